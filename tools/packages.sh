@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The one list of Debian packages that building, running and testing need.
+# Sourced by setup.sh; later work adds to it here only.
+TAVORIN_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  libboost-all-dev
+  libwxgtk3.2-dev
+  libgtest-dev libgmock-dev
+  libssl-dev libzip-dev
+  xvfb xauth fonts-noto-cjk
+  libreoffice-calc libreoffice-dev
+)

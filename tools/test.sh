@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the full build under a virtual display,
+# then the headless libraries again under AddressSanitizer and UBSan.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/tools/setup.sh"
+jobs="$(nproc)"
+
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$root/build" -j "$jobs"
+
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DTAVORIN_HEADLESS_ONLY=ON -DTAVORIN_SANITIZE=ON
+cmake --build "$root/build-asan" -j "$jobs"
+
+export GDK_BACKEND=x11
+status=0
+xvfb-run -a -s '-screen 0 1600x1200x24' \
+  ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 600 || status=1
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 600 || status=1
+exit $status
