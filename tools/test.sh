@@ -14,6 +14,9 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$root/build-asan" -j "$jobs"
 
 export GDK_BACKEND=x11
+# Tests never touch the real per-user folder.
+export XDG_CONFIG_HOME="$(mktemp -d)"
+trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
 status=0
 xvfb-run -a -s '-screen 0 1600x1200x24' \
   ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 600 || status=1
