@@ -1,0 +1,46 @@
+#pragma once
+
+// Values that tool-tip texts refer to as "$name$". The model publishes them; the windows
+// that show tips subscribe and re-expand their texts. Values last for the whole run.
+// User-interface thread only.
+
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+class ToolTipVariables {
+public:
+    // Names include their "$" signs; ordered byte by byte, the order in which they are applied.
+    using Map = std::map<std::string, std::string>;
+    using Listener = std::function<void()>;
+
+    // Ends the listening when it is destroyed or reset; may outlive the store's users.
+    class Subscription {
+    public:
+        Subscription() = default;
+        Subscription(Subscription&&) noexcept = default;
+        Subscription& operator=(Subscription&&) noexcept;
+        ~Subscription();
+        void Reset();
+
+    private:
+        friend class ToolTipVariables;
+        std::weak_ptr<Listener> m_listener;
+    };
+
+    // Adds or replaces each value, then tells every listener.
+    static void Publish(const Map& values);
+    static const Map& GetAll();
+    static Subscription Subscribe(Listener listener);
+
+    // Replaces every occurrence of each name by its value, one name after the other in map
+    // order; whether the text changed.
+    static bool Expand(std::string& text);
+    static bool Expand(std::string& text, const Map& values);
+
+private:
+    static Map& Values();
+    static std::list<std::shared_ptr<Listener>>& Listeners();
+};
