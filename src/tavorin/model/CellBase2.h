@@ -1,0 +1,255 @@
+#pragma once
+
+#include "ColorRef.h"
+#include "SerializeArchive.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CellBase2;
+using CellPtr = std::shared_ptr<CellBase2>;
+using CellVector = std::vector<CellPtr>;
+
+// The fixed kind of every cell class, written as one byte in front of its record.
+struct CellKind {
+    enum : int {
+        None = 0,
+        Subject = 1,             // CellSubject2
+        Room = 2,                // CellRoom2
+        Teacher = 3,             // CellTeacher2
+        Hour = 4,                // CellHour2
+        HourType = 5,            // CellHourType
+        Lesson = 6,              // CellClass2
+        SumRoomSubject = 7,      // CellSumRoomSubject2
+        SubjectRoom = 8,         // CellSubjectRoom
+        SumSubjectRoomWeek = 9,  // CellSumSubjectRoomWeek
+        YearScheduleSum = 10,    // CellYearScheduleSum
+        Week = 11,               // CellWeek
+        YearType = 12,           // CellYearType
+        Date = 13,               // CellDate
+        Text = 14,               // CellText
+        Int = 15,                // CellInt
+        FldName = 16,            // CellFldName
+        HourTypeRef = 17,        // CellHourTypeRef
+        SumTeacherSubject = 18,  // CellSumTeacherSubject
+        SimpleHour = 19,         // CellSimpleHour, memory only
+        SimpleDayOfWeek = 20,    // CellSimpleDayOfWeek, memory only
+        LastStored = 18,         // the highest kind a file may hold
+    };
+};
+
+// A weak reference that remembers the kind and name of the cell it was made from. When the cell object
+// is gone (deleted, or replaced by an undo with a new object of the same contents) Lock finds the cell of
+// that kind and name in the active document's master list again. Periods repeat their names every week,
+// so a reference to a period re-binds by its date and period number instead.
+class CellWeakRef {
+public:
+    CellWeakRef() = default;
+    explicit CellWeakRef(const CellPtr& cell);
+
+    CellPtr Lock() const;
+    // The cell object itself, without any re-binding.
+    CellPtr LockDirect() const { return m_cell.lock(); }
+
+    int GetKind() const { return m_kind; }
+    const std::string& GetName() const { return m_name; }
+    // Forgets the object but keeps kind and name, so the next Lock binds by name.
+    void ClearPointer() { m_cell.reset(); }
+    bool IsMadeFromCell() const { return m_kind != 0; }
+
+private:
+    std::weak_ptr<CellBase2> m_cell;
+    int m_kind = 0;
+    std::string m_name;
+    // Re-binding key of a period reference.
+    std::int64_t m_periodDate = 0;
+    int m_period = 0;
+};
+
+using CellWeakRefList = std::vector<CellWeakRef>;
+
+// A reference to a master-list cell kept outside a cell's reference slots (the grade of a class or a
+// teacher). It remembers the name it last saw and re-binds by that name when the cell is lost.
+// The cached name is a cache: Lock and GetName refresh it even on a const reference.
+class CellHeaderWRef {
+public:
+    CellHeaderWRef() = default;
+    explicit CellHeaderWRef(const CellPtr& cell);
+    // A grade reference not bound yet.
+    explicit CellHeaderWRef(const std::string& gradeName);
+    virtual ~CellHeaderWRef() = default;
+    CellHeaderWRef(const CellHeaderWRef&) = default;
+    CellHeaderWRef& operator=(const CellHeaderWRef&) = default;
+
+    CellPtr Lock() const;
+    const std::string& GetName() const;
+    void SetName(const std::string& name);
+
+    int GetKind() const { return m_kind; }
+    const std::string& GetCachedName() const { return m_cachedName; }
+    const CellWeakRef& GetRef() const { return m_ref; }
+
+private:
+    mutable CellWeakRef m_ref;
+    int m_kind = 0;
+    mutable std::string m_cachedName;
+};
+
+// The holder of a cell (a matrix) hears of its cells' changes through this.
+class CellBase2ParentEventReceiver {
+public:
+    virtual ~CellBase2ParentEventReceiver() = default;
+    // A flag bit of the cell changed, or a selected cell is being destroyed.
+    virtual void OnCellSelectChanged(CellBase2* cell) = 0;
+    // The cell got a new name, or was stored or loaded.
+    virtual void OnCellChanged(CellBase2* cell) = 0;
+};
+
+// Base of every cell. Names derived from references or counts are caches rebuilt by UpdateName before
+// every read, which is why UpdateName and the name readers are const: read names through GetName.
+//
+// Copies: operator= copies the contents into an existing object (so references to it stay bound) and
+// refuses a cell of another kind; Clone makes a new, unselected object. Neither copies the change time
+// or the parent.
+class CellBase2 : public SerializeBase {
+public:
+    static constexpr std::uint32_t FlagSelect = 1u << 0;
+    static constexpr std::uint32_t FlagDrag = 1u << 3;
+    static constexpr std::uint32_t FlagCandidate = 1u << 4;
+
+    CellBase2();
+    CellBase2(const std::string& name, ColorRef textColor);
+    CellBase2(const CellBase2&) = delete;
+    CellBase2& operator=(const CellBase2& other);
+    ~CellBase2() override;
+
+    // --- virtual operations, in slot order ---
+    // The cell record: kind byte (written here, read by the caller), name, colours, short name, fields.
+    void Serialize(SerializeArchive& ar) final;
+    virtual int GetCellType() const = 0;
+    virtual CellPtr CreateNew() const = 0;
+    virtual void SerializeText(SerializeArchive& ar);
+    virtual int GetSortKey() const;
+    virtual std::string GetText() const;
+    virtual bool SetCellList(const CellVector& cells);
+    virtual CellVector* GetCellList();
+    virtual bool IsCellListEmpty() const;
+    virtual bool SetRefListA(const CellVector& cells);
+    virtual CellWeakRefList* GetRefListA();
+    virtual CellVector GetRefCellsA() const;
+    virtual bool SetRefListB(const CellVector& cells);
+    virtual CellWeakRefList* GetRefListB();
+    virtual CellVector GetRefCellsB() const;
+    virtual bool SetListFlag(bool flag);
+    virtual bool GetListFlag() const;
+    virtual void CopyFields(const CellBase2& other);
+    virtual bool IsEqualFields(const CellBase2& other) const;
+    virtual void CopyFieldsTo(CellBase2& newCell) const;
+    virtual void UpdateName() const;
+    virtual std::string GetExpandedName() const;
+    virtual void SerializeFields(SerializeArchive& ar);
+    virtual void SerializeTextFields(SerializeArchive& ar);
+    virtual bool IsEmpty() const;
+    virtual bool IsSameName(const CellBase2& other) const;
+    virtual bool IsSameCell(const CellBase2& other) const;
+    virtual double GetRelatedElapsedSec() const;
+    virtual void PropagateSelect();
+    virtual void UpdateByName();
+    virtual void OnSelectChanged();
+    virtual void RefreshSelect();
+    // Brings every lazily derived value up to date (names, cached grade names), so that a reader on
+    // another thread finds nothing left to rebuild.
+    virtual void BringUpToDate() const;
+
+    // --- identity ---
+    bool IsSameTypeAndName(const CellBase2* other) const;
+    bool IsSameTypeAndCell(const CellBase2* other) const;
+    bool IsEqual(const CellBase2& other) const;
+    CellPtr Clone() const;
+
+    // --- names and colours ---
+    const std::string& GetName() const;
+    const std::string& GetShortName() const;
+    std::string GetShortNameCopy() const { return GetShortName(); }
+    // The short name as stored: empty when it is the same as the name.
+    const std::string& GetRawShortName() const { return m_shortName; }
+    bool SetName(const std::string& name, const std::string& shortName = std::string());
+    bool SetShortName(const std::string& shortName);
+    ColorRef GetTextColor() const { return m_textColor; }
+    bool SetTextColor(ColorRef color);
+    ColorRef GetBkColor() const { return m_bkColor; }
+    bool SetBkColor(ColorRef color);
+
+    // --- flags ---
+    bool SetSelect(bool select);
+    bool IsSelect() const;
+    bool SetFlag3(bool mark);
+    bool GetFlag3() const;
+    bool SetFlag4(bool mark);
+    bool GetFlag4() const;
+    std::uint32_t GetFlags() const { return m_flags; }
+
+    // --- references and members ---
+    CellPtr GetRefCell(unsigned index) const;
+    // False when the slot does not exist, the cell is already there, or it is of another kind.
+    bool SetRefCell(unsigned index, const CellPtr& cell, int requiredKind);
+    unsigned GetRefCount() const { return static_cast<unsigned>(m_refs.size()); }
+    const CellWeakRefList& GetRefList() const { return m_refs; }
+    CellVector GetMemberCells() const;
+    bool SetMemberCells(const CellVector& cells);
+    const CellWeakRefList& GetMemberList() const { return m_members; }
+
+    static CellVector LockCellWeakRefs(const CellWeakRefList& refs);
+    static CellWeakRefList MakeCellWeakRefs(const CellVector& cells);
+
+    // --- change tracking ---
+    void Touch();
+    double GetElapsedSec() const;
+    std::int64_t GetChangeTime() const { return m_changeTime; }
+    // On: every cell touched from now is collected; off: all of them get one change time, now.
+    static void EnableCellChangeTracking(bool on);
+    static bool IsCellChangeTrackingOn();
+    // Milliseconds of the steady clock that change times use.
+    static std::int64_t ClockNowMs();
+
+    // --- parent ---
+    void SetParent(CellBase2ParentEventReceiver* parent) { m_parent = parent; }
+    CellBase2ParentEventReceiver* GetParent() const { return m_parent; }
+
+    // The one always-empty cell pointer lookups hand out for a place outside a matrix.
+    static const CellPtr& EmptyCell();
+
+protected:
+    // Kinds with reference slots size them in their constructors; teachers append.
+    void SetRefSlotCount(unsigned count) { m_refs.resize(count); }
+    void AppendRefSlot(const CellPtr& cell) { m_refs.emplace_back(cell); }
+    void ReplaceRefList(const CellWeakRefList& refs) { m_refs = refs; }
+    void ClearRefSlot(unsigned index);
+    // The name as stored, for UpdateName overrides that rebuild it.
+    std::string& NameCache() const { return m_name; }
+    // Handles the select-dirty mark as the flag readers do.
+    void ConsumeSelectDirty() const;
+
+private:
+    void ChangeFlag(std::uint32_t bit, bool on);
+
+    mutable std::string m_name;
+    std::string m_shortName;
+    ColorRef m_textColor = 0;
+    ColorRef m_bkColor = 0xFFFFFF;
+    mutable bool m_selectDirty = false;
+    std::uint32_t m_flags = 0;
+    CellWeakRefList m_members;
+    std::int64_t m_changeTime = 0;
+    CellWeakRefList m_refs;
+    CellBase2ParentEventReceiver* m_parent = nullptr;
+};
+
+// A default cell of the kind for kinds 1 to 18; empty for every other value (19 and 20 live in memory only).
+CellPtr CreateCellByType(int kind);
+
+// Reads one cell record, kind byte first: a kind byte above the known kinds (or 0) is the archive's
+// read error, since nothing after it could be read.
+CellPtr ReadCellRecord(SerializeArchive& ar);
