@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Replaces a file as a whole or not at all: the bytes go to a temporary file
+// beside the target, which is flushed to disk and renamed over the target only
+// in Commit. Until then, and after any failure, the target keeps its old bytes
+// and no temporary file is left behind (the destructor removes it).
+//
+// Failures raise ThrowException with the write-error type, naming the target.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::string targetPath);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void Write(const void* data, std::size_t size);
+
+    // Flushes, renames over the target, then flushes the folder entry. Calling
+    // it twice, or writing after it, is a programming error (std::logic_error).
+    void Commit();
+
+    // Drops the temporary file; the target is left as it was.
+    void Abort();
+
+    const std::string& GetTargetPath() const { return m_targetPath; }
+    const std::string& GetTempPath() const { return m_tempPath; }
+
+    // The whole file in one call.
+    static void WriteFile(const std::string& targetPath, const void* data, std::size_t size);
+
+private:
+    [[noreturn]] void Fail();
+
+    std::string m_targetPath;
+    std::string m_tempPath;
+    int m_fd = -1;
+    bool m_done = false;
+};
