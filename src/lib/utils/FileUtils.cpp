@@ -1,0 +1,293 @@
+#include "FileUtils.h"
+
+#include "PathUtils.h"
+#include "TextUtils.h"
+#include "ThrowException.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr mode_t NewFileMode = 0644;
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The file a write to this path lands in: a symbolic link is written through, not replaced.
+fs::path WriteTarget(const fs::path& file)
+{
+    std::error_code error;
+    if (fs::is_symlink(file, error)) {
+        const fs::path resolved = fs::weakly_canonical(file, error);
+        if (!error)
+            return resolved;
+    }
+    return file;
+}
+
+// A temporary file beside the target that becomes the target when Commit succeeds, and is
+// removed otherwise.
+class TempFileBeside {
+public:
+    explicit TempFileBeside(const fs::path& target) : m_target(target)
+    {
+        fs::path folder = target.parent_path();
+        if (folder.empty())
+            folder = ".";
+        std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+        m_fd = ::mkstemp(pattern.data());
+        if (m_fd >= 0)
+            m_path = pattern;
+    }
+    ~TempFileBeside()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_path.empty())
+            ::unlink(m_path.c_str());
+    }
+    TempFileBeside(const TempFileBeside&) = delete;
+    TempFileBeside& operator=(const TempFileBeside&) = delete;
+
+    int Fd() const { return m_fd; }
+
+    bool Commit(mode_t mode)
+    {
+        if (m_fd < 0)
+            return false;
+        const bool synced = ::fchmod(m_fd, mode) == 0 && ::fsync(m_fd) == 0;
+        const bool closed = ::close(m_fd) == 0;
+        m_fd = -1;
+        if (!synced || !closed || ::rename(m_path.c_str(), m_target.c_str()) != 0)
+            return false;
+        m_path.clear();
+        return true;
+    }
+
+private:
+    fs::path m_target;
+    std::string m_path;
+    int m_fd = -1;
+};
+
+mode_t ExistingModeOr(const fs::path& file, mode_t fallback)
+{
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? (info.st_mode & 07777) : fallback;
+}
+
+bool CopyFileAtomically(const fs::path& source, const fs::path& target)
+{
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const fs::path destination = WriteTarget(target);
+    TempFileBeside temp(destination);
+    bool ok = temp.Fd() >= 0;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = WriteAll(temp.Fd(), buffer, static_cast<std::size_t>(got));
+    }
+    const mode_t mode = ExistingModeOr(source, NewFileMode);
+    ::close(in);
+    return ok && temp.Commit(mode);
+}
+
+bool MatchesWildcard(std::string_view name, std::string_view pattern)
+{
+    if (pattern.empty())
+        return name.empty();
+    if (pattern.front() == '*') {
+        for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+            if (MatchesWildcard(name.substr(skip), pattern.substr(1)))
+                return true;
+        }
+        return false;
+    }
+    if (name.empty())
+        return false;
+    if (pattern.front() == '?') {
+        std::size_t length = 0;
+        Utf8CharAt(name, 0, length);
+        return MatchesWildcard(name.substr(length), pattern.substr(1));
+    }
+    return pattern.front() == name.front() && MatchesWildcard(name.substr(1), pattern.substr(1));
+}
+
+std::string CollapseStars(std::string pattern)
+{
+    // "*.*" is the old "every name", dot or not; runs of "*" match what one does.
+    if (pattern == "*.*")
+        return "*";
+    std::string collapsed;
+    for (char c : pattern) {
+        if (c != '*' || collapsed.empty() || collapsed.back() != '*')
+            collapsed += c;
+    }
+    return collapsed;
+}
+
+bool RemoveEntry(const fs::path& entry)
+{
+    std::error_code error;
+    const auto removed = fs::remove_all(entry, error);
+    return !error && removed != static_cast<std::uintmax_t>(-1);
+}
+
+bool CopyOne(const fs::path& source, const fs::path& target)
+{
+    std::error_code error;
+    fs::path destination = target;
+    if (fs::is_directory(target, error))
+        destination /= source.filename();
+    if (fs::is_directory(source, error)) {
+        fs::copy(source, destination,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing
+                     | fs::copy_options::copy_symlinks,
+                 error);
+        return !error;
+    }
+    return CopyFileAtomically(source, destination);
+}
+
+} // namespace
+
+bool WriteFileAtomically(const fs::path& file, std::string_view bytes)
+{
+    const fs::path target = WriteTarget(file);
+    TempFileBeside temp(target);
+    if (temp.Fd() < 0 || !WriteAll(temp.Fd(), bytes.data(), bytes.size()))
+        return false;
+    return temp.Commit(ExistingModeOr(target, NewFileMode));
+}
+
+bool ReadWholeFile(const fs::path& file, std::string& bytes)
+{
+    bytes.clear();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (!ok)
+        bytes.clear();
+    return ok;
+}
+
+bool MakeSureFolderExists(const std::string& path)
+{
+    if (!IsLocalPath(path))
+        return true;
+    const std::string folder = CanonicalizePath(path);
+    if (folder.empty())
+        return false;
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    if (fs::exists(status))
+        return fs::is_directory(status);
+    fs::create_directories(folder, error);
+    return !error && fs::is_directory(folder, error);
+}
+
+bool DeleteFileOrFolder(const std::string& path)
+{
+    std::string target = path;
+    NormaliseSeparators(target);
+    StripTrailingSeparator(target);
+    if (target.empty() || !IsLocalPath(target))
+        return false;
+
+    const std::string name = GetFileName(target);
+    std::error_code error;
+    if (name.find_first_of("*?") == std::string::npos) {
+        if (!fs::exists(fs::symlink_status(target, error)))
+            return false;
+        return RemoveEntry(target);
+    }
+
+    std::string folder = GetParentFolder(target);
+    if (folder.empty())
+        folder = ".";
+    const std::string pattern = CollapseStars(name);
+    std::vector<fs::path> matches;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (MatchesWildcard(it->path().filename().string(), pattern))
+            matches.push_back(it->path());
+    }
+    if (error || matches.empty())
+        return false;
+    bool ok = true;
+    for (const fs::path& match : matches)
+        ok = RemoveEntry(match) && ok;
+    return ok;
+}
+
+void CopyFileReplace(const fs::path& source, const fs::path& target)
+{
+    std::error_code error;
+    const fs::file_status sourceStatus = fs::status(source, error);
+    if (error || !fs::exists(sourceStatus))
+        THROW_ERROR(ERRTYPE_FILE_NOT_FOUND, source.c_str());
+    if (fs::is_directory(target, error))
+        THROW_ERROR(ERRTYPE_FILE_DELETE, target.c_str());
+    if (!CopyFileAtomically(source, target))
+        THROW_ERROR(ERRTYPE_FILE_COPY, source.c_str(), target.c_str());
+}
+
+bool ShellCopyFiles(const std::vector<std::string>& sources, const std::vector<std::string>& targets)
+{
+    if (sources.empty() || targets.empty())
+        return false;
+    if (targets.size() != sources.size() && targets.size() != 1)
+        return false;
+    bool ok = true;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        std::string source = sources[i];
+        std::string target = targets.size() == 1 ? targets[0] : targets[i];
+        NormaliseSeparators(source);
+        NormaliseSeparators(target);
+        ok = CopyOne(source, target) && ok;
+    }
+    return ok;
+}

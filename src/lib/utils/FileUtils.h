@@ -1,0 +1,35 @@
+#pragma once
+
+// Files and folders. Every write goes to a temporary file beside the target that is then
+// renamed over it, so a failure never leaves a cut or mixed file behind.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+// Writes the bytes as the whole new content of the file; false when that failed, in which
+// case the old file is untouched and no temporary file remains.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+
+// The whole content of a file; false when it cannot be read.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
+
+// True when the folder exists or was created with all its missing parents, and for a web
+// address; false for a path that names an existing file.
+bool MakeSureFolderExists(const std::string& path);
+
+// Deletes a file or a folder with everything in it. A "*" or "?" in the last name deletes
+// every match in its folder ("*.*" matches every name). Symbolic links are deleted, never
+// followed. True when something was there and all of it was deleted.
+bool DeleteFileOrFolder(const std::string& path);
+
+// Copies the file over the target. Raises ThrowException: type 3 for a missing source,
+// 12 for a target that is a folder, 13 when the copy fails (the old target stays as it was).
+void CopyFileReplace(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// Copies each source to the target of the same index (a folder with everything in it);
+// an existing folder as target receives the source inside it. One target may take several
+// sources. True when every copy succeeded.
+bool ShellCopyFiles(const std::vector<std::string>& sources, const std::vector<std::string>& targets);

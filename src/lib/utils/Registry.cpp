@@ -1,0 +1,47 @@
+#include "Registry.h"
+
+#include "FileUtils.h"
+#include "IniFile.h"
+#include "PathUtils.h"
+
+#include <mutex>
+
+namespace {
+
+// Read, change and write back must not interleave between threads of this process.
+std::mutex& ProfileMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+std::string GetProfilePath()
+{
+    const std::string folder = GetPerUserFolder();
+    return folder.empty() ? std::string() : folder + "Profile.ini";
+}
+
+std::string ReadRegString(const std::string& subkey, const std::string& name)
+{
+    const std::string path = GetProfilePath();
+    if (path.empty())
+        return {};
+    std::lock_guard<std::mutex> lock(ProfileMutex());
+    IniFile profile;
+    profile.Load(path);
+    return profile.GetString(subkey, name, std::string());
+}
+
+bool WriteRegString(const std::string& subkey, const std::string& name, const std::string& text)
+{
+    const std::string path = GetProfilePath();
+    if (path.empty() || !MakeSureFolderExists(GetPerUserFolder()))
+        return false;
+    std::lock_guard<std::mutex> lock(ProfileMutex());
+    IniFile profile;
+    profile.Load(path);
+    profile.SetString(subkey, name, text);
+    return profile.Save();
+}
