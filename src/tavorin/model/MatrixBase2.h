@@ -1,0 +1,233 @@
+#pragma once
+
+#include "CellBase2.h"
+#include "CellPosition.h"
+#include "Command.h"
+#include "EventSender.h"
+#include "HeaderCellListBase.h"
+#include "SerializeArchive.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class MatrixBase2;
+
+using CellRow = std::vector<CellPtr>;
+using CellGrid = std::vector<CellRow>;
+
+// What a matrix tells its receivers (the document, the summary matrices, the schedules, the panes).
+class MatrixBase2EventReceiver : public EventSenderT<MatrixBase2, MatrixBase2EventReceiver>::EventReceiver {
+public:
+    // Several places, the size or a header cell changed; also after Init, Reset and once after a
+    // command-list run.
+    virtual void OnChanged(MatrixBase2* /*matrix*/) {}
+    // One place changed; either cell may be null.
+    virtual void OnCellChanged(MatrixBase2* /*matrix*/, const CPoint* /*pos*/, CellBase2* /*oldCell*/,
+                               CellBase2* /*newCell*/) {}
+    virtual void OnSizeChanged(MatrixBase2* /*matrix*/) {}
+    // A redraw request: a cell's selection changed, or the owner asked for it.
+    virtual bool OnRefresh(MatrixBase2* /*matrix*/) { return false; }
+};
+
+// A grid of shared cells whose rows follow one header list and whose columns follow another.
+//
+// Every place holds a shared pointer to a cell (possibly empty). The grid has at least as many rows
+// as the row list and each row at least as many entries as the column list; validity of a position is
+// decided by the grid alone. Unless the matrix is built with shared cells (the plan copy of the dated
+// timetable, or any matrix locked read-only), it is the parent of the cells it holds and of its header
+// cells, and it takes that link back from every cell it lets go, so no cell ever calls into a matrix
+// that is gone.
+//
+// Reads run Update first, which lets a summary recount itself when it is dirty. While a command list
+// that the matrix is registered with runs, the matrix is muted and sends one OnChanged at the end.
+class MatrixBase2 : public EventSenderT<MatrixBase2, MatrixBase2EventReceiver>,
+                    public CellBase2ParentEventReceiver,
+                    public HeaderCellListBaseEventReceiver,
+                    public CommandListEventReceiver {
+public:
+    class CommandSet;
+    class CommandFill;
+    class CommandSwapCell;
+    class CommandSwapCol;
+
+    explicit MatrixBase2(bool sharedCells);
+    MatrixBase2(const MatrixBase2&) = delete;
+    MatrixBase2& operator=(const MatrixBase2&) = delete;
+    ~MatrixBase2() override;
+
+    // --- what the kinds add ---
+    virtual int GetMatrixType() const = 0;
+    // Tagged blocks a kind writes at the end of the document file.
+    virtual void WriteExtra(SerializeArchive& ar);
+    // True when the kind recognised the tag and read its block.
+    virtual bool ReadExtra(const std::string& tag, SerializeArchive& ar);
+    // The recount of a dirty matrix; true when it succeeded.
+    virtual bool onUpdate();
+    virtual void OnInit();
+    // After one cell was stored, before the receivers hear of it.
+    virtual void OnCellReplaced(const CPoint& pos, CellBase2* oldCopy, CellBase2* newCell);
+    virtual void CopyParamsTo(const std::shared_ptr<MatrixBase2>& other) = 0;
+
+    // --- state ---
+    // Runs a pending recount; public so the export can bring the matrix up to date before its worker.
+    void Update();
+    bool IsDirty() const { return m_dirty; }
+    void SetDirty(bool dirty = true) { m_dirty = dirty; }
+    bool IsSharedCells() const { return m_sharedCells; }
+    // The read-only lock of a timetable uses the same flag: a locked matrix never touches parents.
+    bool SetSharedCells(bool shared);
+
+    // --- reads (all but IsValidPos run Update first) ---
+    bool IsValidPos(const CPoint& pos) const;
+    const CellPtr& GetCellPtr(const CPoint& pos);
+    CellBase2* GetCell(const CPoint& pos);
+    const HeaderCellListPtr& GetRowHeaderList();
+    const HeaderCellListPtr& GetColHeaderList();
+    unsigned GetRowCount();
+    unsigned GetColCount();
+    CellPtr GetRowHeaderCell(const CPoint& pos);
+    CellPtr GetColHeaderCell(const CPoint& pos);
+    CPoint FindCell(const CellBase2* cell);
+    const CellGrid& GetCells();
+    const CellPtr& GetTemplate() const { return m_template; }
+
+    bool SendRefresh();
+    bool ClearAllSelect();
+    // The places that belong with the cell at pos: its run in the row (horizontal) and the equal cells
+    // in the other rows of the columns that run covers (vertical). May list a place twice.
+    bool CollectSameCells(CellBase2* cell, bool vertical, bool horizontal, const CPoint& pos,
+                          std::vector<CPoint>& out, int firstCol, int endCol);
+
+    // --- binding ---
+    bool Init(const HeaderCellListPtr& colList, const HeaderCellListPtr& rowList, const CellGrid& cells,
+              const CellPtr& cellTemplate);
+    void Reset();
+
+    // --- edits: each returns the command it has done, or empty when it changed nothing ---
+    std::shared_ptr<CommandBase> SetCell(const CPoint& pos, const CellPtr& cell);
+    std::shared_ptr<CommandBase> Fill(const std::vector<CPoint>& positions, const CellPtr& cell);
+    std::shared_ptr<CommandBase> FillEach(const std::vector<CPoint>& positions, const CellVector& cells);
+    std::shared_ptr<CommandBase> SwapCell(const CPoint& first, const CPoint& second);
+    std::shared_ptr<CommandBase> SwapCol(int first, int second);
+    // Merges a grid computed elsewhere into columns [first, end); three-way when a base grid is given.
+    bool ApplyCells(CommandList* list, const CellGrid& cells, int first, int end, const CellGrid* base = nullptr);
+
+    // --- primitives the commands run ---
+    bool DoSetCell(const CPoint& pos, const CellPtr& cell);
+    bool DoFill(const std::vector<CPoint>& positions, const CellVector& cells, bool notify);
+    bool DoSwapCell(const CPoint& first, const CPoint& second);
+    bool DoSwapCol(int first, int second);
+
+    // --- as parent of its cells ---
+    void OnCellSelectChanged(CellBase2* cell) override;
+    void OnCellChanged(CellBase2* cell) override;
+
+    // --- following the header lists ---
+    void OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,
+               CommandList* followers) override;
+    void OnInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
+    void OnDelete(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
+    void OnSwap(HeaderCellListBase* list, int first, int second) override;
+
+    // --- muted while a command list runs ---
+    void OnAddSender(CommandList* list) override;
+    void OnBegin(CommandList* list) override;
+    void OnEnd(CommandList* list) override;
+
+protected:
+    // Takes the parent link back from the cells, only where it points at this matrix.
+    void DetachCells(bool includeHeaders);
+    void AttachCell(CellBase2* cell);
+    void DetachCell(CellBase2* cell);
+    // Unregisters from both lists and drops them, the grid and the header links with them.
+    void UnbindLists();
+    CellGrid& MutableCells() { return m_cells; }
+    HeaderCellListPtr& MutableRowList() { return m_rowList; }
+    HeaderCellListPtr& MutableColList() { return m_colList; }
+    CellPtr MakeTemplateCopy() const;
+    void SendChanged();
+    void SendSizeChanged();
+    void SendCellChanged(const CPoint& pos, CellBase2* oldCell, CellBase2* newCell);
+
+private:
+    bool IsPosIn(const CPoint& pos) const;
+    void CollectRun(CellBase2* cell, const CPoint& pos, int firstCol, int endCol, std::vector<CPoint>& runPos,
+                    std::vector<CellBase2*>& runCells);
+    bool Matches(CellBase2* cell, const CPoint& pos) const;
+    // Steps of a single store shared by set and fill: false when the place is left as it was.
+    bool StoreCell(const CPoint& pos, const CellPtr& cell, CellPtr& oldCopy);
+    void FollowRowInsert(int index);
+    void FollowColInsert(int index);
+    void FollowRowDelete(int index, CommandList* followers);
+    void FollowColDelete(int index, CommandList* followers);
+
+    bool m_dirty = false;
+    bool m_updating = false;
+    HeaderCellListPtr m_rowList;
+    HeaderCellListPtr m_colList;
+    CellGrid m_cells;
+    CellPtr m_template;
+    bool m_sharedCells = false;
+};
+
+using MatrixPtr = std::shared_ptr<MatrixBase2>;
+
+// The commands keep a plain pointer to their matrix (the document owns both matrices and history) and
+// clones of the cells they put in place, so the matrix never holds the caller's object and a place
+// holds the same object after every redo of one command.
+
+class MatrixBase2::CommandSet : public CommandBase {
+public:
+    CommandSet(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell);
+    bool Do() override;
+    bool Undo() override;
+    std::string Describe() override;
+
+private:
+    MatrixBase2* m_matrix;
+    CPoint m_pos;
+    CellPtr m_oldCell;
+    CellPtr m_newCell;
+};
+
+class MatrixBase2::CommandFill : public CommandBase {
+public:
+    CommandFill(MatrixBase2* matrix, std::vector<CPoint> positions, const CellVector& newCells, bool notify);
+    bool Do() override;
+    bool Undo() override;
+    std::string Describe() override;
+
+private:
+    MatrixBase2* m_matrix;
+    std::vector<CPoint> m_positions;
+    CellVector m_oldCells;
+    CellVector m_newCells;
+    bool m_notify;
+};
+
+class MatrixBase2::CommandSwapCell : public CommandBase {
+public:
+    CommandSwapCell(MatrixBase2* matrix, const CPoint& first, const CPoint& second);
+    bool Do() override;
+    bool Undo() override;
+    std::string Describe() override;
+
+private:
+    MatrixBase2* m_matrix;
+    CPoint m_first;
+    CPoint m_second;
+};
+
+class MatrixBase2::CommandSwapCol : public CommandBase {
+public:
+    CommandSwapCol(MatrixBase2* matrix, int first, int second);
+    bool Do() override;
+    bool Undo() override;
+    std::string Describe() override;
+
+private:
+    MatrixBase2* m_matrix;
+    int m_first;
+    int m_second;
+};
