@@ -1,0 +1,260 @@
+#include "Archive.h"
+
+#include "Log.h"
+#include "TextCodec.h"
+#include "ThrowException.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char* CauseText(CArchiveException::Cause cause)
+{
+    switch (cause) {
+    case CArchiveException::none: return "no error";
+    case CArchiveException::genericException: return "archive error";
+    case CArchiveException::readOnly: return "writing to a loading archive";
+    case CArchiveException::endOfFile: return "unexpected end of data";
+    case CArchiveException::writeOnly: return "reading from a storing archive";
+    case CArchiveException::badIndex: return "bad index";
+    case CArchiveException::badClass: return "bad class";
+    case CArchiveException::badSchema: return "bad schema";
+    }
+    return "archive error";
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return m_fd; }
+    int Release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+CArchiveException::CArchiveException(Cause cause, std::string detail) : m_cause(cause), m_what(CauseText(cause))
+{
+    if (!detail.empty())
+        m_what += ": " + detail;
+}
+
+CArchive::CArchive(Mode mode, std::vector<std::uint8_t> data) : m_mode(mode), m_data(std::move(data))
+{
+    if (mode == store)
+        m_data.clear();
+}
+
+CArchive CArchive::LoadFile(const std::string& path)
+{
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0)
+        ThrowError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_OPEN, path.c_str());
+    std::vector<std::uint8_t> data;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ThrowError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_READ, path.c_str(), errno);
+        if (n == 0)
+            break;
+        data.insert(data.end(), buffer, buffer + n);
+    }
+    return CArchive(load, std::move(data));
+}
+
+void CArchive::SaveFile(const std::string& path) const
+{
+    std::string temporary = path + ".XXXXXX";
+    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (file.Get() < 0)
+        ThrowError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_OPEN, path.c_str());
+    // mkostemp makes the file private; a saved document keeps the old file's mode.
+    struct stat old {};
+    ::fchmod(file.Get(), ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    const bool written = WriteAll(file.Get(), m_data.data(), m_data.size()) && ::fsync(file.Get()) == 0 &&
+                         ::close(file.Release()) == 0 && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!written) {
+        ::unlink(temporary.c_str());
+        ThrowError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_WRITE, path.c_str());
+    }
+}
+
+void CArchive::Write(const void* data, std::size_t size)
+{
+    if (!IsStoring())
+        throw CArchiveException(CArchiveException::readOnly);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    m_data.insert(m_data.end(), bytes, bytes + size);
+}
+
+void CArchive::Read(void* data, std::size_t size)
+{
+    RequireBytes(size, 1);
+    if (size > 0)
+        std::memcpy(data, m_data.data() + m_pos, size);
+    m_pos += size;
+}
+
+std::vector<std::uint8_t> CArchive::ReadBytes(std::size_t size)
+{
+    RequireBytes(size, 1);
+    std::vector<std::uint8_t> bytes(m_data.begin() + static_cast<std::ptrdiff_t>(m_pos),
+                                    m_data.begin() + static_cast<std::ptrdiff_t>(m_pos + size));
+    m_pos += size;
+    return bytes;
+}
+
+void CArchive::RequireBytes(std::uint64_t count, std::size_t minBytesEach) const
+{
+    if (!IsLoading())
+        throw CArchiveException(CArchiveException::writeOnly);
+    const std::uint64_t left = BytesLeft();
+    if (minBytesEach != 0 && count > left / minBytesEach) {
+        char detail[96];
+        std::snprintf(detail, sizeof detail, "%llu x %zu bytes wanted at offset %zu, %llu left",
+                      static_cast<unsigned long long>(count), minBytesEach, m_pos,
+                      static_cast<unsigned long long>(left));
+        throw CArchiveException(CArchiveException::endOfFile, detail);
+    }
+}
+
+void CArchive::WriteString(std::string_view utf8)
+{
+    if (!IsStoring())
+        throw CArchiveException(CArchiveException::readOnly);
+    const TextCodec::Conversion cp932 = TextCodec::Utf8ToCp932(utf8);
+    if (!cp932.Ok())
+        throw CArchiveException(CArchiveException::genericException,
+                                "text cannot be stored: " + TextCodec::DescribeProblems(cp932, utf8));
+    const std::uint64_t length = cp932.text.size();
+    if (length < 0xFF) {
+        *this << static_cast<std::uint8_t>(length);
+    } else {
+        *this << std::uint8_t{0xFF};
+        if (length < 0xFFFE) {
+            *this << static_cast<std::uint16_t>(length);
+        } else {
+            *this << std::uint16_t{0xFFFF};
+            if (length < 0xFFFFFFFF) {
+                *this << static_cast<std::uint32_t>(length);
+            } else {
+                *this << std::uint32_t{0xFFFFFFFF} << length;
+            }
+        }
+    }
+    Write(cp932.text.data(), cp932.text.size());
+}
+
+// The prefix as the class library reads it: after the wide tag the length
+// starts over at one byte, and a 16-bit 0xFFFE there is a plain length.
+std::uint64_t CArchive::ReadStringLength(bool& wide)
+{
+    wide = false;
+    std::uint8_t length8;
+    *this >> length8;
+    if (length8 < 0xFF)
+        return length8;
+    std::uint16_t length16;
+    *this >> length16;
+    if (length16 == 0xFFFE) {
+        wide = true;
+        *this >> length8;
+        if (length8 < 0xFF)
+            return length8;
+        *this >> length16;
+    }
+    if (length16 < 0xFFFF)
+        return length16;
+    std::uint32_t length32;
+    *this >> length32;
+    if (length32 < 0xFFFFFFFF)
+        return length32;
+    std::uint64_t length64;
+    *this >> length64;
+    return length64;
+}
+
+std::string CArchive::ReadString()
+{
+    const std::size_t start = m_pos;
+    bool wide = false;
+    const std::uint64_t length = ReadStringLength(wide);
+    const std::size_t unitSize = wide ? 2 : 1;
+    RequireBytes(length, unitSize);
+    const std::string_view raw(reinterpret_cast<const char*>(m_data.data() + m_pos),
+                               static_cast<std::size_t>(length) * unitSize);
+    m_pos += raw.size();
+    TextCodec::Conversion text = wide ? TextCodec::Utf16LeToUtf8(raw) : TextCodec::Cp932ToUtf8(raw);
+    if (!text.Ok()) {
+        char where[48];
+        std::snprintf(where, sizeof where, "text at offset %zu: ", start);
+        m_textProblems.push_back(where + TextCodec::DescribeProblems(text, raw));
+        Log scope("CArchive::ReadString", true, false);
+        scope.WriteString(m_textProblems.back());
+    }
+    return std::move(text.text);
+}
+
+void CArchive::WriteCount(std::uint64_t count)
+{
+    if (count < 0xFFFF) {
+        *this << static_cast<std::uint16_t>(count);
+        return;
+    }
+    *this << std::uint16_t{0xFFFF};
+    if (count < 0xFFFFFFFF)
+        *this << static_cast<std::uint32_t>(count);
+    else
+        *this << std::uint32_t{0xFFFFFFFF} << count;
+}
+
+std::uint64_t CArchive::ReadCount()
+{
+    std::uint16_t count16;
+    *this >> count16;
+    if (count16 != 0xFFFF)
+        return count16;
+    std::uint32_t count32;
+    *this >> count32;
+    if (count32 != 0xFFFFFFFF)
+        return count32;
+    std::uint64_t count64;
+    *this >> count64;
+    return count64;
+}
