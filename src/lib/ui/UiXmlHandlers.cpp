@@ -1,0 +1,123 @@
+#include "UiXmlHandlers.h"
+
+#include "CheckListBoxEx.h"
+#include "MultiValueControls.h"
+#include "MultiValueEdit.h"
+
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+template <class Control>
+Control* MakeInstance(wxObject* instance)
+{
+    Control* control = instance ? dynamic_cast<Control*>(instance) : nullptr;
+    return control ? control : new Control;
+}
+
+class CheckBtnXmlHandler : public wxXmlResourceHandler {
+public:
+    CheckBtnXmlHandler() { AddWindowStyles(); }
+    bool CanHandle(wxXmlNode* node) override { return IsOfClass(node, "CSCheckBtn"); }
+    wxObject* DoCreateResource() override
+    {
+        auto* control = MakeInstance<CSCheckBtn>(m_instance);
+        control->Create(m_parentAsWindow, GetID(), GetText("label"), GetPosition(), GetSize(),
+                        GetStyle(), wxDefaultValidator, GetName());
+        SetupWindow(control);
+        return control;
+    }
+};
+
+class CombBoxXmlHandler : public wxXmlResourceHandler {
+public:
+    CombBoxXmlHandler() { AddWindowStyles(); }
+    bool CanHandle(wxXmlNode* node) override { return IsOfClass(node, "CSCombBox"); }
+    wxObject* DoCreateResource() override
+    {
+        auto* control = MakeInstance<CSCombBox>(m_instance);
+        control->Create(m_parentAsWindow, GetID(), GetPosition(), GetSize(), 0, nullptr,
+                        GetStyle(), wxDefaultValidator, GetName());
+        SetupWindow(control);
+        return control;
+    }
+};
+
+class EditXmlHandler : public wxXmlResourceHandler {
+public:
+    EditXmlHandler()
+    {
+        XRC_ADD_STYLE(wxTE_PROCESS_ENTER);
+        XRC_ADD_STYLE(wxTE_MULTILINE);
+        XRC_ADD_STYLE(wxTE_READONLY);
+        XRC_ADD_STYLE(wxTE_LEFT);
+        XRC_ADD_STYLE(wxTE_CENTRE);
+        XRC_ADD_STYLE(wxTE_RIGHT);
+        AddWindowStyles();
+    }
+    bool CanHandle(wxXmlNode* node) override
+    {
+        return IsOfClass(node, "CSEditBase") || IsOfClass(node, "CSEditInt") ||
+               IsOfClass(node, "CSEditUInt") || IsOfClass(node, "CSEditStr");
+    }
+    wxObject* DoCreateResource() override
+    {
+        wxTextCtrl* control = nullptr;
+        if (m_class == "CSEditStr") {
+            control = MakeInstance<CSEditStr>(m_instance);
+            control->Create(m_parentAsWindow, GetID(), GetText("value"), GetPosition(), GetSize(),
+                            GetStyle(), wxDefaultValidator, GetName());
+        } else {
+            CSEditBase* edit = nullptr;
+            if (m_class == "CSEditInt")
+                edit = MakeInstance<CSEditInt>(m_instance);
+            else if (m_class == "CSEditUInt")
+                edit = MakeInstance<CSEditUInt>(m_instance);
+            else
+                edit = MakeInstance<CSEditBase>(m_instance);
+            if (HasParam("rule"))
+                edit->SetRule(GetText("rule", false).utf8_string());
+            edit->Create(m_parentAsWindow, GetID(), GetText("value"), GetPosition(), GetSize(),
+                         GetStyle(), wxDefaultValidator, GetName());
+            control = edit;
+        }
+        SetupWindow(control);
+        return control;
+    }
+};
+
+class CheckListXmlHandler : public wxXmlResourceHandler {
+public:
+    CheckListXmlHandler()
+    {
+        XRC_ADD_STYLE(wxLB_SINGLE);
+        XRC_ADD_STYLE(wxLB_MULTIPLE);
+        XRC_ADD_STYLE(wxLB_EXTENDED);
+        XRC_ADD_STYLE(wxLB_SORT);
+        AddWindowStyles();
+    }
+    bool CanHandle(wxXmlNode* node) override { return IsOfClass(node, "CCheckListBoxEx"); }
+    wxObject* DoCreateResource() override
+    {
+        auto* control = MakeInstance<CCheckListBoxEx>(m_instance);
+        control->Create(m_parentAsWindow, GetID(), GetPosition(), GetSize(), 0, nullptr,
+                        GetStyle(), wxDefaultValidator, GetName());
+        SetupWindow(control);
+        return control;
+    }
+};
+
+} // namespace
+
+void RegisterUiXmlHandlers()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    wxXmlResource* resources = wxXmlResource::Get();
+    resources->AddHandler(new CheckBtnXmlHandler);
+    resources->AddHandler(new CombBoxXmlHandler);
+    resources->AddHandler(new EditXmlHandler);
+    resources->AddHandler(new CheckListXmlHandler);
+}

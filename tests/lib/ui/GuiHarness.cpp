@@ -1,0 +1,216 @@
+#include "GuiHarness.h"
+
+#include "UiXmlHandlers.h"
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dir.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+namespace gui_test {
+
+namespace {
+
+class TestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+void LoadLayouts(const std::filesystem::path& folder)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(folder.string(), &files, "*.xrc", wxDIR_FILES);
+    for (const wxString& file : files) {
+        if (!wxXmlResource::Get()->Load(file))
+            ADD_FAILURE() << "cannot load layout " << file.utf8_string();
+    }
+}
+
+// A failed wx assertion fails the test instead of opening a message box nobody answers.
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_string().c_str(), line)
+        << "wx assertion in " << func.utf8_string() << ": " << cond.utf8_string() << " "
+        << msg.utf8_string();
+}
+
+// The native toolkit is loaded with the application; its functions are found at run time so
+// that the tests need no toolkit headers.
+template <class Fn>
+Fn NativeFunction(const char* name)
+{
+    void* symbol = dlsym(RTLD_DEFAULT, name);
+    if (!symbol)
+        ADD_FAILURE() << "native function missing: " << name;
+    return reinterpret_cast<Fn>(symbol);
+}
+
+} // namespace
+
+bool StartApplication(int& argc, char** argv)
+{
+    wxApp::SetInstance(new TestApp);
+    if (!wxEntryStart(argc, argv))
+        return false;
+    if (!wxTheApp->CallOnInit())
+        return false;
+    wxSetAssertHandler(FailOnAssert);
+    wxXmlResource::Get()->InitAllHandlers();
+    RegisterUiXmlHandlers();
+    LoadLayouts(TAVORIN_XRC_DIR);
+    LoadLayouts(TAVORIN_TEST_XRC_DIR);
+    return true;
+}
+
+void StopApplication()
+{
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+}
+
+void Pump()
+{
+    for (int round = 0; round < 5; ++round) {
+        wxYield();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return condition();
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+int RunModal(wxDialog& dialog, const std::function<void()>& whileShown)
+{
+    bool done = false;
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
+        ADD_FAILURE() << "modal dialog still open after the action";
+        if (dialog.IsModal())
+            dialog.EndModal(wxID_ABORT);
+    });
+    dialog.CallAfter([&dialog, &whileShown, &done, &guard] {
+        Pump();
+        whileShown();
+        done = true;
+        Pump();
+        if (dialog.IsModal())
+            guard.StartOnce(5000);
+    });
+    const int result = dialog.ShowModal();
+    guard.Stop();
+    if (!done)
+        ADD_FAILURE() << "the action did not run inside the modal loop";
+    return result;
+}
+
+bool PressKey(wxWindow* focus, int keyCode)
+{
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = keyCode;
+    event.SetEventObject(focus);
+    event.SetId(focus->GetId());
+    // The hook goes to the focused window first and on up to its top-level window, whose
+    // own default handling (Escape cancels a dialog) comes last.
+    const bool consumed = focus->GetEventHandler()->ProcessEvent(event);
+    Pump();
+    return !consumed;
+}
+
+void ClickCheckBox(wxCheckBox* box)
+{
+    using Clicked = void (*)(void*);
+    static const auto clicked = NativeFunction<Clicked>("gtk_button_clicked");
+    clicked(box->GetHandle());
+    Pump();
+}
+
+void ChooseEntry(wxChoice* choice, int index)
+{
+    using SetActive = void (*)(void*, int);
+    static const auto setActive = NativeFunction<SetActive>("gtk_combo_box_set_active");
+    setActive(choice->GetHandle(), index);
+    Pump();
+}
+
+void TypeText(wxTextCtrl* edit, const std::string& text)
+{
+    using DeleteSelection = void (*)(void*);
+    using GetPosition = int (*)(void*);
+    using InsertText = void (*)(void*, const char*, int, int*);
+    using SetPosition = void (*)(void*, int);
+    static const auto deleteSelection =
+        NativeFunction<DeleteSelection>("gtk_editable_delete_selection");
+    static const auto getPosition = NativeFunction<GetPosition>("gtk_editable_get_position");
+    static const auto insertText = NativeFunction<InsertText>("gtk_editable_insert_text");
+    static const auto setPosition = NativeFunction<SetPosition>("gtk_editable_set_position");
+
+    wxKeyEvent keyDown(wxEVT_KEY_DOWN);
+    keyDown.SetEventObject(edit);
+    edit->GetEventHandler()->ProcessEvent(keyDown);
+
+    void* entry = edit->GetHandle();
+    deleteSelection(entry);
+    int position = getPosition(entry);
+    wxString expected = edit->GetValue();
+    expected.insert(static_cast<std::size_t>(position), wxString::FromUTF8(text));
+    insertText(entry, text.c_str(), static_cast<int>(text.size()), &position);
+    // The caret follows the typed text unless a filter took the text back.
+    if (edit->GetValue() == expected)
+        setPosition(entry, position);
+    Pump();
+}
+
+TempDir::TempDir()
+{
+    std::random_device random;
+    const auto base = std::filesystem::temp_directory_path();
+    do {
+        m_path = base / ("tavorin_ui_" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(m_path));
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+} // namespace gui_test

@@ -1,0 +1,72 @@
+#pragma once
+
+// Support for tests that drive real widgets under a (virtual) display. The test program's
+// main creates the application once and loads every layout; each test creates its own
+// windows, destroys them before it ends, and pumps events after each simulated action.
+// Actions go to the widgets directly, never through the shared display's pointer or
+// keyboard, so test programs running side by side on one display cannot disturb each other.
+
+#include <wx/dialog.h>
+#include <wx/xrc/xmlres.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+class wxCheckBox;
+class wxChoice;
+class wxTextCtrl;
+class wxWindow;
+
+namespace gui_test {
+
+// Starts the application and loads the shipped layouts and the tests' own. False without a
+// display.
+bool StartApplication(int& argc, char** argv);
+void StopApplication();
+
+// Handles what is pending, several rounds, so that follow-up events get their turn too.
+void Pump();
+// Pumps until the condition holds or the time runs out; the condition's last value.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000);
+
+// A control of a loaded layout by its resource name, of the expected class.
+template <class T>
+T* Find(wxWindow* parent, const char* name)
+{
+    return dynamic_cast<T*>(parent->FindWindow(XRCID(name)));
+}
+
+// Shows the dialog modally, runs the action inside the modal loop and returns the code the
+// dialog ended with. A dialog the action leaves open is ended with wxID_ABORT.
+int RunModal(wxDialog& dialog, const std::function<void()>& whileShown);
+
+// A key press as the window hooks see it; true when no hook consumed it, so the native
+// control would get it (Enter then activates the default button).
+bool PressKey(wxWindow* focus, int keyCode);
+
+// What a mouse click or typing by the user does to the native widget.
+void ClickCheckBox(wxCheckBox* box);
+void ChooseEntry(wxChoice* choice, int index);
+// Replaces the selection with the text, as typing it would.
+void TypeText(wxTextCtrl* edit, const std::string& text);
+
+// A fresh folder, removed with everything in it at the end of the scope.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+    // The path as text with a trailing separator.
+    std::string Folder() const { return m_path.string() + "/"; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& text);
+
+} // namespace gui_test
