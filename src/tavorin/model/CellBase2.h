@@ -180,7 +180,6 @@ public:
     ColorRef GetTextColor() const { return m_textColor; }
     bool SetTextColor(ColorRef color);
     ColorRef GetBkColor() const { return m_bkColor; }
-    bool SetBkColor(ColorRef color);
 
     // --- flags ---
     bool SetSelect(bool select);
@@ -227,6 +226,8 @@ protected:
     void AppendRefSlot(const CellPtr& cell) { m_refs.emplace_back(cell); }
     void ReplaceRefList(const CellWeakRefList& refs) { m_refs = refs; }
     void ClearRefSlot(unsigned index);
+    // Binds a slot without the kind check and side effects of SetRefCell.
+    void AssignRefSlot(unsigned index, const CellPtr& cell);
     // The name as stored, for UpdateName overrides that rebuild it.
     std::string& NameCache() const { return m_name; }
     // Handles the select-dirty mark as the flag readers do.

@@ -1,0 +1,458 @@
+#include "CellBase2.h"
+
+#include "DocumentServices.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <set>
+
+namespace {
+
+struct ChangeRegistry {
+    bool on = false;
+    std::set<CellBase2*> cells;
+};
+
+// Never destroyed: cells held by statics may die after it would have.
+ChangeRegistry& Registry()
+{
+    static ChangeRegistry* registry = new ChangeRegistry;
+    return *registry;
+}
+
+bool SameCells(const CellVector& a, const CellVector& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// CellWeakRef
+
+CellWeakRef::CellWeakRef(const CellPtr& cell) : m_cell(cell)
+{
+    if (!cell)
+        return;
+    m_kind = cell->GetCellType();
+    m_name = cell->GetName();
+}
+
+CellPtr CellWeakRef::Lock() const
+{
+    if (CellPtr cell = m_cell.lock())
+        return cell;
+    if (m_kind == 0 || m_name.empty())
+        return {};
+    DocumentServices* doc = GetActiveDocServices();
+    if (!doc)
+        return {};
+    if (m_kind == CellKind::Hour)
+        return doc->FindPeriodCell(m_periodDate, m_period);
+    return doc->FindMasterCell(m_kind, m_name);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// CellHeaderWRef
+
+CellHeaderWRef::CellHeaderWRef(const CellPtr& cell) : m_ref(cell)
+{
+    if (cell) {
+        m_kind = cell->GetCellType();
+        m_cachedName = cell->GetName();
+    }
+}
+
+CellHeaderWRef::CellHeaderWRef(const std::string& gradeName) : m_kind(CellKind::YearType), m_cachedName(gradeName) {}
+
+CellPtr CellHeaderWRef::Lock() const
+{
+    if (CellPtr cell = m_ref.Lock()) {
+        m_cachedName = cell->GetName();
+        return cell;
+    }
+    m_ref.ClearPointer();
+    DocumentServices* doc = GetActiveDocServices();
+    if (!doc || m_cachedName.empty())
+        return {};
+    CellPtr found = doc->FindMasterCell(m_kind, m_cachedName);
+    if (found)
+        m_ref = CellWeakRef(found);
+    return found;
+}
+
+const std::string& CellHeaderWRef::GetName() const
+{
+    if (CellPtr cell = Lock())
+        m_cachedName = cell->GetName();
+    else
+        m_cachedName.clear();
+    return m_cachedName;
+}
+
+void CellHeaderWRef::SetName(const std::string& name)
+{
+    if (name == m_cachedName)
+        return;
+    m_cachedName = name;
+    m_ref.ClearPointer();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// CellBase2: construction, copies, identity
+
+CellBase2::CellBase2() : m_changeTime(ClockNowMs()) {}
+
+CellBase2::CellBase2(const std::string& name, ColorRef textColor)
+    : m_name(name), m_shortName(name), m_textColor(textColor), m_changeTime(ClockNowMs())
+{
+}
+
+CellBase2::~CellBase2()
+{
+    Registry().cells.erase(this);
+    if (m_flags & FlagSelect) {
+        m_flags &= ~FlagSelect;
+        m_selectDirty = true;
+        if (m_parent)
+            m_parent->OnCellSelectChanged(this);
+    }
+}
+
+CellBase2& CellBase2::operator=(const CellBase2& other)
+{
+    // Cells of different kinds (a holding place mixes them) are never copied into each other.
+    if (this == &other || GetCellType() != other.GetCellType())
+        return *this;
+    m_name = other.m_name;
+    m_shortName = other.m_shortName;
+    m_selectDirty = other.m_selectDirty;
+    m_flags = other.m_flags;
+    m_textColor = other.m_textColor;
+    m_bkColor = other.m_bkColor;
+    m_members = other.m_members;
+    m_refs = other.m_refs;
+    CopyFields(other);
+    return *this;
+}
+
+CellPtr CellBase2::Clone() const
+{
+    CellPtr cell = CreateNew();
+    cell->m_name = m_name;
+    cell->m_shortName = m_shortName;
+    cell->m_textColor = m_textColor;
+    cell->m_bkColor = m_bkColor;
+    cell->m_members = m_members;
+    cell->m_refs = m_refs;
+    cell->m_flags = 0;
+    CopyFieldsTo(*cell);
+    return cell;
+}
+
+bool CellBase2::IsEqual(const CellBase2& other) const
+{
+    if (GetCellType() != other.GetCellType())
+        return false;
+    return GetName() == other.GetName() && m_shortName == other.m_shortName && m_flags == other.m_flags &&
+           m_textColor == other.m_textColor && m_bkColor == other.m_bkColor &&
+           SameCells(LockCellWeakRefs(m_members), LockCellWeakRefs(other.m_members)) &&
+           SameCells(LockCellWeakRefs(m_refs), LockCellWeakRefs(other.m_refs)) && IsEqualFields(other);
+}
+
+bool CellBase2::IsSameTypeAndName(const CellBase2* other) const
+{
+    return other && other->GetCellType() == GetCellType() && IsSameName(*other);
+}
+
+bool CellBase2::IsSameTypeAndCell(const CellBase2* other) const
+{
+    return other && other->GetCellType() == GetCellType() && IsSameCell(*other);
+}
+
+const CellPtr& CellBase2::EmptyCell()
+{
+    static const CellPtr empty;
+    return empty;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Base behaviour of the virtual operations
+
+void CellBase2::SerializeText(SerializeArchive& ar) { SerializeTextFields(ar); }
+int CellBase2::GetSortKey() const { return -1; }
+std::string CellBase2::GetText() const { return GetName(); }
+bool CellBase2::SetCellList(const CellVector&) { return false; }
+CellVector* CellBase2::GetCellList() { return nullptr; }
+bool CellBase2::IsCellListEmpty() const { return true; }
+bool CellBase2::SetRefListA(const CellVector&) { return false; }
+CellWeakRefList* CellBase2::GetRefListA() { return nullptr; }
+CellVector CellBase2::GetRefCellsA() const { return {}; }
+bool CellBase2::SetRefListB(const CellVector&) { return false; }
+CellWeakRefList* CellBase2::GetRefListB() { return nullptr; }
+CellVector CellBase2::GetRefCellsB() const { return {}; }
+bool CellBase2::SetListFlag(bool) { return false; }
+bool CellBase2::GetListFlag() const { return false; }
+void CellBase2::CopyFields(const CellBase2&) {}
+bool CellBase2::IsEqualFields(const CellBase2&) const { return true; }
+void CellBase2::CopyFieldsTo(CellBase2&) const {}
+void CellBase2::UpdateName() const {}
+std::string CellBase2::GetExpandedName() const { return GetText(); }
+void CellBase2::SerializeFields(SerializeArchive&) {}
+void CellBase2::SerializeTextFields(SerializeArchive&) {}
+
+bool CellBase2::IsEmpty() const
+{
+    return GetName().empty();
+}
+
+bool CellBase2::IsSameName(const CellBase2& other) const
+{
+    other.UpdateName();
+    UpdateName();
+    return m_name == other.m_name;
+}
+
+bool CellBase2::IsSameCell(const CellBase2& other) const { return IsSameName(other); }
+double CellBase2::GetRelatedElapsedSec() const { return std::numeric_limits<double>::max(); }
+void CellBase2::PropagateSelect() {}
+void CellBase2::UpdateByName() {}
+void CellBase2::OnSelectChanged() {}
+void CellBase2::RefreshSelect() {}
+void CellBase2::BringUpToDate() const { UpdateName(); }
+
+// ---------------------------------------------------------------------------------------------------
+// Names and colours
+
+const std::string& CellBase2::GetName() const
+{
+    UpdateName();
+    return m_name;
+}
+
+const std::string& CellBase2::GetShortName() const
+{
+    if (!m_shortName.empty())
+        return m_shortName;
+    UpdateName();
+    return m_name;
+}
+
+bool CellBase2::SetShortName(const std::string& shortName)
+{
+    if (shortName == m_shortName)
+        return false;
+    if (m_shortName.empty()) {
+        UpdateName();
+        if (shortName == m_name)
+            return false;
+    }
+    if (shortName.empty() || shortName == m_name) {
+        m_shortName.clear();
+        return true;
+    }
+    m_shortName = shortName;
+    return true;
+}
+
+bool CellBase2::SetName(const std::string& name, const std::string& shortName)
+{
+    if (name == m_name)
+        return SetShortName(shortName);
+    m_name = name;
+    SetShortName(shortName);
+    UpdateByName();
+    Touch();
+    if (m_parent)
+        m_parent->OnCellChanged(this);
+    return true;
+}
+
+bool CellBase2::SetTextColor(ColorRef color)
+{
+    if (color == m_textColor)
+        return false;
+    m_textColor = color;
+    Touch();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Flags
+
+void CellBase2::ConsumeSelectDirty() const
+{
+    if (m_selectDirty) {
+        m_selectDirty = false;
+        // The hook may update cached state; the cell objects themselves are never const.
+        const_cast<CellBase2*>(this)->RefreshSelect();
+    }
+}
+
+bool CellBase2::SetSelect(bool select)
+{
+    if (((m_flags & FlagSelect) != 0) == select) {
+        PropagateSelect();
+        return false;
+    }
+    m_flags = select ? (m_flags | FlagSelect) : (m_flags & ~FlagSelect);
+    PropagateSelect();
+    m_selectDirty = true;
+    OnSelectChanged();
+    if (m_parent)
+        m_parent->OnCellSelectChanged(this);
+    return true;
+}
+
+void CellBase2::ChangeFlag(std::uint32_t bit, bool on)
+{
+    m_flags = on ? (m_flags | bit) : (m_flags & ~bit);
+    m_selectDirty = true;
+    OnSelectChanged();
+    if (m_parent)
+        m_parent->OnCellSelectChanged(this);
+}
+
+bool CellBase2::SetFlag3(bool mark)
+{
+    if (((m_flags & FlagDrag) != 0) == mark)
+        return false;
+    ChangeFlag(FlagDrag, mark);
+    return true;
+}
+
+bool CellBase2::SetFlag4(bool mark)
+{
+    if (((m_flags & FlagCandidate) != 0) == mark)
+        return false;
+    ChangeFlag(FlagCandidate, mark);
+    return true;
+}
+
+bool CellBase2::IsSelect() const
+{
+    ConsumeSelectDirty();
+    return (m_flags & FlagSelect) != 0;
+}
+
+bool CellBase2::GetFlag3() const
+{
+    ConsumeSelectDirty();
+    return (m_flags & FlagDrag) != 0;
+}
+
+bool CellBase2::GetFlag4() const
+{
+    ConsumeSelectDirty();
+    return (m_flags & FlagCandidate) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// References and members
+
+CellPtr CellBase2::GetRefCell(unsigned index) const
+{
+    if (index >= m_refs.size())
+        return {};
+    return m_refs[index].Lock();
+}
+
+bool CellBase2::SetRefCell(unsigned index, const CellPtr& cell, int requiredKind)
+{
+    if (index >= m_refs.size())
+        return false;
+    CellPtr current = GetRefCell(index);
+    if (current == cell)
+        return false;
+    if (cell && cell->GetCellType() != requiredKind)
+        return false;
+    if (current)
+        current->SetSelect(false);
+    m_refs[index] = CellWeakRef(cell);
+    UpdateName();
+    return true;
+}
+
+void CellBase2::ClearRefSlot(unsigned index)
+{
+    if (index < m_refs.size())
+        m_refs[index] = CellWeakRef();
+}
+
+void CellBase2::AssignRefSlot(unsigned index, const CellPtr& cell)
+{
+    if (index < m_refs.size())
+        m_refs[index] = CellWeakRef(cell);
+}
+
+CellVector CellBase2::GetMemberCells() const { return LockCellWeakRefs(m_members); }
+
+bool CellBase2::SetMemberCells(const CellVector& cells)
+{
+    if (SameCells(LockCellWeakRefs(m_members), cells))
+        return false;
+    m_members = MakeCellWeakRefs(cells);
+    Touch();
+    return true;
+}
+
+CellVector CellBase2::LockCellWeakRefs(const CellWeakRefList& refs)
+{
+    CellVector out;
+    out.reserve(refs.size());
+    for (const CellWeakRef& ref : refs)
+        if (CellPtr cell = ref.Lock())
+            out.push_back(std::move(cell));
+    return out;
+}
+
+CellWeakRefList CellBase2::MakeCellWeakRefs(const CellVector& cells)
+{
+    CellWeakRefList out;
+    out.reserve(cells.size());
+    for (const CellPtr& cell : cells)
+        if (cell)
+            out.emplace_back(cell);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Change tracking
+
+std::int64_t CellBase2::ClockNowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void CellBase2::Touch()
+{
+    ChangeRegistry& registry = Registry();
+    if (registry.on)
+        registry.cells.insert(this);
+    m_changeTime = ClockNowMs();
+}
+
+double CellBase2::GetElapsedSec() const
+{
+    const double related = GetRelatedElapsedSec();
+    const std::int64_t now = ClockNowMs();
+    // While an edit is open every cell reads as just changed.
+    const std::int64_t changed = Registry().on ? now : m_changeTime;
+    return std::min(related, static_cast<double>(now - changed) / 1000.0);
+}
+
+void CellBase2::EnableCellChangeTracking(bool on)
+{
+    ChangeRegistry& registry = Registry();
+    registry.on = on;
+    if (!on) {
+        const std::int64_t now = ClockNowMs();
+        for (CellBase2* cell : registry.cells)
+            cell->m_changeTime = now;
+    }
+    registry.cells.clear();
+}
+
+bool CellBase2::IsCellChangeTrackingOn() { return Registry().on; }

@@ -1,0 +1,240 @@
+#include "CellLesson.h"
+
+#include "CellMaster.h"
+#include "DocumentServices.h"
+
+namespace {
+
+enum Slot : unsigned { SlotTeacher = 0, SlotRoom = 1, SlotSubject = 2 };
+
+template <class T>
+T* SlotCell(const CellBase2& cell, unsigned slot)
+{
+    // The master list holds the cell; the plain pointer stays valid while it does.
+    return dynamic_cast<T*>(cell.GetRefCell(slot).get());
+}
+
+bool IsBlank(const CellBase2* cell) { return !cell || cell->IsEmpty(); }
+
+bool BlankOrSameObject(const CellBase2* a, const CellBase2* b)
+{
+    return (IsBlank(a) && IsBlank(b)) || a == b;
+}
+
+void SelectRelatedRooms(CellRoom2* room, bool select)
+{
+    if (!room)
+        return;
+    if (DocumentServices* doc = GetActiveDocServices())
+        for (const CellPtr& related : doc->FindReferringCells(room))
+            related->SetSelect(select);
+}
+
+void SelectIf(CellBase2* cell, bool select)
+{
+    if (cell)
+        cell->SetSelect(select);
+}
+
+std::string NameOf(const CellBase2* cell) { return cell ? cell->GetName() : std::string(); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// CellClass2
+
+CellClass2::CellClass2() { SetRefSlotCount(3); }
+
+CellClass2::CellClass2(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject) : CellClass2()
+{
+    SetRefCell(SlotTeacher, teacher, CellKind::Teacher);
+    SetRefCell(SlotRoom, room, CellKind::Room);
+    SetRefCell(SlotSubject, subject, CellKind::Subject);
+}
+
+CellPtr CellClass2::CreateNew() const { return std::make_shared<CellClass2>(); }
+
+CellTeacher2* CellClass2::GetTeacher() const { return SlotCell<CellTeacher2>(*this, SlotTeacher); }
+CellRoom2* CellClass2::GetRoom() const { return SlotCell<CellRoom2>(*this, SlotRoom); }
+CellSubject2* CellClass2::GetSubject() const { return SlotCell<CellSubject2>(*this, SlotSubject); }
+
+bool CellClass2::SetFreeComment(const std::string& comment)
+{
+    if (comment == m_freeComment)
+        return false;
+    m_freeComment = comment;
+    return true;
+}
+
+void CellClass2::UpdateName() const
+{
+    std::string name;
+    if (!m_freeComment.empty()) {
+        name = m_freeComment;
+    } else {
+        if (const CellRoom2* room = GetRoom())
+            name += room->GetName();
+        if (const CellSubject2* subject = GetSubject())
+            name += subject->GetShortName();
+        if (const CellTeacher2* teacher = GetTeacher())
+            name += teacher->GetName();
+    }
+    if (name != NameCache())
+        NameCache() = std::move(name);
+}
+
+std::string CellClass2::GetText() const
+{
+    return NameOf(GetRoom()) + "\n" + NameOf(GetSubject()) + "\n" + NameOf(GetTeacher()) + "\n" + m_freeComment;
+}
+
+void CellClass2::CopyFields(const CellBase2& other)
+{
+    const auto& o = static_cast<const CellClass2&>(other);
+    m_freeComment = o.m_freeComment;
+    m_emphasis = o.m_emphasis;
+}
+
+void CellClass2::CopyFieldsTo(CellBase2& newCell) const { static_cast<CellClass2&>(newCell).CopyFields(*this); }
+
+bool CellClass2::IsEqualFields(const CellBase2& other) const
+{
+    const auto& o = static_cast<const CellClass2&>(other);
+    return GetTeacher() == o.GetTeacher() && GetRoom() == o.GetRoom() && GetSubject() == o.GetSubject() &&
+           m_freeComment == o.m_freeComment && m_emphasis == o.m_emphasis;
+}
+
+bool CellClass2::IsEmpty() const
+{
+    return !GetRoom() && !GetSubject() && m_freeComment.empty();
+}
+
+bool CellClass2::IsSameName(const CellBase2& other) const
+{
+    const auto& o = static_cast<const CellClass2&>(other);
+    if (!m_freeComment.empty())
+        return m_freeComment == o.m_freeComment;
+    const CellSubject2* subject = GetSubject();
+    const CellSubject2* otherSubject = o.GetSubject();
+    if (BlankOrSameObject(GetRoom(), o.GetRoom()) && BlankOrSameObject(subject, otherSubject))
+        return true;
+    // Team-teaching lessons count as the same lesson whatever their classes.
+    return subject && otherSubject && subject->GetCellType() == otherSubject->GetCellType() &&
+           subject->IsSameCell(*otherSubject) && (subject->m_teamTeaching || otherSubject->m_teamTeaching);
+}
+
+bool CellClass2::IsSameCell(const CellBase2& other) const
+{
+    const auto& o = static_cast<const CellClass2&>(other);
+    if (!m_freeComment.empty())
+        return m_freeComment == o.m_freeComment;
+    const CellRoom2* room = GetRoom();
+    const CellRoom2* otherRoom = o.GetRoom();
+    if (!room || !otherRoom)
+        return false;
+    const CellSubject2* subject = GetSubject();
+    const CellSubject2* otherSubject = o.GetSubject();
+    return room->GetCellType() == otherRoom->GetCellType() && room->IsSameCell(*otherRoom) && subject &&
+           otherSubject && subject->GetCellType() == otherSubject->GetCellType() && subject->IsSameCell(*otherSubject);
+}
+
+void CellClass2::PropagateSelect()
+{
+    const bool select = IsSelect();
+    CellRoom2* room = GetRoom();
+    if (room) {
+        SelectRelatedRooms(room, select);
+        room->SetSelect(select);
+    }
+    SelectIf(GetSubject(), select);
+    SelectIf(GetTeacher(), select);
+}
+
+bool IsSameClassAndSubject(const CellBase2* a, const CellBase2* b)
+{
+    const auto* lessonA = dynamic_cast<const CellClass2*>(a);
+    const auto* lessonB = dynamic_cast<const CellClass2*>(b);
+    if (!lessonA || !lessonB)
+        return false;
+    if (lessonA->IsEmpty() && lessonB->IsEmpty())
+        return false;
+    const CellSubject2* subjectA = lessonA->GetSubject();
+    const CellSubject2* subjectB = lessonB->GetSubject();
+    const bool sameSubject = subjectA == subjectB || IsSameSubject(subjectA, subjectB);
+    const CellRoom2* roomA = lessonA->GetRoom();
+    const CellRoom2* roomB = lessonB->GetRoom();
+    if ((!roomA && !roomB) || IsRoomOverlap(roomA, roomB))
+        return sameSubject;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// CellSubjectRoom
+
+CellSubjectRoom::CellSubjectRoom() { SetRefSlotCount(3); }
+
+CellPtr CellSubjectRoom::CreateNew() const { return std::make_shared<CellSubjectRoom>(); }
+
+CellTeacher2* CellSubjectRoom::GetTeacher() const { return SlotCell<CellTeacher2>(*this, SlotTeacher); }
+CellRoom2* CellSubjectRoom::GetRoom() const { return SlotCell<CellRoom2>(*this, SlotRoom); }
+CellSubject2* CellSubjectRoom::GetSubject() const { return SlotCell<CellSubject2>(*this, SlotSubject); }
+
+void CellSubjectRoom::CopyFields(const CellBase2& other)
+{
+    const auto& o = static_cast<const CellSubjectRoom&>(other);
+    m_currOffset = o.m_currOffset;
+    m_planOffset = o.m_planOffset;
+}
+
+void CellSubjectRoom::CopyFieldsTo(CellBase2& newCell) const
+{
+    static_cast<CellSubjectRoom&>(newCell).CopyFields(*this);
+}
+
+bool CellSubjectRoom::IsEqualFields(const CellBase2& other) const
+{
+    const auto& o = static_cast<const CellSubjectRoom&>(other);
+    return m_currOffset == o.m_currOffset && m_planOffset == o.m_planOffset;
+}
+
+void CellSubjectRoom::UpdateName() const
+{
+    std::string name;
+    if (const CellSubject2* subject = GetSubject())
+        name += subject->GetShortName();
+    if (const CellRoom2* room = GetRoom())
+        name += room->GetName();
+    if (const CellTeacher2* teacher = GetTeacher())
+        name += teacher->GetName();
+    if (name != NameCache())
+        NameCache() = std::move(name);
+}
+
+bool CellSubjectRoom::IsEmpty() const { return !GetRoom() && !GetSubject(); }
+
+bool CellSubjectRoom::IsSameName(const CellBase2& other) const
+{
+    const auto& o = static_cast<const CellSubjectRoom&>(other);
+    const CellRoom2* room = GetRoom();
+    const CellSubject2* subject = GetSubject();
+    if (!room && !subject)
+        return false;
+    return o.GetRoom() == room && o.GetSubject() == subject;
+}
+
+bool CellSubjectRoom::IsSameTriple(const CellSubjectRoom& other) const
+{
+    return GetTeacher() == other.GetTeacher() && GetRoom() == other.GetRoom() && GetSubject() == other.GetSubject();
+}
+
+void CellSubjectRoom::PropagateSelect()
+{
+    const bool select = IsSelect();
+    SelectIf(GetSubject(), select);
+    CellRoom2* room = GetRoom();
+    if (room) {
+        SelectRelatedRooms(room, select);
+        room->SetSelect(select);
+    }
+    SelectIf(GetTeacher(), select);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "CellBase2.h"
+
+#include <cstdint>
+#include <string>
+
+class CellTeacher2;
+class CellRoom2;
+class CellSubject2;
+class MatrixBase2;
+
+// A lesson (kind 6): a teacher teaching a subject to a class in one period, or a free comment, which
+// then replaces the three as the lesson's identity and name. Slots: 0 teacher, 1 class, 2 subject.
+class CellClass2 : public CellBase2 {
+public:
+    CellClass2();
+    CellClass2(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject);
+
+    int GetCellType() const override { return CellKind::Lesson; }
+    CellPtr CreateNew() const override;
+    std::string GetText() const override;
+    void CopyFields(const CellBase2& other) override;
+    bool IsEqualFields(const CellBase2& other) const override;
+    void CopyFieldsTo(CellBase2& newCell) const override;
+    void UpdateName() const override;
+    bool IsEmpty() const override;
+    bool IsSameName(const CellBase2& other) const override;
+    bool IsSameCell(const CellBase2& other) const override;
+    void PropagateSelect() override;
+
+    // Live cells of the slots, or null. The master lists keep them alive.
+    CellTeacher2* GetTeacher() const;
+    CellRoom2* GetRoom() const;
+    CellSubject2* GetSubject() const;
+
+    const std::string& GetFreeComment() const { return m_freeComment; }
+    bool SetFreeComment(const std::string& comment);
+    bool IsEmphasis() const { return m_emphasis; }
+    void SetEmphasis(bool emphasis) { m_emphasis = emphasis; }
+
+private:
+    std::string m_freeComment;
+    bool m_emphasis = false;
+};
+
+// Same subject (or related through the subject each counts as) in overlapping classes, or both without
+// a class; false for non-lessons and when both lessons are empty.
+bool IsSameClassAndSubject(const CellBase2* a, const CellBase2* b);
+
+// One entry of the subject-class pair list (kind 8), identified by its (teacher, class, subject) triple,
+// with corrections to the hour counts of that triple. Slots: 0 teacher, 1 class, 2 subject.
+class CellSubjectRoom : public CellBase2 {
+public:
+    CellSubjectRoom();
+
+    int GetCellType() const override { return CellKind::SubjectRoom; }
+    CellPtr CreateNew() const override;
+    void CopyFields(const CellBase2& other) override;
+    bool IsEqualFields(const CellBase2& other) const override;
+    void CopyFieldsTo(CellBase2& newCell) const override;
+    void UpdateName() const override;
+    bool IsEmpty() const override;
+    bool IsSameName(const CellBase2& other) const override;
+    void PropagateSelect() override;
+
+    CellTeacher2* GetTeacher() const;
+    CellRoom2* GetRoom() const;
+    CellSubject2* GetSubject() const;
+    // Same teacher, class and subject objects: the pair's identity (the run-together name is for display).
+    bool IsSameTriple(const CellSubjectRoom& other) const;
+
+    // Corrections read from the class-by-subject summary matrix (kind 7 cell at class row, subject column).
+    int GetSumCurrOffset(const MatrixBase2* sumRoomSubject) const;
+    int GetSumPlanOffset(const MatrixBase2* sumRoomSubject) const;
+    // Summary-matrix correction + this pair's correction + the subject's correction.
+    int GetCurrOffset(const MatrixBase2* sumRoomSubject) const;
+    int GetPlanOffset(const MatrixBase2* sumRoomSubject) const;
+
+    std::int32_t m_currOffset = 0;
+    std::int32_t m_planOffset = 0;
+};
