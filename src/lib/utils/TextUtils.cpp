@@ -76,9 +76,8 @@ bool TrimLeadingZeros(std::string& number)
     }
     const std::size_t first = digits.find_first_not_of('0');
     if (first == std::string::npos) {
-        if (!digits.empty())
-            changed = true;
         digits = "0";
+        changed = true;
     } else if (first > 0) {
         digits.erase(0, first);
         changed = true;
