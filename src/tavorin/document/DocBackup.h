@@ -1,0 +1,44 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+class IniFile;
+
+// How many backup copies to keep, from section "BackupSetting" of the
+// installation settings. A negative value switches its limit off; both
+// negative switch backups off.
+struct BackupLimits {
+    int maxFileNum = 20; // "MaxBackupFileNum"
+    int maxDays = 120;   // "MaxBackupDays"
+
+    // Read at every save; a value that is no number reads as 0.
+    static BackupLimits FromSettings(const IniFile& settingIni);
+
+    bool DoesAnyWork() const { return maxFileNum >= 0 || maxDays >= 0; }
+    // "Keep today's copies" (days 0, no count limit) makes one too.
+    bool MakesCopy() const { return maxFileNum > 0 || maxDays > 0 || (maxDays == 0 && maxFileNum < 0); }
+};
+
+// The copies of a document made before each save: "<stem>.backup/" beside the
+// document, one "<stem>_YYYYMMDD_hhmmss.tavo" per save, stamped in Japan time,
+// so that name order is age order. Backup failures never stop a save: they
+// are traced and the save goes on.
+class DocBackup {
+public:
+    static std::string BackupFolderFor(const std::string& docPath);
+    static std::string CopyNameFor(const std::string& docPath, std::time_t now);
+    // Copies whose name sorts before this one are older than maxDays days
+    // (copies of the cut-off day itself stay).
+    static std::string CutoffNameFor(const std::string& docPath, int maxDays, std::time_t now);
+
+    // Matched literally, never as a pattern: a stem may hold "*", "?" or "[".
+    static bool IsCopyName(const std::string& stem, const std::string& name);
+    // The names of the copies in folder, oldest first.
+    static std::vector<std::string> ListCopies(const std::string& folder, const std::string& stem);
+
+    // Before a save to docPath: drops the copies beyond the limits, then copies
+    // the file as it is now, when it exists and may be read and written.
+    static void BackUpBeforeSave(const std::string& docPath, const BackupLimits& limits, std::time_t now);
+};
