@@ -1,0 +1,184 @@
+#include "FileUtils.h"
+
+#include "Registry.h"
+#include "ScratchFolder.h"
+#include "ThrowException.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int ErrTypeOfCopy(const fs::path& source, const fs::path& target)
+{
+    try {
+        CopyFileReplace(source, target);
+    } catch (const ThrowException& e) {
+        return e.GetErrType();
+    }
+    return 0;
+}
+
+TEST(FileUtilsTest, AtomicWriteReplacesWholeAndKeepsMode)
+{
+    ScratchFolder folder;
+    const std::string file = folder.Write("a.txt", "old content that is long");
+    ::chmod(file.c_str(), 0600);
+    ASSERT_TRUE(WriteFileAtomically(file, "new"));
+    EXPECT_EQ(ScratchFolder::Read(file), "new");
+    struct stat info {};
+    ::stat(file.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(folder.CountEntries(), 1u);
+
+    // Writing through a symbolic link changes the file it points to and keeps the link.
+    fs::create_symlink(file, folder.Path() / "link.txt");
+    ASSERT_TRUE(WriteFileAtomically(folder.File("link.txt"), "via link"));
+    EXPECT_TRUE(fs::is_symlink(folder.Path() / "link.txt"));
+    EXPECT_EQ(ScratchFolder::Read(file), "via link");
+
+    EXPECT_FALSE(WriteFileAtomically(folder.File("missing/x.txt"), "x"));
+    std::string bytes;
+    EXPECT_FALSE(ReadWholeFile(folder.File("missing.txt"), bytes));
+    EXPECT_FALSE(ReadWholeFile(folder.Path(), bytes));
+}
+
+TEST(FileUtilsTest, MakeSureFolderExists)
+{
+    ScratchFolder folder;
+    const std::string chain = folder.File("one/two/three");
+    EXPECT_TRUE(MakeSureFolderExists(chain));
+    EXPECT_TRUE(fs::is_directory(chain));
+    EXPECT_TRUE(MakeSureFolderExists(chain + "/"));
+    EXPECT_TRUE(MakeSureFolderExists(folder.File("one\\two\\..\\other")));
+    EXPECT_TRUE(fs::is_directory(folder.File("one/other")));
+    EXPECT_TRUE(MakeSureFolderExists("http://host/folder"));
+
+    const std::string file = folder.Write("plain.txt", "x");
+    EXPECT_FALSE(MakeSureFolderExists(file));
+    EXPECT_FALSE(MakeSureFolderExists(file + "/below"));
+    EXPECT_FALSE(MakeSureFolderExists(""));
+}
+
+TEST(FileUtilsTest, DeleteFileFolderAndPattern)
+{
+    ScratchFolder folder;
+    folder.Write("a.tavo", "1");
+    folder.Write("b.tavo", "2");
+    folder.Write("c.TAVO", "3");
+    folder.Write("keep.txt", "4");
+    fs::create_directories(folder.Path() / "sub" / "deep");
+    folder.Write("sub/deep/f.txt", "5");
+
+    // A link into another folder: deleting the link must not touch what it points to.
+    ScratchFolder outside;
+    outside.Write("precious.tavo", "keep me");
+    fs::create_directory_symlink(outside.Path(), folder.Path() / "link.tavo");
+
+    EXPECT_TRUE(DeleteFileOrFolder(folder.File("*.tavo")));
+    EXPECT_FALSE(fs::exists(folder.Path() / "a.tavo"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "b.tavo"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder.Path() / "link.tavo")));
+    EXPECT_TRUE(fs::exists(folder.Path() / "c.TAVO"));
+    EXPECT_EQ(ScratchFolder::Read(outside.Path() / "precious.tavo"), "keep me");
+
+    EXPECT_TRUE(DeleteFileOrFolder(folder.File("sub\\")));
+    EXPECT_FALSE(fs::exists(folder.Path() / "sub"));
+    EXPECT_FALSE(DeleteFileOrFolder(folder.File("sub")));
+    EXPECT_FALSE(DeleteFileOrFolder(folder.File("*.none")));
+
+    EXPECT_TRUE(DeleteFileOrFolder(folder.File("*.*")));
+    EXPECT_EQ(folder.CountEntries(), 0u);
+}
+
+TEST(FileUtilsTest, CopyFileReplace)
+{
+    ScratchFolder folder;
+    const fs::path source = folder.Write("template.ods", "template bytes");
+    const fs::path target = folder.Write("out.ods", "old output");
+
+    CopyFileReplace(source, target);
+    EXPECT_EQ(ScratchFolder::Read(target), "template bytes");
+    CopyFileReplace(source, folder.Path() / "new.ods");
+    EXPECT_EQ(ScratchFolder::Read(folder.Path() / "new.ods"), "template bytes");
+
+    folder.Write("out.ods", "old output");
+    EXPECT_EQ(ErrTypeOfCopy(folder.Path() / "missing.ods", target), 3);
+    EXPECT_EQ(ScratchFolder::Read(target), "old output");
+
+    fs::create_directory(folder.Path() / "dir");
+    EXPECT_EQ(ErrTypeOfCopy(source, folder.Path() / "dir"), 12);
+    EXPECT_TRUE(fs::is_directory(folder.Path() / "dir"));
+
+    // A source that cannot be read as a file: the old target stays whole, nothing is left over.
+    const std::size_t entries = folder.CountEntries();
+    EXPECT_EQ(ErrTypeOfCopy(folder.Path() / "dir", target), 13);
+    EXPECT_EQ(ScratchFolder::Read(target), "old output");
+    EXPECT_EQ(folder.CountEntries(), entries);
+
+    try {
+        CopyFileReplace(folder.Path() / "dir", target);
+    } catch (const ThrowException& e) {
+        EXPECT_NE(e.GetMessage().find("ファイルののコピーに失敗しました。[" + (folder.Path() / "dir").string()
+                                      + "]→[" + target.string() + "]"),
+                  std::string::npos);
+    }
+}
+
+TEST(FileUtilsTest, ShellCopyFiles)
+{
+    ScratchFolder folder;
+    folder.Write("a.txt", "A");
+    fs::create_directories(folder.Path() / "tree" / "inner");
+    folder.Write("tree/inner/b.txt", "B");
+    fs::create_directory(folder.Path() / "into");
+
+    EXPECT_TRUE(ShellCopyFiles({folder.File("a.txt")}, {folder.File("copy.txt")}));
+    EXPECT_EQ(ScratchFolder::Read(folder.Path() / "copy.txt"), "A");
+    EXPECT_TRUE(ShellCopyFiles({folder.File("a.txt")}, {folder.File("into")}));
+    EXPECT_EQ(ScratchFolder::Read(folder.Path() / "into" / "a.txt"), "A");
+    EXPECT_TRUE(ShellCopyFiles({folder.File("tree")}, {folder.File("tree2")}));
+    EXPECT_EQ(ScratchFolder::Read(folder.Path() / "tree2" / "inner" / "b.txt"), "B");
+
+    EXPECT_FALSE(ShellCopyFiles({folder.File("missing.txt")}, {folder.File("x.txt")}));
+    EXPECT_FALSE(ShellCopyFiles({}, {}));
+    EXPECT_FALSE(ShellCopyFiles({folder.File("a.txt"), folder.File("a.txt")},
+                                {folder.File("x"), folder.File("y"), folder.File("z")}));
+}
+
+TEST(RegistryTest, ValuesLiveInTheProfileFile)
+{
+    ScratchFolder folder;
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
+
+    const std::string key = "Software\\ミルテラソフト\\Tavorin\\SkipMsg";
+    EXPECT_EQ(ReadRegString(key, "SkipMonth"), "");
+    EXPECT_TRUE(WriteRegString(key, "SkipMonth", "202404"));
+    EXPECT_TRUE(WriteRegString(key, "StartDate", "2024/04/01;x"));
+    EXPECT_EQ(ReadRegString(key, "SkipMonth"), "202404");
+    EXPECT_EQ(ReadRegString(key, "StartDate"), "2024/04/01;x");
+    EXPECT_EQ(ReadRegString("software\\ミルテラソフト\\tavorin\\skipmsg", "skipmonth"), "202404");
+    EXPECT_EQ(ReadRegString(key, "Missing"), "");
+    EXPECT_EQ(GetProfilePath(), folder.File("ミルテラソフト/Tavorin/Profile.ini"));
+    EXPECT_EQ(ScratchFolder::Read(GetProfilePath()),
+              "[" + key + "]\nSkipMonth=202404\nStartDate=2024/04/01;x\n\n");
+
+    // The per-user folder cannot be made: the write says so.
+    const std::string blocker = folder.Write("blocked", "a file where a folder should be");
+    setenv("XDG_CONFIG_HOME", blocker.c_str(), 1);
+    EXPECT_FALSE(WriteRegString(key, "SkipMonth", "1"));
+
+    if (previous != nullptr)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace
