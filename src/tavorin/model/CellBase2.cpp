@@ -1,5 +1,6 @@
 #include "CellBase2.h"
 
+#include "CellPeriod.h"
 #include "DocumentServices.h"
 
 #include <algorithm>
@@ -37,6 +38,10 @@ CellWeakRef::CellWeakRef(const CellPtr& cell) : m_cell(cell)
         return;
     m_kind = cell->GetCellType();
     m_name = cell->GetName();
+    if (const auto* hour = dynamic_cast<const CellHour2*>(cell.get())) {
+        m_periodDate = hour->GetDate().GetTime();
+        m_period = hour->GetPeriod();
+    }
 }
 
 CellPtr CellWeakRef::Lock() const
@@ -456,3 +461,15 @@ void CellBase2::EnableCellChangeTracking(bool on)
 }
 
 bool CellBase2::IsCellChangeTrackingOn() { return Registry().on; }
+
+void CellBase2::SetNamesRaw(const std::string& name, const std::string& shortName)
+{
+    m_name = name;
+    m_shortName = shortName;
+}
+
+void CellBase2::SetColorsRaw(ColorRef textColor, ColorRef bkColor)
+{
+    m_textColor = textColor;
+    m_bkColor = bkColor;
+}

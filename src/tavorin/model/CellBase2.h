@@ -230,6 +230,9 @@ protected:
     void AssignRefSlot(unsigned index, const CellPtr& cell);
     // The name as stored, for UpdateName overrides that rebuild it.
     std::string& NameCache() const { return m_name; }
+    // Record readers set these without touching the cell or telling its parent.
+    void SetNamesRaw(const std::string& name, const std::string& shortName);
+    void SetColorsRaw(ColorRef textColor, ColorRef bkColor);
     // Handles the select-dirty mark as the flag readers do.
     void ConsumeSelectDirty() const;
 
@@ -251,6 +254,6 @@ private:
 // A default cell of the kind for kinds 1 to 18; empty for every other value (19 and 20 live in memory only).
 CellPtr CreateCellByType(int kind);
 
-// Reads one cell record, kind byte first: a kind byte above the known kinds (or 0) is the archive's
-// read error, since nothing after it could be read.
+// Reads one cell record, kind byte first. A kind byte of 0 is an empty entry (empty pointer, nothing
+// more read); one above the stored kinds is the archive's read error, since nothing after it could be read.
 CellPtr ReadCellRecord(SerializeArchive& ar);
