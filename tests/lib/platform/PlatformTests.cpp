@@ -1,0 +1,124 @@
+#include "Clipboard.h"
+#include "CompactPathForWnd.h"
+#include "MonitorFit.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+
+namespace {
+
+void Pump()
+{
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+std::string ClipboardText()
+{
+    std::string text;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data))
+            text = data.GetText().ToStdString(wxConvUTF8);
+        wxTheClipboard->Close();
+    }
+    return text;
+}
+
+TEST(ClipboardTest, TextGoesOnTheClipboardWhole)
+{
+    const std::string text = "1組\t国語\n\"2組\"\t数学";
+    ASSERT_TRUE(SetClipboardText(text));
+    EXPECT_EQ(ClipboardText(), text);
+    ASSERT_TRUE(SetClipboardText("second"));
+    EXPECT_EQ(ClipboardText(), "second");
+}
+
+TEST(MonitorFitTest, ShiftsInsideWithoutResizing)
+{
+    const wxRect monitor(0, 0, 1600, 1200);
+    struct Case {
+        wxRect rect;
+        wxRect expected;
+    };
+    const Case cases[] = {
+        {{1600 - 300, 100, 400, 300}, {1600 - 400, 100, 400, 300}}, // 100 beyond the right edge
+        {{-50, -20, 400, 300}, {0, 0, 400, 300}},
+        {{100, 1000, 400, 300}, {100, 900, 400, 300}},
+        {{100, 100, 400, 300}, {100, 100, 400, 300}},
+        {{300, 200, 2000, 1500}, {0, 0, 2000, 1500}}, // too big: top-left wins
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitRectInside(c.rect, monitor), c.expected) << c.rect.x << "," << c.rect.y;
+
+    // A second monitor to the right, offset: its own edges count.
+    const wxRect right(1600, 200, 1280, 1024);
+    EXPECT_EQ(FitRectInside({2800, 100, 200, 100}, right), wxRect(2680, 200, 200, 100));
+}
+
+TEST(MonitorFitTest, PicksTheNearestMonitor)
+{
+    const std::vector<wxRect> monitors = {{0, 0, 1600, 1200}, {1600, 0, 1280, 1024}};
+    EXPECT_EQ(NearestMonitor({1500, 10, 400, 300}, monitors), monitors[1]); // mostly on the right one
+    EXPECT_EQ(NearestMonitor({1200, 10, 300, 300}, monitors), monitors[0]);
+    EXPECT_EQ(NearestMonitor({-900, 50, 300, 300}, monitors), monitors[0]); // off screen to the left
+    EXPECT_EQ(NearestMonitor({3500, 50, 300, 300}, monitors), monitors[1]);
+    EXPECT_TRUE(NearestMonitor({0, 0, 10, 10}, {}).IsEmpty());
+}
+
+TEST(MonitorFitTest, MovesARealWindowBack)
+{
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "fit");
+    frame->SetSize(screen.x + screen.width - 200, screen.y + 50, 300, 200);
+    frame->Show();
+    Pump();
+    ASSERT_TRUE(FitRectToMonitor(frame));
+    Pump();
+    EXPECT_EQ(frame->GetRect().GetRight(), screen.x + screen.width - 1);
+    EXPECT_EQ(frame->GetSize(), wxSize(300, 200));
+    EXPECT_FALSE(FitRectToMonitor(frame));
+    frame->Destroy();
+    Pump();
+}
+
+TEST(CompactPathForWndTest, CellsFromTheFontHeight)
+{
+    // A 12-pixel font gives cells of 8 pixels; one cell stays free.
+    EXPECT_EQ(PathCellsForWidth(200, 12), 24);
+    EXPECT_EQ(PathCellsForWidth(200, -12), 24);
+    EXPECT_EQ(PathCellsForWidth(0, 12), 0);
+    EXPECT_EQ(PathCellsForWidth(200, 1), 0);
+}
+
+TEST(CompactPathForWndTest, FitsTheControl)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "compact");
+    auto* panel = new wxPanel(frame); // a frame's only child would fill it
+    auto* label = new wxStaticText(panel, wxID_ANY, "", wxPoint(0, 0), wxSize(200, 20), wxST_NO_AUTORESIZE);
+    label->SetFont(wxFont(wxFontInfo(9))); // 12 pixels high at 96 dots per inch
+    frame->Show();
+    Pump();
+    const std::string path = "/home/user/documents/school/2024/plan.tavo";
+    const int cells = PathCellsForWidth(label->GetClientSize().GetWidth(), 12);
+    const std::string compact = CompactPathForWnd(path, label);
+    ASSERT_LT(cells, static_cast<int>(path.size()));
+    EXPECT_EQ(compact.size(), static_cast<std::size_t>(cells));
+    EXPECT_NE(compact.find("..."), std::string::npos);
+    EXPECT_EQ(compact.substr(compact.size() - 10), "/plan.tavo");
+    EXPECT_EQ(CompactPathForWnd("/short", label), "/short");
+    EXPECT_EQ(CompactPathForWnd(path, nullptr), path);
+    frame->Destroy();
+    Pump();
+}
+
+} // namespace
