@@ -112,8 +112,10 @@ void DocBackup::BackUpBeforeSave(const std::string& docPath, const BackupLimits&
     const fs::path folder = BackupFolderFor(docPath);
     const std::string stem = StemOf(docPath);
     Log log("DocBackup", false, false);
-    if (!MakeSureFolderExists(folder.string()))
-        log.Write("create folder failed [%s]", folder.c_str());
+    // Not through the path-text helpers: on Linux a backslash in a stem is a plain character.
+    fs::create_directories(folder, ec);
+    if (ec)
+        log.Write("create folder failed [%s] %s", folder.c_str(), ec.message().c_str());
 
     // Oldest first; a refused delete still drops the name, so the limits end.
     std::vector<std::string> copies = ListCopies(folder.string(), stem);

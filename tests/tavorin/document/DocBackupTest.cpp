@@ -140,3 +140,12 @@ TEST(DocBackup, NamesAreStampedInJapanTime)
     EXPECT_EQ(DocBackup::CutoffNameFor("/d/学校.tavo", 5, earlyMorning), "学校_20240331_000000.tavo");
     EXPECT_EQ(DocBackup::BackupFolderFor("/d/学校.tavo"), "/d/学校.backup");
 }
+
+TEST(DocBackup, BackslashInAStemIsAPlainCharacter)
+{
+    TempFolder dir;
+    const std::string doc = dir / "a\\b.tavo";
+    WriteBytes(doc, "x");
+    DocBackup::BackUpBeforeSave(doc, BackupLimits{}, kNow);
+    EXPECT_EQ(EntryNames(dir / "a\\b.backup"), Names{"a\\b_20240405_173012.tavo"});
+}

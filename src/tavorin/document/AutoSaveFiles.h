@@ -1,0 +1,75 @@
+#pragma once
+
+#include "DocLockFile.h"
+
+#include <string>
+#include <vector>
+
+// The autosave copies of one program run in the per-user autosave folder.
+//
+// Each run has a session id ("<pid>-<8 hex digits>") and holds the lock of
+// "session-<id>.lock" there for as long as it runs; its copies are named
+// "<stem>.<id>.tavo". A session whose lock nobody holds belongs to a run that
+// ended without cleaning up (a crash, a kill): its copies are leftovers. A run
+// only ever deletes its own copies, or leftovers it has claimed.
+class AutoSaveFiles {
+public:
+    // Copies of one ended run, claimed by holding that run's session lock, so
+    // that two starting programs never offer the same copies.
+    class Leftover {
+    public:
+        const std::string& GetSessionId() const { return m_sessionId; }
+        const std::vector<std::string>& GetCopies() const { return m_copies; } // full paths, sorted
+        // Deletes the copies (and temporary files the run left) and the claim.
+        void Discard();
+
+    private:
+        friend class AutoSaveFiles;
+        std::string m_folder;
+        std::string m_sessionId;
+        std::vector<std::string> m_copies;
+        DocLockFile m_claim; // released (not discarded) copies are offered again next time
+    };
+
+    // "<per-user folder>/AutoSave"; empty when there is no per-user folder.
+    static std::string DefaultFolder();
+
+    explicit AutoSaveFiles(std::string folder);
+    // Deletes this run's copies and ends its session.
+    ~AutoSaveFiles();
+    AutoSaveFiles(const AutoSaveFiles&) = delete;
+    AutoSaveFiles& operator=(const AutoSaveFiles&) = delete;
+
+    // Creates the folder and takes the session lock; false (and no autosave)
+    // when either fails.
+    bool Start();
+    bool IsStarted() const { return m_session.IsHeld(); }
+    const std::string& GetFolder() const { return m_folder; }
+    const std::string& GetSessionId() const { return m_sessionId; }
+
+    // Where this run writes the copy of the document at docPath (an untitled
+    // document gives an empty path); empty before Start.
+    std::string CopyPathFor(const std::string& docPath) const;
+
+    // Every copy this run wrote; call when the document changes to another file.
+    void DeleteOwnCopies();
+    // Deletes this run's copies and releases its session.
+    void Finish();
+
+    // The leftovers of runs that are no longer running, each claimed; runs
+    // that left no copies are cleaned up on the way.
+    std::vector<Leftover> FindLeftovers() const;
+
+    // "<pid>-<8 lower-case hex digits>".
+    static bool IsSessionId(const std::string& text);
+    // The session id in a copy's name, empty when the name is not a copy's.
+    static std::string SessionIdOfCopy(const std::string& name);
+
+private:
+    std::vector<std::string> CopiesOf(const std::string& sessionId) const;
+    static void DeleteFilesOf(const std::string& folder, const std::string& sessionId);
+
+    std::string m_folder;
+    std::string m_sessionId;
+    DocLockFile m_session;
+};

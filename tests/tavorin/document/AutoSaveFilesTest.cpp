@@ -1,0 +1,179 @@
+#include "AutoSaveFiles.h"
+
+#include "DocTestSupport.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Names = std::set<std::string>;
+
+std::string NameOf(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+} // namespace
+
+TEST(AutoSaveFiles, CopyNamesAreUniquePerRun)
+{
+    TempFolder dir;
+    AutoSaveFiles a(dir / "AutoSave");
+    AutoSaveFiles b(dir / "AutoSave");
+    EXPECT_EQ(a.CopyPathFor("/d/school.tavo"), ""); // not started
+    ASSERT_TRUE(a.Start());
+    ASSERT_TRUE(b.Start());
+    EXPECT_TRUE(AutoSaveFiles::IsSessionId(a.GetSessionId()));
+    EXPECT_NE(a.GetSessionId(), b.GetSessionId());
+    EXPECT_EQ(a.CopyPathFor("/d/school.tavo"), dir / ("AutoSave/school." + a.GetSessionId() + ".tavo"));
+    EXPECT_EQ(a.CopyPathFor(""), dir / ("AutoSave/無題." + a.GetSessionId() + ".tavo"));
+    EXPECT_NE(a.CopyPathFor("/d/school.tavo"), b.CopyPathFor("/d/school.tavo"));
+    EXPECT_EQ(AutoSaveFiles::SessionIdOfCopy(NameOf(a.CopyPathFor("/d/a.b.tavo"))), a.GetSessionId());
+}
+
+TEST(AutoSaveFiles, ARunDeletesOnlyItsOwnCopies)
+{
+    TempFolder dir;
+    const std::string folder = dir / "AutoSave";
+    AutoSaveFiles mine(folder);
+    AutoSaveFiles other(folder);
+    ASSERT_TRUE(mine.Start());
+    ASSERT_TRUE(other.Start());
+    WriteBytes(mine.CopyPathFor("/d/school.tavo"), "mine");
+    WriteBytes(other.CopyPathFor("/d/school.tavo"), "other");
+    WriteBytes(folder + "/school.tavo", "a user's file");
+    WriteBytes(folder + "/school.notanid.tavo", "a user's file");
+    const Names before = EntryNames(folder);
+
+    const std::string myCopy = NameOf(mine.CopyPathFor("/d/school.tavo"));
+    const std::string mySession = "session-" + mine.GetSessionId() + ".lock";
+    mine.Finish();
+    Names expected = before;
+    expected.erase(myCopy);
+    expected.erase(mySession);
+    EXPECT_EQ(EntryNames(folder), expected);
+    EXPECT_FALSE(mine.IsStarted());
+}
+
+TEST(AutoSaveFiles, LeftoversOfAKilledRunAreFoundAndClaimedOnce)
+{
+    TempFolder dir;
+    const std::string folder = dir / "AutoSave";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AutoSaveFiles run(folder);
+        const bool started = run.Start();
+        if (started)
+            WriteBytes(run.CopyPathFor("/d/school.tavo"), "unsaved work");
+        const char answer = started ? 'S' : 'F';
+        (void)!::write(ready[1], &answer, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(answer, 'S');
+
+    AutoSaveFiles me(folder);
+    ASSERT_TRUE(me.Start());
+    EXPECT_TRUE(me.FindLeftovers().empty()); // still running
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    std::vector<AutoSaveFiles::Leftover> found = me.FindLeftovers();
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_EQ(found[0].GetCopies().size(), 1u);
+    EXPECT_EQ(ReadBytes(found[0].GetCopies()[0]), "unsaved work");
+    EXPECT_EQ(found[0].GetSessionId().substr(0, found[0].GetSessionId().find('-')), std::to_string(child));
+
+    // Another program starting now does not offer the same copies.
+    AutoSaveFiles second(folder);
+    ASSERT_TRUE(second.Start());
+    EXPECT_TRUE(second.FindLeftovers().empty());
+
+    const std::string copy = found[0].GetCopies()[0];
+    found[0].Discard();
+    EXPECT_EQ(EntryNames(folder).count(NameOf(copy)), 0u);
+    EXPECT_TRUE(second.FindLeftovers().empty());
+}
+
+TEST(AutoSaveFiles, LeftoverKeptForLaterIsOfferedAgain)
+{
+    TempFolder dir;
+    const std::string folder = dir / "AutoSave";
+    AutoSaveFiles me(folder);
+    ASSERT_TRUE(me.Start());
+    // A copy whose run left no session file at all.
+    WriteBytes(folder + "/school.123-0badcafe.tavo", "work");
+    {
+        std::vector<AutoSaveFiles::Leftover> found = me.FindLeftovers();
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].GetSessionId(), "123-0badcafe");
+    }
+    std::vector<AutoSaveFiles::Leftover> again = me.FindLeftovers();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(NameOf(again[0].GetCopies().at(0)), "school.123-0badcafe.tavo");
+}
+
+TEST(AutoSaveFiles, DiscardTakesUnfinishedWritesAndEmptySessionsAreCleaned)
+{
+    TempFolder dir;
+    const std::string folder = dir / "AutoSave";
+    AutoSaveFiles me(folder);
+    ASSERT_TRUE(me.Start());
+    WriteBytes(folder + "/school.123-0badcafe.tavo", "work");
+    WriteBytes(folder + "/.school.123-0badcafe.tavo~Ab12Cd", "half a write");
+    WriteBytes(folder + "/session-456-deadbeef.lock", ""); // ended without copies
+    WriteBytes(folder + "/notes.txt", "a user's file");
+
+    std::vector<AutoSaveFiles::Leftover> found = me.FindLeftovers();
+    ASSERT_EQ(found.size(), 1u);
+    found[0].Discard();
+    EXPECT_EQ(EntryNames(folder), (Names{"notes.txt", "session-" + me.GetSessionId() + ".lock"}));
+}
+
+TEST(AutoSaveFiles, NoFolderNoAutosave)
+{
+    TempFolder dir;
+    WriteBytes(dir / "file", "");
+    AutoSaveFiles run(dir / "file/AutoSave");
+    EXPECT_FALSE(run.Start());
+    EXPECT_EQ(run.CopyPathFor("/d/school.tavo"), "");
+    EXPECT_TRUE(run.FindLeftovers().empty());
+}
+
+TEST(AutoSaveFiles, DefaultFolderIsInThePerUserFolder)
+{
+    TempFolder dir;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+    EXPECT_EQ(AutoSaveFiles::DefaultFolder(), dir.Path() + "/ミルテラソフト/Tavorin/AutoSave");
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(AutoSaveFiles, SessionIdsAndCopyNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"school.123-0badcafe.tavo", "123-0badcafe"},
+        {"a.b.123-0badcafe.tavo", "123-0badcafe"},
+        {"school.123-0BADCAFE.tavo", ""},
+        {"school.123-0badcaf.tavo", ""},
+        {"school.-0badcafe.tavo", ""},
+        {"school.12a-0badcafe.tavo", ""},
+        {".123-0badcafe.tavo", ""},
+        {"school.123-0badcafe.tavo.lock", ""},
+        {"school.tavo", ""},
+    };
+    for (const auto& [name, id] : cases)
+        EXPECT_EQ(AutoSaveFiles::SessionIdOfCopy(name), id) << name;
+}
