@@ -140,11 +140,11 @@ bool PressKey(wxWindow* focus, int keyCode)
     return !consumed;
 }
 
-void ClickCheckBox(wxCheckBox* box)
+void ClickButton(wxWindow* button)
 {
     using Clicked = void (*)(void*);
     static const auto clicked = NativeFunction<Clicked>("gtk_button_clicked");
-    clicked(box->GetHandle());
+    clicked(button->GetHandle());
     Pump();
 }
 

@@ -46,7 +46,7 @@ int RunModal(wxDialog& dialog, const std::function<void()>& whileShown);
 bool PressKey(wxWindow* focus, int keyCode);
 
 // What a mouse click or typing by the user does to the native widget.
-void ClickCheckBox(wxCheckBox* box);
+void ClickButton(wxWindow* button);
 void ChooseEntry(wxChoice* choice, int index);
 // Replaces the selection with the text, as typing it would.
 void TypeText(wxTextCtrl* edit, const std::string& text);

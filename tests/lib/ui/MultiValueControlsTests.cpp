@@ -64,11 +64,11 @@ TEST_F(MultiValueTest, CheckBoxClickedAroundBackToGreyCountsAsUnchanged)
     box->AddValue(false, false);
     box->AddValue(true, true);
 
-    ClickCheckBox(box);
+    ClickButton(box);
     EXPECT_NE(box->Get3StateValue(), wxCHK_UNDETERMINED);
     EXPECT_TRUE(box->IsChanged());
-    ClickCheckBox(box);
-    ClickCheckBox(box);
+    ClickButton(box);
+    ClickButton(box);
     EXPECT_EQ(box->Get3StateValue(), wxCHK_UNDETERMINED);
     EXPECT_FALSE(box->IsChanged());
 }
@@ -84,7 +84,7 @@ TEST_F(MultiValueTest, CheckBoxWithAgreeingValuesNeverOffersGreyToTheUser)
     EXPECT_FALSE(box->Is3rdStateAllowedForUser());
 
     for (int click = 0; click < 4; ++click) {
-        ClickCheckBox(box);
+        ClickButton(box);
         EXPECT_NE(box->Get3StateValue(), wxCHK_UNDETERMINED) << "click " << click;
         EXPECT_EQ(box->IsChanged(), click % 2 == 0) << "click " << click;
     }

@@ -1,0 +1,141 @@
+#pragma once
+
+// The base of every dialog, and of the panels hosted in docking panes, on a layout loaded
+// from the resources by its resource name (IDD_...).
+//
+// A showing reads the dialog's settings file into LoadSetting when the window is
+// initialised and rewrites the file from SaveSetting when it closes: OK, Cancel, Escape,
+// the close box, Hide, Destroy, or the pane's teardown calling StoreSettings. Closing by
+// Cancel saves too, with what the controls held. Settings are never written from the window
+// destructor, where the derived dialog no longer exists.
+//
+// Escape and Enter are swallowed unless the dialog sets m_allowEscape / m_allowEnter in its
+// constructor.
+
+#include "DialogSettings.h"
+#include "FileChoice.h"
+#include "ToolTipsBase.h"
+#include "WndUtilsBase.h"
+
+#include <wx/dialog.h>
+#include <wx/panel.h>
+#include <wx/xrc/xmlres.h>
+
+#include <string>
+#include <type_traits>
+
+template <class Window>
+class CDialogBaseT : public Window, public CWndUtilsBase, public ToolTipsBase, public DialogBaseCore {
+public:
+    CDialogBaseT(const char* templateName, wxWindow* parent)
+        : m_templateName(templateName), m_templateId(XRCID(templateName))
+    {
+        bool loaded = false;
+        if constexpr (std::is_base_of_v<wxDialog, Window>)
+            loaded = wxXmlResource::Get()->LoadDialog(this, parent, templateName);
+        else
+            loaded = wxXmlResource::Get()->LoadPanel(this, parent, templateName);
+        wxASSERT_MSG(loaded, wxString("no layout named ") + templateName);
+        CWndUtilsBase::m_owner = this;
+        ToolTipsBase::m_tipOwner = this;
+        this->Bind(wxEVT_INIT_DIALOG, &CDialogBaseT::OnInitDialogEvent, this);
+        this->Bind(wxEVT_CHAR_HOOK, &CDialogBaseT::OnCharHook, this);
+    }
+
+    const std::string& GetTemplateName() const { return m_templateName; }
+    int GetTemplateId() const { return m_templateId; }
+
+    // Writes the settings of this showing, once; panes call it from their teardown.
+    void StoreSettings()
+    {
+        if (!m_settingsOpen)
+            return;
+        m_settingsOpen = false;
+        OnDialogClosing();
+        this->TransferDataFromWindow();
+        WriteSettingsFile();
+    }
+
+    bool Destroy() override
+    {
+        StoreSettings();
+        return Window::Destroy();
+    }
+
+protected:
+    // After the layout is up: the settings are read and the controls filled from the members.
+    // Dialogs extend it and call it first. A panel's host calls InitDialog() to start it.
+    virtual bool OnInitDialog()
+    {
+        ReadSettingsFile();
+        this->TransferDataToWindow();
+        return true;
+    }
+
+    // Closing, before the settings are written.
+    virtual void OnDialogClosing() {}
+
+    bool BrowseExcelFile(std::string& path, bool open)
+    {
+        if (!this->TransferDataFromWindow())
+            return false;
+        if (!ChooseExcelFile(this, path, open))
+            return false;
+        this->TransferDataToWindow();
+        UpdateControls();
+        return true;
+    }
+
+    bool BrowseFolder(const std::string& title, std::string& path)
+    {
+        if (!this->TransferDataFromWindow())
+            return false;
+        if (!ChooseFolder(this, title, path))
+            return false;
+        this->TransferDataToWindow();
+        UpdateControls();
+        return true;
+    }
+
+private:
+    void OnInitDialogEvent(wxInitDialogEvent&)
+    {
+        m_settingsOpen = true;
+        OnInitDialog();
+        this->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    }
+
+    void OnCharHook(wxKeyEvent& event)
+    {
+        if (!SwallowsKey(event.GetKeyCode()))
+            event.Skip();
+    }
+
+    std::string m_templateName;
+    int m_templateId = 0;
+    bool m_settingsOpen = false;
+};
+
+class CDialogBase : public CDialogBaseT<wxDialog> {
+public:
+    using CDialogBaseT<wxDialog>::CDialogBaseT;
+
+    void EndModal(int retCode) override
+    {
+        StoreSettings();
+        CDialogBaseT<wxDialog>::EndModal(retCode);
+    }
+
+    bool Show(bool show = true) override
+    {
+        if (!show && IsShown())
+            StoreSettings();
+        return CDialogBaseT<wxDialog>::Show(show);
+    }
+};
+
+// A dialog layout hosted as a panel, in a docking pane.
+class CPaneDialogBase : public CDialogBaseT<wxPanel> {
+public:
+    using CDialogBaseT<wxPanel>::CDialogBaseT;
+};

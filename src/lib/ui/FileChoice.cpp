@@ -1,0 +1,66 @@
+#include "FileChoice.h"
+
+#include "PathUtils.h"
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+
+#include <filesystem>
+
+wxString AnyCasePattern(const wxString& pattern)
+{
+    wxString result;
+    for (wxUniChar c : pattern) {
+        if (c.IsAscii() && wxIsalpha(c))
+            result << '[' << wxString(c).Lower() << wxString(c).Upper() << ']';
+        else
+            result << c;
+    }
+    return result;
+}
+
+wxString ExcelFileWildcard()
+{
+    return "*.xlsx,*.xls,*.xlsm|*.xlsx;" + AnyCasePattern("*.xlsx") + ";" + AnyCasePattern("*.xls") +
+           ";" + AnyCasePattern("*.xlsm") + "|*.*|*";
+}
+
+std::string AppendDefaultExtension(const std::string& path, const std::string& extension)
+{
+    if (path.empty() || FindExtension(path) >= 0 || GetFileName(path).empty())
+        return path;
+    return path + extension;
+}
+
+bool ChooseExcelFile(wxWindow* parent, std::string& path, bool open)
+{
+    const std::filesystem::path start(path);
+    const long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog dialog(parent, wxFileSelectorPromptStr, wxString::FromUTF8(start.parent_path().string()),
+                        wxString::FromUTF8(start.filename().string()), ExcelFileWildcard(), style);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    std::string chosen = dialog.GetPath().utf8_string();
+    if (chosen.empty())
+        return false;
+    // An existing file is taken as it is; a name typed without extension means a workbook.
+    const std::string withExtension = AppendDefaultExtension(chosen, ".xlsx");
+    if (!open || !std::filesystem::exists(chosen))
+        chosen = withExtension;
+    path = chosen;
+    return true;
+}
+
+bool ChooseFolder(wxWindow* parent, const std::string& title, std::string& path)
+{
+    wxDirDialog dialog(parent, wxString::FromUTF8(title), wxString::FromUTF8(path),
+                       wxDD_DEFAULT_STYLE);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    std::string chosen = dialog.GetPath().utf8_string();
+    if (chosen.empty())
+        return false;
+    NormaliseSeparators(chosen);
+    path = chosen;
+    return true;
+}

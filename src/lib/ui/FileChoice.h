@@ -1,0 +1,21 @@
+#pragma once
+
+// The workbook and folder pickers of the dialogs.
+
+#include <wx/string.h>
+
+#include <string>
+
+class wxWindow;
+
+// Workbooks (.xlsx, .xls, .xlsm in any letter case), then all files. The first pattern is
+// the plain ".xlsx", which the toolkit appends to a saved name typed without extension.
+wxString ExcelFileWildcard();
+// "*.xlsx" as "*.[xX][lL][sS][xX]": the toolkit's patterns match letter case exactly.
+wxString AnyCasePattern(const wxString& pattern);
+// The path with the extension appended when its file name has none.
+std::string AppendDefaultExtension(const std::string& path, const std::string& extension);
+
+// True when the user chose; the path is then the choice, and it is left alone otherwise.
+bool ChooseExcelFile(wxWindow* parent, std::string& path, bool open);
+bool ChooseFolder(wxWindow* parent, const std::string& title, std::string& path);

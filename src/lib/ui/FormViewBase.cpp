@@ -1,0 +1,11 @@
+#include "FormViewBase.h"
+
+#include <wx/xrc/xmlres.h>
+
+CFormViewBase::CFormViewBase(const char* templateName, wxWindow* parent)
+{
+    const bool loaded = wxXmlResource::Get()->LoadPanel(this, parent, templateName);
+    wxASSERT_MSG(loaded, wxString("no layout named ") + templateName);
+    CWndUtilsBase::m_owner = this;
+    ToolTipsBase::m_tipOwner = this;
+}

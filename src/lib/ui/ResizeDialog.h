@@ -1,0 +1,110 @@
+#pragma once
+
+// The base of the dialogs the user can resize. Each names, once in GetLayout, how its
+// controls follow the right and bottom edges; the base moves and stretches them on every
+// resize, keeps the size within GetMinMaxSize, repaints 50 ms after the last size change and
+// reopens the dialog with the rectangle it had when it last closed in this run.
+//
+// The layout places its controls by position, without a sizer: a sizer would move them too.
+// GTK draws no size grip; the window manager's frame is the handle.
+
+#include "DialogBase.h"
+#include "ResizeLayout.h"
+
+#include <wx/timer.h>
+
+#include <climits>
+#include <vector>
+
+template <class Base>
+class CResizeDialogT : public Base {
+public:
+    static constexpr int RepaintTimerId = 555;
+    static constexpr int NoLimit = INT_MAX;
+
+    CResizeDialogT(const char* templateName, wxWindow* parent)
+        : Base(templateName, parent), m_repaintTimer(this, RepaintTimerId)
+    {
+        this->Bind(wxEVT_SIZE, &CResizeDialogT::OnSize, this);
+        this->Bind(wxEVT_TIMER, &CResizeDialogT::OnTimer, this, RepaintTimerId);
+    }
+
+    const std::vector<CtrlLayout>& GetLayouts() const { return m_layout.GetLayouts(); }
+    // Deferred repaints done so far.
+    int GetRepaintCount() const { return m_repaintCount; }
+
+protected:
+    // Appends one record per following control: its id and flags, rectangles zero.
+    virtual void GetLayout(std::vector<CtrlLayout>& layouts) = 0;
+    // The smallest and largest window size; a minimum width 0 or a maximum width NoLimit
+    // sets no limit.
+    virtual void GetMinMaxSize(wxSize& minSize, wxSize& maxSize) = 0;
+
+    bool OnInitDialog() override
+    {
+        Base::OnInitDialog();
+        const wxSize client = this->GetClientSize();
+        m_clientWidth = client.GetWidth();
+        m_clientHeight = client.GetHeight();
+        std::vector<CtrlLayout> layouts;
+        GetLayout(layouts);
+        m_layout.Measure(this, std::move(layouts));
+        ApplyMinMaxSize();
+        const auto last = ResizeLayout::s_lastRects.find(this->GetTemplateId());
+        if (last != ResizeLayout::s_lastRects.end())
+            this->SetSize(last->second);
+        else
+            MoveControls(0, 0);
+        return true;
+    }
+
+    void OnDialogClosing() override
+    {
+        ResizeLayout::s_lastRects[this->GetTemplateId()] = this->GetScreenRect();
+        Base::OnDialogClosing();
+    }
+
+    void MoveControls(int dx, int dy) { m_layout.MoveControls(this, dx, dy); }
+
+private:
+    void ApplyMinMaxSize()
+    {
+        wxSize minSize(0, 0);
+        wxSize maxSize(NoLimit, NoLimit);
+        GetMinMaxSize(minSize, maxSize);
+        if (minSize.GetWidth() != 0)
+            this->SetMinSize(minSize);
+        if (maxSize.GetWidth() != NoLimit)
+            this->SetMaxSize(maxSize);
+    }
+
+    void OnSize(wxSizeEvent& event)
+    {
+        // Only a layout with a sizer wants the default handling; it would otherwise stretch
+        // a lone control over the whole dialog.
+        if (this->GetSizer())
+            event.Skip();
+        if (m_clientWidth != 0 || m_clientHeight != 0) {
+            const wxSize client = this->GetClientSize();
+            MoveControls(client.GetWidth() - m_clientWidth, client.GetHeight() - m_clientHeight);
+            m_clientWidth = client.GetWidth();
+            m_clientHeight = client.GetHeight();
+        }
+        m_repaintTimer.StartOnce(50);
+    }
+
+    void OnTimer(wxTimerEvent&)
+    {
+        ++m_repaintCount;
+        this->Refresh(true);
+        this->Update();
+    }
+
+    ResizeLayout m_layout;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    wxTimer m_repaintTimer;
+    int m_repaintCount = 0;
+};
+
+using CResizeDialog = CResizeDialogT<CDialogBase>;

@@ -1,0 +1,281 @@
+#include "GuiHarness.h"
+
+#include "DialogBase.h"
+#include "IniFile.h"
+#include "PathUtils.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/valgen.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <stdexcept>
+
+using namespace gui_test;
+
+namespace {
+
+// Keeps a name and a flag; reads and writes them under "Setting".
+class SettingsTestDlg : public CDialogBase {
+public:
+    explicit SettingsTestDlg(const std::string& iniName, bool allowEscape = false,
+                             bool allowEnter = false)
+        : CDialogBase("IDD_TEST_SETTINGS", nullptr), m_iniName(iniName)
+    {
+        m_allowEscape = allowEscape;
+        m_allowEnter = allowEnter;
+        Find<wxTextCtrl>(this, "IDC_EDIT_NAME")->SetValidator(wxGenericValidator(&m_name));
+        Find<wxCheckBox>(this, "IDC_CHECK_SHOW")->SetValidator(wxGenericValidator(&m_show));
+    }
+
+    std::string GetIniFileName() override { return m_iniName; }
+    void LoadSetting(IniFile& file) override
+    {
+        m_name = wxString::FromUTF8(file.GetString("Setting", "Name", "既定の名前"));
+        m_show = file.GetBool("Setting", "Show", false);
+    }
+    void SaveSetting(IniFile& file) override
+    {
+        if (m_failSaving)
+            throw std::runtime_error("cannot gather the settings");
+        file.SetString("Setting", "Name", m_name.utf8_string());
+        file.SetInt("Setting", "Show", m_show ? 1 : 0);
+    }
+
+    wxTextCtrl* NameEdit() { return Find<wxTextCtrl>(this, "IDC_EDIT_NAME"); }
+
+    std::string m_iniName;
+    wxString m_name;
+    bool m_show = false;
+    bool m_failSaving = false;
+};
+
+class DialogBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override { DialogBaseCore::s_iniFolder = m_folder.Folder(); }
+    void TearDown() override { DialogBaseCore::s_iniFolder.clear(); }
+
+    std::filesystem::path IniPath() const { return m_folder.Path() / "SettingsTestDlg.ini"; }
+
+    // Shows the dialog, types the name and closes it with the button.
+    int EditAndClose(const std::string& name, wxWindowID button)
+    {
+        SettingsTestDlg dialog("SettingsTestDlg.ini");
+        const int result = RunModal(dialog, [&] {
+            dialog.NameEdit()->SelectAll();
+            TypeText(dialog.NameEdit(), name);
+            ClickButton(dialog.FindWindow(button));
+        });
+        return result;
+    }
+
+    std::string NameShownByNextShowing()
+    {
+        SettingsTestDlg dialog("SettingsTestDlg.ini");
+        std::string shown;
+        RunModal(dialog, [&] {
+            shown = dialog.NameEdit()->GetValue().utf8_string();
+            dialog.EndModal(wxID_CANCEL);
+        });
+        return shown;
+    }
+
+    TempDir m_folder;
+};
+
+} // namespace
+
+TEST_F(DialogBaseTest, SettingsAreWrittenOnOkAndReadByTheNextShowing)
+{
+    EXPECT_EQ(NameShownByNextShowing(), "既定の名前");
+    EXPECT_EQ(EditAndClose("山田", wxID_OK), wxID_OK);
+    EXPECT_EQ(ReadFile(IniPath()), "[Setting]\nName=山田\nShow=0\n\n");
+    EXPECT_EQ(NameShownByNextShowing(), "山田");
+}
+
+TEST_F(DialogBaseTest, CancelSavesWhatTheControlsHeld)
+{
+    EXPECT_EQ(EditAndClose("佐藤", wxID_CANCEL), wxID_CANCEL);
+    IniFile file;
+    ASSERT_TRUE(file.Load(IniPath().string()));
+    EXPECT_EQ(file.GetString("Setting", "Name", ""), "佐藤");
+}
+
+TEST_F(DialogBaseTest, ModelessDialogSavesWhenHiddenAndOnlyOncePerShowing)
+{
+    auto* dialog = new SettingsTestDlg("SettingsTestDlg.ini");
+    dialog->Show();
+    Pump();
+    TypeText(dialog->NameEdit(), "鈴木");
+    dialog->Hide();
+    Pump();
+    EXPECT_NE(ReadFile(IniPath()).find("Name=鈴木"), std::string::npos);
+
+    // Destroying the hidden dialog writes nothing more.
+    std::filesystem::remove(IniPath());
+    dialog->Destroy();
+    Pump();
+    EXPECT_FALSE(std::filesystem::exists(IniPath()));
+}
+
+TEST_F(DialogBaseTest, FailedWriteKeepsTheOldFile)
+{
+    const std::string old = "[Setting]\nName=元の名前\n\n";
+    WriteFile(IniPath(), old);
+
+    {
+        SettingsTestDlg dialog("SettingsTestDlg.ini");
+        dialog.m_failSaving = true;
+        RunModal(dialog, [&] { ClickButton(dialog.FindWindow(wxID_OK)); });
+    }
+    EXPECT_EQ(ReadFile(IniPath()), old);
+
+    {
+        // The file system refuses every byte: the write itself fails.
+        SettingsTestDlg dialog("SettingsTestDlg.ini");
+        RunModal(dialog, [&] {
+            TypeText(dialog.NameEdit(), "新しい名前");
+            rlimit saved{};
+            getrlimit(RLIMIT_FSIZE, &saved);
+            const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit tiny = saved;
+            tiny.rlim_cur = 1;
+            setrlimit(RLIMIT_FSIZE, &tiny);
+            dialog.EndModal(wxID_OK);
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, previous);
+        });
+    }
+    EXPECT_EQ(ReadFile(IniPath()), old);
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+        ++files;
+    EXPECT_EQ(files, 1) << "a temporary file was left behind";
+}
+
+TEST_F(DialogBaseTest, DialogWithoutFileNameReadsAndWritesNothing)
+{
+    SettingsTestDlg dialog("");
+    RunModal(dialog, [&] {
+        EXPECT_EQ(dialog.NameEdit()->GetValue(), "");
+        ClickButton(dialog.FindWindow(wxID_OK));
+    });
+    EXPECT_FALSE(dialog.ResolveIniPath());
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder.Path()));
+}
+
+TEST_F(DialogBaseTest, SettingsPathComesFromTheFolderOrElseTheApplicationData)
+{
+    SettingsTestDlg inFolder("UpdatePlanDlg.ini");
+    ASSERT_TRUE(inFolder.ResolveIniPath());
+    EXPECT_EQ(inFolder.GetIniPath(), m_folder.Folder() + "UpdatePlanDlg.ini");
+    // Resolved once: a later change of the folder does not move it.
+    DialogBaseCore::s_iniFolder = "/elsewhere/";
+    EXPECT_EQ(inFolder.GetIniPath(), m_folder.Folder() + "UpdatePlanDlg.ini");
+
+    DialogBaseCore::s_iniFolder.clear();
+    SettingsTestDlg fallback("UpdatePlanDlg.ini");
+    ASSERT_TRUE(fallback.ResolveIniPath());
+    EXPECT_EQ(fallback.GetIniPath(), GetAppDataFolder() + GetModuleTitle() + "/UpdatePlanDlg.ini");
+}
+
+TEST_F(DialogBaseTest, EscapeAndEnterFollowTheDialogsFlags)
+{
+    struct Case {
+        bool allowEscape;
+        bool allowEnter;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        SettingsTestDlg dialog("", c.allowEscape, c.allowEnter);
+        bool enterWentOn = false;
+        bool openAfterEscape = false;
+        const int result = RunModal(dialog, [&] {
+            enterWentOn = PressKey(dialog.NameEdit(), WXK_RETURN);
+            PressKey(dialog.NameEdit(), WXK_ESCAPE);
+            openAfterEscape = dialog.IsModal();
+            if (dialog.IsModal())
+                dialog.EndModal(wxID_OK);
+        });
+        EXPECT_EQ(enterWentOn, c.allowEnter) << c.allowEscape << c.allowEnter;
+        EXPECT_EQ(openAfterEscape, !c.allowEscape) << c.allowEscape << c.allowEnter;
+        EXPECT_EQ(result, c.allowEscape ? wxID_CANCEL : wxID_OK);
+    }
+}
+
+TEST_F(DialogBaseTest, PaneSavesFromItsTeardown)
+{
+    class PaneTestDlg : public CPaneDialogBase {
+    public:
+        explicit PaneTestDlg(wxWindow* parent) : CPaneDialogBase("IDD_TEST_PANE", parent) {}
+        std::string GetIniFileName() override { return "PaneTestDlg.ini"; }
+        void LoadSetting(IniFile& file) override { m_loaded = file.GetString("Setting", "Name", ""); }
+        void SaveSetting(IniFile& file) override
+        {
+            file.SetString("Setting", "Name", GetItemText(XRCID("IDC_EDIT_NAME")));
+        }
+        std::string m_loaded;
+    };
+
+    WriteFile(m_folder.Path() / "PaneTestDlg.ini", "[Setting]\nName=前回\n");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "pane");
+    auto* pane = new PaneTestDlg(frame);
+    pane->InitDialog();
+    EXPECT_EQ(pane->m_loaded, "前回");
+    pane->SetItemText(XRCID("IDC_EDIT_NAME"), "今回");
+    pane->StoreSettings();
+    frame->Destroy();
+    Pump();
+    IniFile file;
+    ASSERT_TRUE(file.Load((m_folder.Path() / "PaneTestDlg.ini").string()));
+    EXPECT_EQ(file.GetString("Setting", "Name", ""), "今回");
+}
+
+TEST(WndUtilsTest, UnusedControlIdSkipsTheTakenOnes)
+{
+    auto* dialog = new wxDialog(nullptr, wxID_ANY, "ids");
+    EXPECT_EQ(GetUnusedDlgCtrlId(dialog), 100);
+    for (int id = 100; id <= 102; ++id)
+        new wxButton(dialog, id, "b");
+    EXPECT_EQ(GetUnusedDlgCtrlId(dialog), 103);
+    dialog->Destroy();
+    Pump();
+}
+
+TEST(WndUtilsTest, ScrollDeltaStaysWithinTheRange)
+{
+    const ScrollInfo info{0, 100, 10, 85};
+    struct Case {
+        ScrollCode code;
+        int thumb;
+        int delta;
+    };
+    const Case cases[] = {
+        {ScrollCode::PageDown, 0, 5},  {ScrollCode::LineDown, 0, 3},   {ScrollCode::LineUp, 0, -3},
+        {ScrollCode::PageUp, 0, -10},  {ScrollCode::ThumbTrack, 40, -45}, {ScrollCode::Other, 0, 0},
+        {ScrollCode::ThumbTrack, 99, 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CalcScrollDelta(c.code, c.thumb, info, 3, 10), c.delta) << static_cast<int>(c.code);
+    EXPECT_EQ(CalcScrollDelta(ScrollCode::PageUp, 0, ScrollInfo{0, 100, 10, 4}, 3, 10), -4);
+}
+
+TEST(FileChoiceTest, WorkbookPatternsMatchAnyLetterCaseAndExtensionIsAppended)
+{
+    EXPECT_EQ(AnyCasePattern("*.xlsm"), "*.[xX][lL][sS][mM]");
+    const wxString wildcard = ExcelFileWildcard();
+    EXPECT_TRUE(wildcard.StartsWith("*.xlsx,*.xls,*.xlsm|*.xlsx;"));
+    EXPECT_NE(wildcard.Find("*.[xX][lL][sS];"), wxNOT_FOUND);
+    EXPECT_TRUE(wildcard.EndsWith("|*.*|*"));
+
+    EXPECT_EQ(AppendDefaultExtension("/tmp/年間計画", ".xlsx"), "/tmp/年間計画.xlsx");
+    EXPECT_EQ(AppendDefaultExtension("/tmp/plan.XLS", ".xlsx"), "/tmp/plan.XLS");
+    EXPECT_EQ(AppendDefaultExtension("/tmp/v1.0/plan", ".xlsx"), "/tmp/v1.0/plan.xlsx");
+    EXPECT_EQ(AppendDefaultExtension("", ".xlsx"), "");
+    EXPECT_EQ(AppendDefaultExtension("/tmp/", ".xlsx"), "/tmp/");
+}
