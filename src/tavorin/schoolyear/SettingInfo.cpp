@@ -1,5 +1,12 @@
 #include "SettingInfo.h"
 
+#include "Date.h"
+#include "IniFile.h"
+#include "TextUtils.h"
+#include "Wareki.h"
+
+#include <algorithm>
+#include <regex>
 #include <string_view>
 
 namespace {
@@ -80,6 +87,47 @@ constexpr std::array<ColorDef, SettingInfo::COLOR_NUM> kColors{{
 
 constexpr ColorRef kWhite = RgbColor(255, 255, 255);
 
+constexpr const char* kBoolSection = "BoolVal";
+constexpr const char* kColorSection = "ColorVal";
+constexpr const char* kCustomColorSection = "ColorCustom";
+
+// A hand-edited or damaged value keeps the default rather than turning an option off or a
+// colour black. Accepted: the texts IniFile reads as true or false, and whole integers.
+bool ReadBoolValue(const IniFile& ini, const char* section, const std::string& key, bool defaultValue)
+{
+    std::string text = TrimBlanks(ini.GetString(section, key, std::string()));
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    static const std::regex integer("[+-]?[0-9]+");
+    if (text == "on" || text == "true" || text == "t" || text == "off" || text == "false" || text == "f"
+        || std::regex_match(text, integer))
+        return ini.GetBool(section, key, defaultValue);
+    return defaultValue;
+}
+
+// Accepted: red, green and blue, each 0..255, separated by a comma or blanks ("%3d,%3d,%3d").
+ColorRef ReadColorValue(const IniFile& ini, const char* section, const std::string& key, ColorRef defaultValue)
+{
+    static const std::regex rgb(
+        "[ \\t]*([0-9]{1,3})(?:[ \\t]*,[ \\t]*|[ \\t]+)([0-9]{1,3})(?:[ \\t]*,[ \\t]*|[ \\t]+)([0-9]{1,3})[ \\t]*");
+    const std::string text = ini.GetString(section, key, std::string());
+    std::smatch m;
+    if (!std::regex_match(text, m, rgb))
+        return defaultValue;
+    int parts[3];
+    for (int i = 0; i < 3; ++i) {
+        parts[i] = std::stoi(m[i + 1].str());
+        if (parts[i] > 255)
+            return defaultValue;
+    }
+    return RgbColor(parts[0], parts[1], parts[2]);
+}
+
+std::string CustomColorKey(unsigned idx)
+{
+    return FormatStr("%02u", idx);
+}
+
 }  // namespace
 
 SettingInfo& SettingInfo::Instance()
@@ -143,6 +191,44 @@ std::string SettingInfo::GetBoolKey(unsigned idx)
 std::string SettingInfo::GetColorKey(unsigned idx)
 {
     return idx < COLOR_NUM ? std::string(kColors[idx].key) : std::string();
+}
+
+bool SettingInfo::Load(const IniFile& ini)
+{
+    return Load(ini, Date().GetYear());
+}
+
+bool SettingInfo::Load(const IniFile& ini, int currentYear)
+{
+    for (unsigned i = 0; i < BOOL_NUM; ++i)
+        m_bools[i] = ReadBoolValue(ini, kBoolSection, std::string(kBools[i].key), kBools[i].value);
+    for (unsigned i = 0; i < COLOR_NUM; ++i) {
+        // The unused slots have no key: an empty key would only pick up stray "=..." lines.
+        m_colors[i] = kColors[i].key.empty()
+            ? kColors[i].value
+            : ReadColorValue(ini, kColorSection, std::string(kColors[i].key), kColors[i].value);
+    }
+    for (unsigned i = 0; i < CUSTOM_COLOR_NUM; ++i)
+        m_customColors[i] = ReadColorValue(ini, kCustomColorSection, CustomColorKey(i), kWhite);
+
+    const int sinceNewestEra = currentYear - Wareki::GetEraStartYear(Wareki::GetEraCount() - 1);
+    Wareki::UsePrevGengo = ReadBoolValue(ini, "Setting", "UsePrevGengo", false)
+                           && (sinceNewestEra == 0 || sinceNewestEra == 1);
+    return true;
+}
+
+bool SettingInfo::Save(IniFile& ini) const
+{
+    for (unsigned i = 0; i < BOOL_NUM; ++i)
+        ini.SetString(kBoolSection, std::string(kBools[i].key), m_bools[i] ? "True" : "False");
+    for (unsigned i = 0; i < COLOR_NUM; ++i) {
+        if (!kColors[i].key.empty())
+            ini.SetColor(kColorSection, std::string(kColors[i].key), m_colors[i]);
+    }
+    for (unsigned i = 0; i < CUSTOM_COLOR_NUM; ++i)
+        ini.SetColor(kCustomColorSection, CustomColorKey(i), m_customColors[i]);
+    ini.SetString("Setting", "UsePrevGengo", Wareki::UsePrevGengo ? "True" : "False");
+    return true;
 }
 
 void SettingInfo::NotifyChanged()
