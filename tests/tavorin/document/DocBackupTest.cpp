@@ -1,6 +1,7 @@
 #include "DocBackup.h"
 
 #include "DocTestSupport.h"
+#include "IniFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -148,4 +149,25 @@ TEST(DocBackup, BackslashInAStemIsAPlainCharacter)
     WriteBytes(doc, "x");
     DocBackup::BackUpBeforeSave(doc, BackupLimits{}, kNow);
     EXPECT_EQ(EntryNames(dir / "a\\b.backup"), Names{"a\\b_20240405_173012.tavo"});
+}
+
+TEST(BackupLimits, ShippedSettingsAndDefaults)
+{
+    IniFile shipped;
+    shipped.Load(ShippedSettingPath());
+    ASSERT_EQ(shipped.GetString("BackupSetting", "MaxBackupFileNum", ""), "20");
+    const BackupLimits fromShipped = BackupLimits::FromSettings(shipped);
+    EXPECT_EQ(fromShipped.maxFileNum, 20);
+    EXPECT_EQ(fromShipped.maxDays, 120);
+
+    TempFolder dir;
+    WriteBytes(dir / "s.ini", "[BackupSetting]\nMaxBackupFileNum=abc\nMaxBackupDays=-1\n");
+    IniFile ini;
+    ini.Load(dir / "s.ini");
+    const BackupLimits read = BackupLimits::FromSettings(ini);
+    EXPECT_EQ(read.maxFileNum, 0); // not a number reads as 0
+    EXPECT_EQ(read.maxDays, -1);
+    IniFile empty;
+    EXPECT_EQ(BackupLimits::FromSettings(empty).maxFileNum, 20);
+    EXPECT_EQ(BackupLimits::FromSettings(empty).maxDays, 120);
 }

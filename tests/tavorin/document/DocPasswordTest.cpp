@@ -335,3 +335,16 @@ TEST(PasswordWords, SettingsGiveTheWordsAndFallBackAsAWhole)
         EXPECT_EQ(words.hintScramble, c.expected.hintScramble) << c.text;
     }
 }
+
+// The shipped words must be the built-in ones: files carry them.
+TEST(PasswordWords, ShippedSettingsEqualTheBuiltInWords)
+{
+    IniFile ini;
+    ASSERT_TRUE(ini.Load(ShippedSettingPath()));
+    ASSERT_EQ(ini.GetString("Password", "DigestMethodWord", ""), "0x53324854");
+    const PasswordWords shipped = PasswordWords::FromSettings(ini);
+    const PasswordWords builtIn = PasswordWords::Defaults();
+    EXPECT_EQ(shipped.digestMethod, builtIn.digestMethod);
+    EXPECT_EQ(shipped.saltedDigestMethod, builtIn.saltedDigestMethod);
+    EXPECT_EQ(shipped.hintScramble, builtIn.hintScramble);
+}

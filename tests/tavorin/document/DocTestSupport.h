@@ -75,3 +75,11 @@ int RunInChild(Body body)
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// The installation settings file as shipped in the source tree.
+inline std::string ShippedSettingPath()
+{
+    return (std::filesystem::path(__FILE__).parent_path() / "../../../resources/Setting/TavorinSetting.ini")
+        .lexically_normal()
+        .string();
+}
