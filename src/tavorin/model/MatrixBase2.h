@@ -13,6 +13,21 @@
 
 class MatrixBase2;
 
+// The number each matrix class answers from GetMatrixType.
+struct MatrixKind {
+    enum : int {
+        TeacherHour = 2,        // MatrixTeacherHour2: teachers x dated periods
+        SumRoomSubject = 3,     // classes x subjects
+        SumSubjectRoomWeek = 4, // subject-class pairs x weeks
+        YearScheduleSum = 5,    // hour types x grades
+        YearSchedule = 6,       // MatrixYearSchedule: dates x plan fields
+        TeacherSchedule = 7,    // MatrixTeacherSchedule: teachers x hour types
+        WorkArea = 8,           // MatrixWorkAreaList2: the holding place
+        SumTeacherSubject = 9,  // teachers x subjects
+        YearHour = 10,          // MatrixYearHour: weekdays x periods
+    };
+};
+
 using CellRow = std::vector<CellPtr>;
 using CellGrid = std::vector<CellRow>;
 

@@ -1,0 +1,419 @@
+#include "MatrixBase2.h"
+
+#include <algorithm>
+#include <set>
+
+MatrixBase2::MatrixBase2(bool sharedCells) : m_sharedCells(sharedCells)
+{
+}
+
+MatrixBase2::~MatrixBase2()
+{
+    EventSenderT<MatrixBase2, MatrixBase2EventReceiver>::RemoveAllReceivers();
+    // Before the grid goes: a selected cell that dies tells its parent.
+    DetachCells(true);
+    if (m_rowList)
+        m_rowList->RemoveReceiver(this);
+    if (m_colList)
+        m_colList->RemoveReceiver(this);
+    m_rowList.reset();
+    m_colList.reset();
+    m_template.reset();
+    m_cells.clear();
+}
+
+// ---- kinds' hooks ----
+
+void MatrixBase2::WriteExtra(SerializeArchive& /*ar*/)
+{
+}
+
+bool MatrixBase2::ReadExtra(const std::string& /*tag*/, SerializeArchive& /*ar*/)
+{
+    return false;
+}
+
+bool MatrixBase2::onUpdate()
+{
+    return true;
+}
+
+void MatrixBase2::OnInit()
+{
+}
+
+void MatrixBase2::OnCellReplaced(const CPoint& /*pos*/, CellBase2* /*oldCopy*/, CellBase2* /*newCell*/)
+{
+}
+
+// ---- state ----
+
+void MatrixBase2::Update()
+{
+    // A recount that reads the matrix must not start itself again.
+    if (!m_dirty || m_updating)
+        return;
+    m_updating = true;
+    const bool done = onUpdate();
+    m_updating = false;
+    if (done)
+        m_dirty = false;
+}
+
+bool MatrixBase2::SetSharedCells(bool shared)
+{
+    if (m_sharedCells == shared)
+        return false;
+    m_sharedCells = shared;
+    return true;
+}
+
+// ---- reads ----
+
+bool MatrixBase2::IsPosIn(const CPoint& pos) const
+{
+    if (pos.x < 0 || pos.y < 0)
+        return false;
+    const size_t y = static_cast<size_t>(pos.y);
+    return y < m_cells.size() && static_cast<size_t>(pos.x) < m_cells[y].size();
+}
+
+bool MatrixBase2::IsValidPos(const CPoint& pos) const
+{
+    return IsPosIn(pos);
+}
+
+const CellPtr& MatrixBase2::GetCellPtr(const CPoint& pos)
+{
+    if (pos.x < 0 || pos.y < 0)
+        return CellBase2::EmptyCell();
+    Update();
+    if (!IsPosIn(pos))
+        return CellBase2::EmptyCell();
+    return m_cells[static_cast<size_t>(pos.y)][static_cast<size_t>(pos.x)];
+}
+
+CellBase2* MatrixBase2::GetCell(const CPoint& pos)
+{
+    return GetCellPtr(pos).get();
+}
+
+const HeaderCellListPtr& MatrixBase2::GetRowHeaderList()
+{
+    Update();
+    return m_rowList;
+}
+
+const HeaderCellListPtr& MatrixBase2::GetColHeaderList()
+{
+    Update();
+    return m_colList;
+}
+
+unsigned MatrixBase2::GetRowCount()
+{
+    Update();
+    return m_rowList ? m_rowList->GetCount() : 0;
+}
+
+unsigned MatrixBase2::GetColCount()
+{
+    Update();
+    return m_colList ? m_colList->GetCount() : 0;
+}
+
+CellPtr MatrixBase2::GetRowHeaderCell(const CPoint& pos)
+{
+    Update();
+    if (!m_rowList || pos.y < 0 || static_cast<unsigned>(pos.y) >= m_rowList->GetCount())
+        return nullptr;
+    return m_rowList->GetCells()[static_cast<size_t>(pos.y)];
+}
+
+CellPtr MatrixBase2::GetColHeaderCell(const CPoint& pos)
+{
+    Update();
+    if (!m_colList || pos.x < 0 || static_cast<unsigned>(pos.x) >= m_colList->GetCount())
+        return nullptr;
+    return m_colList->GetCells()[static_cast<size_t>(pos.x)];
+}
+
+CPoint MatrixBase2::FindCell(const CellBase2* cell)
+{
+    Update();
+    if (cell) {
+        for (size_t y = 0; y < m_cells.size(); ++y) {
+            const CellRow& row = m_cells[y];
+            for (size_t x = 0; x < row.size(); ++x)
+                if (row[x].get() == cell)
+                    return CPoint(static_cast<int>(x), static_cast<int>(y));
+        }
+    }
+    return CPoint(-1, -1);
+}
+
+const CellGrid& MatrixBase2::GetCells()
+{
+    Update();
+    return m_cells;
+}
+
+// ---- events ----
+
+void MatrixBase2::SendChanged()
+{
+    Send(&MatrixBase2EventReceiver::OnChanged, this);
+}
+
+void MatrixBase2::SendSizeChanged()
+{
+    Send(&MatrixBase2EventReceiver::OnSizeChanged, this);
+}
+
+void MatrixBase2::SendCellChanged(const CPoint& pos, CellBase2* oldCell, CellBase2* newCell)
+{
+    const CPoint* where = &pos;
+    Send(&MatrixBase2EventReceiver::OnCellChanged, this, where, oldCell, newCell);
+}
+
+bool MatrixBase2::SendRefresh()
+{
+    using Sender = EventSenderT<MatrixBase2, MatrixBase2EventReceiver>;
+    if (Sender::IsMuted())
+        return false;
+    bool answer = false;
+    for (MatrixBase2EventReceiver* r : Sender::GetReceivers()) {
+        // A pane that closes while it redraws must not be called again.
+        if (Sender::IsReceiver(r))
+            answer = r->OnRefresh(this);
+    }
+    return answer;
+}
+
+void MatrixBase2::OnCellSelectChanged(CellBase2* /*cell*/)
+{
+    SendRefresh();
+}
+
+void MatrixBase2::OnCellChanged(CellBase2* /*cell*/)
+{
+}
+
+void MatrixBase2::OnAddSender(CommandList* /*list*/)
+{
+    SendChanged();
+}
+
+void MatrixBase2::OnBegin(CommandList* /*list*/)
+{
+    SetMute(true);
+}
+
+void MatrixBase2::OnEnd(CommandList* /*list*/)
+{
+    SetMute(false);
+    SendChanged();
+}
+
+// ---- parent links ----
+
+void MatrixBase2::AttachCell(CellBase2* cell)
+{
+    if (cell)
+        cell->SetParent(this);
+}
+
+void MatrixBase2::DetachCell(CellBase2* cell)
+{
+    // A header cell shared by several matrices reports to the one bound last; leave its link alone.
+    if (cell && cell->GetParent() == static_cast<CellBase2ParentEventReceiver*>(this))
+        cell->SetParent(nullptr);
+}
+
+void MatrixBase2::DetachCells(bool includeHeaders)
+{
+    if (includeHeaders) {
+        for (const HeaderCellListPtr* list : {&m_rowList, &m_colList})
+            if (*list)
+                for (const CellPtr& cell : (*list)->GetCells())
+                    DetachCell(cell.get());
+    }
+    // Also with shared cells: the check above leaves the owner's links alone, and a matrix switched to
+    // shared cells after binding must not leave its own links behind.
+    for (const CellRow& row : m_cells)
+        for (const CellPtr& cell : row)
+            DetachCell(cell.get());
+}
+
+// ---- binding ----
+
+CellPtr MatrixBase2::MakeTemplateCopy() const
+{
+    return m_template ? m_template->Clone() : nullptr;
+}
+
+bool MatrixBase2::Init(const HeaderCellListPtr& colList, const HeaderCellListPtr& rowList, const CellGrid& cells,
+                       const CellPtr& cellTemplate)
+{
+    DetachCells(true);
+    m_rowList = rowList;
+    m_colList = colList;
+    m_cells = cells;
+    m_template = cellTemplate;
+    if (m_rowList)
+        m_rowList->AddReceiver(this);
+    if (m_colList)
+        m_colList->AddReceiver(this);
+
+    const size_t rowCount = m_rowList ? m_rowList->GetCount() : 0;
+    const size_t colCount = m_colList ? m_colList->GetCount() : 0;
+    if (m_cells.size() < rowCount)
+        m_cells.resize(rowCount);
+    for (CellRow& row : m_cells) {
+        if (row.size() < colCount)
+            row.resize(colCount);
+        if (m_template)
+            for (CellPtr& cell : row)
+                if (!cell)
+                    cell = m_template->Clone();
+    }
+
+    for (const HeaderCellListPtr* list : {&m_rowList, &m_colList})
+        if (*list)
+            for (const CellPtr& cell : (*list)->GetCells())
+                AttachCell(cell.get());
+    if (!m_sharedCells)
+        for (const CellRow& row : m_cells)
+            for (const CellPtr& cell : row)
+                AttachCell(cell.get());
+
+    m_dirty = true;
+    OnInit();
+    SendChanged();
+    return true;
+}
+
+void MatrixBase2::UnbindLists()
+{
+    DetachCells(true);
+    if (m_rowList)
+        m_rowList->RemoveReceiver(this);
+    if (m_colList)
+        m_colList->RemoveReceiver(this);
+    m_rowList.reset();
+    m_colList.reset();
+    m_cells.clear();
+}
+
+void MatrixBase2::Reset()
+{
+    UnbindLists();
+    m_dirty = true;
+    SendChanged();
+}
+
+// ---- selection ----
+
+bool MatrixBase2::ClearAllSelect()
+{
+    bool any = false;
+    // Deselecting may tell receivers that redraw; walk a copy so nothing they do invalidates the loop.
+    const CellGrid cells = m_cells;
+    for (const CellRow& row : cells)
+        for (const CellPtr& cell : row)
+            if (cell && cell->SetSelect(false))
+                any = true;
+    for (const HeaderCellListPtr& list : {m_rowList, m_colList})
+        if (list) {
+            const CellVector headers = list->GetCells();
+            for (const CellPtr& cell : headers)
+                if (cell && cell->SetSelect(false))
+                    any = true;
+        }
+    return any;
+}
+
+bool MatrixBase2::Matches(CellBase2* cell, const CPoint& pos) const
+{
+    if (!cell || !IsPosIn(pos))
+        return false;
+    const CellBase2* other = m_cells[static_cast<size_t>(pos.y)][static_cast<size_t>(pos.x)].get();
+    return other && other->GetCellType() == cell->GetCellType() && cell->IsSameCell(*other);
+}
+
+void MatrixBase2::CollectRun(CellBase2* cell, const CPoint& pos, int firstCol, int endCol,
+                             std::vector<CPoint>& runPos, std::vector<CellBase2*>& runCells)
+{
+    if (!cell)
+        return;
+    const int colCount = m_colList ? static_cast<int>(m_colList->GetCount()) : 0;
+    const int end = std::min(endCol, colCount);
+    auto take = [&](int x) {
+        const CPoint p(x, pos.y);
+        if (!Matches(cell, p))
+            return false;
+        runPos.push_back(p);
+        runCells.push_back(m_cells[static_cast<size_t>(p.y)][static_cast<size_t>(p.x)].get());
+        return true;
+    };
+    for (int x = pos.x + 1; x < end; ++x)
+        if (!take(x))
+            break;
+    for (int x = pos.x - 1; x >= firstCol; --x)
+        if (!take(x))
+            break;
+}
+
+bool MatrixBase2::CollectSameCells(CellBase2* cell, bool vertical, bool horizontal, const CPoint& pos,
+                                   std::vector<CPoint>& out, int firstCol, int endCol)
+{
+    Update();
+    std::vector<CPoint> found;
+    std::set<const CellBase2*> excluded;
+    int left = pos.x;
+    int right = pos.x;
+    bool answer = false;
+
+    if (horizontal && cell) {
+        answer = true;
+        std::vector<CPoint> runPos;
+        std::vector<CellBase2*> runCells;
+        CollectRun(cell, pos, firstCol, endCol, runPos, runCells);
+        for (size_t i = 0; i < runPos.size(); ++i) {
+            found.push_back(runPos[i]);
+            excluded.insert(runCells[i]);
+            left = std::min(left, runPos[i].x);
+            right = std::max(right, runPos[i].x);
+        }
+    }
+
+    if (vertical && cell) {
+        for (int c = left; c <= right; ++c) {
+            std::vector<CPoint> column;
+            for (size_t y = 0; y < m_cells.size(); ++y) {
+                const CPoint p(c, static_cast<int>(y));
+                if (p.y != pos.y && Matches(cell, p))
+                    column.push_back(p);
+            }
+            if (!column.empty())
+                answer = true;
+            for (const CPoint& p : column) {
+                const CellBase2* there = m_cells[static_cast<size_t>(p.y)][static_cast<size_t>(p.x)].get();
+                if (excluded.count(there))
+                    continue;
+                found.push_back(p);
+                if (!horizontal)
+                    continue;
+                std::vector<CPoint> runPos;
+                std::vector<CellBase2*> runCells;
+                CollectRun(cell, p, firstCol, endCol, runPos, runCells);
+                for (size_t i = 0; i < runPos.size(); ++i)
+                    if (!excluded.count(runCells[i]))
+                        found.push_back(runPos[i]);
+            }
+        }
+    }
+
+    out.swap(found);
+    return answer;
+}
