@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -45,9 +46,16 @@ mode_t CurrentUmask()
 
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string targetPath) : m_targetPath(std::move(targetPath))
+AtomicFileWriter::AtomicFileWriter(std::string targetPath)
+    : m_targetPath(std::move(targetPath)), m_writePath(m_targetPath)
 {
-    std::string pattern = FolderOf(m_targetPath) + "/." + NameOf(m_targetPath) + "~XXXXXX";
+    std::error_code ec;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(m_targetPath, ec))) {
+        const auto linked = std::filesystem::canonical(m_targetPath, ec);
+        if (!ec)
+            m_writePath = linked.string();
+    }
+    std::string pattern = FolderOf(m_writePath) + "/." + NameOf(m_writePath) + "~XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     m_fd = ::mkostemp(buffer.data(), O_CLOEXEC);
@@ -58,7 +66,7 @@ AtomicFileWriter::AtomicFileWriter(std::string targetPath) : m_targetPath(std::m
     // mkostemp makes the file private; the saved document keeps the target's
     // permissions, or gets those of any new file.
     struct stat old = {};
-    const mode_t mode = ::stat(m_targetPath.c_str(), &old) == 0 ? (old.st_mode & 07777)
+    const mode_t mode = ::stat(m_writePath.c_str(), &old) == 0 ? (old.st_mode & 07777)
                                                                  : (0666 & ~CurrentUmask());
     if (::fchmod(m_fd, mode) != 0)
         Fail();
@@ -96,14 +104,14 @@ void AtomicFileWriter::Commit()
     m_fd = -1;
     if (::close(fd) != 0)
         Fail();
-    if (::rename(m_tempPath.c_str(), m_targetPath.c_str()) != 0)
+    if (::rename(m_tempPath.c_str(), m_writePath.c_str()) != 0)
         Fail();
     m_done = true;
     m_tempPath.clear();
 
     // The new name must survive a power cut too. The file is already in place
     // whatever this answers, so a failure here is not a failed save.
-    const int dir = ::open(FolderOf(m_targetPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(FolderOf(m_writePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

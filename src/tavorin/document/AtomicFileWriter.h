@@ -8,7 +8,9 @@
 // in Commit. Until then, and after any failure, the target keeps its old bytes
 // and no temporary file is left behind (the destructor removes it).
 //
-// Failures raise ThrowException with the write-error type, naming the target.
+// A target that is a symbolic link keeps its link: the file it names is
+// replaced. Failures raise ThrowException with the write-error type, naming
+// the target.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::string targetPath);
@@ -35,6 +37,7 @@ private:
     [[noreturn]] void Fail();
 
     std::string m_targetPath;
+    std::string m_writePath; // the target, or the file its symbolic link names
     std::string m_tempPath;
     int m_fd = -1;
     bool m_done = false;

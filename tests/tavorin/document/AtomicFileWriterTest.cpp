@@ -143,3 +143,17 @@ TEST(AtomicFileWriter, FullDiskFailsMidFileAndKeepsTheOldFileByteIdentical)
     EXPECT_EQ(ReadBytes(target), kOld);
     EXPECT_EQ(EntryNames(dir.Path()), std::set<std::string>{"school.tavo"});
 }
+
+TEST(AtomicFileWriter, SavingThroughASymbolicLinkKeepsTheLink)
+{
+    TempFolder dir;
+    ::mkdir((dir / "real").c_str(), 0755);
+    WriteBytes(dir / "real/school.tavo", kOld);
+    ::symlink("real/school.tavo", (dir / "school.tavo").c_str());
+    AtomicFileWriter::WriteFile(dir / "school.tavo", "new", 3);
+    char target[256] = {};
+    EXPECT_GT(::readlink((dir / "school.tavo").c_str(), target, sizeof target - 1), 0);
+    EXPECT_EQ(std::string(target), "real/school.tavo");
+    EXPECT_EQ(ReadBytes(dir / "real/school.tavo"), "new");
+    EXPECT_EQ(EntryNames(dir / "real"), std::set<std::string>{"school.tavo"});
+}
