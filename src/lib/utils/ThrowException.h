@@ -55,11 +55,11 @@ const char* ThrowErrorTemplate(int errType);
 // message and throws e. The arguments must match the template: the template
 // comes from the table, never from user text (type 19 takes the whole message
 // as its one "%s" argument). Type 17 appends the system's text for its code
-// (strerror) in "[" and "]".
+// (strerror) in "[" and "]"; its code is passed as an int or unsigned.
 [[noreturn]] void ThrowError(ThrowException e, int errType, ...);
 
 // Type 17 with the text the failing party gave (an office exception's message)
 // in place of the system's text for the code.
 [[noreturn]] void ThrowInternalError(ThrowException e, unsigned code, const std::string& systemText);
 
-#define THROW_ERROR(type, ...) ThrowError(ThrowException(__FILE__, __LINE__), (type), ##__VA_ARGS__)
+#define THROW_ERROR(type, ...) ThrowError(ThrowException(__FILE__, __LINE__), (type) __VA_OPT__(, ) __VA_ARGS__)

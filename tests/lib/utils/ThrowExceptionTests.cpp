@@ -63,6 +63,7 @@ TEST(ThrowException, MacroRecordsThisFileAndLine)
     EXPECT_EQ(e.GetLine(), line);
     EXPECT_EQ(e.GetErrType(), 3);
     EXPECT_NE(e.GetMessage().find("[/nowhere] ファイルが見つかりません。"), std::string::npos);
+    EXPECT_EQ(Catch([] { THROW_ERROR(18); }).GetErrType(), 18);
 }
 
 TEST(ThrowException, LongTextIsCutOnACharacterBoundary)
