@@ -42,6 +42,10 @@ public:
         this->Bind(wxEVT_CHAR_HOOK, &CDialogBaseT::OnCharHook, this);
     }
 
+    // A window's own tip and a control's tip by id.
+    using Window::SetToolTip;
+    using ToolTipsBase::SetToolTip;
+
     const std::string& GetTemplateName() const { return m_templateName; }
     int GetTemplateId() const { return m_templateId; }
 

@@ -12,5 +12,8 @@ class CFormViewBase : public wxScrolledWindow, public CWndUtilsBase, public Tool
 public:
     CFormViewBase(const char* templateName, wxWindow* parent);
 
+    using wxScrolledWindow::SetToolTip;
+    using ToolTipsBase::SetToolTip;
+
     virtual void UpdateControls() {}
 };

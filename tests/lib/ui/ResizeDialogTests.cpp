@@ -1,0 +1,145 @@
+#include "GuiHarness.h"
+
+#include "ResizeDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace gui_test;
+
+namespace {
+
+class ResizeTestDlg : public CResizeDialog {
+public:
+    explicit ResizeTestDlg(wxSize minSize = wxSize(0, 0))
+        : CResizeDialog("IDD_TEST_RESIZE", nullptr), m_minSize(minSize)
+    {
+        m_allowEscape = true;
+    }
+
+protected:
+    void GetLayout(std::vector<CtrlLayout>& layouts) override
+    {
+        layouts.push_back({XRCID("IDC_BUTTON_MOVE"), false, false, true, true, {}, {}});
+        layouts.push_back({XRCID("IDC_EDIT_STRETCH"), false, false, false, true, {}, {}});
+        layouts.push_back({XRCID("IDC_NOT_IN_LAYOUT"), true, true, true, true, {}, {}});
+        layouts.push_back({XRCID("IDC_BUTTON_CORNER"), true, true, true, true, {}, {}});
+        layouts.push_back({XRCID("IDC_LIST_GROW"), false, true, false, true, {}, {}});
+    }
+    void GetMinMaxSize(wxSize& minSize, wxSize&) override { minSize = m_minSize; }
+
+private:
+    wxSize m_minSize;
+};
+
+wxRect RectOf(wxWindow* dialog, const char* name)
+{
+    return dialog->FindWindow(XRCID(name))->GetRect();
+}
+
+class ResizeDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResizeLayout::s_lastRects.clear(); }
+    void TearDown() override { ResizeLayout::s_lastRects.clear(); }
+
+    static void ShowAndWait(wxDialog* dialog)
+    {
+        dialog->Show();
+        ASSERT_TRUE(WaitFor([dialog] { return dialog->IsShownOnScreen(); }));
+        Pump();
+    }
+
+    static void ResizeClient(wxDialog* dialog, wxSize client)
+    {
+        dialog->SetClientSize(client);
+        EXPECT_TRUE(WaitFor([&] { return dialog->GetClientSize() == client; }))
+            << dialog->GetClientSize().x << "x" << dialog->GetClientSize().y;
+        Pump();
+    }
+};
+
+} // namespace
+
+TEST_F(ResizeDialogTest, ControlsFollowTheEdgesTheirFlagsName)
+{
+    auto* dialog = new ResizeTestDlg;
+    ShowAndWait(dialog);
+    const wxSize client = dialog->GetClientSize();
+    const wxRect move = RectOf(dialog, "IDC_BUTTON_MOVE");
+    const wxRect stretch = RectOf(dialog, "IDC_EDIT_STRETCH");
+    const wxRect still = RectOf(dialog, "IDC_STATIC_STILL");
+    const wxRect corner = RectOf(dialog, "IDC_BUTTON_CORNER");
+    const wxRect grow = RectOf(dialog, "IDC_LIST_GROW");
+    EXPECT_EQ(move, wxRect(10, 10, 80, 30));
+
+    ResizeClient(dialog, client + wxSize(40, 0));
+    EXPECT_EQ(RectOf(dialog, "IDC_BUTTON_MOVE"), wxRect(50, 10, 80, 30));
+    EXPECT_EQ(RectOf(dialog, "IDC_EDIT_STRETCH"), wxRect(stretch.x, stretch.y, stretch.width + 40, stretch.height));
+    EXPECT_EQ(RectOf(dialog, "IDC_STATIC_STILL"), still);
+    EXPECT_EQ(RectOf(dialog, "IDC_BUTTON_CORNER"), wxRect(corner.x + 40, corner.y, 80, 30));
+
+    ResizeClient(dialog, client + wxSize(40, 30));
+    EXPECT_EQ(RectOf(dialog, "IDC_BUTTON_CORNER"), wxRect(corner.x + 40, corner.y + 30, 80, 30));
+    EXPECT_EQ(RectOf(dialog, "IDC_BUTTON_MOVE"), wxRect(50, 10, 80, 30));
+    // Inside a panel: the panel itself stays, the list grows within it.
+    EXPECT_EQ(RectOf(dialog, "IDC_LIST_GROW"), wxRect(grow.x, grow.y, grow.width + 40, grow.height + 30));
+
+    ResizeClient(dialog, client);
+    EXPECT_EQ(RectOf(dialog, "IDC_BUTTON_MOVE"), move);
+    EXPECT_EQ(RectOf(dialog, "IDC_BUTTON_CORNER"), corner);
+    dialog->Destroy();
+    Pump();
+}
+
+TEST_F(ResizeDialogTest, ReopensWithTheSizeItHadWhenClosed)
+{
+    wxSize enlarged;
+    {
+        auto* dialog = new ResizeTestDlg;
+        ShowAndWait(dialog);
+        ResizeClient(dialog, dialog->GetClientSize() + wxSize(60, 20));
+        enlarged = dialog->GetSize();
+        dialog->Destroy();
+        Pump();
+    }
+    ASSERT_EQ(ResizeLayout::s_lastRects.size(), 1u);
+
+    auto* reopened = new ResizeTestDlg;
+    ShowAndWait(reopened);
+    EXPECT_TRUE(WaitFor([&] { return reopened->GetSize() == enlarged; }));
+    EXPECT_EQ(RectOf(reopened, "IDC_BUTTON_MOVE"), wxRect(70, 10, 80, 30));
+    reopened->Destroy();
+    Pump();
+}
+
+TEST_F(ResizeDialogTest, MinimumSizeHolds)
+{
+    auto* dialog = new ResizeTestDlg(wxSize(280, 180));
+    ShowAndWait(dialog);
+    dialog->SetSize(wxSize(100, 100));
+    Pump();
+    EXPECT_GE(dialog->GetSize().x, 280);
+    EXPECT_GE(dialog->GetSize().y, 180);
+    dialog->Destroy();
+    Pump();
+}
+
+TEST_F(ResizeDialogTest, SeveralQuickResizesRepaintOnce)
+{
+    auto* dialog = new ResizeTestDlg;
+    ShowAndWait(dialog);
+    // Let the repaint of the first showing pass.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Pump();
+    const int before = dialog->GetRepaintCount();
+    const wxSize client = dialog->GetClientSize();
+    for (int step = 1; step <= 3; ++step)
+        dialog->SetClientSize(client + wxSize(10 * step, 0));
+    EXPECT_TRUE(WaitFor([&] { return dialog->GetRepaintCount() > before; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    Pump();
+    EXPECT_EQ(dialog->GetRepaintCount(), before + 1);
+    dialog->Destroy();
+    Pump();
+}
