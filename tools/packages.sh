@@ -7,6 +7,6 @@ TAVORIN_PACKAGES=(
   libwxgtk3.2-dev
   libgtest-dev libgmock-dev
   libssl-dev libzip-dev
-  xvfb xauth fonts-noto-cjk
+  xvfb xauth fonts-noto-cjk tzdata
   libreoffice-calc libreoffice-dev
 )
