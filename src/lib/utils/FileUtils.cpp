@@ -159,6 +159,12 @@ bool RemoveEntry(const fs::path& entry)
     return !error && removed != static_cast<std::uintmax_t>(-1);
 }
 
+// A path built from an empty folder text must never wipe the whole file system.
+bool IsFileSystemRoot(const std::string& path)
+{
+    return CanonicalizePath(path) == "/";
+}
+
 bool CopyOne(const fs::path& source, const fs::path& target)
 {
     std::error_code error;
@@ -193,7 +199,8 @@ bool ReadWholeFile(const fs::path& file, std::string& bytes)
     if (fd < 0)
         return false;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    // Only regular files: a pipe or a device could block or never end.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return false;
     }
@@ -241,7 +248,7 @@ bool DeleteFileOrFolder(const std::string& path)
     const std::string name = GetFileName(target);
     std::error_code error;
     if (name.find_first_of("*?") == std::string::npos) {
-        if (!fs::exists(fs::symlink_status(target, error)))
+        if (IsFileSystemRoot(target) || !fs::exists(fs::symlink_status(target, error)))
             return false;
         return RemoveEntry(target);
     }
@@ -249,6 +256,8 @@ bool DeleteFileOrFolder(const std::string& path)
     std::string folder = GetParentFolder(target);
     if (folder.empty())
         folder = ".";
+    if (IsFileSystemRoot(folder))
+        return false;
     const std::string pattern = CollapseStars(name);
     std::vector<fs::path> matches;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {

@@ -22,7 +22,8 @@ bool MakeSureFolderExists(const std::string& path);
 
 // Deletes a file or a folder with everything in it. A "*" or "?" in the last name deletes
 // every match in its folder ("*.*" matches every name). Symbolic links are deleted, never
-// followed. True when something was there and all of it was deleted.
+// followed. True when something was there and all of it was deleted. The root folder and
+// patterns in it are refused.
 bool DeleteFileOrFolder(const std::string& path);
 
 // Copies the file over the target. Raises ThrowException: type 3 for a missing source,

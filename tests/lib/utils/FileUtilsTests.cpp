@@ -46,6 +46,7 @@ TEST(FileUtilsTest, AtomicWriteReplacesWholeAndKeepsMode)
     std::string bytes;
     EXPECT_FALSE(ReadWholeFile(folder.File("missing.txt"), bytes));
     EXPECT_FALSE(ReadWholeFile(folder.Path(), bytes));
+    EXPECT_FALSE(ReadWholeFile("/dev/zero", bytes));
 }
 
 TEST(FileUtilsTest, MakeSureFolderExists)
