@@ -118,6 +118,8 @@ TEST(AtomicFileWriter, ReadOnlyFolderFailsAndKeepsTheOldFileByteIdentical)
         return SaveExpectingWriteError(target, std::string(4096, 'n'));
     });
     ::chmod(folder.c_str(), 0755);
+    if (code == 3)
+        GTEST_SKIP() << "root without the right to become another user: no read-only folder to be had";
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadBytes(target), kOld);
     EXPECT_EQ(EntryNames(folder), std::set<std::string>{"school.tavo"});
