@@ -1,0 +1,91 @@
+#pragma once
+
+// Internal to this folder: the UNO side of ExcelAccess, shared by its workbook and its
+// formatting halves.
+
+#include "CellText.h"
+#include "ExcelAccess.h"
+#include "OfficeProcess.h"
+#include "ThrowException.h"
+#include "UnoText.h"
+
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
+#include <com/sun/star/table/CellRangeAddress.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace css = com::sun::star;
+
+// The office's exception (or the watchdog's verdict) as a program exception of type 17,
+// traced and thrown. Call only inside a catch block of a css::uno::Exception.
+[[noreturn]] void RaiseCaughtUnoFailure(const char* operation, bool timedOut);
+// A failure found on our side of the bridge, as a program exception of type 17.
+[[noreturn]] void RaiseExcelFailure(const char* operation, const std::string& text);
+// A trace line for a failure that is no program exception.
+void TraceExcelFailure(const char* operation, const std::string& text);
+
+// Runs body under the watchdog and turns every failure into false; the program exception that
+// carries the cause has been traced by then.
+template <class Body>
+bool RunGuarded(const char* operation, Body&& body) noexcept
+{
+    try {
+        OfficeCall call;
+        try {
+            body();
+            return true;
+        } catch (const css::uno::Exception&) {
+            RaiseCaughtUnoFailure(operation, call.TimedOut());
+        }
+    } catch (const ThrowException&) {
+        // Traced where it was raised.
+    } catch (const std::exception& e) {
+        TraceExcelFailure(operation, e.what());
+    } catch (...) {
+        TraceExcelFailure(operation, "unknown failure");
+    }
+    return false;
+}
+
+struct ExcelAccess::Impl {
+    explicit Impl(ExcelAccess& owner) : owner(owner) {}
+
+    ExcelAccess& owner;
+    unsigned generation = 0;
+    css::uno::Reference<css::lang::XComponent> document;
+    css::uno::Reference<css::sheet::XSpreadsheetDocument> workbook;
+    css::uno::Reference<css::sheet::XSpreadsheets> worksheets;
+    css::uno::Reference<css::sheet::XSpreadsheet> currentSheet;
+    std::string revision;
+    std::string path;
+    CellDate nullDate{1899, 12, 30};
+    sal_Int32 dateFormatKey = -1;
+
+    // Raises when no workbook is held or its office has gone.
+    void RequireWorkbook(const char* operation) const;
+    void ReleaseAll();
+
+    // The cells an address names on the current sheet (a "Sheet!" prefix selects that sheet
+    // first, as SelectSheet does). Raises when no sheet is current or the address does not parse.
+    struct Target {
+        css::uno::Reference<css::sheet::XSpreadsheet> sheet;
+        std::vector<css::table::CellRangeAddress> areas;       // never empty
+        std::vector<ExcelArea> parsed;                         // the same areas as written
+        css::uno::Reference<css::table::XCellRange> first;     // the first area
+        css::uno::Reference<css::beans::XPropertySet> cells;   // every area, for formatting
+    };
+    Target GetRange(const char* operation, const std::string& address);
+
+    // Makes sheet the view's active sheet with "A1" selected, so a stored file opens there.
+    void ActivateWithA1(const css::uno::Reference<css::sheet::XSpreadsheet>& sheet);
+    // A container of many areas of one sheet, as one property set.
+    css::uno::Reference<css::beans::XPropertySet>
+    CellsOf(const std::vector<css::table::CellRangeAddress>& areas, bool merge);
+};

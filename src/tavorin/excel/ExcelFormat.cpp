@@ -1,0 +1,285 @@
+#include "ExcelAccessImpl.h"
+
+#include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/awt/Size.hpp>
+#include <com/sun/star/beans/PropertyAttribute.hpp>
+#include <com/sun/star/beans/XPropertySetInfo.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameContainer.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+#include <com/sun/star/table/BorderLine2.hpp>
+#include <com/sun/star/table/BorderLineStyle.hpp>
+#include <com/sun/star/table/TableBorder2.hpp>
+#include <com/sun/star/table/XCell.hpp>
+
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+namespace {
+
+// The program's colours are 0x00BBGGRR, the office's 0x00RRGGBB.
+sal_Int32 ToOfficeColor(ColorRef color)
+{
+    return static_cast<sal_Int32>((RedOf(color) << 16) | (GreenOf(color) << 8) | BlueOf(color));
+}
+
+ColorRef FromOfficeColor(sal_Int32 color)
+{
+    return RgbColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
+}
+
+// The spreadsheet's border weights as line widths in 1/100 mm, chosen so that a stored .xlsx
+// keeps the weight (thick 2.25 pt, medium 1.5 pt, thin 0.75 pt, hairline).
+sal_Int16 LineWidthOf(int weight)
+{
+    switch (weight) {
+    case 4: return 80;     // thick
+    case -4138: return 53; // medium
+    case 1: return 2;      // hairline
+    default: return 27;    // thin
+    }
+}
+
+std::vector<std::string> CellAddresses(const std::vector<ExcelCellPos>& cells)
+{
+    std::vector<std::string> addresses;
+    addresses.reserve(cells.size());
+    for (const ExcelCellPos& cell : cells)
+        addresses.push_back(CellAddress(cell.column, cell.row));
+    return addresses;
+}
+
+// The colour of the reference's top-left cell; white when it cannot be had or has no fill.
+ColorRef ReferenceColor(ExcelAccess::Impl& m, const std::string& reference)
+{
+    const ColorRef white = RgbColor(255, 255, 255);
+    try {
+        const ExcelAccess::Impl::Target target = m.GetRange("SetInteriorColor", reference);
+        const Reference<css::beans::XPropertySet> cell(target.first->getCellByPosition(0, 0), UNO_QUERY_THROW);
+        sal_Int32 color = -1;
+        bool transparent = false;
+        cell->getPropertyValue("CellBackColor") >>= color;
+        cell->getPropertyValue("IsCellBackgroundTransparent") >>= transparent;
+        return transparent || color < 0 ? white : FromOfficeColor(color);
+    } catch (const css::uno::Exception&) {
+        return white;
+    } catch (const ThrowException&) {
+        return white;
+    }
+}
+
+} // namespace
+
+void ExcelAccess::SetInteriorColorCells(const std::vector<ExcelCellPos>& cells, ColorRef color, bool add,
+                                        const std::optional<std::string>& reference)
+{
+    ApplyInChunks(CellAddresses(cells),
+                  [&](const std::string& range) { SetInteriorColor(range, color, add, reference); });
+}
+
+bool ExcelAccess::SetInteriorColor(const std::string& range, ColorRef color, bool add,
+                                   const std::optional<std::string>& reference)
+{
+    Impl& m = *m_impl;
+    if (!m.currentSheet.is())
+        return false;
+    return RunGuarded("SetInteriorColor", [&] {
+        ColorRef target = color;
+        if (add) {
+            // Adding over an unfilled cell counts it as white, so each byte comes out one less.
+            const ColorRef base = ReferenceColor(m, reference.value_or(range));
+            target = RgbColor((RedOf(color) + RedOf(base)) % 256, (GreenOf(color) + GreenOf(base)) % 256,
+                              (BlueOf(color) + BlueOf(base)) % 256);
+        }
+        const Impl::Target cells = m.GetRange("SetInteriorColor", range);
+        cells.cells->setPropertyValue("CellBackColor", Any(ToOfficeColor(target)));
+    });
+}
+
+bool ExcelAccess::SetThickBorderCells(const std::vector<ExcelCellPos>& cells)
+{
+    if (!m_impl->currentSheet.is())
+        return false;
+    if (cells.empty())
+        return true;
+    return SetBorderWeight(JoinAddresses(cells), 4, 15);
+}
+
+bool ExcelAccess::SetBorderWeight(const std::string& range, int weight, int edgeMask)
+{
+    Impl& m = *m_impl;
+    if (!m.currentSheet.is())
+        return false;
+    return RunGuarded("SetBorderWeight", [&] {
+        const Impl::Target cells = m.GetRange("SetBorderWeight", range);
+        css::table::BorderLine2 line;
+        line.Color = 0;
+        line.LineStyle = css::table::BorderLineStyle::SOLID;
+        line.OuterLineWidth = LineWidthOf(weight);
+        line.LineWidth = line.OuterLineWidth;
+        // Only the outer edges of each area, as the spreadsheet's edge borders are.
+        css::table::TableBorder2 border;
+        if (edgeMask & 1) {
+            border.LeftLine = line;
+            border.IsLeftLineValid = true;
+        }
+        if (edgeMask & 2) {
+            border.TopLine = line;
+            border.IsTopLineValid = true;
+        }
+        if (edgeMask & 4) {
+            border.BottomLine = line;
+            border.IsBottomLineValid = true;
+        }
+        if (edgeMask & 8) {
+            border.RightLine = line;
+            border.IsRightLineValid = true;
+        }
+        cells.cells->setPropertyValue("TableBorder2", Any(border));
+    });
+}
+
+void ExcelAccess::SetFontBoldCells(const std::vector<ExcelCellPos>& cells)
+{
+    ApplyInChunks(CellAddresses(cells), [&](const std::string& range) { SetFontBold(range); });
+}
+
+bool ExcelAccess::SetFontBold(const std::string& range)
+{
+    Impl& m = *m_impl;
+    if (!m.currentSheet.is())
+        return false;
+    return RunGuarded("SetFontBold", [&] {
+        const Impl::Target cells = m.GetRange("SetFontBold", range);
+        // Japanese text is drawn with the Asian font, which has a weight of its own.
+        const Any bold(css::awt::FontWeight::BOLD);
+        cells.cells->setPropertyValue("CharWeight", bold);
+        cells.cells->setPropertyValue("CharWeightAsian", bold);
+        cells.cells->setPropertyValue("CharWeightComplex", bold);
+    });
+}
+
+bool ExcelAccess::SetPaperSize(bool large)
+{
+    Impl& m = *m_impl;
+    if (!m.currentSheet.is())
+        return false;
+    return RunGuarded("SetPaperSize", [&] {
+        m.RequireWorkbook("SetPaperSize");
+        const Reference<css::beans::XPropertySet> sheet(m.currentSheet, UNO_QUERY_THROW);
+        rtl::OUString styleName;
+        sheet->getPropertyValue("PageStyle") >>= styleName;
+        const Reference<css::style::XStyleFamiliesSupplier> families(m.document, UNO_QUERY_THROW);
+        const Reference<css::container::XNameContainer> pageStyles(
+            families->getStyleFamilies()->getByName("PageStyles"), UNO_QUERY_THROW);
+        Reference<css::beans::XPropertySet> style(pageStyles->getByName(styleName), UNO_QUERY_THROW);
+
+        // Sheets share page styles; the paper of the other sheets must stay as it was.
+        const Reference<css::container::XIndexAccess> sheets(m.worksheets, UNO_QUERY_THROW);
+        int users = 0;
+        for (sal_Int32 i = 0; i < sheets->getCount(); ++i) {
+            const Reference<css::beans::XPropertySet> other(sheets->getByIndex(i), UNO_QUERY_THROW);
+            rtl::OUString name;
+            other->getPropertyValue("PageStyle") >>= name;
+            if (name == styleName)
+                ++users;
+        }
+        if (users > 1) {
+            rtl::OUString copyName;
+            for (int n = 1;; ++n) {
+                copyName = styleName + "_" + rtl::OUString::number(n);
+                if (!pageStyles->hasByName(copyName))
+                    break;
+            }
+            const Reference<css::lang::XMultiServiceFactory> factory(m.document, UNO_QUERY_THROW);
+            const Reference<css::beans::XPropertySet> copy(
+                factory->createInstance("com.sun.star.style.PageStyle"), UNO_QUERY_THROW);
+            pageStyles->insertByName(copyName, Any(copy));
+            for (const css::beans::Property& p : style->getPropertySetInfo()->getProperties()) {
+                if (p.Attributes & css::beans::PropertyAttribute::READONLY)
+                    continue;
+                try {
+                    copy->setPropertyValue(p.Name, style->getPropertyValue(p.Name));
+                } catch (const css::uno::Exception&) {
+                    // A property the copy does not take keeps its default.
+                }
+            }
+            sheet->setPropertyValue("PageStyle", Any(copyName));
+            style = copy;
+        }
+        bool landscape = false;
+        style->getPropertyValue("IsLandscape") >>= landscape;
+        sal_Int32 shortSide = large ? 29700 : 21000; // A3 or A4, 1/100 mm
+        sal_Int32 longSide = large ? 42000 : 29700;
+        style->setPropertyValue("Size", Any(landscape ? css::awt::Size(longSide, shortSide)
+                                                      : css::awt::Size(shortSide, longSide)));
+    });
+}
+
+bool ExcelAccess::AutoFitColumns(int first, int count)
+{
+    return InvokeColumns(ColumnLetters(first) + ":" + ColumnLetters(first + count - 1), "AutoFit");
+}
+
+bool ExcelAccess::AutoFitRows(int first, int count)
+{
+    return InvokeRows(RowNumberText(first) + ":" + std::to_string(static_cast<long long>(first) + count), "AutoFit");
+}
+
+bool ExcelAccess::DeleteColumns(int first, int count)
+{
+    return InvokeColumns(ColumnLetters(first) + ":" + ColumnLetters(first + count - 1), "Delete");
+}
+
+std::size_t ExcelAccess::FindPlaceholders(const std::string& address, PlaceholderMap& map)
+{
+    CollectPlaceholders(ReadValues(address), map);
+    return map.size();
+}
+
+// ---------------------------------------------------------------------------------------------
+// RangeInfo
+
+ExcelAccess::RangeInfo::RangeInfo(ExcelAccess& excel, int kind) : m_excel(excel), m_kind(kind) {}
+
+ExcelAccess::RangeInfo::~RangeInfo()
+{
+    Apply();
+}
+
+void ExcelAccess::RangeInfo::Mark(int first, int count)
+{
+    if (first < 0 || count <= 0)
+        return;
+    const size_t end = static_cast<size_t>(first) + static_cast<size_t>(count);
+    if (m_marks.size() < end)
+        m_marks.resize(end, false);
+    for (size_t i = static_cast<size_t>(first); i < end; ++i)
+        m_marks[i] = true;
+}
+
+int ExcelAccess::RangeInfo::Apply()
+{
+    int deleted = 0;
+    size_t n = m_marks.size();
+    while (n > 0) {
+        if (!m_marks[n - 1]) {
+            --n;
+            continue;
+        }
+        size_t i = n - 1;
+        while (i > 0 && m_marks[i - 1])
+            --i;
+        if (m_kind == Columns)
+            m_excel.DeleteColumns(static_cast<int>(i), static_cast<int>(n - i));
+        else
+            m_excel.InvokeRows(std::to_string(i + 1) + ":" + std::to_string(n), "Delete");
+        deleted += static_cast<int>(n - i);
+        n = i;
+    }
+    m_marks.clear();
+    return deleted;
+}

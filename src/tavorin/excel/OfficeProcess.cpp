@@ -1,0 +1,484 @@
+#include "OfficeProcess.h"
+
+#include "Log.h"
+#include "OfficeSession.h"
+#include "OfficeUrl.h"
+#include "ThrowException.h"
+#include "UnoText.h"
+
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <cppuhelper/bootstrap.hxx>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace css = com::sun::star;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kOfficeBinary = TAVORIN_OFFICE_PROGRAM_DIR "/soffice.bin";
+constexpr const char* kFundamentalRc = "vnd.sun.star.pathname:" TAVORIN_OFFICE_PROGRAM_DIR "/fundamentalrc";
+
+// The generic failure code that the program exception shows for office failures.
+constexpr unsigned kOfficeFailure = 0x80004005u;
+
+constexpr auto kStartBound = 60s;
+constexpr auto kTerminateBound = 10s;
+constexpr auto kExitGrace = 5s;
+constexpr auto kExitGraceAtExit = 3s;
+
+// soffice.bin asks its launcher for a restart with these exit codes (after creating a profile).
+constexpr int kRestartCodes[] = {79, 81};
+
+[[noreturn]] void RaiseStartFailure(int line, const std::string& text)
+{
+    ThrowInternalError(ThrowException(__FILE__, line), kOfficeFailure, text);
+}
+
+// Bootstrapped once per process and never released: the runtime it loads outlives every office.
+css::uno::Reference<css::uno::XComponentContext> LocalContext()
+{
+    static css::uno::Reference<css::uno::XComponentContext>* context = nullptr;
+    if (context == nullptr) {
+        // The local UNO runtime must read the same type and service registries as the office.
+        setenv("URE_BOOTSTRAP", kFundamentalRc, 1);
+        try {
+            context = new css::uno::Reference<css::uno::XComponentContext>(
+                cppu::defaultBootstrap_InitialComponentContext());
+        } catch (const cppu::BootstrapException& e) {
+            RaiseStartFailure(__LINE__, "UNO bootstrap: " + ToUtf8(e.getMessage()));
+        } catch (const css::uno::Exception&) {
+            RaiseStartFailure(__LINE__, "UNO bootstrap: " + DescribeCaughtUnoException());
+        }
+    }
+    return *context;
+}
+
+std::string TempFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+}
+
+} // namespace
+
+OfficeProcess& OfficeProcess::Instance()
+{
+    // Never destroyed: process exit stops the office through ShutdownAtExit, and a destructor
+    // running after that would meet a UNO runtime that is being torn down.
+    static OfficeProcess* instance = new OfficeProcess;
+    return *instance;
+}
+
+void OfficeProcess::EnsureSupervisorLocked(std::unique_lock<std::mutex>&)
+{
+    if (m_supervisorRunning)
+        return;
+    static std::once_flag atExit;
+    std::call_once(atExit, [] { std::atexit([] { OfficeProcess::Instance().ShutdownAtExit(); }); });
+    m_stopSupervisor = false;
+    m_supervisor = std::thread([this] { SupervisorLoop(); });
+    m_supervisorRunning = true;
+}
+
+void OfficeProcess::SupervisorLoop()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stopSupervisor) {
+        if (m_spawnTask) {
+            auto task = std::move(m_spawnTask);
+            m_spawnTask = nullptr;
+            task();
+            m_wake.notify_all();
+            continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        auto next = std::chrono::steady_clock::time_point::max();
+        for (auto& [id, call] : m_calls) {
+            if (call.expired)
+                continue;
+            if (call.deadline <= now) {
+                call.expired = true;
+                // Killing the office is the only way to get a hanging remote call back.
+                KillChildLocked(SIGKILL);
+            } else if (call.deadline < next) {
+                next = call.deadline;
+            }
+        }
+        if (next == std::chrono::steady_clock::time_point::max())
+            m_wake.wait(lock);
+        else
+            m_wake.wait_until(lock, next);
+    }
+}
+
+pid_t OfficeProcess::SpawnOnSupervisor(const std::string& profileUrl, const std::string& pipeName)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    EnsureSupervisorLocked(lock);
+    pid_t pid = -1;
+    bool done = false;
+    // The child's parent-death signal follows the thread that forks it, so only the supervisor,
+    // which lives as long as the process, may fork the office.
+    m_spawnTask = [&] {
+        pid = SpawnChild(profileUrl, pipeName);
+        done = true;
+    };
+    m_wake.notify_all();
+    m_wake.wait(lock, [&] { return done; });
+    if (pid > 0) {
+        m_pid = pid;
+        m_exited = false;
+        m_exitStatus = 0;
+    }
+    return pid;
+}
+
+pid_t OfficeProcess::SpawnChild(const std::string& profileUrl, const std::string& pipeName)
+{
+    std::vector<std::string> args = {kOfficeBinary,
+                                     "--headless",
+                                     "--invisible",
+                                     "--norestore",
+                                     "--nolockcheck",
+                                     "--nodefault",
+                                     "-env:UserInstallation=" + profileUrl,
+                                     "--accept=pipe,name=" + pipeName + ";urp;"};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    // Child: only async-signal-safe calls until exec.
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(127);
+    const int devNull = open("/dev/null", O_RDWR);
+    if (devNull >= 0) {
+        dup2(devNull, 0);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+    }
+    close_range(3, ~0u, 0);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+bool OfficeProcess::ChildAliveLocked()
+{
+    if (m_pid <= 0 || m_exited)
+        return false;
+    int status = 0;
+    const pid_t r = waitpid(m_pid, &status, WNOHANG);
+    if (r == 0)
+        return true;
+    m_exited = true;
+    if (r == m_pid)
+        m_exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
+}
+
+void OfficeProcess::KillChildLocked(int signal)
+{
+    // Never after reaping: the id could belong to another process by then.
+    if (m_pid <= 0 || m_exited)
+        return;
+    kill(-m_pid, signal);
+    kill(m_pid, signal);
+}
+
+void OfficeProcess::RemoveLeftoversLocked()
+{
+    std::error_code ec;
+    if (!m_profileDir.empty())
+        std::filesystem::remove_all(m_profileDir, ec);
+    if (!m_pipeName.empty()) {
+        // The office's pipe socket stays behind when the office is killed.
+        const std::string socket = "OSL_PIPE_" + std::to_string(getuid()) + "_" + m_pipeName;
+        std::filesystem::remove("/tmp/" + socket, ec);
+        std::filesystem::remove("/var/tmp/" + socket, ec);
+    }
+    m_profileDir.clear();
+    m_pipeName.clear();
+    m_pid = 0;
+    m_exited = false;
+}
+
+void OfficeProcess::StopChild(std::chrono::milliseconds grace, bool terminateFirst)
+{
+    Connection old;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        old = m_connection;
+        m_connection = Connection();
+        if (!ChildAliveLocked()) {
+            RemoveLeftoversLocked();
+            return;
+        }
+    }
+    if (terminateFirst && old.desktop.is()) {
+        const auto id = BeginCall(kTerminateBound);
+        try {
+            old.desktop->terminate();
+        } catch (const css::uno::Exception&) {
+            // The office often goes before it can answer.
+        }
+        EndCall(id);
+    } else if (grace.count() > 0) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        KillChildLocked(SIGTERM);
+    }
+    old = Connection();
+
+    const auto until = std::chrono::steady_clock::now() + grace;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (ChildAliveLocked() && std::chrono::steady_clock::now() < until) {
+        lock.unlock();
+        std::this_thread::sleep_for(50ms);
+        lock.lock();
+    }
+    if (ChildAliveLocked()) {
+        KillChildLocked(SIGKILL);
+        int status = 0;
+        if (waitpid(m_pid, &status, 0) == m_pid)
+            m_exited = true;
+    }
+    RemoveLeftoversLocked();
+}
+
+OfficeProcess::Connection OfficeProcess::Connect()
+{
+    std::lock_guard<std::mutex> start(m_startMutex);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_connection.desktop.is() && ChildAliveLocked())
+            return m_connection;
+    }
+    // A dead or half-started office: clear what is left of it before a new start.
+    StopChild(0ms, false);
+    return StartOffice();
+}
+
+OfficeProcess::Connection OfficeProcess::StartOffice()
+{
+    Log log("OfficeProcess::StartOffice", false, true);
+    const css::uno::Reference<css::uno::XComponentContext> local = LocalContext();
+
+    std::string profileTemplate = TempFolder() + "/tavorin-office-XXXXXX";
+    if (mkdtemp(profileTemplate.data()) == nullptr)
+        RaiseStartFailure(__LINE__, "cannot create the office profile folder in " + TempFolder());
+    const std::string suffix = profileTemplate.substr(profileTemplate.size() - 6);
+    const std::string pipeName = "tavorin_" + std::to_string(getpid()) + "_" + suffix;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_profileDir = profileTemplate;
+        m_pipeName = pipeName;
+    }
+    const std::string profileUrl = FileUrlFromPath(profileTemplate);
+
+    if (SpawnOnSupervisor(profileUrl, pipeName) <= 0)
+        FailStart(__LINE__, std::string("cannot start ") + kOfficeBinary);
+
+    const auto deadline = std::chrono::steady_clock::now() + kStartBound;
+    css::uno::Reference<css::uno::XInterface> remote;
+    try {
+        const auto resolver = css::bridge::UnoUrlResolver::create(local);
+        const rtl::OUString url = ToOUString("uno:pipe,name=" + pipeName + ";urp;StarOffice.ComponentContext");
+        int restarts = 0;
+        for (;;) {
+            try {
+                remote = resolver->resolve(url);
+                if (remote.is())
+                    break;
+            } catch (const css::uno::Exception&) {
+                // Not listening yet.
+            }
+            int status = 0;
+            bool alive = true;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                alive = ChildAliveLocked();
+                status = m_exitStatus;
+            }
+            if (!alive) {
+                const bool restart = std::find(std::begin(kRestartCodes), std::end(kRestartCodes), status) !=
+                                     std::end(kRestartCodes);
+                if (!restart || ++restarts > 3)
+                    FailStart(__LINE__, "the office ended during its start (exit status " + std::to_string(status) + ")");
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_pid = 0;
+                    m_exited = false;
+                }
+                if (SpawnOnSupervisor(profileUrl, pipeName) <= 0)
+                    FailStart(__LINE__, std::string("cannot start ") + kOfficeBinary);
+                continue;
+            }
+            if (std::chrono::steady_clock::now() >= deadline)
+                FailStart(__LINE__, "the office did not answer within " + std::to_string(kStartBound.count()) + " s");
+            std::this_thread::sleep_for(100ms);
+        }
+        Connection connection;
+        connection.context.set(remote, css::uno::UNO_QUERY_THROW);
+        connection.desktop = css::frame::Desktop::create(connection.context);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        connection.generation = ++m_generation;
+        m_connection = connection;
+        log.Write("office started, pid %d", static_cast<int>(m_pid));
+        return connection;
+    } catch (const css::uno::Exception&) {
+        FailStart(__LINE__, "connecting to the office: " + DescribeCaughtUnoException());
+    }
+}
+
+void OfficeProcess::FailStart(int line, const std::string& text)
+{
+    StopChild(0ms, false);
+    RaiseStartFailure(line, text);
+}
+
+bool OfficeProcess::IsRunning(unsigned generation)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_connection.desktop.is() && m_connection.generation == generation && ChildAliveLocked();
+}
+
+void OfficeProcess::Shutdown()
+{
+    std::lock_guard<std::mutex> start(m_startMutex);
+    StopChild(kExitGrace, true);
+}
+
+void OfficeProcess::ShutdownAtExit()
+{
+    // Another thread may still be inside a start; do not wait for it at exit.
+    std::unique_lock<std::mutex> start(m_startMutex, std::try_to_lock);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // Dropping the references would call into the UNO runtime during its teardown.
+        auto* kept = new Connection(std::move(m_connection));
+        (void)kept;
+        m_connection = Connection();
+        KillChildLocked(SIGTERM);
+    }
+    const auto until = std::chrono::steady_clock::now() + kExitGraceAtExit;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (ChildAliveLocked() && std::chrono::steady_clock::now() < until) {
+        lock.unlock();
+        std::this_thread::sleep_for(50ms);
+        lock.lock();
+    }
+    if (ChildAliveLocked()) {
+        KillChildLocked(SIGKILL);
+        int status = 0;
+        if (waitpid(m_pid, &status, 0) == m_pid)
+            m_exited = true;
+    }
+    RemoveLeftoversLocked();
+    if (m_supervisorRunning) {
+        m_stopSupervisor = true;
+        m_wake.notify_all();
+        lock.unlock();
+        m_supervisor.join();
+        lock.lock();
+        m_supervisorRunning = false;
+    }
+}
+
+pid_t OfficeProcess::Pid()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return ChildAliveLocked() ? m_pid : 0;
+}
+
+void OfficeProcess::SetCallTimeout(std::chrono::milliseconds timeout)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_callTimeout = timeout;
+}
+
+std::chrono::milliseconds OfficeProcess::CallTimeout()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_callTimeout;
+}
+
+std::uint64_t OfficeProcess::BeginCall(std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    EnsureSupervisorLocked(lock);
+    const std::uint64_t id = m_nextCallId++;
+    m_calls[id] = Call{std::chrono::steady_clock::now() + timeout, false};
+    m_wake.notify_all();
+    return id;
+}
+
+bool OfficeProcess::EndCall(std::uint64_t id)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_calls.find(id);
+    if (it == m_calls.end())
+        return false;
+    const bool expired = it->second.expired;
+    m_calls.erase(it);
+    return expired;
+}
+
+bool OfficeProcess::IsCallExpired(std::uint64_t id)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_calls.find(id);
+    return it != m_calls.end() && it->second.expired;
+}
+
+OfficeCall::OfficeCall()
+    : m_id(OfficeProcess::Instance().BeginCall(OfficeProcess::Instance().CallTimeout()))
+{
+}
+
+OfficeCall::~OfficeCall()
+{
+    OfficeProcess::Instance().EndCall(m_id);
+}
+
+bool OfficeCall::TimedOut()
+{
+    return OfficeProcess::Instance().IsCallExpired(m_id);
+}
+
+void ShutdownOffice()
+{
+    OfficeProcess::Instance().Shutdown();
+}
+
+int OfficeProcessId()
+{
+    return static_cast<int>(OfficeProcess::Instance().Pid());
+}
+
+void SetOfficeCallTimeout(std::chrono::milliseconds timeout)
+{
+    OfficeProcess::Instance().SetCallTimeout(timeout);
+}
+
+std::chrono::milliseconds GetOfficeCallTimeout()
+{
+    return OfficeProcess::Instance().CallTimeout();
+}

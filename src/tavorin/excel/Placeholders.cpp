@@ -1,0 +1,73 @@
+#include "Placeholders.h"
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty())
+        return;
+    size_t pos = 0;
+    while ((pos = text.find(from, pos)) != std::string::npos) {
+        text.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+}
+
+void CollectPlaceholders(const TextGrid& grid, PlaceholderMap& map)
+{
+    for (size_t r = 0; r < grid.size(); ++r) {
+        for (size_t c = 0; c < grid[r].size(); ++c) {
+            const std::string& text = grid[r][c];
+            if (text.empty() || text.find('$') == std::string::npos)
+                continue;
+            std::string key = text;
+            for (char& ch : key) {
+                if (ch >= 'a' && ch <= 'z')
+                    ch = static_cast<char>(ch - 'a' + 'A');
+            }
+            map.emplace(std::move(key), ExcelCellPos{static_cast<int>(c), static_cast<int>(r)});
+        }
+    }
+}
+
+int ReplacePlaceholder(const std::string& key, const std::string& value, TextGrid& grid,
+                       const PlaceholderMap& map, std::vector<ExcelCellPos>* hits)
+{
+    if (grid.empty())
+        return 0;
+    if (hits != nullptr)
+        hits->clear();
+    int count = 0;
+    const auto [first, last] = map.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+        const ExcelCellPos& pos = it->second;
+        if (pos.row < 0 || pos.column < 0 || static_cast<size_t>(pos.row) >= grid.size())
+            continue;
+        TextRow& row = grid[static_cast<size_t>(pos.row)];
+        if (static_cast<size_t>(pos.column) >= row.size())
+            continue;
+        ReplaceAll(row[static_cast<size_t>(pos.column)], key, value);
+        if (hits != nullptr)
+            hits->push_back(pos);
+        ++count;
+    }
+    return count;
+}
+
+void ReplaceAllInGrid(const std::vector<std::pair<std::string, std::string>>& pairs, TextGrid& grid)
+{
+    for (TextRow& row : grid) {
+        for (std::string& cell : row) {
+            for (const auto& [from, to] : pairs)
+                ReplaceAll(cell, from, to);
+        }
+    }
+}
+
+void ClearCellsContaining(const std::string& text, TextGrid& grid)
+{
+    for (TextRow& row : grid) {
+        for (std::string& cell : row) {
+            if (!cell.empty() && cell.find(text) != std::string::npos)
+                cell.clear();
+        }
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// The "Revision Number" of a workbook, read straight from the package (docProps/core.xml,
+// cp:revision) so that no office needs to run and no office counting its own saves gets in the
+// way. A file that is no zip package (an .xls), a package without core properties and core
+// properties without a revision all give an empty text: that is no failure.
+std::string ReadWorkbookRevision(const std::string& path);
+
+// Puts revision back into the package's core properties after the office stored it (the office
+// raises it on every store); an empty revision removes the element. False when the package
+// could not be rewritten. Does nothing (true) for a file that is no zip package or has no core
+// properties.
+bool RestoreWorkbookRevision(const std::string& path, const std::string& revision);
+
+// The text of the first element whose local name is "revision" in an XML text; empty if none.
+// found tells whether the element was there at all.
+std::string RevisionOfCoreXml(const std::string& xml, bool* found = nullptr);
+// The XML text with that element's content set to revision, the element removed when revision
+// is empty, or one added before the root's end tag when none was there.
+std::string WithRevisionInCoreXml(const std::string& xml, const std::string& revision);

@@ -1,0 +1,293 @@
+#include "XlsxFixture.h"
+
+#include "ExcelAddress.h"
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+std::string Escape(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+void AddEntry(zip_t* archive, const std::string& name, const std::string& text)
+{
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(copy, text.data(), text.size());
+    zip_source_t* source = zip_source_buffer(archive, copy, text.size(), 1);
+    if (source == nullptr || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0)
+        throw std::runtime_error("cannot add " + name);
+}
+
+std::string SheetXmlOf(const XlsxSheet& sheet)
+{
+    std::map<int, std::map<int, const XlsxCell*>> rows;
+    for (const XlsxCell& cell : sheet.cells) {
+        const ExcelCellRect at = ParseCellRange(cell.ref.c_str());
+        rows[at.top][at.left] = &cell;
+    }
+    std::string xml = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"") +
+                      kMain + "\"><sheetData>";
+    for (const auto& [row, cells] : rows) {
+        xml += "<row r=\"" + std::to_string(row) + "\">";
+        for (const auto& [column, cell] : cells) {
+            const std::string ref = CellAddress(column, row - 1);
+            switch (cell->kind) {
+            case XlsxCell::Kind::Text:
+                xml += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + Escape(cell->value) +
+                       "</t></is></c>";
+                break;
+            case XlsxCell::Kind::Number:
+                xml += "<c r=\"" + ref + "\"><v>" + cell->value + "</v></c>";
+                break;
+            case XlsxCell::Kind::Boolean:
+                xml += "<c r=\"" + ref + "\" t=\"b\"><v>" + cell->value + "</v></c>";
+                break;
+            case XlsxCell::Kind::Date:
+                xml += "<c r=\"" + ref + "\" s=\"1\"><v>" + cell->value + "</v></c>";
+                break;
+            }
+        }
+        xml += "</row>";
+    }
+    xml += "</sheetData></worksheet>";
+    return xml;
+}
+
+} // namespace
+
+void WriteXlsx(const std::string& path, const XlsxBook& book)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (archive == nullptr)
+        throw std::runtime_error("cannot create " + path);
+    std::string types =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+        "<Override PartName=\"/xl/styles.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+        "<Override PartName=\"/docProps/core.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>";
+    std::string sheets, sheetRels;
+    for (size_t i = 0; i < book.sheets.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        types += "<Override PartName=\"/xl/worksheets/sheet" + n +
+                 ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+        sheets += "<sheet name=\"" + Escape(book.sheets[i].name) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        sheetRels += "<Relationship Id=\"rId" + n +
+                     "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                     "Target=\"worksheets/sheet" + n + ".xml\"/>";
+        AddEntry(archive, "xl/worksheets/sheet" + n + ".xml", SheetXmlOf(book.sheets[i]));
+    }
+    types += "</Types>";
+    AddEntry(archive, "[Content_Types].xml", types);
+    AddEntry(archive, "_rels/.rels",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId1\" "
+             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+             "Target=\"xl/workbook.xml\"/>"
+             "<Relationship Id=\"rId2\" "
+             "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" "
+             "Target=\"docProps/core.xml\"/></Relationships>");
+    AddEntry(archive, "xl/workbook.xml",
+             std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<workbook xmlns=\"") + kMain +
+                 "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                 "<bookViews><workbookView activeTab=\"" + std::to_string(book.activeSheet) + "\"/></bookViews>"
+                 "<sheets>" + sheets + "</sheets></workbook>");
+    AddEntry(archive, "xl/_rels/workbook.xml.rels",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + sheetRels +
+                 "<Relationship Id=\"rIdStyles\" "
+                 "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                 "Target=\"styles.xml\"/></Relationships>");
+    AddEntry(archive, "xl/styles.xml",
+             std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<styleSheet xmlns=\"") + kMain +
+                 "\"><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"yyyy/m/d\"/></numFmts>"
+                 "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+                 "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+                 "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+                 "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+                 "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+                 "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+                 "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+                 "</cellXfs></styleSheet>");
+    std::string core =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><dc:creator>tests</dc:creator>";
+    if (book.revision)
+        core += "<cp:revision>" + Escape(*book.revision) + "</cp:revision>";
+    core += "</cp:coreProperties>";
+    AddEntry(archive, "docProps/core.xml", core);
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+void WriteTextFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string ReadZipEntry(const std::string& path, const std::string& entry)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr)
+        return std::string();
+    std::string text;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(archive, entry.c_str(), 0, &stat) == 0) {
+        zip_file_t* file = zip_fopen(archive, entry.c_str(), 0);
+        if (file != nullptr) {
+            text.resize(static_cast<size_t>(stat.size));
+            if (zip_fread(file, text.data(), stat.size) != static_cast<zip_int64_t>(stat.size))
+                text.clear();
+            zip_fclose(file);
+        }
+    }
+    zip_discard(archive);
+    return text;
+}
+
+namespace {
+
+// The raw text of each child element named element inside the first container element.
+std::vector<std::string> Children(const std::string& xml, const std::string& container, const std::string& element)
+{
+    std::vector<std::string> children;
+    size_t start = xml.find("<" + container + " ");
+    if (start == std::string::npos)
+        start = xml.find("<" + container + ">");
+    if (start == std::string::npos)
+        return children;
+    const size_t end = xml.find("</" + container + ">", start);
+    size_t pos = start;
+    for (;;) {
+        size_t open = xml.find("<" + element, pos);
+        while (open != std::string::npos && open < end) {
+            const char next = xml[open + 1 + element.size()];
+            if (next == ' ' || next == '>' || next == '/')
+                break;
+            open = xml.find("<" + element, open + 1);
+        }
+        if (open == std::string::npos || open >= end)
+            return children;
+        const size_t tagEnd = xml.find('>', open);
+        size_t close = tagEnd + 1;
+        if (xml[tagEnd - 1] != '/') {
+            const size_t endTag = xml.find("</" + element + ">", tagEnd);
+            close = endTag + element.size() + 3;
+        }
+        children.push_back(xml.substr(open, close - open));
+        pos = close;
+    }
+}
+
+int IntAttribute(const std::string& xml, const std::string& element, const std::string& attribute)
+{
+    const std::string value = AttributeOf(xml, element, attribute);
+    return value.empty() ? 0 : std::atoi(value.c_str());
+}
+
+std::string BorderStyle(const std::string& border, const std::string& edge)
+{
+    return AttributeOf(border, edge, "style");
+}
+
+} // namespace
+
+std::string AttributeOf(const std::string& xml, const std::string& element, const std::string& attribute)
+{
+    size_t open = xml.find("<" + element);
+    while (open != std::string::npos) {
+        const char next = xml[open + 1 + element.size()];
+        if (next == ' ' || next == '>' || next == '/')
+            break;
+        open = xml.find("<" + element, open + 1);
+    }
+    if (open == std::string::npos)
+        return std::string();
+    const size_t tagEnd = xml.find('>', open);
+    const std::string tag = xml.substr(open, tagEnd - open);
+    const size_t at = tag.find(" " + attribute + "=\"");
+    if (at == std::string::npos)
+        return std::string();
+    const size_t valueStart = at + attribute.size() + 3;
+    return tag.substr(valueStart, tag.find('"', valueStart) - valueStart);
+}
+
+std::string SheetXml(const std::string& path, int sheetIndex)
+{
+    return ReadZipEntry(path, "xl/worksheets/sheet" + std::to_string(sheetIndex) + ".xml");
+}
+
+XlsxCellStyle CellStyleOf(const std::string& path, int sheetIndex, const std::string& ref)
+{
+    XlsxCellStyle style;
+    const std::string sheet = SheetXml(path, sheetIndex);
+    const size_t cell = sheet.find("<c r=\"" + ref + "\"");
+    if (cell == std::string::npos)
+        return style;
+    const std::string cellTag = sheet.substr(cell, sheet.find('>', cell) - cell);
+    const int xfIndex = IntAttribute(cellTag, "c", "s");
+    const std::string styles = ReadZipEntry(path, "xl/styles.xml");
+    const std::vector<std::string> xfs = Children(styles, "cellXfs", "xf");
+    if (xfIndex < 0 || static_cast<size_t>(xfIndex) >= xfs.size())
+        return style;
+    const std::string& xf = xfs[static_cast<size_t>(xfIndex)];
+    const std::vector<std::string> fills = Children(styles, "fills", "fill");
+    const std::vector<std::string> fonts = Children(styles, "fonts", "font");
+    const std::vector<std::string> borders = Children(styles, "borders", "border");
+    const size_t fill = static_cast<size_t>(IntAttribute(xf, "xf", "fillId"));
+    const size_t font = static_cast<size_t>(IntAttribute(xf, "xf", "fontId"));
+    const size_t border = static_cast<size_t>(IntAttribute(xf, "xf", "borderId"));
+    if (fill < fills.size() && AttributeOf(fills[fill], "patternFill", "patternType") == "solid")
+        style.fillRgb = AttributeOf(fills[fill], "fgColor", "rgb");
+    if (font < fonts.size()) {
+        const std::string& f = fonts[font];
+        style.bold = f.find("<b/>") != std::string::npos || f.find("<b val=\"true\"/>") != std::string::npos ||
+                     f.find("<b val=\"1\"/>") != std::string::npos;
+    }
+    if (border < borders.size()) {
+        style.left = BorderStyle(borders[border], "left");
+        style.top = BorderStyle(borders[border], "top");
+        style.bottom = BorderStyle(borders[border], "bottom");
+        style.right = BorderStyle(borders[border], "right");
+    }
+    const std::string numFmtId = AttributeOf(xf, "xf", "numFmtId");
+    for (const std::string& numFmt : Children(styles, "numFmts", "numFmt")) {
+        if (AttributeOf(numFmt, "numFmt", "numFmtId") == numFmtId)
+            style.numberFormat = AttributeOf(numFmt, "numFmt", "formatCode");
+    }
+    return style;
+}

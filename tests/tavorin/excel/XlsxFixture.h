@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Small .xlsx workbooks written by hand for the tests, and a look into what the office stored.
+
+struct XlsxCell {
+    enum class Kind { Text, Number, Boolean, Date };
+    std::string ref;   // "B2"
+    Kind kind = Kind::Text;
+    std::string value; // the text, the number, "1"/"0", or a date serial
+};
+
+struct XlsxSheet {
+    std::string name;
+    std::vector<XlsxCell> cells;
+};
+
+struct XlsxBook {
+    std::vector<XlsxSheet> sheets;
+    std::optional<std::string> revision; // cp:revision; none when unset
+    int activeSheet = 0;
+};
+
+void WriteXlsx(const std::string& path, const XlsxBook& book);
+void WriteTextFile(const std::string& path, const std::string& text);
+
+// One entry of a zip package; empty when missing.
+std::string ReadZipEntry(const std::string& path, const std::string& entry);
+
+// The formatting of one cell of a stored .xlsx, resolved through its style.
+struct XlsxCellStyle {
+    std::string fillRgb;  // "FF112233", empty without a solid fill
+    bool bold = false;
+    std::string left, top, bottom, right; // border styles: "thick", "medium", "thin", ... or empty
+    std::string numberFormat;             // the format code, empty for built-in formats
+};
+XlsxCellStyle CellStyleOf(const std::string& path, int sheetIndex, const std::string& ref);
+// The sheet's XML (sheetIndex from 1, in workbook order).
+std::string SheetXml(const std::string& path, int sheetIndex);
+// The value of attribute in the first element named element in xml; empty if none.
+std::string AttributeOf(const std::string& xml, const std::string& element, const std::string& attribute);
