@@ -35,7 +35,7 @@ std::string AppendDefaultExtension(const std::string& path, const std::string& e
 bool ChooseExcelFile(wxWindow* parent, std::string& path, bool open)
 {
     const std::filesystem::path start(path);
-    const long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : wxFD_SAVE;
     wxFileDialog dialog(parent, wxFileSelectorPromptStr, wxString::FromUTF8(start.parent_path().string()),
                         wxString::FromUTF8(start.filename().string()), ExcelFileWildcard(), style);
     if (dialog.ShowModal() != wxID_OK)

@@ -1,6 +1,7 @@
 #include "GuiHarness.h"
 
 #include "DialogBase.h"
+#include "FormViewBase.h"
 #include "IniFile.h"
 #include "PathUtils.h"
 
@@ -278,4 +279,27 @@ TEST(FileChoiceTest, WorkbookPatternsMatchAnyLetterCaseAndExtensionIsAppended)
     EXPECT_EQ(AppendDefaultExtension("/tmp/v1.0/plan", ".xlsx"), "/tmp/v1.0/plan.xlsx");
     EXPECT_EQ(AppendDefaultExtension("", ".xlsx"), "");
     EXPECT_EQ(AppendDefaultExtension("/tmp/", ".xlsx"), "/tmp/");
+}
+
+TEST(FormViewBaseTest, HelpersAndTipsAddressTheViewsControls)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "view");
+    auto* view = new CFormViewBase("IDD_TEST_PANE", frame);
+    frame->Show();
+    Pump();
+    const int edit = XRCID("IDC_EDIT_NAME");
+    view->SetItemText(edit, "時間割");
+    EXPECT_EQ(view->GetItemText(edit), "時間割");
+    view->EnableItem(edit, false);
+    EXPECT_FALSE(view->FindWindow(edit)->IsEnabled());
+    EXPECT_EQ(view->GetItemText(XRCID("IDC_NOT_IN_LAYOUT")), "");
+
+    const wxRect rect = view->GetChildClientRect(view->FindWindow(edit));
+    EXPECT_EQ(rect.GetPosition(), view->FindWindow(edit)->GetPosition());
+    EXPECT_EQ(view->GetChildClientRect(nullptr), wxRect());
+
+    view->SetToolTip(edit, "ここに入力");
+    EXPECT_EQ(view->FindWindow(edit)->GetToolTipText().utf8_string(), "ここに入力");
+    frame->Destroy();
+    Pump();
 }

@@ -95,9 +95,9 @@ namespace {
 void FillKinds(CSCombBox* combo)
 {
     combo->Clear();
-    combo->AppendItem("国語", 3);
-    combo->AppendItem("数学", 4);
-    combo->AppendItem("理科", 7);
+    combo->AppendItem(wxString::FromUTF8("国語"), 3);
+    combo->AppendItem(wxString::FromUTF8("数学"), 4);
+    combo->AppendItem(wxString::FromUTF8("理科"), 7);
 }
 
 } // namespace
@@ -108,7 +108,7 @@ TEST_F(MultiValueTest, ComboSelectsTheEntryOfAgreeingValues)
     FillKinds(combo);
     combo->AddValue(false, 4);
     combo->AddValue(true, 4);
-    EXPECT_EQ(combo->GetStringSelection(), "数学");
+    EXPECT_EQ(combo->GetStringSelection().utf8_string(), "数学");
     EXPECT_EQ(combo->GetCount(), 3u);
     EXPECT_FALSE(combo->IsChanged());
     ChooseEntry(combo, 2);
@@ -146,7 +146,7 @@ TEST_F(MultiValueTest, ComboWithAValueNoEntryCarriesShowsBlankSoEveryEntryIsACha
     EXPECT_EQ(combo->GetItemText(0), "");
     EXPECT_FALSE(combo->IsChanged());
     ChooseEntry(combo, 1);
-    EXPECT_EQ(combo->GetStringSelection(), "国語");
+    EXPECT_EQ(combo->GetStringSelection().utf8_string(), "国語");
     EXPECT_TRUE(combo->IsChanged());
 }
 
@@ -156,7 +156,7 @@ TEST_F(MultiValueTest, ComboItemTextOutsideTheListIsEmpty)
     FillKinds(combo);
     EXPECT_EQ(combo->GetItemText(-1), "");
     EXPECT_EQ(combo->GetItemText(3), "");
-    EXPECT_EQ(combo->GetItemText(2), "理科");
+    EXPECT_EQ(combo->GetItemText(2).utf8_string(), "理科");
 }
 
 TEST(EditRuleTest, ValidTextsFollowTheRule)
