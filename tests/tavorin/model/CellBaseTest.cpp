@@ -1,0 +1,255 @@
+#include "CellBase2.h"
+#include "CellLesson.h"
+#include "CellMaster.h"
+#include "CellPeriod.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class ParentSpy : public CellBase2ParentEventReceiver {
+public:
+    void OnCellSelectChanged(CellBase2*) override { ++selectChanged; }
+    void OnCellChanged(CellBase2*) override { ++changed; }
+    int selectChanged = 0;
+    int changed = 0;
+};
+
+// A subject that counts its hook calls.
+class HookedSubject : public CellSubject2 {
+public:
+    void PropagateSelect() override { ++propagated; }
+    void RefreshSelect() override { ++refreshed; }
+    int propagated = 0;
+    int refreshed = 0;
+};
+
+std::shared_ptr<CellSubject2> Subject(const std::string& name)
+{
+    auto s = std::make_shared<CellSubject2>();
+    s->SetName(name);
+    return s;
+}
+
+TEST(CellBase, ShortNameFollowsTheNameUntilSetApart)
+{
+    auto s = std::make_shared<CellTeacher2>();
+    s->SetName("佐藤", "佐藤花子");
+    EXPECT_EQ(s->GetShortName(), "佐藤花子");
+    EXPECT_TRUE(s->SetShortName("佐藤"));
+    EXPECT_FALSE(s->SetShortName("佐藤"));
+    EXPECT_EQ(s->GetRawShortName(), "");
+    EXPECT_EQ(s->GetShortName(), "佐藤");
+    EXPECT_TRUE(s->SetShortName("花子"));
+    EXPECT_TRUE(s->SetShortName(""));
+    EXPECT_EQ(s->GetShortName(), "佐藤");
+}
+
+TEST(CellBase, SetNameWithTheSameNameOnlySetsTheShortNameAndDoesNotTouch)
+{
+    ParentSpy parent;
+    auto s = Subject("国語");
+    s->SetParent(&parent);
+    const std::int64_t before = s->GetChangeTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(s->SetName("国語", "国"));
+    EXPECT_FALSE(s->SetName("国語", "国"));
+    EXPECT_EQ(s->GetChangeTime(), before);
+    EXPECT_EQ(parent.changed, 0);
+    EXPECT_TRUE(s->SetName("数学", "数"));
+    EXPECT_GT(s->GetChangeTime(), before);
+    EXPECT_EQ(parent.changed, 1);
+    s->SetParent(nullptr);
+}
+
+TEST(CellBase, SetSelectPropagatesAlwaysAndTellsTheParentOnChangeOnly)
+{
+    ParentSpy parent;
+    HookedSubject s;
+    s.SetParent(&parent);
+    EXPECT_TRUE(s.SetSelect(true));
+    EXPECT_EQ(parent.selectChanged, 1);
+    EXPECT_FALSE(s.SetSelect(true));
+    EXPECT_EQ(parent.selectChanged, 1);
+    EXPECT_EQ(s.propagated, 2);
+    EXPECT_TRUE(s.IsSelect());
+    EXPECT_EQ(s.refreshed, 1);
+    EXPECT_TRUE(s.IsSelect());
+    EXPECT_EQ(s.refreshed, 1);
+    EXPECT_TRUE(s.SetFlag3(true));
+    EXPECT_FALSE(s.SetFlag3(true));
+    EXPECT_TRUE(s.SetFlag4(true));
+    EXPECT_EQ(parent.selectChanged, 3);
+    EXPECT_EQ(s.propagated, 2); // marks do not propagate
+    EXPECT_TRUE(s.GetFlag3());
+    EXPECT_TRUE(s.GetFlag4());
+    EXPECT_EQ(s.GetFlags(), CellBase2::FlagSelect | CellBase2::FlagDrag | CellBase2::FlagCandidate);
+    s.SetParent(nullptr);
+}
+
+TEST(CellBase, DestroyingASelectedCellTellsItsParent)
+{
+    ParentSpy parent;
+    {
+        auto s = Subject("国語");
+        s->SetParent(&parent);
+        s->SetSelect(true);
+    }
+    EXPECT_EQ(parent.selectChanged, 2);
+    {
+        auto s = Subject("数学");
+        s->SetParent(&parent);
+    }
+    EXPECT_EQ(parent.selectChanged, 2);
+}
+
+TEST(CellBase, CloneIsUnselectedAndAssignmentCopiesSelection)
+{
+    auto room = std::make_shared<CellRoom2>();
+    room->SetName("1-1");
+    auto teacher = std::make_shared<CellTeacher2>();
+    teacher->SetName("佐藤");
+    auto subject = Subject("国語");
+    CellClass2 lesson(teacher, room, subject);
+    lesson.SetFreeComment("");
+    lesson.SetEmphasis(true);
+
+    CellPtr clone = lesson.Clone();
+    EXPECT_TRUE(clone->IsEqual(lesson));
+    lesson.SetSelect(true);
+    CellPtr selectedClone = lesson.Clone();
+    EXPECT_FALSE(selectedClone->IsSelect());
+    EXPECT_FALSE(selectedClone->IsEqual(lesson));
+    lesson.SetSelect(false);
+    lesson.SetFlag3(true);
+    EXPECT_FALSE(lesson.Clone()->IsEqual(lesson));
+    lesson.SetFlag3(false);
+    lesson.SetSelect(true);
+
+    CellClass2 target;
+    target = lesson;
+    EXPECT_TRUE(target.IsSelect());
+    EXPECT_TRUE(target.IsEqual(lesson));
+    EXPECT_EQ(target.GetSubject(), subject.get());
+    EXPECT_EQ(target.GetName(), "1-1国語佐藤");
+    target.SetSelect(false);
+    lesson.SetSelect(false);
+}
+
+TEST(CellBase, AssignmentAndEqualityRefuseOtherKinds)
+{
+    auto subject = Subject("国語");
+    CellRoom2 room;
+    room.SetName("1-1");
+    CellBase2& base = room;
+    base = *subject;
+    EXPECT_EQ(room.GetName(), "1-1");
+    EXPECT_FALSE(room.IsEqual(*subject));
+    EXPECT_FALSE(room.IsSameTypeAndName(subject.get()));
+    EXPECT_FALSE(room.IsSameTypeAndName(nullptr));
+}
+
+TEST(CellBase, SetRefCellChecksSlotAndKindAndDeselectsTheOldCell)
+{
+    auto teacher = std::make_shared<CellTeacher2>();
+    teacher->SetName("佐藤");
+    auto subject = Subject("国語");
+    auto other = Subject("数学");
+    CellClass2 lesson;
+    EXPECT_FALSE(lesson.SetRefCell(2, teacher, CellKind::Subject));
+    EXPECT_FALSE(lesson.SetRefCell(3, subject, CellKind::Subject));
+    EXPECT_FALSE(lesson.SetRefCell(99, subject, CellKind::Subject));
+    EXPECT_TRUE(lesson.SetRefCell(2, subject, CellKind::Subject));
+    EXPECT_FALSE(lesson.SetRefCell(2, subject, CellKind::Subject));
+    subject->SetSelect(true);
+    EXPECT_TRUE(lesson.SetRefCell(2, other, CellKind::Subject));
+    EXPECT_FALSE(subject->IsSelect());
+    EXPECT_EQ(lesson.GetName(), "数学");
+    EXPECT_TRUE(lesson.SetRefCell(2, nullptr, CellKind::Subject));
+    EXPECT_EQ(lesson.GetRefCell(2), nullptr);
+    EXPECT_EQ(lesson.GetRefCell(7), nullptr);
+}
+
+TEST(CellBase, ReferenceMadeFromNoCellNeverResolves)
+{
+    CellWeakRef none;
+    EXPECT_EQ(none.Lock(), nullptr);
+    CellWeakRef fromNull{CellPtr()};
+    EXPECT_EQ(fromNull.GetKind(), 0);
+    EXPECT_EQ(fromNull.Lock(), nullptr);
+}
+
+TEST(CellBase, MemberCellsCompareResolvedAndTouchOnChange)
+{
+    auto a = std::make_shared<CellRoom2>();
+    auto b = std::make_shared<CellRoom2>();
+    a->SetName("1-1");
+    b->SetName("1-2");
+    CellRoom2 composite;
+    EXPECT_TRUE(composite.SetMemberCells({a, b}));
+    EXPECT_FALSE(composite.SetMemberCells({a, b}));
+    EXPECT_EQ(composite.GetMemberCells(), (CellVector{a, b}));
+    b.reset();
+    EXPECT_EQ(composite.GetMemberCells(), (CellVector{a}));
+    EXPECT_FALSE(composite.SetMemberCells({a}));
+    EXPECT_EQ(CellBase2::MakeCellWeakRefs({a, nullptr}).size(), 1u);
+}
+
+TEST(CellBase, TrackingGivesEveryTouchedCellTheEditsEndTime)
+{
+    auto a = Subject("国語");
+    auto b = Subject("数学");
+    auto untouched = Subject("理科");
+    CellBase2::EnableCellChangeTracking(true);
+    EXPECT_EQ(untouched->GetElapsedSec(), 0.0);
+    a->SetName("国語2");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    b->SetName("数学2");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    CellBase2::EnableCellChangeTracking(false);
+    EXPECT_FALSE(CellBase2::IsCellChangeTrackingOn());
+    EXPECT_EQ(a->GetChangeTime(), b->GetChangeTime());
+    EXPECT_LT(untouched->GetChangeTime(), a->GetChangeTime());
+    EXPECT_GE(a->GetElapsedSec(), 0.0);
+    EXPECT_LT(a->GetElapsedSec(), 1.0);
+}
+
+TEST(CellBase, TrackedCellThatDiesLeavesTheRegistry)
+{
+    CellBase2::EnableCellChangeTracking(true);
+    {
+        auto gone = Subject("国語");
+        gone->Touch();
+    }
+    auto kept = Subject("数学");
+    kept->Touch();
+    CellBase2::EnableCellChangeTracking(false); // must not reach the dead cell (ASan)
+    EXPECT_LT(kept->GetElapsedSec(), 1.0);
+}
+
+TEST(CellBase, FactoryMakesKindsOneToEighteenOnly)
+{
+    for (int kind = 1; kind <= 18; ++kind) {
+        CellPtr cell = CreateCellByType(kind);
+        ASSERT_TRUE(cell) << kind;
+        EXPECT_EQ(cell->GetCellType(), kind);
+        EXPECT_EQ(cell->CreateNew()->GetCellType(), kind);
+    }
+    for (int kind : {0, 19, 20, 21, -1, 255})
+        EXPECT_FALSE(CreateCellByType(kind)) << kind;
+    EXPECT_EQ(CellSimpleHour().CreateNew()->GetCellType(), 19);
+    EXPECT_EQ(CellSimpleDayOfWeek().CreateNew()->GetCellType(), 20);
+}
+
+TEST(CellBase, EmptyCellIsAlwaysEmpty)
+{
+    const CellPtr& empty = CellBase2::EmptyCell();
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(&empty, &CellBase2::EmptyCell());
+}
+
+} // namespace
