@@ -19,6 +19,8 @@
 template <class Base>
 class CResizeDialogT : public Base {
 public:
+    using CtrlLayout = ::CtrlLayout;
+    static inline std::map<int, wxRect>& s_lastRects = ResizeLayout::s_lastRects;
     static constexpr int RepaintTimerId = 555;
     static constexpr int NoLimit = INT_MAX;
 

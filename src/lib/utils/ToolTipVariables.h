@@ -44,3 +44,9 @@ private:
     static Map& Values();
     static std::list<std::shared_ptr<Listener>>& Listeners();
 };
+
+// The text with the published values in place of their names; whether it changed.
+inline bool ExpandTipVariables(std::string& text)
+{
+    return ToolTipVariables::Expand(text);
+}

@@ -16,6 +16,8 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <cstring>
+#include <iostream>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -62,25 +64,31 @@ Fn NativeFunction(const char* name)
 
 } // namespace
 
-bool StartApplication(int& argc, char** argv)
+int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>& testLayoutFolders)
 {
+    bool listOnly = false;
+    for (int i = 1; i < argc; ++i)
+        listOnly = listOnly || std::strcmp(argv[i], "--gtest_list_tests") == 0;
+    ::testing::InitGoogleTest(&argc, argv);
+    if (listOnly)
+        return RUN_ALL_TESTS();
+
     wxApp::SetInstance(new TestApp);
-    if (!wxEntryStart(argc, argv))
-        return false;
-    if (!wxTheApp->CallOnInit())
-        return false;
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::cerr << "cannot start the application: is there a display?\n";
+        return 1;
+    }
     wxSetAssertHandler(FailOnAssert);
     wxXmlResource::Get()->InitAllHandlers();
     RegisterUiXmlHandlers();
     LoadLayouts(TAVORIN_XRC_DIR);
-    LoadLayouts(TAVORIN_TEST_XRC_DIR);
-    return true;
-}
+    for (const auto& folder : testLayoutFolders)
+        LoadLayouts(folder);
 
-void StopApplication()
-{
+    const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
+    return result;
 }
 
 void Pump()

@@ -1,8 +1,9 @@
 #pragma once
 
-// Support for tests that drive real widgets under a (virtual) display. The test program's
-// main creates the application once and loads every layout; each test creates its own
-// windows, destroys them before it ends, and pumps events after each simulated action.
+// Support for tests that drive real widgets under a (virtual) display. A GUI test program
+// links tavorin_gui_harness (not gtest_main) and its main returns RunGuiTests: the
+// application is created once and every layout loaded; each test creates its own windows,
+// destroys them before it ends, and pumps events after each simulated action.
 // Actions go to the widgets directly, never through the shared display's pointer or
 // keyboard, so test programs running side by side on one display cannot disturb each other.
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 class wxCheckBox;
 class wxChoice;
@@ -20,10 +22,9 @@ class wxWindow;
 
 namespace gui_test {
 
-// Starts the application and loads the shipped layouts and the tests' own. False without a
-// display.
-bool StartApplication(int& argc, char** argv);
-void StopApplication();
+// Runs the program's tests with the shipped layouts and the tests' own loaded. Only listing
+// the tests needs no display.
+int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>& testLayoutFolders);
 
 // Handles what is pending, several rounds, so that follow-up events get their turn too.
 void Pump();
