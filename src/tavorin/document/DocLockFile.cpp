@@ -53,8 +53,9 @@ DocLockFile::Result DocLockFile::Lock(const std::string& docPath)
             return Result::Locked;
     }
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-        // No O_TRUNC: the file may be another holder's.
-        const int fd = ::open(lockPath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+        // No O_TRUNC: the file may be another holder's. No following a link
+        // planted in its place.
+        const int fd = ::open(lockPath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0)
             return Result::CannotCreate;
 
