@@ -1,0 +1,306 @@
+#include "MatrixTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace mtest;
+
+namespace {
+
+struct Fixture {
+    std::shared_ptr<HeaderCellListT<CellSubject2>> rows;
+    std::shared_ptr<HeaderCellListT<CellSubject2>> cols;
+    std::shared_ptr<PlainMatrix> matrix;
+    MatrixRecorder rec;
+
+    Fixture(int rowCount, int colCount, const CellPtr& tmpl = nullptr, bool shared = false)
+    {
+        std::vector<std::string> rn, cn;
+        for (int i = 0; i < rowCount; ++i)
+            rn.push_back("r" + std::to_string(i));
+        for (int i = 0; i < colCount; ++i)
+            cn.push_back("c" + std::to_string(i));
+        rows = SubjectList(rn);
+        cols = SubjectList(cn);
+        CellGrid grid;
+        for (int y = 0; y < rowCount; ++y) {
+            grid.emplace_back();
+            for (int x = 0; x < colCount; ++x)
+                grid.back().push_back(Subject(std::to_string(x) + std::to_string(y)));
+        }
+        matrix = std::make_shared<PlainMatrix>(shared);
+        matrix->Init(cols, rows, grid, tmpl);
+        matrix->AddReceiver(&rec);
+        rec.events.clear();
+    }
+    MatrixBase2& m() { return *matrix; }
+};
+
+std::vector<CPoint> Places(int count)
+{
+    std::vector<CPoint> out;
+    for (int i = 0; i < count; ++i)
+        out.emplace_back(i % 3, i / 3);
+    return out;
+}
+
+} // namespace
+
+TEST(MatrixEdits, SetStoresACopyThatTakesTheRowsPlaceAndUndoRestoresTheOld)
+{
+    Fixture f(2, 2);
+    CellPtr original = f.m().GetCells()[0][1];
+    original->SetSelect(true);
+    f.rec.events.clear();
+    auto given = Subject("new");
+    auto cmd = f.m().SetCell(CPoint(1, 0), given);
+    ASSERT_TRUE(cmd);
+    CellBase2* stored = f.m().GetCell(CPoint(1, 0));
+    EXPECT_NE(stored, given.get());
+    EXPECT_EQ(stored->GetName(), "new");
+    EXPECT_EQ(stored->GetParent(), static_cast<CellBase2ParentEventReceiver*>(f.matrix.get()));
+    // The replaced original is let go: deselected, and no longer reporting here.
+    EXPECT_FALSE(original->IsSelect());
+    EXPECT_EQ(original->GetParent(), nullptr);
+    EXPECT_EQ(f.rec.events, (std::vector<std::string>{"refresh", "cell(1,0)10->new"}));
+    EXPECT_EQ(cmd->Describe(), "Set(1,0) [10]->[new]");
+
+    cmd->Undo();
+    EXPECT_EQ(f.m().GetCell(CPoint(1, 0))->GetName(), "10");
+    cmd->Do();
+    EXPECT_EQ(f.m().GetCell(CPoint(1, 0)), stored);
+}
+
+TEST(MatrixEdits, SharedCellsStayAsTheyAreWhenReplaced)
+{
+    Fixture f(1, 1, nullptr, true);
+    CellPtr original = f.m().GetCells()[0][0];
+    original->SetSelect(true);
+    ASSERT_TRUE(f.m().SetCell(CPoint(0, 0), Subject("x")));
+    EXPECT_TRUE(original->IsSelect());
+    EXPECT_EQ(f.m().GetCell(CPoint(0, 0))->GetParent(), nullptr);
+}
+
+TEST(MatrixEdits, SetRefusals)
+{
+    Fixture f(2, 2);
+    EXPECT_FALSE(f.m().SetCell(CPoint(0, 0), Subject("00")));
+    EXPECT_FALSE(f.m().SetCell(CPoint(2, 0), Subject("x")));
+    EXPECT_FALSE(f.m().SetCell(CPoint(-1, 0), Subject("x")));
+    EXPECT_TRUE(f.rec.events.empty());
+
+    // An empty place without a template takes no empty cell.
+    ASSERT_TRUE(f.m().SetCell(CPoint(0, 0), nullptr));
+    EXPECT_EQ(f.m().GetCell(CPoint(0, 0)), nullptr);
+    EXPECT_FALSE(f.m().SetCell(CPoint(0, 0), nullptr));
+    EXPECT_FALSE(f.m().SetCell(CPoint(0, 0), std::make_shared<CellClass2>()));
+}
+
+TEST(MatrixEdits, ClearingAPlaceWithATemplateStoresAFreshCopyAndReportsNull)
+{
+    Fixture f(1, 2, std::make_shared<CellClass2>());
+    auto cmd = f.m().SetCell(CPoint(1, 0), nullptr);
+    ASSERT_TRUE(cmd);
+    CellBase2* now = f.m().GetCell(CPoint(1, 0));
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->GetCellType(), CellKind::Lesson);
+    EXPECT_EQ(f.rec.events, std::vector<std::string>{"cell(1,0)10->null"});
+    EXPECT_EQ(cmd->Describe(), "Set(1,0) [10]->[]");
+}
+
+struct FillCase {
+    int places;
+    bool each;
+    std::vector<std::string> events;
+};
+
+class MatrixFillEvents : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(MatrixFillEvents, ReportPlaceByPlaceUpToFourThenOnce)
+{
+    const FillCase& c = GetParam();
+    Fixture f(2, 3);
+    std::shared_ptr<CommandBase> cmd;
+    if (c.each) {
+        CellVector cells;
+        for (int i = 0; i < c.places; ++i)
+            cells.push_back(Subject("n" + std::to_string(i)));
+        cmd = f.m().FillEach(Places(c.places), cells);
+    } else {
+        cmd = f.m().Fill(Places(c.places), Subject("n"));
+    }
+    ASSERT_TRUE(cmd);
+    EXPECT_EQ(f.rec.events, c.events);
+    EXPECT_EQ(cmd->Describe(), "Fill(" + std::to_string(c.places) + " cells )");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MatrixFillEvents,
+    ::testing::Values(FillCase{4, true, {"cell(0,0)00->n0", "cell(1,0)10->n1", "cell(2,0)20->n2", "cell(0,1)01->n3"}},
+                      FillCase{5, true, {"changed"}},
+                      FillCase{6, false, {}}));
+
+TEST(MatrixEdits, FillReturnsItsCommandEvenWhenNothingChangedAndDropsOutsidePlaces)
+{
+    Fixture f(1, 2);
+    auto cmd = f.m().Fill({CPoint(0, 0), CPoint(5, 5)}, Subject("00"));
+    EXPECT_TRUE(cmd);
+    EXPECT_EQ(cmd->Describe(), "Fill(1 cells )");
+    EXPECT_FALSE(f.m().Fill({CPoint(5, 5)}, Subject("x")));
+
+    auto fill = f.m().Fill({CPoint(0, 0), CPoint(1, 0)}, Subject("z"));
+    EXPECT_EQ(GridNames(f.m()), std::vector<std::string>{"z|z|"});
+    // Each place gets its own copy.
+    EXPECT_NE(f.m().GetCell(CPoint(0, 0)), f.m().GetCell(CPoint(1, 0)));
+    fill->Undo();
+    EXPECT_EQ(GridNames(f.m()), std::vector<std::string>{"00|10|"});
+}
+
+TEST(MatrixEdits, SwapOfAPlaceWithItselfStillReportsTwice)
+{
+    Fixture f(2, 2);
+    auto cmd = f.m().SwapCell(CPoint(1, 1), CPoint(1, 1));
+    ASSERT_TRUE(cmd);
+    EXPECT_EQ(f.rec.events, (std::vector<std::string>{"cell(1,1)11->11", "cell(1,1)11->11"}));
+    f.rec.events.clear();
+    auto swap = f.m().SwapCell(CPoint(0, 0), CPoint(1, 1));
+    EXPECT_EQ(GridNames(f.m()), (std::vector<std::string>{"11|10|", "01|00|"}));
+    EXPECT_EQ(f.rec.events, (std::vector<std::string>{"cell(0,0)00->11", "cell(1,1)11->00"}));
+    swap->Undo();
+    EXPECT_EQ(GridNames(f.m()), (std::vector<std::string>{"00|10|", "01|11|"}));
+    EXPECT_FALSE(f.m().SwapCell(CPoint(0, 0), CPoint(0, 2)));
+}
+
+TEST(MatrixEdits, SwapColumnsMovesCellsNotHeaders)
+{
+    Fixture f(2, 3);
+    auto cmd = f.m().SwapCol(0, 2);
+    ASSERT_TRUE(cmd);
+    EXPECT_EQ(GridNames(f.m()), (std::vector<std::string>{"20|10|00|", "21|11|01|"}));
+    EXPECT_EQ(Names(*f.cols), (std::vector<std::string>{"c0", "c1", "c2"}));
+    EXPECT_EQ(cmd->Describe(), "SwapCol(0)<>(2)");
+    cmd->Undo();
+    EXPECT_EQ(GridNames(f.m()), (std::vector<std::string>{"00|10|20|", "01|11|21|"}));
+    EXPECT_TRUE(f.m().SwapCol(1, 1));
+    EXPECT_FALSE(f.m().SwapCol(0, 3));
+    EXPECT_FALSE(f.m().SwapCol(-1, 0));
+}
+
+TEST(MatrixEdits, ApplyCellsKeepsWhatTheUserChangedSinceTheBase)
+{
+    Fixture f(1, 3);
+    const CellGrid base{{Subject("00"), Subject("10"), Subject("20")}};
+    ASSERT_TRUE(f.m().SetCell(CPoint(1, 0), Subject("user")));
+    const CellGrid incoming{{Subject("new0"), Subject("new1"), Subject("20")}};
+    CommandList list;
+    EXPECT_TRUE(f.m().ApplyCells(&list, incoming, 0, 99, &base));
+    EXPECT_TRUE(f.m().IsDirty());
+    EXPECT_EQ(GridNames(f.m()), std::vector<std::string>{"new0|user|20|"});
+    EXPECT_EQ(list.GetCount(), 1u);
+
+    list.Undo();
+    EXPECT_EQ(GridNames(f.m()), std::vector<std::string>{"00|user|20|"});
+    // Without a base the incoming grid wins everywhere it differs.
+    CommandList all;
+    EXPECT_TRUE(f.m().ApplyCells(&all, incoming, 0, 3));
+    EXPECT_EQ(GridNames(f.m()), std::vector<std::string>{"new0|new1|20|"});
+}
+
+TEST(MatrixEdits, ApplyCellsRefusesMismatchedGridsAndEmptyRanges)
+{
+    Fixture f(1, 3);
+    CommandList list;
+    const CellGrid incoming{{Subject("a"), Subject("b"), Subject("c")}};
+    f.rec.events.clear();
+    EXPECT_FALSE(f.m().ApplyCells(&list, incoming, 2, 2));
+    EXPECT_FALSE(f.m().ApplyCells(&list, {{Subject("a")}}, 0, 3));
+    EXPECT_FALSE(f.m().ApplyCells(&list, {}, 0, 3));
+    EXPECT_TRUE(f.rec.events.empty());
+    EXPECT_EQ(GridNames(f.m()), std::vector<std::string>{"00|10|20|"});
+    // A base of the wrong shape is ignored, not trusted.
+    const CellGrid badBase{{Subject("x")}};
+    EXPECT_TRUE(f.m().ApplyCells(&list, incoming, 0, 3, &badBase));
+    EXPECT_EQ(GridNames(f.m()), std::vector<std::string>{"a|b|c|"});
+}
+
+TEST(MatrixEdits, DeletingARowRecordsOneSetPerPlaceThatDiffersFromTheTemplate)
+{
+    auto tmpl = std::make_shared<CellClass2>();
+    Fixture f(4, 3, tmpl);
+    // One place of row 2 already holds a template copy: nothing to record for it.
+    ASSERT_TRUE(f.m().SetCell(CPoint(1, 2), nullptr));
+    f.rec.events.clear();
+    auto cmd = f.rows->DelCell(2);
+    ASSERT_TRUE(cmd);
+    auto* del = dynamic_cast<HeaderCellListBase::CommandDel*>(cmd.get());
+    ASSERT_NE(del, nullptr);
+    EXPECT_EQ(del->GetFollowers().GetCount(), 2u);
+    EXPECT_EQ(f.m().GetCells().size(), 3u);
+    ASSERT_GE(f.rec.events.size(), 2u);
+    EXPECT_EQ(f.rec.events[f.rec.events.size() - 2], "changed");
+    EXPECT_EQ(f.rec.events.back(), "size");
+
+    cmd->Undo();
+    EXPECT_EQ(GridNames(f.m())[2], "02|_|22|");
+}
+
+// Follows each list change through the bound matrix and compares the whole state after do, undo, redo.
+struct FollowCase {
+    const char* what;
+    bool rowList;
+    char op; // a add, d delete, s swap, t set
+    std::vector<std::string> grid;
+    std::vector<std::string> headers;
+};
+
+class MatrixFollowsList : public ::testing::TestWithParam<FollowCase> {};
+
+TEST_P(MatrixFollowsList, ThroughUndoAndRedo)
+{
+    const FollowCase& c = GetParam();
+    Fixture f(3, 3, std::make_shared<CellClass2>());
+    auto& list = c.rowList ? f.rows : f.cols;
+    const std::vector<std::string> gridBefore = GridNames(f.m());
+    const std::vector<std::string> headersBefore = Names(*list);
+
+    std::shared_ptr<CommandBase> cmd;
+    switch (c.op) {
+    case 'a': cmd = list->AddCell(1, Subject("new")); break;
+    case 'd': cmd = list->DelCell(1); break;
+    case 's': cmd = list->SwapCell(0, 2); break;
+    case 't': cmd = list->SetCell(1, Subject("renamed")); break;
+    }
+    ASSERT_TRUE(cmd) << c.what;
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        EXPECT_EQ(GridNames(f.m()), c.grid) << c.what << " after do " << cycle;
+        EXPECT_EQ(Names(*list), c.headers) << c.what;
+        EXPECT_EQ(f.m().GetRowCount(), f.rows->GetCount());
+        cmd->Undo();
+        EXPECT_EQ(GridNames(f.m()), gridBefore) << c.what << " after undo " << cycle;
+        EXPECT_EQ(Names(*list), headersBefore) << c.what;
+        cmd->Do();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MatrixFollowsList,
+    ::testing::Values(
+        FollowCase{"row add", true, 'a', {"00|10|20|", "_|_|_|", "01|11|21|", "02|12|22|"}, {"r0", "new", "r1", "r2"}},
+        FollowCase{"row delete", true, 'd', {"00|10|20|", "02|12|22|"}, {"r0", "r2"}},
+        FollowCase{"row swap", true, 's', {"02|12|22|", "01|11|21|", "00|10|20|"}, {"r2", "r1", "r0"}},
+        FollowCase{"row set", true, 't', {"00|10|20|", "01|11|21|", "02|12|22|"}, {"r0", "renamed", "r2"}},
+        FollowCase{"column add", false, 'a', {"00|_|10|20|", "01|_|11|21|", "02|_|12|22|"}, {"c0", "new", "c1", "c2"}},
+        FollowCase{"column delete", false, 'd', {"00|20|", "01|21|", "02|22|"}, {"c0", "c2"}},
+        FollowCase{"column swap", false, 's', {"20|10|00|", "21|11|01|", "22|12|02|"}, {"c2", "c1", "c0"}},
+        FollowCase{"column set", false, 't', {"00|10|20|", "01|11|21|", "02|12|22|"}, {"c0", "renamed", "c2"}}));
+
+TEST(MatrixEdits, ListsOtherThanItsOwnAreIgnored)
+{
+    Fixture f(2, 2);
+    auto other = SubjectList({"x", "y"});
+    other->AddReceiver(f.matrix.get());
+    ASSERT_TRUE(other->DelCell(0));
+    ASSERT_TRUE(other->AddCell(0, Subject("z")));
+    ASSERT_TRUE(other->SwapCell(0, 1));
+    EXPECT_EQ(GridNames(f.m()), (std::vector<std::string>{"00|10|", "01|11|"}));
+    EXPECT_TRUE(f.rec.events.empty());
+}
