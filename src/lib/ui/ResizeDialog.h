@@ -74,10 +74,12 @@ private:
         wxSize minSize(0, 0);
         wxSize maxSize(NoLimit, NoLimit);
         GetMinMaxSize(minSize, maxSize);
+        // The toolkit spells "no limit" as -1 for each side.
+        auto limit = [](int value, int none) { return value == none ? wxDefaultCoord : value; };
         if (minSize.GetWidth() != 0)
-            this->SetMinSize(minSize);
+            this->SetMinSize(wxSize(limit(minSize.GetWidth(), 0), limit(minSize.GetHeight(), 0)));
         if (maxSize.GetWidth() != NoLimit)
-            this->SetMaxSize(maxSize);
+            this->SetMaxSize(wxSize(maxSize.GetWidth(), limit(maxSize.GetHeight(), NoLimit)));
     }
 
     void OnSize(wxSizeEvent& event)

@@ -95,11 +95,14 @@ TEST_F(ResizeDialogTest, ControlsFollowTheEdgesTheirFlagsName)
 TEST_F(ResizeDialogTest, ReopensWithTheSizeItHadWhenClosed)
 {
     wxSize enlarged;
+    const wxPoint moved(150, 120);
     {
         auto* dialog = new ResizeTestDlg;
         ShowAndWait(dialog);
         ResizeClient(dialog, dialog->GetClientSize() + wxSize(60, 20));
         enlarged = dialog->GetSize();
+        dialog->Move(moved);
+        EXPECT_TRUE(WaitFor([&] { return dialog->GetScreenPosition() == moved; }));
         dialog->Destroy();
         Pump();
     }
@@ -108,6 +111,8 @@ TEST_F(ResizeDialogTest, ReopensWithTheSizeItHadWhenClosed)
     auto* reopened = new ResizeTestDlg;
     ShowAndWait(reopened);
     EXPECT_TRUE(WaitFor([&] { return reopened->GetSize() == enlarged; }));
+    // Without a window manager the display server honours the position too.
+    EXPECT_TRUE(WaitFor([&] { return reopened->GetScreenPosition() == moved; }));
     EXPECT_EQ(RectOf(reopened, "IDC_BUTTON_MOVE"), wxRect(70, 10, 80, 30));
     reopened->Destroy();
     Pump();
