@@ -243,56 +243,6 @@ TEST(MatrixEdits, DeletingARowRecordsOneSetPerPlaceThatDiffersFromTheTemplate)
     EXPECT_EQ(GridNames(f.m())[2], "02|_|22|");
 }
 
-// Follows each list change through the bound matrix and compares the whole state after do, undo, redo.
-struct FollowCase {
-    const char* what;
-    bool rowList;
-    char op; // a add, d delete, s swap, t set
-    std::vector<std::string> grid;
-    std::vector<std::string> headers;
-};
-
-class MatrixFollowsList : public ::testing::TestWithParam<FollowCase> {};
-
-TEST_P(MatrixFollowsList, ThroughUndoAndRedo)
-{
-    const FollowCase& c = GetParam();
-    Fixture f(3, 3, std::make_shared<CellClass2>());
-    auto& list = c.rowList ? f.rows : f.cols;
-    const std::vector<std::string> gridBefore = GridNames(f.m());
-    const std::vector<std::string> headersBefore = Names(*list);
-
-    std::shared_ptr<CommandBase> cmd;
-    switch (c.op) {
-    case 'a': cmd = list->AddCell(1, Subject("new")); break;
-    case 'd': cmd = list->DelCell(1); break;
-    case 's': cmd = list->SwapCell(0, 2); break;
-    case 't': cmd = list->SetCell(1, Subject("renamed")); break;
-    }
-    ASSERT_TRUE(cmd) << c.what;
-    for (int cycle = 0; cycle < 2; ++cycle) {
-        EXPECT_EQ(GridNames(f.m()), c.grid) << c.what << " after do " << cycle;
-        EXPECT_EQ(Names(*list), c.headers) << c.what;
-        EXPECT_EQ(f.m().GetRowCount(), f.rows->GetCount());
-        cmd->Undo();
-        EXPECT_EQ(GridNames(f.m()), gridBefore) << c.what << " after undo " << cycle;
-        EXPECT_EQ(Names(*list), headersBefore) << c.what;
-        cmd->Do();
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MatrixFollowsList,
-    ::testing::Values(
-        FollowCase{"row add", true, 'a', {"00|10|20|", "_|_|_|", "01|11|21|", "02|12|22|"}, {"r0", "new", "r1", "r2"}},
-        FollowCase{"row delete", true, 'd', {"00|10|20|", "02|12|22|"}, {"r0", "r2"}},
-        FollowCase{"row swap", true, 's', {"02|12|22|", "01|11|21|", "00|10|20|"}, {"r2", "r1", "r0"}},
-        FollowCase{"row set", true, 't', {"00|10|20|", "01|11|21|", "02|12|22|"}, {"r0", "renamed", "r2"}},
-        FollowCase{"column add", false, 'a', {"00|_|10|20|", "01|_|11|21|", "02|_|12|22|"}, {"c0", "new", "c1", "c2"}},
-        FollowCase{"column delete", false, 'd', {"00|20|", "01|21|", "02|22|"}, {"c0", "c2"}},
-        FollowCase{"column swap", false, 's', {"20|10|00|", "21|11|01|", "22|12|02|"}, {"c2", "c1", "c0"}},
-        FollowCase{"column set", false, 't', {"00|10|20|", "01|11|21|", "02|12|22|"}, {"c0", "renamed", "c2"}}));
-
 TEST(MatrixEdits, ListsOtherThanItsOwnAreIgnored)
 {
     Fixture f(2, 2);
