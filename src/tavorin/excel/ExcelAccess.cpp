@@ -258,8 +258,8 @@ bool ExcelAccess::Save()
         const Reference<css::frame::XStorable> storable(m.document, UNO_QUERY_THROW);
         storable->store();
         // The office counts every store into the revision; ours must leave it as it was.
-        if (ReadWorkbookRevision(m.path) != m.revision && !RestoreWorkbookRevision(m.path, m.revision))
-            RaiseExcelFailure("Save", "cannot put the revision of " + m.path + " back");
+        if (!FinishStoredWorkbook(m.path, m.revision))
+            RaiseExcelFailure("Save", "cannot put the revision and the active sheet of " + m.path + " back");
     });
 }
 

@@ -99,20 +99,12 @@ struct ZipCloser {
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
-// The core properties of the package at path; false when it is no package or has none.
+bool ReadEntry(zip_t* archive, const char* name, std::string& text);
+
+// The core properties of the package; false when it has none.
 bool ReadCoreXml(zip_t* archive, std::string& xml)
 {
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat(archive, kCoreXml, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0)
-        return false;
-    zip_file_t* file = zip_fopen(archive, kCoreXml, 0);
-    if (file == nullptr)
-        return false;
-    xml.assign(static_cast<size_t>(stat.size), '\0');
-    const zip_int64_t read = xml.empty() ? 0 : zip_fread(file, xml.data(), stat.size);
-    zip_fclose(file);
-    return read == static_cast<zip_int64_t>(stat.size);
+    return ReadEntry(archive, kCoreXml, xml);
 }
 
 } // namespace
@@ -159,35 +151,141 @@ std::string ReadWorkbookRevision(const std::string& path)
     return RevisionOfCoreXml(xml);
 }
 
-bool RestoreWorkbookRevision(const std::string& path, const std::string& revision)
+namespace {
+
+bool ReadEntry(zip_t* archive, const char* name, std::string& text)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(archive, name, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0)
+        return false;
+    zip_file_t* file = zip_fopen(archive, name, 0);
+    if (file == nullptr)
+        return false;
+    text.assign(static_cast<size_t>(stat.size), '\0');
+    const zip_int64_t read = text.empty() ? 0 : zip_fread(file, text.data(), stat.size);
+    zip_fclose(file);
+    return read == static_cast<zip_int64_t>(stat.size);
+}
+
+bool ReplaceEntry(zip_t* archive, const std::string& name, const std::string& text)
+{
+    const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
+    if (index < 0)
+        return false;
+    // libzip reads the buffer only when the archive is written, and frees it then.
+    auto* copy = static_cast<char*>(std::malloc(text.empty() ? 1 : text.size()));
+    if (copy == nullptr)
+        return false;
+    std::copy(text.begin(), text.end(), copy);
+    zip_source_t* source = zip_source_buffer(archive, copy, text.size(), 1);
+    if (source == nullptr) {
+        std::free(copy);
+        return false;
+    }
+    if (zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, ZIP_FL_ENC_UTF_8) != 0) {
+        zip_source_free(source);
+        return false;
+    }
+    return true;
+}
+
+// The sheet parts in workbook order ("xl/worksheets/sheet1.xml", ...).
+std::vector<std::string> SheetParts(zip_t* archive, const std::string& workbook)
+{
+    std::string rels;
+    std::vector<std::string> parts;
+    if (!ReadEntry(archive, "xl/_rels/workbook.xml.rels", rels))
+        return parts;
+    size_t pos = workbook.find("<sheets");
+    while ((pos = workbook.find("<sheet ", pos)) != std::string::npos) {
+        const std::string tag = workbook.substr(pos, workbook.find('>', pos) - pos);
+        pos += 7;
+        const size_t id = tag.find(":id=\"");
+        if (id == std::string::npos)
+            continue;
+        const std::string rid = tag.substr(id + 5, tag.find('"', id + 5) - id - 5);
+        const size_t rel = rels.find("Id=\"" + rid + "\"");
+        if (rel == std::string::npos)
+            continue;
+        const size_t relStart = rels.rfind('<', rel);
+        const std::string relTag = rels.substr(relStart, rels.find('>', rel) - relStart);
+        const size_t target = relTag.find("Target=\"");
+        if (target == std::string::npos)
+            continue;
+        std::string path = relTag.substr(target + 8, relTag.find('"', target + 8) - target - 8);
+        parts.push_back(path.front() == '/' ? path.substr(1) : "xl/" + path);
+    }
+    return parts;
+}
+
+} // namespace
+
+std::string WithAttributeInXml(const std::string& xml, const std::string& element, const std::string& attribute,
+                               const std::string& value)
+{
+    size_t open = xml.find("<" + element);
+    while (open != std::string::npos) {
+        const char next = open + 1 + element.size() < xml.size() ? xml[open + 1 + element.size()] : '\0';
+        if (next == ' ' || next == '>' || next == '/')
+            break;
+        open = xml.find("<" + element, open + 1);
+    }
+    if (open == std::string::npos)
+        return xml;
+    size_t tagEnd = xml.find('>', open);
+    if (tagEnd == std::string::npos)
+        return xml;
+    if (xml[tagEnd - 1] == '/')
+        --tagEnd;
+    const std::string tag = xml.substr(open, tagEnd - open);
+    const size_t at = tag.find(" " + attribute + "=\"");
+    if (at == std::string::npos)
+        return xml.substr(0, tagEnd) + " " + attribute + "=\"" + value + "\"" + xml.substr(tagEnd);
+    const size_t valueStart = open + at + attribute.size() + 3;
+    const size_t valueEnd = xml.find('"', valueStart);
+    return xml.substr(0, valueStart) + value + xml.substr(valueEnd);
+}
+
+bool FinishStoredWorkbook(const std::string& path, const std::string& revision)
 {
     int error = 0;
     ZipHandle archive(zip_open(path.c_str(), 0, &error));
     if (!archive)
         return true;
-    std::string xml;
-    if (!ReadCoreXml(archive.get(), xml))
-        return true;
-    const std::string updated = WithRevisionInCoreXml(xml, revision);
-    if (updated == xml)
-        return true;
-    const zip_int64_t index = zip_name_locate(archive.get(), kCoreXml, 0);
-    if (index < 0)
-        return false;
-    // libzip keeps pointing at the buffer until the archive is written.
-    auto* copy = static_cast<char*>(std::malloc(updated.size() == 0 ? 1 : updated.size()));
-    if (copy == nullptr)
-        return false;
-    std::copy(updated.begin(), updated.end(), copy);
-    zip_source_t* source = zip_source_buffer(archive.get(), copy, updated.size(), 1);
-    if (source == nullptr) {
-        std::free(copy);
-        return false;
+    bool changed = false;
+    std::string core;
+    if (ReadCoreXml(archive.get(), core)) {
+        const std::string updated = WithRevisionInCoreXml(core, revision);
+        if (updated != core) {
+            if (!ReplaceEntry(archive.get(), kCoreXml, updated))
+                return false;
+            changed = true;
+        }
     }
-    if (zip_file_replace(archive.get(), static_cast<zip_uint64_t>(index), source, ZIP_FL_ENC_UTF_8) != 0) {
-        zip_source_free(source);
-        return false;
+    std::string workbook;
+    if (ReadEntry(archive.get(), "xl/workbook.xml", workbook)) {
+        const std::string updated = WithAttributeInXml(workbook, "workbookView", "activeTab", "0");
+        if (updated != workbook) {
+            if (!ReplaceEntry(archive.get(), "xl/workbook.xml", updated))
+                return false;
+            changed = true;
+        }
+        const std::vector<std::string> sheets = SheetParts(archive.get(), workbook);
+        for (size_t i = 0; i < sheets.size(); ++i) {
+            std::string sheet;
+            if (!ReadEntry(archive.get(), sheets[i].c_str(), sheet))
+                continue;
+            const std::string selected = WithAttributeInXml(sheet, "sheetView", "tabSelected", i == 0 ? "true" : "false");
+            if (selected != sheet) {
+                if (!ReplaceEntry(archive.get(), sheets[i], selected))
+                    return false;
+                changed = true;
+            }
+        }
     }
+    if (!changed)
+        return true;
     zip_t* raw = archive.release();
     if (zip_close(raw) != 0) {
         zip_discard(raw);

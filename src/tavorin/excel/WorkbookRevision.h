@@ -8,11 +8,17 @@
 // properties without a revision all give an empty text: that is no failure.
 std::string ReadWorkbookRevision(const std::string& path);
 
-// Puts revision back into the package's core properties after the office stored it (the office
-// raises it on every store); an empty revision removes the element. False when the package
-// could not be rewritten. Does nothing (true) for a file that is no zip package or has no core
-// properties.
-bool RestoreWorkbookRevision(const std::string& path, const std::string& revision);
+// Fixes up a package the office has just stored: puts revision back into the core properties
+// (the office raises it on every store; an empty revision removes the element), and makes the
+// first sheet the active one (the export takes the active sheet from the office's current view,
+// never from the hidden view of the stored workbook). False when the package could not be
+// rewritten; true, doing nothing, for a file that is no zip package.
+bool FinishStoredWorkbook(const std::string& path, const std::string& revision);
+
+// The XML text with attribute set to value in the first start tag of element (added when the
+// tag lacks it); unchanged when there is no such tag.
+std::string WithAttributeInXml(const std::string& xml, const std::string& element, const std::string& attribute,
+                               const std::string& value);
 
 // The text of the first element whose local name is "revision" in an XML text; empty if none.
 // found tells whether the element was there at all.

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
 namespace {
 
 using Kind = XlsxCell::Kind;
@@ -30,14 +36,278 @@ std::string MixedBook(const std::optional<std::string>& revision = std::nullopt)
     return path;
 }
 
+std::string ReadFileHead(const std::string& path, size_t bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string head(bytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(bytes));
+    head.resize(static_cast<size_t>(in.gcount()));
+    return head;
+}
+
 TEST(ExcelWorkbook, ReadsTheConversionTable)
 {
     ExcelAccess excel;
     ASSERT_TRUE(excel.Open(MixedBook()));
-    const TextGrid grid = excel.ReadValues("A1:D2");
     const TextGrid expected = {{"12.500000", "余白つき", "2024/04/08", ""}, {"3.000000", "$NENDO", "", "-0.250000"}};
-    EXPECT_EQ(grid, expected);
+    EXPECT_EQ(excel.ReadValues("A1:D2"), expected);
+    EXPECT_EQ(excel.ReadValues("$a$1:$b$1"), (TextGrid{{"12.500000", "余白つき"}}));
+    EXPECT_EQ(excel.ReadValues("A1:A2"), (TextGrid{{"12.500000"}, {"3.000000"}}));
+    // One cell is no block.
+    EXPECT_TRUE(excel.ReadValues("B2").empty());
+    EXPECT_TRUE(excel.ReadValues("B2:B2").empty());
+    EXPECT_TRUE(excel.ReadValues("B2:").empty());
+    EXPECT_TRUE(excel.ReadValues("").empty());
     EXPECT_TRUE(excel.Close());
+    EXPECT_TRUE(excel.Close());
+}
+
+TEST(ExcelWorkbook, WritesTextsAsIfTypedAndKeepsThemAcrossSaving)
+{
+    const std::string path = MixedBook();
+    {
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(path));
+        // The short second row must clear what stood in the rest of its cells.
+        const TextGrid grid = {{"'1-1", "12", "2024/4/8", "=A2*2", " 3.000000 "}, {"short"}};
+        EXPECT_TRUE(excel.WriteValues("A1:E2", grid));
+        // The block is written within the address: one cell takes the grid's first text only.
+        EXPECT_TRUE(excel.WriteValues("G1", {{"only", "not this"}, {"nor this"}}));
+        EXPECT_TRUE(excel.WriteValues("一覧!A4:B4", {{"'0012", "令和6年度"}}));
+        EXPECT_TRUE(excel.Save());
+    }
+    ExcelAccess excel;
+    ASSERT_TRUE(excel.Open(path));
+    const TextGrid expected = {{"1-1", "12.000000", "2024/04/08", "=A2*2", "3.000000", "", "only"},
+                               {"short", "", "", "", "", "", ""},
+                               {"", "", "", "", "", "", ""},
+                               {"0012", "令和6年度", "", "", "", "", ""}};
+    EXPECT_EQ(excel.ReadValues("A1:G4"), expected);
+    EXPECT_EQ(CellStyleOf(path, 1, "C1").numberFormat, "yyyy/m/d");
+}
+
+TEST(ExcelWorkbook, DatesWrittenAnywhereGetADateFormat)
+{
+    const std::string path = MixedBook();
+    {
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(path));
+        EXPECT_TRUE(excel.WriteValues("A10:B10", {{"2025/1/2", "2025/12/31"}}));
+        EXPECT_TRUE(excel.Save());
+    }
+    ExcelAccess excel;
+    ASSERT_TRUE(excel.Open(path));
+    EXPECT_EQ(excel.ReadValues("A10:B10"), (TextGrid{{"2025/01/02", "2025/12/31"}}));
+    EXPECT_FALSE(CellStyleOf(path, 1, "A10").numberFormat.empty());
+}
+
+TEST(ExcelWorkbook, SheetsAreSelectedByNameOrPrefix)
+{
+    ExcelAccess excel;
+    ASSERT_TRUE(excel.Open(MixedBook()));
+    EXPECT_TRUE(excel.SelectSheet("Second"));
+    EXPECT_EQ(excel.ReadValues("A1:B1"), (TextGrid{{"second sheet", "7.000000"}}));
+    EXPECT_EQ(excel.ReadValues("一覧!A2:B2"), (TextGrid{{"3.000000", "$NENDO"}}));
+    EXPECT_EQ(excel.ReadValues("A2:B2"), (TextGrid{{"3.000000", "$NENDO"}})); // the prefix stays selected
+
+    // A missing sheet leaves no current sheet until the next selection.
+    EXPECT_FALSE(excel.SelectSheet("Missing"));
+    EXPECT_TRUE(excel.ReadValues("A1:B1").empty());
+    EXPECT_FALSE(excel.WriteValues("A1:B1", {{"x", "y"}}));
+    EXPECT_TRUE(excel.ReadValues("Missing!A1:B1").empty());
+    EXPECT_FALSE(excel.SelectSheet(""));
+    EXPECT_TRUE(excel.SelectFirstSheet());
+    EXPECT_EQ(excel.ReadValues("A1:A2"), (TextGrid{{"12.500000"}, {"3.000000"}}));
+
+    EXPECT_FALSE(excel.DeleteSheet(""));
+    EXPECT_FALSE(excel.DeleteSheet("Missing"));
+    EXPECT_TRUE(excel.DeleteSheet("Second"));
+    EXPECT_FALSE(excel.SelectSheet("Second"));
+    EXPECT_FALSE(excel.DeleteSheet("一覧")); // a workbook keeps one sheet at least
+}
+
+TEST(ExcelWorkbook, OpenStartsOnTheActiveSheetAndSaveLeavesTheFirstActive)
+{
+    XlsxBook book;
+    book.sheets.push_back({"First", {{"A1", Kind::Text, "first"}, {"B1", Kind::Text, "a"}}});
+    book.sheets.push_back({"Second", {{"A1", Kind::Text, "second"}, {"B1", Kind::Text, "b"}}});
+    book.activeSheet = 1;
+    const std::string path = ScratchPath(".xlsx");
+    WriteXlsx(path, book);
+    {
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(path));
+        EXPECT_EQ(excel.ReadValues("A1:B1"), (TextGrid{{"second", "b"}}));
+        EXPECT_TRUE(excel.Save());
+    }
+    ExcelAccess excel;
+    ASSERT_TRUE(excel.Open(path));
+    EXPECT_EQ(excel.ReadValues("A1:B1"), (TextGrid{{"first", "a"}}));
+}
+
+TEST(ExcelWorkbook, SavingKeepsTheRevision)
+{
+    for (const std::optional<std::string>& revision : {std::optional<std::string>("12"), std::optional<std::string>()}) {
+        const std::string path = MixedBook(revision);
+        const std::string expected = revision.value_or("");
+        EXPECT_EQ(ReadWorkbookRevision(path), expected);
+        {
+            ExcelAccess excel;
+            ASSERT_TRUE(excel.Open(path));
+            EXPECT_EQ(excel.GetRevisionText(), expected);
+            EXPECT_TRUE(excel.WriteValues("A5:B5", {{"changed", "1"}}));
+            EXPECT_TRUE(excel.Save());
+            EXPECT_TRUE(excel.Save()); // each store counts in the office
+        }
+        EXPECT_EQ(ReadWorkbookRevision(path), expected);
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(path));
+        EXPECT_EQ(excel.GetRevisionText(), expected);
+        EXPECT_EQ(excel.ReadValues("A5:B5"), (TextGrid{{"changed", "1.000000"}}));
+    }
+}
+
+TEST(ExcelWorkbook, TwoWorkbooksShareTheOffice)
+{
+    const std::string first = MixedBook();
+    const std::string second = MixedBook();
+    ExcelAccess a, b;
+    ASSERT_TRUE(a.Open(first));
+    ASSERT_TRUE(b.Open(second));
+    EXPECT_TRUE(a.WriteValues("A1:A2", {{"from a"}, {"1"}}));
+    EXPECT_TRUE(b.WriteValues("A1:A2", {{"from b"}, {"2"}}));
+    EXPECT_EQ(a.ReadValues("A1:A2"), (TextGrid{{"from a"}, {"1.000000"}}));
+    EXPECT_TRUE(a.Close());
+    EXPECT_EQ(b.ReadValues("A1:A2"), (TextGrid{{"from b"}, {"2.000000"}}));
+}
+
+TEST(ExcelWorkbook, BadFilesAndAddressesFailWithoutHarm)
+{
+    ExcelAccess excel;
+    EXPECT_FALSE(excel.Open(ScratchFolder() + "/missing.xlsx"));
+    EXPECT_FALSE(excel.Open(ScratchFolder()));
+
+    const std::string corrupt = ScratchPath(".xlsx");
+    WriteTextFile(corrupt, "PK\x03\x04 this zip ends here");
+    EXPECT_FALSE(excel.Open(corrupt));
+
+    const std::string truncated = ScratchPath(".xlsx");
+    WriteTextFile(truncated, ReadFileHead(MixedBook(), 300));
+    EXPECT_FALSE(excel.Open(truncated));
+
+    const std::string image = ScratchPath(".png");
+    WriteTextFile(image, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(64, '\x01'));
+    EXPECT_FALSE(excel.Open(image));
+
+    // Nothing open: every operation answers no.
+    EXPECT_TRUE(excel.ReadValues("A1:B2").empty());
+    EXPECT_FALSE(excel.WriteValues("A1:B2", {{"x"}}));
+    EXPECT_FALSE(excel.Save());
+    EXPECT_FALSE(excel.SelectFirstSheet());
+    EXPECT_FALSE(excel.SetFontBold("A1"));
+    EXPECT_TRUE(excel.Close());
+
+    // The office is still fine for the next workbook.
+    ASSERT_TRUE(excel.Open(MixedBook()));
+    for (const char* bad : {"A1:B", "B:2", "A0:B1", "ZZZZ1:A1", "A1;B2", "XFE1:XFE2"}) {
+        EXPECT_TRUE(excel.ReadValues(bad).empty()) << bad;
+        EXPECT_FALSE(excel.WriteValues(bad, {{"x", "y"}})) << bad;
+    }
+    EXPECT_FALSE(excel.InvokeColumns("A:B", "Explode"));
+    EXPECT_EQ(excel.ReadValues("A1:B1"), (TextGrid{{"12.500000", "余白つき"}}));
+}
+
+TEST(ExcelWorkbook, MacrosOfAWorkbookNeverRun)
+{
+    // A flat spreadsheet whose load event runs a Basic macro that overwrites A1.
+    const std::string path = ScratchPath(".fods");
+    WriteTextFile(path, R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:script="urn:oasis:names:tc:opendocument:xmlns:script:1.0"
+ xmlns:ooo="http://openoffice.org/2004/office" xmlns:xlink="http://www.w3.org/1999/xlink"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+ <office:scripts>
+  <office:script script:language="ooo:Basic">
+   <ooo:libraries>
+    <ooo:library-embedded ooo:name="Standard">
+     <ooo:module ooo:name="Module1">
+      <ooo:source-code>Sub Main
+ThisComponent.Sheets.getByIndex(0).getCellByPosition(0,0).setString(&quot;macro ran&quot;)
+End Sub
+</ooo:source-code>
+     </ooo:module>
+    </ooo:library-embedded>
+   </ooo:libraries>
+  </office:script>
+  <office:event-listeners>
+   <script:event-listener script:language="ooo:script" script:event-name="dom:load"
+    xlink:href="vnd.sun.star.script:Standard.Module1.Main?language=Basic&amp;location=document" xlink:type="simple"/>
+  </office:event-listeners>
+ </office:scripts>
+ <office:body>
+  <office:spreadsheet>
+   <table:table table:name="Sheet1">
+    <table:table-row>
+     <table:table-cell office:value-type="string"><text:p>untouched</text:p></table:table-cell>
+     <table:table-cell office:value-type="float" office:value="1"><text:p>1</text:p></table:table-cell>
+    </table:table-row>
+   </table:table>
+  </office:spreadsheet>
+ </office:body>
+</office:document>
+)");
+    ExcelAccess excel;
+    ASSERT_TRUE(excel.Open(path));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // a load event would have run by now
+    EXPECT_EQ(excel.ReadValues("A1:B1"), (TextGrid{{"untouched", "1.000000"}}));
+}
+
+TEST(ExcelWorkbook, AKilledOfficeFailsTheJobAndTheNextOpenStartsANewOne)
+{
+    ExcelAccess excel;
+    ASSERT_TRUE(excel.Open(MixedBook()));
+    const int pid = OfficeProcessId();
+    ASSERT_NE(pid, 0);
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    for (int i = 0; i < 100 && ProcessExists(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(excel.ReadValues("A1:B2").empty());
+    EXPECT_FALSE(excel.WriteValues("A1:B2", {{"x"}}));
+    EXPECT_FALSE(excel.Save());
+    EXPECT_TRUE(excel.Close());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    ASSERT_TRUE(excel.Open(MixedBook()));
+    EXPECT_NE(OfficeProcessId(), pid);
+    EXPECT_EQ(excel.ReadValues("A1:A2"), (TextGrid{{"12.500000"}, {"3.000000"}}));
+}
+
+TEST(ExcelWorkbook, AHangingOfficeIsEndedByTheWatchdog)
+{
+    ExcelAccess excel;
+    ASSERT_TRUE(excel.Open(MixedBook()));
+    const int pid = OfficeProcessId();
+    ASSERT_NE(pid, 0);
+    const auto timeout = GetOfficeCallTimeout();
+    SetOfficeCallTimeout(std::chrono::milliseconds(1500));
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(excel.ReadValues("A1:B2").empty());
+    const auto waited = std::chrono::steady_clock::now() - start;
+    SetOfficeCallTimeout(timeout);
+    EXPECT_GE(waited, std::chrono::milliseconds(1400));
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    for (int i = 0; i < 100 && ProcessExists(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(ProcessExists(pid));
+
+    ASSERT_TRUE(excel.Open(MixedBook()));
+    EXPECT_EQ(excel.ReadValues("A1:A2"), (TextGrid{{"12.500000"}, {"3.000000"}}));
 }
 
 } // namespace

@@ -28,6 +28,16 @@ TEST(WorkbookRevision, CoreXmlRevisionIsFoundAndReplaced)
     EXPECT_EQ(RevisionOfCoreXml(WithRevisionInCoreXml("<cp:revision/>", "7")), "7");
 }
 
+TEST(WorkbookRevision, AttributesAreSetInTheFirstStartTag)
+{
+    EXPECT_EQ(WithAttributeInXml("<w><workbookView a=\"1\" activeTab=\"2\"/></w>", "workbookView", "activeTab", "0"),
+              "<w><workbookView a=\"1\" activeTab=\"0\"/></w>");
+    EXPECT_EQ(WithAttributeInXml("<sheetViews><sheetView zoom=\"1\"><x/></sheetView>", "sheetView", "tabSelected", "true"),
+              "<sheetViews><sheetView zoom=\"1\" tabSelected=\"true\"><x/></sheetView>");
+    EXPECT_EQ(WithAttributeInXml("<sheetView/>", "sheetView", "tabSelected", "false"), "<sheetView tabSelected=\"false\"/>");
+    EXPECT_EQ(WithAttributeInXml("<other/>", "sheetView", "tabSelected", "false"), "<other/>");
+}
+
 TEST(WorkbookRevision, ReadAndRestoredInThePackage)
 {
     XlsxBook book;
@@ -36,7 +46,7 @@ TEST(WorkbookRevision, ReadAndRestoredInThePackage)
     const std::string path = ScratchPath(".xlsx");
     WriteXlsx(path, book);
     EXPECT_EQ(ReadWorkbookRevision(path), "12");
-    ASSERT_TRUE(RestoreWorkbookRevision(path, "4"));
+    ASSERT_TRUE(FinishStoredWorkbook(path, "4"));
     EXPECT_EQ(ReadWorkbookRevision(path), "4");
     EXPECT_FALSE(ReadZipEntry(path, "xl/workbook.xml").empty()); // the rest of the package survives
 
@@ -48,7 +58,7 @@ TEST(WorkbookRevision, ReadAndRestoredInThePackage)
     const std::string notZip = ScratchPath(".xls");
     WriteTextFile(notZip, "\xD0\xCF\x11\xE0 not really a workbook");
     EXPECT_EQ(ReadWorkbookRevision(notZip), "");
-    EXPECT_TRUE(RestoreWorkbookRevision(notZip, "3"));
+    EXPECT_TRUE(FinishStoredWorkbook(notZip, "3"));
     EXPECT_EQ(ReadWorkbookRevision(ScratchPath(".missing")), "");
 }
 
