@@ -54,6 +54,14 @@ void HeaderCellListBase::UpdateIndex()
     }
 }
 
+void HeaderCellListBase::BringUpToDate()
+{
+    for (const CellPtr& cell : m_cells)
+        if (cell)
+            cell->BringUpToDate();
+    UpdateIndex();
+}
+
 int HeaderCellListBase::IndexOfName(const std::string& name)
 {
     UpdateIndex();

@@ -75,9 +75,11 @@ public:
     CellPtr GetCellByName(const std::string& name);
     // The list's own shared pointer of that object; empty when the object is not in the list.
     CellPtr GetSharedCell(const CellBase2* cell);
-    // Rebuilds the indexes when a change emptied them; lookups call it, and so may a caller that
-    // wants the list read-only from here on (the export worker).
+    // Rebuilds the indexes when a change emptied them; lookups call it.
     void UpdateIndex();
+    // Rebuilds every derived name and the indexes, so that readers on another thread (the export
+    // worker) find nothing left to write while the list stays unchanged.
+    void BringUpToDate();
 
     // Not undoable: used while a document is built, loaded or rebuilt.
     bool Clear();

@@ -60,6 +60,19 @@ void MatrixBase2::Update()
         m_dirty = false;
 }
 
+void MatrixBase2::BringUpToDate()
+{
+    Update();
+    if (m_rowList)
+        m_rowList->BringUpToDate();
+    if (m_colList)
+        m_colList->BringUpToDate();
+    for (const CellRow& row : m_cells)
+        for (const CellPtr& cell : row)
+            if (cell)
+                cell->BringUpToDate();
+}
+
 bool MatrixBase2::SetSharedCells(bool shared)
 {
     if (m_sharedCells == shared)

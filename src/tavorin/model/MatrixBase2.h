@@ -85,8 +85,11 @@ public:
     virtual void CopyParamsTo(const std::shared_ptr<MatrixBase2>& other) = 0;
 
     // --- state ---
-    // Runs a pending recount; public so the export can bring the matrix up to date before its worker.
+    // Runs a pending recount.
     void Update();
+    // The recount, both lists and every cell's derived names: the export calls it before its worker
+    // starts, so that the worker's reads write nothing.
+    void BringUpToDate();
     bool IsDirty() const { return m_dirty; }
     void SetDirty(bool dirty = true) { m_dirty = dirty; }
     bool IsSharedCells() const { return m_sharedCells; }

@@ -44,11 +44,11 @@ bool MatrixBase2::StoreCell(const CPoint& pos, const CellPtr& cell, CellPtr& old
         oldCopy = current->Clone();
         if (cell && oldCopy->IsEqual(*cell))
             return false;
-        if (!m_sharedCells) {
-            // The original leaves the matrix; the events get the copy.
+        // The original leaves the matrix; the events get the copy. A cell locked in (shared) keeps its
+        // selection, but never keeps a link to this matrix once it is out of the grid.
+        if (!m_sharedCells)
             current->SetSelect(false);
-            DetachCell(current.get());
-        }
+        DetachCell(current.get());
     } else if (!cell || cell->IsEmpty()) {
         return false;
     }
@@ -352,12 +352,14 @@ void MatrixBase2::FollowColDelete(int index, CommandList* followers)
     }
 }
 
-void MatrixBase2::OnDelete(HeaderCellListBase* list, int index, CellBase2* /*cell*/, CommandList* followers)
+void MatrixBase2::OnDelete(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers)
 {
     const bool isRow = list && list == m_rowList.get();
     const bool isCol = list && list == m_colList.get();
     if (!isRow && !isCol)
         return;
+    // The header cell may live on elsewhere; it must not report to a matrix it has left.
+    DetachCell(cell);
     if (isRow)
         FollowRowDelete(index, followers);
     if (isCol)

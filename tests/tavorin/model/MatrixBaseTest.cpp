@@ -275,3 +275,35 @@ INSTANTIATE_TEST_SUITE_P(
         SameCase{"vertical without a match", true, false, CPoint(4, 1), 0, 5, false, {}},
         SameCase{"both: run widens the columns", true, true, CPoint(3, 1), 0, 5, true,
                  {CPoint(2, 1), CPoint(2, 2), CPoint(1, 2), CPoint(3, 0), CPoint(4, 0)}}));
+
+TEST(MatrixBase, CellsLeavingTheMatrixNeverKeepALinkToIt)
+{
+    Bound b = Bind(3, 2, true);
+    CellPtr header = b.rows->GetCells()[1];
+    CellPtr rowCell = b.matrix->GetCells()[1][0];
+    ASSERT_TRUE(b.rows->DelCell(1));
+    EXPECT_EQ(header->GetParent(), nullptr);
+    EXPECT_EQ(rowCell->GetParent(), nullptr);
+
+    // Locked after binding: a replaced cell keeps its selection but lets go of the matrix.
+    ASSERT_TRUE(b.matrix->SetSharedCells(true));
+    CellPtr locked = b.matrix->GetCells()[0][0];
+    locked->SetSelect(true);
+    ASSERT_TRUE(b.matrix->SetCell(CPoint(0, 0), Subject("x")));
+    EXPECT_TRUE(locked->IsSelect());
+    EXPECT_EQ(locked->GetParent(), nullptr);
+
+    b.matrix.reset();
+    EXPECT_TRUE(header->SetSelect(true));
+    EXPECT_TRUE(rowCell->SetSelect(true));
+    EXPECT_TRUE(locked->SetSelect(false));
+}
+
+TEST(MatrixBase, BringUpToDateRunsThePendingRecount)
+{
+    Bound b = Bind(1, 1, true);
+    ASSERT_TRUE(b.matrix->IsDirty());
+    b.matrix->BringUpToDate();
+    EXPECT_FALSE(b.matrix->IsDirty());
+    EXPECT_EQ(b.matrix->updates, 1);
+}
