@@ -1,5 +1,7 @@
 #include "Archive.h"
 
+#include "AtomicFileWriter.h"
+
 #include "Log.h"
 #include "TextCodec.h"
 #include "ThrowException.h"
@@ -39,30 +41,10 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int Get() const { return m_fd; }
-    int Release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
 
 private:
     int m_fd;
 };
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -100,19 +82,7 @@ CArchive CArchive::LoadFile(const std::string& path)
 
 void CArchive::SaveFile(const std::string& path) const
 {
-    std::string temporary = path + ".XXXXXX";
-    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (file.Get() < 0)
-        ThrowError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_OPEN, path.c_str());
-    // mkostemp makes the file private; a saved document keeps the old file's mode.
-    struct stat old {};
-    ::fchmod(file.Get(), ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    const bool written = WriteAll(file.Get(), m_data.data(), m_data.size()) && ::fsync(file.Get()) == 0 &&
-                         ::close(file.Release()) == 0 && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!written) {
-        ::unlink(temporary.c_str());
-        ThrowError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_WRITE, path.c_str());
-    }
+    AtomicFileWriter::WriteFile(path, m_data.data(), m_data.size());
 }
 
 void CArchive::Write(const void* data, std::size_t size)

@@ -1,5 +1,7 @@
 #include "FileUtils.h"
 
+#include "AtomicFileWriter.h"
+
 #include "PathUtils.h"
 #include "TextUtils.h"
 #include "ThrowException.h"
@@ -16,78 +18,6 @@ namespace {
 
 constexpr mode_t NewFileMode = 0644;
 
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// The file a write to this path lands in: a symbolic link is written through, not replaced.
-fs::path WriteTarget(const fs::path& file)
-{
-    std::error_code error;
-    if (fs::is_symlink(file, error)) {
-        const fs::path resolved = fs::weakly_canonical(file, error);
-        if (!error)
-            return resolved;
-    }
-    return file;
-}
-
-// A temporary file beside the target that becomes the target when Commit succeeds, and is
-// removed otherwise.
-class TempFileBeside {
-public:
-    explicit TempFileBeside(const fs::path& target) : m_target(target)
-    {
-        fs::path folder = target.parent_path();
-        if (folder.empty())
-            folder = ".";
-        std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-        m_fd = ::mkstemp(pattern.data());
-        if (m_fd >= 0)
-            m_path = pattern;
-    }
-    ~TempFileBeside()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_path.empty())
-            ::unlink(m_path.c_str());
-    }
-    TempFileBeside(const TempFileBeside&) = delete;
-    TempFileBeside& operator=(const TempFileBeside&) = delete;
-
-    int Fd() const { return m_fd; }
-
-    bool Commit(mode_t mode)
-    {
-        if (m_fd < 0)
-            return false;
-        const bool synced = ::fchmod(m_fd, mode) == 0 && ::fsync(m_fd) == 0;
-        const bool closed = ::close(m_fd) == 0;
-        m_fd = -1;
-        if (!synced || !closed || ::rename(m_path.c_str(), m_target.c_str()) != 0)
-            return false;
-        m_path.clear();
-        return true;
-    }
-
-private:
-    fs::path m_target;
-    std::string m_path;
-    int m_fd = -1;
-};
-
 mode_t ExistingModeOr(const fs::path& file, mode_t fallback)
 {
     struct stat info {};
@@ -99,23 +29,29 @@ bool CopyFileAtomically(const fs::path& source, const fs::path& target)
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
-    const fs::path destination = WriteTarget(target);
-    TempFileBeside temp(destination);
-    bool ok = temp.Fd() >= 0;
-    char buffer[65536];
-    while (ok) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
+    bool ok = true;
+    try {
+        AtomicFileWriter out(target.string());
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(in, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                ok = got == 0;
+                break;
+            }
+            out.Write(buffer, static_cast<std::size_t>(got));
         }
-        ok = WriteAll(temp.Fd(), buffer, static_cast<std::size_t>(got));
+        if (ok) {
+            out.SetMode(ExistingModeOr(source, NewFileMode));
+            out.Commit();
+        }
+    } catch (const ThrowException&) {
+        ok = false;
     }
-    const mode_t mode = ExistingModeOr(source, NewFileMode);
     ::close(in);
-    return ok && temp.Commit(mode);
+    return ok;
 }
 
 bool MatchesWildcard(std::string_view name, std::string_view pattern)
@@ -185,11 +121,7 @@ bool CopyOne(const fs::path& source, const fs::path& target)
 
 bool WriteFileAtomically(const fs::path& file, std::string_view bytes)
 {
-    const fs::path target = WriteTarget(file);
-    TempFileBeside temp(target);
-    if (temp.Fd() < 0 || !WriteAll(temp.Fd(), bytes.data(), bytes.size()))
-        return false;
-    return temp.Commit(ExistingModeOr(target, NewFileMode));
+    return AtomicFileWriter::TryWriteFile(file.string(), bytes.data(), bytes.size());
 }
 
 bool ReadWholeFile(const fs::path& file, std::string& bytes)

@@ -299,7 +299,7 @@ TEST_F(ArchiveFileTest, FileFailuresAreProgramExceptions)
         CArchive(CArchive::store).SaveFile((m_folder / "no-folder" / "x.tavo").string());
         FAIL();
     } catch (const ThrowException& e) {
-        EXPECT_EQ(e.GetErrType(), ERRTYPE_FILE_OPEN);
+        EXPECT_EQ(e.GetErrType(), ERRTYPE_FILE_WRITE);
     }
     try {
         CArchive::LoadFile(m_folder.string());

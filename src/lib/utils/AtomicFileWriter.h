@@ -20,6 +20,9 @@ public:
 
     void Write(const void* data, std::size_t size);
 
+    // Gives the new file these permission bits instead of the target's.
+    void SetMode(unsigned mode);
+
     // Flushes, renames over the target, then flushes the folder entry. Calling
     // it twice, or writing after it, is a programming error (std::logic_error).
     void Commit();
@@ -32,6 +35,8 @@ public:
 
     // The whole file in one call.
     static void WriteFile(const std::string& targetPath, const void* data, std::size_t size);
+    // The same, answering false instead of raising.
+    static bool TryWriteFile(const std::string& targetPath, const void* data, std::size_t size) noexcept;
 
 private:
     [[noreturn]] void Fail();

@@ -94,6 +94,14 @@ void AtomicFileWriter::Write(const void* data, std::size_t size)
     }
 }
 
+void AtomicFileWriter::SetMode(unsigned mode)
+{
+    if (m_done)
+        throw std::logic_error("AtomicFileWriter::SetMode after the file was finished");
+    if (::fchmod(m_fd, static_cast<mode_t>(mode & 07777)) != 0)
+        Fail();
+}
+
 void AtomicFileWriter::Commit()
 {
     if (m_done)
@@ -142,4 +150,14 @@ void AtomicFileWriter::WriteFile(const std::string& targetPath, const void* data
     AtomicFileWriter writer(targetPath);
     writer.Write(data, size);
     writer.Commit();
+}
+
+bool AtomicFileWriter::TryWriteFile(const std::string& targetPath, const void* data, std::size_t size) noexcept
+{
+    try {
+        WriteFile(targetPath, data, size);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
