@@ -1,5 +1,7 @@
 #include "Log.h"
 
+#include "PathUtils.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -184,17 +186,8 @@ bool Log::StartTracing(const std::string& logFolder)
 
 std::string Log::PerUserLogFolder()
 {
-    std::string base;
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    if (configHome != nullptr && configHome[0] == '/') {
-        base = configHome;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || home[0] == '\0')
-            return {};
-        base = std::string(home) + "/.config";
-    }
-    return base + "/ミルテラソフト/Tavorin/log";
+    const std::string perUser = GetPerUserFolder();
+    return perUser.empty() ? std::string() : perUser + "log";
 }
 
 std::string Log::GetLogFolder()
