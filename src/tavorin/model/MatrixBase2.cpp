@@ -330,11 +330,11 @@ void MatrixBase2::Reset()
 bool MatrixBase2::ClearAllSelect()
 {
     bool any = false;
-    // Deselecting may tell receivers that redraw; walk a copy so nothing they do invalidates the loop.
-    const CellGrid cells = m_cells;
-    for (const CellRow& row : cells)
-        for (const CellPtr& cell : row)
-            if (cell && cell->SetSelect(false))
+    // Deselecting tells receivers, which may redraw from the grid: hold each cell while it is told and
+    // re-check the bounds on every step rather than trusting iterators across the calls.
+    for (size_t y = 0; y < m_cells.size(); ++y)
+        for (size_t x = 0; y < m_cells.size() && x < m_cells[y].size(); ++x)
+            if (const CellPtr cell = m_cells[y][x]; cell && cell->SetSelect(false))
                 any = true;
     for (const HeaderCellListPtr& list : {m_rowList, m_colList})
         if (list) {

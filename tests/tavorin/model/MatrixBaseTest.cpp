@@ -307,3 +307,22 @@ TEST(MatrixBase, BringUpToDateRunsThePendingRecount)
     EXPECT_FALSE(b.matrix->IsDirty());
     EXPECT_EQ(b.matrix->updates, 1);
 }
+
+TEST(MatrixBase, ARecountThatReadsItsOwnMatrixRunsOnce)
+{
+    class Reading : public PlainMatrix {
+    public:
+        bool onUpdate() override
+        {
+            ++updates;
+            seenRows = GetRowCount();
+            return GetCell(CPoint(0, 0)) != nullptr;
+        }
+        unsigned seenRows = 0;
+    } m;
+    m.Init(SubjectList({"c"}), SubjectList({"r0", "r1"}), {{Subject("a")}}, nullptr);
+    EXPECT_EQ(m.GetColCount(), 1u);
+    EXPECT_EQ(m.updates, 1);
+    EXPECT_EQ(m.seenRows, 2u);
+    EXPECT_FALSE(m.IsDirty());
+}
