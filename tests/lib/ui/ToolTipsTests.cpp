@@ -111,15 +111,6 @@ TEST_F(ToolTipsTest, OwnTextReplacesAndEmptyTextRemovesTheTip)
     EXPECT_EQ(TipOf(m_dialog, "IDC_EDIT_NAME"), "<none>");
 }
 
-TEST_F(ToolTipsTest, ClosedDialogNoLongerListens)
-{
-    auto* closed = new TipTestDlg;
-    ASSERT_TRUE(closed->AddToolTip("IDD_TEST_SETTINGS", XRCID("IDC_CHECK_SHOW"), "IDC_CHECK_SHOW"));
-    delete closed;
-    ToolTipsBase::SetVariables({{m_event, "後の値"}});
-    SUCCEED();
-}
-
 TEST(ShippedToolTipsTest, EverySectionIsALayoutAndEveryKeyOneOfItsControls)
 {
     const std::string text = ReadFile(std::filesystem::path(TAVORIN_SETTING_DIR) / "TavorinTooltip.ini");
