@@ -1,0 +1,225 @@
+#include "WarningConditionGrid.h"
+#include "WarningConditionKinds.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+// Rows of one column by subject: each lesson's row under its subject and under each of the subject's
+// members, rows ascending.
+using SubjectRowMap = std::map<const CellBase2*, std::vector<int>>;
+
+void AddRow(SubjectRowMap& map, const CellBase2* subject, int row)
+{
+    std::vector<int>& rows = map[subject];
+    if (rows.empty() || rows.back() != row)
+        rows.push_back(row);
+}
+
+SubjectRowMap BuildSubjectRowMap(const WarningConditionGrid& grid, int column)
+{
+    SubjectRowMap map;
+    for (int r = 0; r < grid.GetRowCount(); ++r) {
+        const CellClass2* lesson = grid.LessonAt(column, r);
+        const CellSubject2* subject = lesson ? lesson->GetSubject() : nullptr;
+        if (!subject)
+            continue;
+        AddRow(map, subject, r);
+        for (const CellWeakRef& member : subject->GetMemberList())
+            if (CellPtr m = member.Lock())
+                AddRow(map, m.get(), r);
+    }
+    return map;
+}
+
+// One direction: lessons matching first in column c followed, in column c + 1, by lessons of the same
+// class group matching next.
+void CheckAdjoinPair(const AdjoinFilter::Prepared& first, const AdjoinFilter::Prepared& next,
+                     const SubjectRowMap& previous, int c, const SubjectRowMap& current,
+                     const WarningConditionGrid& grid, WarningResult& result)
+{
+    for (const CellBase2* f : first.subjects) {
+        auto rows = previous.find(f);
+        if (rows == previous.end())
+            continue;
+        // A subject never pairs with itself (nor with one that counts as it).
+        std::set<int> candidates;
+        for (const CellBase2* g : next.subjects) {
+            if (g->GetCellType() == f->GetCellType() && f->IsSameCell(*g))
+                continue;
+            auto it = current.find(g);
+            if (it != current.end())
+                candidates.insert(it->second.begin(), it->second.end());
+        }
+        if (candidates.empty())
+            continue;
+        for (int m : rows->second) {
+            const CellClass2* lesson1 = grid.LessonAt(c, m);
+            const CellRoom2* class1 = lesson1 ? lesson1->GetRoom() : nullptr;
+            if (!class1)
+                continue;
+            const CellTeacher2* teacher1 = lesson1->GetTeacher();
+            if (!first.classes.AcceptsExact(class1))
+                continue;
+            if (teacher1 && !first.teachers.AcceptsExact(teacher1))
+                continue;
+            std::vector<int> paired;
+            for (int h : candidates) {
+                const CellClass2* lesson2 = grid.LessonAt(c + 1, h);
+                if (!lesson2)
+                    continue;
+                const CellRoom2* class2 = lesson2->GetRoom();
+                if (IsRoomOverlap(class1, class2) && next.classes.AcceptsExact(class2) &&
+                    next.teachers.AcceptsExact(lesson2->GetTeacher()))
+                    paired.push_back(h);
+            }
+            if (paired.empty())
+                continue;
+            result.emplace(c, m);
+            for (int h : paired)
+                result.emplace(c + 1, h);
+        }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// AdjoinFilter
+
+AdjoinFilter::Prepared AdjoinFilter::Prepare() const
+{
+    Prepared prepared;
+    for (const CellPtr& subject : ResolveWarningCellList(m_doc, m_subjects))
+        prepared.subjects.push_back(subject.get());
+    prepared.classes = ExactWarningCellList(m_doc, m_targets);
+    if (m_targetKind == 1 && m_doc && !prepared.classes.cells.empty()) {
+        // Grades stand for their classes.
+        if (HeaderCellListPtr rooms = m_doc->GetHeaderCellList(CellKind::Room)) {
+            for (const CellPtr& cell : rooms->GetCells()) {
+                const auto* room = dynamic_cast<const CellRoom2*>(cell.get());
+                if (room && prepared.classes.Contains(GradeOfRoom(room)))
+                    prepared.classes.cells.insert(room);
+            }
+        }
+    }
+    prepared.teachers = ExactWarningCellList(m_doc, m_teachers);
+    return prepared;
+}
+
+void AdjoinFilter::Assign(const AdjoinFilter& other)
+{
+    m_doc = other.m_doc;
+    m_targetKind = other.m_targetKind;
+    m_subjects = other.m_subjects;
+    m_targets = other.m_targets;
+    m_teachers = other.m_teachers;
+}
+
+bool AdjoinFilter::IsEqual(const AdjoinFilter& other) const
+{
+    return m_doc == other.m_doc && m_targetKind == other.m_targetKind && CellListEqual(m_subjects, other.m_subjects) &&
+           CellListEqual(m_targets, other.m_targets) && CellListEqual(m_teachers, other.m_teachers);
+}
+
+void AdjoinFilter::Write(SerializeArchive& ar) const
+{
+    ar.WriteUIntText(0);
+    ar.WriteUIntText(static_cast<std::uint32_t>(m_targetKind));
+    WriteCellList(ar, m_subjects);
+    WriteCellList(ar, m_targets);
+    WriteCellList(ar, m_teachers);
+}
+
+bool AdjoinFilter::Read(SerializeArchive& ar)
+{
+    std::uint32_t leading = 0;
+    ar.ReadUIntText(leading);
+    std::int32_t targetKind = 0;
+    ar.ReadUIntText(targetKind);
+    if (targetKind != 0 && targetKind != 1)
+        return false;
+    m_targetKind = targetKind;
+    ReadCellList(ar, m_subjects, CellKind::Subject);
+    ReadCellList(ar, m_targets, m_targetKind == 1 ? CellKind::YearType : CellKind::Room);
+    ReadCellList(ar, m_teachers, CellKind::Teacher);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// WarningConditionAdjoin
+
+WarningConditionAdjoin::WarningConditionAdjoin(WarningConditionDocument* doc)
+    : WarningConditionBase(doc, "隣接警告", {}, {}, RgbColor(200, 0, 200), WARNING_DRAW_UNDERLINE), m_filter1(doc),
+      m_filter2(doc)
+{
+}
+
+WarningConditionPtr WarningConditionAdjoin::CreateNew(WarningConditionDocument* doc) const
+{
+    return std::make_shared<WarningConditionAdjoin>(doc);
+}
+
+void WarningConditionAdjoin::Assign(const WarningConditionBase& other)
+{
+    const auto& o = static_cast<const WarningConditionAdjoin&>(other);
+    m_direction = o.m_direction;
+    m_filter1.Assign(o.m_filter1);
+    m_filter2.Assign(o.m_filter2);
+}
+
+bool WarningConditionAdjoin::IsEqual(const WarningConditionBase& other) const
+{
+    const auto& o = static_cast<const WarningConditionAdjoin&>(other);
+    return m_direction == o.m_direction && m_filter1.IsEqual(o.m_filter1) && m_filter2.IsEqual(o.m_filter2);
+}
+
+void WarningConditionAdjoin::WriteParam(SerializeArchive& ar) const
+{
+    ar.WriteIntText(m_direction);
+    m_filter1.Write(ar);
+    m_filter2.Write(ar);
+}
+
+bool WarningConditionAdjoin::ReadParam(SerializeArchive& ar, WarningConditionDocument* doc)
+{
+    ar.ReadNumberText(m_direction);
+    m_filter1.m_doc = doc;
+    m_filter2.m_doc = doc;
+    return m_filter1.Read(ar) && m_filter2.Read(ar);
+}
+
+int WarningConditionAdjoin::Check(MatrixBase2& matrix, const CPoint& from, const CPoint& to,
+                                  WarningResult& result) const
+{
+    const int periods = PeriodsPerDay();
+    const AdjoinFilter::Prepared filter1 = m_filter1.Prepare();
+    const AdjoinFilter::Prepared filter2 = m_filter2.Prepare();
+    if (periods < 1 || filter1.subjects.empty() || filter2.subjects.empty() || to.x <= from.x)
+        return static_cast<int>(result.size());
+
+    const WarningConditionGrid grid(matrix);
+    const int cols = grid.GetColCount();
+    // Whole days: a pair may start left of the painted columns and end inside them.
+    const int start = std::max(from.x, 0) / periods * periods;
+    const int end = (to.x + periods - 1) / periods * periods;
+    for (int a = start; a < end && a < cols; a += periods) {
+        if (!PassesDayTest(grid.ColHeader(a)))
+            continue;
+        SubjectRowMap current = BuildSubjectRowMap(grid, a);
+        for (int i = 0; i + 1 < periods && a + i + 1 < cols; ++i) {
+            SubjectRowMap previous = std::move(current);
+            current = BuildSubjectRowMap(grid, a + i + 1);
+            if (i >= 32 || !(GetMask() & (1u << i)))
+                continue;
+            if (m_direction & DIRECTION_2_AFTER_1)
+                CheckAdjoinPair(filter1, filter2, previous, a + i, current, grid, result);
+            if (m_direction & DIRECTION_1_AFTER_2)
+                CheckAdjoinPair(filter2, filter1, previous, a + i, current, grid, result);
+        }
+    }
+    return static_cast<int>(result.size());
+}

@@ -1,0 +1,118 @@
+#include "WarningConditionGrid.h"
+#include "WarningConditionKinds.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+WarningConditionSameHour::WarningConditionSameHour(WarningConditionDocument* doc)
+    : WarningConditionBase(doc, "同時コマ数警告", {}, {}, RgbColor(215, 215, 0), WARNING_DRAW_UNDERLINE)
+{
+}
+
+WarningConditionPtr WarningConditionSameHour::CreateNew(WarningConditionDocument* doc) const
+{
+    return std::make_shared<WarningConditionSameHour>(doc);
+}
+
+void WarningConditionSameHour::Assign(const WarningConditionBase& other)
+{
+    const auto& o = static_cast<const WarningConditionSameHour&>(other);
+    m_subjects = o.m_subjects;
+    m_selector = o.m_selector;
+    m_targets = o.m_targets;
+    m_ignoreSubject = o.m_ignoreSubject;
+    m_ignoreClass = o.m_ignoreClass;
+    m_limit = o.m_limit;
+}
+
+bool WarningConditionSameHour::IsEqual(const WarningConditionBase& other) const
+{
+    const auto& o = static_cast<const WarningConditionSameHour&>(other);
+    return CellListEqual(m_subjects, o.m_subjects) && m_selector == o.m_selector &&
+           CellListEqual(m_targets, o.m_targets) && m_ignoreSubject == o.m_ignoreSubject &&
+           m_ignoreClass == o.m_ignoreClass && m_limit == o.m_limit;
+}
+
+void WarningConditionSameHour::WriteParam(SerializeArchive& ar) const
+{
+    ar.WriteUIntText(m_ignoreSubject ? 2 : 0);
+    ar.WriteIntText(m_ignoreClass ? 1 : 0);
+    ar.WriteUIntText(static_cast<std::uint32_t>(m_selector));
+    ar.WriteUIntText(static_cast<std::uint32_t>(m_limit));
+    WriteCellList(ar, m_subjects);
+    WriteCellList(ar, m_targets);
+}
+
+bool WarningConditionSameHour::ReadParam(SerializeArchive& ar, WarningConditionDocument* /*doc*/)
+{
+    std::uint32_t flags = 0;
+    ar.ReadUIntText(flags);
+    m_ignoreSubject = (flags & 2) != 0;
+    ar.ReadBoolText(m_ignoreClass);
+    std::int32_t selector = 0;
+    ar.ReadUIntText(selector);
+    if (selector != SEL_CLASS && selector != SEL_GRADE)
+        return false;
+    m_selector = selector;
+    ar.ReadUIntText(m_limit);
+    ReadCellList(ar, m_subjects, CellKind::Subject);
+    ReadCellList(ar, m_targets, m_selector == SEL_GRADE ? CellKind::YearType : CellKind::Room);
+    return true;
+}
+
+int WarningConditionSameHour::Check(MatrixBase2& matrix, const CPoint& from, const CPoint& to,
+                                    WarningResult& result) const
+{
+    const int periods = PeriodsPerDay();
+    bool hasSubjects = false;
+    for (const WarningCellRef& ref : m_subjects)
+        hasSubjects = hasSubjects || !ref.IsEmpty();
+    if (periods < 1 || !hasSubjects)
+        return static_cast<int>(result.size());
+
+    WarningConditionDocument* doc = GetDocument();
+    const WarningCellSet subjects = ExpandWarningCellList(doc, m_subjects);
+    WarningCellSet targets;
+    if (m_selector == SEL_CLASS || m_selector == SEL_GRADE)
+        targets = ExpandWarningCellList(doc, m_targets);
+
+    struct Group {
+        std::vector<CPoint> positions;
+        std::set<const CellBase2*> classes;
+    };
+    const WarningConditionGrid grid(matrix);
+    const int end = std::min(to.x, grid.GetColCount());
+    for (int c = std::max(from.x, 0); c < end; ++c) {
+        if (!PassesDayTest(grid.ColHeader(c)) || !PassesPeriodTest(c, periods))
+            continue;
+        std::map<std::pair<const CellBase2*, const CellBase2*>, Group> groups;
+        for (int r = 0; r < grid.GetRowCount(); ++r) {
+            const CellClass2* lesson = grid.LessonAt(c, r);
+            const CellSubject2* subject = lesson ? lesson->GetSubject() : nullptr;
+            if (!subject || !subjects.Matches(subject))
+                continue;
+            const CellRoom2* room = lesson->GetRoom();
+            const CellBase2* target = room;
+            if (m_selector == SEL_GRADE) {
+                target = GradeOfRoom(room);
+                if (!target)
+                    continue;
+            }
+            if (targets.restricted && !targets.Matches(target))
+                continue;
+            Group& group = groups[{m_ignoreSubject ? nullptr : subject, m_ignoreClass ? nullptr : target}];
+            group.positions.emplace_back(c, r);
+            group.classes.insert(room);
+        }
+        for (const auto& entry : groups) {
+            const Group& group = entry.second;
+            if (static_cast<std::int64_t>(group.classes.size()) >= m_limit)
+                for (const CPoint& p : group.positions)
+                    result.emplace(p.x, p.y);
+        }
+    }
+    return static_cast<int>(result.size());
+}
