@@ -31,15 +31,16 @@ ColorRef FromOfficeColor(sal_Int32 color)
     return RgbColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
 }
 
-// The spreadsheet's border weights as line widths in 1/100 mm, chosen so that a stored .xlsx
-// keeps the weight (thick 2.25 pt, medium 1.5 pt, thin 0.75 pt, hairline).
+// The spreadsheet's border weights as line widths in 1/100 mm. The .xlsx export sorts widths
+// into its weights by thresholds that the exact widths of its own import sit on, so these lie
+// safely inside each band.
 sal_Int16 LineWidthOf(int weight)
 {
     switch (weight) {
-    case 4: return 80;     // thick
-    case -4138: return 53; // medium
+    case 4: return 100;    // thick
+    case -4138: return 70; // medium
     case 1: return 2;      // hairline
-    default: return 27;    // thin
+    default: return 35;    // thin
     }
 }
 

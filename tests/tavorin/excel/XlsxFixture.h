@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Small .xlsx workbooks written by hand for the tests, and a look into what the office stored.
@@ -26,6 +27,8 @@ struct XlsxBook {
 
 void WriteXlsx(const std::string& path, const XlsxBook& book);
 void WriteTextFile(const std::string& path, const std::string& text);
+// A zip package of the given entries, in order; an entry named "mimetype" is stored uncompressed.
+void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries);
 
 // One entry of a zip package; empty when missing.
 std::string ReadZipEntry(const std::string& path, const std::string& entry);

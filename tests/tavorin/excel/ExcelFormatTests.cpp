@@ -1,0 +1,161 @@
+#include "ExcelAccess.h"
+#include "OfficeTestEnvironment.h"
+#include "XlsxFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using Kind = XlsxCell::Kind;
+
+std::string TwoSheetBook()
+{
+    XlsxBook book;
+    book.sheets.push_back({"Report", {{"A1", Kind::Text, "a"}, {"B1", Kind::Text, "b"}, {"C1", Kind::Text, "c"},
+                                      {"D1", Kind::Text, "d"}, {"E1", Kind::Text, "e"}, {"F1", Kind::Text, "f"},
+                                      {"G1", Kind::Text, "g"}, {"H1", Kind::Text, "h"},
+                                      {"A3", Kind::Text, "$nendo"}, {"B3", Kind::Text, "第$KAI回"}}});
+    book.sheets.push_back({"Other", {{"A1", Kind::Text, "other"}}});
+    const std::string path = ScratchPath(".xlsx");
+    WriteXlsx(path, book);
+    return path;
+}
+
+TEST(ExcelFormat, ColoursSwapToTheOfficesByteOrderAndAddOverTheReference)
+{
+    const std::string path = TwoSheetBook();
+    {
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(path));
+        excel.SetInteriorColorCells({{0, 4}, {1, 5}}, RgbColor(0x11, 0x22, 0x33), false);
+        // Red 0xF8 + 0x10 wraps to 0x08; the other bytes add.
+        EXPECT_TRUE(excel.SetInteriorColor("C5", RgbColor(0xF8, 0x01, 0x02), false));
+        EXPECT_TRUE(excel.SetInteriorColor("D5", RgbColor(0x10, 0x01, 0x01), true, std::string("C5")));
+        // Over an unfilled cell each byte comes out one less.
+        EXPECT_TRUE(excel.SetInteriorColor("E5", RgbColor(0x01, 0x02, 0x03), true));
+        EXPECT_FALSE(excel.SetInteriorColor("E5:", RgbColor(1, 2, 3), false));
+        EXPECT_TRUE(excel.Save());
+    }
+    EXPECT_EQ(CellStyleOf(path, 1, "A5").fillRgb, "FF112233");
+    EXPECT_EQ(CellStyleOf(path, 1, "B6").fillRgb, "FF112233");
+    EXPECT_EQ(CellStyleOf(path, 1, "B5").fillRgb, "");
+    EXPECT_EQ(CellStyleOf(path, 1, "D5").fillRgb, "FF080203");
+    EXPECT_EQ(CellStyleOf(path, 1, "E5").fillRgb, "FF000102");
+}
+
+TEST(ExcelFormat, BordersBoldAndChunkedCellLists)
+{
+    const std::string path = TwoSheetBook();
+    std::vector<ExcelCellPos> many;
+    for (int row = 10; row < 60; ++row) // more than one chunk of addresses
+        many.push_back({row % 3, row});
+    {
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(path));
+        EXPECT_TRUE(excel.SetThickBorderCells({{1, 6}, {3, 6}}));
+        EXPECT_TRUE(excel.SetBorderWeight("B9:C9", -4138, 1 | 8));
+        excel.SetFontBoldCells(many);
+        EXPECT_TRUE(excel.SetThickBorderCells({}));
+        EXPECT_TRUE(excel.Save());
+    }
+    for (const char* ref : {"B7", "D7"}) {
+        const XlsxCellStyle s = CellStyleOf(path, 1, ref);
+        EXPECT_EQ(s.left, "thick") << ref;
+        EXPECT_EQ(s.top, "thick") << ref;
+        EXPECT_EQ(s.bottom, "thick") << ref;
+        EXPECT_EQ(s.right, "thick") << ref;
+    }
+    EXPECT_EQ(CellStyleOf(path, 1, "C7").left, "");
+    // Edge borders go round the area, not round each of its cells.
+    const XlsxCellStyle b9 = CellStyleOf(path, 1, "B9");
+    const XlsxCellStyle c9 = CellStyleOf(path, 1, "C9");
+    EXPECT_EQ(b9.left, "medium");
+    EXPECT_EQ(b9.right, "");
+    EXPECT_EQ(b9.top, "");
+    EXPECT_EQ(c9.right, "medium");
+    EXPECT_EQ(c9.left, "");
+    for (const ExcelCellPos& cell : many)
+        EXPECT_TRUE(CellStyleOf(path, 1, CellAddress(cell.column, cell.row)).bold) << cell.row;
+    EXPECT_FALSE(CellStyleOf(path, 1, "D11").bold);
+}
+
+TEST(ExcelFormat, PaperSizeChangesTheCurrentSheetOnly)
+{
+    const std::string path = TwoSheetBook();
+    {
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(path));
+        ASSERT_TRUE(excel.SelectSheet("Report"));
+        EXPECT_TRUE(excel.SetPaperSize(true));
+        ASSERT_TRUE(excel.SelectSheet("Other"));
+        EXPECT_TRUE(excel.SetPaperSize(false));
+        EXPECT_FALSE(excel.SelectSheet("Missing"));
+        EXPECT_FALSE(excel.SetPaperSize(true));
+        EXPECT_TRUE(excel.Save());
+    }
+    EXPECT_EQ(AttributeOf(SheetXml(path, 1), "pageSetup", "paperSize"), "8");
+    EXPECT_EQ(AttributeOf(SheetXml(path, 2), "pageSetup", "paperSize"), "9");
+}
+
+TEST(ExcelFormat, AutoFitWidensAColumnToItsText)
+{
+    const std::string path = TwoSheetBook();
+    {
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(path));
+        EXPECT_TRUE(excel.WriteValues("C2:C2", {{"とても長い見出しの文字列がここに入ります"}}));
+        EXPECT_TRUE(excel.AutoFitColumns(2, 1));
+        EXPECT_TRUE(excel.AutoFitRows(0, 3));
+        EXPECT_TRUE(excel.Save());
+    }
+    const std::string sheet = SheetXml(path, 1);
+    const size_t col = sheet.find("<col collapsed=\"false\" customWidth=\"true\" hidden=\"false\" outlineLevel=\"0\" max=\"3\" min=\"3\"");
+    const size_t anyCol = col != std::string::npos ? col : sheet.find("min=\"3\"");
+    ASSERT_NE(anyCol, std::string::npos) << sheet.substr(0, 2000);
+    const size_t tagStart = sheet.rfind("<col ", anyCol);
+    const std::string tag = sheet.substr(tagStart, sheet.find('>', tagStart) - tagStart + 1);
+    EXPECT_GT(std::atof(AttributeOf(tag, "col", "width").c_str()), 30.0) << tag;
+}
+
+TEST(ExcelFormat, MarkedColumnsAndRowsAreDeletedFromTheLastRunDown)
+{
+    ExcelAccess excel;
+    ASSERT_TRUE(excel.Open(TwoSheetBook()));
+    {
+        ExcelAccess::RangeInfo columns(excel, ExcelAccess::RangeInfo::Columns);
+        columns.Mark(2, 3);
+        columns.Mark(7, 1);
+        EXPECT_EQ(columns.Apply(), 4);
+        EXPECT_EQ(columns.Apply(), 0);
+    }
+    EXPECT_EQ(excel.ReadValues("A1:E1"), (TextGrid{{"a", "b", "f", "g", ""}}));
+
+    EXPECT_TRUE(excel.WriteValues("A10:A15", {{"10"}, {"11"}, {"12"}, {"13"}, {"14"}, {"15"}}));
+    {
+        ExcelAccess::RangeInfo rows(excel, ExcelAccess::RangeInfo::Rows);
+        rows.Mark(10, 2); // rows 11 and 12
+        rows.Mark(13, 1); // row 14
+    } // applied when it goes
+    EXPECT_EQ(excel.ReadValues("A10:A12"), (TextGrid{{"10.000000"}, {"13.000000"}, {"15.000000"}}));
+
+    EXPECT_TRUE(excel.DeleteColumns(0, 1));
+    EXPECT_EQ(excel.ReadValues("A1:B1"), (TextGrid{{"b", "f"}}));
+    EXPECT_TRUE(excel.InvokeRows("1:1", "Delete"));
+    EXPECT_TRUE(excel.ReadValues("A1:B1").front().front().empty());
+}
+
+TEST(ExcelFormat, PlaceholdersAreFoundInATemplateBlock)
+{
+    ExcelAccess excel;
+    ASSERT_TRUE(excel.Open(TwoSheetBook()));
+    PlaceholderMap map;
+    EXPECT_EQ(excel.FindPlaceholders("Report!A3:C3", map), 2u);
+    ASSERT_EQ(map.count("$NENDO"), 1u);
+    EXPECT_EQ(map.find("$NENDO")->second, (ExcelCellPos{0, 0}));
+    EXPECT_EQ(map.find("第$KAI回")->second, (ExcelCellPos{1, 0}));
+    EXPECT_EQ(excel.FindPlaceholders("Report!A5:C6", map), 2u); // adds nothing, empties nothing
+}
+
+} // namespace
