@@ -187,7 +187,7 @@ bool DeleteFileOrFolder(const std::string& path)
 
     std::string folder = GetParentFolder(target);
     if (folder.empty())
-        folder = ".";
+        folder.push_back('.'); // not `= "."`: g++ 12 at -O2 warns falsely about overlapping copies there
     if (IsFileSystemRoot(folder))
         return false;
     const std::string pattern = CollapseStars(name);
