@@ -165,7 +165,9 @@ std::shared_ptr<CommandBase> HeaderCellListBase::SwapCell(unsigned first, unsign
 
 bool HeaderCellListBase::DoInsert(unsigned index, const CellPtr& cell, CommandList* followers, bool allowDuplicate)
 {
-    const int at = static_cast<int>(index);
+    // Receivers mirror the insert at the position they are told: tell them where it really goes.
+    const size_t pos = std::min<size_t>(index, m_cells.size());
+    const int at = static_cast<int>(pos);
     Send(&HeaderCellListBaseEventReceiver::OnBeforeInsert, this, at, cell.get(), followers);
     if (!cell)
         return false;
@@ -176,8 +178,7 @@ bool HeaderCellListBase::DoInsert(unsigned index, const CellPtr& cell, CommandLi
     if (name.empty())
         return false;
     cell->Touch();
-    const size_t pos = std::min<size_t>(index, m_cells.size());
-    m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(pos), cell);
+    m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(std::min(pos, m_cells.size())), cell);
     InvalidateIndex();
     // Hold the cell: a receiver may drop the list's entry while it is being told.
     const CellPtr hold = cell;

@@ -352,3 +352,14 @@ TEST(HeaderList, MutedListTellsNobody)
     EXPECT_TRUE(list->AddCell(1, Subject("b")));
     EXPECT_TRUE(rec.events.empty());
 }
+
+TEST(HeaderList, AnInsertBeyondTheEndIsReportedWhereItLands)
+{
+    auto list = SubjectList({"a", "b"});
+    ListRecorder rec;
+    list->AddReceiver(&rec);
+    CommandList followers;
+    ASSERT_TRUE(list->DoInsert(static_cast<unsigned>(-1), Subject("z"), &followers, false));
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"beforeIns2", "ins2", "afterIns2"}));
+    EXPECT_EQ(Names(*list), (std::vector<std::string>{"a", "b", "z"}));
+}
