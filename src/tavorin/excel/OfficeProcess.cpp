@@ -10,6 +10,7 @@
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <cppuhelper/bootstrap.hxx>
+#include <rtl/digest.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -64,6 +66,31 @@ css::uno::Reference<css::uno::XComponentContext> LocalContext()
         }
     }
     return *context;
+}
+
+// The office's own single-instance pipe is named after a digest of its profile URL, written the
+// way the office writes it (bytes in hex without leading zeros). A killed office leaves its socket.
+std::string SingleInstancePipeName(const std::string& profileUrl)
+{
+    const rtl::OUString url = ToOUString(profileUrl);
+    rtlDigest digest = rtl_digest_create(rtl_Digest_AlgorithmMD5);
+    if (digest == nullptr)
+        return std::string();
+    const auto* data = reinterpret_cast<const sal_uInt8*>(url.getStr());
+    const sal_uInt32 size = static_cast<sal_uInt32>(url.getLength()) * sizeof(sal_Unicode);
+    const sal_uInt32 length = rtl_digest_queryLength(digest);
+    std::vector<sal_uInt8> key(length);
+    rtl_digest_init(digest, data, size);
+    rtl_digest_update(digest, data, size);
+    rtl_digest_get(digest, key.data(), length);
+    rtl_digest_destroy(digest);
+    std::string name = "SingleOfficeIPC_";
+    char hex[4];
+    for (const sal_uInt8 byte : key) {
+        std::snprintf(hex, sizeof hex, "%x", byte);
+        name += hex;
+    }
+    return name;
 }
 
 std::string TempFolder()
@@ -209,9 +236,14 @@ void OfficeProcess::RemoveLeftoversLocked()
     std::error_code ec;
     if (!m_profileDir.empty())
         std::filesystem::remove_all(m_profileDir, ec);
-    if (!m_pipeName.empty()) {
-        // The office's pipe socket stays behind when the office is killed.
-        const std::string socket = "OSL_PIPE_" + std::to_string(getuid()) + "_" + m_pipeName;
+    // The office's pipe sockets stay behind when the office is killed.
+    std::vector<std::string> pipes;
+    if (!m_pipeName.empty())
+        pipes.push_back(m_pipeName);
+    if (!m_profileDir.empty())
+        pipes.push_back(SingleInstancePipeName(FileUrlFromPath(m_profileDir)));
+    for (const std::string& pipe : pipes) {
+        const std::string socket = "OSL_PIPE_" + std::to_string(getuid()) + "_" + pipe;
         std::filesystem::remove("/tmp/" + socket, ec);
         std::filesystem::remove("/var/tmp/" + socket, ec);
     }
