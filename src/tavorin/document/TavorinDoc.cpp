@@ -29,7 +29,7 @@ CTavorinDoc::CTavorinDoc()
       m_roomList(std::make_shared<HeaderCellListT<CellRoom2>>()),
       m_subjectList(std::make_shared<HeaderCellListT<CellSubject2>>()),
       m_weekList(std::make_shared<HeaderCellListT<CellWeek>>()),
-      m_subjectRoomList(std::make_shared<HeaderCellListT<CellSubjectRoom>>()),
+      m_subjectRoomList(std::make_shared<HeaderCellListBase>(std::make_shared<CellSubjectRoom>(), false)),
       m_yearTypeList(std::make_shared<HeaderCellListT<CellYearType>>()),
       m_fieldNameList(std::make_shared<HeaderCellListT<CellFldName>>())
 {
@@ -76,15 +76,20 @@ CellPtr CTavorinDoc::FindMasterCell(int kind, const std::string& name)
     return list ? list->GetCellByName(name) : CellPtr();
 }
 
+void CTavorinDoc::EnsurePeriodIndex()
+{
+    if (!m_periodIndex.empty())
+        return;
+    const CellVector& cells = m_hourList->GetCells();
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (const auto* hour = dynamic_cast<const CellHour2*>(cells[i].get()))
+            m_periodIndex.emplace(std::make_pair(hour->GetDate().GetTime(), hour->GetPeriod()), static_cast<int>(i));
+}
+
 CellPtr CTavorinDoc::FindPeriodCell(std::int64_t dateTime, int period)
 {
+    EnsurePeriodIndex();
     const CellVector& cells = m_hourList->GetCells();
-    if (m_periodIndex.empty()) {
-        for (size_t i = 0; i < cells.size(); ++i)
-            if (const auto* hour = dynamic_cast<const CellHour2*>(cells[i].get()))
-                m_periodIndex.emplace(std::make_pair(hour->GetDate().GetTime(), hour->GetPeriod()),
-                                      static_cast<int>(i));
-    }
     auto it = m_periodIndex.find({dateTime, period});
     if (it == m_periodIndex.end() || static_cast<size_t>(it->second) >= cells.size())
         return {};
@@ -288,6 +293,19 @@ bool CTavorinDoc::Redo()
     RefreshSelection();
     SetModifiedFlag();
     return true;
+}
+
+void CTavorinDoc::BringUpToDate()
+{
+    for (int kind : {CellKind::Subject, CellKind::Room, CellKind::Teacher, CellKind::Hour, CellKind::HourType,
+                     CellKind::SubjectRoom, CellKind::Week, CellKind::YearType, CellKind::Date, CellKind::FldName}) {
+        HeaderCellListPtr list = GetHeaderCellList(kind);
+        list->UpdateIndex();
+        for (const CellPtr& cell : list->GetCells())
+            if (cell)
+                cell->BringUpToDate();
+    }
+    EnsurePeriodIndex();
 }
 
 void CTavorinDoc::NotifyDataChanged() { Send(&CTavorinDocReceiver::OnRedraw, this); }

@@ -62,7 +62,9 @@ public:
     HeaderCellListBase* GetYearTypeList() const { return m_yearTypeList.get(); }
     const std::shared_ptr<HeaderCellListT<CellDate>>& GetDateList() const { return m_dateList; }
     const std::shared_ptr<HeaderCellListT<CellWeek>>& GetWeekList() const { return m_weekList; }
-    const std::shared_ptr<HeaderCellListT<CellSubjectRoom>>& GetSubjectRoomList() const { return m_subjectRoomList; }
+    // Pairs are unique by (teacher, class, subject), not by their run-together name; whoever builds the
+    // list keeps the triples unique (FindSubjectRoom).
+    const HeaderCellListPtr& GetSubjectRoomList() const { return m_subjectRoomList; }
     const std::shared_ptr<HeaderCellListT<CellFldName>>& GetFieldNameList() const { return m_fieldNameList; }
 
     // --- reference map of composite classes ---
@@ -91,6 +93,10 @@ public:
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
 
+    // Runs every lazy rebuild of the master lists (name indexes, derived names, grade names, the
+    // period lookup) so that a reader on another thread finds nothing left to write.
+    void BringUpToDate();
+
     void NotifyDataChanged();
     void NotifyDocumentReset();
 
@@ -118,6 +124,7 @@ private:
     using MarkSet = std::set<std::weak_ptr<CellBase2>, WeakCellLess>;
 
     void ListChanged(HeaderCellListBase* list);
+    void EnsurePeriodIndex();
     void ClearMarks(MarkSet& marks, bool candidate);
     size_t SetMarks(MarkSet& marks, const MarkEntries& entries, bool candidate);
 
@@ -128,7 +135,7 @@ private:
     std::shared_ptr<HeaderCellListT<CellRoom2>> m_roomList;
     std::shared_ptr<HeaderCellListT<CellSubject2>> m_subjectList;
     std::shared_ptr<HeaderCellListT<CellWeek>> m_weekList;
-    std::shared_ptr<HeaderCellListT<CellSubjectRoom>> m_subjectRoomList;
+    HeaderCellListPtr m_subjectRoomList;
     std::shared_ptr<HeaderCellListT<CellYearType>> m_yearTypeList;
     std::shared_ptr<HeaderCellListT<CellFldName>> m_fieldNameList;
 

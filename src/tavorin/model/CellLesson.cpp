@@ -238,3 +238,14 @@ void CellSubjectRoom::PropagateSelect()
     }
     SelectIf(GetTeacher(), select);
 }
+
+CellPtr FindSubjectRoom(const CellVector& pairs, const CellBase2* teacher, const CellBase2* room,
+                        const CellBase2* subject)
+{
+    for (const CellPtr& cell : pairs) {
+        const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get());
+        if (pair && pair->GetTeacher() == teacher && pair->GetRoom() == room && pair->GetSubject() == subject)
+            return cell;
+    }
+    return {};
+}

@@ -71,12 +71,17 @@ public:
     bool IsSameTriple(const CellSubjectRoom& other) const;
 
     // Corrections read from the class-by-subject summary matrix (kind 7 cell at class row, subject column).
-    int GetSumCurrOffset(const MatrixBase2* sumRoomSubject) const;
-    int GetSumPlanOffset(const MatrixBase2* sumRoomSubject) const;
+    int GetSumCurrOffset(MatrixBase2* sumRoomSubject) const;
+    int GetSumPlanOffset(MatrixBase2* sumRoomSubject) const;
     // Summary-matrix correction + this pair's correction + the subject's correction.
-    int GetCurrOffset(const MatrixBase2* sumRoomSubject) const;
-    int GetPlanOffset(const MatrixBase2* sumRoomSubject) const;
+    int GetCurrOffset(MatrixBase2* sumRoomSubject) const;
+    int GetPlanOffset(MatrixBase2* sumRoomSubject) const;
 
     std::int32_t m_currOffset = 0;
     std::int32_t m_planOffset = 0;
 };
+
+// The pair of that teacher, class and subject among the cells; empty when none. Lookups that know the
+// triple use this: two subjects may share a short name, so pairs may share their run-together name.
+CellPtr FindSubjectRoom(const CellVector& pairs, const CellBase2* teacher, const CellBase2* room,
+                        const CellBase2* subject);

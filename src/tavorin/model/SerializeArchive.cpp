@@ -147,3 +147,11 @@ void SerializeArchive::CheckCount(std::uint64_t count, std::size_t minBytesEach)
 }
 
 std::size_t SerializeArchive::BytesLeft() const { return archive->BytesLeft(); }
+
+std::vector<std::string> SerializeArchive::CollectWarnings() const
+{
+    std::vector<std::string> all = warnings;
+    const std::vector<std::string>& repaired = archive->GetTextProblems();
+    all.insert(all.end(), repaired.begin(), repaired.end());
+    return all;
+}

@@ -70,6 +70,8 @@ struct SerializeArchive {
     std::size_t BytesLeft() const;
 
     void AddWarning(const std::string& text) { warnings.push_back(text); }
+    // The readers' warnings, then the texts the archive had to repair, for the one report after opening.
+    std::vector<std::string> CollectWarnings() const;
 
     // Converts a decimal text as the number readers do: skip leading blanks, optional sign, digits up to
     // the first other character, no digits gives 0, clamped to the signed 32-bit range.

@@ -296,6 +296,43 @@ TEST_F(DocFixture, UndoAndRedoReturnTheListsToEqualStates)
     EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(DocFixture, PairListKeepsPairsWhoseSubjectsShareAShortName)
+{
+    auto teacher = Add<CellTeacher2>("佐藤");
+    auto room = Add<CellRoom2>("1-1");
+    auto a = std::make_shared<CellSubject2>("数学", "数", true, false, true, true, false, false, false, 0);
+    auto b = std::make_shared<CellSubject2>("数学演習", "数", true, false, true, true, false, false, false, 0);
+    doc.GetSubjectList()->SetCells({a, b}, false);
+    CellVector pairs;
+    for (const CellPtr& subject : {CellPtr(a), CellPtr(b)}) {
+        auto pair = std::make_shared<CellSubjectRoom>();
+        pair->SetRefCell(0, teacher, CellKind::Teacher);
+        pair->SetRefCell(1, room, CellKind::Room);
+        pair->SetRefCell(2, subject, CellKind::Subject);
+        pair->m_currOffset = subject == a ? 1 : 2;
+        pairs.push_back(pair);
+    }
+    doc.GetSubjectRoomList()->SetCells(pairs, false);
+    ASSERT_EQ(doc.GetSubjectRoomList()->GetCount(), 2u);
+    // By name the first pair answers, as files that name a pair only by its name expect.
+    EXPECT_EQ(doc.FindMasterCell(CellKind::SubjectRoom, "数1-1佐藤"), pairs[0]);
+    EXPECT_EQ(FindSubjectRoom(doc.GetSubjectRoomList()->GetCells(), teacher.get(), room.get(), b.get()), pairs[1]);
+}
+
+TEST_F(DocFixture, BringUpToDateRefreshesCachedGradeNames)
+{
+    Load<CellYearType>({"1年"});
+    auto room = Add<CellRoom2>("1-1");
+    room->GetYearTypeRef().SetName("1年");
+    room->GetYearTypeRef().GetName();
+    auto renamed = std::make_shared<CellYearType>();
+    renamed->SetName("第1学年");
+    Record(doc.GetYearTypeList()->SetCell(0, renamed));
+    EXPECT_EQ(room->GetYearTypeRef().GetCachedName(), "1年");
+    doc.BringUpToDate();
+    EXPECT_EQ(room->GetYearTypeRef().GetCachedName(), "第1学年");
+}
+
 // A teachers x periods timetable bound to the document's lists.
 class SelectionFixture : public DocFixture {
 protected:

@@ -356,6 +356,25 @@ TEST_F(LessonFixture, PairNamedBySubjectClassTeacherAndIdentifiedByTriple)
     EXPECT_TRUE(CellSubjectRoom().IsEmpty());
 }
 
+TEST_F(LessonFixture, PairsOfSubjectsSharingAShortNameAreFoundByTriple)
+{
+    auto math2 = Named<CellSubject2>("数学演習");
+    math->SetShortName("数");
+    math2->SetShortName("数");
+    auto makePair = [&](const std::shared_ptr<CellSubject2>& subject) {
+        auto pair = std::make_shared<CellSubjectRoom>();
+        pair->SetRefCell(0, t1, CellKind::Teacher);
+        pair->SetRefCell(1, r1, CellKind::Room);
+        pair->SetRefCell(2, subject, CellKind::Subject);
+        return pair;
+    };
+    CellVector pairs{makePair(math), makePair(math2)};
+    EXPECT_EQ(pairs[0]->GetName(), pairs[1]->GetName());
+    EXPECT_EQ(FindSubjectRoom(pairs, t1.get(), r1.get(), math2.get()), pairs[1]);
+    EXPECT_EQ(FindSubjectRoom(pairs, t1.get(), r1.get(), math.get()), pairs[0]);
+    EXPECT_EQ(FindSubjectRoom(pairs, t2.get(), r1.get(), math.get()), nullptr);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Dates, fields and summaries
 

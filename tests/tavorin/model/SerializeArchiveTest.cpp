@@ -157,3 +157,21 @@ TEST(SerializeArchive, TextPrefixesAtTheLengthBoundaries)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SerializeArchive, WarningsCollectReaderNotesAndRepairedTexts)
+{
+    // A text whose one byte is a lone CP932 lead byte reads repaired and is reported.
+    CArchive ar(CArchive::load, Bytes{1, 0x81, 1, 'a'});
+    SerializeArchive sa(ar, DocFormat::kCurrent);
+    sa.AddWarning("first");
+    EXPECT_EQ(sa.ReadString(), "\xEF\xBF\xBD");
+    EXPECT_EQ(sa.ReadString(), "a");
+    const std::vector<std::string> all = sa.CollectWarnings();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], "first");
+    EXPECT_FALSE(all[1].empty());
+}
+
+} // namespace
