@@ -1,4 +1,5 @@
 #include "ExcelAccess.h"
+#include "Log.h"
 #include "OfficeSession.h"
 #include "OfficeTestEnvironment.h"
 #include "WorkbookRevision.h"
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -323,6 +325,71 @@ TEST(ExcelWorkbook, AHangingOfficeIsEndedByTheWatchdog)
 
     ASSERT_TRUE(excel.Open(MixedBook()));
     EXPECT_EQ(excel.ReadValues("A1:A2"), (TextGrid{{"12.500000"}, {"3.000000"}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ExcelWorkbook, PathsWithBlanksSignsAndJapaneseNames)
+{
+    const std::string folder = ScratchFolder() + "/報告 #1 100%";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/年間 集計?.xlsx";
+    std::filesystem::copy_file(MixedBook("3"), path);
+    {
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(path));
+        EXPECT_TRUE(excel.WriteValues("A1:A2", {{"stored"}, {"2"}}));
+        EXPECT_TRUE(excel.Save());
+    }
+    EXPECT_EQ(ReadWorkbookRevision(path), "3");
+    ExcelAccess excel;
+    ASSERT_TRUE(excel.Open(path));
+    EXPECT_EQ(excel.ReadValues("A1:A2"), (TextGrid{{"stored"}, {"2.000000"}}));
+}
+
+TEST(ExcelWorkbook, AFailureIsTracedWithTheOfficesMessage)
+{
+    const std::string folder = ScratchPath("-log");
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(Log::StartTracing(folder));
+    {
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(MixedBook()));
+        EXPECT_FALSE(excel.DeleteSheet("Missing"));
+        EXPECT_TRUE(excel.ReadValues("A1:B").empty());
+    }
+    Log::SetTrace(false);
+    std::ifstream in(folder + "/TavorinKunlog.txt");
+    const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The type-17 template with the office's exception (type and message) appended.
+    EXPECT_NE(trace.find("errtype(  17) : Innernal Err.hr=80004005[DeleteSheet: "
+                         "com.sun.star.container.NoSuchElementException"),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("[ReadValues: the address \"A1:B\" does not parse]"), std::string::npos) << trace;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ExcelWorkbook, AWorkbookLockedByAnotherUserReadsButIsNotChanged)
+{
+    const std::string path = MixedBook();
+    const std::filesystem::path file(path);
+    const std::string lock = (file.parent_path() / (".~lock." + file.filename().string() + "#")).string();
+    WriteTextFile(lock, "Other User,other,otherhost,12.12.2026 10:00,file:///home/other/.config/libreoffice/4;");
+    const auto before = std::filesystem::last_write_time(file);
+    ExcelAccess excel;
+    ASSERT_TRUE(excel.Open(path));
+    EXPECT_EQ(excel.ReadValues("A1:A2"), (TextGrid{{"12.500000"}, {"3.000000"}}));
+    EXPECT_FALSE(excel.WriteValues("A1:A2", {{"x"}, {"y"}}));
+    EXPECT_FALSE(excel.Save());
+    EXPECT_TRUE(excel.Close());
+    EXPECT_EQ(std::filesystem::last_write_time(file), before);
+    EXPECT_TRUE(std::filesystem::exists(lock)); // the other user's lock stays
 }
 
 } // namespace
