@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,6 +98,29 @@ std::string TempFolder()
 {
     const char* tmp = std::getenv("TMPDIR");
     return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+}
+
+// Profile folders are named after the process that made them.
+constexpr const char* kProfilePrefix = "tavorin-office-";
+
+// A program killed outright cannot remove its office's profile; the next start does, once the
+// process that made it is gone.
+void RemoveStaleProfiles()
+{
+    std::error_code ec;
+    const std::string prefix = kProfilePrefix;
+    for (const auto& entry : std::filesystem::directory_iterator(TempFolder(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const long owner = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        struct stat info;
+        if (owner <= 0 || lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != getuid())
+            continue;
+        if (kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH)
+            std::filesystem::remove_all(entry.path(), ec);
+    }
 }
 
 } // namespace
@@ -313,7 +337,8 @@ OfficeProcess::Connection OfficeProcess::StartOffice()
     Log log("OfficeProcess::StartOffice", false, true);
     const css::uno::Reference<css::uno::XComponentContext> local = LocalContext();
 
-    std::string profileTemplate = TempFolder() + "/tavorin-office-XXXXXX";
+    RemoveStaleProfiles();
+    std::string profileTemplate = TempFolder() + "/" + kProfilePrefix + std::to_string(getpid()) + "-XXXXXX";
     if (mkdtemp(profileTemplate.data()) == nullptr)
         RaiseStartFailure(__LINE__, "cannot create the office profile folder in " + TempFolder());
     const std::string suffix = profileTemplate.substr(profileTemplate.size() - 6);
