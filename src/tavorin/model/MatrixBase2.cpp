@@ -236,6 +236,17 @@ void MatrixBase2::AttachCell(CellBase2* cell)
         cell->SetParent(this);
 }
 
+void MatrixBase2::AttachHeaderCell(const CellPtr& cell)
+{
+    if (!cell)
+        return;
+    cell->SetParent(this);
+    // Keep the memory bounded for a holding place that is filled and emptied for a whole session.
+    if (m_headerLinks.size() >= 64 && m_headerLinks.size() == m_headerLinks.capacity())
+        std::erase_if(m_headerLinks, [](const std::weak_ptr<CellBase2>& w) { return w.expired(); });
+    m_headerLinks.push_back(cell);
+}
+
 void MatrixBase2::DetachCell(CellBase2* cell)
 {
     // A header cell shared by several matrices reports to the one bound last; leave its link alone.
@@ -250,6 +261,10 @@ void MatrixBase2::DetachCells(bool includeHeaders)
             if (*list)
                 for (const CellPtr& cell : (*list)->GetCells())
                     DetachCell(cell.get());
+        for (const std::weak_ptr<CellBase2>& link : m_headerLinks)
+            if (const CellPtr cell = link.lock())
+                DetachCell(cell.get());
+        m_headerLinks.clear();
     }
     // Also with shared cells: the check above leaves the owner's links alone, and a matrix switched to
     // shared cells after binding must not leave its own links behind.
@@ -294,7 +309,7 @@ bool MatrixBase2::Init(const HeaderCellListPtr& colList, const HeaderCellListPtr
     for (const HeaderCellListPtr* list : {&m_rowList, &m_colList})
         if (*list)
             for (const CellPtr& cell : (*list)->GetCells())
-                AttachCell(cell.get());
+                AttachHeaderCell(cell);
     if (!m_sharedCells)
         for (const CellRow& row : m_cells)
             for (const CellPtr& cell : row)

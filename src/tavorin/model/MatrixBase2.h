@@ -157,6 +157,9 @@ protected:
     // Takes the parent link back from the cells, only where it points at this matrix.
     void DetachCells(bool includeHeaders);
     void AttachCell(CellBase2* cell);
+    // Header cells are remembered too: the owner may take them out of a bound list (Clear, SetCells)
+    // without telling the matrix which, and they must still let go of it.
+    void AttachHeaderCell(const CellPtr& cell);
     void DetachCell(CellBase2* cell);
     // Unregisters from both lists and drops them, the grid and the header links with them.
     void UnbindLists();
@@ -187,6 +190,7 @@ private:
     CellGrid m_cells;
     CellPtr m_template;
     bool m_sharedCells = false;
+    std::vector<std::weak_ptr<CellBase2>> m_headerLinks;
 };
 
 using MatrixPtr = std::shared_ptr<MatrixBase2>;

@@ -71,7 +71,7 @@ bool MatrixWorkAreaList2::DoInsertRow(int index, const CellPtr& cell)
     if (!rowList->AddCell(at, copy->Clone(), true))
         return false;
     // The list stores its own clone of the header; that is the object that must report here.
-    AttachCell(rowList->GetCells()[at].get());
+    AttachHeaderCell(rowList->GetCells()[at]);
     SetCell(CPoint(0, static_cast<int>(at)), copy->Clone());
     SendChanged();
     return true;

@@ -326,3 +326,20 @@ TEST(MatrixBase, ARecountThatReadsItsOwnMatrixRunsOnce)
     EXPECT_EQ(m.seenRows, 2u);
     EXPECT_FALSE(m.IsDirty());
 }
+
+// The owner may empty or replace a bound list without rebinding first; the cells it took out must not
+// keep a link to the matrix (ASan run).
+TEST(MatrixBase, HeaderCellsTakenOutByClearOrReplaceForgetTheMatrix)
+{
+    for (bool clear : {true, false}) {
+        Bound b = Bind(2, 2, true);
+        CellPtr header = b.rows->GetCells()[0];
+        if (clear)
+            b.rows->Clear();
+        else
+            b.rows->SetCells({Subject("other")}, true);
+        b.matrix.reset();
+        EXPECT_EQ(header->GetParent(), nullptr) << clear;
+        EXPECT_TRUE(header->SetSelect(true));
+    }
+}
