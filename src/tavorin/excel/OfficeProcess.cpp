@@ -155,6 +155,10 @@ void OfficeProcess::SupervisorLoop()
             m_wake.notify_all();
             continue;
         }
+        if (m_starting) {
+            m_wake.wait(lock);
+            continue;
+        }
         const auto now = std::chrono::steady_clock::now();
         auto next = std::chrono::steady_clock::time_point::max();
         for (auto& [id, call] : m_calls) {
@@ -332,9 +336,28 @@ OfficeProcess::Connection OfficeProcess::Connect()
     return StartOffice();
 }
 
+OfficeProcess::StartingScope::StartingScope(OfficeProcess& office) : m_office(office)
+{
+    std::lock_guard<std::mutex> lock(m_office.m_mutex);
+    m_office.m_starting = true;
+}
+
+OfficeProcess::StartingScope::~StartingScope()
+{
+    std::lock_guard<std::mutex> lock(m_office.m_mutex);
+    m_office.m_starting = false;
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& [id, call] : m_office.m_calls) {
+        if (!call.expired)
+            call.deadline = now + call.timeout;
+    }
+    m_office.m_wake.notify_all();
+}
+
 OfficeProcess::Connection OfficeProcess::StartOffice()
 {
     Log log("OfficeProcess::StartOffice", false, true);
+    const StartingScope starting(*this);
     const css::uno::Reference<css::uno::XComponentContext> local = LocalContext();
 
     RemoveStaleProfiles();
@@ -482,7 +505,7 @@ std::uint64_t OfficeProcess::BeginCall(std::chrono::milliseconds timeout)
     std::unique_lock<std::mutex> lock(m_mutex);
     EnsureSupervisorLocked(lock);
     const std::uint64_t id = m_nextCallId++;
-    m_calls[id] = Call{std::chrono::steady_clock::now() + timeout, false};
+    m_calls[id] = Call{timeout, std::chrono::steady_clock::now() + timeout, false};
     m_wake.notify_all();
     return id;
 }

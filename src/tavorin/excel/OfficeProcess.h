@@ -62,8 +62,21 @@ private:
     OfficeProcess() = default;
 
     struct Call {
+        std::chrono::milliseconds timeout;
         std::chrono::steady_clock::time_point deadline;
         bool expired = false;
+    };
+
+    // A start has a bound of its own and does not count against the calls waiting for it.
+    class StartingScope {
+    public:
+        explicit StartingScope(OfficeProcess& office);
+        ~StartingScope();
+        StartingScope(const StartingScope&) = delete;
+        StartingScope& operator=(const StartingScope&) = delete;
+
+    private:
+        OfficeProcess& m_office;
     };
 
     void EnsureSupervisorLocked(std::unique_lock<std::mutex>& lock);
@@ -84,6 +97,7 @@ private:
     std::thread m_supervisor;
     bool m_supervisorRunning = false;
     bool m_stopSupervisor = false;
+    bool m_starting = false;
     std::function<void()> m_spawnTask;
 
     pid_t m_pid = 0;

@@ -316,14 +316,16 @@ TEST(ExcelWorkbook, AHangingOfficeIsEndedByTheWatchdog)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(excel.ReadValues("A1:B2").empty());
     const auto waited = std::chrono::steady_clock::now() - start;
-    SetOfficeCallTimeout(timeout);
     EXPECT_GE(waited, std::chrono::milliseconds(1400));
     EXPECT_LT(waited, std::chrono::seconds(10));
     for (int i = 0; i < 100 && ProcessExists(pid); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(ProcessExists(pid));
 
-    ASSERT_TRUE(excel.Open(MixedBook()));
+    // Starting the next office takes longer than the call bound; the start does not count.
+    const bool reopened = excel.Open(MixedBook());
+    SetOfficeCallTimeout(timeout);
+    ASSERT_TRUE(reopened);
     EXPECT_EQ(excel.ReadValues("A1:A2"), (TextGrid{{"12.500000"}, {"3.000000"}}));
 }
 
