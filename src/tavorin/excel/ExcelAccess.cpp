@@ -3,7 +3,7 @@
 #include "Log.h"
 #include "OfficeSession.h"
 #include "OfficeUrl.h"
-#include "WorkbookRevision.h"
+#include "WorkbookPackage.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>

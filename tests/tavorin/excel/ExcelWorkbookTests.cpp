@@ -2,7 +2,7 @@
 #include "Log.h"
 #include "OfficeSession.h"
 #include "OfficeTestEnvironment.h"
-#include "WorkbookRevision.h"
+#include "WorkbookPackage.h"
 #include "XlsxFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,8 @@
 
 #include <string>
 
+// What the program reads from and fixes in a workbook's zip package itself, around the office.
+
 // The "Revision Number" of a workbook, read straight from the package (docProps/core.xml,
 // cp:revision) so that no office needs to run and no office counting its own saves gets in the
 // way. A file that is no zip package (an .xls), a package without core properties and core

@@ -1,4 +1,4 @@
-#include "WorkbookRevision.h"
+#include "WorkbookPackage.h"
 
 #include <zip.h>
 

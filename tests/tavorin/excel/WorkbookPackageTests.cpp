@@ -1,5 +1,5 @@
 #include "OfficeTestEnvironment.h"
-#include "WorkbookRevision.h"
+#include "WorkbookPackage.h"
 #include "XlsxFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ const char* const kCore =
     "<cp:coreProperties xmlns:cp=\"urn:cp\" xmlns:dc=\"urn:dc\"><dc:title>t</dc:title>"
     "<cp:revision>12</cp:revision></cp:coreProperties>";
 
-TEST(WorkbookRevision, CoreXmlRevisionIsFoundAndReplaced)
+TEST(WorkbookPackage, CoreXmlRevisionIsFoundAndReplaced)
 {
     bool found = false;
     EXPECT_EQ(RevisionOfCoreXml(kCore, &found), "12");
@@ -28,7 +28,7 @@ TEST(WorkbookRevision, CoreXmlRevisionIsFoundAndReplaced)
     EXPECT_EQ(RevisionOfCoreXml(WithRevisionInCoreXml("<cp:revision/>", "7")), "7");
 }
 
-TEST(WorkbookRevision, AttributesAreSetInTheFirstStartTag)
+TEST(WorkbookPackage, AttributesAreSetInTheFirstStartTag)
 {
     EXPECT_EQ(WithAttributeInXml("<w><workbookView a=\"1\" activeTab=\"2\"/></w>", "workbookView", "activeTab", "0"),
               "<w><workbookView a=\"1\" activeTab=\"0\"/></w>");
@@ -38,7 +38,7 @@ TEST(WorkbookRevision, AttributesAreSetInTheFirstStartTag)
     EXPECT_EQ(WithAttributeInXml("<other/>", "sheetView", "tabSelected", "false"), "<other/>");
 }
 
-TEST(WorkbookRevision, ReadAndRestoredInThePackage)
+TEST(WorkbookPackage, ReadAndRestoredInThePackage)
 {
     XlsxBook book;
     book.sheets.push_back({"S", {}});
