@@ -225,7 +225,11 @@ void CellBase2::PropagateSelect() {}
 void CellBase2::UpdateByName() {}
 void CellBase2::OnSelectChanged() {}
 void CellBase2::RefreshSelect() {}
-void CellBase2::BringUpToDate() const { UpdateName(); }
+void CellBase2::BringUpToDate() const
+{
+    GetRefList();
+    UpdateName();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Names and colours
@@ -363,9 +367,30 @@ CellPtr CellBase2::GetRefCell(unsigned index) const
     return m_refs[index].Lock();
 }
 
+const CellWeakRefList& CellBase2::GetRefList() const
+{
+    if (m_refs.size() < m_refSlots)
+        m_refs.resize(m_refSlots);
+    return m_refs;
+}
+
+CellWeakRef& CellBase2::RefSlot(unsigned index)
+{
+    if (m_refs.size() <= index)
+        m_refs.resize(std::max<size_t>(index + 1, m_refSlots));
+    return m_refs[index];
+}
+
+void CellBase2::AppendRefSlot(const CellPtr& cell)
+{
+    if (m_refs.size() < m_refSlots)
+        m_refs.resize(m_refSlots);
+    m_refs.emplace_back(cell);
+}
+
 bool CellBase2::SetRefCell(unsigned index, const CellPtr& cell, int requiredKind)
 {
-    if (index >= m_refs.size())
+    if (index >= GetRefCount())
         return false;
     CellPtr current = GetRefCell(index);
     if (current == cell)
@@ -374,7 +399,7 @@ bool CellBase2::SetRefCell(unsigned index, const CellPtr& cell, int requiredKind
         return false;
     if (current)
         current->SetSelect(false);
-    m_refs[index] = CellWeakRef(cell);
+    RefSlot(index) = CellWeakRef(cell);
     UpdateName();
     return true;
 }
@@ -387,8 +412,8 @@ void CellBase2::ClearRefSlot(unsigned index)
 
 void CellBase2::AssignRefSlot(unsigned index, const CellPtr& cell)
 {
-    if (index < m_refs.size())
-        m_refs[index] = CellWeakRef(cell);
+    if (index < GetRefCount())
+        RefSlot(index) = CellWeakRef(cell);
 }
 
 CellVector CellBase2::GetMemberCells() const { return LockCellWeakRefs(m_members); }

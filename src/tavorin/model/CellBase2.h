@@ -3,6 +3,7 @@
 #include "ColorRef.h"
 #include "SerializeArchive.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -194,8 +195,10 @@ public:
     CellPtr GetRefCell(unsigned index) const;
     // False when the slot does not exist, the cell is already there, or it is of another kind.
     bool SetRefCell(unsigned index, const CellPtr& cell, int requiredKind);
-    unsigned GetRefCount() const { return static_cast<unsigned>(m_refs.size()); }
-    const CellWeakRefList& GetRefList() const { return m_refs; }
+    unsigned GetRefCount() const { return std::max<unsigned>(m_refSlots, static_cast<unsigned>(m_refs.size())); }
+    // Every slot; slots are allocated on first use (a file reader makes many cells whose references
+    // are bound later or never), so this may allocate them.
+    const CellWeakRefList& GetRefList() const;
     CellVector GetMemberCells() const;
     bool SetMemberCells(const CellVector& cells);
     const CellWeakRefList& GetMemberList() const { return m_members; }
@@ -222,8 +225,8 @@ public:
 
 protected:
     // Kinds with reference slots size them in their constructors; teachers append.
-    void SetRefSlotCount(unsigned count) { m_refs.resize(count); }
-    void AppendRefSlot(const CellPtr& cell) { m_refs.emplace_back(cell); }
+    void SetRefSlotCount(unsigned count) { m_refSlots = count; }
+    void AppendRefSlot(const CellPtr& cell);
     void ReplaceRefList(const CellWeakRefList& refs) { m_refs = refs; }
     void ClearRefSlot(unsigned index);
     // Binds a slot without the kind check and side effects of SetRefCell.
@@ -238,6 +241,7 @@ protected:
 
 private:
     void ChangeFlag(std::uint32_t bit, bool on);
+    CellWeakRef& RefSlot(unsigned index);
 
     mutable std::string m_name;
     std::string m_shortName;
@@ -247,7 +251,8 @@ private:
     std::uint32_t m_flags = 0;
     CellWeakRefList m_members;
     std::int64_t m_changeTime = 0;
-    CellWeakRefList m_refs;
+    mutable CellWeakRefList m_refs;
+    unsigned m_refSlots = 0;
     CellBase2ParentEventReceiver* m_parent = nullptr;
 };
 

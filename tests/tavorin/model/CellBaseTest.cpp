@@ -160,6 +160,8 @@ TEST(CellBase, SetRefCellChecksSlotAndKindAndDeselectsTheOldCell)
     auto subject = Subject("国語");
     auto other = Subject("数学");
     CellClass2 lesson;
+    EXPECT_EQ(lesson.GetRefCount(), 3u);
+    EXPECT_EQ(lesson.GetRefList().size(), 3u);
     EXPECT_FALSE(lesson.SetRefCell(2, teacher, CellKind::Subject));
     EXPECT_FALSE(lesson.SetRefCell(3, subject, CellKind::Subject));
     EXPECT_FALSE(lesson.SetRefCell(99, subject, CellKind::Subject));
@@ -172,6 +174,21 @@ TEST(CellBase, SetRefCellChecksSlotAndKindAndDeselectsTheOldCell)
     EXPECT_TRUE(lesson.SetRefCell(2, nullptr, CellKind::Subject));
     EXPECT_EQ(lesson.GetRefCell(2), nullptr);
     EXPECT_EQ(lesson.GetRefCell(7), nullptr);
+}
+
+TEST(CellBase, SlotsBoundBeforeTheListIsReadKeepTheirPlaces)
+{
+    auto subject = Subject("国語");
+    CellClass2 lesson;
+    EXPECT_TRUE(lesson.SetRefCell(2, subject, CellKind::Subject));
+    ASSERT_EQ(lesson.GetRefList().size(), 3u);
+    EXPECT_EQ(lesson.GetRefList()[2].LockDirect(), subject);
+    EXPECT_EQ(lesson.GetRefCell(0), nullptr);
+    CellTeacher2 teacher;
+    EXPECT_TRUE(teacher.AddSubject(subject));
+    EXPECT_EQ(teacher.GetRefCount(), 2u);
+    EXPECT_EQ(teacher.GetSubjects(), (CellVector{subject}));
+    EXPECT_EQ(teacher.GetHomeRoom(), nullptr);
 }
 
 TEST(CellBase, ReferenceMadeFromNoCellNeverResolves)
