@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "PathUtils.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
@@ -302,4 +303,46 @@ TEST(FormViewBaseTest, HelpersAndTipsAddressTheViewsControls)
     EXPECT_EQ(view->FindWindow(edit)->GetToolTipText().utf8_string(), "ここに入力");
     frame->Destroy();
     Pump();
+}
+
+namespace {
+
+class BrowseTestDlg : public SettingsTestDlg {
+public:
+    BrowseTestDlg() : SettingsTestDlg("") {}
+    bool Browse(std::string& path, bool open) { return BrowseExcelFile(path, open); }
+    void UpdateControls() override { ++m_updates; }
+    int m_updates = 0;
+};
+
+} // namespace
+
+TEST_F(DialogBaseTest, SavedWorkbookNameGetsItsExtensionAndCancelKeepsThePath)
+{
+    BrowseTestDlg dialog;
+    std::string path = (m_folder.Path() / "前回.xlsx").string();
+    {
+        FileDialogAnswer answer("");
+        EXPECT_FALSE(dialog.Browse(path, false));
+    }
+    EXPECT_EQ(path, (m_folder.Path() / "前回.xlsx").string());
+    EXPECT_EQ(dialog.m_updates, 0);
+
+    {
+        FileDialogAnswer answer((m_folder.Path() / "年間計画").string());
+        EXPECT_TRUE(dialog.Browse(path, false));
+    }
+    EXPECT_EQ(path, (m_folder.Path() / "年間計画.xlsx").string());
+    EXPECT_EQ(dialog.m_updates, 1);
+}
+
+TEST_F(DialogBaseTest, OpenedWorkbookIsTakenAsItIs)
+{
+    const std::string existing = (m_folder.Path() / "PLAN.XLSM").string();
+    WriteFile(existing, "x");
+    BrowseTestDlg dialog;
+    std::string path;
+    FileDialogAnswer answer(existing);
+    EXPECT_TRUE(dialog.Browse(path, true));
+    EXPECT_EQ(path, existing);
 }

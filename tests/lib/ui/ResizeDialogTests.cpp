@@ -50,11 +50,15 @@ protected:
         Pump();
     }
 
-    static void ResizeClient(wxDialog* dialog, wxSize client)
+    // The toolkit may report the new size before the display server's answer brings the
+    // size event: wait for a control that must move.
+    static void ResizeClient(wxDialog* dialog, wxSize client, const char* movingControl,
+                             wxRect expected)
     {
         dialog->SetClientSize(client);
-        EXPECT_TRUE(WaitFor([&] { return dialog->GetClientSize() == client; }))
-            << dialog->GetClientSize().x << "x" << dialog->GetClientSize().y;
+        EXPECT_TRUE(WaitFor([&] {
+            return dialog->GetClientSize() == client && RectOf(dialog, movingControl) == expected;
+        })) << dialog->GetClientSize().x << "x" << dialog->GetClientSize().y;
         Pump();
     }
 };
@@ -73,19 +77,20 @@ TEST_F(ResizeDialogTest, ControlsFollowTheEdgesTheirFlagsName)
     const wxRect grow = RectOf(dialog, "IDC_LIST_GROW");
     EXPECT_EQ(move, wxRect(10, 10, 80, 30));
 
-    ResizeClient(dialog, client + wxSize(40, 0));
+    ResizeClient(dialog, client + wxSize(40, 0), "IDC_BUTTON_MOVE", wxRect(50, 10, 80, 30));
     EXPECT_EQ(RectOf(dialog, "IDC_BUTTON_MOVE"), wxRect(50, 10, 80, 30));
     EXPECT_EQ(RectOf(dialog, "IDC_EDIT_STRETCH"), wxRect(stretch.x, stretch.y, stretch.width + 40, stretch.height));
     EXPECT_EQ(RectOf(dialog, "IDC_STATIC_STILL"), still);
     EXPECT_EQ(RectOf(dialog, "IDC_BUTTON_CORNER"), wxRect(corner.x + 40, corner.y, 80, 30));
 
-    ResizeClient(dialog, client + wxSize(40, 30));
+    ResizeClient(dialog, client + wxSize(40, 30), "IDC_BUTTON_CORNER",
+                 wxRect(corner.x + 40, corner.y + 30, 80, 30));
     EXPECT_EQ(RectOf(dialog, "IDC_BUTTON_CORNER"), wxRect(corner.x + 40, corner.y + 30, 80, 30));
     EXPECT_EQ(RectOf(dialog, "IDC_BUTTON_MOVE"), wxRect(50, 10, 80, 30));
     // Inside a panel: the panel itself stays, the list grows within it.
     EXPECT_EQ(RectOf(dialog, "IDC_LIST_GROW"), wxRect(grow.x, grow.y, grow.width + 40, grow.height + 30));
 
-    ResizeClient(dialog, client);
+    ResizeClient(dialog, client, "IDC_BUTTON_CORNER", corner);
     EXPECT_EQ(RectOf(dialog, "IDC_BUTTON_MOVE"), move);
     EXPECT_EQ(RectOf(dialog, "IDC_BUTTON_CORNER"), corner);
     dialog->Destroy();
@@ -99,7 +104,8 @@ TEST_F(ResizeDialogTest, ReopensWithTheSizeItHadWhenClosed)
     {
         auto* dialog = new ResizeTestDlg;
         ShowAndWait(dialog);
-        ResizeClient(dialog, dialog->GetClientSize() + wxSize(60, 20));
+        ResizeClient(dialog, dialog->GetClientSize() + wxSize(60, 20), "IDC_BUTTON_MOVE",
+                     wxRect(70, 10, 80, 30));
         enlarged = dialog->GetSize();
         dialog->Move(moved);
         EXPECT_TRUE(WaitFor([&] { return dialog->GetScreenPosition() == moved; }));
@@ -113,7 +119,7 @@ TEST_F(ResizeDialogTest, ReopensWithTheSizeItHadWhenClosed)
     EXPECT_TRUE(WaitFor([&] { return reopened->GetSize() == enlarged; }));
     // Without a window manager the display server honours the position too.
     EXPECT_TRUE(WaitFor([&] { return reopened->GetScreenPosition() == moved; }));
-    EXPECT_EQ(RectOf(reopened, "IDC_BUTTON_MOVE"), wxRect(70, 10, 80, 30));
+    EXPECT_TRUE(WaitFor([&] { return RectOf(reopened, "IDC_BUTTON_MOVE") == wxRect(70, 10, 80, 30); }));
     reopened->Destroy();
     Pump();
 }

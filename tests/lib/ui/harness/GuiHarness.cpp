@@ -7,6 +7,7 @@
 #include <wx/choice.h>
 #include <wx/dir.h>
 #include <wx/evtloop.h>
+#include <wx/filedlg.h>
 #include <wx/init.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -73,6 +74,8 @@ int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>&
     if (listOnly)
         return RUN_ALL_TESTS();
 
+    // The native dialogs keep their settings in memory, not in the user's configuration.
+    setenv("GSETTINGS_BACKEND", "memory", 0);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         std::cerr << "cannot start the application: is there a display?\n";
@@ -190,6 +193,39 @@ void TypeText(wxTextCtrl* edit, const std::string& text)
     if (edit->GetValue() == expected)
         setPosition(entry, position);
     Pump();
+}
+
+FileDialogAnswer::FileDialogAnswer(std::string choice) : m_choice(std::move(choice))
+{
+    Register();
+}
+
+FileDialogAnswer::~FileDialogAnswer()
+{
+    Unregister();
+    EXPECT_TRUE(m_answered) << "no file dialog opened";
+}
+
+int FileDialogAnswer::Enter(wxDialog* dialog)
+{
+    auto* chooser = dynamic_cast<wxFileDialog*>(dialog);
+    if (!chooser || m_answered)
+        return wxID_NONE;
+    m_answered = true;
+    // The native chooser knows a path only while it is up, and its buttons answer through
+    // its response.
+    chooser->CallAfter([chooser, choice = m_choice] {
+        if (!choice.empty()) {
+            chooser->SetPath(wxString::FromUTF8(choice));
+            WaitFor([&] { return !chooser->GetPath().empty(); }, 2000);
+        }
+        using Respond = void (*)(void*, int);
+        static const auto respond = NativeFunction<Respond>("gtk_dialog_response");
+        const int accept = -3;
+        const int cancel = -6;
+        respond(chooser->GetHandle(), choice.empty() ? cancel : accept);
+    });
+    return wxID_NONE;
 }
 
 TempDir::TempDir()

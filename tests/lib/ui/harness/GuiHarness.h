@@ -8,6 +8,7 @@
 // keyboard, so test programs running side by side on one display cannot disturb each other.
 
 #include <wx/dialog.h>
+#include <wx/modalhook.h>
 #include <wx/xrc/xmlres.h>
 
 #include <filesystem>
@@ -51,6 +52,22 @@ void ClickButton(wxWindow* button);
 void ChooseEntry(wxChoice* choice, int index);
 // Replaces the selection with the text, as typing it would.
 void TypeText(wxTextCtrl* edit, const std::string& text);
+
+// While it lives, the next file dialog that opens is answered from inside its loop with the
+// path, as if the user chose it and pressed the accept button; an empty path cancels.
+class FileDialogAnswer : public wxModalDialogHook {
+public:
+    explicit FileDialogAnswer(std::string choice);
+    ~FileDialogAnswer() override;
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+private:
+    std::string m_choice;
+    bool m_answered = false;
+};
 
 // A fresh folder, removed with everything in it at the end of the scope.
 class TempDir {
