@@ -414,6 +414,28 @@ Bytes FieldText(const std::vector<std::string>& texts)
     return r.b;
 }
 
+TEST(CellRecord, LessonRecordIsTheCommonPartNamedByItsComment)
+{
+    CellClass2 lesson;
+    lesson.SetFreeComment("A");
+    lesson.SetEmphasis(true);
+    RecordBytes expected;
+    expected.Common(6, Bytes{'A'}, 0, 0xFFFFFF, &kEmpty);
+    EXPECT_EQ(Store(lesson), expected.b);
+}
+
+TEST(CellRecord, FieldNameTextFormBytes)
+{
+    CellFldName field("A", 12, 40, 50, 60);
+    field.m_extended = true;
+    field.m_description = "d";
+    CArchive out(CArchive::store);
+    SerializeArchive so(out, DocFormat::kCurrent);
+    field.SerializeText(so);
+    EXPECT_EQ(out.GetData(),
+              FieldText({"A", "0", "16777215", "A", "12", "1", "1", "0", "-1", "3", "40", "50", "60", "d", ""}));
+}
+
 TEST(CellRecord, FieldNameTextGradeSlotOfMinusOneOrMaxUnsignedReadsMinusOne)
 {
     for (const char* slot : {"-1", "4294967295"}) {
