@@ -276,7 +276,11 @@ bool FinishStoredWorkbook(const std::string& path, const std::string& revision)
             std::string sheet;
             if (!ReadEntry(archive.get(), sheets[i].c_str(), sheet))
                 continue;
-            const std::string selected = WithAttributeInXml(sheet, "sheetView", "tabSelected", i == 0 ? "true" : "false");
+            std::string selected = WithAttributeInXml(sheet, "sheetView", "tabSelected", i == 0 ? "true" : "false");
+            if (i == 0 && selected.find("<selection") != std::string::npos) {
+                selected = WithAttributeInXml(selected, "selection", "activeCell", "A1");
+                selected = WithAttributeInXml(selected, "selection", "sqref", "A1");
+            }
             if (selected != sheet) {
                 if (!ReplaceEntry(archive.get(), sheets[i], selected))
                     return false;

@@ -12,8 +12,8 @@ std::string ReadWorkbookRevision(const std::string& path);
 
 // Fixes up a package the office has just stored: puts revision back into the core properties
 // (the office raises it on every store; an empty revision removes the element), and makes the
-// first sheet the active one (the export takes the active sheet from the office's current view,
-// never from the hidden view of the stored workbook). False when the package could not be
+// first sheet the active one with "A1" selected (the export takes these from the office's current
+// view, never from the hidden view of the stored workbook). False when the package could not be
 // rewritten; true, doing nothing, for a file that is no zip package.
 bool FinishStoredWorkbook(const std::string& path, const std::string& revision);
 

@@ -146,6 +146,12 @@ TEST(ExcelWorkbook, OpenStartsOnTheActiveSheetAndSaveLeavesTheFirstActive)
     ExcelAccess excel;
     ASSERT_TRUE(excel.Open(path));
     EXPECT_EQ(excel.ReadValues("A1:B1"), (TextGrid{{"first", "a"}}));
+    EXPECT_EQ(AttributeOf(ReadZipEntry(path, "xl/workbook.xml"), "workbookView", "activeTab"), "0");
+    const std::string first = SheetXml(path, 1);
+    EXPECT_EQ(AttributeOf(first, "sheetView", "tabSelected"), "true");
+    EXPECT_EQ(AttributeOf(first, "selection", "activeCell"), "A1");
+    EXPECT_EQ(AttributeOf(SheetXml(path, 2), "sheetView", "tabSelected"), "false");
+    EXPECT_EQ(AttributeOf(SheetXml(path, 2), "selection", "activeCell"), "B2"); // other sheets keep theirs
 }
 
 TEST(ExcelWorkbook, SavingKeepsTheRevision)

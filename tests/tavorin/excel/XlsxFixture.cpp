@@ -46,7 +46,8 @@ std::string SheetXmlOf(const XlsxSheet& sheet)
         rows[at.top][at.left] = &cell;
     }
     std::string xml = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"") +
-                      kMain + "\"><sheetData>";
+                      kMain + "\"><sheetViews><sheetView workbookViewId=\"0\"><selection activeCell=\"B2\" sqref=\"B2\"/>"
+                      "</sheetView></sheetViews><sheetData>";
     for (const auto& [row, cells] : rows) {
         xml += "<row r=\"" + std::to_string(row) + "\">";
         for (const auto& [column, cell] : cells) {
