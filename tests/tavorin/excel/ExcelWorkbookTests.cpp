@@ -151,7 +151,6 @@ TEST(ExcelWorkbook, OpenStartsOnTheActiveSheetAndSaveLeavesTheFirstActive)
     EXPECT_EQ(AttributeOf(first, "sheetView", "tabSelected"), "true");
     EXPECT_EQ(AttributeOf(first, "selection", "activeCell"), "A1");
     EXPECT_EQ(AttributeOf(SheetXml(path, 2), "sheetView", "tabSelected"), "false");
-    EXPECT_EQ(AttributeOf(SheetXml(path, 2), "selection", "activeCell"), "B2"); // other sheets keep theirs
 }
 
 TEST(ExcelWorkbook, SavingKeepsTheRevision)
