@@ -311,6 +311,7 @@ class BrowseTestDlg : public SettingsTestDlg {
 public:
     BrowseTestDlg() : SettingsTestDlg("") {}
     bool Browse(std::string& path, bool open) { return BrowseExcelFile(path, open); }
+    bool BrowseFor(std::string& path) { return BrowseFolder("出力先のフォルダ", path); }
     void UpdateControls() override { ++m_updates; }
     int m_updates = 0;
 };
@@ -345,4 +346,23 @@ TEST_F(DialogBaseTest, OpenedWorkbookIsTakenAsItIs)
     FileDialogAnswer answer(existing);
     EXPECT_TRUE(dialog.Browse(path, true));
     EXPECT_EQ(path, existing);
+}
+
+TEST_F(DialogBaseTest, ChosenFolderReplacesThePathAndCancelKeepsIt)
+{
+    const auto chosen = m_folder.Path() / "出力";
+    std::filesystem::create_directory(chosen);
+    BrowseTestDlg dialog;
+    std::string path = m_folder.Path().string();
+    {
+        FileDialogAnswer answer("");
+        EXPECT_FALSE(dialog.BrowseFor(path));
+    }
+    EXPECT_EQ(path, m_folder.Path().string());
+    {
+        FileDialogAnswer answer(chosen.string());
+        EXPECT_TRUE(dialog.BrowseFor(path));
+    }
+    EXPECT_EQ(path, chosen.string());
+    EXPECT_EQ(dialog.m_updates, 1);
 }

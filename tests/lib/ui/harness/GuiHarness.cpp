@@ -7,6 +7,7 @@
 #include <wx/choice.h>
 #include <wx/dir.h>
 #include <wx/evtloop.h>
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/init.h>
 #include <wx/textctrl.h>
@@ -61,6 +62,18 @@ Fn NativeFunction(const char* name)
     if (!symbol)
         ADD_FAILURE() << "native function missing: " << name;
     return reinterpret_cast<Fn>(symbol);
+}
+
+std::string NativeChooserPath(wxWindow* chooser)
+{
+    using GetFilename = char* (*)(void*);
+    using Free = void (*)(void*);
+    static const auto getFilename = NativeFunction<GetFilename>("gtk_file_chooser_get_filename");
+    static const auto release = NativeFunction<Free>("g_free");
+    char* name = getFilename(chooser->GetHandle());
+    const std::string path = name ? name : "";
+    release(name);
+    return path;
 }
 
 } // namespace
@@ -208,22 +221,28 @@ FileDialogAnswer::~FileDialogAnswer()
 
 int FileDialogAnswer::Enter(wxDialog* dialog)
 {
-    auto* chooser = dynamic_cast<wxFileDialog*>(dialog);
-    if (!chooser || m_answered)
+    auto* fileChooser = dynamic_cast<wxFileDialog*>(dialog);
+    auto* folderChooser = dynamic_cast<wxDirDialog*>(dialog);
+    if ((!fileChooser && !folderChooser) || m_answered)
         return wxID_NONE;
     m_answered = true;
     // The native chooser knows a path only while it is up, and its buttons answer through
     // its response.
-    chooser->CallAfter([chooser, choice = m_choice] {
+    dialog->CallAfter([dialog, fileChooser, folderChooser, choice = m_choice] {
         if (!choice.empty()) {
-            chooser->SetPath(wxString::FromUTF8(choice));
-            WaitFor([&] { return !chooser->GetPath().empty(); }, 2000);
+            const wxString path = wxString::FromUTF8(choice);
+            if (fileChooser)
+                fileChooser->SetPath(path);
+            else
+                folderChooser->SetPath(path);
+            // The chooser selects the path once it has read the folder.
+            WaitFor([&] { return NativeChooserPath(dialog) == choice; });
         }
         using Respond = void (*)(void*, int);
         static const auto respond = NativeFunction<Respond>("gtk_dialog_response");
         const int accept = -3;
         const int cancel = -6;
-        respond(chooser->GetHandle(), choice.empty() ? cancel : accept);
+        respond(dialog->GetHandle(), choice.empty() ? cancel : accept);
     });
     return wxID_NONE;
 }

@@ -53,7 +53,7 @@ void ChooseEntry(wxChoice* choice, int index);
 // Replaces the selection with the text, as typing it would.
 void TypeText(wxTextCtrl* edit, const std::string& text);
 
-// While it lives, the next file dialog that opens is answered from inside its loop with the
+// While it lives, the next file or folder dialog that opens is answered from inside its loop with the
 // path, as if the user chose it and pressed the accept button; an empty path cancels.
 class FileDialogAnswer : public wxModalDialogHook {
 public:
