@@ -10,6 +10,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -397,6 +398,33 @@ TEST(ExcelWorkbook, AWorkbookLockedByAnotherUserReadsButIsNotChanged)
     EXPECT_TRUE(excel.Close());
     EXPECT_EQ(std::filesystem::last_write_time(file), before);
     EXPECT_TRUE(std::filesystem::exists(lock)); // the other user's lock stays
+}
+
+} // namespace
+
+namespace {
+
+TEST(ExcelWorkbook, AnOfficeThatCannotStartFailsTheOpen)
+{
+    ShutdownOffice();
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string saved = tmp != nullptr ? tmp : "";
+    // No folder for the office's profile: the start fails before any process is made.
+    setenv("TMPDIR", (ScratchFolder() + "/no such folder").c_str(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    ExcelAccess excel;
+    const bool opened = excel.Open(MixedBook());
+    if (tmp != nullptr)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_FALSE(opened);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(OfficeProcessId(), 0);
+    EXPECT_TRUE(excel.ReadValues("A1:B2").empty());
+
+    ASSERT_TRUE(excel.Open(MixedBook()));
+    EXPECT_NE(OfficeProcessId(), 0);
 }
 
 } // namespace
