@@ -32,15 +32,13 @@ add_custom_command(OUTPUT "${_uno_stamp}"
 add_custom_target(tavorin_uno_headers DEPENDS "${_uno_stamp}")
 
 # Link side only, so that linking it publicly brings no UNO header into another folder.
-if(NOT TARGET tavorin_uno_runtime)
-  add_library(tavorin_uno_runtime INTERFACE)
-  foreach(_lib uno_cppuhelpergcc3 uno_cppu uno_sal uno_salhelpergcc3)
-    target_link_libraries(tavorin_uno_runtime INTERFACE "${TAVORIN_OFFICE_SDK_DIR}/lib/lib${_lib}.so")
-  endforeach()
-  # The SDK's libraries link to further office libraries that live only in the program folder.
-  target_link_options(tavorin_uno_runtime INTERFACE
-    "LINKER:-rpath-link,${_uno_program}" "LINKER:-rpath,${_uno_program}")
-endif()
+add_library(tavorin_uno_runtime INTERFACE)
+foreach(_lib uno_cppuhelpergcc3 uno_cppu uno_sal uno_salhelpergcc3)
+  target_link_libraries(tavorin_uno_runtime INTERFACE "${TAVORIN_OFFICE_SDK_DIR}/lib/lib${_lib}.so")
+endforeach()
+# The SDK's libraries link to further office libraries that live only in the program folder.
+target_link_options(tavorin_uno_runtime INTERFACE
+  "LINKER:-rpath-link,${_uno_program}" "LINKER:-rpath,${_uno_program}")
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
