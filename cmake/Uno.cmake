@@ -5,6 +5,8 @@
 # other folder sees UNO), the compile definitions, and links the UNO runtime publicly so that every
 # program linking <target> finds it at run time in the office's program folder.
 
+include_guard(GLOBAL)
+
 set(TAVORIN_OFFICE_DIR "/usr/lib/libreoffice" CACHE PATH "Installed office (holds program/soffice.bin)")
 set(TAVORIN_OFFICE_SDK_DIR "${TAVORIN_OFFICE_DIR}/sdk" CACHE PATH "The office's SDK (bin/cppumaker, include, lib)")
 
