@@ -1,0 +1,121 @@
+#include "MatrixSumBase.h"
+
+#include "CellMaster.h"
+#include "CellPeriod.h"
+
+#include <algorithm>
+#include <limits>
+
+void MatrixSumBase::ApplyRankRule(const std::vector<RankEntry>& entries)
+{
+    if (entries.empty())
+        return;
+    int low = entries.front().value;
+    int high = low;
+    for (const RankEntry& e : entries) {
+        low = std::min(low, e.value);
+        high = std::max(high, e.value);
+    }
+    if (low == high)
+        return;
+    bool third = false;
+    for (const RankEntry& e : entries)
+        if (e.value != low && e.value != high) {
+            third = true;
+            break;
+        }
+    for (const RankEntry& e : entries) {
+        if (e.value == low)
+            *e.mark = -1;
+        else if (third && e.value == high)
+            *e.mark = 1;
+    }
+}
+
+std::vector<int> MatrixSumBase::MakeGradeEnds(const std::vector<const std::string*>& gradeNames)
+{
+    std::vector<int> ends;
+    const int count = static_cast<int>(gradeNames.size());
+    std::string current = (count > 0 && gradeNames[0]) ? *gradeNames[0] : std::string();
+    for (int i = 1; i < count; ++i) {
+        const std::string* name = gradeNames[static_cast<size_t>(i)];
+        if (name && *name != current) {
+            ends.push_back(i);
+            current = *name;
+        }
+    }
+    ends.push_back(count);
+    return ends;
+}
+
+const std::string* MatrixSumBase::GradeNameOf(const CellBase2* cell)
+{
+    static const std::string none;
+    if (!cell)
+        return nullptr;
+    if (cell->GetCellType() == CellKind::Room)
+        return &static_cast<const CellRoom2*>(cell)->GetYearTypeRef().GetName();
+    if (cell->GetCellType() == CellKind::Teacher)
+        return &static_cast<const CellTeacher2*>(cell)->GetYearTypeRef().GetName();
+    return &none;
+}
+
+std::pair<int, int> MatrixSumBase::CountedColumns(MatrixBase2& source, bool wholeYear, const Date& from, const Date& to)
+{
+    const HeaderCellListPtr& cols = source.GetColHeaderList();
+    if (!cols)
+        return {0, 0};
+    const CellVector& cells = cols->GetCells();
+    int first = 0;
+    int end = static_cast<int>(cells.size());
+    if (wholeYear)
+        return {first, end};
+    Date::TimeValue lo = from.GetTime();
+    Date::TimeValue hi = to.GetTime();
+    if (lo > hi)
+        std::swap(lo, hi);
+    // A column that is no dated period sorts before every date.
+    auto timeOf = [&](int i) {
+        const CellBase2* cell = cells[static_cast<size_t>(i)].get();
+        if (cell && cell->GetCellType() == CellKind::Hour)
+            return static_cast<const CellHour2*>(cell)->GetDate().GetTime();
+        return std::numeric_limits<Date::TimeValue>::min();
+    };
+    while (first < end && timeOf(first) < lo)
+        ++first;
+    while (end > first && timeOf(end - 1) > hi)
+        --end;
+    return {first, end};
+}
+
+bool MatrixSumBase::FitGridRows(unsigned rowSlot, int rowKind, unsigned colSlot, int colKind)
+{
+    const HeaderCellListPtr& rows = MutableRowList();
+    const HeaderCellListPtr& cols = MutableColList();
+    if (!rows || !cols || !GetTemplate())
+        return false;
+    CellGrid& grid = MutableCells();
+    const size_t rowCount = rows->GetCount();
+    const size_t colCount = cols->GetCount();
+    while (grid.size() > rowCount) {
+        for (const CellPtr& cell : grid.back())
+            DetachCell(cell.get());
+        grid.pop_back();
+    }
+    const CellVector& rowCells = rows->GetCells();
+    const CellVector& colCells = cols->GetCells();
+    for (size_t y = grid.size(); y < rowCount; ++y) {
+        CellRow row(colCount);
+        for (size_t x = 0; x < colCount; ++x) {
+            row[x] = MakeTemplateCopy();
+            if (rowCells[y])
+                row[x]->SetRefCell(rowSlot, rowCells[y], rowKind);
+            if (colCells[x])
+                row[x]->SetRefCell(colSlot, colCells[x], colKind);
+            if (!IsSharedCells())
+                AttachCell(row[x].get());
+        }
+        grid.push_back(std::move(row));
+    }
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Date.h"
+#include "MatrixBase2.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What the summary matrices share: they listen to the matrices they count, mark themselves dirty when
+// those change and recount when next read (the hour-type summary counts at once instead).
+class MatrixSumBase : public MatrixBase2, public MatrixBase2EventReceiver {
+public:
+    using MatrixBase2::OnCellChanged;
+    using MatrixBase2EventReceiver::OnCellChanged;
+
+    // Registering with a source marks the counts that come from it dirty.
+    void OnAddSender(MatrixBase2* sender) override { OnChanged(sender); }
+    using MatrixBase2::OnAddSender;
+
+    // One participant of a rank block: its value and the mark to set.
+    struct RankEntry {
+        int value;
+        std::int32_t* mark;
+    };
+    // Among K distinct values: K >= 3 marks the highest 1 and the lowest -1; K = 2 marks only the
+    // lower -1; fewer marks nothing. The caller leaves out the cells that take no part and has reset
+    // every mark of the block to 0.
+    static void ApplyRankRule(const std::vector<RankEntry>& entries);
+
+    // Ends of the runs of equal grade names, the row count last. A row without a cell (null name) never
+    // ends a run.
+    static std::vector<int> MakeGradeEnds(const std::vector<const std::string*>& gradeNames);
+    // The grade name of a class or teacher row (empty without a grade); null without a cell.
+    static const std::string* GradeNameOf(const CellBase2* cell);
+
+    // [first, end) of the dated periods that count: all with whole year, else those from..to (in either
+    // order), trimmed from the front and the back.
+    static std::pair<int, int> CountedColumns(MatrixBase2& source, bool wholeYear, const Date& from, const Date& to);
+
+protected:
+    explicit MatrixSumBase(bool sharedCells = false) : MatrixBase2(sharedCells) {}
+
+    // Gives the grid exactly one row per cell of the row list and makes every new place a copy of the
+    // template bound to its row and column header cells. False without lists or template.
+    bool FitGridRows(unsigned rowSlot, int rowKind, unsigned colSlot, int colKind);
+};

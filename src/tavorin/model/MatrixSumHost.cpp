@@ -1,0 +1,120 @@
+#include "MatrixSumHost.h"
+
+#include "CellLesson.h"
+#include "CellMaster.h"
+#include "DocumentServices.h"
+#include "HeaderCellListBase.h"
+#include "MatrixBase2.h"
+
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+MatrixSumHost* GetMatrixSumHost()
+{
+    return dynamic_cast<MatrixSumHost*>(GetActiveDocServices());
+}
+
+namespace {
+
+using PairKey = std::pair<const CellBase2*, const CellBase2*>; // (subject, class or none)
+using TeacherSets = std::map<PairKey, std::set<int>>;
+
+void AddLessons(MatrixBase2* matrix, TeacherSets& sets)
+{
+    if (!matrix)
+        return;
+    const CellGrid& grid = matrix->GetCells();
+    for (size_t t = 0; t < grid.size(); ++t) {
+        for (const CellPtr& cell : grid[t]) {
+            if (!cell || cell->GetCellType() != CellKind::Lesson)
+                continue;
+            const auto& lesson = static_cast<const CellClass2&>(*cell);
+            const CellSubject2* subject = lesson.GetSubject();
+            if (!subject)
+                continue;
+            const int teacher = static_cast<int>(t);
+            sets[{subject, nullptr}].insert(teacher);
+            if (const CellRoom2* room = lesson.GetRoom())
+                for (const CellRoom2* r : room->GetMemberRooms())
+                    sets[{subject, r}].insert(teacher);
+        }
+    }
+}
+
+CellPtr MakePair(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject)
+{
+    auto pair = std::make_shared<CellSubjectRoom>();
+    if (teacher)
+        pair->SetRefCell(0, teacher, CellKind::Teacher);
+    if (room)
+        pair->SetRefCell(1, room, CellKind::Room);
+    pair->SetRefCell(2, subject, CellKind::Subject);
+    return pair;
+}
+
+} // namespace
+
+CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase& rooms, HeaderCellListBase& subjects,
+                                MatrixBase2* actual, MatrixBase2* plan, const CellVector& previous)
+{
+    TeacherSets sets;
+    const CellVector& teacherCells = teachers.GetCells();
+    for (size_t t = 0; t < teacherCells.size(); ++t) {
+        const auto* teacher = dynamic_cast<const CellTeacher2*>(teacherCells[t].get());
+        if (!teacher)
+            continue;
+        for (const CellPtr& subject : teacher->GetSubjects())
+            for (const CellPtr& room : rooms.GetCells())
+                if (subject && room)
+                    sets[{subject.get(), room.get()}].insert(static_cast<int>(t));
+    }
+    AddLessons(actual, sets);
+    AddLessons(plan, sets);
+
+    // Corrections follow a pair by its triple; by name only when the triple is gone (a subject or
+    // class replaced), as a file names pairs.
+    std::map<std::tuple<const void*, const void*, const void*>, const CellSubjectRoom*> previousByTriple;
+    std::unordered_map<std::string, const CellSubjectRoom*> previousByName;
+    for (const CellPtr& cell : previous) {
+        if (const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get())) {
+            previousByTriple.emplace(std::make_tuple(pair->GetTeacher(), pair->GetRoom(), pair->GetSubject()), pair);
+            previousByName.emplace(pair->GetName(), pair);
+        }
+    }
+
+    CellVector out;
+    auto addTeachers = [&](const CellPtr& subject, const CellPtr& room) {
+        auto it = sets.find({subject.get(), room.get()});
+        if (it == sets.end())
+            return;
+        for (int t : it->second)
+            if (t < static_cast<int>(teacherCells.size()) && teacherCells[static_cast<size_t>(t)])
+                out.push_back(MakePair(teacherCells[static_cast<size_t>(t)], room, subject));
+    };
+    for (const CellPtr& subject : subjects.GetCells()) {
+        if (!subject)
+            continue;
+        addTeachers(subject, nullptr);
+        for (const CellPtr& room : rooms.GetCells()) {
+            if (!room)
+                continue;
+            out.push_back(MakePair(nullptr, room, subject));
+            addTeachers(subject, room);
+        }
+    }
+    for (const CellPtr& cell : out) {
+        const auto& pair = static_cast<const CellSubjectRoom&>(*cell);
+        auto byTriple = previousByTriple.find(std::make_tuple(pair.GetTeacher(), pair.GetRoom(), pair.GetSubject()));
+        if (byTriple != previousByTriple.end()) {
+            cell->CopyFields(*byTriple->second);
+            continue;
+        }
+        auto byName = previousByName.find(cell->GetName());
+        if (byName != previousByName.end())
+            cell->CopyFields(*byName->second);
+    }
+    return out;
+}

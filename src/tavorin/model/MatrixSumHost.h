@@ -1,0 +1,36 @@
+#pragma once
+
+#include "CellBase2.h"
+#include "Date.h"
+
+class HeaderCellListBase;
+class MatrixBase2;
+
+// What the summary matrices ask of the open document beyond DocumentServices: the lazily rebuilt
+// subject-class pair list and the terms. The document implements it next to DocumentServices and the
+// summaries find it through the active document, so the model never links the document library.
+class MatrixSumHost {
+public:
+    virtual ~MatrixSumHost() = default;
+
+    // Refills the pair list when it is marked stale; nothing otherwise.
+    virtual void BuildSubjectRoomList() = 0;
+    // Keeps the pairs aside for their corrections, empties the list and marks it stale; false when it
+    // was empty already.
+    virtual bool ResetSubjectRoomList() = 0;
+    // The term holding the date, as its index in the document's term list (searched from the last
+    // term); -1 when no term holds it. Only equality of two answers matters to the summaries.
+    virtual int FindTermIndex(const Date& date) = 0;
+};
+
+// The active document as a summary host; null when there is none or it is no host.
+MatrixSumHost* GetMatrixSumHost();
+
+// The pairs the document's pair list holds, derived from the teachers' subjects crossed with every
+// class and from the lessons of both teacher-hour matrices (either may be null): per subject, first one
+// class-less pair per teacher who teaches it, then per class a teacher-less pair followed by one pair
+// per teacher of that class, teachers in list order. A new pair takes the corrections of the previous
+// pair of the same name. The list keeps them as given: two subjects with the same short name give pairs
+// of the same name that differ by their triple.
+CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase& rooms, HeaderCellListBase& subjects,
+                                MatrixBase2* actual, MatrixBase2* plan, const CellVector& previous);

@@ -1,0 +1,652 @@
+#include "MatrixSumRoomSubject2.h"
+
+#include "CellLesson.h"
+#include "CellMaster.h"
+#include "ThrowException.h"
+
+#include <algorithm>
+
+namespace {
+
+// Recounting more changed periods than this one by one costs more than a full recount.
+constexpr size_t kMaxChangedCols = 256;
+
+enum Kind { KindActual = 0, KindCorrected = 1, KindWeek = 2 };
+
+} // namespace
+
+MatrixSumRoomSubject2::MatrixSumRoomSubject2() : MatrixSumBase(false)
+{
+}
+
+MatrixSumRoomSubject2::~MatrixSumRoomSubject2()
+{
+    Unbind();
+}
+
+// ---- binding and parameters ----
+
+void MatrixSumRoomSubject2::Bind(const MatrixPtr& actual, const MatrixPtr& plan, const MatrixPtr& week)
+{
+    for (const MatrixPtr* source : {&m_actual, &m_plan, &m_week})
+        if (*source)
+            (*source)->RemoveReceiver(this);
+    m_actual = actual;
+    m_plan = plan;
+    m_week = week;
+    m_cache.valid = false;
+    for (const MatrixPtr* source : {&m_actual, &m_plan, &m_week})
+        if (*source)
+            (*source)->AddReceiver(this);
+}
+
+void MatrixSumRoomSubject2::Unbind()
+{
+    for (const MatrixPtr* source : {&m_actual, &m_plan, &m_week})
+        if (*source)
+            (*source)->RemoveReceiver(this);
+    m_actual.reset();
+    m_plan.reset();
+    m_week.reset();
+    UnbindLists();
+    m_memberRows.clear();
+    m_gradeEnds.clear();
+    m_cache = DatedCache();
+    m_changedCols[0].clear();
+    m_changedCols[1].clear();
+}
+
+bool MatrixSumRoomSubject2::SetDateRange(const Date& from, const Date& to)
+{
+    if (from == m_from && to == m_to)
+        return false;
+    SetDirty();
+    m_from = from;
+    m_to = to;
+    OnChanged(m_actual.get());
+    return true;
+}
+
+void MatrixSumRoomSubject2::SetWholeYear(bool wholeYear)
+{
+    if (wholeYear == m_wholeYear)
+        return;
+    m_wholeYear = wholeYear;
+    OnChanged(m_actual.get());
+}
+
+void MatrixSumRoomSubject2::SetSumWithTT(bool sumWithTT)
+{
+    if (sumWithTT == m_sumWithTT)
+        return;
+    m_sumWithTT = sumWithTT;
+    OnChanged(nullptr);
+}
+
+void MatrixSumRoomSubject2::CopyParamsTo(const std::shared_ptr<MatrixBase2>& other)
+{
+    auto* to = dynamic_cast<MatrixSumRoomSubject2*>(other.get());
+    if (!to)
+        return;
+    to->m_from = m_from;
+    to->m_to = m_to;
+    to->m_actual = m_actual;
+    to->m_plan = m_plan;
+    to->m_week = m_week;
+    to->SetDirty(false);
+}
+
+void MatrixSumRoomSubject2::OnInit()
+{
+    OnChanged(m_actual.get());
+    OnChanged(m_week.get());
+}
+
+// ---- marking dirty ----
+
+void MatrixSumRoomSubject2::MarkDirty(MatrixBase2* matrix)
+{
+    bool any = false;
+    if (!matrix) {
+        m_actualDirty = m_planDirty = m_weekDirty = true;
+        any = true;
+    }
+    if (matrix && matrix == m_actual.get()) {
+        m_actualDirty = true;
+        any = true;
+    }
+    if (matrix && matrix == m_plan.get()) {
+        m_planDirty = true;
+        any = true;
+    }
+    if (matrix && matrix == m_week.get()) {
+        m_weekDirty = true;
+        any = true;
+    }
+    if (any)
+        SetDirty();
+}
+
+void MatrixSumRoomSubject2::OnChanged(MatrixBase2* matrix)
+{
+    MarkDirty(matrix);
+}
+
+void MatrixSumRoomSubject2::OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* /*oldCell*/,
+                                          CellBase2* /*newCell*/)
+{
+    if (!m_actual || !m_plan || !m_week || !matrix || !pos)
+        return;
+    matrix->Update();
+    if (pos->x < 0 || static_cast<unsigned>(pos->x) >= matrix->GetColCount())
+        return;
+    // A lesson of one period changed: only that period needs counting again, unless more is pending.
+    bool recorded = false;
+    for (int set = 0; set < 2; ++set) {
+        const MatrixPtr& source = set == 0 ? m_actual : m_plan;
+        if (matrix != source.get())
+            continue;
+        bool& full = set == 0 ? m_actualDirty : m_planDirty;
+        if (!full) {
+            m_changedCols[set].push_back(pos->x);
+            if (m_changedCols[set].size() > kMaxChangedCols)
+                full = true;
+        }
+        recorded = true;
+    }
+    if (matrix == m_week.get()) {
+        m_weekDirty = true;
+        recorded = true;
+    }
+    if (recorded)
+        SetDirty();
+}
+
+void MatrixSumRoomSubject2::OnSet(HeaderCellListBase* list, int /*index*/, CellBase2* /*oldCopy*/,
+                                  CellBase2* /*newCell*/, CommandList* /*followers*/)
+{
+    if (!list)
+        return;
+    const bool isRow = list == MutableRowList().get();
+    const bool isCol = list == MutableColList().get();
+    if (!isRow && !isCol)
+        return;
+    // A replaced subject may count as another subject now.
+    if (isCol)
+        MarkDirty(nullptr);
+    SendChanged();
+}
+
+// ---- recount ----
+
+bool MatrixSumRoomSubject2::onUpdate()
+{
+    const HeaderCellListPtr& rows = MutableRowList();
+    if ((rows ? rows->GetCount() : 0u) < MutableCells().size())
+        return false;
+    if (m_actualDirty || m_planDirty) {
+        m_actualDirty = m_planDirty = false;
+        m_changedCols[0].clear();
+        m_changedCols[1].clear();
+        RecountDated(false);
+    } else if (!m_changedCols[0].empty() || !m_changedCols[1].empty()) {
+        RecountDated(true);
+    }
+    if (m_weekDirty) {
+        m_weekDirty = false;
+        RecountWeek();
+    }
+    return true;
+}
+
+MatrixSumRoomSubject2::Lookup MatrixSumRoomSubject2::MakeLookup()
+{
+    Lookup lookup;
+    for (const CellPtr& cell : MutableRowList()->GetCells()) {
+        lookup.rows.emplace(cell.get(), static_cast<int>(lookup.rowCells.size()));
+        lookup.rowCells.push_back(cell.get());
+    }
+    for (const CellPtr& cell : MutableColList()->GetCells()) {
+        lookup.cols.emplace(cell.get(), static_cast<int>(lookup.colCells.size()));
+        lookup.colCells.push_back(cell.get());
+    }
+    lookup.rows.erase(nullptr);
+    lookup.cols.erase(nullptr);
+    lookup.colCount = static_cast<int>(lookup.colCells.size());
+    lookup.colMap.resize(lookup.colCells.size());
+    for (size_t x = 0; x < lookup.colCells.size(); ++x) {
+        int col = static_cast<int>(x);
+        const CellBase2* cell = lookup.colCells[x];
+        if (m_sumWithTT && cell && cell->GetCellType() == CellKind::Subject) {
+            const auto* subject = static_cast<const CellSubject2*>(cell);
+            if (subject->m_teamTeaching) {
+                if (CellPtr same = subject->GetSameSubject()) {
+                    auto it = lookup.cols.find(same.get());
+                    col = it == lookup.cols.end() ? -1 : it->second;
+                }
+            }
+        }
+        lookup.colMap[x] = col;
+    }
+    return lookup;
+}
+
+int MatrixSumRoomSubject2::MapLesson(const CellBase2* cell, const Lookup& lookup) const
+{
+    if (!cell || cell->GetCellType() != CellKind::Lesson)
+        return -1;
+    const CellPtr room = cell->GetRefCell(1);
+    const CellPtr subject = cell->GetRefCell(2);
+    if (!room || !subject)
+        return -1;
+    auto row = lookup.rows.find(room.get());
+    auto col = lookup.cols.find(subject.get());
+    if (row == lookup.rows.end() || col == lookup.cols.end())
+        return -1;
+    const int mapped = lookup.colMap[static_cast<size_t>(col->second)];
+    if (mapped < 0)
+        return -1;
+    return row->second * lookup.colCount + mapped;
+}
+
+void MatrixSumRoomSubject2::CollectHits(MatrixBase2& source, int col, const Lookup& lookup,
+                                        std::vector<std::uint32_t>& out)
+{
+    out.clear();
+    if (++m_seenMark == 0) {
+        std::fill(m_seen.begin(), m_seen.end(), 0u);
+        m_seenMark = 1;
+    }
+    for (const CellRow& row : source.GetCells()) {
+        if (static_cast<size_t>(col) >= row.size())
+            continue;
+        const int pair = MapLesson(row[static_cast<size_t>(col)].get(), lookup);
+        if (pair < 0)
+            continue;
+        std::uint32_t& seen = m_seen[static_cast<size_t>(pair)];
+        if (seen != m_seenMark) {
+            seen = m_seenMark;
+            out.push_back(static_cast<std::uint32_t>(pair));
+        }
+    }
+}
+
+void MatrixSumRoomSubject2::RebuildMembersAndGrades()
+{
+    const CellVector& rows = MutableRowList()->GetCells();
+    const size_t rowCount = MutableCells().size();
+    m_memberRows.assign(rowCount, {});
+    std::vector<const std::string*> grades(rowCount, nullptr);
+    const HeaderCellListPtr& rowList = MutableRowList();
+    for (size_t r = 0; r < rowCount && r < rows.size(); ++r) {
+        const CellBase2* cell = rows[r].get();
+        if (!cell)
+            continue;
+        grades[r] = GradeNameOf(cell);
+        for (const CellPtr& member : cell->GetMemberCells()) {
+            const int index = rowList->IndexOf(member.get());
+            if (index >= 0 && static_cast<size_t>(index) < rowCount)
+                m_memberRows[r].push_back(index);
+        }
+    }
+    m_gradeEnds = MakeGradeEnds(grades);
+}
+
+std::vector<CellSumRoomSubject2*> MatrixSumRoomSubject2::SumCells()
+{
+    const CellGrid& grid = MutableCells();
+    const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
+    std::vector<CellSumRoomSubject2*> cells(grid.size() * cols, nullptr);
+    for (size_t y = 0; y < grid.size(); ++y)
+        for (size_t x = 0; x < cols && x < grid[y].size(); ++x) {
+            CellBase2* cell = grid[y][x].get();
+            if (cell && cell->GetCellType() == CellKind::SumRoomSubject)
+                cells[y * cols + x] = static_cast<CellSumRoomSubject2*>(cell);
+        }
+    return cells;
+}
+
+std::vector<std::vector<int>> MatrixSumRoomSubject2::Snapshot(int kind, long long& sum)
+{
+    sum = 0;
+    std::vector<std::vector<int>> values;
+    for (const CellRow& row : MutableCells()) {
+        std::vector<int> line(row.size(), 0);
+        for (size_t x = 0; x < row.size(); ++x)
+            if (row[x] && row[x]->GetCellType() == CellKind::SumRoomSubject) {
+                const auto& cell = static_cast<const CellSumRoomSubject2&>(*row[x]);
+                line[x] = kind == KindWeek ? cell.m_weekNum : cell.m_currNum;
+                sum += line[x];
+            }
+        values.push_back(std::move(line));
+    }
+    return values;
+}
+
+void MatrixSumRoomSubject2::StampChanged(const std::vector<std::vector<int>>& before, long long sumBefore, int kind)
+{
+    const CellGrid& grid = MutableCells();
+    // The first count after binding highlights nothing.
+    if (sumBefore == 0 || grid.size() != before.size() || grid.empty() || grid[0].size() != before[0].size())
+        return;
+    for (size_t y = 0; y < grid.size(); ++y)
+        for (size_t x = 0; x < grid[y].size() && x < before[y].size(); ++x) {
+            CellBase2* cell = grid[y][x].get();
+            if (!cell || cell->GetCellType() != CellKind::SumRoomSubject)
+                continue;
+            const auto* sum = static_cast<const CellSumRoomSubject2*>(cell);
+            if ((kind == KindWeek ? sum->m_weekNum : sum->m_currNum) != before[y][x])
+                cell->Touch();
+        }
+}
+
+void MatrixSumRoomSubject2::RankColumns(const std::vector<CellSumRoomSubject2*>& cells, int kind)
+{
+    const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
+    std::vector<RankEntry> entries;
+    for (size_t x = 0; x < cols; ++x) {
+        int start = 0;
+        for (int end : m_gradeEnds) {
+            entries.clear();
+            for (int y = start; y < end; ++y) {
+                CellSumRoomSubject2* cell = cells[static_cast<size_t>(y) * cols + x];
+                if (!cell)
+                    continue;
+                std::int32_t* mark = kind == KindActual ? &cell->m_currRank
+                                     : kind == KindCorrected ? &cell->m_offsetRank
+                                                             : &cell->m_weekRank;
+                *mark = 0;
+                int value = 0;
+                if (kind == KindActual)
+                    value = cell->m_currNum;
+                else if (kind == KindCorrected)
+                    value = cell->m_currNum != 0 ? cell->GetCurrNum(true) : 0;
+                else
+                    value = cell->m_weekNum;
+                if (value != 0)
+                    entries.push_back({value, mark});
+            }
+            ApplyRankRule(entries);
+            start = end;
+        }
+    }
+}
+
+bool MatrixSumRoomSubject2::CanRecountChanged(const Lookup& lookup, int first, int end) const
+{
+    const DatedCache& c = m_cache;
+    return c.valid && c.first == first && c.end == end && c.lookup.rowCells == lookup.rowCells &&
+           c.lookup.colCells == lookup.colCells && c.lookup.colMap == lookup.colMap && c.memberRows == m_memberRows;
+}
+
+void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
+{
+    std::vector<int> changed[2];
+    changed[0].swap(m_changedCols[0]);
+    changed[1].swap(m_changedCols[1]);
+    const bool cacheWasValid = m_cache.valid;
+    m_cache.valid = false;
+
+    if (!m_actual || !m_plan || !m_week)
+        return;
+    if (!m_actual->GetRowHeaderList() || !m_actual->GetColHeaderList())
+        return;
+    if (!MutableRowList() || !MutableColList() || MutableCells().empty())
+        return;
+
+    long long sumBefore = 0;
+    const std::vector<std::vector<int>> before = Snapshot(KindActual, sumBefore);
+    FitGridRows(0, CellKind::Room, 1, CellKind::Subject);
+    if (!m_plan->GetRowHeaderList() || !m_plan->GetColHeaderList())
+        return;
+
+    const Lookup lookup = MakeLookup();
+    const auto [first, end] = CountedColumns(*m_actual, m_wholeYear, m_from, m_to);
+    const CellGrid& actual = m_actual->GetCells();
+    const CellGrid& plan = m_plan->GetCells();
+    const bool shapesMatch =
+        !actual.empty() && !plan.empty() && actual.size() == plan.size() && actual[0].size() == plan[0].size();
+    std::vector<CellSumRoomSubject2*> cells = SumCells();
+
+    bool onlyChanged = false;
+    if (shapesMatch) {
+        RebuildMembersAndGrades();
+        // Counting the changed periods again builds on the counts the cells hold: only while the cells
+        // are those counted last, with the counts they were given.
+        onlyChanged = changedOnly && cacheWasValid && CanRecountChanged(lookup, first, end) &&
+                      m_cache.sourceRows == actual.size() && m_cache.sourceWidth == actual[0].size() &&
+                      m_cache.cells == cells;
+        for (size_t i = 0; onlyChanged && i < cells.size(); ++i)
+            if (cells[i] && (cells[i]->m_currNum != m_cache.counts[0][i] || cells[i]->m_planNum != m_cache.counts[1][i]))
+                onlyChanged = false;
+    }
+    if (!onlyChanged) {
+        for (CellSumRoomSubject2* cell : cells)
+            if (cell)
+                cell->m_currNum = cell->m_planNum = cell->m_currRank = cell->m_offsetRank = 0;
+        if (!shapesMatch)
+            return;
+    }
+
+    const size_t cols = static_cast<size_t>(lookup.colCount);
+    m_seen.assign(MutableCells().size() * cols, 0u);
+    m_seenMark = 0;
+    auto apply = [&](const std::vector<std::uint32_t>& hits, int set, int delta) {
+        for (std::uint32_t pair : hits) {
+            const size_t row = pair / cols;
+            const size_t col = pair % cols;
+            auto add = [&](size_t r) {
+                if (CellSumRoomSubject2* cell = cells[r * cols + col])
+                    (set == 0 ? cell->m_currNum : cell->m_planNum) += delta;
+            };
+            add(row);
+            for (int member : m_memberRows[row])
+                add(static_cast<size_t>(member));
+        }
+    };
+
+    std::vector<std::uint32_t> hits;
+    if (onlyChanged) {
+        for (int set = 0; set < 2; ++set) {
+            std::vector<int>& xs = changed[set];
+            std::sort(xs.begin(), xs.end());
+            xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+            MatrixBase2& source = set == 0 ? *m_actual : *m_plan;
+            for (int x : xs) {
+                if (x < first || x >= end)
+                    continue;
+                std::vector<std::uint32_t>& old = m_cache.hits[set][static_cast<size_t>(x - first)];
+                CollectHits(source, x, lookup, hits);
+                apply(old, set, -1);
+                apply(hits, set, 1);
+                old = hits;
+            }
+        }
+    } else {
+        m_cache.lookup = lookup;
+        m_cache.first = first;
+        m_cache.end = end;
+        m_cache.memberRows = m_memberRows;
+        m_cache.sourceRows = actual.size();
+        m_cache.sourceWidth = actual[0].size();
+        for (int set = 0; set < 2; ++set) {
+            m_cache.hits[set].assign(static_cast<size_t>(end - first), {});
+            MatrixBase2& source = set == 0 ? *m_actual : *m_plan;
+            for (int p = first; p < end; ++p) {
+                std::vector<std::uint32_t>& stored = m_cache.hits[set][static_cast<size_t>(p - first)];
+                CollectHits(source, p, lookup, stored);
+                apply(stored, set, 1);
+            }
+        }
+    }
+
+    RankColumns(cells, KindActual);
+    RankColumns(cells, KindCorrected);
+
+    m_cache.cells = cells;
+    for (int set = 0; set < 2; ++set) {
+        m_cache.counts[set].resize(cells.size());
+        for (size_t i = 0; i < cells.size(); ++i)
+            m_cache.counts[set][i] = cells[i] ? (set == 0 ? cells[i]->m_currNum : cells[i]->m_planNum) : 0;
+    }
+    m_cache.valid = true;
+
+    StampChanged(before, sumBefore, KindActual);
+    SendChanged();
+}
+
+void MatrixSumRoomSubject2::RecountWeek()
+{
+    if (!m_actual || !m_plan || !m_week)
+        return;
+    if (!m_actual->GetRowHeaderList() || !m_actual->GetColHeaderList())
+        return;
+    if (!m_week->GetRowHeaderList() || !m_week->GetColHeaderList())
+        return;
+    if (!MutableRowList() || !MutableColList() || MutableCells().empty())
+        return;
+
+    long long sumBefore = 0;
+    const std::vector<std::vector<int>> before = Snapshot(KindWeek, sumBefore);
+    FitGridRows(0, CellKind::Room, 1, CellKind::Subject);
+    std::vector<CellSumRoomSubject2*> cells = SumCells();
+    for (CellSumRoomSubject2* cell : cells)
+        if (cell)
+            cell->m_weekNum = cell->m_weekRank = 0;
+    const CellGrid& week = m_week->GetCells();
+    if (week.empty())
+        return;
+
+    const Lookup lookup = MakeLookup();
+    RebuildMembersAndGrades();
+    const size_t cols = static_cast<size_t>(lookup.colCount);
+    m_seen.assign(MutableCells().size() * cols, 0u);
+    m_seenMark = 0;
+    std::vector<std::uint32_t> hits;
+    const int slots = static_cast<int>(m_week->GetColCount());
+    for (int s = 0; s < slots; ++s) {
+        CollectHits(*m_week, s, lookup, hits);
+        for (std::uint32_t pair : hits) {
+            const size_t row = pair / cols;
+            const size_t col = pair % cols;
+            if (CellSumRoomSubject2* cell = cells[row * cols + col])
+                ++cell->m_weekNum;
+            for (int member : m_memberRows[row])
+                if (CellSumRoomSubject2* cell = cells[static_cast<size_t>(member) * cols + col])
+                    ++cell->m_weekNum;
+        }
+    }
+    RankColumns(cells, KindWeek);
+    StampChanged(before, sumBefore, KindWeek);
+    SendChanged();
+}
+
+// ---- corrections in the document file ----
+
+void MatrixSumRoomSubject2::WriteExtra(SerializeArchive& ar)
+{
+    struct Entry {
+        std::string subject;
+        std::string room;
+        std::int32_t curr;
+        std::int32_t plan;
+    };
+    std::vector<Entry> entries;
+    for (const CellRow& row : MutableCells())
+        for (const CellPtr& cell : row) {
+            if (!cell || cell->GetCellType() != CellKind::SumRoomSubject)
+                continue;
+            const auto& sum = static_cast<const CellSumRoomSubject2&>(*cell);
+            const CellPtr room = sum.GetRefCell(0);
+            const CellPtr subject = sum.GetRefCell(1);
+            if (!room || !subject || (sum.m_currOffset == 0 && sum.m_planOffset == 0))
+                continue;
+            entries.push_back({subject->GetName(), room->GetName(), sum.m_currOffset, sum.m_planOffset});
+        }
+    if (entries.empty())
+        return;
+    ar.WriteString(kOffsetTag);
+    ar.WriteUInt32(static_cast<std::uint32_t>(entries.size()));
+    for (const Entry& e : entries) {
+        ar.WriteString(e.subject);
+        ar.WriteString(e.room);
+        ar.WriteInt32(e.curr);
+        ar.WriteInt32(e.plan);
+    }
+}
+
+bool MatrixSumRoomSubject2::ReadExtra(const std::string& tag, SerializeArchive& ar)
+{
+    if (tag != kOffsetTag)
+        return false;
+    const std::uint32_t count = ar.ReadUInt32();
+    // Two texts of at least their length byte and two 32-bit numbers each.
+    ar.CheckCount(count, 10);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::string subject = ar.ReadString();
+        const std::string room = ar.ReadString();
+        const std::int32_t curr = ar.ReadInt32();
+        const std::int32_t plan = ar.ReadInt32();
+        const HeaderCellListPtr& rows = MutableRowList();
+        const HeaderCellListPtr& cols = MutableColList();
+        const int x = cols ? cols->IndexOfName(subject) : -1;
+        const int y = rows ? rows->IndexOfName(room) : -1;
+        if (x < 0 || y < 0) {
+            const std::string message = "時数補正値の読み込みに失敗しました。" + subject + "-" + room;
+            ThrowError(ThrowException("matrixsumroomsubject2", __LINE__), ERRTYPE_MESSAGE, message.c_str());
+        }
+        const CPoint pos(x, y);
+        if (!IsValidPos(pos))
+            continue;
+        const CellPtr& current = MutableCells()[static_cast<size_t>(y)][static_cast<size_t>(x)];
+        CellPtr copy = current ? current->Clone() : MakeTemplateCopy();
+        auto* sum = dynamic_cast<CellSumRoomSubject2*>(copy.get());
+        if (!sum)
+            continue;
+        if (!current) {
+            sum->SetRefCell(0, rows->GetCells()[static_cast<size_t>(y)], CellKind::Room);
+            sum->SetRefCell(1, cols->GetCells()[static_cast<size_t>(x)], CellKind::Subject);
+        }
+        sum->m_currOffset = curr;
+        sum->m_planOffset = plan;
+        // Loading records no undo step.
+        SetCell(pos, copy);
+    }
+    return true;
+}
+
+// ---- corrections for the other summaries ----
+
+RoomSubjectOffsets::RoomSubjectOffsets(MatrixSumRoomSubject2* sum)
+{
+    if (!sum)
+        return;
+    m_grid = &sum->GetCells();
+    m_rowList = sum->GetRowHeaderList().get();
+    m_colList = sum->GetColHeaderList().get();
+    if (m_rowList)
+        for (size_t i = 0; i < m_rowList->GetCount(); ++i)
+            m_rows.emplace(m_rowList->GetCells()[i].get(), static_cast<int>(i));
+    if (m_colList)
+        for (size_t i = 0; i < m_colList->GetCount(); ++i)
+            m_cols.emplace(m_colList->GetCells()[i].get(), static_cast<int>(i));
+}
+
+int RoomSubjectOffsets::Get(const CellBase2* room, const CellBase2* subject, bool plan) const
+{
+    if (!m_grid || !m_rowList || !m_colList || !room || !subject)
+        return 0;
+    // The summary's own class and subject cells, else those of the same names.
+    auto r = m_rows.find(room);
+    auto c = m_cols.find(subject);
+    const int y = r != m_rows.end() ? r->second : m_rowList->IndexOfName(room->GetName());
+    const int x = c != m_cols.end() ? c->second : m_colList->IndexOfName(subject->GetName());
+    if (y < 0 || x < 0 || static_cast<size_t>(y) >= m_grid->size() ||
+        static_cast<size_t>(x) >= (*m_grid)[static_cast<size_t>(y)].size())
+        return 0;
+    const CellBase2* cell = (*m_grid)[static_cast<size_t>(y)][static_cast<size_t>(x)].get();
+    if (!cell || cell->GetCellType() != CellKind::SumRoomSubject)
+        return 0;
+    const auto* sumCell = static_cast<const CellSumRoomSubject2*>(cell);
+    return plan ? sumCell->m_planOffset : sumCell->m_currOffset;
+}

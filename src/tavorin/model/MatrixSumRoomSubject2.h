@@ -1,0 +1,125 @@
+#pragma once
+
+#include "CellSum.h"
+#include "Date.h"
+#include "MatrixSumBase.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Classes x subjects: the lesson periods of each class in each subject, in the actual and the planned
+// dated timetables over a counting period and in the current week pattern, with the corrections the
+// user enters per class and subject (the only part of it the document file keeps).
+//
+// It counts lazily: its sources only mark it dirty. A change of single lessons is followed by
+// recounting just the periods that changed, which gives the counts a full recount would; anything else
+// (a source's shape, a list, the members of a class, the counting period) recounts everything.
+class MatrixSumRoomSubject2 : public MatrixSumBase {
+public:
+    static constexpr const char* kOffsetTag = "MatrixSumRoomSubject2_OffsetInfo";
+
+    MatrixSumRoomSubject2();
+    ~MatrixSumRoomSubject2() override;
+
+    int GetMatrixType() const override { return MatrixKind::SumRoomSubject; }
+    void WriteExtra(SerializeArchive& ar) override;
+    bool ReadExtra(const std::string& tag, SerializeArchive& ar) override;
+    bool onUpdate() override;
+    void OnInit() override;
+    void CopyParamsTo(const std::shared_ptr<MatrixBase2>& other) override;
+
+    void OnChanged(MatrixBase2* matrix) override;
+    void OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* oldCell, CellBase2* newCell) override;
+    void OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,
+               CommandList* followers) override;
+
+    void Bind(const MatrixPtr& actual, const MatrixPtr& plan, const MatrixPtr& week);
+    void Unbind();
+    bool SetDateRange(const Date& from, const Date& to);
+    void SetWholeYear(bool wholeYear);
+    void SetSumWithTT(bool sumWithTT);
+
+    const Date& GetDateFrom() const { return m_from; }
+    const Date& GetDateTo() const { return m_to; }
+    bool IsWholeYear() const { return m_wholeYear; }
+    bool IsSumWithTT() const { return m_sumWithTT; }
+    const MatrixPtr& GetActualSource() const { return m_actual; }
+    const MatrixPtr& GetPlanSource() const { return m_plan; }
+    const MatrixPtr& GetWeekSource() const { return m_week; }
+    const std::vector<std::vector<int>>& GetMemberRows() const { return m_memberRows; }
+    const std::vector<int>& GetGradeEnds() const { return m_gradeEnds; }
+
+private:
+    // Row and column lookups of one recount; a pair is row * columns + column.
+    struct Lookup {
+        std::unordered_map<const CellBase2*, int> rows;
+        std::unordered_map<const CellBase2*, int> cols;
+        std::vector<int> colMap; // the column a subject counts in (team teaching), -1 for none
+        std::vector<const CellBase2*> rowCells;
+        std::vector<const CellBase2*> colCells;
+        int colCount = 0;
+    };
+    // What a dated recount counted, so that changed periods can be recounted alone.
+    struct DatedCache {
+        bool valid = false;
+        Lookup lookup;
+        std::vector<std::vector<int>> memberRows;
+        int first = 0;
+        int end = 0;
+        size_t sourceRows = 0;
+        size_t sourceWidth = 0;
+        std::vector<std::vector<std::uint32_t>> hits[2]; // per counted period, the pairs, actual then plan
+        std::vector<CellSumRoomSubject2*> cells;          // the cells counted, row-major
+        std::vector<int> counts[2];                       // and the counts they were left with
+    };
+
+    void MarkDirty(MatrixBase2* matrix);
+    Lookup MakeLookup();
+    int MapLesson(const CellBase2* cell, const Lookup& lookup) const;
+    void CollectHits(MatrixBase2& source, int col, const Lookup& lookup, std::vector<std::uint32_t>& out);
+    void RebuildMembersAndGrades();
+    std::vector<CellSumRoomSubject2*> SumCells();
+    void RecountDated(bool changedOnly);
+    void RecountWeek();
+    bool CanRecountChanged(const Lookup& lookup, int first, int end) const;
+    void RankColumns(const std::vector<CellSumRoomSubject2*>& cells, int kind);
+    void StampChanged(const std::vector<std::vector<int>>& before, long long sumBefore, int kind);
+    std::vector<std::vector<int>> Snapshot(int kind, long long& sum);
+
+    Date m_from;
+    Date m_to;
+    bool m_wholeYear = false;
+    bool m_sumWithTT = true;
+    MatrixPtr m_actual;
+    MatrixPtr m_plan;
+    MatrixPtr m_week;
+    std::vector<std::vector<int>> m_memberRows;
+    std::vector<int> m_gradeEnds;
+    bool m_actualDirty = true;
+    bool m_planDirty = true;
+    bool m_weekDirty = true;
+
+    // Source columns changed one place at a time since the last recount: actual, plan.
+    std::vector<int> m_changedCols[2];
+    DatedCache m_cache;
+    std::vector<std::uint32_t> m_seen; // per pair, the last period that marked it
+    std::uint32_t m_seenMark = 0;
+};
+
+// The corrections a class-by-subject summary holds, looked up by class and subject cell many times in a
+// row. Reading it brings the summary up to date.
+class RoomSubjectOffsets {
+public:
+    explicit RoomSubjectOffsets(MatrixSumRoomSubject2* sum);
+    // 0 without a class or a subject, or where the summary holds no class-by-subject cell for them.
+    int Get(const CellBase2* room, const CellBase2* subject, bool plan) const;
+
+private:
+    const CellGrid* m_grid = nullptr;
+    HeaderCellListBase* m_rowList = nullptr;
+    HeaderCellListBase* m_colList = nullptr;
+    std::unordered_map<const CellBase2*, int> m_rows;
+    std::unordered_map<const CellBase2*, int> m_cols;
+};

@@ -1,0 +1,793 @@
+#include "MatrixSumSubjectRoomWeek.h"
+
+#include "CellDate.h"
+#include "CellLesson.h"
+#include "CellMaster.h"
+#include "CellPeriod.h"
+#include "MatrixSumHost.h"
+#include "MatrixSumRoomSubject2.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <tuple>
+
+namespace {
+
+// Recounting more changed lessons than this week by week costs more than a full recount.
+constexpr size_t kMaxChangedCols = 256;
+
+struct Before {
+    size_t y;
+    size_t x;
+    int week;
+    int weekWithOffset;
+};
+
+} // namespace
+
+bool MatrixSumSubjectRoomWeek::CellTrio::operator<(const CellTrio& o) const
+{
+    return std::tie(m_subject, m_room, m_teacher) < std::tie(o.m_subject, o.m_room, o.m_teacher);
+}
+
+size_t MatrixSumSubjectRoomWeek::CellTrio::Hash() const
+{
+    const std::hash<const void*> h;
+    size_t seed = h(m_subject);
+    seed ^= h(m_room) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+    seed ^= h(m_teacher) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+    return seed;
+}
+
+MatrixSumSubjectRoomWeek::MatrixSumSubjectRoomWeek() : MatrixSumBase(false)
+{
+}
+
+MatrixSumSubjectRoomWeek::~MatrixSumSubjectRoomWeek()
+{
+    Unbind();
+}
+
+// ---- binding ----
+
+void MatrixSumSubjectRoomWeek::Bind(const MatrixPtr& actual, const MatrixPtr& plan, const MatrixPtr& week,
+                                    HeaderCellListBase* teachers, HeaderCellListBase* rooms,
+                                    HeaderCellListBase* subjects)
+{
+    for (const MatrixPtr* source : {&m_actual, &m_plan, &m_week})
+        if (*source)
+            (*source)->RemoveReceiver(this);
+    for (HeaderCellListBase* list : {m_teachers, m_rooms, m_subjects})
+        if (list)
+            list->RemoveReceiver(this);
+    m_actual = actual;
+    m_plan = plan;
+    m_week = week;
+    m_teachers = teachers;
+    m_rooms = rooms;
+    m_subjects = subjects;
+    m_cache[0].valid = m_cache[1].valid = false;
+    for (const MatrixPtr* source : {&m_actual, &m_plan, &m_week})
+        if (*source)
+            (*source)->AddReceiver(this);
+    for (HeaderCellListBase* list : {m_teachers, m_rooms, m_subjects})
+        if (list)
+            list->AddReceiver(this);
+    OnChanged(nullptr);
+}
+
+void MatrixSumSubjectRoomWeek::Unbind()
+{
+    SetClassSum(nullptr);
+    for (const MatrixPtr* source : {&m_actual, &m_plan, &m_week})
+        if (*source)
+            (*source)->RemoveReceiver(this);
+    for (HeaderCellListBase* list : {m_teachers, m_rooms, m_subjects})
+        if (list)
+            list->RemoveReceiver(this);
+    m_actual.reset();
+    m_plan.reset();
+    m_week.reset();
+    m_teachers = m_rooms = m_subjects = nullptr;
+    UnbindLists();
+    m_memberRows.clear();
+    m_groupEnds.clear();
+    m_rowIndex.clear();
+    m_cache[0] = SetCache();
+    m_cache[1] = SetCache();
+}
+
+void MatrixSumSubjectRoomWeek::SetClassSum(MatrixSumRoomSubject2* classSum)
+{
+    if (m_classSum)
+        m_classSum->RemoveReceiver(this);
+    m_classSum = classSum;
+    if (m_classSum)
+        m_classSum->AddReceiver(this);
+}
+
+void MatrixSumSubjectRoomWeek::CopyParamsTo(const std::shared_ptr<MatrixBase2>& other)
+{
+    auto* to = dynamic_cast<MatrixSumSubjectRoomWeek*>(other.get());
+    if (!to)
+        return;
+    to->m_actual = m_actual;
+    to->m_plan = m_plan;
+    to->m_week = m_week;
+    to->m_classSum = m_classSum;
+    to->SetDirty(false);
+    to->m_rowIndex.clear();
+}
+
+void MatrixSumSubjectRoomWeek::OnCellReplaced(const CPoint& /*pos*/, CellBase2* /*oldCopy*/, CellBase2* /*newCell*/)
+{
+    // The counts of a replaced cell are not those counted last: the next recount starts afresh.
+    m_cache[0].valid = m_cache[1].valid = false;
+}
+
+// ---- marking dirty ----
+
+void MatrixSumSubjectRoomWeek::MarkDirty(MatrixBase2* matrix)
+{
+    bool any = false;
+    if (!matrix) {
+        m_actualDirty = m_planDirty = true;
+        any = true;
+    }
+    if (matrix && matrix == m_plan.get()) {
+        m_planDirty = true;
+        any = true;
+    }
+    if (matrix && matrix == m_actual.get()) {
+        m_actualDirty = true;
+        any = true;
+    }
+    if (any)
+        SetDirty();
+}
+
+void MatrixSumSubjectRoomWeek::OnChanged(MatrixBase2* matrix)
+{
+    if (!MutableRowList() || !MutableColList() || !m_teachers || !m_rooms || !m_subjects)
+        return;
+    MarkDirty(matrix);
+}
+
+void MatrixSumSubjectRoomWeek::OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* /*oldCell*/,
+                                             CellBase2* newCell)
+{
+    if (!m_actual || !m_plan || !matrix || !pos)
+        return;
+    m_actual->Update();
+    if (!m_actual->GetRowHeaderList() || !m_actual->GetColHeaderList())
+        return;
+    if (!MutableRowList() || !MutableColList() || !m_teachers || !m_rooms || !m_subjects)
+        return;
+    const bool fromClassSum = m_classSum && matrix == static_cast<MatrixBase2*>(m_classSum);
+    if (!fromClassSum && matrix != m_actual.get() && matrix != m_plan.get() && matrix != m_week.get())
+        return;
+
+    for (int set = 0; set < 2; ++set) {
+        const MatrixPtr& source = set == 0 ? m_actual : m_plan;
+        bool& full = set == 0 ? m_actualDirty : m_planDirty;
+        if (matrix == source.get() && !full) {
+            m_changedCols[set].push_back(pos->x);
+            if (m_changedCols[set].size() > kMaxChangedCols)
+                full = true;
+        }
+        // A correction changed: the counts stay, the corrections and the ranks follow.
+        if (fromClassSum)
+            m_changedOnly[set] = true;
+    }
+    if (matrix == m_week.get())
+        m_actualDirty = true;
+    SetDirty();
+
+    // A lesson whose pair has no row yet makes the document rebuild its pairs. A lesson without a
+    // subject never has one and is never counted, so it asks for nothing.
+    if (!newCell || newCell->GetCellType() != CellKind::Lesson)
+        return;
+    const CellPtr subject = newCell->GetRefCell(2);
+    if (!subject)
+        return;
+    const CellPtr room = newCell->GetRefCell(1);
+    CellPtr teacher = newCell->GetRefCell(0);
+    if (!teacher)
+        teacher = matrix->GetRowHeaderCell(*pos);
+    bool found = false;
+    if (!m_memberRows.empty())
+        found = m_rowIndex.count(CellTrio(subject.get(), room.get(), teacher.get())) != 0;
+    if (!found) {
+        if (MatrixSumHost* host = GetMatrixSumHost())
+            host->ResetSubjectRoomList();
+        m_memberRows.clear();
+    }
+}
+
+void MatrixSumSubjectRoomWeek::ListsChanged()
+{
+    if (MatrixSumHost* host = GetMatrixSumHost())
+        host->ResetSubjectRoomList();
+    m_memberRows.clear();
+    OnChanged(nullptr);
+}
+
+void MatrixSumSubjectRoomWeek::OnSet(HeaderCellListBase* list, int /*index*/, CellBase2* /*oldCopy*/,
+                                     CellBase2* /*newCell*/, CommandList* /*followers*/)
+{
+    if (!list)
+        return;
+    if (list == MutableRowList().get())
+        OnChanged(nullptr);
+    else if (list == m_teachers || list == m_rooms || list == m_subjects)
+        ListsChanged();
+}
+
+void MatrixSumSubjectRoomWeek::OnSwap(HeaderCellListBase* list, int /*first*/, int /*second*/)
+{
+    if (list && (list == MutableRowList().get() || list == m_teachers || list == m_rooms || list == m_subjects))
+        ListsChanged();
+}
+
+void MatrixSumSubjectRoomWeek::OnAfterDelete(HeaderCellListBase* list, int /*index*/, CellBase2* /*cell*/,
+                                             CommandList* /*followers*/)
+{
+    if (list && (list == MutableRowList().get() || list == m_teachers || list == m_rooms || list == m_subjects))
+        ListsChanged();
+}
+
+void MatrixSumSubjectRoomWeek::OnAfterInsert(HeaderCellListBase* list, int /*index*/, CellBase2* /*cell*/,
+                                             CommandList* /*followers*/)
+{
+    if (list && (list == MutableRowList().get() || list == m_teachers || list == m_rooms || list == m_subjects))
+        ListsChanged();
+}
+
+// ---- rows ----
+
+void MatrixSumSubjectRoomWeek::BuildRowIndex()
+{
+    if (!m_memberRows.empty() || !MutableRowList() || !MutableColList())
+        return;
+    if (MatrixSumHost* host = GetMatrixSumHost())
+        host->BuildSubjectRoomList();
+    const HeaderCellListPtr& rowList = MutableRowList();
+    if (!rowList)
+        return;
+    const CellVector& rows = rowList->GetCells();
+    const size_t rowCount = rows.size();
+    m_memberRows.assign(rowCount, {});
+    m_rowIndex.clear();
+    m_groupEnds.clear();
+    if (!m_rooms)
+        return;
+
+    struct RowKey {
+        CellSubject2* subject = nullptr;
+        CellRoom2* room = nullptr;
+        CellTeacher2* teacher = nullptr;
+    };
+    std::vector<RowKey> keys(rowCount);
+    for (size_t r = 0; r < rowCount; ++r) {
+        const auto* pair = dynamic_cast<const CellSubjectRoom*>(rows[r].get());
+        if (!pair)
+            continue;
+        keys[r] = {pair->GetSubject(), pair->GetRoom(), pair->GetTeacher()};
+        if (!keys[r].subject)
+            continue;
+        m_rowIndex.emplace(CellTrio(keys[r].subject, keys[r].room, keys[r].teacher), static_cast<int>(r));
+        // The first row of each subject.
+        m_rowIndex.emplace(CellTrio(keys[r].subject, nullptr, nullptr), static_cast<int>(r));
+    }
+    for (size_t r = 0; r < rowCount; ++r) {
+        const RowKey& k = keys[r];
+        if (!k.subject || !k.room)
+            continue;
+        for (const CellPtr& member : k.room->GetMemberCells()) {
+            auto it = m_rowIndex.find(CellTrio(k.subject, member.get(), k.teacher));
+            if (it != m_rowIndex.end() && static_cast<size_t>(it->second) < rowCount)
+                m_memberRows[r].push_back(it->second);
+        }
+    }
+    for (size_t i = 1; i < rowCount; ++i) {
+        const RowKey& a = keys[i - 1];
+        const RowKey& b = keys[i];
+        bool same = false;
+        if (a.subject == b.subject) {
+            if (a.room && b.room)
+                same = a.room->GetYearTypeRef().GetName() == b.room->GetYearTypeRef().GetName();
+            else if (!a.room && !b.room && a.teacher && b.teacher)
+                same = a.teacher->GetYearTypeIndex() == b.teacher->GetYearTypeIndex();
+        }
+        if (!same)
+            m_groupEnds.push_back(static_cast<int>(i));
+    }
+    m_groupEnds.push_back(static_cast<int>(rowCount));
+}
+
+int MatrixSumSubjectRoomWeek::FindRow(const CellBase2* subject, const CellBase2* room, const CellBase2* teacher)
+{
+    if (!m_rooms)
+        return -1;
+    BuildRowIndex();
+    auto it = m_rowIndex.find(CellTrio(subject, room, teacher));
+    return it == m_rowIndex.end() ? -1 : it->second;
+}
+
+bool MatrixSumSubjectRoomWeek::IsWeekPending(int week) const
+{
+    return week >= 0 && static_cast<size_t>(week) < m_pendingWeeks.size() && m_pendingWeeks[static_cast<size_t>(week)];
+}
+
+// ---- counting ----
+
+std::vector<int> MatrixSumSubjectRoomWeek::RowCorrections(int set)
+{
+    const HeaderCellListPtr& rowList = MutableRowList();
+    std::vector<int> out(rowList ? rowList->GetCount() : 0u, 0);
+    if (!rowList)
+        return out;
+
+    const RoomSubjectOffsets offsets(m_classSum);
+    const CellVector& rows = rowList->GetCells();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const auto* pair = dynamic_cast<const CellSubjectRoom*>(rows[r].get());
+        if (!pair)
+            continue;
+        const CellSubject2* subject = pair->GetSubject();
+        int value = offsets.Get(pair->GetRoom(), subject, set == 1);
+        value += set == 0 ? pair->m_currOffset : pair->m_planOffset;
+        if (subject)
+            value += set == 0 ? subject->m_currOffset : subject->m_planOffset;
+        out[r] = value;
+    }
+    return out;
+}
+
+std::vector<CellSumSubjectRoomWeek*> MatrixSumSubjectRoomWeek::SumCells()
+{
+    const CellGrid& grid = MutableCells();
+    const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
+    std::vector<CellSumSubjectRoomWeek*> cells(grid.size() * cols, nullptr);
+    for (size_t y = 0; y < grid.size(); ++y)
+        for (size_t x = 0; x < cols && x < grid[y].size(); ++x) {
+            CellBase2* cell = grid[y][x].get();
+            if (cell && cell->GetCellType() == CellKind::SumSubjectRoomWeek)
+                cells[y * cols + x] = static_cast<CellSumSubjectRoomWeek*>(cell);
+        }
+    return cells;
+}
+
+void MatrixSumSubjectRoomWeek::ClearCounts(int set)
+{
+    if (set != 0 && set != 1)
+        return;
+    ClearCountsWith(set, RowCorrections(set));
+}
+
+void MatrixSumSubjectRoomWeek::ClearCountsWith(int set, const std::vector<int>& corrections)
+{
+    const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
+    const std::vector<CellSumSubjectRoomWeek*> cells = SumCells();
+    const size_t rows = cols ? cells.size() / cols : 0;
+    for (size_t y = 0; y < rows; ++y) {
+        const int correction = y < corrections.size() ? corrections[y] : 0;
+        for (size_t x = 0; x < cols; ++x) {
+            CellSumSubjectRoomWeek* cell = cells[y * cols + x];
+            if (!cell)
+                continue;
+            CellSumSubjectRoomWeek::Counts& c = cell->m_counts;
+            c.weekNum[set] = c.yearTotal[set] = c.termTotal[set] = 0;
+            for (int kind = 0; kind < 2; ++kind)
+                c.order1[kind][set] = c.order2[kind][set] = c.order3[kind][set] = 0;
+            c.offset[set] = correction;
+        }
+    }
+    m_pendingWeeks.assign(m_pendingWeeks.size(), false);
+    m_cache[set].valid = false;
+    SendChanged();
+}
+
+void MatrixSumSubjectRoomWeek::CountPeriod(MatrixBase2& source, int col, int week, int set,
+                                           const std::vector<CellSumSubjectRoomWeek*>& cells)
+{
+    const size_t cols = MutableColList()->GetCount();
+    if (++m_seenMark == 0) {
+        std::fill(m_seen.begin(), m_seen.end(), 0u);
+        m_seenMark = 1;
+    }
+    const CellGrid& grid = source.GetCells();
+    const HeaderCellListPtr& teachers = source.GetRowHeaderList();
+    std::vector<int> hits;
+    auto hit = [&](const CellBase2* subject, const CellBase2* room, const CellBase2* teacher) {
+        auto it = m_rowIndex.find(CellTrio(subject, room, teacher));
+        if (it == m_rowIndex.end())
+            return false;
+        const size_t row = static_cast<size_t>(it->second);
+        if (row < m_seen.size() && m_seen[row] != m_seenMark) {
+            m_seen[row] = m_seenMark;
+            hits.push_back(it->second);
+        }
+        return true;
+    };
+    for (size_t t = 0; t < grid.size(); ++t) {
+        if (static_cast<size_t>(col) >= grid[t].size())
+            continue;
+        const CellBase2* cell = grid[t][static_cast<size_t>(col)].get();
+        if (!cell || cell->GetCellType() != CellKind::Lesson)
+            continue;
+        const CellPtr subject = cell->GetRefCell(2);
+        if (!subject)
+            continue;
+        const CellPtr room = cell->GetRefCell(1);
+        const CellPtr own = cell->GetRefCell(0);
+        const CellBase2* teacher = own.get();
+        if (!teacher && teachers && t < teachers->GetCount())
+            teacher = teachers->GetCells()[t].get();
+        if (!hit(subject.get(), room.get(), teacher))
+            continue;
+        if (room)
+            hit(subject.get(), room.get(), nullptr);
+        hit(subject.get(), nullptr, teacher);
+        hit(subject.get(), room.get(), own.get());
+    }
+    const size_t w = static_cast<size_t>(week);
+    for (int row : hits) {
+        if (CellSumSubjectRoomWeek* cell = cells[static_cast<size_t>(row) * cols + w])
+            ++cell->m_counts.weekNum[set];
+        for (int member : m_memberRows[static_cast<size_t>(row)])
+            if (CellSumSubjectRoomWeek* cell = cells[static_cast<size_t>(member) * cols + w])
+                ++cell->m_counts.weekNum[set];
+    }
+}
+
+void MatrixSumSubjectRoomWeek::Totals(int set, int fromWeek, const std::vector<CellSumSubjectRoomWeek*>& cells)
+{
+    const SetCache& cache = m_cache[set];
+    const size_t cols = MutableColList()->GetCount();
+    const size_t rows = cols ? cells.size() / cols : 0;
+    const size_t from = static_cast<size_t>(std::max(fromWeek, 0));
+    for (size_t y = 0; y < rows; ++y) {
+        int year = 0;
+        int term = 0;
+        if (from > 0)
+            if (const CellSumSubjectRoomWeek* prev = cells[y * cols + from - 1]) {
+                year = prev->m_counts.yearTotal[set];
+                term = prev->m_counts.termTotal[set];
+            }
+        for (size_t w = from; w < cols; ++w) {
+            CellSumSubjectRoomWeek* cell = cells[y * cols + w];
+            const int count = cell ? cell->m_counts.weekNum[set] : 0;
+            if (w == 0 || cache.termOfWeek[w] != cache.termOfWeek[w - 1])
+                term = 0;
+            year += count;
+            term += count;
+            if (cell) {
+                cell->m_counts.yearTotal[set] = year;
+                cell->m_counts.termTotal[set] = term;
+            }
+        }
+    }
+}
+
+void MatrixSumSubjectRoomWeek::Recount(int set)
+{
+    MatrixBase2* source = set == 0 ? m_actual.get() : m_plan.get();
+    m_cache[set].valid = false;
+    if (!source || !source->GetRowHeaderList() || !source->GetColHeaderList())
+        return;
+    m_pendingWeeks.clear();
+    m_memberRows.clear();
+    m_rowIndex.clear();
+    BuildRowIndex();
+    if (!MutableRowList() || !MutableColList())
+        return;
+
+    FitGridRows(0, CellKind::SubjectRoom, 1, CellKind::Week);
+    CellGrid& grid = MutableCells();
+    if (grid.empty())
+        return;
+    // A rebuilt pair list brings new pair cells: the rows' cells follow them.
+    const CellVector& pairs = MutableRowList()->GetCells();
+    for (size_t y = 0; y < grid.size() && y < pairs.size(); ++y)
+        if (!grid[y].empty() && grid[y][0] && pairs[y] && grid[y][0]->GetRefCount() > 0 &&
+            grid[y][0]->GetRefList()[0].LockDirect() != pairs[y])
+            for (const CellPtr& cell : grid[y])
+                if (cell)
+                    cell->SetRefCell(0, pairs[y], CellKind::SubjectRoom);
+
+    const size_t cols = MutableColList()->GetCount();
+    std::vector<CellSumSubjectRoomWeek*> cells = SumCells();
+    const size_t rows = grid.size();
+    long long sumWeek = 0;
+    long long sumWithOffset = 0;
+    std::vector<int> beforeWeek(cells.size(), 0);
+    std::vector<int> beforeWithOffset(cells.size(), 0);
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i]) {
+            beforeWeek[i] = cells[i]->GetWeekNum(false, false, set);
+            beforeWithOffset[i] = cells[i]->GetWeekNum(true, false, set);
+            sumWeek += beforeWeek[i];
+            sumWithOffset += beforeWithOffset[i];
+        }
+    const size_t firstRowLength = grid[0].size();
+
+    std::vector<int> corrections = RowCorrections(set);
+    ClearCountsWith(set, corrections);
+    m_pendingWeeks.assign(cols, false);
+
+    SetCache& cache = m_cache[set];
+    cache = SetCache();
+    cache.rowCorrections = std::move(corrections);
+    const CellGrid& sourceGrid = source->GetCells();
+    cache.sourceRows = sourceGrid.size();
+    cache.sourceWidth = sourceGrid.empty() ? 0 : sourceGrid[0].size();
+    for (const CellPtr& cell : MutableRowList()->GetCells())
+        cache.rowCells.push_back(cell.get());
+    std::unordered_map<std::string, int> weekByName;
+    const CellVector& weeks = MutableColList()->GetCells();
+    cache.termOfWeek.assign(cols, -1);
+    MatrixSumHost* host = GetMatrixSumHost();
+    for (size_t w = 0; w < cols; ++w) {
+        cache.colCells.push_back(weeks[w].get());
+        if (!weeks[w])
+            continue;
+        weekByName.emplace(weeks[w]->GetName(), static_cast<int>(w));
+        if (host && weeks[w]->GetCellType() == CellKind::Week)
+            cache.termOfWeek[w] = host->FindTermIndex(static_cast<const CellWeek*>(weeks[w].get())->GetDate());
+    }
+    cache.colsOfWeek.assign(cols, {});
+    const CellVector& periods = source->GetColHeaderList()->GetCells();
+    cache.weekOfCol.assign(periods.size(), -1);
+    Date::TimeValue lastDay = 0;
+    int lastWeek = -1;
+    bool haveLast = false;
+    for (size_t p = 0; p < periods.size(); ++p) {
+        const CellBase2* cell = periods[p].get();
+        if (!cell || cell->GetCellType() != CellKind::Hour)
+            continue;
+        const Date& date = static_cast<const CellHour2*>(cell)->GetDate();
+        if (!haveLast || date.GetTime() != lastDay) {
+            auto it = weekByName.find(date.GetMonday().FormatMonthDay("%d/%d"));
+            lastWeek = it == weekByName.end() ? -1 : it->second;
+            lastDay = date.GetTime();
+            haveLast = true;
+        }
+        cache.weekOfCol[p] = lastWeek;
+        if (lastWeek >= 0)
+            cache.colsOfWeek[static_cast<size_t>(lastWeek)].push_back(static_cast<int>(p));
+    }
+
+    m_seen.assign(rows, 0u);
+    m_seenMark = 0;
+    for (size_t p = 0; p < periods.size(); ++p)
+        if (cache.weekOfCol[p] >= 0)
+            CountPeriod(*source, static_cast<int>(p), cache.weekOfCol[p], set, cells);
+    Totals(set, 0, cells);
+    m_pendingWeeks.assign(cols, true);
+
+    long long newWeek = 0;
+    long long newWithOffset = 0;
+    const bool sameShape = grid.size() == rows && grid[0].size() == firstRowLength;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (!cells[i])
+            continue;
+        const int week = cells[i]->GetWeekNum(false, false, set);
+        const int withOffset = cells[i]->GetWeekNum(true, false, set);
+        newWeek += week;
+        newWithOffset += withOffset;
+        if (sameShape && ((sumWeek != 0 && week != beforeWeek[i]) || (sumWithOffset != 0 && withOffset != beforeWithOffset[i])))
+            cells[i]->Touch();
+    }
+    cache.weekSum = newWeek;
+    cache.weekOffsetSum = newWithOffset;
+    cache.valid = true;
+    SendChanged();
+}
+
+bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changedCols)
+{
+    SetCache& cache = m_cache[set];
+    MatrixBase2* source = set == 0 ? m_actual.get() : m_plan.get();
+    if (!cache.valid || !source || !source->GetRowHeaderList() || !source->GetColHeaderList())
+        return false;
+    const HeaderCellListPtr& rowList = MutableRowList();
+    const HeaderCellListPtr& colList = MutableColList();
+    CellGrid& grid = MutableCells();
+    if (!rowList || !colList || m_memberRows.empty() || grid.size() != rowList->GetCount() ||
+        cache.rowCells.size() != rowList->GetCount() || cache.colCells.size() != colList->GetCount())
+        return false;
+    for (size_t i = 0; i < cache.rowCells.size(); ++i)
+        if (cache.rowCells[i] != rowList->GetCells()[i].get())
+            return false;
+    for (size_t i = 0; i < cache.colCells.size(); ++i)
+        if (cache.colCells[i] != colList->GetCells()[i].get())
+            return false;
+    const CellGrid& sourceGrid = source->GetCells();
+    if (sourceGrid.size() != cache.sourceRows || (sourceGrid.empty() ? 0 : sourceGrid[0].size()) != cache.sourceWidth ||
+        source->GetColHeaderList()->GetCount() != cache.weekOfCol.size())
+        return false;
+    MatrixSumHost* host = GetMatrixSumHost();
+    const CellVector& weeks = colList->GetCells();
+    for (size_t w = 0; w < weeks.size(); ++w) {
+        int term = -1;
+        if (host && weeks[w] && weeks[w]->GetCellType() == CellKind::Week)
+            term = host->FindTermIndex(static_cast<const CellWeek*>(weeks[w].get())->GetDate());
+        if (term != cache.termOfWeek[w])
+            return false;
+    }
+
+    const size_t cols = colList->GetCount();
+    auto at = [&](size_t y, size_t x) -> CellSumSubjectRoomWeek* {
+        if (y >= grid.size() || x >= grid[y].size())
+            return nullptr;
+        CellBase2* cell = grid[y][x].get();
+        return cell && cell->GetCellType() == CellKind::SumSubjectRoomWeek ? static_cast<CellSumSubjectRoomWeek*>(cell)
+                                                                             : nullptr;
+    };
+
+    // The weeks the changed lessons fall in, and the rows whose correction changed.
+    std::vector<int> weeksChanged;
+    for (int x : changedCols)
+        if (x >= 0 && static_cast<size_t>(x) < cache.weekOfCol.size() && cache.weekOfCol[static_cast<size_t>(x)] >= 0)
+            weeksChanged.push_back(cache.weekOfCol[static_cast<size_t>(x)]);
+    std::sort(weeksChanged.begin(), weeksChanged.end());
+    weeksChanged.erase(std::unique(weeksChanged.begin(), weeksChanged.end()), weeksChanged.end());
+    const std::vector<int> corrections = RowCorrections(set);
+    std::vector<size_t> rowsChanged;
+    for (size_t y = 0; y < corrections.size(); ++y)
+        if (corrections[y] != cache.rowCorrections[y])
+            rowsChanged.push_back(y);
+
+    std::vector<Before> before;
+    auto remember = [&](size_t y, size_t x) {
+        if (const CellSumSubjectRoomWeek* cell = at(y, x))
+            before.push_back({y, x, cell->GetWeekNum(false, false, set), cell->GetWeekNum(true, false, set)});
+    };
+    for (int w : weeksChanged)
+        for (size_t y = 0; y < grid.size(); ++y)
+            remember(y, static_cast<size_t>(w));
+    for (size_t y : rowsChanged)
+        for (size_t x = 0; x < cols; ++x)
+            remember(y, x);
+
+    for (size_t y : rowsChanged)
+        for (size_t x = 0; x < cols; ++x)
+            if (CellSumSubjectRoomWeek* cell = at(y, x))
+                cell->m_counts.offset[set] = corrections[y];
+    cache.rowCorrections = corrections;
+    SendChanged();
+
+    if (!weeksChanged.empty()) {
+        // Only the changed weeks' columns and the totals from the first of them on are touched.
+        const size_t firstWeek = static_cast<size_t>(weeksChanged.front());
+        std::vector<CellSumSubjectRoomWeek*> cells(grid.size() * cols, nullptr);
+        for (size_t y = 0; y < grid.size(); ++y)
+            for (size_t x = firstWeek > 0 ? firstWeek - 1 : 0; x < cols; ++x)
+                cells[y * cols + x] = at(y, x);
+        for (int w : weeksChanged)
+            for (size_t y = 0; y < grid.size(); ++y)
+                if (CellSumSubjectRoomWeek* cell = cells[y * cols + static_cast<size_t>(w)])
+                    cell->m_counts.weekNum[set] = 0;
+        m_seen.assign(grid.size(), 0u);
+        m_seenMark = 0;
+        for (int w : weeksChanged)
+            for (int p : cache.colsOfWeek[static_cast<size_t>(w)])
+                CountPeriod(*source, p, w, set, cells);
+        Totals(set, weeksChanged.front(), cells);
+    }
+
+    if (m_pendingWeeks.size() != cols)
+        m_pendingWeeks.assign(cols, true);
+    const size_t firstPending = !rowsChanged.empty() ? 0
+                                : weeksChanged.empty() ? cols
+                                                       : static_cast<size_t>(weeksChanged.front());
+    for (size_t w = firstPending; w < cols; ++w)
+        m_pendingWeeks[w] = true;
+
+    const long long sumWeek = cache.weekSum;
+    const long long sumWithOffset = cache.weekOffsetSum;
+    for (const Before& b : before) {
+        CellSumSubjectRoomWeek* cell = at(b.y, b.x);
+        const int week = cell->GetWeekNum(false, false, set);
+        const int withOffset = cell->GetWeekNum(true, false, set);
+        if ((sumWeek != 0 && week != b.week) || (sumWithOffset != 0 && withOffset != b.weekWithOffset))
+            cell->Touch();
+    }
+    // Each place counts once in the sums, however often it was remembered.
+    std::sort(before.begin(), before.end(), [](const Before& a, const Before& b) {
+        return std::tie(a.y, a.x) < std::tie(b.y, b.x);
+    });
+    before.erase(std::unique(before.begin(), before.end(),
+                             [](const Before& a, const Before& b) { return a.y == b.y && a.x == b.x; }),
+                 before.end());
+    for (const Before& b : before) {
+        const CellSumSubjectRoomWeek* cell = at(b.y, b.x);
+        cache.weekSum += cell->GetWeekNum(false, false, set) - b.week;
+        cache.weekOffsetSum += cell->GetWeekNum(true, false, set) - b.weekWithOffset;
+    }
+    SendChanged();
+    return true;
+}
+
+bool MatrixSumSubjectRoomWeek::onUpdate()
+{
+    const HeaderCellListPtr& rows = MutableRowList();
+    if ((rows ? rows->GetCount() : 0u) != MutableCells().size()) {
+        if (MatrixSumHost* host = GetMatrixSumHost())
+            host->ResetSubjectRoomList();
+        m_memberRows.clear();
+        BuildRowIndex();
+        // The rows are other pairs now: neither set's counts belong to them.
+        m_actualDirty = m_planDirty = true;
+    }
+    for (int set : {1, 0}) {
+        bool& full = set == 0 ? m_actualDirty : m_planDirty;
+        std::vector<int> changed;
+        changed.swap(m_changedCols[set]);
+        const bool only = m_changedOnly[set];
+        m_changedOnly[set] = false;
+        if (full) {
+            full = false;
+            Recount(set);
+        } else if (!changed.empty() || only) {
+            if (!RecountChanged(set, changed))
+                Recount(set);
+        }
+    }
+    return true;
+}
+
+// ---- rankings ----
+
+void MatrixSumSubjectRoomWeek::RankWeek(int week, const std::vector<CellSumSubjectRoomWeek*>& cells)
+{
+    const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
+    const size_t w = static_cast<size_t>(week);
+    std::vector<RankEntry> entries;
+    for (int kind = 0; kind < 2; ++kind)
+        for (int set = 0; set < 2; ++set) {
+            int start = 0;
+            for (int end : m_groupEnds) {
+                for (int measure = 0; measure < 3; ++measure) {
+                    entries.clear();
+                    for (int y = start; y < end; ++y) {
+                        const size_t i = static_cast<size_t>(y) * cols + w;
+                        if (i >= cells.size() || !cells[i])
+                            continue;
+                        CellSumSubjectRoomWeek::Counts& c = cells[i]->m_counts;
+                        std::int32_t* mark = measure == 0   ? &c.order1[kind][set]
+                                             : measure == 1 ? &c.order2[kind][set]
+                                                            : &c.order3[kind][set];
+                        *mark = 0;
+                        const int plain = measure == 0   ? c.weekNum[set]
+                                          : measure == 1 ? c.yearTotal[set]
+                                                         : c.termTotal[set];
+                        if (plain > 0)
+                            entries.push_back({plain + (kind == 1 ? c.offset[set] : 0), mark});
+                    }
+                    ApplyRankRule(entries);
+                }
+                start = end;
+            }
+        }
+}
+
+void MatrixSumSubjectRoomWeek::RecalcPendingRows()
+{
+    Update();
+    BuildRowIndex();
+    const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
+    if (m_pendingWeeks.size() != cols)
+        return;
+    std::vector<CellSumSubjectRoomWeek*> cells;
+    for (size_t w = 0; w < cols; ++w) {
+        if (!m_pendingWeeks[w])
+            continue;
+        if (cells.empty())
+            cells = SumCells();
+        RankWeek(static_cast<int>(w), cells);
+        m_pendingWeeks[w] = false;
+    }
+}

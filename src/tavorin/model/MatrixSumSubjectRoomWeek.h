@@ -1,0 +1,135 @@
+#pragma once
+
+#include "CellSum.h"
+#include "MatrixSumBase.h"
+
+#include <cstdint>
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+class MatrixSumRoomSubject2;
+
+// Subject-class pairs x weeks: the lessons of each (subject, class, teacher) pair per week in the
+// actual (set 0) and the planned (set 1) dated timetables, with running totals over the year and within
+// each term, the pair's corrections, and per week the ranking of the pairs of one subject and grade.
+//
+// Its rows are the document's pair list, which the document rebuilds lazily; a lesson whose pair has no
+// row asks for that rebuild. Counts follow lazily like the other summaries, single lesson changes by
+// recounting the weeks they fall in; rankings are computed later still, week by week, on request.
+class MatrixSumSubjectRoomWeek : public MatrixSumBase {
+public:
+    // A row's key: subject, class, teacher, any of them none. Compared by identity.
+    class CellTrio {
+    public:
+        CellTrio() = default;
+        CellTrio(const CellBase2* subject, const CellBase2* room, const CellBase2* teacher)
+            : m_subject(subject), m_room(room), m_teacher(teacher)
+        {
+        }
+        virtual ~CellTrio() = default;
+        CellTrio(const CellTrio&) = default;
+        CellTrio& operator=(const CellTrio&) = default;
+
+        bool operator==(const CellTrio& o) const
+        {
+            return m_subject == o.m_subject && m_room == o.m_room && m_teacher == o.m_teacher;
+        }
+        bool operator<(const CellTrio& o) const;
+        size_t Hash() const;
+
+        const CellBase2* m_subject = nullptr;
+        const CellBase2* m_room = nullptr;
+        const CellBase2* m_teacher = nullptr;
+    };
+
+    MatrixSumSubjectRoomWeek();
+    ~MatrixSumSubjectRoomWeek() override;
+
+    int GetMatrixType() const override { return MatrixKind::SumSubjectRoomWeek; }
+    bool onUpdate() override;
+    void OnCellReplaced(const CPoint& pos, CellBase2* oldCopy, CellBase2* newCell) override;
+    void CopyParamsTo(const std::shared_ptr<MatrixBase2>& other) override;
+
+    void OnChanged(MatrixBase2* matrix) override;
+    void OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* oldCell, CellBase2* newCell) override;
+    void OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,
+               CommandList* followers) override;
+    void OnSwap(HeaderCellListBase* list, int first, int second) override;
+    void OnAfterDelete(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
+    void OnAfterInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
+
+    void Bind(const MatrixPtr& actual, const MatrixPtr& plan, const MatrixPtr& week, HeaderCellListBase* teachers,
+              HeaderCellListBase* rooms, HeaderCellListBase* subjects);
+    void Unbind();
+    // The class-by-subject summary whose corrections the rows carry; listened to.
+    void SetClassSum(MatrixSumRoomSubject2* classSum);
+    MatrixSumRoomSubject2* GetClassSum() const { return m_classSum; }
+
+    // The row of exactly that key; -1 when there is none or no class list is bound.
+    int FindRow(const CellBase2* subject, const CellBase2* room, const CellBase2* teacher);
+    // Ranks every week still pending; the grid runs it before painting, reports before reading ranks.
+    void RecalcPendingRows();
+    // Sets every count, total and rank entry of one set to 0 and each row's correction of that set.
+    void ClearCounts(int set);
+
+    const MatrixPtr& GetActualSource() const { return m_actual; }
+    const MatrixPtr& GetPlanSource() const { return m_plan; }
+    const MatrixPtr& GetWeekSource() const { return m_week; }
+    const std::vector<std::vector<int>>& GetMemberRows() const { return m_memberRows; }
+    const std::vector<int>& GetGroupEnds() const { return m_groupEnds; }
+    bool IsWeekPending(int week) const;
+
+private:
+    struct TrioHash {
+        size_t operator()(const CellTrio& k) const { return k.Hash(); }
+    };
+    // What the last recount of one set was built on, so that changed weeks can be recounted alone.
+    struct SetCache {
+        bool valid = false;
+        std::vector<const CellBase2*> rowCells;
+        std::vector<const CellBase2*> colCells;
+        size_t sourceRows = 0;
+        size_t sourceWidth = 0;
+        std::vector<int> weekOfCol;           // per source column, the week column or -1
+        std::vector<std::vector<int>> colsOfWeek;
+        std::vector<int> termOfWeek;
+        std::vector<int> rowCorrections;
+        long long weekSum = 0;                // sum of the week counts
+        long long weekOffsetSum = 0;          // sum of the week counts with corrections
+    };
+
+    void MarkDirty(MatrixBase2* matrix);
+    void ClearCountsWith(int set, const std::vector<int>& corrections);
+    void ListsChanged();
+    void BuildRowIndex();
+    std::vector<int> RowCorrections(int set);
+    std::vector<CellSumSubjectRoomWeek*> SumCells();
+    void CountPeriod(MatrixBase2& source, int col, int week, int set, const std::vector<CellSumSubjectRoomWeek*>& cells);
+    void Totals(int set, int fromWeek, const std::vector<CellSumSubjectRoomWeek*>& cells);
+    void Recount(int set);
+    bool RecountChanged(int set, std::vector<int>& changedCols);
+    void RankWeek(int week, const std::vector<CellSumSubjectRoomWeek*>& cells);
+
+    MatrixPtr m_actual;
+    MatrixPtr m_plan;
+    MatrixPtr m_week;
+    HeaderCellListBase* m_teachers = nullptr; // not owned
+    HeaderCellListBase* m_rooms = nullptr;    // not owned
+    HeaderCellListBase* m_subjects = nullptr; // not owned
+    std::vector<std::vector<int>> m_memberRows;
+    std::vector<int> m_groupEnds;
+    std::unordered_map<CellTrio, int, TrioHash> m_rowIndex;
+    std::vector<bool> m_pendingWeeks;
+    bool m_actualDirty = true;
+    bool m_planDirty = true;
+    MatrixSumRoomSubject2* m_classSum = nullptr; // not owned
+
+    // Per set: lessons changed one place at a time since the last recount, and whether a correction
+    // changed (which needs no lesson counted again).
+    std::vector<int> m_changedCols[2];
+    bool m_changedOnly[2] = {false, false};
+    SetCache m_cache[2];
+    std::vector<std::uint32_t> m_seen;
+    std::uint32_t m_seenMark = 0;
+};

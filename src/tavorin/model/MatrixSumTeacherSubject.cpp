@@ -1,0 +1,737 @@
+#include "MatrixSumTeacherSubject.h"
+
+#include "CellLesson.h"
+#include "CellMaster.h"
+#include "CellPeriod.h"
+#include "MatrixSumRoomSubject2.h"
+#include "MatrixSumSubjectRoomWeek.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t kMaxChangedCols = 256;
+
+enum Kind { KindActual = 0, KindCorrected = 1, KindWeek = 2 };
+
+// Sets a flag for the length of a scope, also when it is left by an exception.
+class AutoFlag {
+public:
+    explicit AutoFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~AutoFlag() { m_flag = false; }
+    AutoFlag(const AutoFlag&) = delete;
+    AutoFlag& operator=(const AutoFlag&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+MatrixSumTeacherSubject::MatrixSumTeacherSubject() : MatrixSumBase(false)
+{
+}
+
+MatrixSumTeacherSubject::~MatrixSumTeacherSubject()
+{
+    Unbind();
+}
+
+// ---- binding and parameters ----
+
+void MatrixSumTeacherSubject::Bind(const MatrixPtr& actual, const MatrixPtr& plan, const MatrixPtr& week)
+{
+    for (const MatrixPtr* source : {&m_actual, &m_plan, &m_week})
+        if (*source)
+            (*source)->RemoveReceiver(this);
+    m_actual = actual;
+    m_plan = plan;
+    m_week = week;
+    m_cache.valid = false;
+    for (const MatrixPtr* source : {&m_actual, &m_plan, &m_week})
+        if (*source)
+            (*source)->AddReceiver(this);
+}
+
+void MatrixSumTeacherSubject::Unbind()
+{
+    SetWeekSum(nullptr);
+    SetClassSum(nullptr);
+    for (const MatrixPtr* source : {&m_actual, &m_plan, &m_week})
+        if (*source)
+            (*source)->RemoveReceiver(this);
+    m_actual.reset();
+    m_plan.reset();
+    m_week.reset();
+    UnbindLists();
+    m_gradeEnds.clear();
+    m_freePeriods.clear();
+    m_workPeriods.clear();
+    m_workPeriodCount = 0;
+    m_freeSlots.clear();
+    m_workSlots.clear();
+    m_workSlotCount = 0;
+    m_cache = DatedCache();
+}
+
+void MatrixSumTeacherSubject::SetClassSum(MatrixSumRoomSubject2* classSum)
+{
+    if (m_classSum)
+        m_classSum->RemoveReceiver(this);
+    m_classSum = classSum;
+    if (m_classSum)
+        m_classSum->AddReceiver(this);
+}
+
+void MatrixSumTeacherSubject::SetWeekSum(MatrixSumSubjectRoomWeek* weekSum)
+{
+    if (m_weekSum)
+        m_weekSum->RemoveReceiver(this);
+    if (m_weekSumRows)
+        m_weekSumRows->RemoveReceiver(this);
+    m_weekSum = weekSum;
+    m_weekSumRows = nullptr;
+    if (!m_weekSum)
+        return;
+    m_weekSum->AddReceiver(this);
+    m_weekSumRows = m_weekSum->GetRowHeaderList().get();
+    if (m_weekSumRows)
+        m_weekSumRows->AddReceiver(this);
+}
+
+bool MatrixSumTeacherSubject::SetDateRange(const Date& from, const Date& to)
+{
+    if (from == m_from && to == m_to)
+        return false;
+    SetDirty();
+    m_from = from;
+    m_to = to;
+    OnChanged(m_actual.get());
+    return true;
+}
+
+void MatrixSumTeacherSubject::SetWholeYear(bool wholeYear)
+{
+    if (wholeYear == m_wholeYear)
+        return;
+    m_wholeYear = wholeYear;
+    OnChanged(m_actual.get());
+}
+
+void MatrixSumTeacherSubject::CopyParamsTo(const std::shared_ptr<MatrixBase2>& other)
+{
+    auto* to = dynamic_cast<MatrixSumTeacherSubject*>(other.get());
+    if (!to)
+        return;
+    to->m_from = m_from;
+    to->m_to = m_to;
+    to->m_actual = m_actual;
+    to->m_plan = m_plan;
+    to->m_week = m_week;
+    to->SetDirty(false);
+}
+
+void MatrixSumTeacherSubject::OnInit()
+{
+    OnChanged(m_actual.get());
+    OnChanged(m_week.get());
+}
+
+void MatrixSumTeacherSubject::OnCellReplaced(const CPoint& /*pos*/, CellBase2* /*oldCopy*/, CellBase2* /*newCell*/)
+{
+    m_cache.valid = false;
+}
+
+// ---- reads of the grid ----
+
+const std::vector<std::int32_t>& MatrixSumTeacherSubject::GetFreePeriods()
+{
+    Update();
+    return m_freePeriods;
+}
+
+const std::vector<bool>& MatrixSumTeacherSubject::GetWorkPeriods()
+{
+    Update();
+    return m_workPeriods;
+}
+
+int MatrixSumTeacherSubject::GetWorkPeriodCount()
+{
+    Update();
+    return m_workPeriodCount;
+}
+
+const std::vector<std::int32_t>& MatrixSumTeacherSubject::GetFreeSlots()
+{
+    Update();
+    return m_freeSlots;
+}
+
+const std::vector<bool>& MatrixSumTeacherSubject::GetWorkSlots()
+{
+    Update();
+    return m_workSlots;
+}
+
+int MatrixSumTeacherSubject::GetWorkSlotCount()
+{
+    Update();
+    return m_workSlotCount;
+}
+
+// ---- marking dirty ----
+
+void MatrixSumTeacherSubject::MarkAll()
+{
+    m_actualDirty = m_planDirty = m_weekDirty = true;
+    SetDirty();
+}
+
+void MatrixSumTeacherSubject::OnChanged(MatrixBase2* matrix)
+{
+    if (!matrix) {
+        MarkAll();
+        return;
+    }
+    bool any = false;
+    if (matrix == m_actual.get()) {
+        m_actualDirty = true;
+        any = true;
+    }
+    if (matrix == m_plan.get()) {
+        m_planDirty = true;
+        any = true;
+    }
+    if (matrix == m_week.get()) {
+        m_weekDirty = true;
+        any = true;
+    }
+    // The counts do not depend on the other summaries; only the corrections and their ranks do.
+    if (matrix == static_cast<MatrixBase2*>(m_classSum) || matrix == static_cast<MatrixBase2*>(m_weekSum)) {
+        m_correctionsDirty = true;
+        any = true;
+    }
+    if (any)
+        SetDirty();
+}
+
+void MatrixSumTeacherSubject::OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* /*oldCell*/,
+                                            CellBase2* /*newCell*/)
+{
+    if (!m_actual || !m_plan || !m_week || !matrix || !pos)
+        return;
+    matrix->Update();
+    if (matrix == m_week.get()) {
+        m_weekDirty = true;
+        SetDirty();
+        return;
+    }
+    if (matrix == static_cast<MatrixBase2*>(m_classSum) || matrix == static_cast<MatrixBase2*>(m_weekSum)) {
+        m_correctionsDirty = true;
+        SetDirty();
+        return;
+    }
+    if (pos->x < 0 || static_cast<unsigned>(pos->x) >= matrix->GetColCount())
+        return;
+    bool any = false;
+    for (int set = 0; set < 2; ++set) {
+        if (matrix != (set == 0 ? m_actual : m_plan).get())
+            continue;
+        bool& full = set == 0 ? m_actualDirty : m_planDirty;
+        if (!full) {
+            m_changedCols[set].push_back(pos->x);
+            if (m_changedCols[set].size() > kMaxChangedCols)
+                full = true;
+        }
+        any = true;
+    }
+    if (any)
+        SetDirty();
+}
+
+void MatrixSumTeacherSubject::OnSet(HeaderCellListBase* list, int /*index*/, CellBase2* /*oldCopy*/,
+                                    CellBase2* /*newCell*/, CommandList* /*followers*/)
+{
+    if (!list)
+        return;
+    if (list == MutableRowList().get() || list == MutableColList().get()) {
+        MarkAll();
+        SendChanged();
+        return;
+    }
+    if (m_weekSum && m_weekSum->GetRowHeaderList())
+        MarkAll();
+}
+
+// ---- recount ----
+
+bool MatrixSumTeacherSubject::onUpdate()
+{
+    if (m_updating)
+        return false;
+    AutoFlag updating(m_updating);
+    const HeaderCellListPtr& rows = MutableRowList();
+    if ((rows ? rows->GetCount() : 0u) < MutableCells().size())
+        return false;
+    // The summaries the corrections come from recount first, so that what they tell while doing so
+    // does not outlast this recount.
+    if (m_classSum)
+        m_classSum->Update();
+    if (m_weekSum)
+        m_weekSum->Update();
+    if (m_actualDirty || m_planDirty) {
+        m_actualDirty = m_planDirty = false;
+        m_changedCols[0].clear();
+        m_changedCols[1].clear();
+        m_correctionsDirty = false;
+        RecountDated(false);
+    } else if (!m_changedCols[0].empty() || !m_changedCols[1].empty() || m_correctionsDirty) {
+        RecountDated(true);
+    }
+    if (m_weekDirty) {
+        m_weekDirty = false;
+        RecountWeek();
+    }
+    return true;
+}
+
+MatrixSumTeacherSubject::Lookup MatrixSumTeacherSubject::MakeLookup()
+{
+    Lookup lookup;
+    for (const CellPtr& cell : MutableRowList()->GetCells()) {
+        lookup.rows.emplace(cell.get(), static_cast<int>(lookup.rowCells.size()));
+        lookup.rowCells.push_back(cell.get());
+    }
+    for (const CellPtr& cell : MutableColList()->GetCells()) {
+        lookup.cols.emplace(cell.get(), static_cast<int>(lookup.colCells.size()));
+        lookup.colCells.push_back(cell.get());
+        const auto* subject = dynamic_cast<const CellSubject2*>(cell.get());
+        lookup.noWork.push_back(subject && subject->m_teacherSumsNoCount);
+        lookup.freeTime.push_back(subject && subject->m_teacherSumsFreeHours);
+    }
+    lookup.rows.erase(nullptr);
+    lookup.cols.erase(nullptr);
+    lookup.colCount = static_cast<int>(lookup.colCells.size());
+    return lookup;
+}
+
+int MatrixSumTeacherSubject::MapLesson(const CellBase2* cell, const CellBase2* rowTeacher, const Lookup& lookup) const
+{
+    if (!cell || cell->GetCellType() != CellKind::Lesson)
+        return -1;
+    const CellPtr subject = cell->GetRefCell(2);
+    if (!subject)
+        return -1;
+    const CellPtr own = cell->GetRefCell(0);
+    const CellBase2* teacher = own ? own.get() : rowTeacher;
+    auto row = lookup.rows.find(teacher);
+    auto col = lookup.cols.find(subject.get());
+    if (!teacher || row == lookup.rows.end() || col == lookup.cols.end())
+        return -1;
+    return row->second * lookup.colCount + col->second;
+}
+
+void MatrixSumTeacherSubject::CountPeriod(int col, const Lookup& lookup, PeriodHits& out)
+{
+    out = PeriodHits();
+    const CellGrid& actual = m_actual->GetCells();
+    const CellGrid& plan = m_plan->GetCells();
+    const CellVector& teachers = m_actual->GetRowHeaderList()->GetCells();
+    const CellVector& planTeachers = m_plan->GetRowHeaderList()->GetCells();
+    const size_t x = static_cast<size_t>(col);
+    const size_t cols = static_cast<size_t>(lookup.colCount);
+    for (size_t t = 0; t < actual.size(); ++t) {
+        if (x < actual[t].size()) {
+            const int place = MapLesson(actual[t][x].get(), t < teachers.size() ? teachers[t].get() : nullptr, lookup);
+            if (place >= 0) {
+                out.actual.push_back(static_cast<std::uint32_t>(place));
+                const size_t subject = static_cast<size_t>(place) % cols;
+                if (!lookup.noWork[subject]) {
+                    out.work = true;
+                    if (!lookup.freeTime[subject])
+                        out.busy.push_back(static_cast<int>(t));
+                }
+            }
+        }
+        if (t < plan.size() && x < plan[t].size()) {
+            const int place = MapLesson(plan[t][x].get(), t < planTeachers.size() ? planTeachers[t].get() : nullptr, lookup);
+            if (place >= 0)
+                out.plan.push_back(static_cast<std::uint32_t>(place));
+        }
+    }
+}
+
+void MatrixSumTeacherSubject::ApplyPeriod(const PeriodHits& hits, int col, int delta,
+                                          const std::vector<CellSumTeacherSubject*>& cells)
+{
+    for (std::uint32_t place : hits.actual)
+        if (CellSumTeacherSubject* cell = cells[place])
+            cell->m_currNum += delta;
+    for (std::uint32_t place : hits.plan)
+        if (CellSumTeacherSubject* cell = cells[place])
+            cell->m_planNum += delta;
+    if (!hits.work)
+        return;
+    if (static_cast<size_t>(col) < m_workPeriods.size())
+        m_workPeriods[static_cast<size_t>(col)] = delta > 0;
+    m_workPeriodCount += delta;
+    for (std::int32_t& free : m_freePeriods)
+        free += delta;
+    for (int busy : hits.busy)
+        if (static_cast<size_t>(busy) < m_freePeriods.size())
+            m_freePeriods[static_cast<size_t>(busy)] -= delta;
+}
+
+void MatrixSumTeacherSubject::RebuildGrades()
+{
+    const CellVector& rows = MutableRowList()->GetCells();
+    const size_t rowCount = MutableCells().size();
+    std::vector<const std::string*> grades(rowCount, nullptr);
+    for (size_t r = 0; r < rowCount && r < rows.size(); ++r)
+        grades[r] = GradeNameOf(rows[r].get());
+    m_gradeEnds = MakeGradeEnds(grades);
+}
+
+std::vector<CellSumTeacherSubject*> MatrixSumTeacherSubject::SumCells()
+{
+    const CellGrid& grid = MutableCells();
+    const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
+    std::vector<CellSumTeacherSubject*> cells(grid.size() * cols, nullptr);
+    for (size_t y = 0; y < grid.size(); ++y)
+        for (size_t x = 0; x < cols && x < grid[y].size(); ++x) {
+            CellBase2* cell = grid[y][x].get();
+            if (cell && cell->GetCellType() == CellKind::SumTeacherSubject)
+                cells[y * cols + x] = static_cast<CellSumTeacherSubject*>(cell);
+        }
+    return cells;
+}
+
+void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells)
+{
+    if (!m_weekSum || !m_weekSum->GetRowHeaderList() || !m_weekSum->GetColHeaderList())
+        return;
+    const CellVector& subjects = MutableColList()->GetCells();
+    const HeaderCellListPtr& teacherList = MutableRowList();
+    const size_t cols = subjects.size();
+    std::unordered_map<const CellBase2*, int> teacherRows;
+    for (size_t y = 0; y < teacherList->GetCount(); ++y)
+        teacherRows.emplace(teacherList->GetCells()[y].get(), static_cast<int>(y));
+    const RoomSubjectOffsets offsets(m_weekSum->GetClassSum());
+    const CellGrid& weekGrid = m_weekSum->GetCells();
+    const CellVector& pairs = m_weekSum->GetRowHeaderList()->GetCells();
+
+    for (size_t x = 0; x < cols; ++x) {
+        const auto* subject = dynamic_cast<const CellSubject2*>(subjects[x].get());
+        if (!subject)
+            continue;
+        const int first = m_weekSum->FindRow(subject, nullptr, nullptr);
+        if (first < 0)
+            continue;
+        const std::string& subjectName = subject->GetName();
+        for (size_t r = static_cast<size_t>(first); r < pairs.size(); ++r) {
+            const auto* pair = dynamic_cast<const CellSubjectRoom*>(pairs[r].get());
+            const CellSubject2* pairSubject = pair ? pair->GetSubject() : nullptr;
+            if (!pairSubject || pairSubject->GetName() != subjectName)
+                break;
+            const CellTeacher2* teacher = pair->GetTeacher();
+            if (!teacher)
+                continue;
+            auto it = teacherRows.find(teacher);
+            const int y = it != teacherRows.end() ? it->second : teacherList->IndexOfName(teacher->GetName());
+            if (y < 0 || static_cast<size_t>(y) * cols + x >= cells.size())
+                continue;
+            CellSumTeacherSubject* cell = cells[static_cast<size_t>(y) * cols + x];
+            if (!cell || !cell->GetRefCell(0) || !cell->GetRefCell(1))
+                continue;
+            // Only classes the teacher actually has in some week carry their corrections over.
+            bool taught = false;
+            if (r < weekGrid.size())
+                for (const CellPtr& weekCell : weekGrid[r])
+                    if (weekCell && weekCell->GetCellType() == CellKind::SumSubjectRoomWeek) {
+                        const auto& counts = static_cast<const CellSumSubjectRoomWeek&>(*weekCell).m_counts;
+                        if (counts.weekNum[0] > 0 || counts.weekNum[1] > 0) {
+                            taught = true;
+                            break;
+                        }
+                    }
+            if (!taught)
+                continue;
+            cell->m_currOffset += offsets.Get(pair->GetRoom(), subject, false) + pair->m_currOffset + subject->m_currOffset;
+            cell->m_planOffset += offsets.Get(pair->GetRoom(), subject, true) + pair->m_planOffset + subject->m_planOffset;
+        }
+    }
+}
+
+void MatrixSumTeacherSubject::Rank(const std::vector<CellSumTeacherSubject*>& cells, int kind)
+{
+    const CellVector& subjects = MutableColList()->GetCells();
+    const size_t cols = subjects.size();
+    // The standard subjects lead the list and rank together; every later subject ranks alone.
+    size_t standardEnd = 0;
+    if (kind != KindWeek)
+        while (standardEnd < cols && subjects[standardEnd] &&
+               subjects[standardEnd]->GetCellType() == CellKind::Subject &&
+               static_cast<const CellSubject2*>(subjects[standardEnd].get())->IsStdSubject())
+            ++standardEnd;
+    std::vector<std::pair<size_t, size_t>> blocks;
+    if (standardEnd > 0)
+        blocks.emplace_back(0, standardEnd);
+    for (size_t x = standardEnd; x < cols; ++x)
+        blocks.emplace_back(x, x + 1);
+
+    std::vector<RankEntry> entries;
+    for (const auto& [from, to] : blocks) {
+        int start = 0;
+        for (int end : m_gradeEnds) {
+            entries.clear();
+            for (int y = start; y < end; ++y)
+                for (size_t x = from; x < to; ++x) {
+                    CellSumTeacherSubject* cell = cells[static_cast<size_t>(y) * cols + x];
+                    if (!cell)
+                        continue;
+                    std::int32_t* mark = kind == KindActual ? &cell->m_currRank
+                                         : kind == KindCorrected ? &cell->m_offsetRank
+                                                                 : &cell->m_weekRank;
+                    *mark = 0;
+                    const int value = kind == KindActual      ? cell->m_currNum
+                                      : kind == KindCorrected ? cell->m_currNum + cell->m_currOffset
+                                                              : cell->m_weekNum;
+                    if (value != 0)
+                        entries.push_back({value, mark});
+                }
+            ApplyRankRule(entries);
+            start = end;
+        }
+    }
+}
+
+void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
+{
+    std::vector<int> changed[2];
+    changed[0].swap(m_changedCols[0]);
+    changed[1].swap(m_changedCols[1]);
+    m_correctionsDirty = false;
+    const bool cacheWasValid = m_cache.valid;
+    m_cache.valid = false;
+
+    if (!m_actual || !m_plan || !m_week)
+        return;
+    if (!m_actual->GetRowHeaderList() || !m_actual->GetColHeaderList())
+        return;
+    if (!MutableRowList() || !MutableColList() || MutableCells().empty())
+        return;
+
+    // Snapshot of the actual counts and the corrected ones, for the change highlight.
+    std::vector<std::vector<int>> before[2];
+    long long sumBefore[2] = {0, 0};
+    for (const CellRow& row : MutableCells()) {
+        std::vector<int> line[2] = {std::vector<int>(row.size(), 0), std::vector<int>(row.size(), 0)};
+        for (size_t x = 0; x < row.size(); ++x)
+            if (row[x] && row[x]->GetCellType() == CellKind::SumTeacherSubject) {
+                const auto& cell = static_cast<const CellSumTeacherSubject&>(*row[x]);
+                line[0][x] = cell.m_currNum;
+                line[1][x] = cell.m_currNum + cell.m_currOffset;
+                sumBefore[0] += line[0][x];
+                sumBefore[1] += line[1][x];
+            }
+        before[0].push_back(std::move(line[0]));
+        before[1].push_back(std::move(line[1]));
+    }
+    FitGridRows(0, CellKind::Teacher, 1, CellKind::Subject);
+    if (!m_plan->GetRowHeaderList() || !m_plan->GetColHeaderList())
+        return;
+
+    const Lookup lookup = MakeLookup();
+    const auto [first, end] = CountedColumns(*m_actual, m_wholeYear, m_from, m_to);
+    const CellGrid& actual = m_actual->GetCells();
+    const CellGrid& plan = m_plan->GetCells();
+    const bool shapesMatch =
+        !actual.empty() && !plan.empty() && actual.size() == plan.size() && actual[0].size() == plan[0].size();
+    std::vector<CellSumTeacherSubject*> cells = SumCells();
+    const size_t rowCount = MutableCells().size();
+
+    bool onlyChanged = changedOnly && cacheWasValid && shapesMatch && m_cache.first == first && m_cache.end == end &&
+                       m_cache.rowCells == lookup.rowCells && m_cache.colCells == lookup.colCells &&
+                       m_cache.noWork == lookup.noWork && m_cache.freeTime == lookup.freeTime &&
+                       m_cache.sourceRows == actual.size() && m_cache.sourceWidth == actual[0].size() &&
+                       m_cache.cells == cells && m_freePeriods.size() == rowCount;
+    for (size_t i = 0; onlyChanged && i < cells.size(); ++i)
+        if (cells[i] && (cells[i]->m_currNum != m_cache.counts[0][i] || cells[i]->m_planNum != m_cache.counts[1][i]))
+            onlyChanged = false;
+
+    for (CellSumTeacherSubject* cell : cells) {
+        if (!cell)
+            continue;
+        if (!onlyChanged)
+            cell->m_currNum = cell->m_planNum = 0;
+        cell->m_currOffset = cell->m_planOffset = cell->m_currRank = cell->m_offsetRank = 0;
+    }
+    if (!onlyChanged) {
+        m_workPeriodCount = 0;
+        m_freePeriods.assign(rowCount, 0);
+        m_workPeriods.assign(m_plan->GetColCount(), false);
+    }
+    DeriveCorrections(cells);
+    if (!shapesMatch)
+        return;
+    RebuildGrades();
+
+    if (onlyChanged) {
+        for (int set = 0; set < 2; ++set) {
+            std::vector<int>& xs = changed[set];
+            std::sort(xs.begin(), xs.end());
+            xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        }
+        std::vector<int> xs = changed[0];
+        xs.insert(xs.end(), changed[1].begin(), changed[1].end());
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        PeriodHits hits;
+        for (int x : xs) {
+            if (x < first || x >= end)
+                continue;
+            PeriodHits& old = m_cache.periods[static_cast<size_t>(x - first)];
+            CountPeriod(x, lookup, hits);
+            ApplyPeriod(old, x, -1, cells);
+            ApplyPeriod(hits, x, 1, cells);
+            old = std::move(hits);
+        }
+    } else {
+        m_cache.periods.assign(static_cast<size_t>(end - first), PeriodHits());
+        for (int p = first; p < end; ++p) {
+            PeriodHits& hits = m_cache.periods[static_cast<size_t>(p - first)];
+            CountPeriod(p, lookup, hits);
+            ApplyPeriod(hits, p, 1, cells);
+        }
+        m_cache.first = first;
+        m_cache.end = end;
+        m_cache.rowCells = lookup.rowCells;
+        m_cache.colCells = lookup.colCells;
+        m_cache.noWork = lookup.noWork;
+        m_cache.freeTime = lookup.freeTime;
+        m_cache.sourceRows = actual.size();
+        m_cache.sourceWidth = actual[0].size();
+    }
+
+    Rank(cells, KindActual);
+    Rank(cells, KindCorrected);
+
+    m_cache.cells = cells;
+    for (int set = 0; set < 2; ++set) {
+        m_cache.counts[set].resize(cells.size());
+        for (size_t i = 0; i < cells.size(); ++i)
+            m_cache.counts[set][i] = cells[i] ? (set == 0 ? cells[i]->m_currNum : cells[i]->m_planNum) : 0;
+    }
+    m_cache.valid = true;
+
+    const CellGrid& grid = MutableCells();
+    if (grid.size() == before[0].size() && !grid.empty() && grid[0].size() == before[0][0].size()) {
+        for (size_t y = 0; y < grid.size(); ++y)
+            for (size_t x = 0; x < grid[y].size() && x < before[0][y].size(); ++x) {
+                CellBase2* cell = grid[y][x].get();
+                if (!cell || cell->GetCellType() != CellKind::SumTeacherSubject)
+                    continue;
+                const auto* sum = static_cast<const CellSumTeacherSubject*>(cell);
+                if ((sumBefore[0] != 0 && sum->m_currNum != before[0][y][x]) ||
+                    (sumBefore[1] != 0 && sum->m_currNum + sum->m_currOffset != before[1][y][x]))
+                    cell->Touch();
+            }
+    }
+    SendChanged();
+}
+
+void MatrixSumTeacherSubject::RecountWeek()
+{
+    if (!m_actual || !m_plan || !m_week)
+        return;
+    if (!m_actual->GetRowHeaderList() || !m_actual->GetColHeaderList())
+        return;
+    if (!MutableRowList() || !MutableColList() || MutableCells().empty())
+        return;
+
+    std::vector<std::vector<int>> before;
+    long long sumBefore = 0;
+    for (const CellRow& row : MutableCells()) {
+        std::vector<int> line(row.size(), 0);
+        for (size_t x = 0; x < row.size(); ++x)
+            if (row[x] && row[x]->GetCellType() == CellKind::SumTeacherSubject) {
+                line[x] = static_cast<const CellSumTeacherSubject&>(*row[x]).m_weekNum;
+                sumBefore += line[x];
+            }
+        before.push_back(std::move(line));
+    }
+    FitGridRows(0, CellKind::Teacher, 1, CellKind::Subject);
+    if (!m_week->GetRowHeaderList() || !m_week->GetColHeaderList())
+        return;
+
+    const size_t rowCount = MutableCells().size();
+    m_workSlotCount = 0;
+    m_freeSlots.assign(rowCount, 0);
+    m_workSlots.assign(m_week->GetColCount(), false);
+    std::vector<CellSumTeacherSubject*> cells = SumCells();
+    for (CellSumTeacherSubject* cell : cells)
+        if (cell)
+            cell->m_weekNum = cell->m_weekRank = 0;
+
+    // The weekday slots lead the columns; counting stops at the first hour type of no weekday.
+    const CellVector& slotCells = m_week->GetColHeaderList()->GetCells();
+    size_t slots = 0;
+    while (slots < slotCells.size()) {
+        const CellBase2* cell = slotCells[slots].get();
+        if (cell && cell->GetCellType() == CellKind::HourType) {
+            const int weekday = static_cast<const CellHourType*>(cell)->GetWeekday();
+            if (weekday < 1 || weekday > 7)
+                break;
+        }
+        ++slots;
+    }
+    const CellGrid& week = m_week->GetCells();
+    if (week.empty())
+        return;
+    RebuildGrades();
+
+    const Lookup lookup = MakeLookup();
+    const CellVector& teachers = m_week->GetRowHeaderList()->GetCells();
+    const size_t cols = static_cast<size_t>(lookup.colCount);
+    std::vector<bool> busy(week.size(), false);
+    for (size_t s = 0; s < slots; ++s) {
+        std::fill(busy.begin(), busy.end(), false);
+        bool work = false;
+        for (size_t t = 0; t < week.size(); ++t) {
+            if (s >= week[t].size())
+                continue;
+            const int place = MapLesson(week[t][s].get(), t < teachers.size() ? teachers[t].get() : nullptr, lookup);
+            if (place < 0)
+                continue;
+            if (CellSumTeacherSubject* cell = cells[static_cast<size_t>(place)])
+                ++cell->m_weekNum;
+            const size_t subject = static_cast<size_t>(place) % cols;
+            if (!lookup.noWork[subject]) {
+                work = true;
+                if (!lookup.freeTime[subject])
+                    busy[t] = true;
+            }
+        }
+        if (!work)
+            continue;
+        if (s < m_workSlots.size())
+            m_workSlots[s] = true;
+        ++m_workSlotCount;
+        for (size_t u = 0; u < rowCount; ++u)
+            if (u >= busy.size() || !busy[u])
+                ++m_freeSlots[u];
+    }
+    Rank(cells, KindWeek);
+
+    const CellGrid& grid = MutableCells();
+    if (sumBefore != 0 && grid.size() == before.size() && !grid.empty() && grid[0].size() == before[0].size())
+        for (size_t y = 0; y < grid.size(); ++y)
+            for (size_t x = 0; x < grid[y].size() && x < before[y].size(); ++x) {
+                CellBase2* cell = grid[y][x].get();
+                if (cell && cell->GetCellType() == CellKind::SumTeacherSubject &&
+                    static_cast<const CellSumTeacherSubject*>(cell)->m_weekNum != before[y][x])
+                    cell->Touch();
+            }
+    SendChanged();
+}

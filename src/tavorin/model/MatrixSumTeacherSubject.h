@@ -1,0 +1,128 @@
+#pragma once
+
+#include "CellSum.h"
+#include "Date.h"
+#include "MatrixSumBase.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class MatrixSumRoomSubject2;
+class MatrixSumSubjectRoomWeek;
+
+// Teachers x subjects: each teacher's lesson periods per subject in the actual and the planned dated
+// timetables over a counting period and in the current week pattern, the corrections of the classes
+// the teacher teaches, and per teacher the free periods (periods in which someone works and this
+// teacher does not).
+//
+// Lazy like the other summaries. Single lesson changes recount just their periods; a change of the
+// class-by-subject or the weekly summary only renews the corrections and the ranks that use them,
+// which is all of this matrix that depends on them.
+class MatrixSumTeacherSubject : public MatrixSumBase {
+public:
+    MatrixSumTeacherSubject();
+    ~MatrixSumTeacherSubject() override;
+
+    int GetMatrixType() const override { return MatrixKind::SumTeacherSubject; }
+    bool onUpdate() override;
+    void OnInit() override;
+    void OnCellReplaced(const CPoint& pos, CellBase2* oldCopy, CellBase2* newCell) override;
+    void CopyParamsTo(const std::shared_ptr<MatrixBase2>& other) override;
+
+    void OnChanged(MatrixBase2* matrix) override;
+    void OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* oldCell, CellBase2* newCell) override;
+    void OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,
+               CommandList* followers) override;
+
+    void Bind(const MatrixPtr& actual, const MatrixPtr& plan, const MatrixPtr& week);
+    void Unbind();
+    // The summaries the corrections come from; the document sets them when it rebuilds its summaries.
+    void SetClassSum(MatrixSumRoomSubject2* classSum);
+    void SetWeekSum(MatrixSumSubjectRoomWeek* weekSum);
+    bool SetDateRange(const Date& from, const Date& to);
+    void SetWholeYear(bool wholeYear);
+
+    const Date& GetDateFrom() const { return m_from; }
+    const Date& GetDateTo() const { return m_to; }
+    bool IsWholeYear() const { return m_wholeYear; }
+    const std::vector<int>& GetGradeEnds() const { return m_gradeEnds; }
+    // Read by the teacher summary grid; each brings the counts up to date first.
+    const std::vector<std::int32_t>& GetFreePeriods();
+    const std::vector<bool>& GetWorkPeriods();
+    int GetWorkPeriodCount();
+    const std::vector<std::int32_t>& GetFreeSlots();
+    const std::vector<bool>& GetWorkSlots();
+    int GetWorkSlotCount();
+
+private:
+    struct Lookup {
+        std::unordered_map<const CellBase2*, int> rows;
+        std::unordered_map<const CellBase2*, int> cols;
+        std::vector<const CellBase2*> rowCells;
+        std::vector<const CellBase2*> colCells;
+        std::vector<bool> noWork;   // per column: the subject's lessons are no working time
+        std::vector<bool> freeTime; // per column: its lessons count as free time
+        int colCount = 0;
+    };
+    // What one period added: the (teacher, subject) places of both sources, whether anyone worked and
+    // the source rows that were busy.
+    struct PeriodHits {
+        std::vector<std::uint32_t> actual;
+        std::vector<std::uint32_t> plan;
+        bool work = false;
+        std::vector<int> busy;
+    };
+    struct DatedCache {
+        bool valid = false;
+        std::vector<const CellBase2*> rowCells;
+        std::vector<const CellBase2*> colCells;
+        std::vector<bool> noWork;
+        std::vector<bool> freeTime;
+        int first = 0;
+        int end = 0;
+        size_t sourceRows = 0;
+        size_t sourceWidth = 0;
+        std::vector<PeriodHits> periods;
+        std::vector<CellSumTeacherSubject*> cells;
+        std::vector<int> counts[2];
+    };
+
+    void MarkAll();
+    Lookup MakeLookup();
+    int MapLesson(const CellBase2* cell, const CellBase2* rowTeacher, const Lookup& lookup) const;
+    void CountPeriod(int col, const Lookup& lookup, PeriodHits& out);
+    void ApplyPeriod(const PeriodHits& hits, int col, int delta, const std::vector<CellSumTeacherSubject*>& cells);
+    void RebuildGrades();
+    void DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells);
+    std::vector<CellSumTeacherSubject*> SumCells();
+    void Rank(const std::vector<CellSumTeacherSubject*>& cells, int kind);
+    void RecountDated(bool changedOnly);
+    void RecountWeek();
+
+    Date m_from;
+    Date m_to;
+    bool m_wholeYear = false;
+    MatrixPtr m_actual;
+    MatrixPtr m_plan;
+    MatrixPtr m_week;
+    std::vector<int> m_gradeEnds;
+    bool m_actualDirty = true;
+    bool m_planDirty = true;
+    bool m_weekDirty = true;
+    std::vector<std::int32_t> m_freePeriods;
+    std::vector<bool> m_workPeriods;
+    int m_workPeriodCount = 0;
+    std::vector<std::int32_t> m_freeSlots;
+    std::vector<bool> m_workSlots;
+    int m_workSlotCount = 0;
+    MatrixSumSubjectRoomWeek* m_weekSum = nullptr;    // not owned
+    HeaderCellListBase* m_weekSumRows = nullptr;      // the week sum's row list registered with
+    MatrixSumRoomSubject2* m_classSum = nullptr;      // not owned
+    bool m_updating = false;
+
+    std::vector<int> m_changedCols[2];
+    // The class-by-subject or the weekly summary changed: the corrections must be derived again.
+    bool m_correctionsDirty = false;
+    DatedCache m_cache;
+};

@@ -1,0 +1,332 @@
+#include "MatrixSumSmallSchool.h"
+
+#include "Archive.h"
+#include "TextCodec.h"
+#include "ThrowException.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using sumtest::SmallSchool;
+
+namespace {
+
+struct Placed {
+    bool plan;
+    const char* teacher;
+    int day;
+    int period;
+    const char* room;
+    const char* subject;
+};
+
+struct Count {
+    const char* room;
+    const char* subject;
+    int actual;
+    int plan;
+};
+
+struct CountCase {
+    const char* name;
+    bool sumWithTT;
+    std::vector<Placed> lessons;
+    std::vector<Count> expected;
+};
+
+class ClassSumCounts : public ::testing::TestWithParam<CountCase> {};
+
+} // namespace
+
+TEST_P(ClassSumCounts, CountsEachClassAndSubject)
+{
+    const CountCase& c = GetParam();
+    SmallSchool s;
+    s.classSum->SetSumWithTT(c.sumWithTT);
+    for (const Placed& p : c.lessons)
+        s.Put(p.plan ? static_cast<MatrixBase2&>(*s.plan) : *s.actual, s.Col(p.day, p.period), s.ByName(p.teacher),
+              s.ByName(p.room), s.ByName(p.subject));
+    for (const Count& e : c.expected) {
+        const CellSumRoomSubject2& cell = s.ClassCell(s.ByName(e.room), s.ByName(e.subject));
+        EXPECT_EQ(cell.m_currNum, e.actual) << e.room << " " << e.subject;
+        EXPECT_EQ(cell.m_planNum, e.plan) << e.room << " " << e.subject;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClassSumCounts,
+    ::testing::Values(
+        CountCase{"TwoTeachersOfOnePeriodCountOnce",
+                  true,
+                  {{false, "A", 0, 1, "1-1", "国語"}, {false, "B", 0, 1, "1-1", "国語"}},
+                  {{"1-1", "国語", 1, 0}}},
+        CountCase{"EachPeriodCounts",
+                  true,
+                  {{false, "A", 0, 1, "1-1", "国語"}, {false, "A", 0, 2, "1-1", "国語"}, {false, "A", 7, 1, "1-1", "国語"}},
+                  {{"1-1", "国語", 3, 0}, {"1-2", "国語", 0, 0}}},
+        CountCase{"CombinedClassCountsForItselfAndEachMember",
+                  true,
+                  {{false, "A", 0, 1, "1-12", "国語"}},
+                  {{"1-12", "国語", 1, 0}, {"1-1", "国語", 1, 0}, {"1-2", "国語", 1, 0}, {"2-1", "国語", 0, 0}}},
+        CountCase{"TeamTeachingCountsAsItsSubject",
+                  true,
+                  {{false, "B", 0, 1, "1-1", "TT数"}},
+                  {{"1-1", "数学", 1, 0}, {"1-1", "TT数", 0, 0}}},
+        CountCase{"TeamTeachingApartWithTheSwitchOff",
+                  false,
+                  {{false, "B", 0, 1, "1-1", "TT数"}},
+                  {{"1-1", "数学", 0, 0}, {"1-1", "TT数", 1, 0}}},
+        CountCase{"TeamTeachingWithoutSubjectCountsAsItself",
+                  true,
+                  {{false, "B", 0, 1, "1-1", "TT単"}},
+                  {{"1-1", "TT単", 1, 0}}},
+        CountCase{"TeamTeachingAndItsSubjectInOnePeriodCountOnce",
+                  true,
+                  {{false, "A", 0, 1, "1-1", "数学"}, {false, "B", 0, 1, "1-1", "TT数"}},
+                  {{"1-1", "数学", 1, 0}}},
+        CountCase{"PlanCountsApart",
+                  true,
+                  {{true, "A", 0, 1, "1-1", "国語"}, {true, "A", 1, 1, "1-1", "国語"}, {false, "A", 0, 1, "1-1", "国語"}},
+                  {{"1-1", "国語", 1, 2}}},
+        CountCase{"LessonWithoutClassCountsNowhere",
+                  true,
+                  {{false, "A", 0, 1, "", "国語"}},
+                  {{"1-1", "国語", 0, 0}, {"1-12", "国語", 0, 0}}}),
+    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+
+TEST(ClassSum, CountsTheDatesBetweenInEitherOrderOrTheWholeYear)
+{
+    SmallSchool s;
+    for (int day : {0, 3, 8})
+        s.Put(*s.actual, s.Col(day, 1), s.tA, s.c11, s.kokugo);
+    const auto dayOf = [](int d) {
+        Date date(2026, 4, 6);
+        date.AddTimeSpan(std::chrono::hours(24 * (d + d / 6)));
+        return date;
+    };
+    s.classSum->SetWholeYear(false);
+    EXPECT_TRUE(s.classSum->SetDateRange(dayOf(8), dayOf(3)));
+    EXPECT_FALSE(s.classSum->SetDateRange(dayOf(8), dayOf(3)));
+    EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currNum, 2);
+    s.classSum->SetDateRange(dayOf(3), dayOf(8));
+    EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currNum, 2);
+    s.classSum->SetDateRange(dayOf(1), dayOf(2));
+    EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currNum, 0);
+    s.classSum->SetWholeYear(true);
+    EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currNum, 3);
+}
+
+TEST(ClassSum, CountsTheWeekPattern)
+{
+    SmallSchool s;
+    s.Put(*s.week, 0, s.tA, s.c1x, s.kokugo);
+    s.Put(*s.week, 3, s.tA, s.c11, s.kokugo);
+    EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_weekNum, 2);
+    EXPECT_EQ(s.ClassCell(s.c12, s.kokugo).m_weekNum, 1);
+    EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currNum, 0);
+}
+
+TEST(ClassSum, RankRuleMarksHighestAndLowestOfThreeOrMoreValuesAndOnlyTheLowerOfTwo)
+{
+    struct Row {
+        std::vector<int> values;
+        std::vector<int> marks;
+    };
+    const std::vector<Row> rows{{{5, 5, 3, 2}, {1, 1, 0, -1}},
+                                {{4, 4, 2}, {0, 0, -1}},
+                                {{4, 4}, {0, 0}},
+                                {{7}, {0}},
+                                {{-2, 3, 1}, {-1, 1, 0}},
+                                {{}, {}}};
+    for (const Row& row : rows) {
+        std::vector<std::int32_t> marks(row.values.size(), 0);
+        std::vector<MatrixSumBase::RankEntry> entries;
+        for (size_t i = 0; i < row.values.size(); ++i)
+            entries.push_back({row.values[i], &marks[i]});
+        MatrixSumBase::ApplyRankRule(entries);
+        EXPECT_EQ(std::vector<int>(marks.begin(), marks.end()), row.marks);
+    }
+}
+
+TEST(ClassSum, RanksClassesOfOneGradeAndLeavesZerosUnmarked)
+{
+    SmallSchool s;
+    // Grade 1: 1-1 twice, 1-2 once, 1-12 never; grade 2: 2-1 once, alone.
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    s.Put(*s.actual, s.Col(0, 2), s.tA, s.c11, s.kokugo);
+    s.Put(*s.actual, s.Col(1, 1), s.tA, s.c12, s.kokugo);
+    s.Put(*s.actual, s.Col(2, 1), s.tA, s.c21, s.kokugo);
+    EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currRank, 0);
+    EXPECT_EQ(s.ClassCell(s.c12, s.kokugo).m_currRank, -1);
+    EXPECT_EQ(s.ClassCell(s.c1x, s.kokugo).m_currRank, 0);
+    EXPECT_EQ(s.ClassCell(s.c21, s.kokugo).m_currRank, 0);
+    EXPECT_EQ(s.classSum->GetGradeEnds(), (std::vector<int>{3, 4}));
+
+    // A correction on 1-1 raises its corrected count: three values now, so 1-1 is highest.
+    auto copy = s.ClassCell(s.c11, s.kokugo).Clone();
+    static_cast<CellSumRoomSubject2&>(*copy).m_currOffset = -1;
+    s.classSum->SetCell(CPoint(0, 0), copy);
+    s.Put(*s.actual, s.Col(3, 1), s.tA, s.c1x, s.kokugo); // 1-1: 3 (2 corrected), 1-2: 2, 1-12: 1
+    EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).GetCurrNum(true), 2);
+    EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currRank, 1);
+    EXPECT_EQ(s.ClassCell(s.c1x, s.kokugo).m_currRank, -1);
+    EXPECT_EQ(s.ClassCell(s.c1x, s.kokugo).m_offsetRank, -1);
+    EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_offsetRank, 0);
+}
+
+TEST(ClassSum, OnlyCountsThatChangedAreHighlightedAndNotOnTheFirstCount)
+{
+    SmallSchool s;
+    s.classSum->Update();
+    const std::int64_t bound = CellBase2::ClockNowMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    // Every count was 0: nothing is highlighted.
+    EXPECT_LT(s.ClassCell(s.c11, s.kokugo).GetChangeTime(), bound);
+
+    const std::int64_t second = CellBase2::ClockNowMs();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    s.Put(*s.actual, s.Col(1, 1), s.tA, s.c12, s.kokugo);
+    EXPECT_GE(s.ClassCell(s.c12, s.kokugo).GetChangeTime(), second);
+    EXPECT_LT(s.ClassCell(s.c11, s.kokugo).GetChangeTime(), second);
+}
+
+TEST(ClassSum, UndoAndRedoFollowTheLessons)
+{
+    SmallSchool s;
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c1x, s.kokugo);
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    EXPECT_EQ(s.ClassCell(s.c12, s.kokugo).m_currNum, 0);
+    ASSERT_TRUE(s.history.Undo());
+    EXPECT_EQ(s.ClassCell(s.c12, s.kokugo).m_currNum, 1);
+    EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currNum, 1);
+    ASSERT_TRUE(s.history.Undo());
+    EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currNum, 0);
+    ASSERT_TRUE(s.history.Redo());
+    EXPECT_EQ(s.ClassCell(s.c1x, s.kokugo).m_currNum, 1);
+}
+
+// ---- the correction block ----
+
+namespace {
+
+std::vector<std::uint8_t> WriteBlock(MatrixSumRoomSubject2& m)
+{
+    CArchive out(CArchive::store);
+    SerializeArchive ar(out, DocFormat::kCurrent);
+    m.WriteExtra(ar);
+    return out.GetData();
+}
+
+void SetCorrection(SmallSchool& s, const CellPtr& room, const CellPtr& subject, int curr, int plan)
+{
+    auto copy = s.ClassCell(room, subject).Clone();
+    static_cast<CellSumRoomSubject2&>(*copy).m_currOffset = curr;
+    static_cast<CellSumRoomSubject2&>(*copy).m_planOffset = plan;
+    s.classSum->SetCell(CPoint(s.subjects->IndexOf(subject.get()), s.rooms->IndexOf(room.get())), copy);
+}
+
+void PutText(std::vector<std::uint8_t>& bytes, const std::string& cp932)
+{
+    bytes.push_back(static_cast<std::uint8_t>(cp932.size()));
+    bytes.insert(bytes.end(), cp932.begin(), cp932.end());
+}
+
+void PutInt(std::vector<std::uint8_t>& bytes, std::int32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<std::uint8_t>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+TEST(ClassSumCorrections, NothingIsWrittenWithoutCorrections)
+{
+    SmallSchool s;
+    EXPECT_TRUE(WriteBlock(*s.classSum).empty());
+}
+
+TEST(ClassSumCorrections, BlockHoldsTagCountAndEntriesByteForByte)
+{
+    SmallSchool s;
+    SetCorrection(s, s.c12, s.sugaku, 2, -1);
+    std::vector<std::uint8_t> expected;
+    PutText(expected, "MatrixSumRoomSubject2_OffsetInfo");
+    PutInt(expected, 1);
+    PutText(expected, "\x90\x94\x8a\x77"); // 数学 in CP932
+    PutText(expected, "1-2");
+    PutInt(expected, 2);
+    PutInt(expected, -1);
+    EXPECT_EQ(WriteBlock(*s.classSum), expected);
+}
+
+TEST(ClassSumCorrections, ReadBackIntoTheSamePlacesWithoutAnUndoStep)
+{
+    SmallSchool s;
+    SetCorrection(s, s.c11, s.kokugo, 3, 0);
+    SetCorrection(s, s.c21, s.taiiku, 0, -4);
+    std::vector<std::uint8_t> bytes = WriteBlock(*s.classSum);
+
+    SmallSchool t;
+    CArchive in(CArchive::load, bytes);
+    SerializeArchive ar(in, DocFormat::kCurrent);
+    EXPECT_FALSE(t.classSum->ReadExtra("OtherTag", ar));
+    ASSERT_EQ(ar.ReadString(), "MatrixSumRoomSubject2_OffsetInfo");
+    EXPECT_TRUE(t.classSum->ReadExtra("MatrixSumRoomSubject2_OffsetInfo", ar));
+    EXPECT_EQ(t.ClassCell(t.c11, t.kokugo).m_currOffset, 3);
+    EXPECT_EQ(t.ClassCell(t.c21, t.taiiku).m_planOffset, -4);
+    EXPECT_EQ(t.ClassCell(t.c12, t.kokugo).m_currOffset, 0);
+    EXPECT_EQ(t.history.GetCount(), 0u);
+}
+
+TEST(ClassSumCorrections, EmptyBlockLoadsNothing)
+{
+    SmallSchool s;
+    std::vector<std::uint8_t> bytes;
+    PutInt(bytes, 0);
+    CArchive in(CArchive::load, bytes);
+    SerializeArchive ar(in, DocFormat::kCurrent);
+    EXPECT_TRUE(s.classSum->ReadExtra("MatrixSumRoomSubject2_OffsetInfo", ar));
+    EXPECT_EQ(ar.BytesLeft(), 0u);
+}
+
+TEST(ClassSumCorrections, UnknownSubjectOrClassFailsTheLoadNamingBoth)
+{
+    struct Row {
+        const char* subject;
+        const char* room;
+    };
+    for (const Row& row : {Row{"理科", "1-1"}, Row{"国語", "3-9"}}) {
+        SmallSchool s;
+        std::vector<std::uint8_t> bytes;
+        PutInt(bytes, 1);
+        PutText(bytes, TextCodec::Utf8ToCp932(row.subject).text);
+        PutText(bytes, row.room);
+        PutInt(bytes, 1);
+        PutInt(bytes, 1);
+        CArchive in(CArchive::load, bytes);
+        SerializeArchive ar(in, DocFormat::kCurrent);
+        try {
+            s.classSum->ReadExtra("MatrixSumRoomSubject2_OffsetInfo", ar);
+            ADD_FAILURE() << "no failure for " << row.subject << "-" << row.room;
+        } catch (const ThrowException& e) {
+            EXPECT_EQ(e.GetErrType(), ERRTYPE_MESSAGE);
+            EXPECT_EQ(e.GetSourceFile(), "matrixsumroomsubject2");
+            const std::string text = std::string("時数補正値の読み込みに失敗しました。") + row.subject + "-" + row.room;
+            const std::string& message = e.GetMessage();
+            EXPECT_TRUE(message.size() >= text.size() && message.compare(message.size() - text.size(), text.size(), text) == 0)
+                << message;
+        }
+    }
+}
+
+TEST(ClassSumCorrections, CountBeyondTheBytesLeftIsAReadError)
+{
+    SmallSchool s;
+    std::vector<std::uint8_t> bytes;
+    PutInt(bytes, 1000000);
+    CArchive in(CArchive::load, bytes);
+    SerializeArchive ar(in, DocFormat::kCurrent);
+    EXPECT_THROW(s.classSum->ReadExtra("MatrixSumRoomSubject2_OffsetInfo", ar), CArchiveException);
+}
