@@ -35,7 +35,8 @@ public:
             loaded = wxXmlResource::Get()->LoadDialog(this, parent, templateName);
         else
             loaded = wxXmlResource::Get()->LoadPanel(this, parent, templateName);
-        wxASSERT_MSG(loaded, wxString("no layout named ") + templateName);
+        if (!loaded)
+            wxFAIL_MSG(wxString("no layout named ") + templateName);
         CWndUtilsBase::m_owner = this;
         ToolTipsBase::m_tipOwner = this;
         this->Bind(wxEVT_INIT_DIALOG, &CDialogBaseT::OnInitDialogEvent, this);

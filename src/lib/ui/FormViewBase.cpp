@@ -5,7 +5,8 @@
 CFormViewBase::CFormViewBase(const char* templateName, wxWindow* parent)
 {
     const bool loaded = wxXmlResource::Get()->LoadPanel(this, parent, templateName);
-    wxASSERT_MSG(loaded, wxString("no layout named ") + templateName);
+    if (!loaded)
+        wxFAIL_MSG(wxString("no layout named ") + templateName);
     CWndUtilsBase::m_owner = this;
     ToolTipsBase::m_tipOwner = this;
 }
