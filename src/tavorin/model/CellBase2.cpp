@@ -74,7 +74,8 @@ CellHeaderWRef::CellHeaderWRef(const std::string& gradeName) : m_kind(CellKind::
 CellPtr CellHeaderWRef::Lock() const
 {
     if (CellPtr cell = m_ref.Lock()) {
-        m_cachedName = cell->GetName();
+        if (m_cachedName != cell->GetName())
+            m_cachedName = cell->GetName();
         return cell;
     }
     m_ref.ClearPointer();
@@ -89,9 +90,8 @@ CellPtr CellHeaderWRef::Lock() const
 
 const std::string& CellHeaderWRef::GetName() const
 {
-    if (CellPtr cell = Lock())
-        m_cachedName = cell->GetName();
-    else
+    // Lock has refreshed the cached name of a live grade.
+    if (!Lock() && !m_cachedName.empty())
         m_cachedName.clear();
     return m_cachedName;
 }

@@ -56,8 +56,14 @@ public:
 
     int GetKind() const { return m_kind; }
     const std::string& GetName() const { return m_name; }
-    // Forgets the object but keeps kind and name, so the next Lock binds by name.
-    void ClearPointer() { m_cell.reset(); }
+    // Forgets the object but keeps kind and name, so the next Lock binds by name. Writes nothing when
+    // already cleared, so that readers on two threads do not race on a reference that stays lost.
+    void ClearPointer()
+    {
+        const std::weak_ptr<CellBase2> none;
+        if (m_cell.owner_before(none) || none.owner_before(m_cell))
+            m_cell.reset();
+    }
     bool IsMadeFromCell() const { return m_kind != 0; }
 
 private:
