@@ -10,6 +10,7 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/init.h>
+#include <wx/log.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -36,6 +37,8 @@ public:
 
 void LoadLayouts(const std::filesystem::path& folder)
 {
+    if (!std::filesystem::is_directory(folder))
+        return;
     wxArrayString files;
     wxDir::GetAllFiles(folder.string(), &files, "*.xrc", wxDIR_FILES);
     for (const wxString& file : files) {
@@ -95,6 +98,8 @@ int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>&
         return 1;
     }
     wxSetAssertHandler(FailOnAssert);
+    // Logged errors go to the test output, never into a message box nobody closes.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxXmlResource::Get()->InitAllHandlers();
     RegisterUiXmlHandlers();
     LoadLayouts(TAVORIN_XRC_DIR);
