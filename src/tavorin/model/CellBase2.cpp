@@ -228,6 +228,7 @@ void CellBase2::RefreshSelect() {}
 void CellBase2::BringUpToDate() const
 {
     GetRefList();
+    ConsumeSelectDirty();
     UpdateName();
 }
 
