@@ -1,0 +1,190 @@
+#include "MatrixSumSmallSchool.h"
+
+#include <gtest/gtest.h>
+
+using sumtest::SmallSchool;
+
+namespace {
+
+int WeekCount(SmallSchool& s, const CellPtr& subject, const CellPtr& room, const CellPtr& teacher, int week, int set = 0)
+{
+    const CellSumSubjectRoomWeek* cell = s.WeekCell(subject, room, teacher, week);
+    return cell ? cell->GetWeekNum(false, false, set) : -1;
+}
+
+} // namespace
+
+TEST(WeekSum, TwoLessonsOfOnePairInOneWeekCountTwo)
+{
+    SmallSchool s;
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    s.Put(*s.actual, s.Col(2, 2), s.tA, s.c11, s.kokugo);
+    s.Put(*s.plan, s.Col(7, 1), s.tA, s.c11, s.kokugo);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c11, s.tA, 0), 2);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c11, nullptr, 0), 2);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c11, s.tA, 1), 0);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c11, s.tA, 1, 1), 1);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c12, s.tA, 0), 0);
+}
+
+TEST(WeekSum, TwoTeachersOfOnePeriodCountOnceInEachOfTheirRows)
+{
+    SmallSchool s;
+    s.weekSum->Update();
+    const int rebuilds = s.pairRebuilds;
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    // B is not in charge of 国語: the pair list has no row for B's lesson until it is rebuilt.
+    s.Put(*s.actual, s.Col(0, 1), s.tB, s.c11, s.kokugo);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c11, s.tA, 0), 1);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c11, s.tB, 0), 1);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c11, nullptr, 0), 1);
+    EXPECT_EQ(WeekCount(s, s.kokugo, nullptr, s.tB, 0), 1);
+    EXPECT_EQ(s.pairRebuilds, rebuilds + 1);
+    // Now the row exists: another lesson of B rebuilds nothing.
+    s.Put(*s.actual, s.Col(1, 1), s.tB, s.c11, s.kokugo);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c11, s.tB, 0), 2);
+    EXPECT_EQ(s.pairRebuilds, rebuilds + 1);
+}
+
+TEST(WeekSum, CombinedClassLessonCountsInTheMembersRowsOfTheSameTeacher)
+{
+    SmallSchool s;
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c1x, s.kokugo);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c1x, s.tA, 0), 1);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c11, s.tA, 0), 1);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c12, s.tA, 0), 1);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c11, nullptr, 0), 1);
+}
+
+TEST(WeekSum, TermTotalsRestartWhereTheTermChangesYearTotalsNever)
+{
+    SmallSchool s;
+    s.terms = {{Date(2026, 4, 8), Date(2026, 4, 11)}}; // week 0 only, from its Monday on
+    for (int day : {0, 1, 6})
+        s.Put(*s.actual, s.Col(day, 1), s.tA, s.c11, s.kokugo);
+    const CellSumSubjectRoomWeek* w0 = s.WeekCell(s.kokugo, s.c11, s.tA, 0);
+    const CellSumSubjectRoomWeek* w1 = s.WeekCell(s.kokugo, s.c11, s.tA, 1);
+    ASSERT_TRUE(w0 && w1);
+    EXPECT_EQ(w0->GetYearTotalNum(false, false, 0), 2);
+    EXPECT_EQ(w1->GetYearTotalNum(false, false, 0), 3);
+    EXPECT_EQ(w0->GetTermTotalNum(false, false, 0), 2);
+    EXPECT_EQ(w1->GetTermTotalNum(false, false, 0), 1);
+}
+
+TEST(WeekSum, PeriodsOfAWeekWithoutColumnCountNowhere)
+{
+    SmallSchool s;
+    s.weeks->SetCells({s.weeks->GetCells()[1]}, true);
+    s.RebuildSummaries();
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    s.Put(*s.actual, s.Col(6, 1), s.tA, s.c11, s.kokugo);
+    const CellSumSubjectRoomWeek* only = s.WeekCell(s.kokugo, s.c11, s.tA, 0);
+    ASSERT_TRUE(only);
+    EXPECT_EQ(only->GetWeekNum(false, false, 0), 1);
+    EXPECT_EQ(only->GetYearTotalNum(false, false, 0), 1);
+}
+
+TEST(WeekSum, RowCorrectionAddsClassSubjectPairAndSubjectCorrections)
+{
+    SmallSchool s;
+    static_cast<CellSubject2&>(*s.kokugo).m_currOffset = 1;
+    auto classCell = s.ClassCell(s.c11, s.kokugo).Clone();
+    static_cast<CellSumRoomSubject2&>(*classCell).m_currOffset = 2;
+    s.classSum->SetCell(CPoint(0, 0), classCell);
+    s.weekSum->Update();
+    const int row = s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), s.tA.get());
+    ASSERT_GE(row, 0);
+    auto pair = s.pairs->GetCells()[static_cast<size_t>(row)]->Clone();
+    static_cast<CellSubjectRoom&>(*pair).m_currOffset = 1;
+    s.pairs->SetCell(static_cast<unsigned>(row), pair);
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    for (int w = 0; w < 2; ++w) {
+        const CellSumSubjectRoomWeek* cell = s.WeekCell(s.kokugo, s.c11, s.tA, w);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->GetCorrectionNum(0), 4);
+        EXPECT_EQ(cell->GetCorrectionNum(1), 0);
+    }
+    EXPECT_EQ(s.WeekCell(s.kokugo, s.c11, s.tA, 1)->GetYearTotalNum(true, false, 0), 5);
+    EXPECT_EQ(s.WeekCell(s.kokugo, s.c11, nullptr, 0)->GetCorrectionNum(0), 3);
+
+    // A later change of the class-subject correction reaches every week of the row.
+    auto again = s.ClassCell(s.c11, s.kokugo).Clone();
+    static_cast<CellSumRoomSubject2&>(*again).m_currOffset = 0;
+    s.classSum->SetCell(CPoint(0, 0), again);
+    EXPECT_EQ(s.WeekCell(s.kokugo, s.c11, s.tA, 1)->GetCorrectionNum(0), 2);
+}
+
+TEST(WeekSum, RanksPairsOfOneSubjectAndGradePerWeek)
+{
+    SmallSchool s;
+    // Week 0: 1-1 three times, 1-2 once, 1-12 never: rows (1-1, none/A) 3, (1-2, none/A) 1.
+    for (int day : {0, 1, 2})
+        s.Put(*s.actual, s.Col(day, 1), s.tA, s.c11, s.kokugo);
+    s.Put(*s.actual, s.Col(3, 1), s.tA, s.c12, s.kokugo);
+    s.weekSum->RecalcPendingRows();
+    auto order1 = [&](const CellPtr& room, const CellPtr& teacher, int w) {
+        return s.WeekCell(s.kokugo, room, teacher, w)->GetOrder1Num(0, false, 0);
+    };
+    // Two values: only the lower is marked; the rows without lessons take no part.
+    EXPECT_EQ(order1(s.c11, s.tA, 0), 0);
+    EXPECT_EQ(order1(s.c11, nullptr, 0), 0);
+    EXPECT_EQ(order1(s.c12, s.tA, 0), -1);
+    EXPECT_EQ(order1(s.c12, nullptr, 0), -1);
+    EXPECT_EQ(order1(s.c1x, s.tA, 0), 0);
+    EXPECT_FALSE(s.weekSum->IsWeekPending(0));
+
+    // A combined-class lesson makes three values: 1-1 4, 1-2 2, 1-12 1.
+    s.Put(*s.actual, s.Col(4, 1), s.tA, s.c1x, s.kokugo);
+    s.weekSum->Update();
+    EXPECT_TRUE(s.weekSum->IsWeekPending(0));
+    s.weekSum->RecalcPendingRows();
+    EXPECT_EQ(order1(s.c11, s.tA, 0), 1);
+    EXPECT_EQ(order1(s.c12, s.tA, 0), 0);
+    EXPECT_EQ(order1(s.c1x, s.tA, 0), -1);
+    // The year total ranks the same way in the following week, the week count not at all.
+    EXPECT_EQ(s.WeekCell(s.kokugo, s.c11, s.tA, 1)->GetOrder2Num(0, false, 0), 1);
+    EXPECT_EQ(order1(s.c11, s.tA, 1), 0);
+}
+
+TEST(WeekSum, RankRuleAppliesToWeekCountsThreeThreeOneZero)
+{
+    SmallSchool s;
+    // Week counts per row of grade 1 in 国語: 1-1 3 (A and none), 1-2 1 (A and none), 1-12 0.
+    // With only two distinct values the lower gets -1 and the higher nothing.
+    for (int day : {0, 1, 2})
+        s.Put(*s.actual, s.Col(day, 1), s.tA, s.c11, s.kokugo);
+    s.Put(*s.actual, s.Col(3, 2), s.tA, s.c12, s.kokugo);
+    s.weekSum->RecalcPendingRows();
+    const std::vector<std::pair<CellPtr, int>> expected{{s.c11, 0}, {s.c12, -1}, {s.c1x, 0}};
+    for (const auto& [room, mark] : expected)
+        EXPECT_EQ(s.WeekCell(s.kokugo, room, s.tA, 0)->GetOrder1Num(0, false, 0), mark) << room->GetName();
+}
+
+TEST(WeekSum, FindRowMatchesExactKeysAndTheFirstRowOfASubject)
+{
+    SmallSchool s;
+    s.weekSum->Update();
+    const int first = s.weekSum->FindRow(s.kokugo.get(), nullptr, nullptr);
+    ASSERT_GE(first, 0);
+    const auto& pair = static_cast<const CellSubjectRoom&>(*s.pairs->GetCells()[static_cast<size_t>(first)]);
+    EXPECT_EQ(pair.GetSubject(), s.kokugo.get());
+    EXPECT_EQ(s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), nullptr) + 1,
+              s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), s.tA.get()));
+    EXPECT_EQ(s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), s.tB.get()), -1);
+    EXPECT_EQ(s.weekSum->FindRow(s.kokugo.get(), nullptr, s.tA.get()), -1);
+}
+
+TEST(WeekSum, SubjectsSharingAShortNameKeepTheirOwnRows)
+{
+    SmallSchool s;
+    auto other = s.AddSubject("国語表現");
+    other->SetShortName("国語");
+    static_cast<CellTeacher2&>(*s.tA).AddSubject(other);
+    s.pairsStale = true;
+    s.RebuildSummaries();
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, other);
+    s.Put(*s.actual, s.Col(0, 2), s.tA, s.c11, s.kokugo);
+    s.Put(*s.actual, s.Col(1, 2), s.tA, s.c11, s.kokugo);
+    EXPECT_EQ(WeekCount(s, other, s.c11, s.tA, 0), 1);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c11, s.tA, 0), 2);
+}

@@ -1,0 +1,142 @@
+#include "MatrixSumSmallSchool.h"
+
+#include <gtest/gtest.h>
+
+using sumtest::SmallSchool;
+
+TEST(TeacherSum, CountsLessonsOfEachTeacherAndSubject)
+{
+    SmallSchool s;
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    s.Put(*s.actual, s.Col(0, 2), s.tA, s.c1x, s.kokugo);
+    s.Put(*s.plan, s.Col(0, 1), s.tB, s.c11, s.ttSugaku);
+    s.Put(*s.week, 2, s.tC, nullptr, s.taiiku);
+    EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currNum, 2);
+    // No team-teaching mapping here.
+    EXPECT_EQ(s.TeacherCell(s.tB, s.ttSugaku).m_planNum, 1);
+    EXPECT_EQ(s.TeacherCell(s.tB, s.sugaku).m_planNum, 0);
+    // A lesson without a class still counts for its teacher.
+    EXPECT_EQ(s.TeacherCell(s.tC, s.taiiku).m_weekNum, 1);
+}
+
+TEST(TeacherSum, FreePeriodsCountPeriodsInWhichOthersWork)
+{
+    SmallSchool s;
+    static_cast<CellSubject2&>(*s.taiiku).m_teacherSumsFreeHours = true;
+    static_cast<CellSubject2&>(*s.ttAlone).m_teacherSumsNoCount = true;
+    // Day 0 period 1: A's lesson counts as free time; day 0 period 2: nobody works; day 1: B works.
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.taiiku);
+    s.Put(*s.actual, s.Col(0, 2), s.tC, s.c21, s.ttAlone);
+    s.Put(*s.actual, s.Col(1, 1), s.tB, s.c11, s.sugaku);
+    EXPECT_EQ(s.teacherSum->GetWorkPeriodCount(), 2);
+    EXPECT_EQ(s.teacherSum->GetFreePeriods(), (std::vector<std::int32_t>{2, 1, 2}));
+    const std::vector<bool>& work = s.teacherSum->GetWorkPeriods();
+    ASSERT_EQ(work.size(), s.hours->GetCount());
+    EXPECT_TRUE(work[static_cast<size_t>(s.Col(0, 1))]);
+    EXPECT_FALSE(work[static_cast<size_t>(s.Col(0, 2))]);
+    EXPECT_TRUE(work[static_cast<size_t>(s.Col(1, 1))]);
+
+    // Moving B's lesson away gives the period back to nobody.
+    s.Put(*s.actual, s.Col(1, 1), s.tB, nullptr, nullptr);
+    EXPECT_EQ(s.teacherSum->GetWorkPeriodCount(), 1);
+    EXPECT_EQ(s.teacherSum->GetFreePeriods(), (std::vector<std::int32_t>{1, 1, 1}));
+}
+
+TEST(TeacherSum, WeekPatternCountsOnlyTheLeadingWeekdaySlots)
+{
+    SmallSchool s;
+    auto event = std::make_shared<CellHourType>("行事");
+    ASSERT_TRUE(s.hourTypes->AddCell(s.hourTypes->GetCount(), event));
+    const int eventCol = static_cast<int>(s.hourTypes->GetCount()) - 1;
+    s.Put(*s.week, 0, s.tA, s.c11, s.kokugo);
+    s.Put(*s.week, eventCol, s.tA, s.c11, s.kokugo);
+    EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_weekNum, 1);
+    EXPECT_EQ(s.teacherSum->GetWorkSlotCount(), 1);
+    EXPECT_EQ(s.teacherSum->GetFreeSlots(), (std::vector<std::int32_t>{0, 1, 1}));
+    EXPECT_EQ(s.teacherSum->GetWorkSlots().size(), s.hourTypes->GetCount());
+}
+
+TEST(TeacherSum, StandardSubjectsRankTogetherOthersAlone)
+{
+    SmallSchool s;
+    // Grade 1 teachers A and B. Standard block: A 国語 3, B 数学 2, B TT数 1. 体育: A 1, B 2.
+    for (int day : {0, 1, 2})
+        s.Put(*s.actual, s.Col(day, 1), s.tA, s.c11, s.kokugo);
+    for (int day : {0, 1})
+        s.Put(*s.actual, s.Col(day, 1), s.tB, s.c12, s.sugaku);
+    s.Put(*s.actual, s.Col(2, 1), s.tB, s.c12, s.ttSugaku);
+    s.Put(*s.actual, s.Col(3, 1), s.tA, s.c12, s.taiiku);
+    s.Put(*s.actual, s.Col(4, 1), s.tB, s.c11, s.taiiku);
+    s.Put(*s.actual, s.Col(5, 1), s.tB, s.c11, s.taiiku);
+    s.Put(*s.actual, s.Col(6, 1), s.tC, s.c21, s.taiiku);
+    EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currRank, 1);
+    EXPECT_EQ(s.TeacherCell(s.tB, s.sugaku).m_currRank, 0);
+    EXPECT_EQ(s.TeacherCell(s.tB, s.ttSugaku).m_currRank, -1);
+    EXPECT_EQ(s.TeacherCell(s.tA, s.sugaku).m_currRank, 0);
+    EXPECT_EQ(s.TeacherCell(s.tA, s.taiiku).m_currRank, -1);
+    EXPECT_EQ(s.TeacherCell(s.tB, s.taiiku).m_currRank, 0);
+    // C is alone in grade 2.
+    EXPECT_EQ(s.TeacherCell(s.tC, s.taiiku).m_currRank, 0);
+    EXPECT_EQ(s.teacherSum->GetGradeEnds(), (std::vector<int>{2, 3}));
+}
+
+TEST(TeacherSum, CorrectionSumsClassSubjectPairAndSubjectCorrectionsOfTaughtClasses)
+{
+    SmallSchool s;
+    static_cast<CellSubject2&>(*s.kokugo).m_currOffset = 1;
+    auto classCell = s.ClassCell(s.c11, s.kokugo).Clone();
+    static_cast<CellSumRoomSubject2&>(*classCell).m_currOffset = 2;
+    s.classSum->SetCell(CPoint(0, 0), classCell);
+    s.weekSum->Update();
+    const int row = s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), s.tA.get());
+    auto pair = s.pairs->GetCells()[static_cast<size_t>(row)]->Clone();
+    static_cast<CellSubjectRoom&>(*pair).m_currOffset = 1;
+    s.pairs->SetCell(static_cast<unsigned>(row), pair);
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    s.Put(*s.plan, s.Col(7, 1), s.tA, s.c12, s.kokugo);
+    // (2 + 1 + 1) for 1-1 and (0 + 0 + 1) for 1-2; the classes A does not teach add nothing.
+    EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currOffset, 5);
+    EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_planOffset, 0);
+    EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_offsetRank, 0);
+
+    // Taking the only 1-1 lesson away drops that class's part.
+    s.Put(*s.actual, s.Col(0, 1), s.tA, nullptr, nullptr);
+    EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currOffset, 1);
+}
+
+namespace {
+
+// Reads the summary from inside the event its recount sends.
+class Reader : public MatrixBase2EventReceiver {
+public:
+    explicit Reader(MatrixSumTeacherSubject& m) : m_matrix(m) {}
+    void OnChanged(MatrixBase2*) override
+    {
+        ++calls;
+        const CellGrid& grid = m_matrix.GetCells();
+        seen = grid.empty() ? -1 : static_cast<const CellSumTeacherSubject&>(*grid[0][0]).m_currNum;
+    }
+    int calls = 0;
+    int seen = -1;
+
+private:
+    MatrixSumTeacherSubject& m_matrix;
+};
+
+} // namespace
+
+TEST(TeacherSum, ReadingFromInsideItsOwnRecountNeitherRecursesNorLosesCounts)
+{
+    SmallSchool s;
+    s.teacherSum->Update();
+    Reader reader(*s.teacherSum);
+    s.teacherSum->AddReceiver(&reader);
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    s.Put(*s.actual, s.Col(1, 1), s.tA, s.c11, s.kokugo);
+    reader.calls = 0;
+    EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currNum, 2);
+    EXPECT_GE(reader.calls, 1);
+    EXPECT_EQ(reader.seen, 2);
+    EXPECT_FALSE(s.teacherSum->IsDirty());
+    s.teacherSum->RemoveReceiver(&reader);
+}
