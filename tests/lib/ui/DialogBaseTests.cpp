@@ -238,6 +238,21 @@ TEST_F(DialogBaseTest, PaneSavesFromItsTeardown)
     EXPECT_EQ(file.GetString("Setting", "Name", ""), "今回");
 }
 
+TEST(WndUtilsTest, MessageBoxShowsUserTextAsTextWithOnlyAnOkButton)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    auto* view = new CFormViewBase("IDD_TEST_PANE", frame);
+    MessageBoxRecorder boxes;
+    const std::string userText = "100%の%sと%d";
+    view->MessageBoxF("「%s」は%d件です。", userText.c_str(), 3);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].message, "「100%の%sと%d」は3件です。");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "");
+    EXPECT_EQ(boxes.Boxes()[0].style & (wxOK | wxCANCEL | wxYES_NO), wxOK);
+    frame->Destroy();
+    Pump();
+}
+
 TEST(WndUtilsTest, UnusedControlIdSkipsTheTakenOnes)
 {
     auto* dialog = new wxDialog(nullptr, wxID_ANY, "ids");

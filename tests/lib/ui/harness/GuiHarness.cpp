@@ -11,6 +11,7 @@
 #include <wx/filedlg.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -250,6 +251,26 @@ int FileDialogAnswer::Enter(wxDialog* dialog)
         respond(dialog->GetHandle(), choice.empty() ? cancel : accept);
     });
     return wxID_NONE;
+}
+
+MessageBoxRecorder::MessageBoxRecorder(int answer) : m_answer(answer)
+{
+    Register();
+}
+
+MessageBoxRecorder::~MessageBoxRecorder()
+{
+    Unregister();
+}
+
+int MessageBoxRecorder::Enter(wxDialog* dialog)
+{
+    auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+    if (!box)
+        return wxID_NONE;
+    m_boxes.push_back({box->GetMessage().utf8_string(), box->GetTitle().utf8_string(),
+                       box->GetMessageDialogStyle()});
+    return m_answer;
 }
 
 TempDir::TempDir()

@@ -69,6 +69,29 @@ private:
     bool m_answered = false;
 };
 
+// While it lives, every message box is answered at once with the given button instead of
+// being shown; what it would have shown is kept.
+class MessageBoxRecorder : public wxModalDialogHook {
+public:
+    struct Box {
+        std::string message;
+        std::string caption;
+        long style = 0;
+    };
+
+    explicit MessageBoxRecorder(int answer = wxID_OK);
+    ~MessageBoxRecorder() override;
+    const std::vector<Box>& Boxes() const { return m_boxes; }
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+private:
+    int m_answer;
+    std::vector<Box> m_boxes;
+};
+
 // A fresh folder, removed with everything in it at the end of the scope.
 class TempDir {
 public:
