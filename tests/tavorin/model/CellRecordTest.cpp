@@ -186,6 +186,26 @@ TEST(CellRecord, CutRecordsOfEveryKindGiveTheReadError)
     }
 }
 
+TEST(CellRecord, CorruptedBytesEitherReadOrGiveTheReadError)
+{
+    for (const KindCase& c : KindCases()) {
+        SCOPED_TRACE(c.label);
+        const Bytes data = Store(*c.make());
+        for (size_t at = 0; at < data.size(); ++at) {
+            for (std::uint8_t value : {0x00, 0x01, 0x7F, 0xFE, 0xFF}) {
+                Bytes bad = data;
+                bad[at] = value;
+                CArchive ar(CArchive::load, bad);
+                SerializeArchive sa(ar, DocFormat::kCurrent);
+                try {
+                    ReadCellRecord(sa);
+                } catch (const CArchiveException&) {
+                }
+            }
+        }
+    }
+}
+
 TEST(CellRecord, UnknownKindByteIsReadErrorAndZeroIsAnEmptyEntry)
 {
     for (std::uint8_t kind : {19, 20, 21, 0xFF}) {
