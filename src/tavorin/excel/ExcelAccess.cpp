@@ -56,7 +56,9 @@ css::beans::PropertyValue Property(const char* name, const Any& value)
     return p;
 }
 
-enum class ValueKind : unsigned char { Plain, Date, Boolean };
+// What a cell's number format makes of its value: the office hands dates and booleans over as
+// plain numbers, and a text format keeps typed numbers as text.
+enum class ValueKind : unsigned char { Plain, Date, Boolean, Text };
 
 } // namespace
 
@@ -308,8 +310,8 @@ bool ExcelAccess::DeleteSheet(const std::string& name)
 
 namespace {
 
-// Which cells of a block hold dates or booleans: the office hands both over as plain numbers.
-// Cells sharing one format come as one group, so this costs a call per format, not per cell.
+// The kind of every cell of a block, row by row. Cells sharing one format come as one group, so
+// this costs a call per format, not per cell.
 std::vector<ValueKind> ValueKinds(const Reference<css::lang::XComponent>& document,
                                   const Reference<css::table::XCellRange>& range,
                                   const css::table::CellRangeAddress& block)
@@ -339,6 +341,8 @@ std::vector<ValueKind> ValueKinds(const Reference<css::lang::XComponent>& docume
                 kind = ValueKind::Date;
             else if (type & css::util::NumberFormat::LOGICAL)
                 kind = ValueKind::Boolean;
+            else if (type & css::util::NumberFormat::TEXT)
+                kind = ValueKind::Text;
             found = kindOfKey.emplace(key, kind).first;
         }
         if (found->second == ValueKind::Plain)
@@ -473,11 +477,31 @@ bool ExcelAccess::WriteValues(const std::string& address, const TextGrid& grid)
                                                       area.EndColumn - area.StartColumn + 1);
         if (rows <= 0 || columns <= 0)
             return;
+        css::table::CellRangeAddress block = area;
+        block.EndRow = area.StartRow + rows - 1;
+        block.EndColumn = area.StartColumn + columns - 1;
+        const Reference<css::table::XCellRange> range =
+            target.sheet->getCellRangeByPosition(block.StartColumn, block.StartRow, block.EndColumn, block.EndRow);
+
+        std::vector<std::vector<TypedCell>> typedRows(static_cast<size_t>(rows));
+        bool anyValue = false;
+        for (sal_Int32 r = 0; r < rows; ++r) {
+            const TextRow& row = grid[static_cast<size_t>(r)];
+            for (sal_Int32 c = 0; c < columns && static_cast<size_t>(c) < row.size(); ++c) {
+                typedRows[static_cast<size_t>(r)].push_back(InterpretTypedText(row[static_cast<size_t>(c)]));
+                anyValue = anyValue || typedRows[static_cast<size_t>(r)].back().kind != TypedCell::Kind::Text;
+            }
+        }
+        // A cell formatted as text keeps a typed number as the text it was given.
+        std::vector<ValueKind> kinds;
+        if (anyValue)
+            kinds = ValueKinds(m.document, range, block);
+
         Sequence<Sequence<Any>> values(rows);
         std::vector<std::pair<sal_Int32, sal_Int32>> dates;
         Sequence<Any>* valueRows = values.getArray();
         for (sal_Int32 r = 0; r < rows; ++r) {
-            const TextRow& row = grid[static_cast<size_t>(r)];
+            const std::vector<TypedCell>& row = typedRows[static_cast<size_t>(r)];
             valueRows[r].realloc(columns);
             Any* cells = valueRows[r].getArray();
             for (sal_Int32 c = 0; c < columns; ++c) {
@@ -486,7 +510,12 @@ bool ExcelAccess::WriteValues(const std::string& address, const TextGrid& grid)
                     cells[c] <<= rtl::OUString();
                     continue;
                 }
-                const TypedCell typed = InterpretTypedText(row[static_cast<size_t>(c)]);
+                TypedCell typed = row[static_cast<size_t>(c)];
+                const size_t at = static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c);
+                if (typed.kind != TypedCell::Kind::Text && at < kinds.size() && kinds[at] == ValueKind::Text) {
+                    typed.kind = TypedCell::Kind::Text;
+                    typed.text = grid[static_cast<size_t>(r)][static_cast<size_t>(c)];
+                }
                 switch (typed.kind) {
                 case TypedCell::Kind::Number:
                     cells[c] <<= typed.number;
@@ -501,11 +530,6 @@ bool ExcelAccess::WriteValues(const std::string& address, const TextGrid& grid)
                 }
             }
         }
-        css::table::CellRangeAddress block = area;
-        block.EndRow = area.StartRow + rows - 1;
-        block.EndColumn = area.StartColumn + columns - 1;
-        const Reference<css::table::XCellRange> range =
-            target.sheet->getCellRangeByPosition(block.StartColumn, block.StartRow, block.EndColumn, block.EndRow);
         const Reference<css::sheet::XCellRangeData> data(range, UNO_QUERY_THROW);
         data->setDataArray(values);
         if (!dates.empty())

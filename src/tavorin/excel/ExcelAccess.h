@@ -50,7 +50,9 @@ public:
     TextGrid ReadValues(const std::string& address);
     // Writes grid from the address's top-left cell, within the address's extent. Each text is
     // taken as if typed (see InterpretTypedText): "'1-1" is the text 1-1, "12" a number,
-    // "2024/4/8" a date, "=A1" the text =A1. Short rows leave their remaining cells empty.
+    // "2024/4/8" a date, "=A1" the text =A1; a cell formatted as text keeps "001" as text, and
+    // a date lands in its cell's date format or, without one, in "YYYY/M/D". Short rows leave
+    // their remaining cells empty.
     // False with no current sheet or when the write failed.
     bool WriteValues(const std::string& address, const TextGrid& grid);
     // member: "AutoFit" (optimal width or height) or "Delete" (the whole columns or rows of

@@ -90,6 +90,19 @@ TEST(ExcelWorkbook, WritesTextsAsIfTypedAndKeepsThemAcrossSaving)
     EXPECT_EQ(CellStyleOf(path, 1, "C1").numberFormat, "yyyy/m/d");
 }
 
+TEST(ExcelWorkbook, CellsFormattedAsTextKeepTypedNumbersAsText)
+{
+    XlsxBook book;
+    book.sheets.push_back({"S", {{"A1", Kind::TextFormatted, "x"}, {"B1", Kind::TextFormatted, "y"},
+                                 {"C1", Kind::TextFormatted, "z"}}});
+    const std::string path = ScratchPath(".xlsx");
+    WriteXlsx(path, book);
+    ExcelAccess excel;
+    ASSERT_TRUE(excel.Open(path));
+    EXPECT_TRUE(excel.WriteValues("A1:D1", {{"001", "2024/4/8", "'7", "001"}}));
+    EXPECT_EQ(excel.ReadValues("A1:D1"), (TextGrid{{"001", "2024/4/8", "7", "1.000000"}}));
+}
+
 TEST(ExcelWorkbook, DatesWrittenAnywhereGetADateFormat)
 {
     const std::string path = MixedBook();

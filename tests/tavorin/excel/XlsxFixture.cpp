@@ -63,6 +63,10 @@ std::string SheetXmlOf(const XlsxSheet& sheet)
             case XlsxCell::Kind::Boolean:
                 xml += "<c r=\"" + ref + "\" t=\"b\"><v>" + cell->value + "</v></c>";
                 break;
+            case XlsxCell::Kind::TextFormatted:
+                xml += "<c r=\"" + ref + "\" s=\"2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" +
+                       Escape(cell->value) + "</t></is></c>";
+                break;
             case XlsxCell::Kind::Date:
                 xml += "<c r=\"" + ref + "\" s=\"1\"><v>" + cell->value + "</v></c>";
                 break;
@@ -134,8 +138,9 @@ void WriteXlsx(const std::string& path, const XlsxBook& book)
                  "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
                  "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
                  "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-                 "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+                 "<cellXfs count=\"3\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
                  "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+                 "<xf numFmtId=\"49\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
                  "</cellXfs></styleSheet>");
     std::string core =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"

@@ -8,7 +8,7 @@
 // Small .xlsx workbooks written by hand for the tests, and a look into what the office stored.
 
 struct XlsxCell {
-    enum class Kind { Text, Number, Boolean, Date };
+    enum class Kind { Text, Number, Boolean, Date, TextFormatted }; // the last: a text in a cell formatted "@"
     std::string ref;   // "B2"
     Kind kind = Kind::Text;
     std::string value; // the text, the number, "1"/"0", or a date serial
