@@ -1,9 +1,10 @@
 #pragma once
 
 // Support for tests that drive real widgets under a (virtual) display. A GUI test program
-// links tavorin_gui_harness (not gtest_main) and its main returns RunGuiTests: the
-// application is created once and every layout loaded; each test creates its own windows,
-// destroys them before it ends, and pumps events after each simulated action.
+// links tavorin_gui_harness (not gtest_main), labels its tests "gui", and its main is
+//     int main(int argc, char** argv) { return gui_test::RunGuiTests(argc, argv, {folders}); }
+// The application is created once and every layout loaded; each test creates its own
+// windows, destroys them before it ends, and pumps events after each simulated action.
 // Actions go to the widgets directly, never through the shared display's pointer or
 // keyboard, so test programs running side by side on one display cannot disturb each other.
 
@@ -53,8 +54,9 @@ void ChooseEntry(wxChoice* choice, int index);
 // Replaces the selection with the text, as typing it would.
 void TypeText(wxTextCtrl* edit, const std::string& text);
 
-// While it lives, the next file or folder dialog that opens is answered from inside its loop with the
-// path, as if the user chose it and pressed the accept button; an empty path cancels.
+// While it lives, the next file or folder dialog that opens is answered from inside its
+// loop with the path, as if the user chose it and pressed the accept button; an empty path
+// cancels.
 class FileDialogAnswer : public wxModalDialogHook {
 public:
     explicit FileDialogAnswer(std::string choice);
