@@ -188,7 +188,7 @@ bool ExcelAccess::Open(const std::string& path)
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec))
             THROW_ERROR(ERRTYPE_FILE_NOT_FOUND, path.c_str());
-        m.revision = ReadWorkbookRevision(path);
+        const std::string revision = ReadWorkbookRevision(path);
         m.path = path;
         const OfficeProcess::Connection office = OfficeProcess::Instance().Connect();
         const Reference<css::frame::XComponentLoader> loader(office.desktop, UNO_QUERY_THROW);
@@ -225,6 +225,7 @@ bool ExcelAccess::Open(const std::string& path)
             const Reference<css::container::XIndexAccess> sheets(m.worksheets, UNO_QUERY_THROW);
             m.currentSheet.set(sheets->getByIndex(0), UNO_QUERY_THROW);
         }
+        m.revision = revision;
     });
 }
 
