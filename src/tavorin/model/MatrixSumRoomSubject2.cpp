@@ -102,6 +102,12 @@ void MatrixSumRoomSubject2::OnInit()
     OnChanged(m_week.get());
 }
 
+void MatrixSumRoomSubject2::OnCellReplaced(const CPoint& /*pos*/, CellBase2* /*oldCopy*/, CellBase2* /*newCell*/)
+{
+    m_rankCorrected = true;
+    SetDirty();
+}
+
 // ---- marking dirty ----
 
 void MatrixSumRoomSubject2::MarkDirty(MatrixBase2* matrix)
@@ -184,6 +190,8 @@ bool MatrixSumRoomSubject2::onUpdate()
     const HeaderCellListPtr& rows = MutableRowList();
     if ((rows ? rows->GetCount() : 0u) < MutableCells().size())
         return false;
+    const bool rerank = m_rankCorrected;
+    m_rankCorrected = false;
     if (m_actualDirty || m_planDirty) {
         m_actualDirty = m_planDirty = false;
         m_changedCols[0].clear();
@@ -191,6 +199,9 @@ bool MatrixSumRoomSubject2::onUpdate()
         RecountDated(false);
     } else if (!m_changedCols[0].empty() || !m_changedCols[1].empty()) {
         RecountDated(true);
+    } else if (rerank && !m_gradeEnds.empty() && m_gradeEnds.back() == static_cast<int>(MutableCells().size())) {
+        RankColumns(SumCells(), KindCorrected);
+        SendChanged();
     }
     if (m_weekDirty) {
         m_weekDirty = false;
@@ -375,7 +386,7 @@ void MatrixSumRoomSubject2::RankColumns(const std::vector<CellSumRoomSubject2*>&
 bool MatrixSumRoomSubject2::CanRecountChanged(const Lookup& lookup, int first, int end) const
 {
     const DatedCache& c = m_cache;
-    return c.valid && c.first == first && c.end == end && c.lookup.rowCells == lookup.rowCells &&
+    return c.first == first && c.end == end && c.lookup.rowCells == lookup.rowCells &&
            c.lookup.colCells == lookup.colCells && c.lookup.colMap == lookup.colMap && c.memberRows == m_memberRows;
 }
 

@@ -28,6 +28,8 @@ public:
     bool ReadExtra(const std::string& tag, SerializeArchive& ar) override;
     bool onUpdate() override;
     void OnInit() override;
+    // A correction was edited: the marks by corrected count follow at the next read.
+    void OnCellReplaced(const CPoint& pos, CellBase2* oldCopy, CellBase2* newCell) override;
     void CopyParamsTo(const std::shared_ptr<MatrixBase2>& other) override;
 
     void OnChanged(MatrixBase2* matrix) override;
@@ -100,6 +102,7 @@ private:
     bool m_actualDirty = true;
     bool m_planDirty = true;
     bool m_weekDirty = true;
+    bool m_rankCorrected = false;
 
     // Source columns changed one place at a time since the last recount: actual, plan.
     std::vector<int> m_changedCols[2];

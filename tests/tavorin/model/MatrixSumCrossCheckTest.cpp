@@ -1,0 +1,532 @@
+// The three lazily counting summaries against a recount written out plainly from the rules, on a
+// generated school after every step of a seeded series of edits, undos and redos.
+
+#include "MatrixSumTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+using sumtest::School;
+
+namespace {
+
+int IndexIn(const HeaderCellListBase& list, const CellBase2* cell)
+{
+    if (!cell)
+        return -1;
+    const CellVector& cells = list.GetCells();
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i].get() == cell)
+            return static_cast<int>(i);
+    return -1;
+}
+
+const CellClass2* LessonAt(MatrixBase2& m, size_t col, size_t row)
+{
+    const CellGrid& grid = m.GetCells();
+    if (row >= grid.size() || col >= grid[row].size())
+        return nullptr;
+    const CellBase2* cell = grid[row][col].get();
+    return cell && cell->GetCellType() == CellKind::Lesson ? static_cast<const CellClass2*>(cell) : nullptr;
+}
+
+std::vector<int> PlainRanks(const std::vector<int>& values, const std::vector<bool>& takesPart)
+{
+    std::set<int> distinct;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (takesPart[i])
+            distinct.insert(values[i]);
+    std::vector<int> marks(values.size(), 0);
+    if (distinct.size() < 2)
+        return marks;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!takesPart[i])
+            continue;
+        if (values[i] == *distinct.begin())
+            marks[i] = -1;
+        else if (distinct.size() >= 3 && values[i] == *distinct.rbegin())
+            marks[i] = 1;
+    }
+    return marks;
+}
+
+// Runs of equal grade names; a row of another grade starts a run.
+std::vector<std::pair<int, int>> GradeRuns(const HeaderCellListBase& list)
+{
+    std::vector<std::pair<int, int>> runs;
+    const CellVector& cells = list.GetCells();
+    int start = 0;
+    for (size_t i = 1; i <= cells.size(); ++i) {
+        auto grade = [&](size_t k) {
+            const CellBase2* c = cells[k].get();
+            if (const auto* r = dynamic_cast<const CellRoom2*>(c))
+                return r->GetYearTypeRef().GetName();
+            return static_cast<const CellTeacher2*>(c)->GetYearTypeRef().GetName();
+        };
+        if (i == cells.size() || grade(i) != grade(i - 1)) {
+            runs.emplace_back(start, static_cast<int>(i));
+            start = static_cast<int>(i);
+        }
+    }
+    return runs;
+}
+
+class Generated : public School {
+public:
+    std::mt19937 rng;
+    std::vector<CellPtr> subjectCells, roomCells, teacherCells;
+
+    explicit Generated(unsigned seed) : rng(seed)
+    {
+        subjectCells = {AddSubject("国語"), AddSubject("数学"), AddSubject("英語"), AddSubject("TT英"),
+                        AddSubject("体育", false), AddSubject("学活", false)};
+        auto& tt = static_cast<CellSubject2&>(*subjectCells[3]);
+        tt.m_teamTeaching = true;
+        tt.SetSameSubject(subjectCells[2]);
+        static_cast<CellSubject2&>(*subjectCells[4]).m_teacherSumsFreeHours = true;
+        static_cast<CellSubject2&>(*subjectCells[5]).m_teacherSumsNoCount = true;
+        static_cast<CellSubject2&>(*subjectCells[0]).m_currOffset = 2;
+        CellPtr a = AddRoom("1-1", "1年");
+        CellPtr b = AddRoom("1-2", "1年");
+        CellPtr c = AddRoom("1-3", "1年");
+        CellPtr ab = AddRoom("1-12", "1年", {a, b});
+        CellPtr d = AddRoom("2-1", "2年");
+        CellPtr e = AddRoom("2-2", "2年");
+        roomCells = {a, b, c, ab, d, e};
+        const std::vector<std::vector<int>> taught{{0}, {1}, {2, 3}, {2}, {4, 5}, {0, 1}, {3}, {4}};
+        for (size_t t = 0; t < taught.size(); ++t) {
+            CellVector subjectsOf;
+            for (int s : taught[t])
+                subjectsOf.push_back(subjectCells[static_cast<size_t>(s)]);
+            teacherCells.push_back(AddTeacher("T" + std::to_string(t), t < 5 ? "1年" : "2年", subjectsOf));
+        }
+        SetCalendar(Date(2026, 4, 6), 18, 3);
+        terms = {{Date(2026, 4, 6), Date(2026, 4, 14)}, {Date(2026, 4, 20), Date(2026, 4, 30)}};
+        Wire();
+    }
+
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+    // One random step; returns a description for failure messages.
+    std::string Step()
+    {
+        std::ostringstream what;
+        const int op = Pick(20);
+        if (op < 11) {
+            MatrixBase2& m = op < 6 ? static_cast<MatrixBase2&>(*actual) : op < 9 ? static_cast<MatrixBase2&>(*plan)
+                                                                                  : static_cast<MatrixBase2&>(*week);
+            const int cols = static_cast<int>(m.GetColCount());
+            const int col = Pick(cols);
+            const CellPtr teacher = teacherCells[static_cast<size_t>(Pick(static_cast<int>(teacherCells.size())))];
+            CellPtr room = Pick(6) == 0 ? nullptr : roomCells[static_cast<size_t>(Pick(static_cast<int>(roomCells.size())))];
+            CellVector own = static_cast<const CellTeacher2&>(*teacher).GetSubjects();
+            // Mostly a subject in the teacher's charge; now and then another (which has no pair yet).
+            CellPtr subject = Pick(5) == 0 ? subjectCells[static_cast<size_t>(Pick(6))] : own[static_cast<size_t>(Pick(static_cast<int>(own.size())))];
+            if (Pick(8) == 0)
+                subject = room = nullptr;
+            Put(m, col, teacher, room, subject);
+            what << "put m" << m.GetMatrixType() << " col " << col << " " << teacher->GetName() << " "
+                 << (room ? room->GetName() : "-") << " " << (subject ? subject->GetName() : "-");
+        } else if (op < 13) {
+            MatrixBase2& m = Pick(2) ? static_cast<MatrixBase2&>(*actual) : static_cast<MatrixBase2&>(*plan);
+            const int cols = static_cast<int>(m.GetColCount());
+            const CPoint a(Pick(cols), Pick(static_cast<int>(teacherCells.size())));
+            const CPoint b(Pick(cols), Pick(static_cast<int>(teacherCells.size())));
+            auto list = std::make_shared<CommandList>();
+            if (auto command = m.SwapCell(a, b))
+                list->Add(command);
+            if (!list->IsEmpty())
+                history.AddCommand(list);
+            what << "swap";
+        } else if (op < 15) {
+            // As an edit transaction does: the timetables listen to the undone list.
+            if (history.CanUndo()) {
+                const CommandListPtr& step = history.GetSteps()[static_cast<size_t>(history.GetPosition())];
+                if (Pick(2)) {
+                    step->AddReceiver(actual.get());
+                    step->AddReceiver(plan.get());
+                }
+                history.Undo();
+            }
+            what << "undo";
+        } else if (op < 17) {
+            history.Redo();
+            what << "redo";
+        } else if (op < 18) {
+            const int x = Pick(static_cast<int>(subjects->GetCount()));
+            const int y = Pick(static_cast<int>(rooms->GetCount()));
+            auto copy = classSum->GetCell(CPoint(x, y))->Clone();
+            static_cast<CellSumRoomSubject2&>(*copy).m_currOffset = Pick(5) - 2;
+            static_cast<CellSumRoomSubject2&>(*copy).m_planOffset = Pick(3);
+            classSum->SetCell(CPoint(x, y), copy);
+            what << "correction " << x << "," << y;
+        } else if (op < 19) {
+            const bool whole = Pick(3) == 0;
+            Date from = static_cast<const CellHour2&>(*hours->GetCells()[static_cast<size_t>(Pick(static_cast<int>(hours->GetCount())))]).GetDate();
+            Date to = static_cast<const CellHour2&>(*hours->GetCells()[static_cast<size_t>(Pick(static_cast<int>(hours->GetCount())))]).GetDate();
+            classSum->SetWholeYear(whole);
+            classSum->SetDateRange(from, to);
+            teacherSum->SetWholeYear(whole);
+            teacherSum->SetDateRange(from, to);
+            what << "range";
+        } else {
+            classSum->SetSumWithTT(!classSum->IsSumWithTT());
+            what << "tt";
+        }
+        return what.str();
+    }
+
+    // ---- the plain recount ----
+
+    std::vector<int> CountedCols(bool wholeYear, const Date& from, const Date& to)
+    {
+        std::vector<int> out;
+        Date lo = from;
+        Date hi = to;
+        if (hi < lo)
+            std::swap(lo, hi);
+        for (size_t p = 0; p < hours->GetCount(); ++p) {
+            const Date& d = static_cast<const CellHour2&>(*hours->GetCells()[p]).GetDate();
+            if (wholeYear || (!(d < lo) && !(hi < d)))
+                out.push_back(static_cast<int>(p));
+        }
+        return out;
+    }
+
+    // (row, column) pairs a source period marks in the class-by-subject summary.
+    std::set<std::pair<int, int>> ClassPairs(MatrixBase2& m, int col)
+    {
+        std::set<std::pair<int, int>> marks;
+        for (size_t t = 0; t < teachers->GetCount(); ++t) {
+            const CellClass2* l = LessonAt(m, static_cast<size_t>(col), t);
+            if (!l || !l->GetRoom() || !l->GetSubject())
+                continue;
+            const int r = IndexIn(*rooms, l->GetRoom());
+            int x = IndexIn(*subjects, l->GetSubject());
+            if (r < 0 || x < 0)
+                continue;
+            if (classSum->IsSumWithTT() && l->GetSubject()->m_teamTeaching && l->GetSubject()->GetSameSubject())
+                x = IndexIn(*subjects, l->GetSubject()->GetSameSubject().get());
+            if (x >= 0)
+                marks.emplace(r, x);
+        }
+        return marks;
+    }
+
+    void AddClassPairs(const std::set<std::pair<int, int>>& marks, std::vector<std::vector<int>>& counts)
+    {
+        for (const auto& [r, x] : marks) {
+            ++counts[static_cast<size_t>(r)][static_cast<size_t>(x)];
+            for (const CellPtr& member : rooms->GetCells()[static_cast<size_t>(r)]->GetMemberCells())
+                ++counts[static_cast<size_t>(IndexIn(*rooms, member.get()))][static_cast<size_t>(x)];
+        }
+    }
+
+    void CheckClassSum()
+    {
+        const size_t R = rooms->GetCount();
+        const size_t X = subjects->GetCount();
+        std::vector<std::vector<int>> act(R, std::vector<int>(X, 0)), pln = act, wk = act;
+        for (int p : CountedCols(classSum->IsWholeYear(), classSum->GetDateFrom(), classSum->GetDateTo())) {
+            AddClassPairs(ClassPairs(*actual, p), act);
+            AddClassPairs(ClassPairs(*plan, p), pln);
+        }
+        for (int s = 0; s < static_cast<int>(week->GetColCount()); ++s)
+            AddClassPairs(ClassPairs(*week, s), wk);
+        const CellGrid& grid = classSum->GetCells();
+        for (size_t x = 0; x < X; ++x) {
+            for (const auto& [from, to] : GradeRuns(*rooms)) {
+                std::vector<int> a, corr, w;
+                std::vector<bool> aIn, corrIn, wIn;
+                for (int r = from; r < to; ++r) {
+                    const auto& cell = static_cast<const CellSumRoomSubject2&>(*grid[static_cast<size_t>(r)][x]);
+                    a.push_back(act[static_cast<size_t>(r)][x]);
+                    const int corrected = cell.GetCurrNum(true) - cell.m_currNum + a.back();
+                    corr.push_back(corrected);
+                    w.push_back(wk[static_cast<size_t>(r)][x]);
+                    aIn.push_back(a.back() != 0);
+                    corrIn.push_back(a.back() != 0 && corrected != 0);
+                    wIn.push_back(w.back() != 0);
+                }
+                const std::vector<int> ra = PlainRanks(a, aIn), rc = PlainRanks(corr, corrIn), rw = PlainRanks(w, wIn);
+                for (int r = from; r < to; ++r) {
+                    const size_t i = static_cast<size_t>(r - from);
+                    const auto& cell = static_cast<const CellSumRoomSubject2&>(*grid[static_cast<size_t>(r)][x]);
+                    ASSERT_EQ(cell.m_currNum, act[static_cast<size_t>(r)][x]) << "class actual " << r << "," << x;
+                    ASSERT_EQ(cell.m_planNum, pln[static_cast<size_t>(r)][x]) << "class plan " << r << "," << x;
+                    ASSERT_EQ(cell.m_weekNum, wk[static_cast<size_t>(r)][x]) << "class week " << r << "," << x;
+                    ASSERT_EQ(cell.m_currRank, ra[i]) << "class rank " << r << "," << x;
+                    ASSERT_EQ(cell.m_offsetRank, rc[i]) << "class corrected rank " << r << "," << x;
+                    ASSERT_EQ(cell.m_weekRank, rw[i]) << "class week rank " << r << "," << x;
+                }
+            }
+        }
+    }
+
+    int PairRow(const CellBase2* s, const CellBase2* c, const CellBase2* t)
+    {
+        const CellVector& rows = pairs->GetCells();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto& p = static_cast<const CellSubjectRoom&>(*rows[i]);
+            if (p.GetSubject() == s && p.GetRoom() == c && p.GetTeacher() == t)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    void CheckWeekSum()
+    {
+        weekSum->RecalcPendingRows();
+        const CellGrid& grid = weekSum->GetCells();
+        const CellVector& rows = pairs->GetCells();
+        const size_t R = rows.size();
+        const size_t W = weeks->GetCount();
+        ASSERT_EQ(grid.size(), R);
+        for (int set = 0; set < 2; ++set) {
+            MatrixBase2& m = set == 0 ? static_cast<MatrixBase2&>(*actual) : static_cast<MatrixBase2&>(*plan);
+            std::vector<std::vector<int>> count(R, std::vector<int>(W, 0));
+            for (size_t p = 0; p < hours->GetCount(); ++p) {
+                const Date monday = static_cast<const CellHour2&>(*hours->GetCells()[p]).GetDate().GetMonday();
+                int w = -1;
+                for (size_t k = 0; k < W; ++k)
+                    if (static_cast<const CellWeek&>(*weeks->GetCells()[k]).GetDate() == monday)
+                        w = static_cast<int>(k);
+                if (w < 0)
+                    continue;
+                std::set<int> hit;
+                for (size_t t = 0; t < teachers->GetCount(); ++t) {
+                    const CellClass2* l = LessonAt(m, p, t);
+                    if (!l || !l->GetSubject())
+                        continue;
+                    const CellBase2* own = l->GetTeacher();
+                    const CellBase2* teacher = own ? own : teachers->GetCells()[t].get();
+                    const int first = PairRow(l->GetSubject(), l->GetRoom(), teacher);
+                    if (first < 0)
+                        continue;
+                    for (int r : {first, l->GetRoom() ? PairRow(l->GetSubject(), l->GetRoom(), nullptr) : -1,
+                                  PairRow(l->GetSubject(), nullptr, teacher), PairRow(l->GetSubject(), l->GetRoom(), own)})
+                        if (r >= 0)
+                            hit.insert(r);
+                }
+                for (int r : hit) {
+                    ++count[static_cast<size_t>(r)][static_cast<size_t>(w)];
+                    const auto& pr = static_cast<const CellSubjectRoom&>(*rows[static_cast<size_t>(r)]);
+                    if (pr.GetRoom())
+                        for (const CellPtr& member : pr.GetRoom()->GetMemberCells()) {
+                            const int mr = PairRow(pr.GetSubject(), member.get(), pr.GetTeacher());
+                            if (mr >= 0)
+                                ++count[static_cast<size_t>(mr)][static_cast<size_t>(w)];
+                        }
+                }
+            }
+            for (size_t r = 0; r < R; ++r) {
+                const auto& pr = static_cast<const CellSubjectRoom&>(*rows[r]);
+                int correction = (set == 0 ? pr.m_currOffset : pr.m_planOffset);
+                if (pr.GetSubject())
+                    correction += set == 0 ? pr.GetSubject()->m_currOffset : pr.GetSubject()->m_planOffset;
+                if (pr.GetRoom() && pr.GetSubject()) {
+                    const auto* c = static_cast<const CellSumRoomSubject2*>(classSum->GetCell(
+                        CPoint(IndexIn(*subjects, pr.GetSubject()), IndexIn(*rooms, pr.GetRoom()))));
+                    correction += set == 0 ? c->m_currOffset : c->m_planOffset;
+                }
+                int year = 0, term = 0;
+                for (size_t w = 0; w < W; ++w) {
+                    const Date monday = static_cast<const CellWeek&>(*weeks->GetCells()[w]).GetDate();
+                    if (w == 0 || FindTermIndex(monday) !=
+                                      FindTermIndex(static_cast<const CellWeek&>(*weeks->GetCells()[w - 1]).GetDate()))
+                        term = 0;
+                    year += count[r][w];
+                    term += count[r][w];
+                    const auto& cell = static_cast<const CellSumSubjectRoomWeek&>(*grid[r][w]);
+                    ASSERT_EQ(cell.GetWeekNum(false, false, set), count[r][w]) << "week " << set << " " << r << "," << w;
+                    ASSERT_EQ(cell.GetYearTotalNum(false, false, set), year) << "year " << set << " " << r << "," << w;
+                    ASSERT_EQ(cell.GetTermTotalNum(false, false, set), term) << "term " << set << " " << r << "," << w;
+                    ASSERT_EQ(cell.GetCorrectionNum(set), correction) << "correction " << set << " " << r;
+                }
+            }
+        }
+        // Rankings: groups of one subject and grade.
+        const std::vector<int>& ends = weekSum->GetGroupEnds();
+        for (size_t w = 0; w < W; ++w)
+            for (int kind = 0; kind < 2; ++kind)
+                for (int set = 0; set < 2; ++set) {
+                    int start = 0;
+                    for (int end : ends) {
+                        for (int measure = 0; measure < 3; ++measure) {
+                            std::vector<int> values;
+                            std::vector<bool> in;
+                            for (int r = start; r < end; ++r) {
+                                const auto& cell = static_cast<const CellSumSubjectRoomWeek&>(*grid[static_cast<size_t>(r)][w]);
+                                const int plain = measure == 0   ? cell.GetWeekNum(false, false, set)
+                                                  : measure == 1 ? cell.GetYearTotalNum(false, false, set)
+                                                                 : cell.GetTermTotalNum(false, false, set);
+                                values.push_back(plain + (kind == 1 ? cell.GetCorrectionNum(set) : 0));
+                                in.push_back(plain > 0);
+                            }
+                            const std::vector<int> marks = PlainRanks(values, in);
+                            for (int r = start; r < end; ++r) {
+                                const auto& cell = static_cast<const CellSumSubjectRoomWeek&>(*grid[static_cast<size_t>(r)][w]);
+                                const int got = measure == 0   ? cell.GetOrder1Num(kind, false, set)
+                                                : measure == 1 ? cell.GetOrder2Num(kind, false, set)
+                                                               : cell.GetOrder3Num(kind, false, set);
+                                ASSERT_EQ(got, marks[static_cast<size_t>(r - start)])
+                                    << "order " << measure << " kind " << kind << " set " << set << " row " << r << " week " << w;
+                            }
+                        }
+                        start = end;
+                    }
+                }
+    }
+
+    void CheckTeacherSum()
+    {
+        const size_t T = teachers->GetCount();
+        const size_t X = subjects->GetCount();
+        std::vector<std::vector<int>> act(T, std::vector<int>(X, 0)), pln = act, wk = act;
+        std::vector<int> free(T, 0), freeSlots(T, 0);
+        int work = 0, workSlots = 0;
+        auto place = [&](const CellClass2* l, size_t t, int& row, int& x) {
+            row = x = -1;
+            if (!l || !l->GetSubject())
+                return false;
+            const CellBase2* teacher = l->GetTeacher() ? static_cast<const CellBase2*>(l->GetTeacher())
+                                                       : teachers->GetCells()[t].get();
+            row = IndexIn(*teachers, teacher);
+            x = IndexIn(*subjects, l->GetSubject());
+            return row >= 0 && x >= 0;
+        };
+        auto period = [&](MatrixBase2& m, size_t col, std::vector<std::vector<int>>& counts, std::vector<int>* freeOut,
+                          int* workOut) {
+            bool worked = false;
+            std::vector<bool> busy(T, false);
+            for (size_t t = 0; t < T; ++t) {
+                int row, x;
+                const CellClass2* l = LessonAt(m, col, t);
+                if (!place(l, t, row, x))
+                    continue;
+                ++counts[static_cast<size_t>(row)][static_cast<size_t>(x)];
+                if (!l->GetSubject()->m_teacherSumsNoCount) {
+                    worked = true;
+                    if (!l->GetSubject()->m_teacherSumsFreeHours)
+                        busy[t] = true;
+                }
+            }
+            if (freeOut && worked) {
+                ++*workOut;
+                for (size_t u = 0; u < T; ++u)
+                    if (!busy[u])
+                        ++(*freeOut)[u];
+            }
+        };
+        for (int p : CountedCols(teacherSum->IsWholeYear(), teacherSum->GetDateFrom(), teacherSum->GetDateTo())) {
+            period(*actual, static_cast<size_t>(p), act, &free, &work);
+            period(*plan, static_cast<size_t>(p), pln, nullptr, nullptr);
+        }
+        for (size_t s = 0; s < week->GetColCount(); ++s)
+            period(*week, s, wk, &freeSlots, &workSlots);
+        ASSERT_EQ(teacherSum->GetFreePeriods(), std::vector<std::int32_t>(free.begin(), free.end()));
+        ASSERT_EQ(teacherSum->GetWorkPeriodCount(), work);
+        ASSERT_EQ(teacherSum->GetFreeSlots(), std::vector<std::int32_t>(freeSlots.begin(), freeSlots.end()));
+        ASSERT_EQ(teacherSum->GetWorkSlotCount(), workSlots);
+
+        // Corrections from the classes each teacher has in some week.
+        std::vector<std::vector<int>> corr(T, std::vector<int>(X, 0)), planCorr = corr;
+        const CellGrid& weekGrid = weekSum->GetCells();
+        const CellVector& rows = pairs->GetCells();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const auto& pr = static_cast<const CellSubjectRoom&>(*rows[r]);
+            if (!pr.GetTeacher() || !pr.GetSubject())
+                continue;
+            bool taught = false;
+            for (const CellPtr& c : weekGrid[r]) {
+                const auto& wc = static_cast<const CellSumSubjectRoomWeek&>(*c);
+                taught = taught || wc.GetWeekNum(false, false, 0) > 0 || wc.GetWeekNum(false, false, 1) > 0;
+            }
+            if (!taught)
+                continue;
+            const size_t t = static_cast<size_t>(IndexIn(*teachers, pr.GetTeacher()));
+            const size_t x = static_cast<size_t>(IndexIn(*subjects, pr.GetSubject()));
+            int fromClass = 0, planFromClass = 0;
+            if (pr.GetRoom()) {
+                const auto* c = static_cast<const CellSumRoomSubject2*>(
+                    classSum->GetCell(CPoint(static_cast<int>(x), IndexIn(*rooms, pr.GetRoom()))));
+                fromClass = c->m_currOffset;
+                planFromClass = c->m_planOffset;
+            }
+            corr[t][x] += fromClass + pr.m_currOffset + pr.GetSubject()->m_currOffset;
+            planCorr[t][x] += planFromClass + pr.m_planOffset + pr.GetSubject()->m_planOffset;
+        }
+
+        const CellGrid& grid = teacherSum->GetCells();
+        size_t standardEnd = 0;
+        while (standardEnd < X && static_cast<const CellSubject2&>(*subjects->GetCells()[standardEnd]).IsStdSubject())
+            ++standardEnd;
+        for (const auto& [from, to] : GradeRuns(*teachers)) {
+            std::vector<std::pair<size_t, size_t>> blocks{{0, standardEnd}};
+            for (size_t x = standardEnd; x < X; ++x)
+                blocks.emplace_back(x, x + 1);
+            for (int kind = 0; kind < 3; ++kind) {
+                std::vector<std::pair<size_t, size_t>> use = blocks;
+                if (kind == 2) {
+                    use.clear();
+                    for (size_t x = 0; x < X; ++x)
+                        use.emplace_back(x, x + 1);
+                }
+                for (const auto& [x0, x1] : use) {
+                    std::vector<int> values;
+                    std::vector<bool> in;
+                    std::vector<const CellSumTeacherSubject*> cells;
+                    for (int t = from; t < to; ++t)
+                        for (size_t x = x0; x < x1; ++x) {
+                            const size_t ti = static_cast<size_t>(t);
+                            const int v = kind == 0 ? act[ti][x] : kind == 1 ? act[ti][x] + corr[ti][x] : wk[ti][x];
+                            values.push_back(v);
+                            in.push_back(v != 0);
+                            cells.push_back(static_cast<const CellSumTeacherSubject*>(grid[ti][x].get()));
+                        }
+                    const std::vector<int> marks = PlainRanks(values, in);
+                    for (size_t i = 0; i < cells.size(); ++i) {
+                        const int got = kind == 0 ? cells[i]->m_currRank : kind == 1 ? cells[i]->m_offsetRank : cells[i]->m_weekRank;
+                        ASSERT_EQ(got, marks[i]) << "teacher rank kind " << kind;
+                    }
+                }
+            }
+        }
+        for (size_t t = 0; t < T; ++t)
+            for (size_t x = 0; x < X; ++x) {
+                const auto& cell = static_cast<const CellSumTeacherSubject&>(*grid[t][x]);
+                ASSERT_EQ(cell.m_currNum, act[t][x]) << "teacher actual " << t << "," << x;
+                ASSERT_EQ(cell.m_planNum, pln[t][x]) << "teacher plan " << t << "," << x;
+                ASSERT_EQ(cell.m_weekNum, wk[t][x]) << "teacher week " << t << "," << x;
+                ASSERT_EQ(cell.m_currOffset, corr[t][x]) << "teacher correction " << t << "," << x;
+                ASSERT_EQ(cell.m_planOffset, planCorr[t][x]) << "teacher plan correction " << t << "," << x;
+            }
+    }
+};
+
+} // namespace
+
+TEST(SummaryCrossCheck, AgreeWithAPlainRecountAfterRandomEditsUndoAndRedo)
+{
+    for (unsigned seed : {1u, 7u, 42u}) {
+        Generated school(seed);
+        std::vector<std::string> steps;
+        for (int i = 0; i < 160; ++i) {
+            steps.push_back(school.Step());
+            // Several edits before a read exercise the pending changes together.
+            if (school.Pick(3) == 0)
+                continue;
+            SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(i) + ": " + steps.back());
+            school.CheckClassSum();
+            school.CheckWeekSum();
+            school.CheckTeacherSum();
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+}
