@@ -162,7 +162,9 @@ public:
     CommandPtr SetElem(unsigned day, const DayInfo& row);
     // Refused (empty) when the new titles would repeat a column title: see HasDuplicateFldNames.
     CommandPtr SetFldStdNameList(const std::vector<FiledType>& types, const std::vector<std::string>& names);
+    // Refused (empty) when a shown field's title would repeat another column's title.
     CommandPtr SetFldCustomNameList(const CellVector& cells);
+    bool HasDuplicateCustomFldNames(const CellVector& cells) const;
     // Whether giving the columns of the types these titles would leave two columns with one title.
     bool HasDuplicateFldNames(const std::vector<FiledType>& types, const std::vector<std::string>& names) const;
 

@@ -188,6 +188,21 @@ bool YearSchedule::HasDuplicateFldNames(const std::vector<FiledType>& types,
     return false;
 }
 
+bool YearSchedule::HasDuplicateCustomFldNames(const CellVector& cells) const
+{
+    std::set<std::string> seen;
+    for (const CellPtr& cell : m_fldNameList->GetCells()) {
+        const int type = IsKind(cell, CellKind::FldName) ? static_cast<const CellFldName&>(*cell).GetFldType() : -1;
+        if (!IsCustomFld(static_cast<unsigned>(type)) && !seen.insert(cell ? cell->GetName() : std::string()).second)
+            return true;
+    }
+    for (const CellPtr& cell : cells)
+        if (IsKind(cell, CellKind::FldName) && static_cast<const CellFldName&>(*cell).IsShow() &&
+            !seen.insert(cell->GetName()).second)
+            return true;
+    return false;
+}
+
 CommandPtr YearSchedule::SetFldStdNameList(const std::vector<FiledType>& types, const std::vector<std::string>& names)
 {
     class CommandSetFldStdNameList : public CommandBase {
@@ -236,6 +251,8 @@ CommandPtr YearSchedule::SetFldCustomNameList(const CellVector& cells)
         CellVector m_oldCells;
     };
 
+    if (HasDuplicateCustomFldNames(cells))
+        return nullptr;
     auto command = std::make_shared<CommandSetFldCustomNameList>(this, cells);
     return command->Do() ? command : nullptr;
 }

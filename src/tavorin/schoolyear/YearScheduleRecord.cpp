@@ -177,6 +177,16 @@ bool YearSchedule::ReadTaggedSection(const std::string& tag, SerializeArchive& a
         // Entry i is the field 10 + i, whatever the stored cell claims.
         for (size_t i = 0; i < cells.size(); ++i)
             static_cast<CellFldName&>(*cells[i]).m_fieldType = static_cast<int>(FLD_MONTH_REPORT_COMMENT + i);
+        // A field whose title another column has could get no column: it is read as hidden.
+        for (size_t i = 0; i < cells.size(); ++i) {
+            auto& cell = static_cast<CellFldName&>(*cells[i]);
+            const CellVector upToThis(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            if (cell.IsShow() && HasDuplicateCustomFldNames(upToThis)) {
+                cell.m_shown = false;
+                ar.AddWarning(FormatStr("年間予定の任意項目[%s]は他の列と同じ列名のため、表示しません。",
+                                        cell.GetName().c_str()));
+            }
+        }
         DoSetFldCustomNameList(cells);
         return true;
     }

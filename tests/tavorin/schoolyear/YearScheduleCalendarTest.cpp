@@ -141,6 +141,33 @@ TEST(YearScheduleCalendar, DefaultColumnsInTheirOrder)
     EXPECT_EQ(plan.GetCustomFldCell(30), nullptr);
 }
 
+// A per-grade column of a grade that is gone keeps its place in the column types, as -1.
+TEST(YearScheduleCalendar, ColumnIndexKeepsOneEntryPerColumn)
+{
+    FakeDoc doc({"1年", "2年"});
+    YearSchedule& plan = *doc.plan;
+    plan.SetYearNum(2);
+    auto column = [](int type, int slot) {
+        auto cell = std::make_shared<CellFldName>("t" + std::to_string(type), type, 1, 1, 1);
+        cell->m_extended = slot >= 0;
+        cell->m_gradeSlot = slot;
+        return cell;
+    };
+    plan.RebuildColIndex({column(7, -1), column(16, 1), column(18, 3), column(30, -1), column(31, -1)});
+    EXPECT_EQ(plan.GetColTypes(), (std::vector<int>{7, 17 - 1, -1, 30, 31}));
+    EXPECT_EQ(plan.GetFldColIdx(30), 3);
+    EXPECT_EQ(plan.GetFldColIdx(18), -1);
+    EXPECT_EQ(plan.GetColFldType(2), -1);
+    // A type past the plan's fields is not indexed either.
+    plan.RebuildColIndex({column(99, -1)});
+    EXPECT_EQ(plan.GetFldColIdx(30), 3); // both vectors were filled: nothing changed
+    plan.ClearColIndex();
+    plan.RebuildColIndex({column(99, -1)});
+    EXPECT_EQ(plan.GetColTypes(), std::vector<int>{99});
+    EXPECT_EQ(plan.GetColIndex().size(), 30u + 2 * 6);
+    EXPECT_EQ(plan.GetFldColIdx(99), -1);
+}
+
 TEST(YearScheduleCalendar, MissingHourTypeNamesTheDayAndTheName)
 {
     std::vector<std::string> names = StandardHourNames();

@@ -235,6 +235,23 @@ TEST_F(Plan2024, CustomFieldsShowAndHideWithTheirTexts)
     (void)before;
 }
 
+TEST_F(Plan2024, CustomTitleRepeatingAnotherColumnIsRefused)
+{
+    std::vector<CellPtr> cells;
+    for (const CellPtr& cell : plan().GetCustomFldCells())
+        cells.push_back(cell->Clone());
+    auto& custom1 = static_cast<CellFldName&>(*cells[YearSchedule::FLD_CUSTOM1 - 10]);
+    custom1.m_shown = true;
+    custom1.SetName("備考");
+    EXPECT_TRUE(plan().HasDuplicateCustomFldNames(cells));
+    EXPECT_EQ(plan().SetFldCustomNameList(cells), nullptr);
+    custom1.SetName("月報\r\n備考"); // the title of a shown comment column
+    EXPECT_EQ(plan().SetFldCustomNameList(cells), nullptr);
+    custom1.m_shown = false; // a hidden field may carry any title
+    custom1.SetName("備考");
+    EXPECT_NE(plan().SetFldCustomNameList(cells), nullptr);
+}
+
 TEST_F(Plan2024, FirstCustomColumnShownAgainGoesBeforeTheHours)
 {
     std::vector<CellPtr> none;

@@ -317,6 +317,25 @@ TEST_F(SectionLoad, CustomCellCountOtherThanTwentyIsMadeTwenty)
     }
 }
 
+TEST_F(SectionLoad, CustomTitleRepeatingAColumnIsReadHidden)
+{
+    RecordWriter w;
+    w.text("YearScheduleCustomFldNum").number(20);
+    CellVector cells = doc.plan->GetCustomFldCells();
+    for (unsigned i = 0; i < 20; ++i) {
+        CellPtr cell = cells[i]->Clone();
+        if (i == YearSchedule::FLD_CUSTOM2 - 10) {
+            static_cast<CellFldName&>(*cell).m_shown = true;
+            cell->SetName("日直");
+        }
+        cell->SerializeText(w.sa);
+    }
+    EXPECT_EQ(Read(w.bytes()).size(), 1u);
+    EXPECT_FALSE(doc.plan->GetCustomFldCell(YearSchedule::FLD_CUSTOM2)->IsShow());
+    EXPECT_EQ(doc.plan->GetFldColIdx(YearSchedule::FLD_CUSTOM2), -1);
+    EXPECT_TRUE(doc.plan->GetCustomFldCell(YearSchedule::FLD_MONTH_REPORT_COMMENT)->IsShow());
+}
+
 TEST_F(SectionLoad, FieldListRunsSkipUnknownTypesAndStopAtTheLastDay)
 {
     RecordWriter w;
