@@ -23,8 +23,8 @@ SubjectRowMap BuildSubjectRowMap(const WarningConditionGrid& grid, int column)
 {
     SubjectRowMap map;
     for (int r = 0; r < grid.GetRowCount(); ++r) {
-        const CellClass2* lesson = grid.LessonAt(column, r);
-        const CellSubject2* subject = lesson ? lesson->GetSubject() : nullptr;
+        const WarningLesson* lesson = grid.LessonAt(column, r);
+        const CellSubject2* subject = lesson ? lesson->subject : nullptr;
         if (!subject)
             continue;
         AddRow(map, subject, r);
@@ -57,23 +57,23 @@ void CheckAdjoinPair(const AdjoinFilter::Prepared& first, const AdjoinFilter::Pr
         if (candidates.empty())
             continue;
         for (int m : rows->second) {
-            const CellClass2* lesson1 = grid.LessonAt(c, m);
-            const CellRoom2* class1 = lesson1 ? lesson1->GetRoom() : nullptr;
+            const WarningLesson* lesson1 = grid.LessonAt(c, m);
+            const CellRoom2* class1 = lesson1 ? lesson1->room : nullptr;
             if (!class1)
                 continue;
-            const CellTeacher2* teacher1 = lesson1->GetTeacher();
+            const CellTeacher2* teacher1 = lesson1->teacher;
             if (!first.classes.AcceptsExact(class1))
                 continue;
             if (teacher1 && !first.teachers.AcceptsExact(teacher1))
                 continue;
             std::vector<int> paired;
             for (int h : candidates) {
-                const CellClass2* lesson2 = grid.LessonAt(c + 1, h);
+                const WarningLesson* lesson2 = grid.LessonAt(c + 1, h);
                 if (!lesson2)
                     continue;
-                const CellRoom2* class2 = lesson2->GetRoom();
+                const CellRoom2* class2 = lesson2->room;
                 if (IsRoomOverlap(class1, class2) && next.classes.AcceptsExact(class2) &&
-                    next.teachers.AcceptsExact(lesson2->GetTeacher()))
+                    next.teachers.AcceptsExact(lesson2->teacher))
                     paired.push_back(h);
             }
             if (paired.empty())
@@ -192,7 +192,7 @@ bool WarningConditionAdjoin::ReadParam(SerializeArchive& ar, WarningConditionDoc
     return m_filter1.Read(ar) && m_filter2.Read(ar);
 }
 
-int WarningConditionAdjoin::Check(MatrixBase2& matrix, const CPoint& from, const CPoint& to,
+int WarningConditionAdjoin::CheckGrid(const WarningConditionGrid& grid, const CPoint& from, const CPoint& to,
                                   WarningResult& result) const
 {
     const int periods = PeriodsPerDay();
@@ -201,13 +201,12 @@ int WarningConditionAdjoin::Check(MatrixBase2& matrix, const CPoint& from, const
     if (periods < 1 || filter1.subjects.empty() || filter2.subjects.empty() || to.x <= from.x)
         return static_cast<int>(result.size());
 
-    const WarningConditionGrid grid(matrix);
     const int cols = grid.GetColCount();
     // Whole days: a pair may start left of the painted columns and end inside them.
     const int start = std::max(from.x, 0) / periods * periods;
     const int end = (to.x + periods - 1) / periods * periods;
     for (int a = start; a < end && a < cols; a += periods) {
-        if (!PassesDayTest(grid.ColHeader(a)))
+        if (!PassesDayTest(grid.Weekday(a)))
             continue;
         SubjectRowMap current = BuildSubjectRowMap(grid, a);
         for (int i = 0; i + 1 < periods && a + i + 1 < cols; ++i) {

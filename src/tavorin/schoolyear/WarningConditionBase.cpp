@@ -1,6 +1,6 @@
 #include "WarningConditionBase.h"
 
-#include "CellPeriod.h"
+#include "WarningConditionGrid.h"
 #include "WarningConditionKinds.h"
 
 #include <algorithm>
@@ -128,10 +128,16 @@ WarningConditionBase::WarningConditionBase(WarningConditionDocument* doc, std::s
     SetPeriods(periods);
 }
 
-int WarningConditionBase::Check(MatrixBase2& /*matrix*/, const CPoint& /*from*/, const CPoint& /*to*/,
-                                WarningResult& /*result*/) const
+int WarningConditionBase::CheckGrid(const WarningConditionGrid& /*grid*/, const CPoint& /*from*/,
+                                    const CPoint& /*to*/, WarningResult& result) const
 {
-    return 0;
+    return static_cast<int>(result.size());
+}
+
+int WarningConditionBase::Check(MatrixBase2& matrix, const CPoint& from, const CPoint& to, WarningResult& result) const
+{
+    const WarningConditionGrid grid(matrix);
+    return CheckGrid(grid, from, to, result);
 }
 
 void WarningConditionBase::Assign(const WarningConditionBase& /*other*/)
@@ -211,16 +217,8 @@ int WarningConditionBase::PeriodsPerDay() const
     return m_doc ? m_doc->GetPeriodsPerDay() : 0;
 }
 
-bool WarningConditionBase::PassesDayTest(const CellBase2* header) const
+bool WarningConditionBase::PassesDayTest(int weekday) const
 {
-    if (!header)
-        return false;
-    int weekday = 0;
-    switch (header->GetCellType()) {
-    case CellKind::Hour: weekday = static_cast<const CellHour2*>(header)->GetDate().GetDayOfWeek(); break;
-    case CellKind::HourType: weekday = static_cast<const CellHourType*>(header)->GetWeekday(); break;
-    default: return false;
-    }
     return weekday >= 1 && weekday <= 7 && (m_mask & (1u << (16 + weekday))) != 0;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 class MatrixBase2;
+class WarningConditionGrid;
 
 // What a warning condition and the condition list ask of their document. The document implements it;
 // GetHeaderCellList is the same operation the model's DocumentServices asks for.
@@ -89,9 +90,10 @@ public:
 
     // --- what each kind adds ---
     virtual int GetType() const = 0;
-    // Adds the positions of the offending lessons in columns [from.x, to.x) to result (the pinpoint kind
-    // also limits the rows to [from.y, to.y)); answers the size of result.
-    virtual int Check(MatrixBase2& matrix, const CPoint& from, const CPoint& to, WarningResult& result) const;
+    // Adds the positions of the offending lessons of grid in columns [from.x, to.x) to result (the
+    // pinpoint kind also limits the rows to [from.y, to.y)); answers the size of result.
+    virtual int CheckGrid(const WarningConditionGrid& grid, const CPoint& from, const CPoint& to,
+                          WarningResult& result) const;
     virtual WarningConditionPtr CreateNew(WarningConditionDocument* doc) const = 0;
     // Copies the kind's own parameters from a condition of the same kind.
     virtual void Assign(const WarningConditionBase& other);
@@ -101,6 +103,9 @@ public:
     virtual bool ReadParam(SerializeArchive& ar, WarningConditionDocument* doc);
     // The adjoining kind's periods name the first period of a pair, so the last period cannot be one.
     virtual bool UsesNextPeriod() const;
+
+    // CheckGrid over the matrix. Several conditions checked together share one WarningConditionGrid.
+    int Check(MatrixBase2& matrix, const CPoint& from, const CPoint& to, WarningResult& result) const;
 
     WarningConditionDocument* GetDocument() const { return m_doc; }
     const std::string& GetName() const { return m_name; }
@@ -132,9 +137,8 @@ public:
 
 protected:
     int PeriodsPerDay() const;
-    // Whether the column's weekday is one of the condition's days (the header decides the weekday:
-    // a dated period by its date, an hour type by its own; other headers never pass).
-    bool PassesDayTest(const CellBase2* header) const;
+    // Whether a column's weekday (WarningConditionGrid::Weekday) is one of the condition's days.
+    bool PassesDayTest(int weekday) const;
     bool PassesPeriodTest(int column, int periodsPerDay) const;
 
 private:

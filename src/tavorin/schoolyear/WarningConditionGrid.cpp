@@ -2,6 +2,10 @@
 
 #include "WarningConditionKinds.h"
 
+#include "CellPeriod.h"
+
+#include <algorithm>
+
 WarningConditionGrid::WarningConditionGrid(MatrixBase2& matrix) : m_cells(matrix.GetCells())
 {
     if (const HeaderCellListPtr& cols = matrix.GetColHeaderList()) {
@@ -12,24 +16,57 @@ WarningConditionGrid::WarningConditionGrid(MatrixBase2& matrix) : m_cells(matrix
         m_rows = &rows->GetCells();
         m_rowCount = static_cast<int>(m_rows->size());
     }
+    m_columns.resize(static_cast<size_t>(m_colCount));
+    m_columnRead.resize(static_cast<size_t>(m_colCount), false);
+    m_weekdays.resize(static_cast<size_t>(m_colCount), -1);
 }
 
-const CellClass2* WarningConditionGrid::LessonAt(int col, int row) const
+const std::vector<WarningLesson>& WarningConditionGrid::Column(int col) const
 {
-    if (col < 0 || row < 0 || static_cast<size_t>(row) >= m_cells.size())
-        return nullptr;
-    const CellRow& cells = m_cells[static_cast<size_t>(row)];
-    if (static_cast<size_t>(col) >= cells.size())
-        return nullptr;
-    const CellBase2* cell = cells[static_cast<size_t>(col)].get();
-    if (!cell || cell->GetCellType() != CellKind::Lesson)
-        return nullptr;
-    return static_cast<const CellClass2*>(cell);
+    std::vector<WarningLesson>& column = m_columns[static_cast<size_t>(col)];
+    if (m_columnRead[static_cast<size_t>(col)])
+        return column;
+    m_columnRead[static_cast<size_t>(col)] = true;
+    column.resize(static_cast<size_t>(m_rowCount));
+    const size_t rows = std::min<size_t>(static_cast<size_t>(m_rowCount), m_cells.size());
+    for (size_t r = 0; r < rows; ++r) {
+        const CellRow& cells = m_cells[r];
+        if (static_cast<size_t>(col) >= cells.size())
+            continue;
+        const CellBase2* cell = cells[static_cast<size_t>(col)].get();
+        if (!cell || cell->GetCellType() != CellKind::Lesson)
+            continue;
+        const auto* lesson = static_cast<const CellClass2*>(cell);
+        // The master lists hold the cells; the plain pointers outlive the references' temporaries.
+        column[r] = {lesson, lesson->GetTeacher(), lesson->GetRoom(), lesson->GetSubject()};
+    }
+    return column;
 }
 
-const CellBase2* WarningConditionGrid::ColHeader(int col) const
+const WarningLesson* WarningConditionGrid::LessonAt(int col, int row) const
 {
-    return m_cols && col >= 0 && col < m_colCount ? (*m_cols)[static_cast<size_t>(col)].get() : nullptr;
+    if (col < 0 || row < 0 || col >= m_colCount || row >= m_rowCount)
+        return nullptr;
+    const WarningLesson& lesson = Column(col)[static_cast<size_t>(row)];
+    return lesson.lesson ? &lesson : nullptr;
+}
+
+int WarningConditionGrid::Weekday(int col) const
+{
+    if (col < 0 || col >= m_colCount)
+        return 0;
+    std::int8_t& weekday = m_weekdays[static_cast<size_t>(col)];
+    if (weekday >= 0)
+        return weekday;
+    int value = 0;
+    if (const CellBase2* header = (*m_cols)[static_cast<size_t>(col)].get()) {
+        if (header->GetCellType() == CellKind::Hour)
+            value = static_cast<const CellHour2*>(header)->GetDate().GetDayOfWeek();
+        else if (header->GetCellType() == CellKind::HourType)
+            value = static_cast<const CellHourType*>(header)->GetWeekday();
+    }
+    weekday = static_cast<std::int8_t>(value >= 1 && value <= 7 ? value : 0);
+    return weekday;
 }
 
 const CellBase2* WarningConditionGrid::RowHeader(int row) const

@@ -67,7 +67,8 @@ public:
     explicit WarningConditionAdjoin(WarningConditionDocument* doc);
 
     int GetType() const override { return WARNING_KIND_ADJOIN; }
-    int Check(MatrixBase2& matrix, const CPoint& from, const CPoint& to, WarningResult& result) const override;
+    int CheckGrid(const WarningConditionGrid& grid, const CPoint& from, const CPoint& to,
+                  WarningResult& result) const override;
     WarningConditionPtr CreateNew(WarningConditionDocument* doc) const override;
     void Assign(const WarningConditionBase& other) override;
     bool IsEqual(const WarningConditionBase& other) const override;
@@ -97,7 +98,8 @@ public:
     explicit WarningConditionMaxNum(WarningConditionDocument* doc);
 
     int GetType() const override { return WARNING_KIND_MAX_NUM; }
-    int Check(MatrixBase2& matrix, const CPoint& from, const CPoint& to, WarningResult& result) const override;
+    int CheckGrid(const WarningConditionGrid& grid, const CPoint& from, const CPoint& to,
+                  WarningResult& result) const override;
     WarningConditionPtr CreateNew(WarningConditionDocument* doc) const override;
     void Assign(const WarningConditionBase& other) override;
     bool IsEqual(const WarningConditionBase& other) const override;
@@ -120,7 +122,8 @@ public:
     explicit WarningConditionSameHour(WarningConditionDocument* doc);
 
     int GetType() const override { return WARNING_KIND_SAME_HOUR; }
-    int Check(MatrixBase2& matrix, const CPoint& from, const CPoint& to, WarningResult& result) const override;
+    int CheckGrid(const WarningConditionGrid& grid, const CPoint& from, const CPoint& to,
+                  WarningResult& result) const override;
     WarningConditionPtr CreateNew(WarningConditionDocument* doc) const override;
     void Assign(const WarningConditionBase& other) override;
     bool IsEqual(const WarningConditionBase& other) const override;
@@ -143,7 +146,8 @@ public:
     explicit WarningConditionPinpoint(WarningConditionDocument* doc);
 
     int GetType() const override { return WARNING_KIND_PINPOINT; }
-    int Check(MatrixBase2& matrix, const CPoint& from, const CPoint& to, WarningResult& result) const override;
+    int CheckGrid(const WarningConditionGrid& grid, const CPoint& from, const CPoint& to,
+                  WarningResult& result) const override;
     WarningConditionPtr CreateNew(WarningConditionDocument* doc) const override;
     void Assign(const WarningConditionBase& other) override;
     bool IsEqual(const WarningConditionBase& other) const override;

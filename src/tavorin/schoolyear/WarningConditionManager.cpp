@@ -1,5 +1,9 @@
 #include "WarningConditionManager.h"
 
+#include "WarningConditionGrid.h"
+
+#include <algorithm>
+
 void WarningConditionManager::Clear()
 {
     m_conditions.clear();
@@ -77,11 +81,12 @@ std::vector<WarningConditionManager::Marks> WarningConditionManager::RunChecks(M
     std::vector<Marks> marks;
     if (!m_enable)
         return marks;
+    const WarningConditionGrid grid(matrix);
     for (const WarningConditionPtr& condition : m_conditions) {
         if (!condition || !condition->IsShow())
             continue;
         WarningResult result;
-        if (condition->Check(matrix, from, to, result) > 0)
+        if (condition->CheckGrid(grid, from, to, result) > 0)
             marks.emplace_back(condition, std::move(result));
     }
     return marks;

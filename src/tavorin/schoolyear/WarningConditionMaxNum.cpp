@@ -100,7 +100,7 @@ bool WarningConditionMaxNum::ReadParam(SerializeArchive& ar, WarningConditionDoc
     return true;
 }
 
-int WarningConditionMaxNum::Check(MatrixBase2& matrix, const CPoint& from, const CPoint& to,
+int WarningConditionMaxNum::CheckGrid(const WarningConditionGrid& grid, const CPoint& from, const CPoint& to,
                                   WarningResult& result) const
 {
     const int periods = PeriodsPerDay();
@@ -123,7 +123,6 @@ int WarningConditionMaxNum::Check(MatrixBase2& matrix, const CPoint& from, const
         return static_cast<int>(result.size());
     const bool consecutive = m_countMode <= MODE_DAY_RUN;
 
-    const WarningConditionGrid grid(matrix);
     const int cols = grid.GetColCount();
     const int lastColumn = std::min(to.x, cols) - 1;
     if (lastColumn < 0)
@@ -169,11 +168,11 @@ int WarningConditionMaxNum::Check(MatrixBase2& matrix, const CPoint& from, const
                 }
                 std::map<const CellBase2*, Positions> groups;
                 for (int c = first; c < end; ++c) {
-                    if (!PassesDayTest(grid.ColHeader(c)))
+                    if (!PassesDayTest(grid.Weekday(c)))
                         continue;
-                    const CellClass2* lesson = grid.LessonAt(c, r);
-                    const CellSubject2* subject = lesson ? lesson->GetSubject() : nullptr;
-                    if (!subject || !subjects.AcceptsExpanded(subject) || !lesson->GetRoom())
+                    const WarningLesson* lesson = grid.LessonAt(c, r);
+                    const CellSubject2* subject = lesson ? lesson->subject : nullptr;
+                    if (!subject || !subjects.AcceptsExpanded(subject) || !lesson->room)
                         continue;
                     groups[m_anySubject ? nullptr : subject].emplace_back(c, r);
                 }
@@ -184,14 +183,14 @@ int WarningConditionMaxNum::Check(MatrixBase2& matrix, const CPoint& from, const
         }
         std::map<std::pair<const CellBase2*, const CellBase2*>, Positions> groups;
         for (int c = first; c < end; ++c) {
-            if (!PassesDayTest(grid.ColHeader(c)))
+            if (!PassesDayTest(grid.Weekday(c)))
                 continue;
             for (int r = 0; r < grid.GetRowCount(); ++r) {
-                const CellClass2* lesson = grid.LessonAt(c, r);
-                const CellRoom2* room = lesson ? lesson->GetRoom() : nullptr;
+                const WarningLesson* lesson = grid.LessonAt(c, r);
+                const CellRoom2* room = lesson ? lesson->room : nullptr;
                 if (!room || !classes.AcceptsExpanded(room))
                     continue;
-                const CellSubject2* subject = lesson->GetSubject();
+                const CellSubject2* subject = lesson->subject;
                 if (!subject || !subjects.AcceptsExpanded(subject))
                     continue;
                 groups[{room, m_anySubject ? nullptr : subject}].emplace_back(c, r);

@@ -53,7 +53,7 @@ bool WarningConditionPinpoint::ReadParam(SerializeArchive& ar, WarningConditionD
     return true;
 }
 
-int WarningConditionPinpoint::Check(MatrixBase2& matrix, const CPoint& from, const CPoint& to,
+int WarningConditionPinpoint::CheckGrid(const WarningConditionGrid& grid, const CPoint& from, const CPoint& to,
                                     WarningResult& result) const
 {
     const int periods = PeriodsPerDay();
@@ -66,22 +66,21 @@ int WarningConditionPinpoint::Check(MatrixBase2& matrix, const CPoint& from, con
     if (periods < 1 || (!subjects.restricted && !targets.restricted && !teachers.restricted))
         return static_cast<int>(result.size());
 
-    const WarningConditionGrid grid(matrix);
     const int endCol = std::min(to.x, grid.GetColCount());
     const int endRow = std::min(to.y, grid.GetRowCount());
     for (int c = std::max(from.x, 0); c < endCol; ++c) {
-        if (!PassesDayTest(grid.ColHeader(c)) || !PassesPeriodTest(c, periods))
+        if (!PassesDayTest(grid.Weekday(c)) || !PassesPeriodTest(c, periods))
             continue;
         for (int r = std::max(from.y, 0); r < endRow; ++r) {
-            const CellClass2* lesson = grid.LessonAt(c, r);
-            const CellSubject2* subject = lesson ? lesson->GetSubject() : nullptr;
+            const WarningLesson* lesson = grid.LessonAt(c, r);
+            const CellSubject2* subject = lesson ? lesson->subject : nullptr;
             if (!subject || !subjects.AcceptsExpanded(subject))
                 continue;
-            const CellRoom2* room = lesson->GetRoom();
+            const CellRoom2* room = lesson->room;
             const CellBase2* target = m_selector == SEL_GRADE ? GradeOfRoom(room) : room;
             if (targets.restricted && !targets.Matches(target))
                 continue;
-            if (teachers.restricted && !teachers.Matches(lesson->GetTeacher()))
+            if (teachers.restricted && !teachers.Matches(lesson->teacher))
                 continue;
             result.emplace(c, r);
         }

@@ -2,7 +2,7 @@
 
 #include "WarningConditionBase.h"
 
-#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -12,10 +12,8 @@ const char* const kRestLostText =
 
 std::string UnknownKindWarning(unsigned position, std::int32_t kind)
 {
-    char text[96];
-    std::snprintf(text, sizeof text, "警告条件の%u件目は、このバージョンでは読み込めない種類(%d)です。", position,
-                  static_cast<int>(kind));
-    return std::string(text) + kRestLostText;
+    return "警告条件の" + std::to_string(position) + "件目は、このバージョンでは読み込めない種類(" +
+           std::to_string(kind) + ")です。" + kRestLostText;
 }
 
 std::string UnknownSelectorWarning(const std::string& name)

@@ -63,7 +63,7 @@ bool WarningConditionSameHour::ReadParam(SerializeArchive& ar, WarningConditionD
     return true;
 }
 
-int WarningConditionSameHour::Check(MatrixBase2& matrix, const CPoint& from, const CPoint& to,
+int WarningConditionSameHour::CheckGrid(const WarningConditionGrid& grid, const CPoint& from, const CPoint& to,
                                     WarningResult& result) const
 {
     const int periods = PeriodsPerDay();
@@ -83,18 +83,17 @@ int WarningConditionSameHour::Check(MatrixBase2& matrix, const CPoint& from, con
         std::vector<CPoint> positions;
         std::set<const CellBase2*> classes;
     };
-    const WarningConditionGrid grid(matrix);
     const int end = std::min(to.x, grid.GetColCount());
     for (int c = std::max(from.x, 0); c < end; ++c) {
-        if (!PassesDayTest(grid.ColHeader(c)) || !PassesPeriodTest(c, periods))
+        if (!PassesDayTest(grid.Weekday(c)) || !PassesPeriodTest(c, periods))
             continue;
         std::map<std::pair<const CellBase2*, const CellBase2*>, Group> groups;
         for (int r = 0; r < grid.GetRowCount(); ++r) {
-            const CellClass2* lesson = grid.LessonAt(c, r);
-            const CellSubject2* subject = lesson ? lesson->GetSubject() : nullptr;
+            const WarningLesson* lesson = grid.LessonAt(c, r);
+            const CellSubject2* subject = lesson ? lesson->subject : nullptr;
             if (!subject || !subjects.Matches(subject))
                 continue;
-            const CellRoom2* room = lesson->GetRoom();
+            const CellRoom2* room = lesson->room;
             const CellBase2* target = room;
             if (m_selector == SEL_GRADE) {
                 target = GradeOfRoom(room);
