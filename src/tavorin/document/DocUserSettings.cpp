@@ -1,0 +1,51 @@
+#include "DocUserSettings.h"
+
+#include "IniFile.h"
+
+namespace {
+
+IniFile* g_userIni = nullptr;
+
+} // namespace
+
+void SetUserSettingIni(IniFile* ini)
+{
+    g_userIni = ini;
+}
+
+IniFile* GetUserSettingIni()
+{
+    return g_userIni;
+}
+
+int ReadUserSettingInt(const char* key, int defaultValue)
+{
+    return g_userIni ? g_userIni->GetInt(DocSettingKey::kSection, key, defaultValue) : defaultValue;
+}
+
+void WriteUserSettingInt(const char* key, int value)
+{
+    if (g_userIni)
+        g_userIni->SetInt(DocSettingKey::kSection, key, value);
+}
+
+void WriteUserSettingString(const char* key, const std::string& value)
+{
+    if (g_userIni)
+        g_userIni->SetString(DocSettingKey::kSection, key, value);
+}
+
+DocDisplaySettings DocDisplaySettings::Read()
+{
+    using namespace DocSettingKey;
+    DocDisplaySettings s;
+    s.viewMatrixType = ReadUserSettingInt(kViewMatrixType, 0);
+    s.workAreaDistType = ReadUserSettingInt(kWorkAreaDistType, 1);
+    s.drawSumOffsetType = ReadUserSettingInt(kDrawSumOffsetType, 1);
+    s.drawAllCell = ReadUserSettingInt(kDrawAllCell, 0) != 0;
+    s.drawTeacher = ReadUserSettingInt(kDrawTeacher, 1) != 0;
+    s.drawRoom = ReadUserSettingInt(kDrawRoom, 1) != 0;
+    s.drawTeacherRoom = ReadUserSettingInt(kDrawTeacherRoom, 1) != 0;
+    s.fontSize = ReadUserSettingInt(kFontSize, 14);
+    return s;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+class IniFile;
+
+// The per-user settings file ("Tavorin.ini") as the document sees it: the application installs the
+// one it loaded at start-up and saves it at shut-down; tests install their own. With none installed
+// the document reads the defaults and writes nowhere.
+void SetUserSettingIni(IniFile* ini);
+IniFile* GetUserSettingIni();
+
+// Section "Setting" of the installed file.
+int ReadUserSettingInt(const char* key, int defaultValue);
+void WriteUserSettingInt(const char* key, int value);
+void WriteUserSettingString(const char* key, const std::string& value);
+
+// The display settings the document keeps per user rather than in its file.
+struct DocDisplaySettings {
+    int viewMatrixType = 0;
+    int workAreaDistType = 1;
+    int drawSumOffsetType = 1;
+    bool drawAllCell = false;
+    bool drawTeacher = true;
+    bool drawRoom = true;
+    bool drawTeacherRoom = true;
+    int fontSize = 14;
+
+    // In the order the document reads them at construction.
+    static DocDisplaySettings Read();
+};
+
+namespace DocSettingKey {
+constexpr const char* kSection = "Setting";
+constexpr const char* kViewMatrixType = "ViewMatrixType";
+constexpr const char* kWorkAreaDistType = "WorkAreaDistType";
+constexpr const char* kDrawSumOffsetType = "DrawSumOffsetType";
+constexpr const char* kDrawAllCell = "DrawSubjectRoomWeekAllCellFlag";
+constexpr const char* kDrawTeacher = "DrawSubjectRoomWeekDrawTeancerFlag";
+constexpr const char* kDrawRoom = "DrawSubjectRoomWeekDrawRoomFlag";
+constexpr const char* kDrawTeacherRoom = "DrawSubjectRoomWeekDrawTeacherRoomFlag";
+constexpr const char* kFontSize = "FontSize";
+constexpr const char* kTeacherScheduleDateEnd = "m_updateTeacherScheduleDateEnd";
+} // namespace DocSettingKey

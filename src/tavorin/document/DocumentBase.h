@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+
+class RecentFileList;
+
+// The small document manager of the one document of a run: its title, the path it is bound to, the
+// modified flag, the recent-file list and the save prompt. File > New, Open, Save and Save As end in
+// the virtual operations, which the document fills.
+class DocumentBase {
+public:
+    DocumentBase() = default;
+    virtual ~DocumentBase() = default;
+    DocumentBase(const DocumentBase&) = delete;
+    DocumentBase& operator=(const DocumentBase&) = delete;
+
+    const std::string& GetTitle() const { return m_title; }
+    void SetTitle(const std::string& title) { m_title = title; }
+    const std::string& GetPathName() const { return m_pathName; }
+    // Binds the document to the path: the title becomes the file name without extension, and the
+    // path goes to the top of the recent files when asked.
+    void SetPathName(const std::string& path, bool addToRecent = true);
+    // Bound to no file: empty path and title.
+    void ClearPathName();
+
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+
+    // Not owned; null: no list.
+    void SetRecentFileList(RecentFileList* recent) { m_recent = recent; }
+    RecentFileList* GetRecentFileList() const { return m_recent; }
+
+    // The save prompt before the contents go: true when the caller may go on (nothing to save, saved,
+    // or the user chose not to save), false for Cancel or a failed save.
+    virtual bool SaveModified();
+
+    // File > New: the prompt, then OnNewDocument.
+    bool NewDocument();
+    // File > Open of one path (also a recent file): the prompt, then OnOpenDocument. A success binds
+    // the document to the path and puts it first in the recent files; a failure leaves it untitled.
+    bool OpenDocumentFile(const std::string& path);
+    // File > Open with the file chosen by the user.
+    bool FileOpen();
+    // File > Save: to the bound path, or as Save As when there is none.
+    bool DoFileSave();
+    // Save As: the path chosen by the user (suggested: the title).
+    bool DoSaveAs();
+    // Writes to the path; a success binds the document to it and clears the modified flag.
+    bool DoSave(const std::string& path);
+
+    // The texts of the save prompt; the title is "無題" for an untitled document.
+    static std::string SavePromptText(const std::string& title);
+
+protected:
+    virtual bool OnNewDocument() = 0;
+    virtual bool OnOpenDocument(const std::string& path) = 0;
+    virtual bool OnSaveDocument(const std::string& path) = 0;
+
+private:
+    std::string m_title;
+    std::string m_pathName;
+    bool m_modified = false;
+    RecentFileList* m_recent = nullptr;
+};
