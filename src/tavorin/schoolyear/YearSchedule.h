@@ -224,6 +224,8 @@ private:
     bool SetFldTextOnDays(int type, const std::vector<std::pair<unsigned, std::string>>& texts);
     PlanState CaptureState() const;
     void RestoreState(const PlanState& state);
+    // Whether the plan's texts, columns and custom cells are those of the state.
+    bool IsInState(const PlanState& state) const;
     void PublishRange() const;
 
     HourTypeList* m_hourTypeList; // not owned

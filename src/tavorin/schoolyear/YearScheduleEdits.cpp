@@ -447,6 +447,9 @@ bool YearSchedule::DoSetFldStdNameList(const std::vector<FiledType>& types, cons
 
 void YearSchedule::PublishStdFldNames()
 {
+    // An import's temporary plan must not retitle the program's tool tips.
+    if (m_detached)
+        return;
     static const char* const kNames[] = {"$校内行事$", "$校外行事$", "$週案行事$", "$備考$", "$日直$"};
     const std::vector<FiledType> types = GetStdFldTypeList();
     const CellVector& cells = m_fldNameList->GetCells();

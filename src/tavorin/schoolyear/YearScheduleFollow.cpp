@@ -43,8 +43,7 @@ struct YearSchedule::InsertMemo {
     std::weak_ptr<CellBase2> grade;
     unsigned index = 0;
     PlanState before;
-    std::vector<TextRow> afterTexts;
-    unsigned afterYearNum = 0;
+    PlanState after;
 };
 
 YearSchedule::PlanState YearSchedule::CaptureState() const
@@ -60,6 +59,25 @@ YearSchedule::PlanState YearSchedule::CaptureState() const
     if (m_matrix)
         state.grid = m_matrix->GetCells();
     return state;
+}
+
+bool YearSchedule::IsInState(const PlanState& state) const
+{
+    if (state.yearNum != m_yearNum || state.texts.size() != m_days.size() ||
+        state.customCells.size() != m_customCells.size() || state.fldCells.size() != m_fldNameList->GetCount())
+        return false;
+    for (size_t d = 0; d < m_days.size(); ++d)
+        if (state.texts[d] != m_days[d].GetTexts())
+            return false;
+    auto same = [](const CellPtr& a, const CellPtr& b) { return a && b ? a->IsEqual(*b) : a == b; };
+    for (size_t i = 0; i < m_customCells.size(); ++i)
+        if (!same(state.customCells[i], m_customCells[i]))
+            return false;
+    for (size_t i = 0; i < state.fldCells.size(); ++i)
+        if (state.fldCells[i].first != m_fldNameList->GetCells()[i] ||
+            !same(state.fldCells[i].second, m_fldNameList->GetCells()[i]))
+            return false;
+    return true;
 }
 
 void YearSchedule::RestoreState(const PlanState& state)
@@ -343,12 +361,7 @@ void YearSchedule::FollowGradeDelete(unsigned grade, const CellBase2* cell, Comm
     for (size_t m = m_insertMemos.size(); m-- > 0;) {
         const InsertMemo& memo = *m_insertMemos[m];
         const CellPtr inserted = memo.grade.lock();
-        if (!inserted || inserted.get() != cell || memo.index != grade || memo.afterYearNum != m_yearNum)
-            continue;
-        bool same = memo.afterTexts.size() == m_days.size();
-        for (size_t d = 0; d < m_days.size() && same; ++d)
-            same = memo.afterTexts[d] == m_days[d].GetTexts();
-        if (!same)
+        if (!inserted || inserted.get() != cell || memo.index != grade || !IsInState(memo.after))
             continue;
         if (followers)
             followers->Add(std::make_shared<CommandRestoreState>(this, CaptureState()));
@@ -439,9 +452,7 @@ void YearSchedule::FollowGradeInsert(unsigned grade, CommandList* followers)
     ClearColIndex();
     RebuildColIndex(m_fldNameList->GetCells());
 
-    for (const DayInfo& day : m_days)
-        memo->afterTexts.push_back(day.GetTexts());
-    memo->afterYearNum = m_yearNum;
+    memo->after = CaptureState();
     m_insertMemos.push_back(memo);
     if (m_insertMemos.size() > kMaxInsertMemos)
         m_insertMemos.erase(m_insertMemos.begin());

@@ -183,6 +183,23 @@ TEST_F(Follow, InsertingAGradeIntoFullSlotsDropsTheLastSlot)
     (void)before;
 }
 
+// Only the deletion that undoes an insertion puts the plan back as it was before it: a later
+// deletion of the same grade keeps what was changed in between.
+TEST_F(Follow, DeletingAnInsertedGradeLaterKeepsLaterChanges)
+{
+    CommandPtr add = doc.gradeList->AddCell(3, Grade("4年"));
+    ASSERT_NE(add, nullptr);
+    using FT = YearSchedule::FiledType;
+    ASSERT_NE(plan().SetFldStdNameList({FT::FLD_NOTE}, {"メモ"}), nullptr);
+    const PlanState renamed = StateOf(plan());
+    CommandPtr del = doc.gradeList->DelCell(3);
+    ASSERT_NE(del, nullptr);
+    EXPECT_EQ(plan().GetFldNameList({FT::FLD_NOTE})[0], "メモ");
+    EXPECT_EQ(plan().GetFldNameListPtr()->GetCount(), 12u + 3 * P);
+    del->Undo();
+    EXPECT_EQ(StateOf(plan()), renamed);
+}
+
 TEST_F(Follow, SwappingGradesExchangesTextsAndColumns)
 {
     plan().GetDayList()[0].GetTexts()[H + 1 * P] = "行事";
