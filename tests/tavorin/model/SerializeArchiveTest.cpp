@@ -14,8 +14,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes TextRecord(const std::string& ascii)
 {
-    Bytes b{static_cast<std::uint8_t>(ascii.size())};
-    b.insert(b.end(), ascii.begin(), ascii.end());
+    Bytes b(ascii.begin(), ascii.end());
+    b.insert(b.begin(), static_cast<std::uint8_t>(ascii.size()));
     return b;
 }
 
