@@ -441,3 +441,46 @@ TEST(ExcelWorkbook, AnOfficeThatCannotStartFailsTheOpen)
 }
 
 } // namespace
+
+namespace {
+
+// The binary format, made from a hand-written .xlsx by a converting run of the office itself.
+std::string XlsFrom(const std::string& xlsx)
+{
+    const std::string out = ScratchFolder() + "/converted";
+    const std::string command = "timeout 120 " TAVORIN_TEST_SOFFICE " --headless --norestore "
+                                "-env:UserInstallation=file://" + ScratchFolder() + "/convert-profile "
+                                "--convert-to xls --outdir '" + out + "' '" + xlsx + "' > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return std::string();
+    const std::filesystem::path converted =
+        std::filesystem::path(out) / std::filesystem::path(xlsx).filename().replace_extension(".xls");
+    return std::filesystem::exists(converted) ? converted.string() : std::string();
+}
+
+TEST(ExcelWorkbook, BinaryWorkbooksAreStoredInTheirOwnFormat)
+{
+    XlsxBook book;
+    book.revision = "12";
+    book.sheets.push_back({"First", {{"A1", Kind::Text, "first"}, {"B1", Kind::Number, "2"}}});
+    book.sheets.push_back({"Second", {{"A1", Kind::Text, "second"}}});
+    book.activeSheet = 1;
+    const std::string xlsx = ScratchPath(".xlsx");
+    WriteXlsx(xlsx, book);
+    const std::string path = XlsFrom(xlsx);
+    ASSERT_FALSE(path.empty());
+    {
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(path));
+        EXPECT_EQ(excel.GetRevisionText(), ""); // only packages carry one
+        EXPECT_TRUE(excel.WriteValues("First!A2:B2", {{"added", "2024/4/8"}}));
+        EXPECT_TRUE(excel.SelectSheet("Second"));
+        EXPECT_TRUE(excel.Save());
+    }
+    EXPECT_EQ(ReadFileHead(path, 4), "\xD0\xCF\x11\xE0");
+    ExcelAccess excel;
+    ASSERT_TRUE(excel.Open(path));
+    EXPECT_EQ(excel.ReadValues("A1:B2"), (TextGrid{{"first", "2.000000"}, {"added", "2024/04/08"}}));
+}
+
+} // namespace
