@@ -129,9 +129,9 @@ WarningConditionBase::WarningConditionBase(WarningConditionDocument* doc, std::s
 }
 
 int WarningConditionBase::CheckGrid(const WarningConditionGrid& /*grid*/, const CPoint& /*from*/,
-                                    const CPoint& /*to*/, WarningResult& result) const
+                                    const CPoint& /*to*/, WarningResult& /*result*/) const
 {
-    return static_cast<int>(result.size());
+    return 0;
 }
 
 int WarningConditionBase::Check(MatrixBase2& matrix, const CPoint& from, const CPoint& to, WarningResult& result) const
