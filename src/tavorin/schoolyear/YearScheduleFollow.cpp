@@ -69,7 +69,13 @@ bool YearSchedule::IsInState(const PlanState& state) const
     for (size_t d = 0; d < m_days.size(); ++d)
         if (state.texts[d] != m_days[d].GetTexts())
             return false;
-    auto same = [](const CellPtr& a, const CellPtr& b) { return a && b ? a->IsEqual(*b) : a == b; };
+    // Contents only: a header the user has selected since is still the same column.
+    auto same = [](const CellPtr& a, const CellPtr& b) {
+        if (!a || !b)
+            return a == b;
+        return a->GetCellType() == b->GetCellType() && a->GetName() == b->GetName() &&
+               a->GetRawShortName() == b->GetRawShortName() && a->IsEqualFields(*b);
+    };
     for (size_t i = 0; i < m_customCells.size(); ++i)
         if (!same(state.customCells[i], m_customCells[i]))
             return false;

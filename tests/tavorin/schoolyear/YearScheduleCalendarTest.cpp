@@ -85,6 +85,46 @@ TEST(YearScheduleCalendar, WeekdaysFollowTheStandardPatternAndWeekendsStayEmpty)
     EXPECT_EQ(plan.GetDayList()[0].GetHourTypeSp(0, P, false), nullptr);
 }
 
+// The standard hours of the document, when given, decide each weekday's periods.
+TEST(YearScheduleCalendar, StandardHoursGiveTheWeekdayPattern)
+{
+    FakeDoc doc({"1年"});
+    auto weekdays = std::make_shared<HeaderCellListT<CellSimpleDayOfWeek>>();
+    auto periods = std::make_shared<HeaderCellListT<CellSimpleHour>>();
+    CellVector rows;
+    CellVector cols;
+    for (const char* name : {"月", "火", "水", "木", "金"}) {
+        rows.push_back(std::make_shared<CellSimpleDayOfWeek>());
+        rows.back()->SetName(name);
+    }
+    for (const char* name : {"1", "2", "3", "4", "5", "6"}) {
+        cols.push_back(std::make_shared<CellSimpleHour>());
+        cols.back()->SetName(name);
+    }
+    weekdays->SetCells(rows, true);
+    periods->SetCells(cols, true);
+    CellGrid grid(5, CellRow(6));
+    for (int w = 0; w < 5; ++w)
+        for (int p = 0; p < 6; ++p)
+            grid[w][p] = std::make_shared<CellHourTypeRef>(doc.hourTypeList->GetCellByName(DayHourText(w + 1, p)));
+    grid[0][0] = std::make_shared<CellHourTypeRef>(doc.hourTypeList->GetCellByName("行事"));
+    grid[1][1] = std::make_shared<CellText>("not a reference", 0);
+    grid[2][2] = std::make_shared<CellHourTypeRef>();
+    auto stdHours = std::make_shared<MatrixYearHour>();
+    stdHours->Init(periods, weekdays, grid, nullptr);
+
+    doc.plan->SetWeekABNum(1);
+    ASSERT_TRUE(doc.plan->InitCalendar(doc.matrix, 2024, 1, stdHours));
+    YearSchedule& plan = *doc.plan;
+    EXPECT_EQ(Text(plan, 0, YearSchedule::FLD_HOUR), "行事");
+    EXPECT_EQ(Text(plan, 7, YearSchedule::FLD_HOUR), "行事");
+    EXPECT_EQ(Text(plan, 0, YearSchedule::FLD_HOUR + 1), "月２");
+    EXPECT_EQ(Text(plan, 1, YearSchedule::FLD_HOUR + 1), "");
+    EXPECT_EQ(Text(plan, 2, YearSchedule::FLD_HOUR + 2), "");
+    EXPECT_EQ(Text(plan, 4, YearSchedule::FLD_HOUR + 5), "金６");
+    EXPECT_EQ(Text(plan, 5, YearSchedule::FLD_HOUR), "");
+}
+
 TEST(YearScheduleCalendar, WeekKindsGiveTheirLettersAndColumn)
 {
     struct Case {
