@@ -126,10 +126,10 @@ struct MaxNumCase {
 
 TEST(WarningConditionCheckTest, MaxNumMarksTheGroupsThatReachTheThreshold)
 {
-    auto x = [](std::vector<int> cols, const std::string& spec = "1A/X") {
+    auto x = [](std::vector<int> cols, const std::string& lessonText = "1A/X") {
         std::vector<std::pair<int, std::string>> lessons;
         for (int c : cols)
-            lessons.emplace_back(c, spec);
+            lessons.emplace_back(c, lessonText);
         return Row(12, lessons);
     };
     const std::vector<MaxNumCase> cases = {

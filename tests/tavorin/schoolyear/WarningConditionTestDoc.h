@@ -157,17 +157,17 @@ private:
 
 // A lesson from "class/subject" ("/subject" has no class, "class/" no subject; "" is no lesson),
 // taught by the given teacher; a leading "!" leaves the teacher out.
-inline CellPtr MakeLesson(TestDoc& doc, CellPtr teacher, std::string spec)
+inline CellPtr MakeLesson(TestDoc& doc, CellPtr teacher, std::string lessonText)
 {
-    if (spec.empty())
+    if (lessonText.empty())
         return {};
-    if (spec[0] == '!') {
+    if (lessonText[0] == '!') {
         teacher.reset();
-        spec.erase(0, 1);
+        lessonText.erase(0, 1);
     }
-    const size_t slash = spec.find('/');
-    const std::string room = spec.substr(0, slash);
-    const std::string subject = slash == std::string::npos ? std::string() : spec.substr(slash + 1);
+    const size_t slash = lessonText.find('/');
+    const std::string room = lessonText.substr(0, slash);
+    const std::string subject = slash == std::string::npos ? std::string() : lessonText.substr(slash + 1);
     return std::make_shared<CellClass2>(teacher, room.empty() ? CellPtr() : doc.Room(room),
                                         subject.empty() ? CellPtr() : doc.Subject(subject));
 }
@@ -179,8 +179,8 @@ inline std::shared_ptr<MatrixTeacherSchedule> MakeTimetable(TestDoc& doc, const 
     for (size_t r = 0; r < rows.size(); ++r) {
         const CellPtr teacher = doc.m_teachers->GetCells()[r];
         CellRow row;
-        for (const std::string& spec : rows[r])
-            row.push_back(MakeLesson(doc, teacher, spec));
+        for (const std::string& lessonText : rows[r])
+            row.push_back(MakeLesson(doc, teacher, lessonText));
         grid.push_back(row);
     }
     auto matrix = std::make_shared<MatrixTeacherSchedule>();
@@ -203,8 +203,8 @@ inline WarningCellList Refs(TestDoc& doc, int kind, const std::vector<std::strin
 inline std::vector<std::string> Row(int width, const std::vector<std::pair<int, std::string>>& lessons)
 {
     std::vector<std::string> row(static_cast<size_t>(width));
-    for (const auto& [col, spec] : lessons)
-        row[static_cast<size_t>(col)] = spec;
+    for (const auto& [col, lessonText] : lessons)
+        row[static_cast<size_t>(col)] = lessonText;
     return row;
 }
 
