@@ -91,6 +91,7 @@ void MatrixSumSubjectRoomWeek::Unbind()
     m_week.reset();
     m_teachers = m_rooms = m_subjects = nullptr;
     UnbindLists();
+    DropCells();
     m_memberRows.clear();
     m_groupEnds.clear();
     m_rowIndex.clear();
@@ -123,7 +124,7 @@ void MatrixSumSubjectRoomWeek::CopyParamsTo(const std::shared_ptr<MatrixBase2>& 
 void MatrixSumSubjectRoomWeek::OnCellReplaced(const CPoint& /*pos*/, CellBase2* /*oldCopy*/, CellBase2* /*newCell*/)
 {
     // The counts of a replaced cell are not those counted last: the next recount starts afresh.
-    m_cache[0].valid = m_cache[1].valid = false;
+    DropCells();
 }
 
 // ---- marking dirty ----
@@ -345,18 +346,50 @@ std::vector<int> MatrixSumSubjectRoomWeek::RowCorrections(int set)
     return out;
 }
 
-std::vector<CellSumSubjectRoomWeek*> MatrixSumSubjectRoomWeek::SumCells()
+const std::vector<CellSumSubjectRoomWeek*>& MatrixSumSubjectRoomWeek::Cells()
 {
     const CellGrid& grid = MutableCells();
     const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
-    std::vector<CellSumSubjectRoomWeek*> cells(grid.size() * cols, nullptr);
+    // Cheap guards beside the hooks that drop the table: a grid emptied or resized behind them.
+    const bool same = m_cellsValid && m_cellsRows == grid.size() && m_cellsCols == cols &&
+                      (grid.empty() || grid[0].empty() || m_cells.empty() ||
+                       grid[0][0].get() == static_cast<CellBase2*>(m_cells.front()));
+    if (same)
+        return m_cells;
+    m_cells.assign(grid.size() * cols, nullptr);
     for (size_t y = 0; y < grid.size(); ++y)
         for (size_t x = 0; x < cols && x < grid[y].size(); ++x) {
             CellBase2* cell = grid[y][x].get();
             if (cell && cell->GetCellType() == CellKind::SumSubjectRoomWeek)
-                cells[y * cols + x] = static_cast<CellSumSubjectRoomWeek*>(cell);
+                m_cells[y * cols + x] = static_cast<CellSumSubjectRoomWeek*>(cell);
         }
-    return cells;
+    m_cellsRows = grid.size();
+    m_cellsCols = cols;
+    m_cellsValid = true;
+    return m_cells;
+}
+
+void MatrixSumSubjectRoomWeek::DropCells()
+{
+    m_cellsValid = false;
+    m_cache[0].valid = m_cache[1].valid = false;
+}
+
+void MatrixSumSubjectRoomWeek::OnInit()
+{
+    DropCells();
+}
+
+void MatrixSumSubjectRoomWeek::OnInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers)
+{
+    DropCells();
+    MatrixBase2::OnInsert(list, index, cell, followers);
+}
+
+void MatrixSumSubjectRoomWeek::OnDelete(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers)
+{
+    DropCells();
+    MatrixBase2::OnDelete(list, index, cell, followers);
 }
 
 void MatrixSumSubjectRoomWeek::ClearCounts(int set)
@@ -369,7 +402,7 @@ void MatrixSumSubjectRoomWeek::ClearCounts(int set)
 void MatrixSumSubjectRoomWeek::ClearCountsWith(int set, const std::vector<int>& corrections)
 {
     const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
-    const std::vector<CellSumSubjectRoomWeek*> cells = SumCells();
+    const std::vector<CellSumSubjectRoomWeek*>& cells = Cells();
     const size_t rows = cols ? cells.size() / cols : 0;
     for (size_t y = 0; y < rows; ++y) {
         const int correction = y < corrections.size() ? corrections[y] : 0;
@@ -384,7 +417,7 @@ void MatrixSumSubjectRoomWeek::ClearCountsWith(int set, const std::vector<int>& 
             c.offset[set] = correction;
         }
     }
-    m_pendingWeeks.assign(m_pendingWeeks.size(), false);
+    ClearPending();
     m_cache[set].valid = false;
     SendChanged();
 }
@@ -399,7 +432,7 @@ void MatrixSumSubjectRoomWeek::CountPeriod(MatrixBase2& source, int col, int wee
     }
     const CellGrid& grid = source.GetCells();
     const HeaderCellListPtr& teachers = source.GetRowHeaderList();
-    std::vector<int> hits;
+    m_hits.clear();
     auto hit = [&](const CellBase2* subject, const CellBase2* room, const CellBase2* teacher) {
         auto it = m_rowIndex.find(CellTrio(subject, room, teacher));
         if (it == m_rowIndex.end())
@@ -407,7 +440,7 @@ void MatrixSumSubjectRoomWeek::CountPeriod(MatrixBase2& source, int col, int wee
         const size_t row = static_cast<size_t>(it->second);
         if (row < m_seen.size() && m_seen[row] != m_seenMark) {
             m_seen[row] = m_seenMark;
-            hits.push_back(it->second);
+            m_hits.push_back(it->second);
         }
         return true;
     };
@@ -433,7 +466,7 @@ void MatrixSumSubjectRoomWeek::CountPeriod(MatrixBase2& source, int col, int wee
         hit(subject.get(), room.get(), own.get());
     }
     const size_t w = static_cast<size_t>(week);
-    for (int row : hits) {
+    for (int row : m_hits) {
         if (CellSumSubjectRoomWeek* cell = cells[static_cast<size_t>(row) * cols + w])
             ++cell->m_counts.weekNum[set];
         for (int member : m_memberRows[static_cast<size_t>(row)])
@@ -442,31 +475,28 @@ void MatrixSumSubjectRoomWeek::CountPeriod(MatrixBase2& source, int col, int wee
     }
 }
 
-void MatrixSumSubjectRoomWeek::Totals(int set, int fromWeek, const std::vector<CellSumSubjectRoomWeek*>& cells)
+void MatrixSumSubjectRoomWeek::TotalsOfRow(int set, size_t row, size_t fromWeek,
+                                           const std::vector<CellSumSubjectRoomWeek*>& cells)
 {
-    const SetCache& cache = m_cache[set];
-    const size_t cols = MutableColList()->GetCount();
-    const size_t rows = cols ? cells.size() / cols : 0;
-    const size_t from = static_cast<size_t>(std::max(fromWeek, 0));
-    for (size_t y = 0; y < rows; ++y) {
-        int year = 0;
-        int term = 0;
-        if (from > 0)
-            if (const CellSumSubjectRoomWeek* prev = cells[y * cols + from - 1]) {
-                year = prev->m_counts.yearTotal[set];
-                term = prev->m_counts.termTotal[set];
-            }
-        for (size_t w = from; w < cols; ++w) {
-            CellSumSubjectRoomWeek* cell = cells[y * cols + w];
-            const int count = cell ? cell->m_counts.weekNum[set] : 0;
-            if (w == 0 || cache.termOfWeek[w] != cache.termOfWeek[w - 1])
-                term = 0;
-            year += count;
-            term += count;
-            if (cell) {
-                cell->m_counts.yearTotal[set] = year;
-                cell->m_counts.termTotal[set] = term;
-            }
+    const std::vector<int>& termOfWeek = m_cache[set].termOfWeek;
+    const size_t cols = termOfWeek.size();
+    int year = 0;
+    int term = 0;
+    if (fromWeek > 0)
+        if (const CellSumSubjectRoomWeek* prev = cells[row * cols + fromWeek - 1]) {
+            year = prev->m_counts.yearTotal[set];
+            term = prev->m_counts.termTotal[set];
+        }
+    for (size_t w = fromWeek; w < cols; ++w) {
+        CellSumSubjectRoomWeek* cell = cells[row * cols + w];
+        const int count = cell ? cell->m_counts.weekNum[set] : 0;
+        if (w == 0 || termOfWeek[w] != termOfWeek[w - 1])
+            term = 0;
+        year += count;
+        term += count;
+        if (cell) {
+            cell->m_counts.yearTotal[set] = year;
+            cell->m_counts.termTotal[set] = term;
         }
     }
 }
@@ -477,6 +507,7 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     m_cache[set].valid = false;
     if (!source || !source->GetRowHeaderList() || !source->GetColHeaderList())
         return;
+    ClearPending();
     m_pendingWeeks.clear();
     m_memberRows.clear();
     m_rowIndex.clear();
@@ -498,7 +529,7 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
                     cell->SetRefCell(0, pairs[y], CellKind::SubjectRoom);
 
     const size_t cols = MutableColList()->GetCount();
-    std::vector<CellSumSubjectRoomWeek*> cells = SumCells();
+    const std::vector<CellSumSubjectRoomWeek*>& cells = Cells();
     const size_t rows = grid.size();
     long long sumWeek = 0;
     long long sumWithOffset = 0;
@@ -506,8 +537,9 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     std::vector<int> beforeWithOffset(cells.size(), 0);
     for (size_t i = 0; i < cells.size(); ++i)
         if (cells[i]) {
-            beforeWeek[i] = cells[i]->GetWeekNum(false, false, set);
-            beforeWithOffset[i] = cells[i]->GetWeekNum(true, false, set);
+            const CellSumSubjectRoomWeek::Counts& c = cells[i]->m_counts;
+            beforeWeek[i] = c.weekNum[set];
+            beforeWithOffset[i] = c.weekNum[set] + c.offset[set];
             sumWeek += beforeWeek[i];
             sumWithOffset += beforeWithOffset[i];
         }
@@ -515,7 +547,6 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
 
     std::vector<int> corrections = RowCorrections(set);
     ClearCountsWith(set, corrections);
-    m_pendingWeeks.assign(cols, false);
 
     SetCache& cache = m_cache[set];
     cache = SetCache();
@@ -564,8 +595,9 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     for (size_t p = 0; p < periods.size(); ++p)
         if (cache.weekOfCol[p] >= 0)
             CountPeriod(*source, static_cast<int>(p), cache.weekOfCol[p], set, cells);
-    Totals(set, 0, cells);
-    m_pendingWeeks.assign(cols, true);
+    for (size_t y = 0; y < rows; ++y)
+        TotalsOfRow(set, y, 0, cells);
+    MarkPending(0, {}, true);
 
     long long newWeek = 0;
     long long newWithOffset = 0;
@@ -573,8 +605,9 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     for (size_t i = 0; i < cells.size(); ++i) {
         if (!cells[i])
             continue;
-        const int week = cells[i]->GetWeekNum(false, false, set);
-        const int withOffset = cells[i]->GetWeekNum(true, false, set);
+        const CellSumSubjectRoomWeek::Counts& c = cells[i]->m_counts;
+        const int week = c.weekNum[set];
+        const int withOffset = c.weekNum[set] + c.offset[set];
         newWeek += week;
         newWithOffset += withOffset;
         if (sameShape && ((sumWeek != 0 && week != beforeWeek[i]) || (sumWithOffset != 0 && withOffset != beforeWithOffset[i])))
@@ -586,7 +619,7 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     SendChanged();
 }
 
-bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changedCols)
+bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changedCols, bool corrections)
 {
     SetCache& cache = m_cache[set];
     MatrixBase2* source = set == 0 ? m_actual.get() : m_plan.get();
@@ -594,7 +627,7 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
         return false;
     const HeaderCellListPtr& rowList = MutableRowList();
     const HeaderCellListPtr& colList = MutableColList();
-    CellGrid& grid = MutableCells();
+    const CellGrid& grid = MutableCells();
     if (!rowList || !colList || m_memberRows.empty() || grid.size() != rowList->GetCount() ||
         cache.rowCells.size() != rowList->GetCount() || cache.colCells.size() != colList->GetCount())
         return false;
@@ -619,13 +652,8 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     }
 
     const size_t cols = colList->GetCount();
-    auto at = [&](size_t y, size_t x) -> CellSumSubjectRoomWeek* {
-        if (y >= grid.size() || x >= grid[y].size())
-            return nullptr;
-        CellBase2* cell = grid[y][x].get();
-        return cell && cell->GetCellType() == CellKind::SumSubjectRoomWeek ? static_cast<CellSumSubjectRoomWeek*>(cell)
-                                                                             : nullptr;
-    };
+    const size_t rows = grid.size();
+    const std::vector<CellSumSubjectRoomWeek*>& cells = Cells();
 
     // The weeks the changed lessons fall in, and the rows whose correction changed.
     std::vector<int> weeksChanged;
@@ -634,64 +662,74 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
             weeksChanged.push_back(cache.weekOfCol[static_cast<size_t>(x)]);
     std::sort(weeksChanged.begin(), weeksChanged.end());
     weeksChanged.erase(std::unique(weeksChanged.begin(), weeksChanged.end()), weeksChanged.end());
-    const std::vector<int> corrections = RowCorrections(set);
-    std::vector<size_t> rowsChanged;
-    for (size_t y = 0; y < corrections.size(); ++y)
-        if (corrections[y] != cache.rowCorrections[y])
-            rowsChanged.push_back(y);
+    std::vector<int> newCorrections;
+    std::vector<size_t> rowsCorrected;
+    if (corrections) {
+        newCorrections = RowCorrections(set);
+        for (size_t y = 0; y < newCorrections.size() && y < rows; ++y)
+            if (newCorrections[y] != cache.rowCorrections[y])
+                rowsCorrected.push_back(y);
+    }
 
     std::vector<Before> before;
     auto remember = [&](size_t y, size_t x) {
-        if (const CellSumSubjectRoomWeek* cell = at(y, x))
-            before.push_back({y, x, cell->GetWeekNum(false, false, set), cell->GetWeekNum(true, false, set)});
+        if (const CellSumSubjectRoomWeek* cell = cells[y * cols + x])
+            before.push_back({y, x, cell->m_counts.weekNum[set], cell->m_counts.weekNum[set] + cell->m_counts.offset[set]});
     };
     for (int w : weeksChanged)
-        for (size_t y = 0; y < grid.size(); ++y)
+        for (size_t y = 0; y < rows; ++y)
             remember(y, static_cast<size_t>(w));
-    for (size_t y : rowsChanged)
+    for (size_t y : rowsCorrected)
         for (size_t x = 0; x < cols; ++x)
             remember(y, x);
 
-    for (size_t y : rowsChanged)
+    for (size_t y : rowsCorrected)
         for (size_t x = 0; x < cols; ++x)
-            if (CellSumSubjectRoomWeek* cell = at(y, x))
-                cell->m_counts.offset[set] = corrections[y];
-    cache.rowCorrections = corrections;
+            if (CellSumSubjectRoomWeek* cell = cells[y * cols + x])
+                cell->m_counts.offset[set] = newCorrections[y];
+    if (corrections)
+        cache.rowCorrections = std::move(newCorrections);
     SendChanged();
 
+    // Only the changed weeks are counted again; the totals follow in the rows whose counts changed.
+    std::vector<size_t> rowsCounted;
     if (!weeksChanged.empty()) {
-        // Only the changed weeks' columns and the totals from the first of them on are touched.
-        const size_t firstWeek = static_cast<size_t>(weeksChanged.front());
-        std::vector<CellSumSubjectRoomWeek*> cells(grid.size() * cols, nullptr);
-        for (size_t y = 0; y < grid.size(); ++y)
-            for (size_t x = firstWeek > 0 ? firstWeek - 1 : 0; x < cols; ++x)
-                cells[y * cols + x] = at(y, x);
         for (int w : weeksChanged)
-            for (size_t y = 0; y < grid.size(); ++y)
+            for (size_t y = 0; y < rows; ++y)
                 if (CellSumSubjectRoomWeek* cell = cells[y * cols + static_cast<size_t>(w)])
                     cell->m_counts.weekNum[set] = 0;
-        m_seen.assign(grid.size(), 0u);
+        m_seen.assign(rows, 0u);
         m_seenMark = 0;
         for (int w : weeksChanged)
             for (int p : cache.colsOfWeek[static_cast<size_t>(w)])
                 CountPeriod(*source, p, w, set, cells);
-        Totals(set, weeksChanged.front(), cells);
+        for (const Before& b : before)
+            if (cells[b.y * cols + b.x]->m_counts.weekNum[set] != b.week)
+                rowsCounted.push_back(b.y);
+        std::sort(rowsCounted.begin(), rowsCounted.end());
+        rowsCounted.erase(std::unique(rowsCounted.begin(), rowsCounted.end()), rowsCounted.end());
+        for (size_t y : rowsCounted)
+            TotalsOfRow(set, y, static_cast<size_t>(weeksChanged.front()), cells);
     }
 
-    if (m_pendingWeeks.size() != cols)
-        m_pendingWeeks.assign(cols, true);
-    const size_t firstPending = !rowsChanged.empty() ? 0
-                                : weeksChanged.empty() ? cols
-                                                       : static_cast<size_t>(weeksChanged.front());
-    for (size_t w = firstPending; w < cols; ++w)
-        m_pendingWeeks[w] = true;
+    // Ranks change only in the groups of rows whose values changed.
+    std::vector<int> groups;
+    for (size_t y : rowsCounted)
+        groups.push_back(GroupOf(y));
+    if (!groups.empty())
+        MarkPending(static_cast<size_t>(weeksChanged.front()), groups, false);
+    groups.clear();
+    for (size_t y : rowsCorrected)
+        groups.push_back(GroupOf(y));
+    if (!groups.empty())
+        MarkPending(0, groups, false);
 
     const long long sumWeek = cache.weekSum;
     const long long sumWithOffset = cache.weekOffsetSum;
     for (const Before& b : before) {
-        CellSumSubjectRoomWeek* cell = at(b.y, b.x);
-        const int week = cell->GetWeekNum(false, false, set);
-        const int withOffset = cell->GetWeekNum(true, false, set);
+        CellSumSubjectRoomWeek* cell = cells[b.y * cols + b.x];
+        const int week = cell->m_counts.weekNum[set];
+        const int withOffset = week + cell->m_counts.offset[set];
         if ((sumWeek != 0 && week != b.week) || (sumWithOffset != 0 && withOffset != b.weekWithOffset))
             cell->Touch();
     }
@@ -703,9 +741,9 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
                              [](const Before& a, const Before& b) { return a.y == b.y && a.x == b.x; }),
                  before.end());
     for (const Before& b : before) {
-        const CellSumSubjectRoomWeek* cell = at(b.y, b.x);
-        cache.weekSum += cell->GetWeekNum(false, false, set) - b.week;
-        cache.weekOffsetSum += cell->GetWeekNum(true, false, set) - b.weekWithOffset;
+        const CellSumSubjectRoomWeek* cell = cells[b.y * cols + b.x];
+        cache.weekSum += cell->m_counts.weekNum[set] - b.week;
+        cache.weekOffsetSum += cell->m_counts.weekNum[set] + cell->m_counts.offset[set] - b.weekWithOffset;
     }
     SendChanged();
     return true;
@@ -726,13 +764,13 @@ bool MatrixSumSubjectRoomWeek::onUpdate()
         bool& full = set == 0 ? m_actualDirty : m_planDirty;
         std::vector<int> changed;
         changed.swap(m_changedCols[set]);
-        const bool only = m_changedOnly[set];
+        const bool corrections = m_changedOnly[set];
         m_changedOnly[set] = false;
         if (full) {
             full = false;
             Recount(set);
-        } else if (!changed.empty() || only) {
-            if (!RecountChanged(set, changed))
+        } else if (!changed.empty() || corrections) {
+            if (!RecountChanged(set, changed, corrections))
                 Recount(set);
         }
     }
@@ -741,37 +779,117 @@ bool MatrixSumSubjectRoomWeek::onUpdate()
 
 // ---- rankings ----
 
-void MatrixSumSubjectRoomWeek::RankWeek(int week, const std::vector<CellSumSubjectRoomWeek*>& cells)
+int MatrixSumSubjectRoomWeek::GroupOf(size_t row) const
+{
+    auto it = std::upper_bound(m_groupEnds.begin(), m_groupEnds.end(), static_cast<int>(row));
+    return static_cast<int>(it - m_groupEnds.begin());
+}
+
+void MatrixSumSubjectRoomWeek::ClearPending()
+{
+    std::fill(m_pendingWeeks.begin(), m_pendingWeeks.end(), false);
+    for (PendingGroups& p : m_pendingGroups) {
+        p.all = false;
+        p.groups.clear();
+    }
+}
+
+void MatrixSumSubjectRoomWeek::MarkPending(size_t fromWeek, const std::vector<int>& groups, bool all)
 {
     const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
-    const size_t w = static_cast<size_t>(week);
-    std::vector<RankEntry> entries;
-    for (int kind = 0; kind < 2; ++kind)
-        for (int set = 0; set < 2; ++set) {
-            int start = 0;
-            for (int end : m_groupEnds) {
-                for (int measure = 0; measure < 3; ++measure) {
-                    entries.clear();
-                    for (int y = start; y < end; ++y) {
-                        const size_t i = static_cast<size_t>(y) * cols + w;
-                        if (i >= cells.size() || !cells[i])
-                            continue;
-                        CellSumSubjectRoomWeek::Counts& c = cells[i]->m_counts;
-                        std::int32_t* mark = measure == 0   ? &c.order1[kind][set]
-                                             : measure == 1 ? &c.order2[kind][set]
-                                                            : &c.order3[kind][set];
-                        *mark = 0;
-                        const int plain = measure == 0   ? c.weekNum[set]
-                                          : measure == 1 ? c.yearTotal[set]
-                                                         : c.termTotal[set];
-                        if (plain > 0)
-                            entries.push_back({plain + (kind == 1 ? c.offset[set] : 0), mark});
-                    }
-                    ApplyRankRule(entries);
-                }
-                start = end;
-            }
+    if (m_pendingWeeks.size() != cols || m_pendingGroups.size() != cols) {
+        m_pendingWeeks.assign(cols, true);
+        m_pendingGroups.assign(cols, PendingGroups{true, {}});
+        return;
+    }
+    for (size_t w = fromWeek; w < cols; ++w) {
+        m_pendingWeeks[w] = true;
+        PendingGroups& p = m_pendingGroups[w];
+        if (p.all)
+            continue;
+        if (all) {
+            p.all = true;
+            p.groups.clear();
+        } else {
+            p.groups.insert(p.groups.end(), groups.begin(), groups.end());
         }
+    }
+}
+
+void MatrixSumSubjectRoomWeek::RankWeek(size_t week, const PendingGroups& pending,
+                                        const std::vector<CellSumSubjectRoomWeek*>& cells)
+{
+    const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
+    std::vector<int> groups;
+    if (pending.all) {
+        for (size_t g = 0; g < m_groupEnds.size(); ++g)
+            groups.push_back(static_cast<int>(g));
+    } else {
+        groups = pending.groups;
+        std::sort(groups.begin(), groups.end());
+        groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+    }
+
+    // Twelve rankings per group: three measures, plain and corrected, of both sets. One pass finds each
+    // one's lowest and highest value and whether a third value lies between; a second sets the marks.
+    constexpr int kRanks = 12;
+    std::vector<CellSumSubjectRoomWeek::Counts*> members;
+    for (int g : groups) {
+        if (g < 0 || static_cast<size_t>(g) >= m_groupEnds.size())
+            continue;
+        const size_t start = g == 0 ? 0 : static_cast<size_t>(m_groupEnds[static_cast<size_t>(g) - 1]);
+        const size_t end = static_cast<size_t>(m_groupEnds[static_cast<size_t>(g)]);
+        members.clear();
+        for (size_t y = start; y < end; ++y)
+            if (y * cols + week < cells.size() && cells[y * cols + week])
+                members.push_back(&cells[y * cols + week]->m_counts);
+        auto value = [](const CellSumSubjectRoomWeek::Counts& c, int rank, int& out) {
+            const int set = rank & 1;
+            const int kind = (rank >> 1) & 1;
+            const int measure = rank >> 2;
+            const int plain = measure == 0 ? c.weekNum[set] : measure == 1 ? c.yearTotal[set] : c.termTotal[set];
+            out = plain + (kind == 1 ? c.offset[set] : 0);
+            return plain > 0;
+        };
+        auto mark = [](CellSumSubjectRoomWeek::Counts& c, int rank) -> std::int32_t& {
+            const int set = rank & 1;
+            const int kind = (rank >> 1) & 1;
+            const int measure = rank >> 2;
+            return measure == 0 ? c.order1[kind][set] : measure == 1 ? c.order2[kind][set] : c.order3[kind][set];
+        };
+        int low[kRanks], high[kRanks];
+        bool any[kRanks] = {}, third[kRanks] = {};
+        for (const CellSumSubjectRoomWeek::Counts* c : members)
+            for (int r = 0; r < kRanks; ++r) {
+                int v;
+                if (!value(*c, r, v))
+                    continue;
+                if (!any[r]) {
+                    any[r] = true;
+                    low[r] = high[r] = v;
+                } else if (v < low[r]) {
+                    third[r] = third[r] || low[r] != high[r];
+                    low[r] = v;
+                } else if (v > high[r]) {
+                    third[r] = third[r] || low[r] != high[r];
+                    high[r] = v;
+                } else if (v != low[r] && v != high[r]) {
+                    third[r] = true;
+                }
+            }
+        for (CellSumSubjectRoomWeek::Counts* c : members)
+            for (int r = 0; r < kRanks; ++r) {
+                std::int32_t& m = mark(*c, r);
+                m = 0;
+                int v;
+                if (!value(*c, r, v) || low[r] == high[r])
+                    continue;
+                if (v == low[r])
+                    m = -1;
+                else if (third[r] && v == high[r])
+                    m = 1;
+            }
+    }
 }
 
 void MatrixSumSubjectRoomWeek::RecalcPendingRows()
@@ -779,15 +897,14 @@ void MatrixSumSubjectRoomWeek::RecalcPendingRows()
     Update();
     BuildRowIndex();
     const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
-    if (m_pendingWeeks.size() != cols)
+    if (m_pendingWeeks.size() != cols || m_pendingGroups.size() != cols)
         return;
-    std::vector<CellSumSubjectRoomWeek*> cells;
     for (size_t w = 0; w < cols; ++w) {
         if (!m_pendingWeeks[w])
             continue;
-        if (cells.empty())
-            cells = SumCells();
-        RankWeek(static_cast<int>(w), cells);
+        RankWeek(w, m_pendingGroups[w], Cells());
         m_pendingWeeks[w] = false;
+        m_pendingGroups[w].all = false;
+        m_pendingGroups[w].groups.clear();
     }
 }

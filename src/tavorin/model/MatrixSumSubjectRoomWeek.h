@@ -48,6 +48,7 @@ public:
 
     int GetMatrixType() const override { return MatrixKind::SumSubjectRoomWeek; }
     bool onUpdate() override;
+    void OnInit() override;
     void OnCellReplaced(const CPoint& pos, CellBase2* oldCopy, CellBase2* newCell) override;
     void CopyParamsTo(const std::shared_ptr<MatrixBase2>& other) override;
 
@@ -58,6 +59,8 @@ public:
     void OnSwap(HeaderCellListBase* list, int first, int second) override;
     void OnAfterDelete(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
     void OnAfterInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
+    void OnInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
+    void OnDelete(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
 
     void Bind(const MatrixPtr& actual, const MatrixPtr& plan, const MatrixPtr& week, HeaderCellListBase* teachers,
               HeaderCellListBase* rooms, HeaderCellListBase* subjects);
@@ -104,12 +107,22 @@ private:
     void ListsChanged();
     void BuildRowIndex();
     std::vector<int> RowCorrections(int set);
-    std::vector<CellSumSubjectRoomWeek*> SumCells();
+    // The grid's cells row-major, kept between recounts; dropped by every hook that changes the grid.
+    const std::vector<CellSumSubjectRoomWeek*>& Cells();
+    void DropCells();
     void CountPeriod(MatrixBase2& source, int col, int week, int set, const std::vector<CellSumSubjectRoomWeek*>& cells);
-    void Totals(int set, int fromWeek, const std::vector<CellSumSubjectRoomWeek*>& cells);
+    void TotalsOfRow(int set, size_t row, size_t fromWeek, const std::vector<CellSumSubjectRoomWeek*>& cells);
     void Recount(int set);
-    bool RecountChanged(int set, std::vector<int>& changedCols);
-    void RankWeek(int week, const std::vector<CellSumSubjectRoomWeek*>& cells);
+    bool RecountChanged(int set, std::vector<int>& changedCols, bool corrections);
+
+    struct PendingGroups {
+        bool all = false;
+        std::vector<int> groups;
+    };
+    int GroupOf(size_t row) const;
+    void ClearPending();
+    void MarkPending(size_t fromWeek, const std::vector<int>& groups, bool all);
+    void RankWeek(size_t week, const PendingGroups& pending, const std::vector<CellSumSubjectRoomWeek*>& cells);
 
     MatrixPtr m_actual;
     MatrixPtr m_plan;
@@ -132,4 +145,11 @@ private:
     SetCache m_cache[2];
     std::vector<std::uint32_t> m_seen;
     std::uint32_t m_seenMark = 0;
+    std::vector<int> m_hits;
+    // Per pending week, the groups whose ranks must be renewed (all of them, or those listed).
+    std::vector<PendingGroups> m_pendingGroups;
+    std::vector<CellSumSubjectRoomWeek*> m_cells;
+    size_t m_cellsRows = 0;
+    size_t m_cellsCols = 0;
+    bool m_cellsValid = false;
 };

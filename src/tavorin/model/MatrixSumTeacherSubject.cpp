@@ -419,7 +419,26 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
         teacherRows.emplace(teacherList->GetCells()[y].get(), static_cast<int>(y));
     const RoomSubjectOffsets offsets(m_weekSum->GetClassSum());
     const CellGrid& weekGrid = m_weekSum->GetCells();
-    const CellVector& pairs = m_weekSum->GetRowHeaderList()->GetCells();
+    const size_t weekCount = m_weekSum->GetColCount();
+
+    // The pairs' cells resolved once per pair list.
+    const CellVector& pairCells = m_weekSum->GetRowHeaderList()->GetCells();
+    bool samePairs = m_pairRows.size() == pairCells.size();
+    for (size_t r = 0; samePairs && r < pairCells.size(); ++r)
+        samePairs = m_pairRows[r].cell == pairCells[r].get();
+    if (!samePairs) {
+        m_pairRows.assign(pairCells.size(), PairRow());
+        for (size_t r = 0; r < pairCells.size(); ++r) {
+            PairRow& row = m_pairRows[r];
+            row.cell = pairCells[r].get();
+            if (const auto* pair = dynamic_cast<const CellSubjectRoom*>(row.cell)) {
+                row.pair = pair;
+                row.subject = pair->GetSubject();
+                row.room = pair->GetRoom();
+                row.teacher = pair->GetTeacher();
+            }
+        }
+    }
 
     for (size_t x = 0; x < cols; ++x) {
         const auto* subject = dynamic_cast<const CellSubject2*>(subjects[x].get());
@@ -429,36 +448,40 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
         if (first < 0)
             continue;
         const std::string& subjectName = subject->GetName();
-        for (size_t r = static_cast<size_t>(first); r < pairs.size(); ++r) {
-            const auto* pair = dynamic_cast<const CellSubjectRoom*>(pairs[r].get());
-            const CellSubject2* pairSubject = pair ? pair->GetSubject() : nullptr;
-            if (!pairSubject || pairSubject->GetName() != subjectName)
+        for (size_t r = static_cast<size_t>(first); r < m_pairRows.size(); ++r) {
+            const PairRow& row = m_pairRows[r];
+            if (!row.subject || (row.subject != subject && row.subject->GetName() != subjectName))
                 break;
-            const CellTeacher2* teacher = pair->GetTeacher();
-            if (!teacher)
+            if (!row.teacher)
                 continue;
-            auto it = teacherRows.find(teacher);
-            const int y = it != teacherRows.end() ? it->second : teacherList->IndexOfName(teacher->GetName());
+            auto it = teacherRows.find(row.teacher);
+            const int y = it != teacherRows.end() ? it->second : teacherList->IndexOfName(row.teacher->GetName());
             if (y < 0 || static_cast<size_t>(y) * cols + x >= cells.size())
                 continue;
             CellSumTeacherSubject* cell = cells[static_cast<size_t>(y) * cols + x];
             if (!cell || !cell->GetRefCell(0) || !cell->GetRefCell(1))
                 continue;
-            // Only classes the teacher actually has in some week carry their corrections over.
+            // Only classes the teacher has in some week carry their corrections over. Week counts are
+            // never negative, so the year total of the last week tells whether any week has one.
             bool taught = false;
-            if (r < weekGrid.size())
-                for (const CellPtr& weekCell : weekGrid[r])
-                    if (weekCell && weekCell->GetCellType() == CellKind::SumSubjectRoomWeek) {
-                        const auto& counts = static_cast<const CellSumSubjectRoomWeek&>(*weekCell).m_counts;
-                        if (counts.weekNum[0] > 0 || counts.weekNum[1] > 0) {
-                            taught = true;
-                            break;
+            if (r < weekGrid.size()) {
+                const CellRow& weekRow = weekGrid[r];
+                const CellBase2* last = weekCount && weekCount <= weekRow.size() ? weekRow[weekCount - 1].get() : nullptr;
+                if (last && last->GetCellType() == CellKind::SumSubjectRoomWeek) {
+                    const auto& counts = static_cast<const CellSumSubjectRoomWeek*>(last)->m_counts;
+                    taught = counts.yearTotal[0] > 0 || counts.yearTotal[1] > 0;
+                } else {
+                    for (const CellPtr& weekCell : weekRow)
+                        if (weekCell && weekCell->GetCellType() == CellKind::SumSubjectRoomWeek) {
+                            const auto& counts = static_cast<const CellSumSubjectRoomWeek&>(*weekCell).m_counts;
+                            taught = taught || counts.weekNum[0] > 0 || counts.weekNum[1] > 0;
                         }
-                    }
+                }
+            }
             if (!taught)
                 continue;
-            cell->m_currOffset += offsets.Get(pair->GetRoom(), subject, false) + pair->m_currOffset + subject->m_currOffset;
-            cell->m_planOffset += offsets.Get(pair->GetRoom(), subject, true) + pair->m_planOffset + subject->m_planOffset;
+            cell->m_currOffset += offsets.Get(row.room, subject, false) + row.pair->m_currOffset + subject->m_currOffset;
+            cell->m_planOffset += offsets.Get(row.room, subject, true) + row.pair->m_planOffset + subject->m_planOffset;
         }
     }
 }

@@ -8,6 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+class CellRoom2;
+class CellSubject2;
+class CellSubjectRoom;
+class CellTeacher2;
 class MatrixSumRoomSubject2;
 class MatrixSumSubjectRoomWeek;
 
@@ -120,6 +124,16 @@ private:
     HeaderCellListBase* m_weekSumRows = nullptr;      // the week sum's row list registered with
     MatrixSumRoomSubject2* m_classSum = nullptr;      // not owned
     bool m_updating = false;
+
+    // The week sum's pairs resolved, kept while its pair list holds the same cells.
+    struct PairRow {
+        const CellBase2* cell = nullptr;
+        const CellSubjectRoom* pair = nullptr;
+        const CellSubject2* subject = nullptr;
+        const CellRoom2* room = nullptr;
+        const CellTeacher2* teacher = nullptr;
+    };
+    std::vector<PairRow> m_pairRows;
 
     std::vector<int> m_changedCols[2];
     // The class-by-subject or the weekly summary changed: the corrections must be derived again.
