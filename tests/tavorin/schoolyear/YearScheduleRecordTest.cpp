@@ -258,6 +258,30 @@ TEST(YearScheduleRecord, BadSizesAreReadErrors)
     EXPECT_THROW(Load(*doc.plan, bytes), CArchiveException);
 }
 
+// A file whose plan keeps fewer grade slots than the document has grades: the grades without
+// slots have columns but no fields; every edit and list change stays inside the rows.
+TEST(YearScheduleRecord, FewerSlotsThanGradesStayInsideTheRows)
+{
+    RecordWriter w;
+    w.u32(1).u32(P).u32(2).days(14, 1, false);
+    FakeDoc doc;
+    EXPECT_TRUE(Load(*doc.plan, w.bytes()).empty());
+    YearSchedule& plan = *doc.plan;
+    EXPECT_EQ(plan.GetDayList()[0].GetTexts().size(), 36u);
+    EXPECT_EQ(plan.GetDayList()[0].GetHourTypeSp(2, 0, false), nullptr);
+    CellPtr event = doc.hourTypeList->GetCellByName("行事");
+    EXPECT_EQ(plan.SetHourType(0, 2, 0, event.get()), nullptr);
+    EXPECT_NE(plan.SetHourType(0, 0, 0, event.get()), nullptr);
+    EXPECT_NE(plan.SwapHour(0, 13), nullptr);
+    EXPECT_NE(doc.gradeList->SwapCell(0, 2), nullptr);
+    EXPECT_NE(doc.gradeList->DelCell(1), nullptr);
+    auto grade = std::make_shared<CellYearType>();
+    grade->SetName("0年");
+    EXPECT_NE(doc.gradeList->AddCell(0, grade), nullptr);
+    for (const YearSchedule::DayInfo& day : plan.GetDayList())
+        EXPECT_EQ(day.GetTexts().size(), plan.GetFldCount());
+}
+
 TEST(YearScheduleRecord, ShortDayRowCutsThePlanWithAWarning)
 {
     RecordWriter w;
