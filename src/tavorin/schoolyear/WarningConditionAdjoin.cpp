@@ -2,61 +2,75 @@
 #include "WarningConditionKinds.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Rows of one column by subject: each lesson's row under its subject and under each of the subject's
-// members, rows ascending.
-using SubjectRowMap = std::map<const CellBase2*, std::vector<int>>;
+// Rows of one column by subject, for the subjects the filters name: each lesson's row under its subject
+// and under each of the subject's members, as (subject, row) pairs in order.
+using SubjectRows = std::vector<std::pair<const CellBase2*, int>>;
+using RowRange = std::pair<SubjectRows::const_iterator, SubjectRows::const_iterator>;
 
-void AddRow(SubjectRowMap& map, const CellBase2* subject, int row)
+void BuildSubjectRows(const WarningConditionGrid& grid, int column, const std::vector<const CellBase2*>& wanted,
+                      SubjectRows& out)
 {
-    std::vector<int>& rows = map[subject];
-    if (rows.empty() || rows.back() != row)
-        rows.push_back(row);
-}
-
-SubjectRowMap BuildSubjectRowMap(const WarningConditionGrid& grid, int column)
-{
-    SubjectRowMap map;
+    out.clear();
+    auto add = [&](const CellBase2* subject, int row) {
+        if (std::binary_search(wanted.begin(), wanted.end(), subject))
+            out.emplace_back(subject, row);
+    };
     for (int r = 0; r < grid.GetRowCount(); ++r) {
         const WarningLesson* lesson = grid.LessonAt(column, r);
         const CellSubject2* subject = lesson ? lesson->subject : nullptr;
         if (!subject)
             continue;
-        AddRow(map, subject, r);
+        add(subject, r);
         for (const CellWeakRef& member : subject->GetMemberList())
             if (CellPtr m = member.Lock())
-                AddRow(map, m.get(), r);
+                add(m.get(), r);
     }
-    return map;
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+RowRange RowsOf(const SubjectRows& rows, const CellBase2* subject)
+{
+    auto bySubject = [](const std::pair<const CellBase2*, int>& entry, const CellBase2* s) { return entry.first < s; };
+    auto first = std::lower_bound(rows.begin(), rows.end(), subject, bySubject);
+    auto last = first;
+    while (last != rows.end() && last->first == subject)
+        ++last;
+    return {first, last};
 }
 
 // One direction: lessons matching first in column c followed, in column c + 1, by lessons of the same
 // class group matching next.
 void CheckAdjoinPair(const AdjoinFilter::Prepared& first, const AdjoinFilter::Prepared& next,
-                     const SubjectRowMap& previous, int c, const SubjectRowMap& current,
+                     const SubjectRows& previous, int c, const SubjectRows& current,
                      const WarningConditionGrid& grid, WarningResult& result)
 {
+    std::vector<int> candidates;
+    std::vector<int> paired;
     for (const CellBase2* f : first.subjects) {
-        auto rows = previous.find(f);
-        if (rows == previous.end())
+        const RowRange rows = RowsOf(previous, f);
+        if (rows.first == rows.second)
             continue;
         // A subject never pairs with itself (nor with one that counts as it).
-        std::set<int> candidates;
+        candidates.clear();
         for (const CellBase2* g : next.subjects) {
             if (g->GetCellType() == f->GetCellType() && f->IsSameCell(*g))
                 continue;
-            auto it = current.find(g);
-            if (it != current.end())
-                candidates.insert(it->second.begin(), it->second.end());
+            const RowRange found = RowsOf(current, g);
+            for (auto it = found.first; it != found.second; ++it)
+                candidates.push_back(it->second);
         }
         if (candidates.empty())
             continue;
-        for (int m : rows->second) {
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        for (auto row = rows.first; row != rows.second; ++row) {
+            const int m = row->second;
             const WarningLesson* lesson1 = grid.LessonAt(c, m);
             const CellRoom2* class1 = lesson1 ? lesson1->room : nullptr;
             if (!class1)
@@ -66,7 +80,7 @@ void CheckAdjoinPair(const AdjoinFilter::Prepared& first, const AdjoinFilter::Pr
                 continue;
             if (teacher1 && !first.teachers.AcceptsExact(teacher1))
                 continue;
-            std::vector<int> paired;
+            paired.clear();
             for (int h : candidates) {
                 const WarningLesson* lesson2 = grid.LessonAt(c + 1, h);
                 if (!lesson2)
@@ -193,7 +207,7 @@ bool WarningConditionAdjoin::ReadParam(SerializeArchive& ar, WarningConditionDoc
 }
 
 int WarningConditionAdjoin::CheckGrid(const WarningConditionGrid& grid, const CPoint& from, const CPoint& to,
-                                  WarningResult& result) const
+                                      WarningResult& result) const
 {
     const int periods = PeriodsPerDay();
     const AdjoinFilter::Prepared filter1 = m_filter1.Prepare();
@@ -201,6 +215,11 @@ int WarningConditionAdjoin::CheckGrid(const WarningConditionGrid& grid, const CP
     if (periods < 1 || filter1.subjects.empty() || filter2.subjects.empty() || to.x <= from.x)
         return static_cast<int>(result.size());
 
+    std::vector<const CellBase2*> wanted(filter1.subjects);
+    wanted.insert(wanted.end(), filter2.subjects.begin(), filter2.subjects.end());
+    std::sort(wanted.begin(), wanted.end());
+    SubjectRows previous;
+    SubjectRows current;
     const int cols = grid.GetColCount();
     // Whole days: a pair may start left of the painted columns and end inside them.
     const int start = std::max(from.x, 0) / periods * periods;
@@ -208,10 +227,10 @@ int WarningConditionAdjoin::CheckGrid(const WarningConditionGrid& grid, const CP
     for (int a = start; a < end && a < cols; a += periods) {
         if (!PassesDayTest(grid.Weekday(a)))
             continue;
-        SubjectRowMap current = BuildSubjectRowMap(grid, a);
+        BuildSubjectRows(grid, a, wanted, current);
         for (int i = 0; i + 1 < periods && a + i + 1 < cols; ++i) {
-            SubjectRowMap previous = std::move(current);
-            current = BuildSubjectRowMap(grid, a + i + 1);
+            std::swap(previous, current);
+            BuildSubjectRows(grid, a + i + 1, wanted, current);
             if (i >= 32 || !(GetMask() & (1u << i)))
                 continue;
             if (m_direction & DIRECTION_2_AFTER_1)

@@ -2,7 +2,6 @@
 #include "WarningConditionKinds.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -10,34 +9,58 @@
 
 namespace {
 
-// The positions of one counted group, in column order.
-using Positions = std::vector<CPoint>;
+// One counted lesson: its group (class or none, subject or none) and its place.
+struct GroupEntry {
+    std::pair<const CellBase2*, const CellBase2*> key;
+    CPoint pos;
+};
+using GroupEntries = std::vector<GroupEntry>;
 
 // Consecutive modes mark every maximal run of adjoining columns that reaches the threshold; total modes
 // mark the whole group once its columns reach it. Several lessons in one column count as one period.
-void MarkGroup(const Positions& positions, bool consecutive, int threshold, WarningResult& result)
+// The entries of the group are in column order.
+void MarkGroup(GroupEntries::const_iterator first, GroupEntries::const_iterator last, bool consecutive, int threshold,
+               WarningResult& result)
 {
-    size_t runStart = 0;
+    auto runStart = first;
     int runColumns = 0;
     int lastColumn = 0;
-    auto closeRun = [&](size_t runEnd) {
+    auto closeRun = [&](GroupEntries::const_iterator runEnd) {
         if (runColumns > 0 && runColumns >= threshold)
-            for (size_t i = runStart; i < runEnd; ++i)
-                result.emplace(positions[i].x, positions[i].y);
+            for (auto it = runStart; it != runEnd; ++it)
+                result.emplace(it->pos.x, it->pos.y);
     };
-    for (size_t i = 0; i < positions.size(); ++i) {
-        const int column = positions[i].x;
+    for (auto it = first; it != last; ++it) {
+        const int column = it->pos.x;
         if (runColumns > 0 && column == lastColumn)
             continue;
         if (runColumns > 0 && consecutive && column != lastColumn + 1) {
-            closeRun(i);
-            runStart = i;
+            closeRun(it);
+            runStart = it;
             runColumns = 0;
         }
         ++runColumns;
         lastColumn = column;
     }
-    closeRun(positions.size());
+    closeRun(last);
+}
+
+// Marks every group of the entries and empties them for the next span.
+void MarkGroups(GroupEntries& entries, bool consecutive, int threshold, WarningResult& result)
+{
+    std::sort(entries.begin(), entries.end(), [](const GroupEntry& a, const GroupEntry& b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        return a.pos.x != b.pos.x ? a.pos.x < b.pos.x : a.pos.y < b.pos.y;
+    });
+    for (auto first = entries.cbegin(); first != entries.cend();) {
+        auto last = first;
+        while (last != entries.cend() && last->key == first->key)
+            ++last;
+        MarkGroup(first, last, consecutive, threshold, result);
+        first = last;
+    }
+    entries.clear();
 }
 
 } // namespace
@@ -101,7 +124,7 @@ bool WarningConditionMaxNum::ReadParam(SerializeArchive& ar, WarningConditionDoc
 }
 
 int WarningConditionMaxNum::CheckGrid(const WarningConditionGrid& grid, const CPoint& from, const CPoint& to,
-                                  WarningResult& result) const
+                                      WarningResult& result) const
 {
     const int periods = PeriodsPerDay();
     if (periods < 1 || m_countMode < MODE_MORNING_RUN || m_countMode > MODE_WEEK_SUM || to.x <= from.x)
@@ -154,6 +177,15 @@ int WarningConditionMaxNum::CheckGrid(const WarningConditionGrid& grid, const CP
         }
     }
 
+    // Rows whose teacher the condition counts.
+    std::vector<bool> countedRows(static_cast<size_t>(grid.GetRowCount()), true);
+    if (m_selector == SEL_TEACHER && teachersRestricted)
+        for (int r = 0; r < grid.GetRowCount(); ++r) {
+            const CellBase2* teacher = grid.RowHeader(r);
+            countedRows[static_cast<size_t>(r)] = teacher && teacherNames.count(teacher->GetName()) != 0;
+        }
+
+    GroupEntries entries;
     for (int u = std::max(from.x, 0) / unit; u <= lastColumn / unit; ++u) {
         const int first = u * unit + offset;
         const int end = std::min(first + length, cols);
@@ -161,12 +193,8 @@ int WarningConditionMaxNum::CheckGrid(const WarningConditionGrid& grid, const CP
             continue;
         if (m_selector == SEL_TEACHER) {
             for (int r = 0; r < grid.GetRowCount(); ++r) {
-                if (teachersRestricted) {
-                    const CellBase2* teacher = grid.RowHeader(r);
-                    if (!teacher || !teacherNames.count(teacher->GetName()))
-                        continue;
-                }
-                std::map<const CellBase2*, Positions> groups;
+                if (!countedRows[static_cast<size_t>(r)])
+                    continue;
                 for (int c = first; c < end; ++c) {
                     if (!PassesDayTest(grid.Weekday(c)))
                         continue;
@@ -174,14 +202,12 @@ int WarningConditionMaxNum::CheckGrid(const WarningConditionGrid& grid, const CP
                     const CellSubject2* subject = lesson ? lesson->subject : nullptr;
                     if (!subject || !subjects.AcceptsExpanded(subject) || !lesson->room)
                         continue;
-                    groups[m_anySubject ? nullptr : subject].emplace_back(c, r);
+                    entries.push_back({{nullptr, m_anySubject ? nullptr : subject}, CPoint(c, r)});
                 }
-                for (const auto& group : groups)
-                    MarkGroup(group.second, consecutive, m_threshold, result);
+                MarkGroups(entries, consecutive, m_threshold, result);
             }
             continue;
         }
-        std::map<std::pair<const CellBase2*, const CellBase2*>, Positions> groups;
         for (int c = first; c < end; ++c) {
             if (!PassesDayTest(grid.Weekday(c)))
                 continue;
@@ -193,11 +219,10 @@ int WarningConditionMaxNum::CheckGrid(const WarningConditionGrid& grid, const CP
                 const CellSubject2* subject = lesson->subject;
                 if (!subject || !subjects.AcceptsExpanded(subject))
                     continue;
-                groups[{room, m_anySubject ? nullptr : subject}].emplace_back(c, r);
+                entries.push_back({{room, m_anySubject ? nullptr : subject}, CPoint(c, r)});
             }
         }
-        for (const auto& group : groups)
-            MarkGroup(group.second, consecutive, m_threshold, result);
+        MarkGroups(entries, consecutive, m_threshold, result);
     }
     return static_cast<int>(result.size());
 }

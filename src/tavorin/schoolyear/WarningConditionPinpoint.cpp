@@ -54,7 +54,7 @@ bool WarningConditionPinpoint::ReadParam(SerializeArchive& ar, WarningConditionD
 }
 
 int WarningConditionPinpoint::CheckGrid(const WarningConditionGrid& grid, const CPoint& from, const CPoint& to,
-                                    WarningResult& result) const
+                                        WarningResult& result) const
 {
     const int periods = PeriodsPerDay();
     WarningConditionDocument* doc = GetDocument();

@@ -2,8 +2,7 @@
 #include "WarningConditionKinds.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -64,7 +63,7 @@ bool WarningConditionSameHour::ReadParam(SerializeArchive& ar, WarningConditionD
 }
 
 int WarningConditionSameHour::CheckGrid(const WarningConditionGrid& grid, const CPoint& from, const CPoint& to,
-                                    WarningResult& result) const
+                                        WarningResult& result) const
 {
     const int periods = PeriodsPerDay();
     bool hasSubjects = false;
@@ -79,15 +78,24 @@ int WarningConditionSameHour::CheckGrid(const WarningConditionGrid& grid, const 
     if (m_selector == SEL_CLASS || m_selector == SEL_GRADE)
         targets = ExpandWarningCellList(doc, m_targets);
 
-    struct Group {
-        std::vector<CPoint> positions;
-        std::set<const CellBase2*> classes;
+    // One counted lesson of the column: its group (subject or none, class or grade or none), its class.
+    struct Entry {
+        std::pair<const CellBase2*, const CellBase2*> key;
+        const CellBase2* room;
+        int row;
+        bool operator<(const Entry& o) const
+        {
+            if (key != o.key)
+                return key < o.key;
+            return room != o.room ? room < o.room : row < o.row;
+        }
     };
+    std::vector<Entry> entries;
     const int end = std::min(to.x, grid.GetColCount());
     for (int c = std::max(from.x, 0); c < end; ++c) {
         if (!PassesDayTest(grid.Weekday(c)) || !PassesPeriodTest(c, periods))
             continue;
-        std::map<std::pair<const CellBase2*, const CellBase2*>, Group> groups;
+        entries.clear();
         for (int r = 0; r < grid.GetRowCount(); ++r) {
             const WarningLesson* lesson = grid.LessonAt(c, r);
             const CellSubject2* subject = lesson ? lesson->subject : nullptr;
@@ -102,15 +110,19 @@ int WarningConditionSameHour::CheckGrid(const WarningConditionGrid& grid, const 
             }
             if (targets.restricted && !targets.Matches(target))
                 continue;
-            Group& group = groups[{m_ignoreSubject ? nullptr : subject, m_ignoreClass ? nullptr : target}];
-            group.positions.emplace_back(c, r);
-            group.classes.insert(room);
+            entries.push_back({{m_ignoreSubject ? nullptr : subject, m_ignoreClass ? nullptr : target}, room, r});
         }
-        for (const auto& entry : groups) {
-            const Group& group = entry.second;
-            if (static_cast<std::int64_t>(group.classes.size()) >= m_limit)
-                for (const CPoint& p : group.positions)
-                    result.emplace(p.x, p.y);
+        std::sort(entries.begin(), entries.end());
+        for (auto first = entries.cbegin(); first != entries.cend();) {
+            auto last = first;
+            std::int64_t classes = 0;
+            for (; last != entries.cend() && last->key == first->key; ++last)
+                if (last == first || last->room != (last - 1)->room)
+                    ++classes;
+            if (classes >= m_limit)
+                for (auto it = first; it != last; ++it)
+                    result.emplace(c, it->row);
+            first = last;
         }
     }
     return static_cast<int>(result.size());
