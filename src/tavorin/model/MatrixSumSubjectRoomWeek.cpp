@@ -8,6 +8,7 @@
 #include "MatrixSumRoomSubject2.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -95,6 +96,7 @@ void MatrixSumSubjectRoomWeek::Unbind()
     m_memberRows.clear();
     m_groupEnds.clear();
     m_rowIndex.clear();
+    m_hitRows.clear();
     m_cache[0] = SetCache();
     m_cache[1] = SetCache();
 }
@@ -119,6 +121,7 @@ void MatrixSumSubjectRoomWeek::CopyParamsTo(const std::shared_ptr<MatrixBase2>& 
     to->m_classSum = m_classSum;
     to->SetDirty(false);
     to->m_rowIndex.clear();
+    to->m_hitRows.clear();
 }
 
 void MatrixSumSubjectRoomWeek::OnCellReplaced(const CPoint& /*pos*/, CellBase2* /*oldCopy*/, CellBase2* /*newCell*/)
@@ -260,6 +263,7 @@ void MatrixSumSubjectRoomWeek::BuildRowIndex()
     const size_t rowCount = rows.size();
     m_memberRows.assign(rowCount, {});
     m_rowIndex.clear();
+    m_hitRows.clear();
     m_groupEnds.clear();
     if (!m_rooms)
         return;
@@ -305,6 +309,9 @@ void MatrixSumSubjectRoomWeek::BuildRowIndex()
             m_groupEnds.push_back(static_cast<int>(i));
     }
     m_groupEnds.push_back(static_cast<int>(rowCount));
+    m_indexedRows.clear();
+    for (const CellPtr& cell : rows)
+        m_indexedRows.push_back(cell.get());
 }
 
 int MatrixSumSubjectRoomWeek::FindRow(const CellBase2* subject, const CellBase2* room, const CellBase2* teacher)
@@ -433,16 +440,15 @@ void MatrixSumSubjectRoomWeek::CountPeriod(MatrixBase2& source, int col, int wee
     const CellGrid& grid = source.GetCells();
     const HeaderCellListPtr& teachers = source.GetRowHeaderList();
     m_hits.clear();
-    auto hit = [&](const CellBase2* subject, const CellBase2* room, const CellBase2* teacher) {
+    auto find = [&](const CellBase2* subject, const CellBase2* room, const CellBase2* teacher) {
         auto it = m_rowIndex.find(CellTrio(subject, room, teacher));
-        if (it == m_rowIndex.end())
-            return false;
-        const size_t row = static_cast<size_t>(it->second);
-        if (row < m_seen.size() && m_seen[row] != m_seenMark) {
-            m_seen[row] = m_seenMark;
-            m_hits.push_back(it->second);
+        return it == m_rowIndex.end() ? -1 : it->second;
+    };
+    auto hit = [&](int row) {
+        if (row >= 0 && static_cast<size_t>(row) < m_seen.size() && m_seen[static_cast<size_t>(row)] != m_seenMark) {
+            m_seen[static_cast<size_t>(row)] = m_seenMark;
+            m_hits.push_back(row);
         }
-        return true;
     };
     for (size_t t = 0; t < grid.size(); ++t) {
         if (static_cast<size_t>(col) >= grid[t].size())
@@ -458,12 +464,21 @@ void MatrixSumSubjectRoomWeek::CountPeriod(MatrixBase2& source, int col, int wee
         const CellBase2* teacher = own.get();
         if (!teacher && teachers && t < teachers->GetCount())
             teacher = teachers->GetCells()[t].get();
-        if (!hit(subject.get(), room.get(), teacher))
-            continue;
-        if (room)
-            hit(subject.get(), room.get(), nullptr);
-        hit(subject.get(), nullptr, teacher);
-        hit(subject.get(), room.get(), own.get());
+        // The rows a lesson hits depend on its subject, class and teacher alone: looked up once.
+        const CellTrio key(subject.get(), room.get(), teacher);
+        auto cached = m_hitRows.find(std::make_pair(key, own != nullptr));
+        if (cached == m_hitRows.end()) {
+            std::array<int, 4> rows{-1, -1, -1, -1};
+            rows[0] = find(subject.get(), room.get(), teacher);
+            if (rows[0] >= 0) {
+                rows[1] = room ? find(subject.get(), room.get(), nullptr) : -1;
+                rows[2] = find(subject.get(), nullptr, teacher);
+                rows[3] = find(subject.get(), room.get(), own.get());
+            }
+            cached = m_hitRows.emplace(std::make_pair(key, own != nullptr), rows).first;
+        }
+        for (int row : cached->second)
+            hit(row);
     }
     const size_t w = static_cast<size_t>(week);
     for (int row : m_hits) {
@@ -509,8 +524,15 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
         return;
     ClearPending();
     m_pendingWeeks.clear();
-    m_memberRows.clear();
-    m_rowIndex.clear();
+    // The index is rebuilt unless the other set's recount just built it from the very same pairs.
+    bool sameRows = !m_memberRows.empty() && MutableRowList() && m_indexedRows.size() == MutableRowList()->GetCount();
+    for (size_t i = 0; sameRows && i < m_indexedRows.size(); ++i)
+        sameRows = m_indexedRows[i] == MutableRowList()->GetCells()[i].get();
+    if (!sameRows || !m_indexFresh) {
+        m_memberRows.clear();
+        m_rowIndex.clear();
+    }
+    m_indexFresh = false;
     BuildRowIndex();
     if (!MutableRowList() || !MutableColList())
         return;
@@ -531,22 +553,34 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     const size_t cols = MutableColList()->GetCount();
     const std::vector<CellSumSubjectRoomWeek*>& cells = Cells();
     const size_t rows = grid.size();
+    // Snapshot for the change highlight and reset, in one pass over the cells.
+    std::vector<int> corrections = RowCorrections(set);
     long long sumWeek = 0;
     long long sumWithOffset = 0;
-    std::vector<int> beforeWeek(cells.size(), 0);
-    std::vector<int> beforeWithOffset(cells.size(), 0);
-    for (size_t i = 0; i < cells.size(); ++i)
-        if (cells[i]) {
-            const CellSumSubjectRoomWeek::Counts& c = cells[i]->m_counts;
+    std::vector<int>& beforeWeek = m_beforeWeek;
+    std::vector<int>& beforeWithOffset = m_beforeWithOffset;
+    beforeWeek.assign(cells.size(), 0);
+    beforeWithOffset.assign(cells.size(), 0);
+    for (size_t y = 0; y < rows && y * cols < cells.size(); ++y) {
+        const int correction = y < corrections.size() ? corrections[y] : 0;
+        for (size_t x = 0; x < cols; ++x) {
+            const size_t i = y * cols + x;
+            if (!cells[i])
+                continue;
+            CellSumSubjectRoomWeek::Counts& c = cells[i]->m_counts;
             beforeWeek[i] = c.weekNum[set];
             beforeWithOffset[i] = c.weekNum[set] + c.offset[set];
             sumWeek += beforeWeek[i];
             sumWithOffset += beforeWithOffset[i];
+            c.weekNum[set] = c.yearTotal[set] = c.termTotal[set] = 0;
+            for (int kind = 0; kind < 2; ++kind)
+                c.order1[kind][set] = c.order2[kind][set] = c.order3[kind][set] = 0;
+            c.offset[set] = correction;
         }
+    }
     const size_t firstRowLength = grid[0].size();
-
-    std::vector<int> corrections = RowCorrections(set);
-    ClearCountsWith(set, corrections);
+    ClearPending();
+    SendChanged();
 
     SetCache& cache = m_cache[set];
     cache = SetCache();
@@ -595,24 +629,25 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     for (size_t p = 0; p < periods.size(); ++p)
         if (cache.weekOfCol[p] >= 0)
             CountPeriod(*source, static_cast<int>(p), cache.weekOfCol[p], set, cells);
-    for (size_t y = 0; y < rows; ++y)
-        TotalsOfRow(set, y, 0, cells);
-    MarkPending(0, {}, true);
-
     long long newWeek = 0;
     long long newWithOffset = 0;
     const bool sameShape = grid.size() == rows && grid[0].size() == firstRowLength;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        if (!cells[i])
-            continue;
-        const CellSumSubjectRoomWeek::Counts& c = cells[i]->m_counts;
-        const int week = c.weekNum[set];
-        const int withOffset = c.weekNum[set] + c.offset[set];
-        newWeek += week;
-        newWithOffset += withOffset;
-        if (sameShape && ((sumWeek != 0 && week != beforeWeek[i]) || (sumWithOffset != 0 && withOffset != beforeWithOffset[i])))
-            cells[i]->Touch();
+    for (size_t y = 0; y < rows && y * cols < cells.size(); ++y) {
+        TotalsOfRow(set, y, 0, cells);
+        for (size_t i = y * cols; i < (y + 1) * cols; ++i) {
+            if (!cells[i])
+                continue;
+            const CellSumSubjectRoomWeek::Counts& c = cells[i]->m_counts;
+            const int week = c.weekNum[set];
+            const int withOffset = c.weekNum[set] + c.offset[set];
+            newWeek += week;
+            newWithOffset += withOffset;
+            if (sameShape &&
+                ((sumWeek != 0 && week != beforeWeek[i]) || (sumWithOffset != 0 && withOffset != beforeWithOffset[i])))
+                cells[i]->Touch();
+        }
     }
+    MarkPending(0, {}, true);
     cache.weekSum = newWeek;
     cache.weekOffsetSum = newWithOffset;
     cache.valid = true;
@@ -760,6 +795,7 @@ bool MatrixSumSubjectRoomWeek::onUpdate()
         // The rows are other pairs now: neither set's counts belong to them.
         m_actualDirty = m_planDirty = true;
     }
+    m_indexFresh = false;
     for (int set : {1, 0}) {
         bool& full = set == 0 ? m_actualDirty : m_planDirty;
         std::vector<int> changed;
@@ -769,11 +805,14 @@ bool MatrixSumSubjectRoomWeek::onUpdate()
         if (full) {
             full = false;
             Recount(set);
+            m_indexFresh = true;
         } else if (!changed.empty() || corrections) {
             if (!RecountChanged(set, changed, corrections))
                 Recount(set);
+            m_indexFresh = false;
         }
     }
+    m_indexFresh = false;
     return true;
 }
 

@@ -3,9 +3,11 @@
 #include "CellSum.h"
 #include "MatrixSumBase.h"
 
+#include <array>
 #include <cstdint>
 #include <cstddef>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class MatrixSumRoomSubject2;
@@ -87,6 +89,9 @@ private:
     struct TrioHash {
         size_t operator()(const CellTrio& k) const { return k.Hash(); }
     };
+    struct HitKeyHash {
+        size_t operator()(const std::pair<CellTrio, bool>& k) const { return k.first.Hash() * 2 + (k.second ? 1 : 0); }
+    };
     // What the last recount of one set was built on, so that changed weeks can be recounted alone.
     struct SetCache {
         bool valid = false;
@@ -146,6 +151,13 @@ private:
     std::vector<std::uint32_t> m_seen;
     std::uint32_t m_seenMark = 0;
     std::vector<int> m_hits;
+    // Per lesson key (subject, class, teacher, whether the lesson names its teacher), the rows it hits.
+    std::unordered_map<std::pair<CellTrio, bool>, std::array<int, 4>, HitKeyHash> m_hitRows;
+    std::vector<int> m_beforeWeek;
+    std::vector<int> m_beforeWithOffset;
+    // The pairs the row index was built from, and whether a recount of the other set built it just now.
+    std::vector<const CellBase2*> m_indexedRows;
+    bool m_indexFresh = false;
     // Per pending week, the groups whose ranks must be renewed (all of them, or those listed).
     std::vector<PendingGroups> m_pendingGroups;
     std::vector<CellSumSubjectRoomWeek*> m_cells;
