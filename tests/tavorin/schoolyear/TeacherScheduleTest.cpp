@@ -125,6 +125,16 @@ TEST_F(TeacherScheduleTest, ATableThatCannotBeBuiltLeavesThePatternAsItWas)
     EXPECT_EQ(RowTexts(*pattern), (std::vector<std::string>{"Tanaka,,,,|1-1,,,,", "Suzuki,,,,|,,,,", "Sato,,,,|,,,,"}));
 }
 
+TEST_F(TeacherScheduleTest, AnOddLastRowIsIgnoredAndATeachersFirstPairCounts)
+{
+    Table table = {
+        {"", ""}, {"", "月１"}, {"Suzuki", "1-1"}, {"", "Kokugo"}, {"Suzuki", "2-1"}, {"", ""}, {"Tanaka", "2-1"},
+    };
+    ASSERT_TRUE(pattern->LoadTextGrid(doc.GetTeacherScheduleMatrix(0), table, 0));
+    EXPECT_EQ(RowTexts(*pattern),
+              (std::vector<std::string>{"Tanaka,,,,|1-1,,,,", "Suzuki,1-1,,,|,Kokugo,,,", "Sato,,,,|,,,,"}));
+}
+
 TEST_F(TeacherScheduleTest, InitEmptyGivesEveryTeacherEmptyLessonsInTheCurrentPattern)
 {
     doc.current = 2;
