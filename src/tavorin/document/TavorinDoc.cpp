@@ -1,15 +1,14 @@
 #include "TavorinDoc.h"
 
-#include <algorithm>
+#include "DocShell.h"
+#include "DocUserSettings.h"
+#include "IniFile.h"
+#include "Log.h"
+#include "RecentFileList.h"
 
 namespace {
 
 CTavorinDoc* g_activeDoc = nullptr;
-
-bool Contains(const std::vector<std::weak_ptr<CellBase2>>& cells, const CellBase2* cell)
-{
-    return std::any_of(cells.begin(), cells.end(), [&](const std::weak_ptr<CellBase2>& w) { return w.lock().get() == cell; });
-}
 
 } // namespace
 
@@ -21,33 +20,307 @@ void SetActiveDoc(CTavorinDoc* doc)
     SetActiveDocServices(doc);
 }
 
-CTavorinDoc::CTavorinDoc()
-    : m_hourTypeList(std::make_shared<HeaderCellListT<CellHourType>>()),
-      m_dateList(std::make_shared<HeaderCellListT<CellDate>>()),
-      m_hourList(std::make_shared<HeaderCellListBase>(std::make_shared<CellHour2>(), false)),
-      m_teacherList(std::make_shared<HeaderCellListT<CellTeacher2>>()),
-      m_roomList(std::make_shared<HeaderCellListT<CellRoom2>>()),
-      m_subjectList(std::make_shared<HeaderCellListT<CellSubject2>>()),
-      m_weekList(std::make_shared<HeaderCellListT<CellWeek>>()),
-      m_subjectRoomList(std::make_shared<HeaderCellListBase>(std::make_shared<CellSubjectRoom>(), false)),
-      m_yearTypeList(std::make_shared<HeaderCellListT<CellYearType>>()),
-      m_fieldNameList(std::make_shared<HeaderCellListT<CellFldName>>())
+int GetPeriodsPerDay()
 {
-    m_roomList->AddReceiver(this);
-    m_hourList->AddReceiver(this);
-    m_yearTypeList->SetMaxCount(7);
-    m_hourTypeList->SetMaxCount(60);
+    return g_activeDoc ? g_activeDoc->GetPeriodsPerDay() : 6;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Construction and teardown
+
+CTavorinDoc::CTavorinDoc()
+{
+    m_password = DocPassword().NoPassword();
+    CreateMatrices();
+    CreateLists();
+    RegisterReceivers();
+
+    const DocDisplaySettings settings = DocDisplaySettings::Read();
+    // Nobody listens yet: the binding follows the stored type without telling anyone. A value that
+    // names no view is kept until it is changed.
+    m_viewType = settings.viewMatrixType;
+    ApplyViewBinding(m_viewType);
+    m_workAreaDistType = settings.workAreaDistType;
+    m_drawSumOffsetType = settings.drawSumOffsetType;
+    m_drawAllCell = settings.drawAllCell;
+    m_drawTeacher = settings.drawTeacher;
+    m_drawRoom = settings.drawRoom;
+    m_drawTeacherRoom = settings.drawTeacherRoom;
+
+    m_warningConditions.Clear();
+    CreateSchedules();
+
+    m_fontSize = settings.fontSize;
+    m_sumPeriodType = DocDateRules::SUM_YEAR;
+    SettingInfo::Instance().AddReceiver(this);
+    m_rememberedAnswers = {-1, -1, -1};
     if (!g_activeDoc)
         SetActiveDoc(this);
 }
 
 CTavorinDoc::~CTavorinDoc()
 {
+    if (m_fileIO)
+        m_fileIO->ReleaseLock();
     // The cells that die with the lists must not re-bind their references through a dying document.
     if (g_activeDoc == this)
         SetActiveDoc(nullptr);
     m_selection.clear();
+    m_carriedSelection.clear();
+    m_copiedSelection.clear();
     m_commandManager.Clear();
+}
+
+void CTavorinDoc::CreateMatrices()
+{
+    m_matrixYearHour = std::make_shared<MatrixYearHour>();
+    m_matrixTeacherHour = std::make_shared<MatrixTeacherHour2>();
+    for (int i = 0; i < kWeekPatternCount; ++i)
+        m_matrixTeacherSchedules.push_back(std::make_shared<MatrixTeacherSchedule>());
+    m_currentMatrix = m_matrixTeacherHour;
+    // The plan shares the lessons of the actual matrix and is never edited.
+    m_matrixTeacherHourPlan = std::make_shared<MatrixTeacherHour2>(true);
+    m_workAreas[0] = std::make_shared<MatrixWorkAreaList2>();
+    m_workAreas[1] = std::make_shared<MatrixWorkAreaList2>();
+    m_sumRoomSubject = std::make_shared<MatrixSumRoomSubject2>();
+    m_sumTeacherSubject = std::make_shared<MatrixSumTeacherSubject>();
+    m_sumSubjectRoomWeek = std::make_shared<MatrixSumSubjectRoomWeek>();
+    m_matrixYearSchedule = std::make_shared<MatrixYearSchedule>();
+    m_currentWorkArea = m_workAreas[0];
+}
+
+void CTavorinDoc::CreateLists()
+{
+    m_dateList = std::make_shared<DateList>();
+    m_hourTypeList = std::make_shared<HourTypeList>();
+    m_hourList = std::make_shared<HeaderHourCellList>();
+    m_simpleHourList = std::make_shared<SimpleHourList>();
+    m_weekdayList = std::make_shared<WeekdayList>();
+    m_roomList = std::make_shared<RoomList>();
+    m_subjectList = std::make_shared<SubjectList>();
+    m_teacherList = std::make_shared<TeacherList>();
+    m_teacherList->SetSubjectList(m_subjectList.get());
+    m_teacherList->SetRoomList(m_roomList.get());
+    m_weekList = std::make_shared<WeekList>();
+    // Two subjects of one short name give pairs of one name: the pair list keeps them apart by triple.
+    m_subjectRoomList = std::make_shared<HeaderCellListBase>(std::make_shared<CellSubjectRoom>(), false);
+    m_subjectRoomStale = true;
+    m_yearTypeList = std::make_shared<GradeList>();
+}
+
+void CTavorinDoc::RegisterReceivers()
+{
+    m_matrixTeacherHour->AddReceiver(this);
+    for (const auto& matrix : m_matrixTeacherSchedules)
+        matrix->AddReceiver(this);
+    m_matrixYearSchedule->AddReceiver(this);
+    m_sumRoomSubject->AddReceiver(this);
+    m_sumTeacherSubject->AddReceiver(this);
+    m_sumSubjectRoomWeek->AddReceiver(this);
+    m_matrixYearHour->AddReceiver(this);
+    m_workAreas[0]->AddReceiver(this);
+    m_workAreas[1]->AddReceiver(this);
+
+    m_yearTypeList->AddReceiver(this);
+    m_teacherList->AddReceiver(this);
+    m_subjectList->AddReceiver(this);
+    m_hourTypeList->AddReceiver(this);
+    m_roomList->AddReceiver(this);
+    // Not a receiver of the hour list for the document's rules: only its period lookup follows it.
+    m_hourList->AddReceiver(this);
+    m_yearTypeList->SetMaxCount(kMaxGradeCount);
+    m_hourTypeList->SetMaxCount(kMaxHourTypeCount);
+    m_teacherList->SetMaxCount(kMaxMasterCount);
+    m_roomList->SetMaxCount(kMaxMasterCount);
+    m_subjectList->SetMaxCount(kMaxMasterCount);
+}
+
+void CTavorinDoc::CreateSchedules()
+{
+    m_yearSchedule = std::make_shared<YearSchedule>(m_hourTypeList, m_yearTypeList, m_dateList);
+    m_yearSchedule->SetYearNum(7);
+    m_yearSchedule->SetHourNum(6);
+    m_teacherSchedules.clear();
+    for (int i = 0; i < kWeekPatternCount; ++i)
+        m_teacherSchedules.push_back(std::make_shared<TeacherSchedule>(
+            this, m_teacherList, m_roomList, m_subjectList, m_hourList, m_hourTypeList, m_yearTypeList));
+}
+
+void CTavorinDoc::ResetDocumentData()
+{
+    m_password = DocPassword().NoPassword();
+    m_termCount = 0;
+    m_terms.clear();
+    m_currentDate = Date();
+    m_sumPeriodType = DocDateRules::SUM_YEAR;
+    m_sumStart = Date();
+    m_sumEnd = Date();
+    m_scheduleStart = Date();
+    m_scheduleEnd = Date();
+    m_scheduleRangeType = DocDateRules::RANGE_WHOLE_YEAR;
+    m_weekPatternIndex = 0;
+    m_editLock = 0;
+    m_moveLimitSuspended = false;
+    m_customCountSubjects.clear();
+    m_unclaimedTags.clear();
+    m_carriedSelection.clear();
+    for (const auto& matrix : m_matrixTeacherSchedules)
+        matrix->SetSharedCells(false);
+    m_workAreas[1]->SetSharedCells(false);
+}
+
+bool CTavorinDoc::ResetContents()
+{
+    SetSelectOfSelCellInfos(m_selection, false);
+    m_selection.clear();
+    m_commandManager.Clear();
+    m_clipboardCells.clear();
+    m_copiedSelection.clear();
+    m_clipboardText.clear();
+    m_lastPutText.clear();
+    ClearDragMarks();
+    ClearSwapMarks();
+    m_referenceMap.clear();
+
+    // Everything below is replaced by what comes next, and none of it may be seen by it: the matrices
+    // let go of their lists before the lists are emptied, so no grid outlives its rows.
+    const bool wasGuarded = m_guard;
+    m_guard = true;
+    for (const MatrixPtr& matrix :
+         std::initializer_list<MatrixPtr>{m_matrixTeacherHour, m_matrixTeacherHourPlan, m_matrixYearHour,
+                                          m_matrixYearSchedule, m_workAreas[0], m_workAreas[1], m_sumRoomSubject,
+                                          m_sumTeacherSubject, m_sumSubjectRoomWeek})
+        matrix->Reset();
+    for (const auto& matrix : m_matrixTeacherSchedules)
+        matrix->Reset();
+    for (HeaderCellListBase* list :
+         std::initializer_list<HeaderCellListBase*>{m_yearTypeList.get(), m_teacherList.get(), m_subjectList.get(),
+                                                    m_roomList.get(), m_hourTypeList.get(), m_hourList.get(),
+                                                    m_dateList.get(), m_simpleHourList.get(), m_weekdayList.get()})
+        list->Clear();
+    m_periodIndex.clear();
+    CreateSchedules();
+    m_guard = wasGuarded;
+
+    m_warningConditions.Clear();
+    m_weekList->Clear();
+    ResetDocumentData();
+    return ResetSubjectRoomList();
+}
+
+void CTavorinDoc::ReleaseModel()
+{
+    for (const MatrixPtr& matrix :
+         std::initializer_list<MatrixPtr>{m_matrixYearHour, m_sumTeacherSubject, m_sumSubjectRoomWeek, m_sumRoomSubject,
+                                          m_workAreas[0], m_workAreas[1], m_matrixTeacherHour, m_matrixYearSchedule})
+        matrix->RemoveAllReceivers();
+    for (const auto& matrix : m_matrixTeacherSchedules)
+        matrix->RemoveAllReceivers();
+    m_sumSubjectRoomWeek->Unbind();
+    m_sumTeacherSubject->Unbind();
+    m_sumRoomSubject->Unbind();
+    m_sumSubjectRoomWeek->SetClassSum(nullptr);
+    m_sumTeacherSubject->SetClassSum(nullptr);
+    m_sumTeacherSubject->SetWeekSum(nullptr);
+    m_teacherList->RemoveReceiver(this);
+    m_roomList->RemoveReceiver(this);
+    m_subjectList->RemoveReceiver(this);
+}
+
+void CTavorinDoc::ClearAll()
+{
+    ClearSelection();
+    m_commandManager.Clear();
+    m_clipboardCells.clear();
+    m_selection.clear();
+    m_copiedSelection.clear();
+    m_clipboardText.clear();
+    m_lastPutText.clear();
+    ClearDragMarks();
+    m_referenceMap.clear();
+
+    // A second call (frame destruction, then final release) finds the settings saved already.
+    if (!m_settingsSaved) {
+        m_settingsSaved = true;
+        Log trace("CTavorinDoc::~CTavorinDoc", true, false);
+        if (IniFile* ini = GetUserSettingIni()) {
+            SettingInfo::Instance().Save(*ini);
+            ini->Save();
+        }
+        SettingInfo::Instance().RemoveReceiver(this);
+        ReleaseModel();
+        for (const char* line : {"HeaderClear4End", "HeaderClear5nd", "HeaderClear6End", "HeaderClear7End",
+                                 "HeaderClear8End"})
+            trace.Write("%s", line);
+    }
+    if (m_fileIO)
+        m_fileIO->ReleaseLock();
+    ClearPathName();
+}
+
+void CTavorinDoc::FinishLoading()
+{
+    SetTeacherScheduleRangeType(CheckTermRangeType(m_scheduleRangeType));
+    InvalidateHourCells(-1);
+    InvalidateHourTypeCells(-1);
+    RebuildDerivedHeaders();
+    RebuildStandardHours();
+    UpdateSumPeriod(false);
+    NotifyDocumentReset();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// File > New, Open, Save
+
+bool CTavorinDoc::CreateNewYear(bool /*fromWorkbook*/)
+{
+    ResetContents();
+    FinishLoading();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CTavorinDoc::OnNewDocument()
+{
+    if (m_firstNew) {
+        m_firstNew = false;
+        RecentFileList* recent = GetRecentFileList();
+        const std::optional<int> choice = DocChooseStart(recent ? recent->GetEntries() : std::vector<std::string>());
+        if (!choice)
+            return true;
+        if (*choice >= 1 && *choice <= 4) {
+            // The normal open of that path, so that path, title, recent files and lock agree; a failure
+            // leaves an untitled, empty document.
+            const std::string path = recent ? recent->Get(static_cast<size_t>(*choice - 1)) : std::string();
+            if (!path.empty())
+                OpenDocumentFile(path);
+        } else if (*choice == 5) {
+            FileOpen();
+        } else {
+            CreateNewYear(*choice == -1);
+        }
+    } else {
+        CreateNewYear(false);
+    }
+    m_rememberedAnswers = {-1, -1, -1};
+    NotifyDocumentReset();
+    return true;
+}
+
+bool CTavorinDoc::OnOpenDocument(const std::string& path)
+{
+    ResetContents();
+    m_rememberedAnswers = {-1, -1, -1};
+    if (!m_fileIO || !m_fileIO->Read(*this, path)) {
+        ResetContents();
+        return false;
+    }
+    return true;
+}
+
+bool CTavorinDoc::OnSaveDocument(const std::string& path)
+{
+    return m_fileIO && m_fileIO->Write(*this, path);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -61,13 +334,20 @@ HeaderCellListPtr CTavorinDoc::GetHeaderCellList(int kind)
     case CellKind::Teacher: return m_teacherList;
     case CellKind::Hour: return m_hourList;
     case CellKind::HourType: return m_hourTypeList;
-    case CellKind::SubjectRoom: return m_subjectRoomList;
-    case CellKind::Week: return m_weekList;
+    case CellKind::SubjectRoom: BuildSubjectRoomList(); return m_subjectRoomList;
+    case CellKind::Week: BuildWeekList(); return m_weekList;
     case CellKind::YearType: return m_yearTypeList;
     case CellKind::Date: return m_dateList;
-    case CellKind::FldName: return m_fieldNameList;
+    case CellKind::FldName: return GetFieldNameList();
     default: return {};
     }
+}
+
+std::shared_ptr<HeaderCellListT<CellFldName>> CTavorinDoc::GetFieldNameList() const
+{
+    if (m_matrixYearSchedule)
+        m_matrixYearSchedule->Update();
+    return m_yearSchedule->GetFldNameListPtr();
 }
 
 CellPtr CTavorinDoc::FindMasterCell(int kind, const std::string& name)
@@ -123,209 +403,68 @@ CellPtr CTavorinDoc::GetMasterCell(int kind, int index)
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Reference map
+// Matrices and schedules
 
-CellVector CTavorinDoc::FindReferringCells(const CellBase2* roomCell)
+const std::shared_ptr<TeacherSchedule>& CTavorinDoc::GetTeacherSchedule(int index) const
 {
-    auto it = m_referenceMap.find(roomCell);
-    if (it == m_referenceMap.end() || it->second.room.lock().get() != roomCell)
-        return {};
-    CellVector out;
-    for (const std::weak_ptr<CellBase2>& w : it->second.related)
-        if (CellPtr cell = w.lock())
-            out.push_back(std::move(cell));
-    return out;
+    return m_teacherSchedules[index >= 0 && index < kWeekPatternCount ? static_cast<size_t>(index) : 0];
 }
 
-bool CTavorinDoc::RebuildReferenceMap()
+std::shared_ptr<MatrixTeacherSchedule>& CTavorinDoc::GetTeacherScheduleMatrix(int index)
 {
-    m_referenceMap.clear();
-    auto relate = [this](const CellPtr& a, const CellPtr& b) {
-        RelatedRooms& entry = m_referenceMap[a.get()];
-        entry.room = a;
-        if (!Contains(entry.related, b.get()))
-            entry.related.push_back(b);
-    };
-    for (const CellPtr& room : m_roomList->GetCells()) {
-        if (!room)
-            continue;
-        for (const CellPtr& member : room->GetMemberCells()) {
-            relate(room, member);
-            relate(member, room);
-        }
-    }
-    return true;
+    if (index == -1)
+        index = m_weekPatternIndex;
+    return m_matrixTeacherSchedules[index >= 0 && index < kWeekPatternCount ? static_cast<size_t>(index) : 0];
+}
+
+int CTavorinDoc::GetPeriodsPerDay()
+{
+    return static_cast<int>(m_yearSchedule->GetHourNum());
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Selection
+// Undo history
 
-bool CTavorinDoc::SetSelection(const std::vector<SelCellInfo>& records, bool add)
+bool CTavorinDoc::CommitCommands(const CommandListPtr& list)
 {
-    int rememberedKind = 0;
-    if (!m_selection.empty())
-        if (CellPtr first = m_selection.front().GetCell())
-            rememberedKind = first->GetCellType();
-
-    std::set<MatrixBase2*> matrices;
-    for (const SelCellInfo& record : m_selection)
-        matrices.insert(record.GetMatrix());
-
-    std::vector<SelCellInfo> fresh;
-    for (SelCellInfo record : records) {
-        matrices.insert(record.GetMatrix());
-        if (CellPtr cell = record.GetCell()) {
-            const int kind = cell->GetCellType();
-            if (rememberedKind != 0 && kind != rememberedKind)
-                add = false;
-            if (kind == CellKind::Hour || kind == CellKind::HourType)
-                record = SelCellInfo(record.GetMatrix(), record.GetPos(), SELKIND_COL);
-            else if (kind == CellKind::Date)
-                record = SelCellInfo(record.GetMatrix(), record.GetPos(), SELKIND_ROW);
-        }
-        fresh.push_back(record);
-    }
-    if (fresh.empty())
+    if (!list || list->IsEmpty() || !m_commandManager.AddCommand(list))
         return false;
-
-    if (add && matrices.size() <= 1) {
-        const std::set<CellPtr> current = GetSelCellInfoCells(m_selection);
-        SetSelectOfSelCellInfos(fresh, true);
-        for (SelCellInfo& record : fresh) {
-            CellPtr cell = record.GetCell();
-            if (!cell || current.count(cell) == 0)
-                m_selection.push_back(record);
-        }
-    } else {
-        SetSelectOfSelCellInfos(m_selection, false);
-        SetSelectOfSelCellInfos(fresh, true);
-        m_selection = std::move(fresh);
-    }
-    Send(&CTavorinDocReceiver::OnSelectionChanged, this);
+    SetModifiedFlag();
+    RefreshSelection();
+    NotifyDataChanged();
     return true;
 }
 
-bool CTavorinDoc::SelectCell(const SelCellInfo& record, bool add)
+void CTavorinDoc::SendUndoRedoEvents()
 {
-    return SetSelection(std::vector<SelCellInfo>{record}, add);
+    for (MatrixBase2* matrix : std::initializer_list<MatrixBase2*>{
+             m_workAreas[0].get(), m_workAreas[1].get(), m_sumRoomSubject.get(), m_sumTeacherSubject.get(),
+             m_sumSubjectRoomWeek.get(), m_matrixYearHour.get()})
+        Send(&CTavorinDocReceiver::OnMatrixUndoRedo, this, matrix);
 }
-
-bool CTavorinDoc::RemoveFromSelection(const std::vector<SelCellInfo>& records)
-{
-    bool removed = false;
-    for (const SelCellInfo& record : records) {
-        for (size_t i = m_selection.size(); i-- > 0;) {
-            if (m_selection[i] == record) {
-                m_selection[i].SetSelect(false);
-                m_selection.erase(m_selection.begin() + static_cast<std::ptrdiff_t>(i));
-                removed = true;
-            }
-        }
-    }
-    if (removed)
-        Send(&CTavorinDocReceiver::OnSelectionChanged, this);
-    return removed;
-}
-
-bool CTavorinDoc::ClearSelection()
-{
-    SetSelectOfSelCellInfos(m_selection, false);
-    m_selection.clear();
-    Send(&CTavorinDocReceiver::OnSelectionChanged, this);
-    return true;
-}
-
-void CTavorinDoc::RefreshSelection()
-{
-    for (SelCellInfo& record : m_selection)
-        record.SetNeedsRefresh();
-    SetSelectOfSelCellInfos(m_selection, true);
-    Send(&CTavorinDocReceiver::OnSelectionChanged, this);
-}
-
-bool CTavorinDoc::IsCellSelected(const CellBase2* cell)
-{
-    return std::any_of(m_selection.begin(), m_selection.end(),
-                       [&](SelCellInfo& record) { return record.GetCell().get() == cell; });
-}
-
-void CTavorinDoc::ClearMarks(MarkSet& marks, bool candidate)
-{
-    for (const std::weak_ptr<CellBase2>& w : marks)
-        if (CellPtr cell = w.lock())
-            candidate ? cell->SetFlag4(false) : cell->SetFlag3(false);
-    marks.clear();
-}
-
-size_t CTavorinDoc::SetMarks(MarkSet& marks, const MarkEntries& entries, bool candidate)
-{
-    ClearMarks(marks, candidate);
-    for (const auto& entry : entries)
-        if (entry.second)
-            marks.insert(entry.second);
-    for (const std::weak_ptr<CellBase2>& w : marks)
-        if (CellPtr cell = w.lock())
-            candidate ? cell->SetFlag4(true) : cell->SetFlag3(true);
-    return marks.size();
-}
-
-size_t CTavorinDoc::SetDragMarks(const MarkEntries& entries) { return SetMarks(m_dragMarks, entries, false); }
-void CTavorinDoc::ClearDragMarks() { ClearMarks(m_dragMarks, false); }
-size_t CTavorinDoc::SetSwapMarks(const MarkEntries& entries) { return SetMarks(m_swapMarks, entries, true); }
-void CTavorinDoc::ClearSwapMarks() { ClearMarks(m_swapMarks, true); }
-
-// ---------------------------------------------------------------------------------------------------
-// Undo history and notifications
 
 bool CTavorinDoc::Undo()
 {
+    if (m_commandManager.IsGroupOpen() || !m_commandManager.CanUndo())
+        return false;
+    DocBusyCursor busy;
     if (!m_commandManager.Undo())
         return false;
     RefreshSelection();
+    SendUndoRedoEvents();
     SetModifiedFlag();
     return true;
 }
 
 bool CTavorinDoc::Redo()
 {
+    if (m_commandManager.IsGroupOpen() || !m_commandManager.CanRedo())
+        return false;
+    DocBusyCursor busy;
     if (!m_commandManager.Redo())
         return false;
     RefreshSelection();
+    SendUndoRedoEvents();
     SetModifiedFlag();
     return true;
 }
-
-void CTavorinDoc::BringUpToDate()
-{
-    for (int kind : {CellKind::Subject, CellKind::Room, CellKind::Teacher, CellKind::Hour, CellKind::HourType,
-                     CellKind::SubjectRoom, CellKind::Week, CellKind::YearType, CellKind::Date, CellKind::FldName}) {
-        HeaderCellListPtr list = GetHeaderCellList(kind);
-        list->UpdateIndex();
-        for (const CellPtr& cell : list->GetCells())
-            if (cell)
-                cell->BringUpToDate();
-    }
-    EnsurePeriodIndex();
-}
-
-void CTavorinDoc::NotifyDataChanged() { Send(&CTavorinDocReceiver::OnRedraw, this); }
-
-void CTavorinDoc::NotifyDocumentReset() { Send(&CTavorinDocReceiver::OnDocumentRebuilt, this); }
-
-// ---------------------------------------------------------------------------------------------------
-// Header-list receiver
-
-void CTavorinDoc::ListChanged(HeaderCellListBase* list)
-{
-    if (list == m_roomList.get())
-        RebuildReferenceMap();
-    else if (list == m_hourList.get())
-        m_periodIndex.clear();
-}
-
-void CTavorinDoc::OnSet(HeaderCellListBase* list, int, CellBase2*, CellBase2*, CommandList*) { ListChanged(list); }
-void CTavorinDoc::OnAfterDelete(HeaderCellListBase* list, int, CellBase2*, CommandList*) { ListChanged(list); }
-void CTavorinDoc::OnAfterInsert(HeaderCellListBase* list, int, CellBase2*, CommandList*) { ListChanged(list); }
-void CTavorinDoc::OnSwap(HeaderCellListBase* list, int, int) { ListChanged(list); }
-void CTavorinDoc::OnClear(HeaderCellListBase* list) { ListChanged(list); }
-void CTavorinDoc::OnReset(HeaderCellListBase* list) { ListChanged(list); }

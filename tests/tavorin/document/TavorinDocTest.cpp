@@ -303,20 +303,28 @@ TEST_F(DocFixture, PairListKeepsPairsWhoseSubjectsShareAShortName)
     auto a = std::make_shared<CellSubject2>("数学", "数", true, false, true, true, false, false, false, 0);
     auto b = std::make_shared<CellSubject2>("数学演習", "数", true, false, true, true, false, false, false, 0);
     doc.GetSubjectList()->SetCells({a, b}, false);
-    CellVector pairs;
-    for (const CellPtr& subject : {CellPtr(a), CellPtr(b)}) {
-        auto pair = std::make_shared<CellSubjectRoom>();
-        pair->SetRefCell(0, teacher, CellKind::Teacher);
-        pair->SetRefCell(1, room, CellKind::Room);
-        pair->SetRefCell(2, subject, CellKind::Subject);
-        pair->m_currOffset = subject == a ? 1 : 2;
-        pairs.push_back(pair);
-    }
-    doc.GetSubjectRoomList()->SetCells(pairs, false);
-    ASSERT_EQ(doc.GetSubjectRoomList()->GetCount(), 2u);
+    teacher->AddSubject(a);
+    teacher->AddSubject(b);
+    // The pair list is built by the document from the teachers' subjects.
+    HeaderCellListPtr pairs = doc.GetHeaderCellList(CellKind::SubjectRoom);
+    CellPtr pairA = FindSubjectRoom(pairs->GetCells(), teacher.get(), room.get(), a.get());
+    CellPtr pairB = FindSubjectRoom(pairs->GetCells(), teacher.get(), room.get(), b.get());
+    ASSERT_TRUE(pairA && pairB);
+    ASSERT_NE(pairA, pairB);
+    EXPECT_EQ(pairA->GetName(), pairB->GetName());
     // By name the first pair answers, as files that name a pair only by its name expect.
-    EXPECT_EQ(doc.FindMasterCell(CellKind::SubjectRoom, "数1-1佐藤"), pairs[0]);
-    EXPECT_EQ(FindSubjectRoom(doc.GetSubjectRoomList()->GetCells(), teacher.get(), room.get(), b.get()), pairs[1]);
+    EXPECT_EQ(doc.FindMasterCell(CellKind::SubjectRoom, "数1-1佐藤"), pairA);
+
+    // Corrections follow each pair by its triple through a rebuild, not by the shared name.
+    static_cast<CellSubjectRoom&>(*pairB).m_currOffset = 2;
+    EXPECT_TRUE(doc.ResetSubjectRoomList());
+    pairs = doc.GetHeaderCellList(CellKind::SubjectRoom);
+    auto rebuiltA = std::dynamic_pointer_cast<CellSubjectRoom>(FindSubjectRoom(pairs->GetCells(), teacher.get(), room.get(), a.get()));
+    auto rebuiltB = std::dynamic_pointer_cast<CellSubjectRoom>(FindSubjectRoom(pairs->GetCells(), teacher.get(), room.get(), b.get()));
+    ASSERT_TRUE(rebuiltA && rebuiltB);
+    EXPECT_NE(rebuiltB, pairB);
+    EXPECT_EQ(rebuiltA->m_currOffset, 0);
+    EXPECT_EQ(rebuiltB->m_currOffset, 2);
 }
 
 TEST_F(DocFixture, BringUpToDateRefreshesCachedGradeNames)

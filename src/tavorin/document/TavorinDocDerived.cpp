@@ -1,0 +1,135 @@
+#include "TavorinDoc.h"
+
+#include "CellSum.h"
+#include "TextUtils.h"
+#include "YearScheduleFiledType.h"
+
+namespace {
+
+// One new sum cell per (row, column), referring to its row header in slot 0 and its column header in
+// slot 1.
+template <class Cell>
+CellGrid MakeSumGrid(const HeaderCellListBase& rows, int rowKind, const HeaderCellListBase& cols, int colKind)
+{
+    CellGrid grid;
+    grid.reserve(rows.GetCount());
+    for (const CellPtr& row : rows.GetCells()) {
+        CellRow line;
+        line.reserve(cols.GetCount());
+        for (const CellPtr& col : cols.GetCells()) {
+            auto cell = std::make_shared<Cell>();
+            if (row)
+                cell->SetRefCell(0, row, rowKind);
+            if (col)
+                cell->SetRefCell(1, col, colKind);
+            line.push_back(std::move(cell));
+        }
+        grid.push_back(std::move(line));
+    }
+    return grid;
+}
+
+} // namespace
+
+void CTavorinDoc::BuildWeekList()
+{
+    if (m_weekList->GetCount() != 0)
+        return;
+    CellVector weeks;
+    for (const YearSchedule::DayInfo& day : m_yearSchedule->GetDayList()) {
+        Date date;
+        try {
+            date = day.GetDate();
+        } catch (const DateException&) {
+            continue;
+        }
+        if (date.GetDayOfWeek() != 1)
+            continue;
+        auto week = std::make_shared<CellWeek>();
+        week->SetName(date.FormatMonthDay("%d/%d"));
+        week->SetWeekNumber(ParseIntPrefix(day.GetFldText(YearScheduleFiledType::FLD_WEEK_NO)));
+        week->SetDate(date);
+        weeks.push_back(std::move(week));
+    }
+    if (!weeks.empty())
+        m_weekList->SetCells(weeks, false);
+}
+
+void CTavorinDoc::BuildSubjectRoomList()
+{
+    if (!m_subjectRoomStale)
+        return;
+    // Cleared first: building reads lessons, whose lookups may ask for the list again.
+    m_subjectRoomStale = false;
+    CellVector pairs = MakeSubjectRoomCells(*m_teacherList, *m_roomList, *m_subjectList, m_matrixTeacherHour.get(),
+                                            m_matrixTeacherHourPlan.get(), m_previousSubjectRooms);
+    m_subjectRoomList->SetCells(pairs, true);
+}
+
+bool CTavorinDoc::ResetSubjectRoomList()
+{
+    const bool held = m_subjectRoomList->GetCount() != 0;
+    if (held) {
+        m_previousSubjectRooms = m_subjectRoomList->GetCells();
+        m_subjectRoomList->SetCells({}, true);
+    }
+    m_subjectRoomStale = true;
+    return held;
+}
+
+void CTavorinDoc::RebuildDerivedHeaders()
+{
+    m_sumRoomSubject->Init(m_subjectList, m_roomList,
+                           MakeSumGrid<CellSumRoomSubject2>(*m_roomList, CellKind::Room, *m_subjectList, CellKind::Subject),
+                           std::make_shared<CellSumRoomSubject2>());
+    m_sumTeacherSubject->Init(
+        m_subjectList, m_teacherList,
+        MakeSumGrid<CellSumTeacherSubject>(*m_teacherList, CellKind::Teacher, *m_subjectList, CellKind::Subject),
+        std::make_shared<CellSumTeacherSubject>());
+    BuildSubjectRoomList();
+    BuildWeekList();
+    m_sumSubjectRoomWeek->Init(m_weekList, m_subjectRoomList,
+                               MakeSumGrid<CellSumSubjectRoomWeek>(*m_subjectRoomList, CellKind::SubjectRoom,
+                                                                   *m_weekList, CellKind::Week),
+                               std::make_shared<CellSumSubjectRoomWeek>());
+    // The year-plan summary (hour types x grades) is bound here once its matrix exists.
+    m_sumSubjectRoomWeek->SetClassSum(m_sumRoomSubject.get());
+    m_sumTeacherSubject->SetClassSum(m_sumRoomSubject.get());
+    m_sumTeacherSubject->SetWeekSum(m_sumSubjectRoomWeek.get());
+}
+
+void CTavorinDoc::RebuildStandardHours()
+{
+    const int periods = GetPeriodsPerDay();
+    // The matrix lets go of its lists before they are refilled under it.
+    m_matrixYearHour->Reset();
+
+    CellVector hours;
+    for (int i = 0; i < periods; ++i) {
+        auto hour = std::make_shared<CellSimpleHour>();
+        hour->SetName(GetFullWidthDigit(i + 1));
+        hours.push_back(std::move(hour));
+    }
+    m_simpleHourList->SetCells(hours, true);
+
+    static const char* const kWeekdays[] = {"月", "火", "水", "木", "金"};
+    CellVector days;
+    for (const char* name : kWeekdays) {
+        auto day = std::make_shared<CellSimpleDayOfWeek>();
+        day->SetName(name);
+        days.push_back(std::move(day));
+    }
+    m_weekdayList->SetCells(days, true);
+
+    CellGrid grid;
+    for (int w = 1; w <= 5; ++w) {
+        CellRow row;
+        for (int p = 0; p < periods; ++p) {
+            const std::string name = DayHourText(w, p);
+            CellPtr hourType = name.empty() ? CellPtr() : m_hourTypeList->GetCellByName(name);
+            row.push_back(hourType ? std::make_shared<CellHourTypeRef>(hourType) : std::make_shared<CellHourTypeRef>());
+        }
+        grid.push_back(std::move(row));
+    }
+    m_matrixYearHour->Init(m_simpleHourList, m_weekdayList, grid, std::make_shared<CellHourTypeRef>());
+}

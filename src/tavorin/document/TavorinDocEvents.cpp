@@ -1,0 +1,450 @@
+#include "TavorinDoc.h"
+
+#include "DocShell.h"
+#include "TextUtils.h"
+
+#include <algorithm>
+
+// Sets the document's re-entrancy guard for its lifetime, when it was clear: the changes a receiver
+// makes must not come back into the receivers.
+class CTavorinDoc::Guard {
+public:
+    explicit Guard(bool& flag)
+        : m_flag(flag), m_entered(!flag)
+    {
+        m_flag = true;
+    }
+    ~Guard()
+    {
+        if (m_entered)
+            m_flag = false;
+    }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+    bool Entered() const { return m_entered; }
+
+private:
+    bool& m_flag;
+    bool m_entered;
+};
+
+namespace {
+
+bool Contains(const std::vector<std::weak_ptr<CellBase2>>& cells, const CellBase2* cell)
+{
+    return std::any_of(cells.begin(), cells.end(), [&](const std::weak_ptr<CellBase2>& w) { return w.lock().get() == cell; });
+}
+
+bool IsSharedSubject(const CellBase2* cell)
+{
+    const auto* subject = dynamic_cast<const CellSubject2*>(cell);
+    return subject && subject->m_sharedWithHourTypes;
+}
+
+std::string HomeRoomName(const CellBase2* teacher)
+{
+    if (!teacher)
+        return {};
+    const CellPtr room = teacher->GetRefCell(0);
+    return room ? room->GetName() : std::string();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Events the document sends
+
+void CTavorinDoc::NotifyDataChanged() { Send(&CTavorinDocReceiver::OnRedraw, this); }
+
+void CTavorinDoc::NotifyDocumentReset() { Send(&CTavorinDocReceiver::OnDocumentRebuilt, this); }
+
+void CTavorinDoc::NotifyWarningConditionChanged(int index)
+{
+    Send(&CTavorinDocReceiver::OnWarningConditionChanged, this, index);
+}
+
+void CTavorinDoc::NotifyWarningConditionShowChanged(int index)
+{
+    Send(&CTavorinDocReceiver::OnWarningConditionShowChanged, this, index);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Reference map of composite classes
+
+CellVector CTavorinDoc::FindReferringCells(const CellBase2* roomCell)
+{
+    auto it = m_referenceMap.find(roomCell);
+    if (it == m_referenceMap.end() || it->second.room.lock().get() != roomCell)
+        return {};
+    CellVector out;
+    for (const std::weak_ptr<CellBase2>& w : it->second.related)
+        if (CellPtr cell = w.lock())
+            out.push_back(std::move(cell));
+    return out;
+}
+
+bool CTavorinDoc::RebuildReferenceMap()
+{
+    m_referenceMap.clear();
+    auto relate = [this](const CellPtr& a, const CellPtr& b) {
+        RelatedRooms& entry = m_referenceMap[a.get()];
+        entry.room = a;
+        if (!Contains(entry.related, b.get()))
+            entry.related.push_back(b);
+    };
+    for (const CellPtr& room : m_roomList->GetCells()) {
+        if (!room)
+            continue;
+        for (const CellPtr& member : room->GetMemberCells()) {
+            relate(room, member);
+            relate(member, room);
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Subjects shared with hour types and their twins
+
+int CTavorinDoc::FirstSharedSubjectIndex()
+{
+    const CellVector& subjects = m_subjectList->GetCells();
+    for (size_t i = 0; i < subjects.size(); ++i)
+        if (IsSharedSubject(subjects[i].get()))
+            return static_cast<int>(i);
+    return static_cast<int>(subjects.size());
+}
+
+int CTavorinDoc::SubjectToHourTypeIndex(int subjectIndex)
+{
+    const int first = FirstSharedSubjectIndex();
+    if (subjectIndex < first || subjectIndex >= static_cast<int>(m_subjectList->GetCount()))
+        return -1;
+    return GetPeriodsPerDay() * 5 + (subjectIndex - first);
+}
+
+int CTavorinDoc::HourTypeToSubjectIndex(int hourTypeIndex)
+{
+    return FirstSharedSubjectIndex() + hourTypeIndex - GetPeriodsPerDay() * 5;
+}
+
+bool CTavorinDoc::RebuildSharedSubjects()
+{
+    Guard guard(m_guard);
+    const int first = FirstSharedSubjectIndex();
+    const bool wasMuted = m_subjectList->IsMuted();
+    m_subjectList->SetMute(true);
+    while (static_cast<int>(m_subjectList->GetCount()) > first)
+        m_subjectList->DoDelete(m_subjectList->GetCount() - 1, nullptr);
+    for (const CellPtr& cell : m_hourTypeList->GetCells()) {
+        const auto* hourType = dynamic_cast<const CellHourType*>(cell.get());
+        if (!hourType || hourType->GetWeekday() != 0)
+            continue;
+        CellPtr subject = CreateSubjectFromHourType(cell);
+        if (!subject)
+            continue;
+        auto* made = static_cast<CellSubject2*>(subject.get());
+        if (!hourType->m_twinSubjectName.empty())
+            if (CellPtr same = m_subjectList->GetCellByName(hourType->m_twinSubjectName))
+                made->SetSameSubject(same);
+        made->m_alwaysInSums = hourType->m_alwaysInSums;
+        made->m_alwaysInTeacherSums = hourType->m_alwaysInTeacherSums;
+        m_subjectList->DoInsert(m_subjectList->GetCount(), subject, nullptr, false);
+    }
+    m_subjectList->SetMute(wasMuted);
+    return true;
+}
+
+bool CTavorinDoc::CheckListCapacity(HeaderCellListBase* list)
+{
+    const char* what = list == m_teacherList.get() ? "先生"
+                       : list == m_roomList.get()  ? "クラス"
+                       : list == m_subjectList.get() ? "教科"
+                                                     : nullptr;
+    if (!what || list->GetCount() < static_cast<unsigned>(kMaxMasterCount))
+        return true;
+    DocMessageBox(FormatStr("%sは%d件までしか登録できません。", what, kMaxMasterCount));
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Sorting a master list
+
+bool CTavorinDoc::SortHeaderCellList(int kind)
+{
+    HeaderCellListPtr list = GetHeaderCellList(kind);
+    if (!list)
+        return false;
+    auto commands = std::make_shared<CommandList>();
+    if (list->GetCount() >= 2) {
+        std::vector<int> keys;
+        std::vector<unsigned> places;
+        const CellVector cells = list->GetCells();
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const int key = cells[i] ? cells[i]->GetSortKey() : -1;
+            if (key == -1)
+                continue;
+            keys.push_back(key);
+            places.push_back(static_cast<unsigned>(i));
+        }
+        // The places stay; only the keys move, so equal keys never swap and unkeyed cells stay put.
+        const size_t n = keys.size();
+        for (size_t pass = 1; pass < n; ++pass) {
+            for (size_t j = 0; j + pass < n; ++j) {
+                if (keys[j + 1] < keys[j]) {
+                    std::swap(keys[j], keys[j + 1]);
+                    commands->Add(list->SwapCell(places[j], places[j + 1]));
+                }
+            }
+        }
+    }
+    return CommitCommands(commands);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The document as receiver of its matrices and the settings
+
+void CTavorinDoc::RefreshOtherMatrices(MatrixBase2* matrix)
+{
+    Guard guard(m_guard);
+    if (!guard.Entered())
+        return;
+    std::vector<MatrixBase2*> matrices = {m_matrixTeacherHour.get()};
+    for (const auto& schedule : m_matrixTeacherSchedules)
+        matrices.push_back(schedule.get());
+    matrices.insert(matrices.end(), {m_matrixYearSchedule.get(), m_workAreas[0].get(), m_workAreas[1].get()});
+    for (MatrixBase2* other : matrices)
+        if (other != matrix)
+            other->SendRefresh();
+}
+
+bool CTavorinDoc::InvalidateHourCells(int index)
+{
+    const CellVector& cells = m_hourList->GetCells();
+    if (index >= 0 && static_cast<size_t>(index) < cells.size())
+        return cells[static_cast<size_t>(index)] && cells[static_cast<size_t>(index)]->SetListFlag(true);
+    bool any = false;
+    for (const CellPtr& cell : cells)
+        if (cell && cell->SetListFlag(true))
+            any = true;
+    return any;
+}
+
+bool CTavorinDoc::InvalidateHourTypeCells(int index)
+{
+    const CellVector& cells = m_hourTypeList->GetCells();
+    if (index >= 0 && static_cast<size_t>(index) < cells.size())
+        return cells[static_cast<size_t>(index)] && cells[static_cast<size_t>(index)]->SetListFlag(true);
+    bool any = false;
+    for (const CellPtr& cell : cells)
+        if (cell && cell->SetListFlag(true))
+            any = true;
+    return any;
+}
+
+void CTavorinDoc::OnChanged(MatrixBase2* matrix)
+{
+    RefreshOtherMatrices(matrix);
+    InvalidateHourCells(-1);
+    InvalidateHourTypeCells(-1);
+}
+
+void CTavorinDoc::OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2*, CellBase2*)
+{
+    RefreshOtherMatrices(matrix);
+    if (!pos)
+        return;
+    if (matrix == m_matrixTeacherHour.get())
+        InvalidateHourCells(pos->x);
+    else if (std::any_of(m_matrixTeacherSchedules.begin(), m_matrixTeacherSchedules.end(),
+                         [&](const auto& m) { return m.get() == matrix; }))
+        InvalidateHourTypeCells(pos->x);
+}
+
+bool CTavorinDoc::OnRefresh(MatrixBase2* matrix)
+{
+    RefreshOtherMatrices(matrix);
+    return false;
+}
+
+void CTavorinDoc::SendMatrixRefreshes()
+{
+    m_matrixTeacherHour->SendRefresh();
+    for (const auto& schedule : m_matrixTeacherSchedules)
+        schedule->SendRefresh();
+    m_matrixYearSchedule->SendRefresh();
+    m_workAreas[0]->SendRefresh();
+    m_workAreas[1]->SendRefresh();
+}
+
+void CTavorinDoc::OnSettingChanged(SettingInfo*)
+{
+    Guard guard(m_guard);
+    if (guard.Entered())
+        SendMatrixRefreshes();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The document as receiver of its master lists
+
+void CTavorinDoc::OnBeforeInsert(HeaderCellListBase* list, int, CellBase2*, CommandList*)
+{
+    if (!m_guard)
+        ClearSelection();
+    (void)list;
+}
+
+void CTavorinDoc::OnAfterInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList*)
+{
+    if (list == m_hourList.get())
+        m_periodIndex.clear();
+    {
+        Guard guard(m_guard);
+        if (!guard.Entered())
+            return;
+        const int slots = GetPeriodsPerDay() * 5;
+        if (list == m_hourTypeList.get()) {
+            // Only hour types beyond the weekly slots have twins.
+            const auto* hourType = dynamic_cast<const CellHourType*>(cell);
+            if (hourType && hourType->GetWeekday() == 0 && index >= slots && CheckListCapacity(m_subjectList.get())) {
+                const int at = HourTypeToSubjectIndex(index);
+                if (at >= 0)
+                    if (CellPtr subject = CreateSubjectFromHourType(m_hourTypeList->GetSharedCell(cell)))
+                        m_subjectList->DoInsert(static_cast<unsigned>(at), subject, nullptr, false);
+            }
+        } else if (list == m_subjectList.get() && IsSharedSubject(cell)) {
+            const int at = SubjectToHourTypeIndex(index);
+            if (at >= 0)
+                if (CellPtr hourType = CreateHourTypeFromSubject(m_subjectList->GetSharedCell(cell)))
+                    m_hourTypeList->DoInsert(static_cast<unsigned>(at), hourType, nullptr, false);
+        }
+    }
+    OnReset(list);
+}
+
+void CTavorinDoc::OnBeforeDelete(HeaderCellListBase* list, int index, CellBase2*, CommandList*)
+{
+    Guard guard(m_guard);
+    if (!guard.Entered())
+        return;
+    if (list == m_hourTypeList.get()) {
+        if (index >= GetPeriodsPerDay() * 5) {
+            const int at = HourTypeToSubjectIndex(index);
+            if (at >= 0 && at < static_cast<int>(m_subjectList->GetCount()))
+                m_subjectList->DoDelete(static_cast<unsigned>(at), nullptr);
+        }
+    } else if (list == m_subjectList.get()) {
+        const int at = SubjectToHourTypeIndex(index);
+        if (at >= 0 && at < static_cast<int>(m_hourTypeList->GetCount()))
+            m_hourTypeList->DoDelete(static_cast<unsigned>(at), nullptr);
+    }
+    ClearSelection();
+}
+
+void CTavorinDoc::OnAfterDelete(HeaderCellListBase* list, int, CellBase2*, CommandList*)
+{
+    if (list == m_hourList.get())
+        m_periodIndex.clear();
+    if (!m_guard)
+        OnReset(list);
+}
+
+void CTavorinDoc::OnSwap(HeaderCellListBase* list, int first, int second)
+{
+    if (list == m_hourList.get())
+        m_periodIndex.clear();
+    {
+        Guard guard(m_guard);
+        if (!guard.Entered())
+            return;
+        if (list == m_hourTypeList.get()) {
+            const int slots = GetPeriodsPerDay() * 5;
+            const int a = HourTypeToSubjectIndex(first);
+            const int b = HourTypeToSubjectIndex(second);
+            const int count = static_cast<int>(m_subjectList->GetCount());
+            if (first >= slots && second >= slots && a >= 0 && b >= 0 && a < count && b < count)
+                m_subjectList->DoSwap(static_cast<unsigned>(a), static_cast<unsigned>(b));
+        } else if (list == m_subjectList.get()) {
+            const int a = SubjectToHourTypeIndex(first);
+            const int b = SubjectToHourTypeIndex(second);
+            const int count = static_cast<int>(m_hourTypeList->GetCount());
+            if (a >= 0 && b >= 0 && a < count && b < count)
+                m_hourTypeList->DoSwap(static_cast<unsigned>(a), static_cast<unsigned>(b));
+        }
+    }
+    OnReset(list);
+}
+
+void CTavorinDoc::OnClear(HeaderCellListBase* list) { OnSet(list, -1, nullptr, nullptr, nullptr); }
+
+void CTavorinDoc::OnReset(HeaderCellListBase* list) { OnSet(list, -1, nullptr, nullptr, nullptr); }
+
+void CTavorinDoc::FollowHomeRoom(int teacherIndex, CellBase2* oldCopy, CellBase2* newCell)
+{
+    if (teacherIndex < 0 || !newCell || HomeRoomName(oldCopy) == HomeRoomName(newCell))
+        return;
+    const CellPtr room = newCell->GetRefCell(0);
+    const unsigned cols = m_matrixTeacherHour->GetColCount();
+    for (MatrixBase2* matrix : {static_cast<MatrixBase2*>(m_matrixTeacherHour.get()),
+                                static_cast<MatrixBase2*>(m_matrixTeacherHourPlan.get())}) {
+        for (unsigned col = 0; col < cols; ++col) {
+            CellBase2* cell = matrix->GetCell(CPoint(static_cast<int>(col), teacherIndex));
+            const auto* lesson = dynamic_cast<const CellClass2*>(cell);
+            if (lesson && IsSharedSubject(lesson->GetSubject()))
+                cell->SetRefCell(1, room, CellKind::Room);
+        }
+    }
+}
+
+void CTavorinDoc::OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell, CommandList*)
+{
+    if (list == m_hourList.get())
+        m_periodIndex.clear();
+    Guard guard(m_guard);
+    if (!guard.Entered())
+        return;
+    if (index >= 0 && newCell) {
+        if (list == m_hourTypeList.get() && newCell->GetCellType() == CellKind::HourType &&
+            index >= GetPeriodsPerDay() * 5) {
+            const int at = HourTypeToSubjectIndex(index);
+            if (at >= 0 && at < static_cast<int>(m_subjectList->GetCount()))
+                if (CellPtr subject = CreateSubjectFromHourType(m_hourTypeList->GetSharedCell(newCell)))
+                    m_subjectList->DoSet(static_cast<unsigned>(at), subject, nullptr, false);
+        } else if (list == m_subjectList.get() && newCell->GetCellType() == CellKind::Subject) {
+            const int at = SubjectToHourTypeIndex(index);
+            if (at >= 0 && at < static_cast<int>(m_hourTypeList->GetCount()))
+                if (CellPtr hourType = CreateHourTypeFromSubject(m_subjectList->GetSharedCell(newCell)))
+                    m_hourTypeList->DoSet(static_cast<unsigned>(at), hourType, nullptr, false);
+        }
+    }
+    if (list == m_roomList.get())
+        RebuildReferenceMap();
+    if (list == m_hourTypeList.get())
+        InvalidateHourTypeCells(index);
+    if (list == m_teacherList.get())
+        FollowHomeRoom(index, oldCopy, newCell);
+
+    SendMatrixRefreshes();
+    m_sumRoomSubject->SendRefresh();
+    m_sumTeacherSubject->SendRefresh();
+    m_sumSubjectRoomWeek->SendRefresh();
+    m_matrixYearHour->SendRefresh();
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void CTavorinDoc::BringUpToDate()
+{
+    for (int kind : {CellKind::Subject, CellKind::Room, CellKind::Teacher, CellKind::Hour, CellKind::HourType,
+                     CellKind::SubjectRoom, CellKind::Week, CellKind::YearType, CellKind::Date, CellKind::FldName}) {
+        HeaderCellListPtr list = GetHeaderCellList(kind);
+        list->UpdateIndex();
+        for (const CellPtr& cell : list->GetCells())
+            if (cell)
+                cell->BringUpToDate();
+    }
+    EnsurePeriodIndex();
+    for (MatrixBase2* matrix : std::initializer_list<MatrixBase2*>{
+             m_sumRoomSubject.get(), m_sumTeacherSubject.get(), m_sumSubjectRoomWeek.get(), m_matrixYearSchedule.get()})
+        matrix->Update();
+}
