@@ -1,0 +1,119 @@
+#pragma once
+
+#include "CellBase2.h"
+#include "HeaderCellListBase.h"
+#include "MatrixBase2.h"
+#include "SerializeArchive.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class MatrixTeacherHour2;
+class MatrixWorkAreaList2;
+
+// The document file's own forms of cells, matrices and cell maps. Unlike the header lists, a matrix
+// stores a lesson by the one-byte positions of its teacher, class and subject, so these forms depend
+// on the master lists they are written against.
+
+// The lists a lesson's one-byte positions refer to.
+struct DocFileLists {
+    HeaderCellListPtr hours;
+    HeaderCellListPtr teachers;
+    HeaderCellListPtr rooms;
+    HeaderCellListPtr subjects;
+};
+
+namespace DocFileLimits {
+// A lesson's list positions are single bytes, and the byte equal to the list's size means "none".
+constexpr unsigned kMaxLessonListCount = 255;
+// Far beyond any school year (teachers x dated periods of a year are below a million places), yet
+// low enough that a damaged size cannot make the reader allocate much.
+constexpr std::uint64_t kMaxMatrixSide = 1u << 20;
+constexpr std::uint64_t kMaxMatrixCells = 1u << 24;
+// A period carries lessons, and nothing it carries carries periods again; a few levels are generous.
+constexpr int kMaxCellNesting = 4;
+} // namespace DocFileLimits
+
+// One cell record of a matrix block: the kind byte, then the fields of lessons and periods; any
+// other kind is its byte alone and reads back as an empty place.
+class SerializeCellBase : public SerializeBase {
+public:
+    // Storing: the cell (may be empty). Loading: the place the new cell goes to.
+    SerializeCellBase(CellPtr& cell, const DocFileLists& lists, int depth = 0)
+        : m_cell(cell), m_lists(lists), m_depth(depth)
+    {
+    }
+    ~SerializeCellBase() override = default;
+
+    // The whole record, kind byte included, by the archive's direction.
+    void Serialize(SerializeArchive& ar) override;
+    virtual void Store(SerializeArchive& ar);
+    // After the kind byte was read: builds the cell of that kind (none for kinds without fields).
+    virtual void Load(SerializeArchive& ar, int kind);
+
+private:
+    void StoreLesson(SerializeArchive& ar);
+    void StoreHour(SerializeArchive& ar);
+    void LoadLesson(SerializeArchive& ar);
+    void LoadHour(SerializeArchive& ar);
+
+    CellPtr& m_cell;
+    const DocFileLists& m_lists;
+    int m_depth;
+};
+
+// A matrix block: row count, column count, then the cell records row by row.
+class SerializeMatrixClass : public SerializeBase {
+public:
+    SerializeMatrixClass(const MatrixPtr& matrix, const DocFileLists& lists) : m_matrix(matrix), m_lists(lists) {}
+
+    void Store(SerializeArchive& ar);
+    // Reads one block into grid, sized rows x columns; empty places stay empty.
+    void Load(SerializeArchive& ar, CellGrid& grid);
+
+protected:
+    MatrixPtr m_matrix;
+    const DocFileLists& m_lists;
+};
+
+// The actual or planned teacher-hour matrix. Loading checks every lesson against the teacher of its
+// row (see RepairLessonTeacher) and binds the matrix to the hour and teacher lists.
+class SerializeTeacherHour : public SerializeMatrixClass {
+public:
+    using SerializeMatrixClass::SerializeMatrixClass;
+    ~SerializeTeacherHour() override = default;
+    void Serialize(SerializeArchive& ar) override;
+};
+
+// A holding place: loading empties it and appends every read cell, row by row.
+class SerializeWorkArea : public SerializeMatrixClass {
+public:
+    using SerializeMatrixClass::SerializeMatrixClass;
+    ~SerializeWorkArea() override = default;
+    void Serialize(SerializeArchive& ar) override;
+};
+
+// A map from cells to sets of cells of one header list, stored by list positions. The writer keeps
+// the entries' order, so the caller hands them in list-position order to get the same bytes each time.
+using MultiCellMap = std::vector<std::pair<CellPtr, CellVector>>;
+
+class SerializeMultiCellMap : public SerializeBase {
+public:
+    SerializeMultiCellMap(MultiCellMap& map, HeaderCellListBase* list) : m_map(map), m_list(list) {}
+    ~SerializeMultiCellMap() override = default;
+    // Loading empties the map first; a position outside the list is error type 19.
+    void Serialize(SerializeArchive& ar) override;
+
+private:
+    MultiCellMap& m_map;
+    HeaderCellListBase* m_list;
+};
+
+// The lesson repair of loading: a lesson at a teacher's row that names another teacher, or none but
+// a class, subject or comment, takes the row's teacher; each repair adds a line to the check log.
+// Answers whether it changed the lesson.
+bool RepairLessonTeacher(CellBase2* cell, const CellPtr& rowTeacher, int col, int row);
+// The check log of the lesson repair; empty when the trace folder does not exist.
+std::string LessonCheckLogPath();

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "SerializeArchive.h"
+
+#include <string>
+#include <string_view>
+
+// The tagged sections at the end of the document file: a tag text, then that section's payload.
+// Sections carry no length, so a reader that meets a tag it does not know takes the tag alone and
+// reads what follows as the next tag; a newer writer therefore adds tags only where their payload is
+// empty or itself reads as plausible tags.
+namespace DocFileTags {
+
+// Longest tag this reader takes for one; every known tag is far shorter.
+constexpr std::size_t kMaxTagBytes = 64;
+
+enum class TagRead {
+    Tag,         // a tag was read
+    End,         // the file ended before or inside the tag: the sections are over
+    Implausible, // not a tag: unknown payload of a newer writer, or damage; nothing was consumed
+};
+
+// Reads the next tag, checking its stored bytes first: 1 to kMaxTagBytes printable CP932 bytes.
+TagRead ReadTag(SerializeArchive& ar, std::string& tag);
+
+// Whether stored bytes could be a tag: printable single bytes (ASCII, half-width katakana) and
+// complete double-byte characters, at least one byte, at most kMaxTagBytes.
+bool IsPlausibleTagBytes(std::string_view bytes);
+
+// The load warning of a file whose remaining sections cannot be read.
+std::string UnreadablePartWarning();
+
+} // namespace DocFileTags
