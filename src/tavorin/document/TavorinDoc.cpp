@@ -69,6 +69,10 @@ CTavorinDoc::~CTavorinDoc()
     m_carriedSelection.clear();
     m_copiedSelection.clear();
     m_commandManager.Clear();
+    // The summaries point at each other without owning: unlink them before the members go.
+    m_sumTeacherSubject->SetWeekSum(nullptr);
+    m_sumTeacherSubject->SetClassSum(nullptr);
+    m_sumSubjectRoomWeek->SetClassSum(nullptr);
 }
 
 void CTavorinDoc::CreateMatrices()

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "TavorinDoc.h"
+
+#include "CellLesson.h"
+#include "CellPeriod.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A small school put into a document the way a loaded file or a new year leaves it: master lists,
+// the calendar of one school year, the dated periods, the timetables and the derived lists.
+struct SchoolSpec {
+    int year = 2024;
+    int periods = 6;
+    std::vector<std::string> grades = {"1年", "2年", "3年"};
+    std::vector<std::string> rooms = {"1-1", "2-1", "3-1"};        // grade by the leading digit
+    std::vector<std::string> subjects = {"国語", "数学", "英語"};
+    std::vector<std::string> teachers = {"佐藤", "鈴木", "高橋"};   // teaching every subject
+};
+
+inline CellVector Named(const std::vector<std::string>& names, const std::function<CellPtr(const std::string&)>& make)
+{
+    CellVector cells;
+    for (const std::string& name : names)
+        cells.push_back(make(name));
+    return cells;
+}
+
+inline void BuildSchool(CTavorinDoc& doc, const SchoolSpec& spec)
+{
+    doc.GetYearSchedule()->SetHourNum(static_cast<unsigned>(spec.periods));
+    doc.GetYearTypeListPtr()->SetCells(Named(spec.grades, [](const std::string& n) {
+        auto grade = std::make_shared<CellYearType>();
+        grade->SetName(n);
+        return grade;
+    }), false);
+    CellVector slots;
+    for (int w = 1; w <= 5; ++w)
+        for (int p = 0; p < spec.periods; ++p) {
+            auto slot = std::make_shared<CellHourType>();
+            slot->SetName(p < 9 ? DayHourText(w, p) : DayHourText(w, 0) + std::to_string(p));
+            slots.push_back(slot);
+        }
+    doc.GetHourTypeList()->SetCells(slots, true);
+    doc.GetRoomList()->SetCells(Named(spec.rooms, [&](const std::string& n) {
+        auto room = std::make_shared<CellRoom2>();
+        room->SetName(n);
+        const size_t grade = static_cast<size_t>(n[0] - '1');
+        if (grade < spec.grades.size())
+            room->GetYearTypeRef().SetName(spec.grades[grade]);
+        return room;
+    }), false);
+    doc.GetSubjectList()->SetCells(Named(spec.subjects, [](const std::string& n) {
+        return std::make_shared<CellSubject2>(n, "", true, false, true, true, false, false, false, 0);
+    }), false);
+    doc.GetTeacherList()->SetCells(Named(spec.teachers, [&](const std::string& n) {
+        auto teacher = std::make_shared<CellTeacher2>();
+        teacher->SetName(n);
+        for (const CellPtr& subject : doc.GetSubjectList()->GetCells())
+            teacher->AddSubject(subject);
+        return teacher;
+    }), false);
+    doc.RebuildReferenceMap();
+
+    doc.GetYearSchedule()->InitCalendar(doc.GetMatrixYearSchedule(), spec.year,
+                                        static_cast<unsigned>(spec.grades.size()), nullptr);
+    CellVector hours;
+    for (const YearSchedule::DayInfo& day : doc.GetYearSchedule()->GetDayList()) {
+        const Date date = day.GetDate();
+        for (int p = 1; p <= spec.periods; ++p)
+            hours.push_back(std::make_shared<CellHour2>(date, p));
+    }
+    doc.GetHourList()->SetCells(hours, true);
+    doc.GetMatrixTeacherHour()->Init(doc.GetHourList(), doc.GetTeacherList(), {}, std::make_shared<CellClass2>());
+    doc.GetMatrixTeacherHourPlan()->Init(doc.GetHourList(), doc.GetTeacherList(), {}, std::make_shared<CellClass2>());
+    for (int i = 0; i < CTavorinDoc::kWeekPatternCount; ++i)
+        doc.GetTeacherSchedule(i)->InitEmpty(i);
+    doc.FinishLoading();
+    doc.SetModifiedFlag(false);
+}
+
+// The column of period p (from 1) of the plan's day row d in the dated timetables: every day of the
+// calendar, weekends too, has its periods.
+inline int PeriodColumn(CTavorinDoc& doc, int dayRow, int period)
+{
+    return dayRow * doc.GetPeriodsPerDay() + period - 1;
+}
+
+inline CellPtr Master(CTavorinDoc& doc, int kind, const std::string& name)
+{
+    return doc.GetHeaderCellList(kind)->GetCellByName(name);
+}
+
+// Puts a lesson into a matrix as one undo step.
+inline bool PutLesson(CTavorinDoc& doc, MatrixBase2& matrix, const CPoint& pos, const std::string& teacher,
+                      const std::string& room, const std::string& subject)
+{
+    auto lesson = std::make_shared<CellClass2>(Master(doc, CellKind::Teacher, teacher),
+                                               room.empty() ? CellPtr() : Master(doc, CellKind::Room, room),
+                                               subject.empty() ? CellPtr() : Master(doc, CellKind::Subject, subject));
+    auto list = std::make_shared<CommandList>();
+    list->Add(matrix.SetCell(pos, lesson));
+    return doc.CommitCommands(list);
+}
