@@ -1,0 +1,255 @@
+#include "DocEdit.h"
+
+#include "CellLesson.h"
+#include "CellMaster.h"
+#include "DocShell.h"
+#include "Log.h"
+#include "SettingInfo.h"
+#include "TavorinDoc.h"
+
+#include <exception>
+
+namespace {
+
+void TraceCommitFailure(const char* what) noexcept
+{
+    try {
+        Log log("DocEdit", true, false);
+        log.Write("commit failed: %s", what);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+DocEdit::DocEdit(CTavorinDoc& doc, CommandList* list) : m_doc(doc), m_list(list)
+{
+    if (DocShell* shell = GetDocShell())
+        shell->BeginBusy();
+    CellBase2::EnableCellChangeTracking(true);
+    if (!m_list) {
+        m_ownList = std::make_shared<CommandList>();
+        m_list = m_ownList.get();
+    }
+}
+
+DocEdit::~DocEdit()
+{
+    // An exception leaving an operation still commits what was recorded; nothing may escape from here.
+    try {
+        Commit();
+    } catch (const std::exception& e) {
+        TraceCommitFailure(e.what());
+    } catch (...) {
+        TraceCommitFailure("unknown exception");
+    }
+    CellBase2::EnableCellChangeTracking(false);
+    if (DocShell* shell = GetDocShell())
+        shell->EndBusy();
+}
+
+bool DocEdit::Record(const CommandPtr& command)
+{
+    return m_list->Add(command);
+}
+
+void DocEdit::NoteChanged(const CPoint& pos, const CellPtr& previous)
+{
+    m_changed.emplace(pos, previous);
+}
+
+void DocEdit::AddNewSelection(const CPoint& pos)
+{
+    m_newSelection.emplace_back(m_doc.GetCurrentMatrix().get(), pos, SELKIND_CELL);
+}
+
+bool DocEdit::IsMainReadOnly() const
+{
+    const MatrixPtr& main = m_doc.GetCurrentMatrix();
+    return !main || main->IsSharedCells();
+}
+
+bool DocEdit::Commit(const std::vector<SelCellInfo>& selection)
+{
+    if (m_committed)
+        return false;
+    m_committed = 1;
+    bool result = false;
+    if (!m_changed.empty())
+        result = Recalculate();
+    if (!m_ownList)
+        return result;
+    if (!m_list->IsEmpty())
+        result |= m_doc.GetCommandManager().AddCommand(m_ownList);
+    if (!result)
+        return false;
+    m_doc.SetModifiedFlag(true);
+    if (!m_newSelection.empty()) {
+        m_doc.ClearSelection();
+        m_doc.SetSelection(m_newSelection, false);
+    } else if (selection.empty()) {
+        m_doc.RefreshSelection();
+    } else {
+        m_doc.SetSelection(selection, false);
+    }
+    m_doc.NotifyDataChanged();
+    return true;
+}
+
+namespace {
+
+bool SameKindAndName(const CellBase2* a, const CellBase2* b)
+{
+    return a && b && a->GetCellType() == b->GetCellType() && a->IsSameName(*b);
+}
+
+// Both absent, or both present with the same kind and name.
+bool SameOrBothAbsent(const CellBase2* a, const CellBase2* b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return SameKindAndName(a, b);
+}
+
+// The grade whose hour type decides where a timetable lesson of that row lands in the dated schedules;
+// gradeCount (the common hour type) when none applies.
+int LessonGradeIndex(const CellBase2* cell, const CellBase2* rowTeacher, int gradeCount)
+{
+    int index = -1;
+    const auto* lesson = dynamic_cast<const CellClass2*>(cell);
+    if (lesson && lesson->GetRoom()) {
+        index = lesson->GetRoom()->GetMinYearTypeIndex();
+    } else if (const auto* teacher = dynamic_cast<const CellTeacher2*>(rowTeacher)) {
+        const CellPtr home = teacher->GetHomeRoom();
+        if (const auto* room = dynamic_cast<const CellRoom2*>(home.get()))
+            index = room->GetMinYearTypeIndex();
+        else
+            index = teacher->GetYearTypeIndex();
+    }
+    if (index < 0 || index >= gradeCount)
+        return gradeCount;
+    return index;
+}
+
+bool SameHourType(const CellBase2* a, const CellBase2* b)
+{
+    return a && b && (a == b || a->IsSameTypeAndName(b));
+}
+
+// Mutes a matrix for its lifetime; unmuting sends nothing.
+class MuteScope {
+public:
+    explicit MuteScope(MatrixBase2* matrix) : m_matrix(matrix), m_was(matrix && matrix->IsMuted())
+    {
+        if (m_matrix)
+            m_matrix->SetMute(true);
+    }
+    ~MuteScope()
+    {
+        if (m_matrix)
+            m_matrix->SetMute(m_was);
+    }
+    MuteScope(const MuteScope&) = delete;
+    MuteScope& operator=(const MuteScope&) = delete;
+
+private:
+    MatrixBase2* m_matrix;
+    bool m_was;
+};
+
+} // namespace
+
+bool DocEdit::Recalculate()
+{
+    MatrixBase2* timetable = m_doc.GetCurrentMatrix().get();
+    if (!timetable || timetable != m_doc.GetTeacherScheduleMatrix(-1).get() || timetable->IsSharedCells() ||
+        m_changed.empty())
+        return false;
+    YearSchedule* plan = m_doc.GetYearSchedule().get();
+    MatrixBase2* actual = m_doc.GetMatrixTeacherHour().get();
+    MatrixBase2* planned = m_doc.GetMatrixTeacherHourPlan().get();
+    if (!plan || !actual || !planned)
+        return false;
+
+    const DateRange range = m_doc.GetTeacherScheduleDateRange();
+    const int firstDay = plan->GetDayIdx(range.start.GetTime());
+    const int lastDay = plan->GetDayIdx(range.end.GetTime());
+    const SettingInfo& settings = SettingInfo::Instance();
+    const bool guard = settings.GetBool(SettingInfo::BOOL_ENABLE_MOVE_LIMIT) &&
+                       settings.GetBool(SettingInfo::BOOL_LIMIT_DIFF_TEACHER_SCHEDULE);
+    const int periods = static_cast<int>(plan->GetHourNum());
+    const int grades = static_cast<int>(m_doc.GetYearTypeListPtr()->GetCount());
+    const int weekKinds = plan->GetWeekABNum();
+    const int pattern = m_doc.GetTeacherScheduleIndex();
+
+    std::map<int, std::map<int, CellPtr>> byColumn;
+    for (const auto& [pos, previous] : m_changed)
+        byColumn[pos.x][pos.y] = previous;
+
+    const size_t recordedBefore = m_list->GetCount();
+    {
+        MuteScope muteActual(actual);
+        MuteScope mutePlanned(planned);
+        const int colCount = static_cast<int>(timetable->GetColCount());
+        const int rowCount = static_cast<int>(timetable->GetRowCount());
+        std::vector<CellBase2*> types(static_cast<size_t>(grades) + 1);
+        for (const auto& [x, rows] : byColumn) {
+            if (x < 0 || x >= colCount || rows.empty())
+                continue;
+            const CellPtr header = timetable->GetColHeaderCell(CPoint(x, -1));
+            if (!header)
+                continue;
+            for (int d = firstDay; firstDay >= 0 && d <= lastDay; ++d) {
+                const YearSchedule::DayInfo& day = plan->GetDayList()[static_cast<size_t>(d)];
+                if (weekKinds != 1 && day.GetWeekABIdx() != pattern)
+                    continue;
+                for (int p = 0; p < periods; ++p) {
+                    for (int g = 0; g < grades; ++g)
+                        types[static_cast<size_t>(g)] =
+                            day.GetHourType(static_cast<unsigned>(g), static_cast<unsigned>(p), false);
+                    types[static_cast<size_t>(grades)] =
+                        day.GetHourType(static_cast<unsigned>(grades), static_cast<unsigned>(p), true);
+                    const CPoint at(d * periods + p, 0);
+                    for (const auto& [y, old] : rows) {
+                        if (y < 0 || y >= rowCount)
+                            continue;
+                        const CellPtr teacher = timetable->GetRowHeaderCell(CPoint(0, y));
+                        if (!teacher)
+                            continue;
+                        const CPoint c(at.x, y);
+                        const bool same = !guard || SameOrBothAbsent(actual->GetCell(c), planned->GetCell(c));
+                        CellBase2* cur = actual->GetCell(c);
+                        if (old && cur && SameKindAndName(cur, old.get())) {
+                            const int g = LessonGradeIndex(cur, teacher.get(), grades);
+                            if (SameHourType(types[static_cast<size_t>(g)], header.get()) && same)
+                                Record(actual->SetCell(c, nullptr));
+                        }
+                        CellBase2* plannedCur = planned->GetCell(c);
+                        if (old && plannedCur && SameKindAndName(plannedCur, old.get())) {
+                            const int g = LessonGradeIndex(plannedCur, teacher.get(), grades);
+                            if (SameHourType(types[static_cast<size_t>(g)], header.get()))
+                                Record(planned->SetCell(c, nullptr));
+                        }
+                        const CellPtr& now = timetable->GetCellPtr(CPoint(x, y));
+                        const int g = (!now || now->GetCellType() != CellKind::Lesson)
+                                          ? grades
+                                          : LessonGradeIndex(now.get(), teacher.get(), grades);
+                        if (!SameHourType(types[static_cast<size_t>(g)], header.get()))
+                            continue;
+                        if (same)
+                            Record(actual->SetCell(c, now));
+                        Record(planned->SetCell(c, now));
+                    }
+                }
+            }
+        }
+    }
+    const bool recorded = m_list->GetCount() > recordedBefore;
+    if (recorded) {
+        if (!m_list->IsReceiver(actual))
+            m_list->AddReceiver(actual);
+        if (!m_list->IsReceiver(planned))
+            m_list->AddReceiver(planned);
+    }
+    return recorded;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "CellBase2.h"
+#include "CellPosition.h"
+#include "Command.h"
+#include "Date.h"
+#include "SelCellInfo.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTavorinDoc;
+class HeaderCellListBase;
+class MatrixBase2;
+
+// Ordered by row, then column (signed), as the recalculation walks the changes.
+struct PointLessYX {
+    bool operator()(const CPoint& a, const CPoint& b) const { return a.y < b.y || (a.y == b.y && a.x < b.x); }
+};
+
+// One edit of the document: construct it on the stack, call primitives, then Commit (or let the
+// destructor commit). Every primitive asks the model for the change, which is made at once, and
+// records the done command; true when it recorded at least one. The commit first carries an edited
+// timetable into the teachers' dated schedules, then hands the whole list to the undo history as one
+// step, marks the document modified, sets or refreshes the selection and sends the redraw event.
+//
+// Constructed with another transaction's command list, the transaction nests: its commit only runs
+// the recalculation and leaves the undo step, the modified flag and the events to the owner of the
+// list. Committed once; later commits return false.
+//
+// The changed-cell map keeps, for each position of the main matrix changed in this transaction, the
+// cell that stood there before the first change, so that the recalculation finds in the dated
+// schedules the lesson they held before the edit even when a move clears and then rewrites a place.
+class DocEdit {
+public:
+    explicit DocEdit(CTavorinDoc& doc, CommandList* list = nullptr);
+    virtual ~DocEdit();
+    DocEdit(const DocEdit&) = delete;
+    DocEdit& operator=(const DocEdit&) = delete;
+
+    bool Commit(const std::vector<SelCellInfo>& selection = {});
+    bool IsCommitted() const { return m_committed != 0; }
+
+    CTavorinDoc& GetDoc() const { return m_doc; }
+    CommandList* GetCommandList() const { return m_list; }
+    // Appends a done command; false for an empty one.
+    bool Record(const CommandPtr& command);
+    const std::map<CPoint, CellPtr, PointLessYX>& GetChangedCells() const { return m_changed; }
+    const std::vector<SelCellInfo>& GetNewSelection() const { return m_newSelection; }
+
+    // --- cells of the main matrix and the holding place (DocEditPrimitives.cpp) ---
+    bool SetCell(const CPoint& pos, const CellPtr& cell);
+    bool SetCells(const std::vector<CPoint>& positions, const CellVector& cells);
+    bool SetCellFromText(const CPoint& pos, const std::string& text);
+    bool MoveCellToWorkArea(const CPoint& pos, bool deleteOnly, int index);
+    bool MoveCellsToWorkArea(const std::vector<CPoint>& positions, bool deleteOnly, int firstIndex);
+    bool DeleteWorkAreaCell(const CPoint& pos);
+    bool RemoveCellsFromWorkArea(const CellVector& cells);
+    bool MoveConflictsToWorkArea(const CellPtr& lesson, const CPoint& pos);
+    bool MoveCells(const std::vector<CPoint>& sources, const std::vector<CPoint>& targets);
+    bool SwapCandidates(const std::vector<CPoint>& sources, const std::vector<CPoint>& targets);
+    bool MoveWorkAreaCell(const CPoint& source, const CPoint& target);
+    bool SwapHourColumns(int first, int second);
+    bool RevertCellToPlan(const CPoint& pos);
+    // Moves a lesson that a drop or paste is about to overwrite into the holding place.
+    bool HoldDisplacedLesson(const CPoint& pos);
+    int UpdatePlanFromActual(bool all, const Date& start);
+
+    // --- master lists, year plan and timetables (DocEditPlanPrimitives.cpp) ---
+    bool SetHeaderCell(int index, const CellPtr& cell);
+    bool SwapHeaderCell(HeaderCellListBase* list, int first, int second);
+    bool SetHourType(int day, int grade, int period, CellBase2* hourType);
+    bool SetFldText(int day, int type, const std::string& text);
+    bool SetDefaultHourType(const CPoint& pos, const CellPtr& hourType);
+    bool SetSumCell(const CPoint& pos, const CellPtr& cell);
+    bool SetWeekNoAB(int day, int type, const std::string& text, bool reletter);
+    bool CopyYearScheduleCell(const CPoint& source, const CPoint& target);
+    bool ClearYearScheduleCell(int day, int type);
+    bool CopyTeacherSchedule(int source, int target, bool keep);
+
+private:
+    bool Recalculate();
+    // Keeps the first previous cell of a position.
+    void NoteChanged(const CPoint& pos, const CellPtr& previous);
+    void AddNewSelection(const CPoint& pos);
+    bool IsMainReadOnly() const;
+    // Rewrites both teacher-hour matrices for the days [first, end) from the timetables.
+    bool ReapplyTimetables(int firstDay, int endDay, int& doubleAnswer, int& overwriteAnswer);
+    bool ClearDaysOfTeacherHours(int firstDay, int endDay);
+
+    std::vector<SelCellInfo> m_newSelection;
+    std::map<CPoint, CellPtr, PointLessYX> m_changed;
+    CTavorinDoc& m_doc;
+    CommandListPtr m_ownList;
+    CommandList* m_list;
+    unsigned char m_committed = 0;
+};

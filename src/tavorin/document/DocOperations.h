@@ -1,0 +1,63 @@
+#pragma once
+
+#include "CellBase2.h"
+#include "CellPosition.h"
+#include "SelCellInfo.h"
+#include "YearScheduleFiledType.h"
+
+#include <string>
+#include <vector>
+
+class CTavorinDoc;
+class MatrixBase2;
+
+// The document's editing operations: each opens one DocEdit, records its changes through the
+// primitives and commits once, so each call is one undo step; each returns whether the document
+// changed. Refusals found before the edit leave no trace.
+class DocOperations {
+public:
+    explicit DocOperations(CTavorinDoc& doc) : m_doc(doc) {}
+
+    // --- the holding place (DocWorkArea.cpp) ---
+    bool MoveCellsToWorkArea(const CPoint& grabbed, const std::vector<CPoint>& dragged, const CPoint& drop);
+    bool MoveSelectionToWorkArea(const CPoint& point);
+    bool MoveCellsInWorkArea(const CPoint& grabbed, const std::vector<CPoint>& dragged, const CPoint& drop);
+    // Each held cell goes to drop + (its row - the grabbed row); cells that cannot go there stay held.
+    bool MoveCellsFromWorkArea(const CPoint& grabbed, const std::vector<CPoint>& dragged, const CPoint& drop);
+    bool ClearWorkArea();
+    bool DeleteSameWorkAreaCells();
+
+    // --- moves in the main grid (DocTimetableMoves.cpp) ---
+    bool MoveHourColumns(const CPoint& grabbed, const std::vector<CPoint>& dragged, const CPoint& drop);
+    bool MoveCellsInMatrix(const CPoint& grabbed, const std::vector<CPoint>& dragged, const CPoint& drop);
+
+    // --- the year plan (DocYearPlanEdits.cpp) ---
+    bool MoveCellsInYearSchedule(const CPoint& grabbed, const std::vector<CPoint>& dragged, const CPoint& drop);
+    bool SetSelectedFldText(const std::string& text);
+    bool SetDayReportText(int day, int type, const std::string& text);
+    bool SetSelectedHourTypes(const CellPtr& hourType);
+    bool SetSelectedWeekNoAB(bool setWeekNo, bool setLetter, bool clearWeekNo, unsigned letterIndex, bool dayFlag);
+    bool SetDayFldText(int day, int type, const std::string& text);
+    bool SetSelectedDefaultHourType(const std::string& name);
+    // True when the custom field list changed; a change of the standard names alone is recorded too.
+    bool SetYearScheduleFldNames(const CellVector& customList, const std::vector<YearScheduleFiledType::FiledType>& stdTypes,
+                                 const std::vector<std::string>& stdNames);
+    bool SetCells(const std::vector<CPoint>& positions, const CellVector& cells, MatrixBase2* matrix);
+
+    // --- delete and copy (DocClipboardOps.cpp) ---
+    bool Copy();
+    std::string CopyText();
+    bool DeleteSelection(bool discard);
+
+    // --- paste (DocPaste.cpp) ---
+    bool Paste();
+    bool PasteText();
+
+private:
+    bool PasteIntoMainGrid(const std::vector<SelCellInfo>& targets, const std::vector<SelCellInfo>& copied);
+    bool PasteIntoYearPlan(const std::vector<SelCellInfo>& targets, const std::vector<SelCellInfo>& copied);
+    bool PasteTextIntoTeacherHours(const std::vector<SelCellInfo>& targets, int minX, int minY,
+                                   const std::vector<std::vector<std::string>>& rows);
+
+    CTavorinDoc& m_doc;
+};

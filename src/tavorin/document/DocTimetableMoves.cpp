@@ -1,0 +1,62 @@
+#include "DocOperations.h"
+
+#include "DocEdit.h"
+#include "SettingInfo.h"
+#include "TavorinDoc.h"
+
+#include <algorithm>
+
+bool DocOperations::MoveHourColumns(const CPoint& grabbed, const std::vector<CPoint>& dragged, const CPoint& drop)
+{
+    MatrixBase2* main = m_doc.GetCurrentMatrix().get();
+    if (!main)
+        return false;
+    const int delta = drop.x - grabbed.x;
+    std::vector<int> columns{grabbed.x};
+    for (const CPoint& p : dragged)
+        if (std::find(columns.begin(), columns.end(), p.x) == columns.end())
+            columns.push_back(p.x);
+    // Against the direction of the move, so that a block of neighbouring columns arrives intact.
+    if (delta > 0)
+        std::sort(columns.rbegin(), columns.rend());
+    else
+        std::sort(columns.begin(), columns.end());
+    DocEdit edit(m_doc);
+    for (int column : columns)
+        edit.SwapHourColumns(column, column + delta);
+    return edit.Commit({SelCellInfo(main, CPoint(drop.x, -1), SELKIND_COL)});
+}
+
+bool DocOperations::MoveCellsInMatrix(const CPoint& grabbed, const std::vector<CPoint>& dragged, const CPoint& drop)
+{
+    MatrixBase2* main = m_doc.GetCurrentMatrix().get();
+    if (!main)
+        return false;
+    CPoint target = drop;
+    const SettingInfo& settings = SettingInfo::Instance();
+    if (settings.GetBool(SettingInfo::BOOL_ENABLE_MOVE_LIMIT) && settings.GetBool(SettingInfo::BOOL_LIMIT_SAME_TEACHER))
+        target.y = grabbed.y;
+    if (target == grabbed)
+        return false;
+    auto holdsCell = [&](const CPoint& p) { return main->IsValidPos(p) && main->GetCell(p) != nullptr; };
+    std::vector<CPoint> sources;
+    if (holdsCell(grabbed))
+        sources.push_back(grabbed);
+    for (const CPoint& p : dragged)
+        if (p != grabbed && std::find(sources.begin(), sources.end(), p) == sources.end() && holdsCell(p))
+            sources.push_back(p);
+    const CPoint offset(target.x - grabbed.x, target.y - grabbed.y);
+    std::vector<SelCellInfo> selection;
+    for (const CPoint& s : sources)
+        if (s != grabbed)
+            selection.emplace_back(main, CPoint(s.x + offset.x, s.y + offset.y), SELKIND_CELL);
+    DocEdit edit(m_doc);
+    if (!sources.empty()) {
+        const CPoint shift(target.x - sources.front().x, target.y - sources.front().y);
+        std::vector<CPoint> targets;
+        for (const CPoint& s : sources)
+            targets.emplace_back(s.x + shift.x, s.y + shift.y);
+        edit.MoveCells(sources, targets);
+    }
+    return edit.Commit(selection);
+}

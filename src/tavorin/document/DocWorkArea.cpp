@@ -1,0 +1,176 @@
+#include "DocOperations.h"
+
+#include "DocEdit.h"
+#include "DocPlacementRules.h"
+#include "MatrixWorkAreaList2.h"
+#include "TavorinDoc.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+std::vector<SelCellInfo> WorkAreaRows(MatrixBase2* area, int first, int count)
+{
+    std::vector<SelCellInfo> rows;
+    for (int i = 0; i < count; ++i)
+        rows.emplace_back(area, CPoint(0, first + i), SELKIND_CELL);
+    return rows;
+}
+
+bool TimetableLocked(CTavorinDoc& doc)
+{
+    const MatrixPtr& main = doc.GetCurrentMatrix();
+    return doc.GetViewMatrixType() == 1 && (!main || main->IsSharedCells());
+}
+
+} // namespace
+
+bool DocOperations::MoveCellsToWorkArea(const CPoint& grabbed, const std::vector<CPoint>& dragged, const CPoint& drop)
+{
+    MatrixBase2* main = m_doc.GetCurrentMatrix().get();
+    MatrixWorkAreaList2* area = m_doc.GetCurrentWorkArea().get();
+    if (!main || !area)
+        return false;
+    const bool column = grabbed.y < 0;
+    const CellPtr cell = column ? main->GetColHeaderCell(CPoint(grabbed.x, -1))
+                                : (main->IsValidPos(grabbed) ? main->GetCellPtr(grabbed) : CellPtr());
+    if (!cell)
+        return false;
+    // Held cells go to the end whenever the holding place is grouped, so the selection follows them there.
+    const bool append = drop.y < 0 || m_doc.GetWorkAreaDistType() != 0;
+    const int before = static_cast<int>(area->GetRowCount());
+    DocEdit edit(m_doc);
+    if (column) {
+        edit.MoveCellToWorkArea(CPoint(grabbed.x, -1), false, drop.y);
+        const int row = append ? static_cast<int>(area->GetRowCount()) - 1 : drop.y;
+        return edit.Commit(WorkAreaRows(area, row, 1));
+    }
+    std::vector<CPoint> sources{grabbed};
+    for (const CPoint& p : dragged) {
+        if (std::find(sources.begin(), sources.end(), p) != sources.end() || !main->IsValidPos(p))
+            continue;
+        const CellBase2* c = main->GetCell(p);
+        if (c && !c->IsEmpty())
+            sources.push_back(p);
+    }
+    const int first = append ? before : drop.y;
+    edit.MoveCellsToWorkArea(sources, false, drop.y);
+    const int inserted = static_cast<int>(area->GetRowCount()) - before;
+    return edit.Commit(WorkAreaRows(area, first, append ? inserted : static_cast<int>(sources.size())));
+}
+
+bool DocOperations::MoveSelectionToWorkArea(const CPoint& point)
+{
+    MatrixBase2* main = m_doc.GetCurrentMatrix().get();
+    MatrixWorkAreaList2* area = m_doc.GetCurrentWorkArea().get();
+    if (!main || !area)
+        return false;
+    std::vector<CPoint> positions;
+    CellVector cells;
+    if (m_doc.GetSelectedCells(main, positions, cells, true) == 0)
+        return false;
+    const bool anyHeader = std::any_of(positions.begin(), positions.end(), [](const CPoint& p) { return p.y < 0; });
+    const bool anyCell = std::any_of(positions.begin(), positions.end(), [](const CPoint& p) { return p.y >= 0; });
+    if (anyHeader && anyCell)
+        return false;
+    const bool append = point.y < 0 || m_doc.GetWorkAreaDistType() != 0;
+    const int before = static_cast<int>(area->GetRowCount());
+    DocEdit edit(m_doc);
+    edit.MoveCellsToWorkArea(positions, false, point.y);
+    const int inserted = static_cast<int>(area->GetRowCount()) - before;
+    return edit.Commit(WorkAreaRows(area, append ? before : point.y, append ? inserted : static_cast<int>(positions.size())));
+}
+
+bool DocOperations::MoveCellsInWorkArea(const CPoint& grabbed, const std::vector<CPoint>& dragged, const CPoint& drop)
+{
+    MatrixWorkAreaList2* area = m_doc.GetCurrentWorkArea().get();
+    if (!area || TimetableLocked(m_doc))
+        return false;
+    DocEdit edit(m_doc);
+    edit.MoveWorkAreaCell(grabbed, drop);
+    std::set<CPoint> handled{grabbed};
+    for (const CPoint& p : dragged) {
+        if (!handled.insert(p).second)
+            continue;
+        edit.MoveWorkAreaCell(p, CPoint(p.x + drop.x - grabbed.x, p.y + drop.y - grabbed.y));
+    }
+    return edit.Commit(WorkAreaRows(area, drop.y, 1));
+}
+
+bool DocOperations::MoveCellsFromWorkArea(const CPoint& grabbed, const std::vector<CPoint>& dragged, const CPoint& drop)
+{
+    MatrixBase2* main = m_doc.GetCurrentMatrix().get();
+    MatrixWorkAreaList2* area = m_doc.GetCurrentWorkArea().get();
+    if (!main || !area || TimetableLocked(m_doc))
+        return false;
+    const CPoint grabbedRow(0, grabbed.y);
+    const CellPtr grabbedCell = area->IsValidPos(grabbedRow) ? area->GetCellPtr(grabbedRow) : CellPtr();
+    if (!DocRules::CanPlaceCell(m_doc, drop, grabbedCell.get()))
+        return false;
+
+    std::vector<int> rows{grabbed.y};
+    for (const CPoint& p : dragged)
+        if (std::find(rows.begin(), rows.end(), p.y) == rows.end())
+            rows.push_back(p.y);
+    DocEdit edit(m_doc);
+    std::vector<int> placed;
+    for (int row : rows) {
+        const CPoint held(0, row);
+        if (!area->IsValidPos(held))
+            continue;
+        const CellPtr cell = area->GetCellPtr(held);
+        const CPoint target = drop.y < 0 ? CPoint(drop.x, drop.y) : CPoint(drop.x, drop.y + row - grabbed.y);
+        if (!cell || !DocRules::CanPlaceCell(m_doc, target, cell.get()))
+            continue;
+        if (cell->GetCellType() == CellKind::Lesson)
+            edit.HoldDisplacedLesson(target);
+        // The held row goes only once its cell is in the grid, so a refused write loses nothing.
+        if (edit.SetCell(target, cell))
+            placed.push_back(row);
+    }
+    std::sort(placed.rbegin(), placed.rend());
+    for (int row : placed)
+        edit.DeleteWorkAreaCell(CPoint(0, row));
+    const int selectKind = drop.y < 0 ? SELKIND_COL : SELKIND_CELL;
+    return edit.Commit({SelCellInfo(main, drop, selectKind)});
+}
+
+bool DocOperations::ClearWorkArea()
+{
+    MatrixWorkAreaList2* area = m_doc.GetCurrentWorkArea().get();
+    if (!area || TimetableLocked(m_doc))
+        return false;
+    DocEdit edit(m_doc);
+    while (area->GetRowCount() > 0)
+        if (!edit.Record(area->Delete(0)))
+            break;
+    return edit.Commit();
+}
+
+bool DocOperations::DeleteSameWorkAreaCells()
+{
+    MatrixWorkAreaList2* area = m_doc.GetCurrentWorkArea().get();
+    if (!area || area->IsSharedCells())
+        return false;
+    CellVector selected;
+    for (SelCellInfo& record : m_doc.GetSelection())
+        if (CellPtr cell = record.GetCell())
+            selected.push_back(cell);
+    std::vector<SelCellInfo> rows;
+    const int count = static_cast<int>(area->GetRowCount());
+    for (int row = 0; row < count; ++row) {
+        const CellBase2* held = area->GetCell(CPoint(0, row));
+        if (!held)
+            continue;
+        for (const CellPtr& cell : selected)
+            if (held->IsSameTypeAndName(cell.get())) {
+                rows.emplace_back(area, CPoint(0, row), SELKIND_CELL);
+                break;
+            }
+    }
+    if (rows.empty())
+        return false;
+    m_doc.SetSelection(rows, false);
+    return DeleteSelection(false);
+}
