@@ -1,8 +1,10 @@
-// bench-deps: tavorin_model
+// bench-deps: tavorin_schoolyear
 // Times the summaries on a large school: 30 classes, 60 teachers, 25 subjects, 6 periods on 6 days
 // for 40 weeks. For each summary: a full recount, and the update after one lesson edit.
 
 #include "../tests/tavorin/model/MatrixSumTestSupport.h"
+#include "../tests/tavorin/schoolyear/YearScheduleTestSupport.h"
+#include "MatrixYearScheduleSum.h"
 
 #include <algorithm>
 #include <chrono>
@@ -96,6 +98,53 @@ public:
     }
 };
 
+// The hour-type summary of a year plan of 7 grades with 6 periods: every day's slots carry hour types.
+void YearPlanBench()
+{
+    ystest::FakeDoc doc({"1年", "2年", "3年", "4年", "5年", "6年", "7年"});
+    if (!doc.NewYear(2026)) {
+        std::printf("\nyear plan: could not build the calendar\n");
+        return;
+    }
+    auto sum = std::make_shared<MatrixYearScheduleSum>();
+    CellGrid grid;
+    for (const CellPtr& hourType : doc.hourTypeList->GetCells()) {
+        CellRow row;
+        for (const CellPtr& grade : doc.gradeList->GetCells()) {
+            auto cell = std::make_shared<CellYearScheduleSum>();
+            cell->SetRefCell(0, grade, CellKind::YearType);
+            cell->SetRefCell(1, hourType, CellKind::HourType);
+            row.push_back(cell);
+        }
+        grid.push_back(row);
+    }
+    sum->Init(doc.gradeList, doc.hourTypeList, grid, std::make_shared<CellYearScheduleSum>());
+    sum->Bind(doc.matrix, doc.plan.get());
+
+    Stats full, edit;
+    for (int i = 0; i < 10; ++i) {
+        const auto a = Clock::now();
+        sum->OnChanged(nullptr);
+        full.Add(Ms(a, Clock::now()));
+    }
+    std::mt19937 rng(7);
+    const unsigned days = doc.plan->GetDayCount();
+    const unsigned types = doc.hourTypeList->GetCount();
+    for (int i = 0; i < 200; ++i) {
+        const unsigned day = std::uniform_int_distribution<unsigned>(0, days - 1)(rng);
+        const unsigned grade = std::uniform_int_distribution<unsigned>(0, 6)(rng);
+        const unsigned period = std::uniform_int_distribution<unsigned>(0, 5)(rng);
+        CellBase2* type = doc.hourTypeList->GetCells()[std::uniform_int_distribution<unsigned>(0, types - 1)(rng)].get();
+        const auto a = Clock::now();
+        doc.plan->SetHourType(day, grade, period, type);
+        edit.Add(Ms(a, Clock::now()));
+    }
+    std::printf("\nyear plan: %u days, 7 grades, 6 periods, %u hour types\n", days, types);
+    full.Print("hour-type-by-grade full count");
+    edit.Print("one period's hour type set, summary followed");
+    sum->Unbind();
+}
+
 } // namespace
 
 int main()
@@ -174,5 +223,7 @@ int main()
     weekEditRanks.Print("subject-class-by-week rankings of changed weeks");
     teacherEdit.Print("teacher-by-subject");
     total.Print("edit and all of the above");
+
+    YearPlanBench();
     return 0;
 }
