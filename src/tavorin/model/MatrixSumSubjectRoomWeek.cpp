@@ -947,3 +947,9 @@ void MatrixSumSubjectRoomWeek::RecalcPendingRows()
         m_pendingGroups[w].groups.clear();
     }
 }
+
+void MatrixSumSubjectRoomWeek::BringUpToDate()
+{
+    RecalcPendingRows();
+    MatrixBase2::BringUpToDate();
+}

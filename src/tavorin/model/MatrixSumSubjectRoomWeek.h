@@ -75,6 +75,9 @@ public:
     int FindRow(const CellBase2* subject, const CellBase2* room, const CellBase2* teacher);
     // Ranks every week still pending; the grid runs it before painting, reports before reading ranks.
     void RecalcPendingRows();
+    // The counts, the row index, every pending ranking and every cell's name, so that a reader on
+    // another thread finds nothing left to compute. Hides the base's, which knows no rankings.
+    void BringUpToDate();
     // Sets every count, total and rank entry of one set to 0 and each row's correction of that set.
     void ClearCounts(int set);
 

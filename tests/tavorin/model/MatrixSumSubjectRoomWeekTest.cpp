@@ -188,3 +188,18 @@ TEST(WeekSum, SubjectsSharingAShortNameKeepTheirOwnRows)
     EXPECT_EQ(WeekCount(s, other, s.c11, s.tA, 0), 1);
     EXPECT_EQ(WeekCount(s, s.kokugo, s.c11, s.tA, 0), 2);
 }
+
+TEST(WeekSum, BroughtUpToDateLeavesNothingToComputeOnRead)
+{
+    SmallSchool s;
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    s.Put(*s.actual, s.Col(1, 1), s.tA, s.c12, s.kokugo);
+    s.weekSum->BringUpToDate();
+    EXPECT_FALSE(s.weekSum->IsDirty());
+    for (int w = 0; w < 2; ++w)
+        EXPECT_FALSE(s.weekSum->IsWeekPending(w));
+    const CellSumSubjectRoomWeek* cell = s.WeekCell(s.kokugo, s.c12, s.tA, 0);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->GetOrder1Num(0, false, 0), 0);
+    EXPECT_EQ(cell->GetName(), " 1/  1  0/  0");
+}
