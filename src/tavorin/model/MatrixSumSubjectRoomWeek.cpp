@@ -18,13 +18,6 @@ namespace {
 // Recounting more changed lessons than this week by week costs more than a full recount.
 constexpr size_t kMaxChangedCols = 256;
 
-struct Before {
-    size_t y;
-    size_t x;
-    int week;
-    int weekWithOffset;
-};
-
 } // namespace
 
 bool MatrixSumSubjectRoomWeek::CellTrio::operator<(const CellTrio& o) const
@@ -706,17 +699,23 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
                 rowsCorrected.push_back(y);
     }
 
-    std::vector<Before> before;
+    std::vector<Before>& before = m_before;
+    before.clear();
     auto remember = [&](size_t y, size_t x) {
         if (const CellSumSubjectRoomWeek* cell = cells[y * cols + x])
             before.push_back({y, x, cell->m_counts.weekNum[set], cell->m_counts.weekNum[set] + cell->m_counts.offset[set]});
     };
-    for (int w : weeksChanged)
-        for (size_t y = 0; y < rows; ++y)
-            remember(y, static_cast<size_t>(w));
     for (size_t y : rowsCorrected)
         for (size_t x = 0; x < cols; ++x)
             remember(y, x);
+    // The changed weeks are remembered and emptied in one pass; they are counted again below.
+    for (int w : weeksChanged)
+        for (size_t y = 0; y < rows; ++y)
+            if (CellSumSubjectRoomWeek* cell = cells[y * cols + static_cast<size_t>(w)]) {
+                CellSumSubjectRoomWeek::Counts& c = cell->m_counts;
+                before.push_back({y, static_cast<size_t>(w), c.weekNum[set], c.weekNum[set] + c.offset[set]});
+                c.weekNum[set] = 0;
+            }
 
     for (size_t y : rowsCorrected)
         for (size_t x = 0; x < cols; ++x)
@@ -729,12 +728,10 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     // Only the changed weeks are counted again; the totals follow in the rows whose counts changed.
     std::vector<size_t> rowsCounted;
     if (!weeksChanged.empty()) {
-        for (int w : weeksChanged)
-            for (size_t y = 0; y < rows; ++y)
-                if (CellSumSubjectRoomWeek* cell = cells[y * cols + static_cast<size_t>(w)])
-                    cell->m_counts.weekNum[set] = 0;
-        m_seen.assign(rows, 0u);
-        m_seenMark = 0;
+        if (m_seen.size() != rows) {
+            m_seen.assign(rows, 0u);
+            m_seenMark = 0;
+        }
         for (int w : weeksChanged)
             for (int p : cache.colsOfWeek[static_cast<size_t>(w)])
                 CountPeriod(*source, p, w, set, cells);
@@ -768,13 +765,16 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
         if ((sumWeek != 0 && week != b.week) || (sumWithOffset != 0 && withOffset != b.weekWithOffset))
             cell->Touch();
     }
-    // Each place counts once in the sums, however often it was remembered.
-    std::sort(before.begin(), before.end(), [](const Before& a, const Before& b) {
-        return std::tie(a.y, a.x) < std::tie(b.y, b.x);
-    });
-    before.erase(std::unique(before.begin(), before.end(),
-                             [](const Before& a, const Before& b) { return a.y == b.y && a.x == b.x; }),
-                 before.end());
+    // Each place counts once in the sums, however often it was remembered: a row whose correction
+    // changed was remembered whole, its place in a changed week once more.
+    if (!rowsCorrected.empty() && !weeksChanged.empty()) {
+        std::sort(before.begin(), before.end(), [](const Before& a, const Before& b) {
+            return std::tie(a.y, a.x) < std::tie(b.y, b.x);
+        });
+        before.erase(std::unique(before.begin(), before.end(),
+                                 [](const Before& a, const Before& b) { return a.y == b.y && a.x == b.x; }),
+                     before.end());
+    }
     for (const Before& b : before) {
         const CellSumSubjectRoomWeek* cell = cells[b.y * cols + b.x];
         cache.weekSum += cell->m_counts.weekNum[set] - b.week;

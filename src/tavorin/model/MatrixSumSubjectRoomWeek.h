@@ -156,6 +156,14 @@ private:
     std::vector<int> m_hits;
     // Per lesson key (subject, class, teacher, whether the lesson names its teacher), the rows it hits.
     std::unordered_map<std::pair<CellTrio, bool>, std::array<int, 4>, HitKeyHash> m_hitRows;
+    // A place's week count, with and without correction, before a recount of changed weeks.
+    struct Before {
+        size_t y;
+        size_t x;
+        int week;
+        int weekWithOffset;
+    };
+    std::vector<Before> m_before;
     std::vector<int> m_beforeWeek;
     std::vector<int> m_beforeWithOffset;
     // The pairs the row index was built from, and whether a recount of the other set built it just now.
