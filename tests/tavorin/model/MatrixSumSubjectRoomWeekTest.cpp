@@ -203,3 +203,33 @@ TEST(WeekSum, BroughtUpToDateLeavesNothingToComputeOnRead)
     EXPECT_EQ(cell->GetOrder1Num(0, false, 0), 0);
     EXPECT_EQ(cell->GetName(), " 1/  1  0/  0");
 }
+
+TEST(WeekSum, ARebuiltPairListRecountsBothSetsSoCountsStayWithTheirPairs)
+{
+    SmallSchool s;
+    s.Put(*s.plan, s.Col(0, 1), s.tA, s.c12, s.kokugo);
+    ASSERT_EQ(WeekCount(s, s.kokugo, s.c12, s.tA, 0, 1), 1);
+    // B's lesson has no pair yet: the rebuilt list gains rows in front of those of 1-2, and only the
+    // actual set was marked for counting.
+    s.Put(*s.actual, s.Col(1, 1), s.tB, s.c11, s.kokugo);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c11, s.tB, 0, 0), 1);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c11, s.tB, 0, 1), 0);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c12, s.tA, 0, 1), 1);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c12, nullptr, 0, 1), 1);
+}
+
+TEST(WeekSum, AChangedMasterListRebuildsThePairs)
+{
+    SmallSchool s;
+    s.weekSum->Update();
+    EXPECT_EQ(s.weekSum->FindRow(s.taiiku.get(), s.c11.get(), s.tA.get()), -1);
+    // A takes on 体育 as well: the teacher list tells the summary, which has the pairs rebuilt.
+    auto teacher = s.tA->Clone();
+    static_cast<CellTeacher2&>(*teacher).AddSubject(s.taiiku);
+    ASSERT_TRUE(s.teachers->SetCell(0, teacher));
+    s.weekSum->Update();
+    const CellPtr now = s.teachers->GetCells()[0];
+    EXPECT_GE(s.weekSum->FindRow(s.taiiku.get(), s.c11.get(), now.get()), 0);
+    s.Put(*s.actual, s.Col(0, 1), now, s.c11, s.taiiku);
+    EXPECT_EQ(WeekCount(s, s.taiiku, s.c11, now, 0), 1);
+}
