@@ -276,8 +276,10 @@ void CTavorinDoc::FinishLoading()
 // ---------------------------------------------------------------------------------------------------
 // File > New, Open, Save
 
-bool CTavorinDoc::CreateNewYear(bool /*fromWorkbook*/)
+bool CTavorinDoc::CreateNewYear(bool fromWorkbook)
 {
+    if (m_newYearFlow)
+        return m_newYearFlow(*this, fromWorkbook);
     ResetContents();
     FinishLoading();
     SetModifiedFlag(false);

@@ -32,6 +32,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -97,7 +98,9 @@ public:
     // What a file reader or the new-year flow runs once the new contents are in place: re-checks the
     // stored range type against the terms, rebuilds the derived lists and tells every window.
     void FinishLoading();
-    // The new-school-year flow; the default leaves the freshly reset document.
+    // The new-school-year flow: the installed one, else a freshly reset document.
+    using NewYearFlow = std::function<bool(CTavorinDoc& doc, bool fromWorkbook)>;
+    void SetNewYearFlow(NewYearFlow flow) { m_newYearFlow = std::move(flow); }
     virtual bool CreateNewYear(bool fromWorkbook);
     // The start-up File > New: the start choice once per run, then the new-year flow.
     bool OnNewDocument() override;
@@ -357,6 +360,7 @@ private:
     bool m_firstNew = true;
     DocPasswordState m_password;
     FileIO* m_fileIO = nullptr;
+    NewYearFlow m_newYearFlow;
     // 7-19
     std::shared_ptr<HourTypeList> m_hourTypeList;
     std::shared_ptr<DateList> m_dateList;
