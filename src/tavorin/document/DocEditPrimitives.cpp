@@ -41,8 +41,12 @@ bool DocEdit::SetCell(const CPoint& pos, const CellPtr& cell)
     if (IsMainReadOnly())
         return false;
     MatrixBase2* main = m_doc.GetCurrentMatrix().get();
-    if (!cell)
+    if (!cell) {
+        // Clearing a place that holds no lesson would record a step that changes nothing visible.
+        if (!main->IsValidPos(pos) || !main->GetCell(pos) || main->GetCell(pos)->IsEmpty())
+            return false;
         return Record(main->SetCell(pos, nullptr));
+    }
     const int kind = cell->GetCellType();
     if ((kind == CellKind::Hour || kind == CellKind::Lesson) && !DocRules::CanPlaceCell(m_doc, pos, cell.get()))
         return false;

@@ -1,0 +1,150 @@
+#include "DocEditTestSupport.h"
+
+#include "ThrowException.h"
+
+using namespace edittest;
+
+namespace {
+
+class DocEditTransactionTest : public EditFixture {};
+
+TEST_F(DocEditTransactionTest, AnEditThatChangesNothingLeavesNoStepAndNoModifiedFlag)
+{
+    {
+        DocEdit edit(doc);
+        EXPECT_FALSE(edit.SetCell(CPoint(0, 0), nullptr));
+        EXPECT_FALSE(edit.Commit());
+        EXPECT_FALSE(edit.Commit());
+    }
+    EXPECT_EQ(doc.GetCommandManager().GetCount(), 0u);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(DocEditTransactionTest, OneEditIsOneUndoStepAndTheDestructorCommits)
+{
+    const std::string before = Dump(doc);
+    {
+        DocEdit edit(doc);
+        EXPECT_TRUE(edit.SetCell(CPoint(0, 0), MakeLesson(doc, "", "1-1", "国語")));
+        EXPECT_TRUE(edit.SetCell(CPoint(1, 1), MakeLesson(doc, "", "1-2", "数学")));
+    }
+    EXPECT_EQ(doc.GetCommandManager().GetCount(), 1u);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(NameAt(Main(), CPoint(0, 0)), MakeLesson(doc, "佐藤", "1-1", "国語")->GetName());
+    ExpectUndoRedo(before);
+}
+
+TEST_F(DocEditTransactionTest, ATimetableEditReachesTheDatedSchedulesOfEveryMondayInRange)
+{
+    {
+        DocEdit edit(doc);
+        edit.SetCell(CPoint(0, 1), MakeLesson(doc, "", "1-1", "国語")); // 月１ of 鈴木
+    }
+    MatrixBase2& actual = *doc.GetMatrixTeacherHour();
+    MatrixBase2& planned = *doc.GetMatrixTeacherHourPlan();
+    YearSchedule& plan = *doc.GetYearSchedule();
+    int mondays = 0;
+    for (unsigned d = 0; d < plan.GetDayCount(); ++d) {
+        const bool monday = plan.GetDayList()[d].GetDate().GetDayOfWeek() == 1;
+        const CPoint at(PeriodColumn(doc, static_cast<int>(d), 1), 1);
+        EXPECT_EQ(!NameAt(actual, at).empty(), monday) << d;
+        EXPECT_EQ(NameAt(actual, at), NameAt(planned, at));
+        mondays += monday;
+    }
+    EXPECT_GT(mondays, 50);
+    // Lessons of other teachers and periods are untouched.
+    EXPECT_EQ(NameAt(actual, CPoint(PeriodColumn(doc, 0, 2), 1)), "");
+}
+
+TEST_F(DocEditTransactionTest, UndoOfATimetableEditTakesTheDatedLessonsBackToo)
+{
+    const std::string before = Dump(doc);
+    {
+        DocEdit edit(doc);
+        edit.SetCell(CPoint(3, 2), MakeLesson(doc, "", "2-1", "英語"));
+    }
+    ExpectUndoRedo(before);
+}
+
+TEST_F(DocEditTransactionTest, WithTheGuardAHandChangedDaySurvivesWhileThePlanFollows)
+{
+    SetOptions(true, false, false, true);
+    {
+        DocEdit edit(doc);
+        edit.SetCell(CPoint(0, 0), MakeLesson(doc, "", "1-1", "国語"));
+    }
+    MatrixBase2& actual = *doc.GetMatrixTeacherHour();
+    MatrixBase2& planned = *doc.GetMatrixTeacherHourPlan();
+    YearSchedule& plan = *doc.GetYearSchedule();
+    int monday = 0;
+    while (plan.GetDayList()[static_cast<size_t>(monday)].GetDate().GetDayOfWeek() != 1)
+        ++monday;
+    const CPoint dated(PeriodColumn(doc, monday, 1), 0);
+    ASSERT_FALSE(NameAt(actual, dated).empty());
+    // By hand, that one day gets another lesson.
+    actual.DoSetCell(dated, MakeLesson(doc, "佐藤", "1-2", "数学"));
+    {
+        DocEdit edit(doc);
+        edit.SetCell(CPoint(0, 0), MakeLesson(doc, "", "3-1", "英語"));
+    }
+    EXPECT_EQ(NameAt(actual, dated), MakeLesson(doc, "佐藤", "1-2", "数学")->GetName());
+    EXPECT_EQ(NameAt(planned, dated), MakeLesson(doc, "佐藤", "3-1", "英語")->GetName());
+}
+
+TEST_F(DocEditTransactionTest, APositionChangedTwiceKeepsItsFirstPreviousCell)
+{
+    Put(CPoint(0, 0), "佐藤", "1-1", "国語");
+    const CellPtr first = Main().GetCellPtr(CPoint(0, 0));
+    DocEdit edit(doc);
+    edit.MoveCellToWorkArea(CPoint(0, 0), true, -1);
+    edit.SetCell(CPoint(0, 0), MakeLesson(doc, "", "1-2", "数学"));
+    ASSERT_EQ(edit.GetChangedCells().count(CPoint(0, 0)), 1u);
+    EXPECT_EQ(edit.GetChangedCells().at(CPoint(0, 0)), first);
+}
+
+TEST_F(DocEditTransactionTest, ANestedEditRecordsIntoTheOuterStepOnly)
+{
+    DocEdit outer(doc);
+    {
+        DocEdit inner(doc, outer.GetCommandList());
+        inner.SetCell(CPoint(0, 0), MakeLesson(doc, "", "1-1", "国語"));
+        EXPECT_TRUE(inner.Commit());
+        EXPECT_EQ(doc.GetCommandManager().GetCount(), 0u);
+        EXPECT_FALSE(doc.IsModified());
+    }
+    outer.SetCell(CPoint(1, 0), MakeLesson(doc, "", "1-2", "数学"));
+    EXPECT_TRUE(outer.Commit());
+    EXPECT_EQ(doc.GetCommandManager().GetCount(), 1u);
+    EXPECT_TRUE(doc.Undo());
+    EXPECT_EQ(NameAt(Main(), CPoint(0, 0)), "");
+    EXPECT_EQ(NameAt(Main(), CPoint(1, 0)), "");
+}
+
+TEST_F(DocEditTransactionTest, AnExceptionLeavingAnOperationCommitsWhatWasRecorded)
+{
+    try {
+        DocEdit edit(doc);
+        edit.SetCell(CPoint(0, 0), MakeLesson(doc, "", "1-1", "国語"));
+        throw std::runtime_error("stop");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(doc.GetCommandManager().GetCount(), 1u);
+    EXPECT_FALSE(NameAt(Main(), CPoint(0, 0)).empty());
+    // The wait cursor went up and came down once.
+    EXPECT_EQ(std::count(shell.log.begin(), shell.log.end(), "busy+"),
+              std::count(shell.log.begin(), shell.log.end(), "busy-"));
+}
+
+TEST_F(DocEditTransactionTest, AnExplicitSelectionIsSelectedButThePrimitivesOwnTakesPrecedence)
+{
+    Put(CPoint(0, 0), "佐藤", "1-1", "国語");
+    {
+        DocEdit edit(doc);
+        edit.SetCell(CPoint(2, 0), MakeLesson(doc, "", "1-2", "数学"));
+        edit.Commit({SelCellInfo(&Main(), CPoint(2, 0), SELKIND_CELL)});
+    }
+    ASSERT_EQ(doc.GetSelection().size(), 1u);
+    EXPECT_EQ(doc.GetSelection().front().GetPos(), CPoint(2, 0));
+}
+
+} // namespace
