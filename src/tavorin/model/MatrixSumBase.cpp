@@ -88,6 +88,24 @@ std::pair<int, int> MatrixSumBase::CountedColumns(MatrixBase2& source, bool whol
     return {first, end};
 }
 
+bool MatrixSumBase::IsListeningTo(const MatrixBase2* matrix) const
+{
+    using Sender = EventSenderT<MatrixBase2, MatrixBase2EventReceiver>;
+    if (!matrix)
+        return false;
+    const auto& senders = MatrixBase2EventReceiver::GetSenders();
+    return std::find(senders.begin(), senders.end(), static_cast<const Sender*>(matrix)) != senders.end();
+}
+
+bool MatrixSumBase::IsListeningTo(const HeaderCellListBase* list) const
+{
+    using Sender = EventSenderT<HeaderCellListBase, HeaderCellListBaseEventReceiver>;
+    if (!list)
+        return false;
+    const auto& senders = HeaderCellListBaseEventReceiver::GetSenders();
+    return std::find(senders.begin(), senders.end(), static_cast<const Sender*>(list)) != senders.end();
+}
+
 bool MatrixSumBase::FitGridRows(unsigned rowSlot, int rowKind, unsigned colSlot, int colKind)
 {
     const HeaderCellListPtr& rows = MutableRowList();

@@ -42,6 +42,11 @@ public:
 protected:
     explicit MatrixSumBase(bool sharedCells = false) : MatrixBase2(sharedCells) {}
 
+    // A summary or list held by plain pointer is usable only while it exists; one that goes drops its
+    // registrations, which is what these look at.
+    bool IsListeningTo(const MatrixBase2* matrix) const;
+    bool IsListeningTo(const HeaderCellListBase* list) const;
+
     // Gives the grid exactly one row per cell of the row list and makes every new place a copy of the
     // template bound to its row and column header cells. False without lists or template.
     bool FitGridRows(unsigned rowSlot, int rowKind, unsigned colSlot, int colKind);

@@ -53,7 +53,7 @@ void MatrixSumSubjectRoomWeek::Bind(const MatrixPtr& actual, const MatrixPtr& pl
         if (*source)
             (*source)->RemoveReceiver(this);
     for (HeaderCellListBase* list : {m_teachers, m_rooms, m_subjects})
-        if (list)
+        if (IsListeningTo(list))
             list->RemoveReceiver(this);
     m_actual = actual;
     m_plan = plan;
@@ -78,7 +78,7 @@ void MatrixSumSubjectRoomWeek::Unbind()
         if (*source)
             (*source)->RemoveReceiver(this);
     for (HeaderCellListBase* list : {m_teachers, m_rooms, m_subjects})
-        if (list)
+        if (IsListeningTo(list))
             list->RemoveReceiver(this);
     m_actual.reset();
     m_plan.reset();
@@ -96,11 +96,16 @@ void MatrixSumSubjectRoomWeek::Unbind()
 
 void MatrixSumSubjectRoomWeek::SetClassSum(MatrixSumRoomSubject2* classSum)
 {
-    if (m_classSum)
+    if (IsListeningTo(m_classSum))
         m_classSum->RemoveReceiver(this);
     m_classSum = classSum;
     if (m_classSum)
         m_classSum->AddReceiver(this);
+}
+
+MatrixSumRoomSubject2* MatrixSumSubjectRoomWeek::GetClassSum() const
+{
+    return IsListeningTo(m_classSum) ? m_classSum : nullptr;
 }
 
 void MatrixSumSubjectRoomWeek::CopyParamsTo(const std::shared_ptr<MatrixBase2>& other)
@@ -330,7 +335,7 @@ std::vector<int> MatrixSumSubjectRoomWeek::RowCorrections(int set)
     if (!rowList)
         return out;
 
-    const RoomSubjectOffsets offsets(m_classSum);
+    const RoomSubjectOffsets offsets(GetClassSum());
     const CellVector& rows = rowList->GetCells();
     for (size_t r = 0; r < rows.size(); ++r) {
         const auto* pair = dynamic_cast<const CellSubjectRoom*>(rows[r].get());

@@ -69,7 +69,8 @@ public:
     void Unbind();
     // The class-by-subject summary whose corrections the rows carry; listened to.
     void SetClassSum(MatrixSumRoomSubject2* classSum);
-    MatrixSumRoomSubject2* GetClassSum() const { return m_classSum; }
+    // Null once that summary is gone.
+    MatrixSumRoomSubject2* GetClassSum() const;
 
     // The row of exactly that key; -1 when there is none or no class list is bound.
     int FindRow(const CellBase2* subject, const CellBase2* room, const CellBase2* teacher);

@@ -76,7 +76,7 @@ void MatrixSumTeacherSubject::Unbind()
 
 void MatrixSumTeacherSubject::SetClassSum(MatrixSumRoomSubject2* classSum)
 {
-    if (m_classSum)
+    if (IsListeningTo(m_classSum))
         m_classSum->RemoveReceiver(this);
     m_classSum = classSum;
     if (m_classSum)
@@ -85,9 +85,9 @@ void MatrixSumTeacherSubject::SetClassSum(MatrixSumRoomSubject2* classSum)
 
 void MatrixSumTeacherSubject::SetWeekSum(MatrixSumSubjectRoomWeek* weekSum)
 {
-    if (m_weekSum)
+    if (IsListeningTo(m_weekSum))
         m_weekSum->RemoveReceiver(this);
-    if (m_weekSumRows)
+    if (IsListeningTo(m_weekSumRows))
         m_weekSumRows->RemoveReceiver(this);
     m_weekSum = weekSum;
     m_weekSumRows = nullptr;
@@ -140,6 +140,16 @@ void MatrixSumTeacherSubject::OnInit()
 void MatrixSumTeacherSubject::OnCellReplaced(const CPoint& /*pos*/, CellBase2* /*oldCopy*/, CellBase2* /*newCell*/)
 {
     m_cache.valid = false;
+}
+
+MatrixSumRoomSubject2* MatrixSumTeacherSubject::ClassSum() const
+{
+    return IsListeningTo(m_classSum) ? m_classSum : nullptr;
+}
+
+MatrixSumSubjectRoomWeek* MatrixSumTeacherSubject::WeekSum() const
+{
+    return IsListeningTo(m_weekSum) ? m_weekSum : nullptr;
 }
 
 // ---- reads of the grid ----
@@ -260,7 +270,7 @@ void MatrixSumTeacherSubject::OnSet(HeaderCellListBase* list, int /*index*/, Cel
         SendChanged();
         return;
     }
-    if (m_weekSum && m_weekSum->GetRowHeaderList())
+    if (MatrixSumSubjectRoomWeek* weekSum = WeekSum(); weekSum && weekSum->GetRowHeaderList())
         MarkAll();
 }
 
@@ -276,10 +286,10 @@ bool MatrixSumTeacherSubject::onUpdate()
         return false;
     // The summaries the corrections come from recount first, so that what they tell while doing so
     // does not outlast this recount.
-    if (m_classSum)
-        m_classSum->Update();
-    if (m_weekSum)
-        m_weekSum->Update();
+    if (MatrixSumRoomSubject2* classSum = ClassSum())
+        classSum->Update();
+    if (MatrixSumSubjectRoomWeek* weekSum = WeekSum())
+        weekSum->Update();
     if (m_actualDirty || m_planDirty) {
         m_actualDirty = m_planDirty = false;
         m_changedCols[0].clear();
@@ -409,7 +419,8 @@ std::vector<CellSumTeacherSubject*> MatrixSumTeacherSubject::SumCells()
 
 void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells)
 {
-    if (!m_weekSum || !m_weekSum->GetRowHeaderList() || !m_weekSum->GetColHeaderList())
+    MatrixSumSubjectRoomWeek* weekSum = WeekSum();
+    if (!weekSum || !weekSum->GetRowHeaderList() || !weekSum->GetColHeaderList())
         return;
     const CellVector& subjects = MutableColList()->GetCells();
     const HeaderCellListPtr& teacherList = MutableRowList();
@@ -417,12 +428,12 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
     std::unordered_map<const CellBase2*, int> teacherRows;
     for (size_t y = 0; y < teacherList->GetCount(); ++y)
         teacherRows.emplace(teacherList->GetCells()[y].get(), static_cast<int>(y));
-    const RoomSubjectOffsets offsets(m_weekSum->GetClassSum());
-    const CellGrid& weekGrid = m_weekSum->GetCells();
-    const size_t weekCount = m_weekSum->GetColCount();
+    const RoomSubjectOffsets offsets(weekSum->GetClassSum());
+    const CellGrid& weekGrid = weekSum->GetCells();
+    const size_t weekCount = weekSum->GetColCount();
 
     // The pairs' cells resolved once per pair list.
-    const CellVector& pairCells = m_weekSum->GetRowHeaderList()->GetCells();
+    const CellVector& pairCells = weekSum->GetRowHeaderList()->GetCells();
     bool samePairs = m_pairRows.size() == pairCells.size();
     for (size_t r = 0; samePairs && r < pairCells.size(); ++r)
         samePairs = m_pairRows[r].cell == pairCells[r].get();
@@ -444,7 +455,7 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
         const auto* subject = dynamic_cast<const CellSubject2*>(subjects[x].get());
         if (!subject)
             continue;
-        const int first = m_weekSum->FindRow(subject, nullptr, nullptr);
+        const int first = weekSum->FindRow(subject, nullptr, nullptr);
         if (first < 0)
             continue;
         const std::string& subjectName = subject->GetName();

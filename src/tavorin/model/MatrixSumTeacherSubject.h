@@ -92,6 +92,9 @@ private:
         std::vector<int> counts[2];
     };
 
+    // The other summaries while they exist.
+    MatrixSumRoomSubject2* ClassSum() const;
+    MatrixSumSubjectRoomWeek* WeekSum() const;
     void MarkAll();
     Lookup MakeLookup();
     int MapLesson(const CellBase2* cell, const CellBase2* rowTeacher, const Lookup& lookup) const;

@@ -140,3 +140,17 @@ TEST(TeacherSum, ReadingFromInsideItsOwnRecountNeitherRecursesNorLosesCounts)
     EXPECT_FALSE(s.teacherSum->IsDirty());
     s.teacherSum->RemoveReceiver(&reader);
 }
+
+TEST(TeacherSum, OutlivesTheSummariesItTakesCorrectionsFrom)
+{
+    SmallSchool s;
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currNum, 1);
+    s.weekSum.reset();
+    s.classSum.reset();
+    s.Put(*s.actual, s.Col(1, 1), s.tA, s.c11, s.kokugo);
+    EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currNum, 2);
+    EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currOffset, 0);
+    s.teacherSum->Unbind();
+    EXPECT_EQ(s.teacherSum->GetRowCount(), 0u);
+}
