@@ -116,6 +116,7 @@ public:
         // The lock file held for the open document goes with the model.
         virtual void ReleaseLock() {}
     };
+    // Not owned: it outlives the document or is uninstalled first.
     void SetFileIO(FileIO* io) { m_fileIO = io; }
     // Every open starts from a full reset; a failed read leaves the document empty.
     bool OnOpenDocument(const std::string& path) override;

@@ -167,6 +167,39 @@ TEST_F(EventsFixture, FullMasterListsRefuseWithAMessage)
     EXPECT_TRUE(doc.CheckListCapacity(doc.GetHourTypeList().get()));
 }
 
+class RefreshSpy : public MatrixBase2EventReceiver {
+public:
+    bool OnRefresh(MatrixBase2*) override
+    {
+        ++refreshes;
+        return false;
+    }
+    int refreshes = 0;
+};
+
+TEST_F(EventsFixture, ALessonChangeRefreshesTheOtherViewsAndMarksItsPeriod)
+{
+    RefreshSpy plan, timetable, actual;
+    doc.GetMatrixYearSchedule()->AddReceiver(&plan);
+    doc.GetTeacherScheduleMatrix(0)->AddReceiver(&timetable);
+    doc.GetMatrixTeacherHour()->AddReceiver(&actual);
+    const CellPtr hour = doc.GetHourList()->GetCells()[7];
+    hour->SetListFlag(false);
+    ASSERT_TRUE(PutLesson(doc, *doc.GetMatrixTeacherHour(), CPoint(7, 2), "高橋", "2-1", "英語"));
+    EXPECT_GT(plan.refreshes, 0);
+    EXPECT_GT(timetable.refreshes, 0);
+    EXPECT_TRUE(hour->GetListFlag());
+
+    // A changed option repaints the lesson views once each.
+    plan.refreshes = timetable.refreshes = actual.refreshes = 0;
+    const bool old = SettingInfo::Instance().GetBool(SettingInfo::BOOL_DISP_EMPHASIS_CLASS);
+    SettingInfo::Instance().SetBool(SettingInfo::BOOL_DISP_EMPHASIS_CLASS, !old);
+    SettingInfo::Instance().SetBool(SettingInfo::BOOL_DISP_EMPHASIS_CLASS, old);
+    EXPECT_EQ(plan.refreshes, 2);
+    EXPECT_EQ(timetable.refreshes, 2);
+    EXPECT_EQ(actual.refreshes, 2);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Derived lists
 
