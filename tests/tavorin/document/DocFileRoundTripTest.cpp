@@ -1,0 +1,174 @@
+#include "DocFileTestSupport.h"
+
+#include "DocFileVersions.h"
+#include "ThrowException.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace docfile;
+
+namespace {
+
+class DocFileRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetActiveDoc(&doc);
+        SetLastYearRoom2DefaultFlag(false);
+    }
+    void TearDown() override
+    {
+        SetLastYearRoom2DefaultFlag(false);
+        SetActiveDoc(nullptr);
+    }
+
+    CTavorinDoc doc;
+};
+
+std::uint32_t WordOf(const Bytes& bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// Where two byte strings part, with the bytes around it; empty when they are equal.
+std::string FirstDifference(const Bytes& a, const Bytes& b)
+{
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    if (at == a.size() && at == b.size())
+        return {};
+    std::string text = "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at " +
+                       std::to_string(at) + ":";
+    for (const Bytes* bytes : {&a, &b}) {
+        text += "\n ";
+        for (size_t i = at >= 16 ? at - 16 : 0; i < at + 16 && i < bytes->size(); ++i) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, " %02x", (*bytes)[i]);
+            text += hex;
+        }
+    }
+    return text;
+}
+
+int CountLessons(MatrixBase2& matrix)
+{
+    int count = 0;
+    for (const CellRow& row : matrix.GetCells())
+        for (const CellPtr& cell : row)
+            if (cell && cell->GetCellType() == CellKind::Lesson && !cell->IsEmpty())
+                ++count;
+    return count;
+}
+
+TEST_F(DocFileRoundTrip, LargeSchoolWritesTheSameBytesAfterReadingThem)
+{
+    BuildSchool(doc, SchoolSize());
+    const Bytes first = SaveDocument(doc);
+    ASSERT_EQ(WordOf(first), DocFileVersion::kWritten);
+
+    const std::vector<std::string> warnings = LoadDocument(doc, first);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_FALSE(doc.IsModified());
+    const Bytes second = SaveDocument(doc);
+    EXPECT_EQ(FirstDifference(first, second), std::string());
+}
+
+TEST_F(DocFileRoundTrip, ReadingRestoresWhatTheSchoolHeld)
+{
+    BuildSchool(doc, SchoolSize());
+    const int actual = CountLessons(*doc.GetMatrixTeacherHour());
+    const int pattern = CountLessons(*doc.GetTeacherScheduleMatrix(2));
+    ASSERT_GT(actual, 1000);
+    ASSERT_GT(pattern, 10);
+    const Bytes bytes = SaveDocument(doc);
+
+    LoadDocument(doc, bytes);
+    EXPECT_EQ(CountLessons(*doc.GetMatrixTeacherHour()), actual);
+    EXPECT_EQ(CountLessons(*doc.GetTeacherScheduleMatrix(2)), pattern);
+    EXPECT_EQ(doc.GetTermCount(), 3);
+    EXPECT_EQ(doc.GetWarningConditions().GetCount(), 4u);
+    ASSERT_EQ(doc.GetCustumDispCountSubjectList().size(), 2u);
+    EXPECT_EQ(doc.GetCustumDispCountSubjectList()[0]->GetName(), "教科3");
+    EXPECT_EQ(doc.GetUnclaimedTags(), std::vector<std::string>{"FutureSection"});
+    ASSERT_EQ(doc.GetWorkArea(0)->GetRowCount(), 2u);
+    const CellPtr held = doc.GetWorkArea(0)->GetCellPtr(CPoint(0, 1));
+    ASSERT_TRUE(held && held->GetCellType() == CellKind::Hour);
+    EXPECT_EQ(held->GetCellList()->size(), 3u);
+    const CellPtr combined = doc.GetRoomList()->GetCellByName("2-合同");
+    ASSERT_TRUE(combined);
+    EXPECT_EQ(doc.FindReferringCells(combined.get()).size(), 2u);
+}
+
+TEST_F(DocFileRoundTrip, APasswordIsAskedForAndKept)
+{
+    BuildSchool(doc, SchoolSize{.teachers = 3, .lessonStride = 7});
+    DocPassword().SetPassword(doc.GetPasswordState(), "abc", "ひんと");
+    const Bytes bytes = SaveDocument(doc);
+    EXPECT_EQ(WordOf(bytes), DocFileVersion::kWritten | DocFileVersion::kPasswordFlag);
+
+    std::string hintSeen;
+    auto answer = [&hintSeen](const std::string& password) {
+        return [&hintSeen, password](const std::string& hint, PasswordCheck& check) {
+            hintSeen = hint;
+            check.Check(password);
+            return true;
+        };
+    };
+    try {
+        LoadDocument(doc, bytes, answer("abd"));
+        FAIL() << "a wrong password opened the file";
+    } catch (const ThrowException& e) {
+        EXPECT_EQ(e.GetErrType(), ERRTYPE_PASSWORD_WRONG);
+    }
+    try {
+        LoadDocument(doc, bytes);
+        FAIL() << "no prompt opened the file";
+    } catch (const ThrowException& e) {
+        EXPECT_EQ(e.GetErrType(), ERRTYPE_PASSWORD_SET);
+    }
+    LoadDocument(doc, bytes, answer("abc"));
+    EXPECT_EQ(hintSeen, "ひんと");
+    EXPECT_TRUE(doc.GetPasswordState().HasPassword());
+    EXPECT_EQ(FirstDifference(SaveDocument(doc), bytes), std::string());
+}
+
+// Opening an unprotected file after a protected one must not carry the first one's password over.
+TEST_F(DocFileRoundTrip, ReadingAFileWithoutPasswordDropsTheEarlierPassword)
+{
+    BuildSchool(doc, SchoolSize{.teachers = 3, .lessonStride = 7});
+    const Bytes plain = SaveDocument(doc);
+    DocPassword().SetPassword(doc.GetPasswordState(), "abc", "hint");
+    ASSERT_TRUE(doc.GetPasswordState().HasPassword());
+
+    LoadDocument(doc, plain);
+    EXPECT_FALSE(doc.GetPasswordState().HasPassword());
+    EXPECT_TRUE(doc.GetPasswordState().hint.empty());
+    EXPECT_EQ(WordOf(SaveDocument(doc)), DocFileVersion::kWritten);
+}
+
+TEST_F(DocFileRoundTrip, AListLongerThanALessonByteCanNameIsRefusedAtSave)
+{
+    BuildSchool(doc, SchoolSize{.teachers = 3, .lessonStride = 7});
+    CellVector subjects = doc.GetSubjectList()->GetCells();
+    while (subjects.size() < 256)
+        subjects.push_back(std::make_shared<CellSubject2>("追加" + std::to_string(subjects.size()), "", true, false,
+                                                          true, true, false, false, false, 0));
+    doc.GetSubjectList()->SetCells(subjects, false);
+    ASSERT_EQ(doc.GetSubjectList()->GetCount(), 256u);
+    try {
+        SaveDocument(doc);
+        FAIL() << "a 256th subject was saved";
+    } catch (const ThrowException& e) {
+        EXPECT_EQ(e.GetErrType(), ERRTYPE_MESSAGE);
+        EXPECT_NE(e.GetMessage().find("教科が256件"), std::string::npos) << e.GetMessage();
+    }
+    subjects.pop_back();
+    doc.GetSubjectList()->SetCells(subjects, false);
+    EXPECT_NO_THROW(SaveDocument(doc));
+}
+
+} // namespace
