@@ -224,6 +224,25 @@ int main()
     teacherEdit.Print("teacher-by-subject");
     total.Print("edit and all of the above");
 
+    // The same edit recorded as an edit transaction does it: registering the timetables with the
+    // transaction's command list tells every summary that the whole timetable changed.
+    Stats transaction;
+    for (int i = 0; i < 10; ++i) {
+        const int t = std::uniform_int_distribution<int>(0, kTeachers - 1)(rng);
+        const int p = std::uniform_int_distribution<int>(0, static_cast<int>(school.hours->GetCount()) - 1)(rng);
+        const int c = std::uniform_int_distribution<int>(0, kClasses - 1)(rng);
+        auto a = Clock::now();
+        auto list = std::make_shared<CommandList>();
+        list->Add(school.actual->SetCell(CPoint(p, t), school.Lesson(school.teacherCells[static_cast<size_t>(t)],
+                                                                     school.roomCells[static_cast<size_t>(c)],
+                                                                     school.subjectCells[static_cast<size_t>(t % kSubjects)])));
+        list->AddReceiver(school.actual.get());
+        list->AddReceiver(school.plan.get());
+        school.UpdateAll();
+        transaction.Add(Ms(a, Clock::now()));
+    }
+    transaction.Print("one edit in an edit transaction, all updated");
+
     YearPlanBench();
     return 0;
 }

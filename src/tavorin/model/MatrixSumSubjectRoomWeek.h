@@ -131,7 +131,8 @@ private:
     int GroupOf(size_t row) const;
     void ClearPending();
     void MarkPending(size_t fromWeek, const std::vector<int>& groups, bool all);
-    void RankWeek(size_t week, const PendingGroups& pending, const std::vector<CellSumSubjectRoomWeek*>& cells);
+    // Renews the rankings of one group in the given weeks.
+    void RankGroup(size_t group, const std::vector<size_t>& weeks, const std::vector<CellSumSubjectRoomWeek*>& cells);
 
     MatrixPtr m_actual;
     MatrixPtr m_plan;

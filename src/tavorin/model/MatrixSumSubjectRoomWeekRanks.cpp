@@ -41,80 +41,95 @@ void MatrixSumSubjectRoomWeek::MarkPending(size_t fromWeek, const std::vector<in
     }
 }
 
-void MatrixSumSubjectRoomWeek::RankWeek(size_t week, const PendingGroups& pending,
-                                        const std::vector<CellSumSubjectRoomWeek*>& cells)
+namespace {
+
+// Twelve rankings per group and week: three measures (week count, year total, term total), plain and
+// corrected, of both sets. Rank r is measure r / 4, kind (r / 2) % 2, set r % 2.
+constexpr int kRanks = 12;
+
+// The value ranked; false when the cell takes no part (its plain value is not above 0).
+bool RankValue(const CellSumSubjectRoomWeek::Counts& c, int rank, int& out)
+{
+    const int set = rank & 1;
+    const int kind = (rank >> 1) & 1;
+    const int measure = rank >> 2;
+    const int plain = measure == 0 ? c.weekNum[set] : measure == 1 ? c.yearTotal[set] : c.termTotal[set];
+    out = plain + (kind == 1 ? c.offset[set] : 0);
+    return plain > 0;
+}
+
+std::int32_t& RankMark(CellSumSubjectRoomWeek::Counts& c, int rank)
+{
+    const int set = rank & 1;
+    const int kind = (rank >> 1) & 1;
+    const int measure = rank >> 2;
+    return measure == 0 ? c.order1[kind][set] : measure == 1 ? c.order2[kind][set] : c.order3[kind][set];
+}
+
+// The lowest and highest value of one ranking, and whether a third value lies between them.
+struct RankSpan {
+    int low = 0;
+    int high = 0;
+    bool any = false;
+    bool third = false;
+
+    void Add(int v)
+    {
+        if (!any) {
+            any = true;
+            low = high = v;
+        } else if (v < low) {
+            third = third || low != high;
+            low = v;
+        } else if (v > high) {
+            third = third || low != high;
+            high = v;
+        } else if (v != low && v != high) {
+            third = true;
+        }
+    }
+    std::int32_t MarkOf(int v) const
+    {
+        if (low == high)
+            return 0;
+        if (v == low)
+            return -1;
+        return third && v == high ? 1 : 0;
+    }
+};
+
+} // namespace
+
+void MatrixSumSubjectRoomWeek::RankGroup(size_t group, const std::vector<size_t>& weeks,
+                                         const std::vector<CellSumSubjectRoomWeek*>& cells)
 {
     const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
-    std::vector<int> groups;
-    if (pending.all) {
-        for (size_t g = 0; g < m_groupEnds.size(); ++g)
-            groups.push_back(static_cast<int>(g));
-    } else {
-        groups = pending.groups;
-        std::sort(groups.begin(), groups.end());
-        groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
-    }
-
-    // Twelve rankings per group: three measures, plain and corrected, of both sets. One pass finds each
-    // one's lowest and highest value and whether a third value lies between; a second sets the marks.
-    constexpr int kRanks = 12;
-    std::vector<CellSumSubjectRoomWeek::Counts*> members;
-    for (int g : groups) {
-        if (g < 0 || static_cast<size_t>(g) >= m_groupEnds.size())
-            continue;
-        const size_t start = g == 0 ? 0 : static_cast<size_t>(m_groupEnds[static_cast<size_t>(g) - 1]);
-        const size_t end = static_cast<size_t>(m_groupEnds[static_cast<size_t>(g)]);
-        members.clear();
-        for (size_t y = start; y < end; ++y)
-            if (y * cols + week < cells.size() && cells[y * cols + week])
-                members.push_back(&cells[y * cols + week]->m_counts);
-        auto value = [](const CellSumSubjectRoomWeek::Counts& c, int rank, int& out) {
-            const int set = rank & 1;
-            const int kind = (rank >> 1) & 1;
-            const int measure = rank >> 2;
-            const int plain = measure == 0 ? c.weekNum[set] : measure == 1 ? c.yearTotal[set] : c.termTotal[set];
-            out = plain + (kind == 1 ? c.offset[set] : 0);
-            return plain > 0;
-        };
-        auto mark = [](CellSumSubjectRoomWeek::Counts& c, int rank) -> std::int32_t& {
-            const int set = rank & 1;
-            const int kind = (rank >> 1) & 1;
-            const int measure = rank >> 2;
-            return measure == 0 ? c.order1[kind][set] : measure == 1 ? c.order2[kind][set] : c.order3[kind][set];
-        };
-        int low[kRanks], high[kRanks];
-        bool any[kRanks] = {}, third[kRanks] = {};
-        for (const CellSumSubjectRoomWeek::Counts* c : members)
+    const size_t start = group == 0 ? 0 : static_cast<size_t>(m_groupEnds[group - 1]);
+    const size_t end = static_cast<size_t>(m_groupEnds[group]);
+    // Rows outer and weeks inner walk the cells in the order the grid holds them.
+    std::vector<RankSpan> spans(weeks.size() * kRanks);
+    for (size_t y = start; y < end; ++y)
+        for (size_t k = 0; k < weeks.size(); ++k) {
+            const size_t i = y * cols + weeks[k];
+            if (i >= cells.size() || !cells[i])
+                continue;
             for (int r = 0; r < kRanks; ++r) {
                 int v;
-                if (!value(*c, r, v))
-                    continue;
-                if (!any[r]) {
-                    any[r] = true;
-                    low[r] = high[r] = v;
-                } else if (v < low[r]) {
-                    third[r] = third[r] || low[r] != high[r];
-                    low[r] = v;
-                } else if (v > high[r]) {
-                    third[r] = third[r] || low[r] != high[r];
-                    high[r] = v;
-                } else if (v != low[r] && v != high[r]) {
-                    third[r] = true;
-                }
+                if (RankValue(cells[i]->m_counts, r, v))
+                    spans[k * kRanks + static_cast<size_t>(r)].Add(v);
             }
-        for (CellSumSubjectRoomWeek::Counts* c : members)
+        }
+    for (size_t y = start; y < end; ++y)
+        for (size_t k = 0; k < weeks.size(); ++k) {
+            const size_t i = y * cols + weeks[k];
+            if (i >= cells.size() || !cells[i])
+                continue;
+            CellSumSubjectRoomWeek::Counts& c = cells[i]->m_counts;
             for (int r = 0; r < kRanks; ++r) {
-                std::int32_t& m = mark(*c, r);
-                m = 0;
                 int v;
-                if (!value(*c, r, v) || low[r] == high[r])
-                    continue;
-                if (v == low[r])
-                    m = -1;
-                else if (third[r] && v == high[r])
-                    m = 1;
+                RankMark(c, r) = RankValue(c, r, v) ? spans[k * kRanks + static_cast<size_t>(r)].MarkOf(v) : 0;
             }
-    }
+        }
 }
 
 void MatrixSumSubjectRoomWeek::RecalcPendingRows()
@@ -124,14 +139,30 @@ void MatrixSumSubjectRoomWeek::RecalcPendingRows()
     const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
     if (m_pendingWeeks.size() != cols || m_pendingGroups.size() != cols)
         return;
+    // Per group, the weeks whose ranking it must renew.
+    const size_t groups = m_groupEnds.size();
+    std::vector<std::vector<size_t>> weeksOf(groups);
     for (size_t w = 0; w < cols; ++w) {
         if (!m_pendingWeeks[w])
             continue;
-        RankWeek(w, m_pendingGroups[w], Cells());
+        PendingGroups& pending = m_pendingGroups[w];
+        if (pending.all) {
+            for (std::vector<size_t>& weeks : weeksOf)
+                weeks.push_back(w);
+        } else {
+            std::sort(pending.groups.begin(), pending.groups.end());
+            pending.groups.erase(std::unique(pending.groups.begin(), pending.groups.end()), pending.groups.end());
+            for (int g : pending.groups)
+                if (g >= 0 && static_cast<size_t>(g) < groups)
+                    weeksOf[static_cast<size_t>(g)].push_back(w);
+        }
         m_pendingWeeks[w] = false;
-        m_pendingGroups[w].all = false;
-        m_pendingGroups[w].groups.clear();
+        pending.all = false;
+        pending.groups.clear();
     }
+    for (size_t g = 0; g < groups; ++g)
+        if (!weeksOf[g].empty())
+            RankGroup(g, weeksOf[g], Cells());
 }
 
 void MatrixSumSubjectRoomWeek::BringUpToDate()
