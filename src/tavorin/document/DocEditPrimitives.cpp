@@ -289,12 +289,8 @@ bool DocEdit::MoveCells(const std::vector<CPoint>& sources, const std::vector<CP
     if (planner.CheckCandidateSwap(sources, targets) && SwapCandidates(sources, targets))
         return true;
 
-    bool recorded = false;
-    for (size_t i = 0; i < n; ++i)
-        recorded = MoveCellToWorkArea(sources[i], true, -1) || recorded;
-
-    // A lesson whose target is outside the grid or refused goes back to its source; a move onto that
-    // source then cannot be done either, so the refusal spreads until nothing is overwritten.
+    // A lesson whose target is outside the grid or refused stays where it is; a move onto the place of
+    // such a lesson cannot be done either, so the refusal spreads until nothing would be overwritten.
     std::vector<char> accepted(n, 0);
     for (size_t i = 0; i < n; ++i) {
         const CPoint& t = targets[i];
@@ -313,17 +309,15 @@ bool DocEdit::MoveCells(const std::vector<CPoint>& sources, const std::vector<CP
                 }
         }
     }
+    bool recorded = false;
+    for (size_t i = 0; i < n; ++i)
+        if (accepted[i])
+            recorded = MoveCellToWorkArea(sources[i], true, -1) || recorded;
     for (size_t i = 0; i < n; ++i) {
         if (!accepted[i])
             continue;
         recorded = HoldDisplacedLesson(targets[i]) || recorded;
         recorded = SetCell(targets[i], kept[i]) || recorded;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        if (accepted[i] || !HasLesson(kept[i].get()))
-            continue;
-        recorded = HoldDisplacedLesson(sources[i]) || recorded;
-        recorded = Record(main->SetCell(sources[i], kept[i])) || recorded;
     }
     return recorded;
 }

@@ -153,10 +153,16 @@ protected:
     MatrixBase2& Main() { return *doc.GetCurrentMatrix(); }
     MatrixWorkAreaList2& Held() { return *doc.GetCurrentWorkArea(); }
 
-    // Puts a lesson straight into the timetable, outside any edit.
+    // Puts a lesson into the timetable as an edit of its own (the dated schedules follow).
     void Put(const CPoint& pos, const std::string& teacher, const std::string& room, const std::string& subject)
     {
-        Main().DoSetCell(pos, MakeLesson(doc, teacher, room, subject));
+        DocEdit edit(doc);
+        ASSERT_TRUE(edit.SetCell(pos, MakeLesson(doc, teacher, room, subject)));
+    }
+
+    void Hold(const std::string& room, const std::string& subject)
+    {
+        Held().DoInsertRow(static_cast<int>(Held().GetRowCount()), MakeLesson(doc, "", room, subject));
     }
 
     // Undo and redo of the last step give back the states before and after it.
@@ -165,9 +171,9 @@ protected:
         const std::string after = Dump(doc);
         ASSERT_NE(before, after);
         ASSERT_TRUE(doc.Undo());
-        EXPECT_EQ(Dump(doc), before);
+        EXPECT_TRUE(Dump(doc) == before) << "undo";
         ASSERT_TRUE(doc.Redo());
-        EXPECT_EQ(Dump(doc), after);
+        EXPECT_TRUE(Dump(doc) == after) << "redo";
     }
 
     SettingsGuard settings;
