@@ -287,11 +287,10 @@ void CTavorinDoc::OnSettingChanged(SettingInfo*)
 // ---------------------------------------------------------------------------------------------------
 // The document as receiver of its master lists
 
-void CTavorinDoc::OnBeforeInsert(HeaderCellListBase* list, int, CellBase2*, CommandList*)
+void CTavorinDoc::OnBeforeInsert(HeaderCellListBase*, int, CellBase2*, CommandList*)
 {
     if (!m_guard)
         ClearSelection();
-    (void)list;
 }
 
 void CTavorinDoc::OnAfterInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList*)
