@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using sumtest::SmallSchool;
 
 TEST(TeacherSum, CountsLessonsOfEachTeacherAndSubject)
@@ -154,3 +156,46 @@ TEST(TeacherSum, OutlivesTheSummariesItTakesCorrectionsFrom)
     s.teacherSum->Unbind();
     EXPECT_EQ(s.teacherSum->GetRowCount(), 0u);
 }
+
+namespace {
+
+struct FreeCase {
+    const char* name;
+    std::vector<std::tuple<bool, const char*, int, int, const char*>> lessons; // plan, teacher, day, period, subject
+    std::vector<std::int32_t> free;                                             // A, B, C
+    int work;
+};
+
+class TeacherSumFreePeriods : public ::testing::TestWithParam<FreeCase> {};
+
+} // namespace
+
+TEST_P(TeacherSumFreePeriods, CountPeriodsInWhichOthersWork)
+{
+    const FreeCase& c = GetParam();
+    SmallSchool s;
+    static_cast<CellSubject2&>(*s.taiiku).m_teacherSumsFreeHours = true;
+    static_cast<CellSubject2&>(*s.ttAlone).m_teacherSumsNoCount = true;
+    for (const auto& [plan, teacher, day, period, subject] : c.lessons)
+        s.Put(plan ? static_cast<MatrixBase2&>(*s.plan) : *s.actual, s.Col(day, period), s.ByName(teacher), s.c11,
+              s.ByName(subject));
+    EXPECT_EQ(s.teacherSum->GetFreePeriods(), c.free);
+    EXPECT_EQ(s.teacherSum->GetWorkPeriodCount(), c.work);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TeacherSumFreePeriods,
+    ::testing::Values(FreeCase{"NobodyWorks", {}, {0, 0, 0}, 0},
+                      FreeCase{"ABusyTeacherIsNotFree", {{false, "B", 0, 1, "数学"}}, {1, 0, 1}, 1},
+                      FreeCase{"FreeTimeLessonLeavesItsTeacherFree", {{false, "A", 0, 1, "体育"}}, {1, 1, 1}, 1},
+                      FreeCase{"NoWorkLessonMakesNoWorkPeriod", {{false, "C", 0, 1, "TT単"}}, {0, 0, 0}, 0},
+                      FreeCase{"NoWorkBesideWorkStillCounts",
+                               {{false, "C", 0, 1, "TT単"}, {false, "A", 0, 1, "国語"}},
+                               {0, 1, 1},
+                               1},
+                      FreeCase{"EachPeriodCountsApart",
+                               {{false, "A", 0, 1, "国語"}, {false, "B", 0, 2, "数学"}, {false, "B", 3, 1, "数学"}},
+                               {2, 1, 3},
+                               3},
+                      FreeCase{"PlannedLessonsAreNoWork", {{true, "B", 0, 1, "数学"}}, {0, 0, 0}, 0}),
+    [](const ::testing::TestParamInfo<FreeCase>& info) { return std::string(info.param.name); });
