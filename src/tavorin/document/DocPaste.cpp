@@ -81,9 +81,11 @@ CellBase2* ReferencedHourType(const CellPtr& cell, CellPtr& keep)
 }
 
 // A lesson's clipboard text has its class, subject, teacher and comment on lines of their own: each
-// line becomes one word.
+// line becomes one word. A single line is read as it stands.
 std::string LinesAsCsv(const std::string& field)
 {
+    if (field.find_first_of("\r\n") == std::string::npos)
+        return field;
     std::string csv;
     std::string line;
     auto flush = [&]() {

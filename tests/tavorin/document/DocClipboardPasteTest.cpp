@@ -1,0 +1,240 @@
+#include "DocEditTestSupport.h"
+
+#include "DocClipboardText.h"
+
+using namespace edittest;
+
+namespace {
+
+class DocClipboardPasteTest : public EditFixture {
+protected:
+    void Select(std::vector<CPoint> positions, MatrixBase2* matrix = nullptr)
+    {
+        std::vector<SelCellInfo> records;
+        for (const CPoint& p : positions)
+            records.emplace_back(matrix ? matrix : &Main(), p, SELKIND_CELL);
+        doc.ClearSelection();
+        doc.SetSelection(records, false);
+    }
+
+    // 鈴木 (row 1) teaches only 数学.
+    void NarrowSuzuki()
+    {
+        auto narrow = std::make_shared<CellTeacher2>();
+        narrow->SetName("鈴木");
+        narrow->AddSubject(Master(doc, CellKind::Subject, "数学"));
+        doc.GetTeacherList()->DoSet(1, narrow, nullptr, true);
+    }
+};
+
+TEST_F(DocClipboardPasteTest, TwoLessonsGiveTheTextOfTheirRectangle)
+{
+    const std::vector<CellVector> grid{{MakeLesson(doc, "田中", "1-1", "国語"), nullptr},
+                                       {nullptr, MakeLesson(doc, "佐藤", "1-2", "数学")}};
+    EXPECT_EQ(BuildClipboardText(grid), "\"1-1\n国語\n田中\n\"\t\n\t\"1-2\n数学\n佐藤\n\"");
+    auto quoted = MakeLesson(doc, "田中", "1-1", "国語");
+    static_cast<CellClass2&>(*quoted).SetFreeComment("\"A\"");
+    EXPECT_EQ(BuildClipboardText({{quoted}}), "\"1-1\n国語\n田中\n\"\"A\"\"\"");
+}
+
+TEST_F(DocClipboardPasteTest, CopyPutsTheSelectionsRectangleOnTheClipboard)
+{
+    std::string put;
+    SetClipboardWriter([&](const std::string& text) {
+        put = text;
+        return true;
+    });
+    Put(CPoint(2, 0), "佐藤", "1-1", "国語");
+    Put(CPoint(3, 1), "鈴木", "1-2", "数学");
+    Select({CPoint(3, 1), CPoint(2, 0)});
+    EXPECT_TRUE(ops.Copy());
+    SetClipboardWriter(nullptr);
+    EXPECT_EQ(put, "\"1-1\n国語\n佐藤\n\"\t\n\t\"1-2\n数学\n鈴木\n\"");
+    EXPECT_EQ(doc.GetClipboardText(), put);
+    ASSERT_EQ(doc.GetCopiedSelection().size(), 2u);
+    EXPECT_EQ(doc.GetCopiedSelection().front().GetPos(), CPoint(2, 0));
+    // A clipboard that cannot be opened leaves no text behind; the internal copy still stands.
+    SetClipboardWriter([](const std::string&) { return false; });
+    EXPECT_TRUE(ops.Copy());
+    SetClipboardWriter(nullptr);
+    EXPECT_EQ(doc.GetClipboardText(), "");
+    EXPECT_EQ(doc.GetCopiedSelection().size(), 2u);
+}
+
+TEST_F(DocClipboardPasteTest, ABlockPastedOnOneCellGrowsTheSelection)
+{
+    Put(CPoint(0, 0), "佐藤", "1-1", "国語");
+    Put(CPoint(1, 0), "佐藤", "1-2", "数学");
+    Put(CPoint(0, 1), "鈴木", "2-1", "英語");
+    Select({CPoint(0, 0), CPoint(1, 0), CPoint(0, 1)});
+    ASSERT_TRUE(ops.Copy());
+    Select({CPoint(10, 2)});
+    const std::string before = Dump(doc);
+    EXPECT_TRUE(ops.Paste());
+    EXPECT_EQ(NameAt(Main(), CPoint(10, 2)), MakeLesson(doc, "高橋", "1-1", "国語")->GetName());
+    EXPECT_EQ(NameAt(Main(), CPoint(11, 2)), MakeLesson(doc, "高橋", "1-2", "数学")->GetName());
+    EXPECT_EQ(NameAt(Main(), CPoint(10, 3)), MakeLesson(doc, "田中", "2-1", "英語")->GetName());
+    EXPECT_EQ(doc.GetSelection().size(), 3u);
+    ExpectUndoRedo(before);
+}
+
+TEST_F(DocClipboardPasteTest, TooSmallATargetAndTheHoldingPlaceAreRefused)
+{
+    for (int x = 0; x < 4; ++x)
+        Put(CPoint(x, 0), "佐藤", "1-1", "国語");
+    Select({CPoint(0, 0), CPoint(1, 0), CPoint(2, 0), CPoint(3, 0)});
+    ASSERT_TRUE(ops.Copy());
+    Select({CPoint(10, 1), CPoint(11, 1)});
+    EXPECT_FALSE(ops.Paste());
+    Hold("1-2", "数学");
+    Select({CPoint(0, 0)}, &Held());
+    EXPECT_FALSE(ops.Paste());
+    EXPECT_EQ(shell.messages, (std::vector<std::string>{"コピー先の領域が足りません。", "待避領域へのペーストは出来ません。"}));
+}
+
+TEST_F(DocClipboardPasteTest, TheMoveLimitQuestionAndItsThreeAnswers)
+{
+    SetOptions(true, false, true);
+    NarrowSuzuki();
+    Put(CPoint(0, 0), "佐藤", "1-1", "国語");
+    Put(CPoint(1, 0), "佐藤", "1-2", "数学");
+    Put(CPoint(2, 0), "佐藤", "2-1", "英語");
+    const std::string question = "移動制限が有効のため貼り付けできないコマがあります。無視して移動しますか？\r\n"
+                                 "[はい:全て移動][いいえ：移動できるコマのみ移動][貼り付けをキャンセル]";
+    struct Case {
+        DocShell::Answer answer;
+        bool result;
+        std::vector<std::string> row;
+    } cases[] = {
+        {DocShell::Answer::Cancel, false, {"", "", ""}},
+        {DocShell::Answer::No, true, {"", "1-2数学鈴木", ""}},
+        {DocShell::Answer::Yes, true, {"1-1国語鈴木", "1-2数学鈴木", "2-1英語鈴木"}},
+    };
+    for (const Case& c : cases) {
+        Select({CPoint(0, 0), CPoint(1, 0), CPoint(2, 0)});
+        ASSERT_TRUE(ops.Copy());
+        Select({CPoint(10, 1)});
+        shell.questions.clear();
+        shell.answers = {c.answer};
+        EXPECT_EQ(ops.Paste(), c.result);
+        EXPECT_EQ(shell.questions, std::vector<std::string>{question});
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(NameAt(Main(), CPoint(10 + x, 1)), c.row[static_cast<size_t>(x)]) << x;
+        EXPECT_FALSE(doc.IsMoveLimitSuspended());
+        if (c.result)
+            doc.Undo();
+    }
+    // Every lesson refused: a yes/no question.
+    Select({CPoint(0, 0), CPoint(2, 0)});
+    ASSERT_TRUE(ops.Copy());
+    Select({CPoint(10, 1)});
+    shell.questions.clear();
+    shell.answers = {DocShell::Answer::No};
+    EXPECT_FALSE(ops.Paste());
+    EXPECT_EQ(shell.questions,
+              std::vector<std::string>{"移動制限が有効のため貼り付けできるコマがありません。無視して移動しますか？"});
+}
+
+TEST_F(DocClipboardPasteTest, APasteTakesBackOnlyWhatTheLastCutHeld)
+{
+    doc.SetWorkAreaDistType(0);
+    Hold("1-1", "国語"); // held earlier, not by the cut
+    const CellPtr older = Held().GetCellPtr(CPoint(0, 0));
+    Put(CPoint(0, 0), "佐藤", "1-1", "国語");
+    Select({CPoint(0, 0)});
+    const auto counts = CountLessons(doc);
+    ASSERT_TRUE(ops.DeleteSelection(false));
+    EXPECT_EQ(NameAt(Main(), CPoint(0, 0)), "");
+    ASSERT_EQ(Held().GetRowCount(), 2u);
+    EXPECT_EQ(CountLessons(doc), counts);
+    Select({CPoint(4, 0)});
+    const std::string before = Dump(doc);
+    EXPECT_TRUE(ops.Paste());
+    EXPECT_EQ(NameAt(Main(), CPoint(4, 0)), MakeLesson(doc, "佐藤", "1-1", "国語")->GetName());
+    ASSERT_EQ(Held().GetRowCount(), 1u);
+    EXPECT_EQ(Held().GetCellPtr(CPoint(0, 0)), older);
+    EXPECT_EQ(CountLessons(doc), counts);
+    ExpectUndoRedo(before);
+    // A second paste of the same copy takes nothing more out of the holding place.
+    Select({CPoint(6, 0)});
+    EXPECT_TRUE(ops.Paste());
+    EXPECT_EQ(Held().GetRowCount(), 1u);
+}
+
+TEST_F(DocClipboardPasteTest, DeleteCompletelyKeepsNothing)
+{
+    Put(CPoint(0, 0), "佐藤", "1-1", "国語");
+    Select({CPoint(0, 0)});
+    const std::string before = Dump(doc);
+    EXPECT_TRUE(ops.DeleteSelection(true));
+    EXPECT_EQ(NameAt(Main(), CPoint(0, 0)), "");
+    EXPECT_EQ(Held().GetRowCount(), 0u);
+    EXPECT_TRUE(doc.GetClipboardCells().empty());
+    EXPECT_EQ(doc.GetClipboardText(), "");
+    ExpectUndoRedo(before);
+}
+
+TEST_F(DocClipboardPasteTest, TextPastedIntoTheYearPlanFillsItsFields)
+{
+    YearSchedule& plan = *doc.GetYearSchedule();
+    MatrixBase2& matrix = *doc.GetMatrixYearSchedule();
+    const int event = plan.GetFldColIdx(YearScheduleFiledType::FLD_SCHOOL_EVENT);
+    Select({CPoint(event, 10)}, &matrix);
+    doc.OnClipboardUpdate(std::string("入学式\t遠足\t\"C:\\data\"\n始業式\t\t"));
+    const std::string before = Dump(doc);
+    EXPECT_TRUE(ops.Paste());
+    EXPECT_EQ(plan.GetDayList()[10].GetFldText(YearScheduleFiledType::FLD_SCHOOL_EVENT), "入学式");
+    EXPECT_EQ(plan.GetDayList()[10].GetFldText(static_cast<unsigned>(plan.GetColFldType(event + 1))), "遠足");
+    EXPECT_EQ(plan.GetDayList()[11].GetFldText(YearScheduleFiledType::FLD_SCHOOL_EVENT), "始業式");
+    ExpectUndoRedo(before);
+    // Past the last column: refused, nothing changes.
+    Select({CPoint(static_cast<int>(matrix.GetColCount()) - 2, 10)}, &matrix);
+    const std::string now = Dump(doc);
+    EXPECT_FALSE(ops.Paste());
+    EXPECT_EQ(shell.messages.back(), "領域サイズが異なるためコピーできません。");
+    EXPECT_TRUE(Dump(doc) == now);
+}
+
+TEST_F(DocClipboardPasteTest, TextPastedIntoTheDatedScheduleMakesLessonsOfTheRow)
+{
+    doc.SetViewMatrixType(0, true);
+    MatrixBase2& actual = *doc.GetMatrixTeacherHour();
+    ASSERT_EQ(doc.GetCurrentMatrix().get(), &actual);
+    Select({CPoint(8, 2)});
+    doc.OnClipboardUpdate(std::string("\"1-1\n国語\n佐藤\n\"\tC:\\data,1-2"));
+    EXPECT_NO_THROW(EXPECT_TRUE(ops.Paste()));
+    EXPECT_EQ(NameAt(actual, CPoint(8, 2)), MakeLesson(doc, "高橋", "1-1", "国語")->GetName());
+    const auto* second = dynamic_cast<const CellClass2*>(actual.GetCell(CPoint(9, 2)));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(NameOf(second->GetRoom()), "1-2");
+    // A text pasted into the timetable changes nothing.
+    doc.SetViewMatrixType(1, true);
+    Select({CPoint(0, 0)});
+    const size_t steps = doc.GetCommandManager().GetCount();
+    EXPECT_TRUE(ops.Paste());
+    EXPECT_EQ(doc.GetCommandManager().GetCount(), steps);
+}
+
+TEST_F(DocClipboardPasteTest, ACutDayRowOfThePlanClearsAllButTheWeekFields)
+{
+    YearSchedule& plan = *doc.GetYearSchedule();
+    MatrixBase2& matrix = *doc.GetMatrixYearSchedule();
+    {
+        DocEdit edit(doc);
+        edit.SetFldText(3, YearScheduleFiledType::FLD_SCHOOL_EVENT, "行事");
+        edit.SetFldText(3, YearScheduleFiledType::FLD_NOTE, "備考");
+    }
+    const std::string weekNo = plan.GetDayList()[3].GetFldText(YearScheduleFiledType::FLD_WEEK_NO);
+    doc.ClearSelection();
+    doc.SetSelection({SelCellInfo(&matrix, CPoint(-1, 3), SELKIND_ROW)}, false);
+    const std::string before = Dump(doc);
+    EXPECT_TRUE(ops.DeleteSelection(false));
+    const YearSchedule::DayInfo& day = plan.GetDayList()[3];
+    EXPECT_EQ(day.GetFldText(YearScheduleFiledType::FLD_SCHOOL_EVENT), "");
+    EXPECT_EQ(day.GetFldText(YearScheduleFiledType::FLD_NOTE), "");
+    EXPECT_EQ(day.GetFldText(30), "");
+    EXPECT_EQ(day.GetFldText(YearScheduleFiledType::FLD_WEEK_NO), weekNo);
+    ExpectUndoRedo(before);
+}
+
+} // namespace
