@@ -108,6 +108,30 @@ TEST_F(LifecycleFixture, EmptyRecentEntryDoesNothingButTheResetEventIsSent)
     EXPECT_EQ(spy.rebuilt, 1);
 }
 
+TEST_F(LifecycleFixture, OtherChoicesRunTheNewYearOrTheFileChoice)
+{
+    std::vector<bool> flows;
+    doc.SetNewYearFlow([&](CTavorinDoc&, bool fromWorkbook) {
+        flows.push_back(fromWorkbook);
+        return true;
+    });
+    shell.startChoices.push_back(-1);
+    doc.OnNewDocument();
+    EXPECT_EQ(flows, std::vector<bool>{true});
+    // Later File > New goes straight to the new year.
+    doc.OnNewDocument();
+    EXPECT_EQ(flows, (std::vector<bool>{true, false}));
+
+    CTavorinDoc second;
+    second.SetFileIO(&io);
+    shell.startChoices.push_back(5);
+    shell.openPaths.push_back(std::string("/s/chosen.tavo"));
+    second.OnNewDocument();
+    EXPECT_EQ(io.reads, std::vector<std::string>{"/s/chosen.tavo"});
+    EXPECT_EQ(second.GetTitle(), "chosen");
+    second.SetFileIO(nullptr);
+}
+
 TEST_F(LifecycleFixture, ResetContentsEmptiesTheDocumentAndAnswersWhetherPairsWereHeld)
 {
     BuildSchool(doc, SchoolSpec());
