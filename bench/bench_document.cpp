@@ -125,16 +125,15 @@ void BuildLargeSchool(CTavorinDoc& doc)
 int main()
 {
     std::unique_ptr<CTavorinDoc> doc;
-    const double construct = Millis([&] {
-        doc = std::make_unique<CTavorinDoc>();
-        SetActiveDoc(doc.get());
-        BuildLargeSchool(*doc);
-    });
+    const double empty = Millis([&] { doc = std::make_unique<CTavorinDoc>(); });
+    SetActiveDoc(doc.get());
+    const double construct = Millis([&] { BuildLargeSchool(*doc); });
     std::printf("school: %u classes, %u teachers, %u subjects, %u days, %u dated periods, %u pairs, %u weeks\n",
                 doc->GetRoomList()->GetCount(), doc->GetTeacherList()->GetCount(), doc->GetSubjectList()->GetCount(),
                 doc->GetYearSchedule()->GetDayCount(), doc->GetHourList()->GetCount(),
                 doc->GetSubjectRoomList()->GetCount(), doc->GetWeekList()->GetCount());
-    std::printf("construction with contents: %8.1f ms\n", construct);
+    std::printf("empty document:             %8.2f ms\n", empty);
+    std::printf("contents and FinishLoading: %8.1f ms\n", construct);
 
     constexpr int kRounds = 5;
     double rebuild = 0;
