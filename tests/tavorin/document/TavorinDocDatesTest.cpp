@@ -145,30 +145,48 @@ TEST_F(DatesFixture, FindTermOfADayRow)
     EXPECT_FALSE(doc.FindTerm(Date(2025, 4, 5)));
 }
 
+// Opens "files": one with three terms and range type 6, the next without terms.
+class TermsFileIO : public CTavorinDoc::FileIO {
+public:
+    bool Read(CTavorinDoc& doc, const std::string& path) override
+    {
+        BuildSchool(doc, SchoolSpec{path == "/s/three.tavo" ? 2024 : 2025});
+        if (path == "/s/three.tavo") {
+            doc.SetTerms(3, MakeDefaultTermList(2024, 3));
+            doc.SetTeacherScheduleRangeType(6);
+            doc.SetSumPeriodType(5);
+            doc.GetPasswordState().hint = "ヒント";
+            doc.GetPasswordState().digest = {1, 2, 3};
+        }
+        return true;
+    }
+    bool Write(CTavorinDoc&, const std::string&) override { return false; }
+};
+
 // A document with three terms and range type 6, then one without terms: nothing reads past the terms.
 TEST(TavorinDocTerms, NextDocumentStartsWithoutTheTermsAndRangeOfTheLast)
 {
     IniFile ini;
     SetUserSettingIni(&ini);
+    TermsFileIO io;
     CTavorinDoc doc;
     SetActiveDoc(&doc);
-    BuildSchool(doc, SchoolSpec());
-    doc.SetTerms(3, MakeDefaultTermList(2024, 3));
-    doc.SetTeacherScheduleRangeType(6);
-    doc.SetSumPeriodType(5);
-    doc.GetPasswordState().hint = "ヒント";
-    doc.GetPasswordState().digest = {1, 2, 3};
+    doc.SetFileIO(&io);
+    ASSERT_TRUE(doc.OpenDocumentFile("/s/three.tavo"));
+    ASSERT_EQ(doc.GetTeacherScheduleRangeType(), 6);
+    EXPECT_EQ(doc.GetTeacherScheduleDateRange(), (DateRange{Date(2024, 9, 1), Date(2025, 3, 31)}));
 
-    doc.ResetContents();
-    BuildSchool(doc, SchoolSpec{2025});
+    ASSERT_TRUE(doc.OpenDocumentFile("/s/none.tavo"));
     EXPECT_EQ(doc.GetTermCount(), 0);
     EXPECT_EQ(doc.GetTeacherScheduleRangeType(), -1);
     EXPECT_EQ(doc.GetSumPeriodType(), 6);
     EXPECT_FALSE(doc.GetPasswordState().HasPassword());
     EXPECT_TRUE(doc.GetPasswordState().hint.empty());
     EXPECT_EQ(doc.GetTeacherScheduleDateRange(), doc.GetYearRange());
+    EXPECT_EQ(doc.GetYearRange().start, Date(2025, 3, 31));
     for (int type = -2; type <= 8; ++type)
         doc.GetPeriodDateRange(type);
+    doc.SetFileIO(nullptr);
     SetActiveDoc(nullptr);
     SetUserSettingIni(nullptr);
 }
