@@ -79,6 +79,27 @@ TEST_F(EventsFixture, PlainSubjectAndWeeklySlotsHaveNoTwins)
     EXPECT_EQ(doc.GetSubjectList()->GetCount(), 34u);
 }
 
+TEST_F(EventsFixture, SharedSubjectsAreRebuiltFromTheHourTypes)
+{
+    // As a file leaves them: hour types beyond the slots, and stale shared subjects at the end.
+    CellVector hourTypes = doc.GetHourTypeList()->GetCells();
+    hourTypes.push_back(std::make_shared<CellHourType>("行事", "行", "国語", 0, true, false, false, false));
+    hourTypes.push_back(std::make_shared<CellHourType>("学活", "", "", 0, false, true, false, false));
+    doc.GetHourTypeList()->SetCells(hourTypes, true);
+    CellVector subjects = doc.GetSubjectList()->GetCells();
+    subjects.push_back(Shared("古い共有"));
+    doc.GetSubjectList()->SetCells(subjects, false);
+
+    EXPECT_TRUE(doc.RebuildSharedSubjects());
+    EXPECT_EQ(Names(*doc.GetSubjectList()), (std::vector<std::string>{"国語", "数学", "英語", "行事", "学活"}));
+    const auto& event = static_cast<const CellSubject2&>(*doc.GetSubjectList()->GetCells()[3]);
+    EXPECT_EQ(event.GetSameSubject(), Master(doc, CellKind::Subject, "国語"));
+    EXPECT_TRUE(event.m_alwaysInSums);
+    EXPECT_FALSE(event.m_alwaysInTeacherSums);
+    EXPECT_TRUE(event.m_sharedWithHourTypes);
+    EXPECT_EQ(doc.SubjectToHourTypeIndex(4), 31);
+}
+
 TEST_F(EventsFixture, SortKeepsUnkeyedCellsInPlace)
 {
     // Classes sort by grade index: 2, none (-1), 0.
