@@ -413,8 +413,19 @@ bool DocEdit::SwapHourColumns(int first, int second)
     YearSchedule* plan = m_doc.GetYearSchedule().get();
     if (m_doc.GetViewMatrixType() == 1) {
         const int slots = 5 * static_cast<int>(plan ? plan->GetHourNum() : 0);
-        if (first < slots && second < slots)
-            return Record(main->SwapCol(first, second));
+        if (first < slots && second < slots) {
+            // The dated schedules follow the timetable: both columns count as changed.
+            const int rows = static_cast<int>(main->GetRowCount());
+            std::vector<std::pair<CPoint, CellPtr>> previous;
+            for (int y = 0; y < rows; ++y)
+                for (const int x : {first, second})
+                    previous.emplace_back(CPoint(x, y), main->GetCellPtr(CPoint(x, y)));
+            if (!Record(main->SwapCol(first, second)))
+                return false;
+            for (const auto& [pos, cell] : previous)
+                NoteChanged(pos, cell);
+            return true;
+        }
         if (first >= slots && second >= slots)
             return SwapHeaderCell(m_doc.GetHourTypeList().get(), first, second);
         return false;
