@@ -332,7 +332,7 @@ private:
     };
     using MarkSet = std::set<std::weak_ptr<CellBase2>, WeakCellLess>;
 
-    // Sets the guard for its lifetime; false from Enter when it was set already.
+    // Sets the re-entrancy guard for its lifetime; Entered() is false when it was set already.
     class Guard;
 
     void CreateMatrices();
@@ -356,13 +356,11 @@ private:
     void SendUndoRedoEvents();
     bool IsLessonQueryMatrix(MatrixBase2* matrix) const;
 
-    // 1-6
     bool m_guard = false;
     bool m_firstNew = true;
     DocPasswordState m_password;
     FileIO* m_fileIO = nullptr;
     NewYearFlow m_newYearFlow;
-    // 7-19
     std::shared_ptr<HourTypeList> m_hourTypeList;
     std::shared_ptr<DateList> m_dateList;
     std::shared_ptr<HeaderHourCellList> m_hourList;
@@ -376,13 +374,11 @@ private:
     bool m_subjectRoomStale = true;
     CellVector m_previousSubjectRooms;
     std::shared_ptr<GradeList> m_yearTypeList;
-    // 20-22
     std::map<const CellBase2*, RelatedRooms> m_referenceMap;
     // (date, period) -> index in the hour list; emptied on every hour-list change.
     std::map<std::pair<std::int64_t, int>, int> m_periodIndex;
     std::shared_ptr<YearSchedule> m_yearSchedule;
     std::vector<std::shared_ptr<TeacherSchedule>> m_teacherSchedules;
-    // 23-34
     MatrixPtr m_currentMatrix;
     std::shared_ptr<MatrixTeacherHour2> m_matrixTeacherHour;
     std::vector<std::shared_ptr<MatrixTeacherSchedule>> m_matrixTeacherSchedules;
@@ -394,7 +390,6 @@ private:
     std::shared_ptr<MatrixSumRoomSubject2> m_sumRoomSubject;
     std::shared_ptr<MatrixSumTeacherSubject> m_sumTeacherSubject;
     std::shared_ptr<MatrixSumSubjectRoomWeek> m_sumSubjectRoomWeek;
-    // 35-40
     Date m_currentDate;
     int m_sumPeriodType = DocDateRules::SUM_YEAR;
     Date m_sumStart;
@@ -403,7 +398,6 @@ private:
     Date m_scheduleEnd;
     int m_scheduleRangeType = DocDateRules::RANGE_WHOLE_YEAR;
     int m_weekPatternIndex = 0;
-    // 41-48
     CellVector m_clipboardCells;
     std::vector<SelCellInfo> m_selection;
     std::string m_clipboardText;
@@ -413,7 +407,6 @@ private:
     bool m_moveLimitSuspended = false;
     MarkSet m_dragMarks;
     MarkSet m_swapMarks;
-    // 49-57
     int m_viewType = 0;
     bool m_planDisplay = false;
     std::vector<SelCellInfo> m_carriedSelection;
@@ -426,7 +419,6 @@ private:
     bool m_drawTeacher = true;
     bool m_drawRoom = true;
     bool m_drawTeacherRoom = true;
-    // 58-62
     WarningConditionManager m_warningConditions{this};
     CellVector m_customCountSubjects;
     std::vector<std::string> m_unclaimedTags;
