@@ -180,6 +180,8 @@ void MatrixSumRoomSubject2::OnSet(HeaderCellListBase* list, int /*index*/, CellB
     // A replaced subject may count as another subject now.
     if (isCol)
         MarkDirty(nullptr);
+    // Lessons of a replaced class may no longer find their row: changed periods alone cannot tell.
+    m_cache.valid = false;
     SendChanged();
 }
 

@@ -72,6 +72,7 @@ void MatrixSumTeacherSubject::Unbind()
     m_workSlots.clear();
     m_workSlotCount = 0;
     m_cache = DatedCache();
+    m_pairRows.clear();
 }
 
 void MatrixSumTeacherSubject::SetClassSum(MatrixSumRoomSubject2* classSum)
@@ -436,17 +437,20 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
     const CellVector& pairCells = weekSum->GetRowHeaderList()->GetCells();
     bool samePairs = m_pairRows.size() == pairCells.size();
     for (size_t r = 0; samePairs && r < pairCells.size(); ++r)
-        samePairs = m_pairRows[r].cell == pairCells[r].get();
+        samePairs = m_pairRows[r].cell == pairCells[r];
     if (!samePairs) {
         m_pairRows.assign(pairCells.size(), PairRow());
         for (size_t r = 0; r < pairCells.size(); ++r) {
             PairRow& row = m_pairRows[r];
-            row.cell = pairCells[r].get();
-            if (const auto* pair = dynamic_cast<const CellSubjectRoom*>(row.cell)) {
+            row.cell = pairCells[r];
+            if (const auto* pair = dynamic_cast<const CellSubjectRoom*>(row.cell.get())) {
                 row.pair = pair;
-                row.subject = pair->GetSubject();
-                row.room = pair->GetRoom();
-                row.teacher = pair->GetTeacher();
+                row.subjectCell = pair->GetRefCell(2);
+                row.roomCell = pair->GetRefCell(1);
+                row.teacherCell = pair->GetRefCell(0);
+                row.subject = dynamic_cast<const CellSubject2*>(row.subjectCell.get());
+                row.room = dynamic_cast<const CellRoom2*>(row.roomCell.get());
+                row.teacher = dynamic_cast<const CellTeacher2*>(row.teacherCell.get());
             }
         }
     }

@@ -128,10 +128,14 @@ private:
     MatrixSumRoomSubject2* m_classSum = nullptr;      // not owned
     bool m_updating = false;
 
-    // The week sum's pairs resolved, kept while its pair list holds the same cells.
+    // The week sum's pairs resolved, kept while its pair list holds the same cells. Holding the cells
+    // keeps their addresses from being reused by others while the entry lives.
     struct PairRow {
-        const CellBase2* cell = nullptr;
+        CellPtr cell;
         const CellSubjectRoom* pair = nullptr;
+        CellPtr subjectCell;
+        CellPtr roomCell;
+        CellPtr teacherCell;
         const CellSubject2* subject = nullptr;
         const CellRoom2* room = nullptr;
         const CellTeacher2* teacher = nullptr;
