@@ -1,0 +1,157 @@
+#include "DocEditTestSupport.h"
+
+#include "DocImportExport.h"
+
+using namespace edittest;
+
+namespace {
+
+struct Asked {
+    std::string title;
+    std::string message;
+};
+
+class DocImportExportTest : public EditFixture {
+protected:
+    void SetUp() override
+    {
+        EditFixture::SetUp();
+        SetImportConfirmHandler([this](const std::string& title, const std::string& message) {
+            asked.push_back({title, message});
+            ImportConfirmAnswer a;
+            if (!answers.empty()) {
+                a = answers.front();
+                answers.erase(answers.begin());
+            }
+            return a;
+        });
+        grid.assign(doc.GetTeacherList()->GetCount(), CellRow(4));
+    }
+    void TearDown() override { SetImportConfirmHandler(nullptr); }
+
+    // Pattern A's lesson of a teacher row at 月１.
+    void Slot(int row, const std::string& room, const std::string& subject)
+    {
+        doc.GetTeacherScheduleMatrix(0)->DoSetCell(CPoint(0, row),
+                                                   MakeLesson(doc, doc.GetMasterCell(CellKind::Teacher, row)->GetName(),
+                                                              room, subject));
+    }
+    void Fill(int& doubleAnswer, int& overwriteAnswer)
+    {
+        DocImportExport(doc).SetImportedHours(0, 0, grid, 0, doubleAnswer, overwriteAnswer);
+    }
+    std::string At(int row) const
+    {
+        const CellPtr& c = grid[static_cast<size_t>(row)][0];
+        return c ? c->GetName() : "";
+    }
+    std::string When()
+    {
+        const YearSchedule::DayInfo& day = doc.GetYearSchedule()->GetDayList()[0];
+        return "2024/04/01(月) 第" + day.GetWeekNoText("--") + "週 の1時間目";
+    }
+
+    CellGrid grid;
+    std::vector<Asked> asked;
+    std::vector<ImportConfirmAnswer> answers;
+};
+
+TEST_F(DocImportExportTest, EachTeacherGetsTheLessonOfTheDaysHourType)
+{
+    Slot(0, "1-1", "国語");
+    Slot(1, "2-1", "数学");
+    int a = -1, b = -1;
+    Fill(a, b);
+    EXPECT_EQ(At(0), "1-1国語佐藤");
+    EXPECT_EQ(At(1), "2-1数学鈴木");
+    EXPECT_EQ(At(2), "");
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(DocImportExportTest, ADayWithoutItsWeekLetterGetsNothing)
+{
+    Slot(0, "1-1", "国語");
+    doc.GetYearSchedule()->SetWeekABNum(2);
+    doc.GetYearSchedule()->DoSetFldText(0, YearScheduleFiledType::FLD_WEEK_AB, "");
+    int a = -1, b = -1;
+    Fill(a, b);
+    EXPECT_EQ(At(0), "");
+}
+
+TEST_F(DocImportExportTest, ADoubleRegistrationIsAskedAndNoLeavesTheSecondOut)
+{
+    Slot(0, "1-1", "国語");
+    Slot(1, "1-1", "数学");
+    answers = {{false, true}};
+    int a = -1, b = -1;
+    Fill(a, b);
+    EXPECT_EQ(At(0), "1-1国語佐藤");
+    EXPECT_EQ(At(1), "");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, When() + "の1-1のコマ");
+    EXPECT_EQ(asked[0].message, "この時間の[1-1]の授業は[[1-1国語佐藤]]として既に登録されています。\r\n"
+                                "[1-1数学鈴木]を重複登録を許可しますか？\r\n(許可した場合取り込み後、どちらを削除してください)\r\n");
+    // Remembered as no: not asked again.
+    EXPECT_EQ(a, 0);
+    grid.assign(grid.size(), CellRow(4));
+    Fill(a, b);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(At(1), "");
+    // Remembered as yes: both stay.
+    a = 1;
+    grid.assign(grid.size(), CellRow(4));
+    Fill(a, b);
+    EXPECT_EQ(At(1), "1-1数学鈴木");
+}
+
+TEST_F(DocImportExportTest, AnOverwriteIsAskedUnlessTheNewSubjectIsOneCharacter)
+{
+    doc.GetSubjectList()->DoInsert(doc.GetSubjectList()->GetCount(),
+                                   std::make_shared<CellSubject2>("道", "", true, false, true, true, false, false, false, 0),
+                                   nullptr, false);
+    EXPECT_EQ(Cp932Length("国語"), 4u);
+    EXPECT_EQ(Cp932Length("道"), 2u);
+    Slot(0, "1-1", "国語");
+    grid[0][0] = MakeLesson(doc, "佐藤", "1-2", "英語");
+    answers = {{false, false}};
+    int a = -1, b = -1;
+    Fill(a, b);
+    EXPECT_EQ(At(0), "1-2英語佐藤");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, When() + " [佐藤先生]");
+    EXPECT_EQ(asked[0].message, "すでに[1-2英語佐藤]が書き込まれているところに\r\n[1-1国語佐藤]を書き込もうとしていますが、よいですか？");
+    EXPECT_EQ(b, -1);
+    b = 1;
+    Fill(a, b);
+    EXPECT_EQ(At(0), "1-1国語佐藤");
+    // A subject of one double-byte character never replaces a different lesson and is never asked.
+    Slot(0, "1-1", "道");
+    grid[0][0] = MakeLesson(doc, "佐藤", "1-2", "英語");
+    b = -1;
+    asked.clear();
+    Fill(a, b);
+    EXPECT_EQ(At(0), "1-2英語佐藤");
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(DocImportExportTest, CopyingATimetableKeepsTheTargetsLessonsWhenAsked)
+{
+    YearSchedule& plan = *doc.GetYearSchedule();
+    plan.SetWeekABNum(2);
+    Slot(0, "1-1", "国語");
+    Slot(1, "2-1", "数学");
+    doc.GetTeacherScheduleMatrix(1)->DoSetCell(CPoint(0, 1), MakeLesson(doc, "鈴木", "3-1", "英語"));
+    const std::string before = Dump(doc);
+    {
+        DocEdit edit(doc);
+        EXPECT_TRUE(edit.CopyTeacherSchedule(0, 1, true));
+        EXPECT_FALSE(edit.CopyTeacherSchedule(0, 0, true));
+        EXPECT_FALSE(edit.CopyTeacherSchedule(0, 2, true)); // only two week kinds
+    }
+    MatrixBase2& b = *doc.GetTeacherScheduleMatrix(1);
+    EXPECT_EQ(NameAt(b, CPoint(0, 0)), "1-1国語佐藤");
+    EXPECT_EQ(NameAt(b, CPoint(0, 1)), "3-1英語鈴木");
+    ExpectUndoRedo(before);
+}
+
+} // namespace
