@@ -21,21 +21,29 @@ bool IsPrintableSingle(unsigned char c)
     return (c >= 0x20 && c <= 0x7E) || (c >= 0xA1 && c <= 0xDF);
 }
 
-} // namespace
-
-bool IsPlausibleTagBytes(std::string_view bytes)
+// cut: the bytes are the start of a longer text, so a lead byte may end them.
+bool IsPrintableCp932(std::string_view bytes, bool cut)
 {
-    if (bytes.empty() || bytes.size() > kMaxTagBytes)
-        return false;
     for (size_t i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (IsPrintableSingle(c))
             continue;
-        if (!IsLeadByte(c) || i + 1 >= bytes.size() || !IsTrailByte(static_cast<unsigned char>(bytes[i + 1])))
+        if (!IsLeadByte(c))
+            return false;
+        if (i + 1 >= bytes.size())
+            return cut;
+        if (!IsTrailByte(static_cast<unsigned char>(bytes[i + 1])))
             return false;
         ++i;
     }
     return true;
+}
+
+} // namespace
+
+bool IsPlausibleTagBytes(std::string_view bytes)
+{
+    return !bytes.empty() && bytes.size() <= kMaxTagBytes && IsPrintableCp932(bytes, false);
 }
 
 TagRead ReadTag(SerializeArchive& ar, std::string& tag)
@@ -50,9 +58,11 @@ TagRead ReadTag(SerializeArchive& ar, std::string& tag)
     const size_t length = at[0];
     if (length == 0 || length > kMaxTagBytes)
         return TagRead::Implausible;
+    const char* text = reinterpret_cast<const char*>(at + 1);
+    // A file cut inside a tag ends the sections quietly, unless what is there could be no tag at all.
     if (left < 1 + length)
-        return TagRead::End;
-    if (!IsPlausibleTagBytes(std::string_view(reinterpret_cast<const char*>(at + 1), length)))
+        return IsPrintableCp932(std::string_view(text, left - 1), true) ? TagRead::End : TagRead::Implausible;
+    if (!IsPlausibleTagBytes(std::string_view(text, length)))
         return TagRead::Implausible;
     tag = ar.ReadString();
     return TagRead::Tag;

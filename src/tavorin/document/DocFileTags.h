@@ -16,7 +16,7 @@ constexpr std::size_t kMaxTagBytes = 64;
 
 enum class TagRead {
     Tag,         // a tag was read
-    End,         // the file ended before or inside the tag: the sections are over
+    End,         // the file ended before or inside a plausible tag: the sections are over
     Implausible, // not a tag: unknown payload of a newer writer, or damage; nothing was consumed
 };
 
