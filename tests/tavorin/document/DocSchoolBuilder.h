@@ -12,7 +12,7 @@
 
 // A small school put into a document the way a loaded file or a new year leaves it: master lists,
 // the calendar of one school year, the dated periods, the timetables and the derived lists.
-struct SchoolSpec {
+struct SchoolLayout {
     int year = 2024;
     int periods = 6;
     std::vector<std::string> grades = {"1年", "2年", "3年"};
@@ -29,34 +29,34 @@ inline CellVector Named(const std::vector<std::string>& names, const std::functi
     return cells;
 }
 
-inline void BuildSchool(CTavorinDoc& doc, const SchoolSpec& spec)
+inline void BuildSchool(CTavorinDoc& doc, const SchoolLayout& layout)
 {
-    doc.GetYearSchedule()->SetHourNum(static_cast<unsigned>(spec.periods));
-    doc.GetYearTypeListPtr()->SetCells(Named(spec.grades, [](const std::string& n) {
+    doc.GetYearSchedule()->SetHourNum(static_cast<unsigned>(layout.periods));
+    doc.GetYearTypeListPtr()->SetCells(Named(layout.grades, [](const std::string& n) {
         auto grade = std::make_shared<CellYearType>();
         grade->SetName(n);
         return grade;
     }), false);
     CellVector slots;
     for (int w = 1; w <= 5; ++w)
-        for (int p = 0; p < spec.periods; ++p) {
+        for (int p = 0; p < layout.periods; ++p) {
             auto slot = std::make_shared<CellHourType>();
             slot->SetName(p < 9 ? DayHourText(w, p) : DayHourText(w, 0) + std::to_string(p));
             slots.push_back(slot);
         }
     doc.GetHourTypeList()->SetCells(slots, true);
-    doc.GetRoomList()->SetCells(Named(spec.rooms, [&](const std::string& n) {
+    doc.GetRoomList()->SetCells(Named(layout.rooms, [&](const std::string& n) {
         auto room = std::make_shared<CellRoom2>();
         room->SetName(n);
         const size_t grade = static_cast<size_t>(n[0] - '1');
-        if (grade < spec.grades.size())
-            room->GetYearTypeRef().SetName(spec.grades[grade]);
+        if (grade < layout.grades.size())
+            room->GetYearTypeRef().SetName(layout.grades[grade]);
         return room;
     }), false);
-    doc.GetSubjectList()->SetCells(Named(spec.subjects, [](const std::string& n) {
+    doc.GetSubjectList()->SetCells(Named(layout.subjects, [](const std::string& n) {
         return std::make_shared<CellSubject2>(n, "", true, false, true, true, false, false, false, 0);
     }), false);
-    doc.GetTeacherList()->SetCells(Named(spec.teachers, [&](const std::string& n) {
+    doc.GetTeacherList()->SetCells(Named(layout.teachers, [&](const std::string& n) {
         auto teacher = std::make_shared<CellTeacher2>();
         teacher->SetName(n);
         for (const CellPtr& subject : doc.GetSubjectList()->GetCells())
@@ -65,12 +65,12 @@ inline void BuildSchool(CTavorinDoc& doc, const SchoolSpec& spec)
     }), false);
     doc.RebuildReferenceMap();
 
-    doc.GetYearSchedule()->InitCalendar(doc.GetMatrixYearSchedule(), spec.year,
-                                        static_cast<unsigned>(spec.grades.size()), nullptr);
+    doc.GetYearSchedule()->InitCalendar(doc.GetMatrixYearSchedule(), layout.year,
+                                        static_cast<unsigned>(layout.grades.size()), nullptr);
     CellVector hours;
     for (const YearSchedule::DayInfo& day : doc.GetYearSchedule()->GetDayList()) {
         const Date date = day.GetDate();
-        for (int p = 1; p <= spec.periods; ++p)
+        for (int p = 1; p <= layout.periods; ++p)
             hours.push_back(std::make_shared<CellHour2>(date, p));
     }
     doc.GetHourList()->SetCells(hours, true);
