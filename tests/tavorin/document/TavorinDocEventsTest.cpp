@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         SetActiveDoc(&doc);
-        BuildSchool(doc, SchoolLayout());
+        BuildSchool(doc, SchoolSpec());
     }
     void TearDown() override { SetActiveDoc(nullptr); }
 
