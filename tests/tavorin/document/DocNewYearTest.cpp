@@ -15,6 +15,16 @@
 
 namespace {
 
+const std::vector<std::string> kNamedHours = {"行事", "学活", "委員会", "部活", "清掃", "集会"};
+
+std::vector<std::string> Plus(std::vector<std::string> names, const std::vector<std::string>& more)
+{
+    names.insert(names.end(), more.begin(), more.end());
+    return names;
+}
+
+const std::vector<std::string> kSubjects = Plus({"国語", "数学", "英語"}, kNamedHours);
+
 std::vector<std::string> WeekdaySlots(int periods)
 {
     std::vector<std::string> names;
@@ -64,18 +74,19 @@ protected:
 
     bool Run(const IniFile* settings = nullptr) { return DocNewYear(doc, settings, &io).CreateNewYear(); }
 
-    // A school with a named hour type beyond the weekday slots (and its twin subject) and a lesson in
-    // the timetable of week pattern A at 火３ for the first teacher.
+    // A school with named hour types beyond the weekday slots (each with its twin subject) and a lesson
+    // in the timetable of week pattern A at 火３ for the first teacher.
     void BuildTakeOverSchool(int periods)
     {
         doc.ResetContents();
         SchoolSpec spec;
         spec.periods = periods;
         BuildSchool(doc, spec);
-        auto events = doc.GetHourTypeList()->AddCell(doc.GetHourTypeList()->GetCount(),
-                                                     std::make_shared<CellHourType>("行事"));
-        ASSERT_TRUE(events);
-        ASSERT_TRUE(doc.GetSubjectList()->GetCellByName("行事"));
+        for (const std::string& name : kNamedHours) {
+            ASSERT_TRUE(doc.GetHourTypeList()->AddCell(doc.GetHourTypeList()->GetCount(),
+                                                       std::make_shared<CellHourType>(name)));
+            ASSERT_TRUE(doc.GetSubjectList()->GetCellByName(name));
+        }
         auto lesson = std::make_shared<CellClass2>(Master(doc, CellKind::Teacher, "佐藤"),
                                                    Master(doc, CellKind::Room, "1-1"),
                                                    Master(doc, CellKind::Subject, "数学"));
@@ -149,6 +160,38 @@ TEST_F(DocNewYearTest, FreshStartFromAnEmptyInstallationFileGivesTheDefaultGrade
     }
 }
 
+TEST_F(DocNewYearTest, FreshStartTakesTheInstallationDefaultsAndPairsHourTypesWithTheirSubjects)
+{
+    IniFile settings;
+    settings.SetString("Default", "YearTypeListName", "1年,2年");
+    settings.SetString("Default", "YearTypeListCol", "0 0 255");
+    settings.SetString("Default", "LastYearRoom2DefaultFlag", "false");
+    settings.SetString("Default", "HourTypeListName", "行事,委員会活動");
+    settings.SetString("Default", "HourTypeListSame", ",学活");
+    settings.SetString("Default", "StdSubjectListName", "国語,学活");
+    settings.SetString("Default", "NoRoomSubjectListName", "部活");
+    SetLastYearRoom2DefaultFlag(true);
+    shell.answers = {true, false};
+    shell.settings = YearSettings(2025, 6);
+
+    ASSERT_TRUE(Run(&settings));
+    EXPECT_EQ(NamesOf(*doc.GetYearTypeListPtr()), (std::vector<std::string>{"1年", "2年"}));
+    EXPECT_EQ(doc.GetYearTypeListPtr()->GetCells()[0]->GetTextColor(), RgbColor(0, 0, 255));
+    EXPECT_FALSE(GetLastYearRoom2DefaultFlag());
+    std::vector<std::string> hourTypes = WeekdaySlots(6);
+    hourTypes.insert(hourTypes.end(), {"行事", "委員会活動"});
+    EXPECT_EQ(NamesOf(*doc.GetHourTypeList()), hourTypes);
+    EXPECT_EQ(NamesOf(*doc.GetSubjectList()),
+              (std::vector<std::string>{"国語", "学活", "部活", "行事", "委員会活動"}));
+    // The document finds each twin where it keeps them in step with their hour types.
+    EXPECT_EQ(doc.SubjectToHourTypeIndex(3), 30);
+    EXPECT_EQ(doc.SubjectToHourTypeIndex(4), 31);
+    const auto& twin = static_cast<const CellSubject2&>(*doc.GetSubjectList()->GetCells()[4]);
+    EXPECT_EQ(twin.GetSameSubject(), doc.GetSubjectList()->GetCellByName("学活"));
+    // The named hour types are columns of every timetable, free periods of nobody yet.
+    EXPECT_EQ(doc.GetTeacherScheduleMatrix(2)->GetColCount(), 32u);
+}
+
 TEST_F(DocNewYearTest, FreshStartFromAnOpenFileLetsGoOfItsLock)
 {
     BuildTakeOverSchool(6);
@@ -185,13 +228,11 @@ TEST_F(DocNewYearTest, TakingOverFitsTheWeekdaySlotsToTheNewPeriodCount)
         shell.settings = YearSettings(2025, c.to);
 
         ASSERT_TRUE(Run());
-        std::vector<std::string> expected = WeekdaySlots(c.to);
-        expected.push_back("行事");
-        EXPECT_EQ(NamesOf(*doc.GetHourTypeList()), expected);
-        // The subject twin of the named hour type stays: no weekday slot counts as a shared one.
-        EXPECT_EQ(NamesOf(*doc.GetSubjectList()), (std::vector<std::string>{"国語", "数学", "英語", "行事"}));
+        EXPECT_EQ(NamesOf(*doc.GetHourTypeList()), Plus(WeekdaySlots(c.to), kNamedHours));
+        // The twins of the named hour types stay: no weekday slot is taken for the hour type of one.
+        EXPECT_EQ(NamesOf(*doc.GetSubjectList()), kSubjects);
         MatrixBase2& timetable = *doc.GetTeacherScheduleMatrix(0);
-        EXPECT_EQ(timetable.GetColCount(), static_cast<unsigned>(5 * c.to + 1));
+        EXPECT_EQ(timetable.GetColCount(), static_cast<unsigned>(5 * c.to) + 6u);
         EXPECT_EQ(timetable.GetCellPtr(CPoint(ColumnOf(doc, "火３"), 0)), lesson);
         if (c.to > c.from) {
             // A new slot is a free period of the row's teacher, as in an empty timetable.
@@ -313,7 +354,7 @@ TEST_F(DocNewYearTest, CancelledFileChoiceTakesOverWhatIsOpen)
 
     ASSERT_TRUE(Run());
     EXPECT_EQ(shell.dialogs, 1);
-    EXPECT_EQ(NamesOf(*doc.GetSubjectList()), (std::vector<std::string>{"国語", "数学", "英語", "行事"}));
+    EXPECT_EQ(NamesOf(*doc.GetSubjectList()), kSubjects);
 }
 
 TEST_F(DocNewYearTest, AFileThatDoesNotOpenEndsTheFlow)
@@ -374,7 +415,7 @@ TEST_F(DocNewYearTest, CancelInTheDialogRestoresTheEditLockGradesAndHistory)
     EXPECT_TRUE(doc.GetMatrixTeacherHour()->GetCellPtr(CPoint(3, 1))->IsEmpty());
     // The last-grade option the defaults set stays; nothing else of the school went.
     EXPECT_TRUE(GetLastYearRoom2DefaultFlag());
-    EXPECT_EQ(doc.GetSubjectList()->GetCount(), 4u);
+    EXPECT_EQ(NamesOf(*doc.GetSubjectList()), kSubjects);
     EXPECT_EQ(shell.editors, 0);
 }
 
