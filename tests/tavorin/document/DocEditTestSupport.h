@@ -143,12 +143,16 @@ protected:
         SchoolSpec spec;
         spec.rooms = {"1-1", "1-2", "2-1", "3-1"};
         spec.teachers = {"佐藤", "鈴木", "高橋", "田中"};
+        doc.GetYearSchedule()->SetWeekABNum(WeekKinds());
         BuildSchool(doc, spec);
         FollowStandardWeek(doc);
         doc.SetViewMatrixType(1, true);
         doc.GetCommandManager().Clear();
         doc.SetModifiedFlag(false);
     }
+
+    // The week patterns of the year the fixture builds.
+    virtual int WeekKinds() const { return 1; }
 
     MatrixBase2& Main() { return *doc.GetCurrentMatrix(); }
     MatrixWorkAreaList2& Held() { return *doc.GetCurrentWorkArea(); }
