@@ -189,6 +189,7 @@ bool DocNewYear::BuildYear(bool fresh, bool openedOtherFile)
     std::optional<DocBusyCursor> busy(std::in_place);
     YearSchedule& plan = *m_doc.GetYearSchedule();
     const int periods = std::clamp(settings->periodsPerDay, 1, 9);
+    settings->weekPatternCount = std::clamp(settings->weekPatternCount, 1, CTavorinDoc::kWeekPatternCount);
     const int oldPeriods = static_cast<int>(plan.GetHourNum());
 
     ClearTransientState();
@@ -325,6 +326,10 @@ void DocNewYear::ApplyDates(const NewYearSettings& settings)
     m_doc.SetSumStartDate(first);
     m_doc.SetSumEndDate(plan.GetEndDate());
     m_doc.SetSumPeriodType(DocDateRules::SUM_YEAR);
+    // The teacher-schedule range of the old year would name days the new one does not have.
+    m_doc.SetTeacherScheduleRangeType(DocDateRules::RANGE_WHOLE_YEAR);
+    m_doc.SetTeacherScheduleDateStart(first);
+    m_doc.SetTeacherScheduleDateEnd(plan.GetEndDate());
     m_doc.SetWeekPatternCount(settings.weekPatternCount, true);
     m_doc.SetTerms(settings.termCount, settings.terms);
     m_doc.InvalidateHourCells(-1);

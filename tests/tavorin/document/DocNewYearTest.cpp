@@ -329,10 +329,14 @@ TEST_F(DocNewYearTest, TakingOverFromAnotherFileCarriesOverWhatTheFileHeld)
     EXPECT_FALSE(std::filesystem::exists(path + ".lock"));
 }
 
-TEST_F(DocNewYearTest, TakingOverTheOpenDocumentKeepsItsPassword)
+TEST_F(DocNewYearTest, TakingOverTheOpenDocumentKeepsItsPasswordButNotItsDates)
 {
     BuildTakeOverSchool(6);
     doc.SetPathName(folder / "open.tavo", false);
+    doc.SetTeacherScheduleRangeType(DocDateRules::RANGE_STORED);
+    doc.SetTeacherScheduleDateStart(Date(2024, 6, 3));
+    doc.SetTeacherScheduleDateEnd(Date(2024, 6, 28));
+    doc.SetSumPeriodType(DocDateRules::SUM_YEAR - 1);
     DocPasswordState& password = doc.GetPasswordState();
     password.hint = "いつもの";
     password.method = 0x53324854u;
@@ -343,6 +347,14 @@ TEST_F(DocNewYearTest, TakingOverTheOpenDocumentKeepsItsPassword)
 
     ASSERT_TRUE(Run());
     EXPECT_EQ(doc.GetPasswordState(), kept);
+    const DateRange year{Date(2025, 3, 31), Date(2026, 4, 5)};
+    ASSERT_EQ(doc.GetYearRange(), year);
+    EXPECT_EQ(doc.GetTeacherScheduleRangeType(), DocDateRules::RANGE_WHOLE_YEAR);
+    EXPECT_EQ(doc.GetTeacherScheduleDateRange(), year);
+    EXPECT_EQ(doc.GetTeacherScheduleDateStart(), year.start);
+    EXPECT_EQ(doc.GetTeacherScheduleDateEnd(), year.end);
+    EXPECT_EQ(doc.GetSumPeriodType(), DocDateRules::SUM_YEAR);
+    EXPECT_EQ((DateRange{doc.GetSumStartDate(), doc.GetSumEndDate()}), year);
 }
 
 TEST_F(DocNewYearTest, CancelledFileChoiceTakesOverWhatIsOpen)
