@@ -231,6 +231,7 @@ TEST_F(DocNewYearTest, TakingOverFitsTheWeekdaySlotsToTheNewPeriodCount)
         EXPECT_EQ(NamesOf(*doc.GetHourTypeList()), Plus(WeekdaySlots(c.to), kNamedHours));
         // The twins of the named hour types stay: no weekday slot is taken for the hour type of one.
         EXPECT_EQ(NamesOf(*doc.GetSubjectList()), kSubjects);
+        EXPECT_EQ(doc.SubjectToHourTypeIndex(3), 5 * c.to);
         MatrixBase2& timetable = *doc.GetTeacherScheduleMatrix(0);
         EXPECT_EQ(timetable.GetColCount(), static_cast<unsigned>(5 * c.to) + 6u);
         EXPECT_EQ(timetable.GetCellPtr(CPoint(ColumnOf(doc, "火３"), 0)), lesson);
