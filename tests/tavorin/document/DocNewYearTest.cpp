@@ -358,6 +358,23 @@ TEST_F(DocNewYearTest, TakingOverTheOpenDocumentKeepsItsPasswordButNotItsDates)
     EXPECT_EQ((DateRange{doc.GetSumStartDate(), doc.GetSumEndDate()}), year);
 }
 
+TEST_F(DocNewYearTest, TakingOverADocumentWithoutGradesStartsFromTheDefaultGrades)
+{
+    BuildTakeOverSchool(6);
+    doc.GetYearTypeListPtr()->Clear();
+    doc.SetPathName(folder / "open.tavo", false);
+    IniFile settings;
+    settings.SetString("Default", "YearTypeListName", "中1,中2");
+    settings.SetString("Default", "StdSubjectListName", "道徳");
+    shell.answers = {true, true};
+    shell.settings = YearSettings(2025, 6);
+
+    ASSERT_TRUE(Run(&settings));
+    EXPECT_EQ(NamesOf(*doc.GetYearTypeListPtr()), (std::vector<std::string>{"中1", "中2"}));
+    EXPECT_EQ(doc.GetYearSchedule()->GetYearNum(), 2u);
+    EXPECT_EQ(NamesOf(*doc.GetSubjectList()), kSubjects); // only an empty list takes the defaults
+}
+
 TEST_F(DocNewYearTest, CancelledFileChoiceTakesOverWhatIsOpen)
 {
     BuildTakeOverSchool(6);
