@@ -7,6 +7,7 @@
 #include "SettingInfo.h"
 #include "TavorinDoc.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -192,54 +193,69 @@ bool DocEdit::Recalculate()
         MuteScope mutePlanned(planned);
         const int colCount = static_cast<int>(timetable->GetColCount());
         const int rowCount = static_cast<int>(timetable->GetRowCount());
-        std::vector<CellBase2*> types(static_cast<size_t>(grades) + 1);
+        // The hour types of every (day, period) of the range, read once for all changed columns: entry
+        // g is grade g's, entry `grades` the common one.
+        struct Slot {
+            int column;
+            std::vector<CellBase2*> types;
+        };
+        std::vector<Slot> slots;
+        for (int d = firstDay; firstDay >= 0 && d <= lastDay; ++d) {
+            const YearSchedule::DayInfo& day = plan->GetDayList()[static_cast<size_t>(d)];
+            if (weekKinds != 1 && day.GetWeekABIdx() != pattern)
+                continue;
+            for (int p = 0; p < periods; ++p) {
+                Slot slot{d * periods + p, std::vector<CellBase2*>(static_cast<size_t>(grades) + 1)};
+                bool any = false;
+                for (int g = 0; g <= grades; ++g) {
+                    CellBase2* type = day.GetHourType(static_cast<unsigned>(g), static_cast<unsigned>(p), g == grades);
+                    slot.types[static_cast<size_t>(g)] = type;
+                    any = any || type;
+                }
+                if (any)
+                    slots.push_back(std::move(slot));
+            }
+        }
         for (const auto& [x, rows] : byColumn) {
             if (x < 0 || x >= colCount || rows.empty())
                 continue;
             const CellPtr header = timetable->GetColHeaderCell(CPoint(x, -1));
             if (!header)
                 continue;
-            for (int d = firstDay; firstDay >= 0 && d <= lastDay; ++d) {
-                const YearSchedule::DayInfo& day = plan->GetDayList()[static_cast<size_t>(d)];
-                if (weekKinds != 1 && day.GetWeekABIdx() != pattern)
+            for (const Slot& slot : slots) {
+                if (std::none_of(slot.types.begin(), slot.types.end(),
+                                 [&](const CellBase2* t) { return SameHourType(t, header.get()); }))
                     continue;
-                for (int p = 0; p < periods; ++p) {
-                    for (int g = 0; g < grades; ++g)
-                        types[static_cast<size_t>(g)] =
-                            day.GetHourType(static_cast<unsigned>(g), static_cast<unsigned>(p), false);
-                    types[static_cast<size_t>(grades)] =
-                        day.GetHourType(static_cast<unsigned>(grades), static_cast<unsigned>(p), true);
-                    const CPoint at(d * periods + p, 0);
-                    for (const auto& [y, old] : rows) {
-                        if (y < 0 || y >= rowCount)
-                            continue;
-                        const CellPtr teacher = timetable->GetRowHeaderCell(CPoint(0, y));
-                        if (!teacher)
-                            continue;
-                        const CPoint c(at.x, y);
-                        const bool same = !guard || SameOrBothAbsent(actual->GetCell(c), planned->GetCell(c));
-                        CellBase2* cur = actual->GetCell(c);
-                        if (old && cur && SameKindAndName(cur, old.get())) {
-                            const int g = LessonGradeIndex(cur, teacher.get(), grades);
-                            if (SameHourType(types[static_cast<size_t>(g)], header.get()) && same)
-                                Record(actual->SetCell(c, nullptr));
-                        }
-                        CellBase2* plannedCur = planned->GetCell(c);
-                        if (old && plannedCur && SameKindAndName(plannedCur, old.get())) {
-                            const int g = LessonGradeIndex(plannedCur, teacher.get(), grades);
-                            if (SameHourType(types[static_cast<size_t>(g)], header.get()))
-                                Record(planned->SetCell(c, nullptr));
-                        }
-                        const CellPtr& now = timetable->GetCellPtr(CPoint(x, y));
-                        const int g = (!now || now->GetCellType() != CellKind::Lesson)
-                                          ? grades
-                                          : LessonGradeIndex(now.get(), teacher.get(), grades);
-                        if (!SameHourType(types[static_cast<size_t>(g)], header.get()))
-                            continue;
-                        if (same)
-                            Record(actual->SetCell(c, now));
-                        Record(planned->SetCell(c, now));
+                const std::vector<CellBase2*>& types = slot.types;
+                for (const auto& [y, old] : rows) {
+                    if (y < 0 || y >= rowCount)
+                        continue;
+                    const CellPtr teacher = timetable->GetRowHeaderCell(CPoint(0, y));
+                    if (!teacher)
+                        continue;
+                    const CPoint c(slot.column, y);
+                    const bool same = !guard || SameOrBothAbsent(actual->GetCell(c), planned->GetCell(c));
+                    CellBase2* cur = actual->GetCell(c);
+                    if (old && cur && SameKindAndName(cur, old.get())) {
+                        const int g = LessonGradeIndex(cur, teacher.get(), grades);
+                        if (SameHourType(types[static_cast<size_t>(g)], header.get()) && same)
+                            Record(actual->SetCell(c, nullptr));
                     }
+                    CellBase2* plannedCur = planned->GetCell(c);
+                    if (old && plannedCur && SameKindAndName(plannedCur, old.get())) {
+                        const int g = LessonGradeIndex(plannedCur, teacher.get(), grades);
+                        if (SameHourType(types[static_cast<size_t>(g)], header.get()))
+                            Record(planned->SetCell(c, nullptr));
+                    }
+                    const CellPtr& now = timetable->GetCellPtr(CPoint(x, y));
+                    const int g = (!now || now->GetCellType() != CellKind::Lesson)
+                                      ? grades
+                                      : LessonGradeIndex(now.get(), teacher.get(), grades);
+                    if (!SameHourType(types[static_cast<size_t>(g)], header.get()))
+                        continue;
+                    if (same)
+                        Record(actual->SetCell(c, now));
+                    Record(planned->SetCell(c, now));
                 }
             }
         }
