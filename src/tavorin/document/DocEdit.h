@@ -13,6 +13,8 @@
 
 class CTavorinDoc;
 class HeaderCellListBase;
+class WarningConditionBase;
+using WarningConditionPtr = std::shared_ptr<WarningConditionBase>;
 class MatrixBase2;
 
 // Ordered by row, then column (signed), as the recalculation walks the changes.
@@ -67,6 +69,15 @@ public:
     // Moves a lesson that a drop or paste is about to overwrite into the holding place.
     bool HoldDisplacedLesson(const CPoint& pos);
     int UpdatePlanFromActual(bool all, const Date& start);
+
+    // --- warning conditions (DocEditWarningConditions.cpp) ---
+    bool AddWarninigCondition(const WarningConditionPtr& condition, int index);
+    bool SetWarninigCondition(int index, const WarningConditionPtr& condition);
+    bool DelWarninigCondition(int index);
+    bool UpWarninigConditionIdx(int index);
+    bool DownWarninigConditionIdx(int index);
+    bool ShowWarninigConditionFlag(int index, bool show);
+    bool SetEnableWarninigConditionFlag(bool enable);
 
     // --- master lists, year plan and timetables (DocEditPlanPrimitives.cpp) ---
     bool SetHeaderCell(int index, const CellPtr& cell);

@@ -44,6 +44,11 @@ public:
                                  const std::vector<std::string>& stdNames);
     bool SetCells(const std::vector<CPoint>& positions, const CellVector& cells, MatrixBase2* matrix);
 
+    // --- warning conditions (DocEditWarningConditions.cpp) ---
+    bool AddWarninigCondition(const std::shared_ptr<class WarningConditionBase>& condition, int index);
+    bool SetWarninigCondition(int index, const std::shared_ptr<class WarningConditionBase>& condition);
+    bool SetEnableWarninigConditionFlag(bool enable);
+
     // --- delete and copy (DocClipboardOps.cpp) ---
     bool Copy();
     std::string CopyText();
