@@ -80,7 +80,15 @@ public:
     bool SetEnableWarninigConditionFlag(bool enable);
 
     // --- master lists, year plan and timetables (DocEditPlanPrimitives.cpp) ---
+    bool AddHeaderCell(int index, const CellPtr& cell);
+    bool FillTeacherRow(int teacher);
     bool SetHeaderCell(int index, const CellPtr& cell);
+    bool SetHeaderCells(const std::vector<int>& indices, const CellVector& cells);
+    bool DelHeaderCells(HeaderCellListBase* list, std::vector<int> indices);
+    bool SetStandardHourType(const CPoint& pos);
+    // Rebuilds both teacher-hour matrices from the timetables over the dates; recorded nowhere, the
+    // undo history is emptied.
+    void RebuildTeacherHourMatrices(const Date& start, const Date& end);
     bool SwapHeaderCell(HeaderCellListBase* list, int first, int second);
     bool SetHourType(int day, int grade, int period, CellBase2* hourType);
     bool SetFldText(int day, int type, const std::string& text);

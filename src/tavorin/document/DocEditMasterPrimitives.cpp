@@ -1,0 +1,212 @@
+#include "DocEdit.h"
+
+#include "CellLesson.h"
+#include "CellMaster.h"
+#include "CellPeriod.h"
+#include "DocImportExport.h"
+#include "DocShell.h"
+#include "SettingInfo.h"
+#include "TavorinDoc.h"
+#include "Wareki.h"
+#include "YearSchedule.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Guard()
+{
+    const SettingInfo& settings = SettingInfo::Instance();
+    return settings.GetBool(SettingInfo::BOOL_ENABLE_MOVE_LIMIT) &&
+           settings.GetBool(SettingInfo::BOOL_LIMIT_DIFF_TEACHER_SCHEDULE);
+}
+
+bool SameOrBothBlank(const CellBase2* a, const CellBase2* b)
+{
+    const bool aBlank = !a || a->IsEmpty();
+    const bool bBlank = !b || b->IsEmpty();
+    if (aBlank || bBlank)
+        return aBlank == bBlank;
+    return a->GetCellType() == b->GetCellType() && a->IsSameName(*b);
+}
+
+} // namespace
+
+bool DocEdit::AddHeaderCell(int index, const CellPtr& cell)
+{
+    if (!cell)
+        return false;
+    const HeaderCellListPtr list = m_doc.GetHeaderCellList(cell->GetCellType());
+    if (!list || list->IndexOfName(cell->GetName()) >= 0)
+        return false;
+    if (cell->GetCellType() == CellKind::Subject && m_doc.FindMasterCell(CellKind::HourType, cell->GetName()))
+        return false;
+    if (cell->GetCellType() == CellKind::HourType && m_doc.FindMasterCell(CellKind::Subject, cell->GetName()))
+        return false;
+    unsigned at = static_cast<unsigned>(std::clamp(index, 0, static_cast<int>(list->GetCount())));
+    if (const int key = cell->GetSortKey(); key != -1) {
+        at = list->GetCount();
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+            if (const CellPtr& item = list->GetCells()[i]; item && item->GetSortKey() > key) {
+                at = i;
+                break;
+            }
+    }
+    if (!Record(list->AddCell(at, cell)))
+        return false;
+    if (cell->GetCellType() == CellKind::Teacher)
+        FillTeacherRow(static_cast<int>(at));
+    return true;
+}
+
+bool DocEdit::FillTeacherRow(int t)
+{
+    YearSchedule* plan = m_doc.GetYearSchedule().get();
+    MatrixBase2* actual = m_doc.GetMatrixTeacherHour().get();
+    MatrixBase2* planned = m_doc.GetMatrixTeacherHourPlan().get();
+    const CellPtr teacherCell = m_doc.GetMasterCell(CellKind::Teacher, t);
+    const auto* teacher = dynamic_cast<const CellTeacher2*>(teacherCell.get());
+    if (!plan || !actual || !planned || !teacher)
+        return false;
+    const int weekKinds = plan->GetWeekABNum();
+    std::vector<CellVector> rows(static_cast<size_t>(std::max(weekKinds, 0)));
+    for (int w = 0; w < weekKinds; ++w)
+        if (const auto& timetable = m_doc.GetTeacherSchedule(w))
+            rows[static_cast<size_t>(w)] = timetable->GetTeacherCells(t);
+    const int grade = teacher->GetYearTypeIndex();
+    const int periods = static_cast<int>(plan->GetHourNum());
+    const bool guard = Guard();
+    bool recorded = false;
+    const int cols = static_cast<int>(actual->GetColCount());
+    for (int c = 0; c < cols && grade >= 0 && periods > 0; ++c) {
+        const int d = c / periods;
+        if (static_cast<unsigned>(d) >= plan->GetDayCount())
+            break;
+        const YearSchedule::DayInfo& day = plan->GetDayList()[static_cast<size_t>(d)];
+        const int w = weekKinds == 1 ? 0 : day.GetWeekABIdx();
+        const CellBase2* hourType = day.GetHourType(static_cast<unsigned>(grade), static_cast<unsigned>(c % periods), false);
+        if (!hourType || w < 0 || w >= weekKinds)
+            continue;
+        const int l = m_doc.GetHourTypeList()->IndexOfName(hourType->GetName());
+        const CellVector& row = rows[static_cast<size_t>(w)];
+        if (l < 0 || static_cast<size_t>(l) >= row.size() || !row[static_cast<size_t>(l)] ||
+            row[static_cast<size_t>(l)]->IsEmpty())
+            continue;
+        const CPoint pos(c, t);
+        if (!guard || SameOrBothBlank(actual->GetCell(pos), planned->GetCell(pos)))
+            recorded = Record(actual->SetCell(pos, row[static_cast<size_t>(l)])) || recorded;
+        recorded = Record(planned->SetCell(pos, row[static_cast<size_t>(l)])) || recorded;
+    }
+    return recorded;
+}
+
+bool DocEdit::SetHeaderCells(const std::vector<int>& indices, const CellVector& cells)
+{
+    bool recorded = false;
+    for (size_t i = 0; i < std::min(indices.size(), cells.size()); ++i)
+        recorded = SetHeaderCell(indices[i], cells[i]) || recorded;
+    return recorded;
+}
+
+bool DocEdit::DelHeaderCells(HeaderCellListBase* list, std::vector<int> indices)
+{
+    if (!list)
+        return false;
+    std::sort(indices.rbegin(), indices.rend());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    // The deleted items stay alive until every deletion has been told to the receivers.
+    CellVector deleted;
+    bool recorded = false;
+    for (int index : indices) {
+        if (index < 0 || static_cast<unsigned>(index) >= list->GetCount())
+            continue;
+        const CellPtr item = list->GetCells()[static_cast<size_t>(index)];
+        if (!item || item->IsEmpty())
+            continue;
+        deleted.push_back(item);
+        recorded = Record(list->DelCell(static_cast<unsigned>(index))) || recorded;
+    }
+    return recorded;
+}
+
+bool DocEdit::SetStandardHourType(const CPoint& pos)
+{
+    YearSchedule* plan = m_doc.GetYearSchedule().get();
+    MatrixBase2* standard = m_doc.GetMatrixYearHour().get();
+    if (!plan || !standard || pos.y < 0 || static_cast<unsigned>(pos.y) >= plan->GetDayCount())
+        return false;
+    const int type = plan->GetColFldType(pos.x);
+    if (type < 0 || !plan->IsHourFld(static_cast<unsigned>(type)))
+        return false;
+    const int periods = static_cast<int>(plan->GetHourNum());
+    const int grade = (type - 30) / periods;
+    const int period = (type - 30) % periods;
+    int weekday = 0;
+    try {
+        weekday = plan->GetDayList()[static_cast<size_t>(pos.y)].GetDate().GetDayOfWeek() - 1;
+    } catch (...) {
+        return false;
+    }
+    const CPoint at(period, weekday);
+    CellPtr hourType;
+    if (standard->IsValidPos(at))
+        if (const CellPtr& ref = standard->GetCellPtr(at); ref && ref->GetCellType() == CellKind::HourTypeRef)
+            hourType = static_cast<const CellHourTypeRef&>(*ref).GetHourType();
+    return SetHourType(pos.y, grade, period, hourType.get());
+}
+
+void DocEdit::RebuildTeacherHourMatrices(const Date& start, const Date& end)
+{
+    DocBusyCursor busy;
+    YearSchedule* plan = m_doc.GetYearSchedule().get();
+    if (!plan)
+        return;
+    const int periods = static_cast<int>(plan->GetHourNum());
+    if (m_doc.GetHourList()->GetCount() == 0) {
+        CellVector hours;
+        for (const YearSchedule::DayInfo& day : plan->GetDayList()) {
+            if (static_cast<int>(ParseDayOfWeek(day.GetFldText(YearScheduleFiledType::FLD_DAYOFWEEK))) == 0)
+                continue;
+            for (int p = 1; p <= periods; ++p)
+                hours.push_back(std::make_shared<CellHour2>(day.GetDate(), p));
+        }
+        m_doc.GetHourList()->SetCells(hours, true);
+    }
+    const int first = plan->GetDayIdx(start.GetTime());
+    const int endDay = plan->GetDayIdx(end.GetTime()) + 1;
+    CellGrid filled;
+    DocImportExport(m_doc).SetImportedHoursForDays(filled, first, endDay);
+    MatrixBase2& actual = *m_doc.GetMatrixTeacherHour();
+    MatrixBase2& planned = *m_doc.GetMatrixTeacherHourPlan();
+    const size_t rows = m_doc.GetTeacherList()->GetCount();
+    const size_t cols = m_doc.GetHourList()->GetCount();
+    const int firstCol = std::max(first, 0) * periods;
+    const int endCol = first < 0 ? 0 : endDay * periods;
+    CellGrid newActual(rows, CellRow(cols));
+    CellGrid newPlanned(rows, CellRow(cols));
+    for (size_t y = 0; y < rows; ++y)
+        for (size_t x = 0; x < cols; ++x) {
+            const CPoint pos(static_cast<int>(x), static_cast<int>(y));
+            if (static_cast<int>(x) >= firstCol && static_cast<int>(x) < endCol) {
+                const CellPtr& lesson = y < filled.size() && x < filled[y].size() ? filled[y][x] : CellBase2::EmptyCell();
+                newActual[y][x] = lesson ? lesson->Clone() : CellPtr();
+                newPlanned[y][x] = lesson ? lesson->Clone() : CellPtr();
+            } else {
+                const CellPtr& a = actual.IsValidPos(pos) ? actual.GetCellPtr(pos) : CellBase2::EmptyCell();
+                const CellPtr& p = planned.IsValidPos(pos) ? planned.GetCellPtr(pos) : CellBase2::EmptyCell();
+                newActual[y][x] = a ? a->Clone() : CellPtr();
+                newPlanned[y][x] = p ? p->Clone() : CellPtr();
+            }
+        }
+    actual.Init(m_doc.GetHourList(), m_doc.GetTeacherList(), newActual, std::make_shared<CellClass2>());
+    planned.Init(m_doc.GetHourList(), m_doc.GetTeacherList(), newPlanned, std::make_shared<CellClass2>());
+    m_doc.SetCurrentDate(plan->GetStartDate());
+    m_doc.SetSumStartDate(plan->GetStartDate());
+    m_doc.SetSumEndDate(plan->GetEndDate());
+    m_doc.InvalidateHourCells(-1);
+    m_doc.InvalidateHourTypeCells(-1);
+    m_doc.GetCommandManager().Clear();
+    m_doc.RebuildDerivedHeaders();
+    m_doc.SetModifiedFlag(true);
+    m_doc.NotifyDocumentReset();
+}
