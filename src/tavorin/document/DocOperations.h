@@ -44,6 +44,10 @@ public:
                                  const std::vector<std::string>& stdNames);
     bool SetCells(const std::vector<CPoint>& positions, const CellVector& cells, MatrixBase2* matrix);
 
+    // Copies one week pattern's timetable onto another (the view's copy command); a teacher-schedule
+    // range outside the year is refused with its message and the document left as it was.
+    bool CopyTeacherSchedule(int source, int target, bool keep);
+
     // --- warning conditions (DocEditWarningConditions.cpp) ---
     bool AddWarninigCondition(const std::shared_ptr<class WarningConditionBase>& condition, int index);
     bool SetWarninigCondition(int index, const std::shared_ptr<class WarningConditionBase>& condition);

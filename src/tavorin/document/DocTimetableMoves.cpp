@@ -1,8 +1,10 @@
 #include "DocOperations.h"
 
 #include "DocEdit.h"
+#include "DocShell.h"
 #include "SettingInfo.h"
 #include "TavorinDoc.h"
+#include "ThrowException.h"
 
 #include <algorithm>
 
@@ -59,4 +61,18 @@ bool DocOperations::MoveCellsInMatrix(const CPoint& grabbed, const std::vector<C
         edit.MoveCells(sources, targets);
     }
     return edit.Commit(selection);
+}
+
+bool DocOperations::CopyTeacherSchedule(int source, int target, bool keep)
+{
+    try {
+        DocEdit edit(m_doc);
+        edit.CopyTeacherSchedule(source, target, keep);
+        return edit.Commit();
+    } catch (const ThrowException& e) {
+        const std::string& message = e.GetMessage();
+        const size_t at = message.find(" : ");
+        DocMessageBox(at == std::string::npos ? message : message.substr(at + 3));
+        return false;
+    }
 }

@@ -155,3 +155,25 @@ TEST_F(DocImportExportTest, CopyingATimetableKeepsTheTargetsLessonsWhenAsked)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DocImportExportTest, ACopyWithARangeOutsideTheYearIsRefusedWithItsMessage)
+{
+    YearSchedule& plan = *doc.GetYearSchedule();
+    plan.SetWeekABNum(2);
+    Slot(0, "1-1", "国語");
+    // A term reaching before the year puts the teacher-schedule range outside it.
+    doc.SetTerms(1, {TermInfo(1, Date(plan.GetStartDate().GetTime() - 30 * 86400), plan.GetEndDate())});
+    doc.SetTeacherScheduleRangeType(1);
+    if (plan.GetDayIdx(doc.GetTeacherScheduleDateRange().start.GetTime()) >= 0)
+        GTEST_SKIP() << "the range cannot leave the year";
+    const std::string before = Dump(doc);
+    const size_t steps = doc.GetCommandManager().GetCount();
+    EXPECT_FALSE(ops.CopyTeacherSchedule(0, 1, false));
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"指定した日付範囲にデータがありませんでした。"});
+    EXPECT_TRUE(Dump(doc) == before);
+    EXPECT_EQ(doc.GetCommandManager().GetCount(), steps);
+}
+
+} // namespace
