@@ -1,5 +1,9 @@
 #include "DocEditTestSupport.h"
 
+#include "CellSum.h"
+#include "MatrixSumRoomSubject2.h"
+
+#include <numeric>
 #include <random>
 
 using namespace edittest;
@@ -33,6 +37,32 @@ protected:
         return "";
     }
 
+    // The class-by-subject counts as the summary keeps them up to date, edit by edit.
+    std::vector<int> SumCounts()
+    {
+        MatrixSumRoomSubject2& sum = *doc.GetSumRoomSubjectMatrix();
+        std::vector<int> counts;
+        for (const CellRow& row : sum.GetCells())
+            for (const CellPtr& c : row)
+                if (const auto* cell = dynamic_cast<const CellSumRoomSubject2*>(c.get())) {
+                    counts.push_back(cell->m_currNum);
+                    counts.push_back(cell->m_planNum);
+                    counts.push_back(cell->m_weekNum);
+                }
+        return counts;
+    }
+
+    // The same counts after binding the summary afresh, which counts everything again.
+    std::vector<int> RecountedSumCounts()
+    {
+        MatrixSumRoomSubject2& sum = *doc.GetSumRoomSubjectMatrix();
+        const MatrixPtr actual = sum.GetActualSource();
+        const MatrixPtr plan = sum.GetPlanSource();
+        const MatrixPtr week = sum.GetWeekSource();
+        sum.Bind(actual, plan, week);
+        return SumCounts();
+    }
+
     CPoint RandomCell(std::mt19937& rng)
     {
         std::uniform_int_distribution<int> col(0, 11);
@@ -64,6 +94,12 @@ TEST_P(DocEditRandomTest, NoLessonIsLostOrDoubled)
     }
     const auto counts = CountLessons(doc);
     ASSERT_EQ(Consistency(), "");
+    // As the class-by-subject pane binds it: the whole year of both dated schedules and the timetable.
+    MatrixSumRoomSubject2& sum = *doc.GetSumRoomSubjectMatrix();
+    sum.SetWholeYear(true);
+    sum.Bind(doc.GetMatrixTeacherHour(), doc.GetMatrixTeacherHourPlan(), doc.GetTeacherScheduleMatrix(-1));
+    const std::vector<int> start = RecountedSumCounts();
+    ASSERT_GT(std::accumulate(start.begin(), start.end(), 0), 0) << "the summary counts the lessons";
     std::uniform_int_distribution<int> pick(0, 9);
     for (int step = 0; step < 120; ++step) {
         const bool limits = rng() % 2 == 0;
@@ -118,6 +154,10 @@ TEST_P(DocEditRandomTest, NoLessonIsLostOrDoubled)
         }
         ASSERT_EQ(CountLessons(doc), counts) << "step " << step << ": " << what;
         ASSERT_EQ(Consistency(), "") << "step " << step << ": " << what;
+        if (step % 10 == 9) {
+            const std::vector<int> kept = SumCounts();
+            ASSERT_EQ(kept, RecountedSumCounts()) << "step " << step << ": " << what;
+        }
     }
 }
 
