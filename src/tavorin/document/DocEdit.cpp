@@ -23,10 +23,9 @@ void TraceCommitFailure(const char* what) noexcept
 
 } // namespace
 
-DocEdit::DocEdit(CTavorinDoc& doc, CommandList* list) : m_doc(doc), m_list(list)
+DocEdit::DocEdit(CTavorinDoc& doc, CommandList* list)
+    : m_doc(doc), m_list(list), m_busy(std::make_unique<DocBusyCursor>())
 {
-    if (DocShell* shell = GetDocShell())
-        shell->BeginBusy();
     CellBase2::EnableCellChangeTracking(true);
     if (!m_list) {
         m_ownList = std::make_shared<CommandList>();
@@ -45,8 +44,7 @@ DocEdit::~DocEdit()
         TraceCommitFailure("unknown exception");
     }
     CellBase2::EnableCellChangeTracking(false);
-    if (DocShell* shell = GetDocShell())
-        shell->EndBusy();
+    m_busy.reset();
 }
 
 bool DocEdit::Record(const CommandPtr& command)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CTavorinDoc;
+class DocBusyCursor;
 class HeaderCellListBase;
 class WarningConditionBase;
 using WarningConditionPtr = std::shared_ptr<WarningConditionBase>;
@@ -115,4 +116,5 @@ private:
     CommandListPtr m_ownList;
     CommandList* m_list;
     unsigned char m_committed = 0;
+    std::unique_ptr<DocBusyCursor> m_busy;
 };
