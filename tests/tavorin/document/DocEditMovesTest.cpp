@@ -183,3 +183,47 @@ TEST_F(DocWorkAreaTest, ClearAndDeleteTheSameCells)
 }
 
 } // namespace
+
+namespace {
+
+class DocEditDatedTest : public EditFixture {
+protected:
+    void SetUp() override
+    {
+        EditFixture::SetUp();
+        doc.SetViewMatrixType(0, true);
+    }
+};
+
+TEST_F(DocEditDatedTest, ACellTextMakesALessonOfTheRowAndAnEmptyTextHoldsIt)
+{
+    const CPoint at(PeriodColumn(doc, 2, 3), 1);
+    {
+        DocEdit edit(doc);
+        EXPECT_TRUE(edit.SetCellFromText(at, "1-2,数学,無い名前"));
+    }
+    EXPECT_EQ(NameAt(Main(), at), "1-2数学鈴木");
+    const std::string before = Dump(doc);
+    {
+        DocEdit edit(doc);
+        EXPECT_TRUE(edit.SetCellFromText(at, ""));
+    }
+    EXPECT_EQ(NameAt(Main(), at), "");
+    ASSERT_EQ(Held().GetRowCount(), 1u);
+    EXPECT_EQ(NameAt(Held(), CPoint(0, 0)), "1-2数学");
+    ExpectUndoRedo(before);
+}
+
+TEST_F(DocEditDatedTest, RevertingADayTakesThePlannedLessonBack)
+{
+    const CPoint at(PeriodColumn(doc, 0, 1), 0);
+    doc.GetMatrixTeacherHourPlan()->DoSetCell(at, MakeLesson(doc, "佐藤", "1-1", "国語"));
+    {
+        DocEdit edit(doc);
+        EXPECT_TRUE(edit.RevertCellToPlan(at));
+        EXPECT_FALSE(edit.RevertCellToPlan(CPoint(at.x + 1, 0))); // both empty
+    }
+    EXPECT_EQ(NameAt(Main(), at), "1-1国語佐藤");
+}
+
+} // namespace
