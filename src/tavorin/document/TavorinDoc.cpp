@@ -69,10 +69,8 @@ CTavorinDoc::~CTavorinDoc()
     m_carriedSelection.clear();
     m_copiedSelection.clear();
     m_commandManager.Clear();
-    // The summaries point at each other without owning: unlink them before the members go.
-    m_sumTeacherSubject->SetWeekSum(nullptr);
-    m_sumTeacherSubject->SetClassSum(nullptr);
-    m_sumSubjectRoomWeek->SetClassSum(nullptr);
+    // A window may keep the summary longer than the plan it counts.
+    m_sumYearSchedule->Unbind();
 }
 
 void CTavorinDoc::CreateMatrices()
@@ -90,6 +88,7 @@ void CTavorinDoc::CreateMatrices()
     m_sumTeacherSubject = std::make_shared<MatrixSumTeacherSubject>();
     m_sumSubjectRoomWeek = std::make_shared<MatrixSumSubjectRoomWeek>();
     m_matrixYearSchedule = std::make_shared<MatrixYearSchedule>();
+    m_sumYearSchedule = std::make_shared<MatrixYearScheduleSum>();
     m_currentWorkArea = m_workAreas[0];
 }
 
@@ -121,6 +120,7 @@ void CTavorinDoc::RegisterReceivers()
     m_sumRoomSubject->AddReceiver(this);
     m_sumTeacherSubject->AddReceiver(this);
     m_sumSubjectRoomWeek->AddReceiver(this);
+    m_sumYearSchedule->AddReceiver(this);
     m_matrixYearHour->AddReceiver(this);
     m_workAreas[0]->AddReceiver(this);
     m_workAreas[1]->AddReceiver(this);
@@ -190,10 +190,12 @@ bool CTavorinDoc::ResetContents()
     // let go of their lists before the lists are emptied, so no grid outlives its rows.
     const bool wasGuarded = m_guard;
     m_guard = true;
+    // The year plan it counts is replaced below.
+    m_sumYearSchedule->Unbind();
     for (const MatrixPtr& matrix :
          std::initializer_list<MatrixPtr>{m_matrixTeacherHour, m_matrixTeacherHourPlan, m_matrixYearHour,
                                           m_matrixYearSchedule, m_workAreas[0], m_workAreas[1], m_sumRoomSubject,
-                                          m_sumTeacherSubject, m_sumSubjectRoomWeek})
+                                          m_sumTeacherSubject, m_sumSubjectRoomWeek, m_sumYearSchedule})
         matrix->Reset();
     for (const auto& matrix : m_matrixTeacherSchedules)
         matrix->Reset();
@@ -215,17 +217,16 @@ bool CTavorinDoc::ResetContents()
 void CTavorinDoc::ReleaseModel()
 {
     for (const MatrixPtr& matrix :
-         std::initializer_list<MatrixPtr>{m_matrixYearHour, m_sumTeacherSubject, m_sumSubjectRoomWeek, m_sumRoomSubject,
-                                          m_workAreas[0], m_workAreas[1], m_matrixTeacherHour, m_matrixYearSchedule})
+         std::initializer_list<MatrixPtr>{m_matrixYearHour, m_sumYearSchedule, m_sumTeacherSubject, m_sumSubjectRoomWeek,
+                                          m_sumRoomSubject, m_workAreas[0], m_workAreas[1], m_matrixTeacherHour,
+                                          m_matrixYearSchedule})
         matrix->RemoveAllReceivers();
     for (const auto& matrix : m_matrixTeacherSchedules)
         matrix->RemoveAllReceivers();
+    m_sumYearSchedule->Unbind();
     m_sumSubjectRoomWeek->Unbind();
     m_sumTeacherSubject->Unbind();
     m_sumRoomSubject->Unbind();
-    m_sumSubjectRoomWeek->SetClassSum(nullptr);
-    m_sumTeacherSubject->SetClassSum(nullptr);
-    m_sumTeacherSubject->SetWeekSum(nullptr);
     m_teacherList->RemoveReceiver(this);
     m_roomList->RemoveReceiver(this);
     m_subjectList->RemoveReceiver(this);
@@ -445,7 +446,7 @@ void CTavorinDoc::SendUndoRedoEvents()
 {
     for (MatrixBase2* matrix : std::initializer_list<MatrixBase2*>{
              m_workAreas[0].get(), m_workAreas[1].get(), m_sumRoomSubject.get(), m_sumTeacherSubject.get(),
-             m_sumSubjectRoomWeek.get(), m_matrixYearHour.get()})
+             m_sumSubjectRoomWeek.get(), m_sumYearSchedule.get(), m_matrixYearHour.get()})
         Send(&CTavorinDocReceiver::OnMatrixUndoRedo, this, matrix);
 }
 

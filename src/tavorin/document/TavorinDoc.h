@@ -21,6 +21,7 @@
 #include "MatrixSumSubjectRoomWeek.h"
 #include "MatrixSumTeacherSubject.h"
 #include "MatrixWorkAreaList2.h"
+#include "MatrixYearScheduleSum.h"
 #include "SelCellInfo.h"
 #include "SettingInfo.h"
 #include "TavorinDocReceiver.h"
@@ -161,6 +162,8 @@ public:
     const std::shared_ptr<MatrixSumRoomSubject2>& GetSumRoomSubjectMatrix() const { return m_sumRoomSubject; }
     const std::shared_ptr<MatrixSumTeacherSubject>& GetSumTeacherSubjectMatrix() const { return m_sumTeacherSubject; }
     const std::shared_ptr<MatrixSumSubjectRoomWeek>& GetSumSubjectRoomWeekMatrix() const { return m_sumSubjectRoomWeek; }
+    // Hour types x grades of the year plan; counts once bound to the year-plan matrix and the plan.
+    const std::shared_ptr<MatrixYearScheduleSum>& GetSumYearScheduleMatrix() const { return m_sumYearSchedule; }
     // What the main grid shows and the holding place beside it; both follow the view type.
     const MatrixPtr& GetCurrentMatrix() const { return m_currentMatrix; }
     const std::shared_ptr<MatrixWorkAreaList2>& GetCurrentWorkArea() const { return m_currentWorkArea; }
@@ -390,6 +393,7 @@ private:
     std::shared_ptr<MatrixSumRoomSubject2> m_sumRoomSubject;
     std::shared_ptr<MatrixSumTeacherSubject> m_sumTeacherSubject;
     std::shared_ptr<MatrixSumSubjectRoomWeek> m_sumSubjectRoomWeek;
+    std::shared_ptr<MatrixYearScheduleSum> m_sumYearSchedule;
     Date m_currentDate;
     int m_sumPeriodType = DocDateRules::SUM_YEAR;
     Date m_sumStart;

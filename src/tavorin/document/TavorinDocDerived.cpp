@@ -6,11 +6,13 @@
 
 namespace {
 
-// One new sum cell per (row, column), referring to its row header in slot 0 and its column header in
-// slot 1.
+// One new sum cell per (row, column), referring to its row header in rowSlot and its column header in
+// the other of slots 0 and 1.
 template <class Cell>
-CellGrid MakeSumGrid(const HeaderCellListBase& rows, int rowKind, const HeaderCellListBase& cols, int colKind)
+CellGrid MakeSumGrid(const HeaderCellListBase& rows, int rowKind, const HeaderCellListBase& cols, int colKind,
+                     unsigned rowSlot = 0)
 {
+    const unsigned colSlot = rowSlot == 0 ? 1 : 0;
     CellGrid grid;
     grid.reserve(rows.GetCount());
     for (const CellPtr& row : rows.GetCells()) {
@@ -19,9 +21,9 @@ CellGrid MakeSumGrid(const HeaderCellListBase& rows, int rowKind, const HeaderCe
         for (const CellPtr& col : cols.GetCells()) {
             auto cell = std::make_shared<Cell>();
             if (row)
-                cell->SetRefCell(0, row, rowKind);
+                cell->SetRefCell(rowSlot, row, rowKind);
             if (col)
-                cell->SetRefCell(1, col, colKind);
+                cell->SetRefCell(colSlot, col, colKind);
             line.push_back(std::move(cell));
         }
         grid.push_back(std::move(line));
@@ -92,7 +94,14 @@ void CTavorinDoc::RebuildDerivedHeaders()
                                MakeSumGrid<CellSumSubjectRoomWeek>(*m_subjectRoomList, CellKind::SubjectRoom,
                                                                    *m_weekList, CellKind::Week),
                                std::make_shared<CellSumSubjectRoomWeek>());
-    // The year-plan summary (hour types x grades) is bound here once its matrix exists.
+    // Its cells name their grade first.
+    m_sumYearSchedule->Init(m_yearTypeList, m_hourTypeList,
+                            MakeSumGrid<CellYearScheduleSum>(*m_hourTypeList, CellKind::HourType, *m_yearTypeList,
+                                                             CellKind::YearType, 1),
+                            std::make_shared<CellYearScheduleSum>());
+    // Bound, it counts eagerly: the fresh cells must not stay at zero until the plan next changes.
+    if (m_sumYearSchedule->GetPlan())
+        m_sumYearSchedule->OnChanged(m_sumYearSchedule->GetSource().get());
     m_sumSubjectRoomWeek->SetClassSum(m_sumRoomSubject.get());
     m_sumTeacherSubject->SetClassSum(m_sumRoomSubject.get());
     m_sumTeacherSubject->SetWeekSum(m_sumSubjectRoomWeek.get());

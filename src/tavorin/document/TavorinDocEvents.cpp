@@ -427,6 +427,7 @@ void CTavorinDoc::OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy,
     m_sumRoomSubject->SendRefresh();
     m_sumTeacherSubject->SendRefresh();
     m_sumSubjectRoomWeek->SendRefresh();
+    m_sumYearSchedule->SendRefresh();
     m_matrixYearHour->SendRefresh();
 }
 
@@ -443,7 +444,11 @@ void CTavorinDoc::BringUpToDate()
                 cell->BringUpToDate();
     }
     EnsurePeriodIndex();
-    for (MatrixBase2* matrix : std::initializer_list<MatrixBase2*>{
-             m_sumRoomSubject.get(), m_sumTeacherSubject.get(), m_sumSubjectRoomWeek.get(), m_matrixYearSchedule.get()})
-        matrix->Update();
+    // Sources before the summaries that read them, so that no recount marks a finished one dirty again.
+    m_matrixYearSchedule->BringUpToDate();
+    m_sumRoomSubject->BringUpToDate();
+    // Not virtual: the weekly summary's own also ranks the weeks still pending.
+    m_sumSubjectRoomWeek->BringUpToDate();
+    m_sumTeacherSubject->BringUpToDate();
+    m_sumYearSchedule->BringUpToDate();
 }

@@ -80,7 +80,8 @@ bool CTavorinDoc::ClearSelection()
     m_selection.clear();
     for (MatrixBase2* matrix : std::initializer_list<MatrixBase2*>{
              m_matrixYearHour.get(), m_matrixTeacherHour.get(), m_matrixTeacherHourPlan.get(), m_workAreas[0].get(),
-             m_workAreas[1].get(), m_matrixYearSchedule.get(), m_sumRoomSubject.get(), m_sumSubjectRoomWeek.get()})
+             m_workAreas[1].get(), m_matrixYearSchedule.get(), m_sumRoomSubject.get(), m_sumSubjectRoomWeek.get(),
+             m_sumYearSchedule.get()})
         matrix->ClearAllSelect();
     Send(&CTavorinDocReceiver::OnSelectionChanged, this);
     return true;

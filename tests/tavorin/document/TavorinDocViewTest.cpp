@@ -225,7 +225,12 @@ TEST_F(ViewFixture, UndoAndRedoAnnounceTheSummariesAndKeepTheWaitCursorOffModals
     ASSERT_TRUE(doc->Undo());
     EXPECT_TRUE(doc->GetMatrixTeacherHour()->GetCell(CPoint(0, 0))->IsEmpty());
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(spy.undone.size(), 6u);
+    EXPECT_EQ(spy.undone, (std::vector<MatrixBase2*>{doc->GetWorkArea(0).get(), doc->GetWorkArea(1).get(),
+                                                      doc->GetSumRoomSubjectMatrix().get(),
+                                                      doc->GetSumTeacherSubjectMatrix().get(),
+                                                      doc->GetSumSubjectRoomWeekMatrix().get(),
+                                                      doc->GetSumYearScheduleMatrix().get(),
+                                                      doc->GetMatrixYearHour().get()}));
     EXPECT_EQ(shell.log, (std::vector<std::string>{"busy+", "busy-"}));
     ASSERT_TRUE(doc->Redo());
     EXPECT_EQ(doc->GetMatrixTeacherHour()->GetCell(CPoint(0, 0))->GetName(), "1-1国語佐藤");
