@@ -9,6 +9,7 @@
 #include "CommandManager.h"
 #include "DocDateRange.h"
 #include "DocPassword.h"
+#include "DocPlacementRules.h"
 #include "DocumentBase.h"
 #include "DocumentServices.h"
 #include "EventSender.h"
@@ -306,6 +307,8 @@ public:
     bool RevertToPlan();
     bool SetStandardHours();
     bool ApplyDefaultYearHours(const std::vector<CPoint>& positions);
+    // Whether a swap plan made for the lesson at one position may be carried out.
+    bool CanSwapWithCandidates(const CPoint& position, const MovePlan& plan, const PlannedSet& planned);
 
     // --- queries and the clipboard (TavorinDocQueries.cpp) ---
     bool IsSameAsPlan(const CPoint& pos);

@@ -1,5 +1,6 @@
 #include "TavorinDoc.h"
 
+#include "DocCandidateSwap.h"
 #include "YearScheduleFiledType.h"
 
 #include <algorithm>
@@ -306,4 +307,9 @@ bool CTavorinDoc::ApplyDefaultYearHours(const std::vector<CPoint>& positions)
         }
     }
     return CommitCommands(commands);
+}
+
+bool CTavorinDoc::CanSwapWithCandidates(const CPoint& position, const MovePlan& plan, const PlannedSet& planned)
+{
+    return DocSwapPlanner(*this).CheckSwapPlan({position}, plan, planned);
 }
