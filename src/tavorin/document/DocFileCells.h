@@ -29,8 +29,8 @@ namespace DocFileLimits {
 // A lesson's list positions are single bytes, and the byte equal to the list's size means "none".
 constexpr unsigned kMaxLessonListCount = 255;
 // Far beyond any school year (teachers x dated periods of a year are below a million places), yet
-// low enough that a damaged size cannot make the reader allocate much.
-constexpr std::uint64_t kMaxMatrixSide = 1u << 20;
+// low enough that a damaged size cannot make the reader allocate much, even for an empty side.
+constexpr std::uint64_t kMaxMatrixSide = 1u << 16;
 constexpr std::uint64_t kMaxMatrixCells = 1u << 24;
 // A period carries lessons, and nothing it carries carries periods again; a few levels are generous.
 constexpr int kMaxCellNesting = 4;

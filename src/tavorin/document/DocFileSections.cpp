@@ -17,7 +17,7 @@ const char* const kTagStdNameFld = "YearScheduleStdNameFld";
 const char* const kTagCustomCount = "CustumDispCountSubjectList";
 
 // The standard weekly hours name weekdays x periods; both lists are short.
-constexpr std::uint64_t kMaxDayOnlyCells = 64 * 1024;
+constexpr std::uint64_t kMaxDayOnlySide = 256;
 
 std::string NameOf(const CellBase2* cell)
 {
@@ -195,7 +195,7 @@ bool DocSerialize::ReadDayOnlyList(const std::string& tag, SerializeArchive& ar)
         return false;
     const std::uint64_t rows = ar.ReadUInt32();
     const std::uint64_t cols = ar.ReadUInt32();
-    if (rows * cols > kMaxDayOnlyCells)
+    if (rows > kMaxDayOnlySide || cols > kMaxDayOnlySide)
         throw CArchiveException(CArchiveException::badSchema, "standard weekly hours too large");
     ar.CheckCount(rows * cols, 1);
     const std::shared_ptr<CTavorinDoc::HourTypeList>& hourTypes = m_doc.GetHourTypeList();

@@ -42,6 +42,9 @@ struct SchoolSize {
     int teachers = 40;
     // Every how many places of the actual timetable holds a lesson.
     int lessonStride = 3;
+    // Without the calendar there are no days, no dated periods and no dated timetables: a file of a few
+    // kilobytes that still holds every kind of block.
+    bool calendar = true;
 };
 
 inline std::string GradeName(int g)
@@ -116,7 +119,8 @@ inline void BuildSchool(CTavorinDoc& doc, const SchoolSize& size)
     doc.GetTeacherList()->SetCells(teachers, false);
     doc.RebuildReferenceMap();
 
-    plan.InitCalendar(doc.GetMatrixYearSchedule(), size.year, static_cast<unsigned>(size.grades), nullptr);
+    if (size.calendar)
+        plan.InitCalendar(doc.GetMatrixYearSchedule(), size.year, static_cast<unsigned>(size.grades), nullptr);
     CellVector hours;
     for (const YearSchedule::DayInfo& day : plan.GetDayList())
         for (int p = 1; p <= size.periods; ++p)
@@ -158,7 +162,7 @@ inline void BuildSchool(CTavorinDoc& doc, const SchoolSize& size)
     }
 
     doc.GetWorkArea(0)->Insert(-1, lessonAt(1, 4, 0));
-    auto carried = std::make_shared<CellHour2>(plan.GetDayList()[10].GetDate(), 2);
+    auto carried = std::make_shared<CellHour2>(Date(size.year, 4, 8), 2);
     carried->SetCellList({lessonAt(2, 3, 0), CellPtr(), lessonAt(3, 3, 0)});
     doc.GetWorkArea(0)->Insert(-1, carried);
     doc.GetWorkArea(1)->Insert(-1, lessonAt(5, 7, 1));
