@@ -1,0 +1,168 @@
+#include "DocFileIO.h"
+
+#include "Archive.h"
+#include "AtomicFileWriter.h"
+#include "DocBackup.h"
+#include "DocFileFormat.h"
+#include "DocShell.h"
+#include "IniFile.h"
+#include "ThrowException.h"
+
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// "school.tavo" and "./school.tavo" are one file, and so is a file reached through a link.
+bool SamePath(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec) && !ec)
+        return true;
+    const auto normal = [](const std::string& p) {
+        std::error_code e;
+        return std::filesystem::absolute(p, e).lexically_normal();
+    };
+    return normal(a) == normal(b);
+}
+
+std::string WriteErrorMessage(const std::string& path)
+{
+    try {
+        THROW_ERROR(ERRTYPE_FILE_WRITE, path.c_str());
+    } catch (const ThrowException& e) {
+        return e.GetMessage();
+    }
+}
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty())
+            text += '\n';
+        text += line;
+    }
+    return text;
+}
+
+} // namespace
+
+DocFileIO::DocFileIO(const IniFile* installSettings, PasswordPrompt prompt)
+    : m_installSettings(installSettings), m_prompt(std::move(prompt))
+{
+}
+
+DocFileIO::~DocFileIO() = default;
+
+std::string DocFileIO::ReadErrorMessage()
+{
+    return "読み取りエラーです。";
+}
+
+bool DocFileIO::HoldsOpen(const std::string& path) const
+{
+    return m_lock.IsHeld() && SamePath(m_lock.GetDocPath(), path);
+}
+
+bool DocFileIO::TakeLock(const std::string& path)
+{
+    if (HoldsOpen(path)) {
+        m_pending.Release();
+        return true;
+    }
+    if (m_pending.IsHeld() && SamePath(m_pending.GetDocPath(), path))
+        return true;
+    m_pending.Release();
+    switch (m_pending.Lock(path)) {
+    case DocLockFile::Result::Locked: return true;
+    case DocLockFile::Result::HeldElsewhere: DocMessageBox(DocLockFile::HeldElsewhereMessage(path)); return false;
+    case DocLockFile::Result::CannotCreate: DocMessageBox(DocLockFile::CannotCreateMessage(path)); return false;
+    }
+    return false;
+}
+
+void DocFileIO::Adopt(const std::string& path)
+{
+    if (m_pending.IsHeld() && SamePath(m_pending.GetDocPath(), path))
+        m_lock = std::move(m_pending); // releases the old lock
+}
+
+bool DocFileIO::LockForOpen(const std::string& path)
+{
+    return TakeLock(path);
+}
+
+void DocFileIO::ReleaseLock()
+{
+    m_pending.Release();
+    m_lock.Release();
+}
+
+bool DocFileIO::Read(CTavorinDoc& doc, const std::string& path)
+{
+    if (!TakeLock(path))
+        return false;
+    const DocPassword password(m_installSettings ? PasswordWords::FromSettings(*m_installSettings)
+                                                 : PasswordWords::Defaults());
+    std::vector<std::string> warnings;
+    try {
+        CArchive ar = CArchive::LoadFile(path);
+        DocSerialize serializer(doc, password, m_prompt);
+        serializer.Serialize(ar);
+        warnings = serializer.GetLoadWarnings();
+    } catch (const ThrowException& e) {
+        DocMessageBox(e.GetMessage());
+        m_pending.Release();
+        return false;
+    } catch (const std::exception&) {
+        DocMessageBox(ReadErrorMessage());
+        m_pending.Release();
+        return false;
+    }
+    Adopt(path);
+    // Shown once the file is open, all in one box rather than one per record.
+    if (!warnings.empty())
+        DocMessageBox(JoinLines(warnings));
+    return true;
+}
+
+bool DocFileIO::Write(CTavorinDoc& doc, const std::string& path)
+{
+    // Save As and the first save lock the new path before anything touches it.
+    if (!TakeLock(path))
+        return false;
+    // The writer clears the flag once the bytes are made; a save that then fails must leave it set.
+    const bool wasModified = doc.IsModified();
+    try {
+        CArchive ar(CArchive::store);
+        {
+            const DocPassword password(m_installSettings ? PasswordWords::FromSettings(*m_installSettings)
+                                                         : PasswordWords::Defaults());
+            DocSerialize(doc, password).Serialize(ar);
+        }
+        // Only a document that could be written replaces anything, so a refused save makes no copy.
+        DocBackup::BackUpBeforeSave(path, m_installSettings ? BackupLimits::FromSettings(*m_installSettings)
+                                                            : BackupLimits(),
+                                    std::time(nullptr));
+        AtomicFileWriter writer(path);
+        writer.Write(ar.GetData().data(), ar.GetData().size());
+        writer.Commit();
+    } catch (const ThrowException& e) {
+        doc.SetModifiedFlag(wasModified);
+        DocMessageBox(e.GetMessage());
+        m_pending.Release();
+        return false;
+    } catch (const std::exception&) {
+        doc.SetModifiedFlag(wasModified);
+        DocMessageBox(WriteErrorMessage(path));
+        m_pending.Release();
+        return false;
+    }
+    Adopt(path);
+    return true;
+}

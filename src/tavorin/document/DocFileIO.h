@@ -1,0 +1,56 @@
+#pragma once
+
+#include "DocLockFile.h"
+#include "DocPassword.h"
+#include "TavorinDoc.h"
+
+#include <string>
+
+class IniFile;
+
+// The document's file layer: opening and saving a ".tavo" file under its lock file, with backup
+// copies before each save and a write that replaces the old file whole or not at all. Messages go
+// through the document shell; the password of a protected file is asked through the prompt.
+//
+// One lock is held at a time, that of the file the document is bound to. A new lock is taken before
+// anything else happens and the old one is let go only once the new file has been read or written,
+// so a refused or failed open or save leaves the file that is open locked.
+class DocFileIO : public CTavorinDoc::FileIO {
+public:
+    // installSettings (not owned, may be null for the built-in defaults) gives the password words
+    // and the backup limits; it is read at every open and save, so changes take effect at once.
+    explicit DocFileIO(const IniFile* installSettings = nullptr, PasswordPrompt prompt = {});
+    ~DocFileIO() override;
+    DocFileIO(const DocFileIO&) = delete;
+    DocFileIO& operator=(const DocFileIO&) = delete;
+
+    void SetPasswordPrompt(PasswordPrompt prompt) { m_prompt = std::move(prompt); }
+
+    bool Read(CTavorinDoc& doc, const std::string& path) override;
+    bool Write(CTavorinDoc& doc, const std::string& path) override;
+    void ReleaseLock() override;
+
+    // Takes the lock of a file about to be opened, showing why when it is refused. The document
+    // empties itself before it reads, so a caller that wants a refused open to leave the document as
+    // it was calls this first; Read then uses the lock taken here. The path already open answers
+    // true and keeps its lock.
+    bool LockForOpen(const std::string& path);
+
+    // The path whose lock is held; empty when none is.
+    const std::string& GetLockedPath() const { return m_lock.GetDocPath(); }
+
+    // The read-error text of a file that is not a readable document.
+    static std::string ReadErrorMessage();
+
+private:
+    // Answers true when path's lock is held (as the open file, or taken ahead into m_pending).
+    bool TakeLock(const std::string& path);
+    bool HoldsOpen(const std::string& path) const;
+    // The lock taken for path becomes the one held; the old one goes.
+    void Adopt(const std::string& path);
+
+    const IniFile* m_installSettings;
+    PasswordPrompt m_prompt;
+    DocLockFile m_lock;    // the file the document is bound to
+    DocLockFile m_pending; // a file being opened or saved under, until that succeeds
+};

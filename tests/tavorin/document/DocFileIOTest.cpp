@@ -1,0 +1,377 @@
+#include "DocFileIO.h"
+
+#include "DocBackup.h"
+#include "DocFileFixture.h"
+#include "DocFileTags.h"
+#include "DocFileTestSupport.h"
+#include "DocTestSupport.h"
+#include "IniFile.h"
+#include "RecordingDocShell.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/stat.h>
+
+using namespace docfile;
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat st = {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// Whether some holder (this object, another one, another program) has the file's lock.
+bool LockedByAnyone(const std::string& docPath)
+{
+    DocLockFile probe;
+    if (probe.Lock(docPath) == DocLockFile::Result::HeldElsewhere)
+        return true;
+    probe.Release();
+    return false;
+}
+
+// The program's error messages lead with where they were raised; the user reads the end.
+bool IsWriteError(const std::vector<std::string>& messages, const std::string& path)
+{
+    const std::string tail = "errtype(  11) : [" + path + "] ファイルの書き込みに失敗しました。";
+    return messages.size() == 1 && messages[0].size() >= tail.size() &&
+           messages[0].compare(messages[0].size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string Bytes2Text(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class DocFileIOTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        if (old)
+            m_oldConfig = old;
+        m_hadConfig = old != nullptr;
+        ::setenv("XDG_CONFIG_HOME", (config / "").c_str(), 1);
+        SetActiveDoc(&doc);
+        doc.SetFileIO(&io);
+        SchoolSize size;
+        size.calendar = false;
+        BuildSchool(doc, size);
+    }
+    void TearDown() override
+    {
+        doc.SetFileIO(nullptr);
+        SetActiveDoc(nullptr);
+        if (m_hadConfig)
+            ::setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+    }
+
+    // A document file at path holding the built school, written by another holder that is gone again.
+    void WriteSchoolFile(const std::string& path)
+    {
+        DocFileIO other;
+        ASSERT_TRUE(other.Write(doc, path));
+        other.ReleaseLock();
+    }
+
+    TempFolder config;
+    TempFolder dir;
+    RecordingDocShell shell;
+    DocFileIO io;
+    CTavorinDoc doc;
+
+private:
+    std::string m_oldConfig;
+    bool m_hadConfig = false;
+};
+
+TEST_F(DocFileIOTest, SaveThenOpenRoundTripsThroughTheDocumentUnderItsLock)
+{
+    const std::string path = dir / "school.tavo";
+    const Bytes expected = SaveDocument(doc);
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.DoSave(path));
+    EXPECT_EQ(ReadBytes(path), Bytes2Text(expected));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_EQ(io.GetLockedPath(), path);
+    EXPECT_TRUE(LockedByAnyone(path));
+    // The first save of a new file has nothing to back up.
+    EXPECT_FALSE(Exists(DocBackup::BackupFolderFor(path)));
+
+    io.ReleaseLock();
+    EXPECT_FALSE(Exists(path + ".lock"));
+    DocFileIO io2;
+    CTavorinDoc doc2;
+    doc2.SetFileIO(&io2);
+    ASSERT_TRUE(doc2.OpenDocumentFile(path));
+    EXPECT_FALSE(doc2.IsModified());
+    EXPECT_EQ(doc2.GetPathName(), path);
+    const std::string file = ReadBytes(path);
+    CTavorinDoc direct;
+    LoadDocument(direct, Bytes(file.begin(), file.end()));
+    EXPECT_EQ(Bytes2Text(SaveDocument(doc2)), Bytes2Text(SaveDocument(direct)));
+    EXPECT_EQ(io2.GetLockedPath(), path);
+    EXPECT_TRUE(shell.messages.empty());
+
+    // Opening the open file again reads it again and never lets go of its lock.
+    ASSERT_TRUE(doc2.OpenDocumentFile(dir.Path() + "/./school.tavo"));
+    EXPECT_EQ(io2.GetLockedPath(), path);
+    EXPECT_TRUE(LockedByAnyone(path));
+    EXPECT_TRUE(shell.messages.empty());
+    doc2.SetFileIO(nullptr);
+    SetActiveDoc(&doc);
+}
+
+TEST_F(DocFileIOTest, SaveAgainBacksUpTheOldFileUnlessTheSettingsSwitchBackupsOff)
+{
+    struct Case {
+        const char* name;
+        int maxFiles;
+        int maxDays;
+        bool copy;
+    };
+    for (const Case& c : {Case{"defaults", 20, 120, true}, Case{"both off", -1, -1, false}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder here;
+        const std::string path = here / "school.tavo";
+        IniFile settings;
+        settings.SetInt("BackupSetting", "MaxBackupFileNum", c.maxFiles);
+        settings.SetInt("BackupSetting", "MaxBackupDays", c.maxDays);
+        DocFileIO withSettings(&settings);
+        ASSERT_TRUE(withSettings.Write(doc, path));
+        const std::string first = ReadBytes(path);
+        ASSERT_TRUE(withSettings.Write(doc, path));
+        const std::string folder = DocBackup::BackupFolderFor(path);
+        EXPECT_EQ(Exists(folder), c.copy);
+        if (c.copy) {
+            const auto copies = DocBackup::ListCopies(folder, "school");
+            ASSERT_FALSE(copies.empty());
+            EXPECT_EQ(ReadBytes(folder + "/" + copies.back()), first);
+        }
+    }
+}
+
+// The first program opens the file and stays; the second is refused until the first is killed.
+TEST_F(DocFileIOTest, AFileAnotherProgramHasOpenIsRefusedUntilThatProgramDies)
+{
+    const std::string path = dir / "school.tavo";
+    const std::string mine = dir / "mine.tavo";
+    WriteSchoolFile(path);
+    WriteSchoolFile(mine);
+    ASSERT_TRUE(doc.OpenDocumentFile(mine));
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DocFileIO childIo;
+        CTavorinDoc childDoc;
+        childDoc.SetFileIO(&childIo);
+        const char answer = childDoc.OpenDocumentFile(path) ? 'O' : 'F';
+        (void)!::write(ready[1], &answer, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(answer, 'O');
+
+    EXPECT_FALSE(doc.OpenDocumentFile(path));
+    EXPECT_EQ(shell.messages, std::vector<std::string>{DocLockFile::HeldElsewhereMessage(path)});
+    EXPECT_EQ(shell.messages.front(), "[" + path + "]ファイルは既に開かれています。");
+    // The refused open took nothing from the other program and kept the lock of the file open here.
+    EXPECT_TRUE(Exists(path + ".lock"));
+    EXPECT_EQ(io.GetLockedPath(), mine);
+    EXPECT_TRUE(LockedByAnyone(mine));
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    shell.messages.clear();
+    ASSERT_TRUE(doc.OpenDocumentFile(path));
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_EQ(io.GetLockedPath(), path);
+    // The old file's lock went only once the new one had been read.
+    EXPECT_FALSE(Exists(mine + ".lock"));
+    EXPECT_FALSE(LockedByAnyone(mine));
+}
+
+TEST_F(DocFileIOTest, AFileThatIsNoDocumentFailsWithTheReadErrorAndLeavesNoLockOfItsOwn)
+{
+    const std::string mine = dir / "mine.tavo";
+    const std::string junk = dir / "junk.tavo";
+    WriteSchoolFile(mine);
+    WriteBytes(junk, "not a school year");
+    ASSERT_TRUE(doc.OpenDocumentFile(mine));
+    EXPECT_FALSE(doc.OpenDocumentFile(junk));
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_FALSE(Exists(junk + ".lock"));
+    EXPECT_EQ(io.GetLockedPath(), mine);
+    EXPECT_TRUE(doc.GetPathName().empty());
+}
+
+TEST_F(DocFileIOTest, WhatTheReaderCouldNotTakeIsShownOnceTheFileHasOpened)
+{
+    const std::string path = dir / "school.tavo";
+    WriteSchoolFile(path);
+    // A section name no writer makes ends the reading of sections with a warning.
+    const Bytes tail = FixtureBytes().Text("a\tb").Get();
+    WriteBytes(path, ReadBytes(path) + Bytes2Text(tail));
+    ASSERT_TRUE(doc.OpenDocumentFile(path));
+    EXPECT_EQ(shell.messages, std::vector<std::string>{DocFileTags::UnreadablePartWarning()});
+    EXPECT_EQ(io.GetLockedPath(), path);
+}
+
+// Locking ahead lets the caller refuse an open before the document lets go of anything.
+TEST_F(DocFileIOTest, ALockTakenAheadIsUsedByTheOpenAndARefusalKeepsTheOldLock)
+{
+    const std::string mine = dir / "mine.tavo";
+    const std::string next = dir / "next.tavo";
+    WriteSchoolFile(mine);
+    WriteSchoolFile(next);
+    ASSERT_TRUE(doc.OpenDocumentFile(mine));
+    EXPECT_TRUE(io.LockForOpen(mine)); // the open file: its lock is already held
+
+    DocLockFile other;
+    ASSERT_EQ(other.Lock(next), DocLockFile::Result::Locked);
+    EXPECT_FALSE(io.LockForOpen(next));
+    EXPECT_EQ(shell.messages, std::vector<std::string>{DocLockFile::HeldElsewhereMessage(next)});
+    EXPECT_EQ(io.GetLockedPath(), mine);
+    EXPECT_TRUE(LockedByAnyone(mine));
+    other.Release();
+
+    shell.messages.clear();
+    ASSERT_TRUE(io.LockForOpen(next));
+    EXPECT_TRUE(LockedByAnyone(next));
+    EXPECT_EQ(io.GetLockedPath(), mine); // not yet: the file has not been read
+    ASSERT_TRUE(doc.OpenDocumentFile(next));
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_EQ(io.GetLockedPath(), next);
+    EXPECT_FALSE(LockedByAnyone(mine));
+}
+
+TEST_F(DocFileIOTest, AProtectedFileOpensOnlyWithItsPassword)
+{
+    const std::string path = dir / "school.tavo";
+    ASSERT_EQ(DocPassword().SetPassword(doc.GetPasswordState(), "secret", "the usual"), DocPassword::SetResult::Set);
+    WriteSchoolFile(path);
+    const std::string file = ReadBytes(path);
+    CTavorinDoc direct;
+    LoadDocument(direct, Bytes(file.begin(), file.end()), [](const std::string&, PasswordCheck& check) {
+        return check.Check("secret");
+    });
+    SetActiveDoc(&doc);
+    const Bytes expected = SaveDocument(direct);
+
+    struct Case {
+        const char* given;
+        bool opens;
+    };
+    for (const Case& c : {Case{"wrong", false}, Case{"secret", true}}) {
+        SCOPED_TRACE(c.given);
+        shell.messages.clear();
+        std::string askedHint;
+        io.SetPasswordPrompt([&](const std::string& hint, PasswordCheck& check) {
+            askedHint = hint;
+            return check.Check(c.given);
+        });
+        EXPECT_EQ(doc.OpenDocumentFile(path), c.opens);
+        EXPECT_EQ(askedHint, "the usual");
+        EXPECT_EQ(shell.messages.empty(), c.opens);
+        EXPECT_EQ(io.GetLockedPath().empty(), !c.opens);
+        if (c.opens) {
+            EXPECT_EQ(Bytes2Text(SaveDocument(doc)), Bytes2Text(expected));
+        }
+    }
+}
+
+TEST_F(DocFileIOTest, SaveAsMovesTheLockAndIsRefusedForAFileAnotherHolderHasOpen)
+{
+    const std::string first = dir / "first.tavo";
+    const std::string second = dir / "second.tavo";
+    const std::string taken = dir / "taken.tavo";
+    ASSERT_TRUE(doc.DoSave(first));
+    ASSERT_TRUE(doc.DoSave(second));
+    EXPECT_EQ(doc.GetPathName(), second);
+    EXPECT_EQ(io.GetLockedPath(), second);
+    EXPECT_TRUE(LockedByAnyone(second));
+    EXPECT_FALSE(LockedByAnyone(first));
+    EXPECT_FALSE(Exists(first + ".lock"));
+
+    DocLockFile other;
+    ASSERT_EQ(other.Lock(taken), DocLockFile::Result::Locked);
+    doc.SetModifiedFlag(true);
+    EXPECT_FALSE(doc.DoSave(taken));
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"[" + taken + "]ファイルは既に開かれています。"});
+    EXPECT_FALSE(Exists(taken));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), second);
+    EXPECT_EQ(io.GetLockedPath(), second);
+    EXPECT_TRUE(other.IsHeld());
+}
+
+// Save As where the lock can be had but the file cannot be written: a folder stands at the path.
+TEST_F(DocFileIOTest, AFailedWriteShowsTheWriteErrorAndKeepsPathLockAndModifiedFlag)
+{
+    const std::string path = dir / "school.tavo";
+    const std::string blocked = dir / "blocked.tavo";
+    ASSERT_TRUE(doc.DoSave(path));
+    const std::string old = ReadBytes(path);
+    ASSERT_EQ(::mkdir(blocked.c_str(), 0755), 0);
+    doc.SetModifiedFlag(true);
+    EXPECT_FALSE(doc.DoSave(blocked));
+    EXPECT_TRUE(IsWriteError(shell.messages, blocked)) << ::testing::PrintToString(shell.messages);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_EQ(io.GetLockedPath(), path);
+    EXPECT_FALSE(Exists(blocked + ".lock"));
+    EXPECT_EQ(ReadBytes(path), old);
+}
+
+// Saving the open file into a folder that became read-only. Root writes through mode bits, so the
+// save runs in a child that has become "nobody"; the child reports on what it saw by its exit code.
+TEST_F(DocFileIOTest, ASaveIntoAReadOnlyFolderFailsAndLeavesTheOldFileByteIdentical)
+{
+    const std::string folder = dir / "ro";
+    const std::string path = folder + "/school.tavo";
+    ::chmod(dir.Path().c_str(), 0755);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_TRUE(doc.DoSave(path));
+    ::chmod(path.c_str(), 0666);
+    const std::string old = ReadBytes(path);
+    doc.GetYearSchedule()->SetHourNum(7); // the school changes after the save
+    doc.SetModifiedFlag(true);
+    ::chmod(folder.c_str(), 0555);
+
+    const int code = RunInChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 3;
+        shell.messages.clear();
+        if (doc.DoSave(path))
+            return 10;
+        if (!IsWriteError(shell.messages, path))
+            return 11;
+        if (!doc.IsModified() || doc.GetPathName() != path || io.GetLockedPath() != path)
+            return 12;
+        return 0;
+    });
+    ::chmod(folder.c_str(), 0755);
+    if (code == 3)
+        GTEST_SKIP() << "root without the right to become another user: no read-only folder to be had";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_TRUE(Exists(path + ".lock"));
+    EXPECT_EQ(io.GetLockedPath(), path);
+}
+
+} // namespace
