@@ -9,4 +9,5 @@ TAVORIN_PACKAGES=(
   libssl-dev libzip-dev
   xvfb xauth fonts-noto-cjk tzdata
   libreoffice-calc libreoffice-dev
+  clang libclang-rt-14-dev
 )

@@ -12,17 +12,25 @@
 //   3        header lists store each cell's member names
 //   4        periods in a matrix block carry name, date, period and their carried cells
 //   5        classes store their own summary flags
+//   6        subjects store whether summaries always show them
+//   7        classes and teachers store their grade by name
 //   8        timetable patterns name the hour type of each column
 //   9        the holding place of the weekly-timetable view
 //   10       the timetable edit lock (older files read as locked)
 //   11       the year plan stores its week-pattern count (minus one)
+//   12       date cells in their present form
 //   15       grades as a full header-list record
+//   16       hour types store whether summaries always show them
 //   17       terms inside the year plan's record; the weekly-plan events field of a day
 //   18       terms after the dates
 //   19       timetable patterns B and C
 //   20       the week-pattern count stored as it is
-//   23       lessons carry their emphasis flag
+//   21       subjects store the same-day check
+//   22       subjects store their maxima per period and team teaching
+//   23       lessons carry their emphasis flag; teachers a flag of their own
+//   24       subjects and hour types store the teacher-summary flag
 //   25       the sum period type
+//   26, 27   subjects and hour types store the teacher-summary free-hour and no-count flags
 // The second generation starts at 0x20000 and adds the tagged sections at the end, so later
 // additions need no new word; its low 16 bits are not checked (the writer uses 4). Bit
 // 0x10000000 marks a password block after the word.

@@ -6,6 +6,8 @@
 
 #include "DocDateRange.h"
 #include "DocFileVersions.h"
+#include "DocTestSupport.h"
+#include "Log.h"
 #include "ThrowException.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +227,23 @@ TEST_F(DocFileVersions, EachBlockIsReadFromItsVersionOn)
         EXPECT_EQ(lesson->IsEmphasis(), c.emphasis);
         EXPECT_FALSE(doc.IsModified());
     }
+}
+
+// The repair of a lesson that names another teacher than its row's is logged, when the trace folder
+// exists; without it nothing is written.
+TEST_F(DocFileVersions, ALessonRepairIsLoggedInTheTraceFolder)
+{
+    const Bytes file = Compose(DocFileVersion::kWritten);
+    TempFolder folder;
+    Log::StartTracing(folder.Path());
+    LoadDocument(doc, file);
+    Log::StartTracing(folder / "missing");
+    const std::string log = ReadBytes(folder / "ClassCellChk.log");
+    EXPECT_NE(log.find(" SerializeLoad( 3 1 ) Teacher 先生1 -> 先生2 : [ c] \n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("SerializeLoad(", log.find("SerializeLoad(") + 1), std::string::npos) << log;
+
+    LoadDocument(doc, file);
+    EXPECT_EQ(ReadBytes(folder / "ClassCellChk.log"), log);
 }
 
 TEST_F(DocFileVersions, APeriodInAHoldingPlaceCarriesItsLessons)
