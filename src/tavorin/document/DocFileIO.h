@@ -29,10 +29,10 @@ public:
     bool Read(CTavorinDoc& doc, const std::string& path) override;
     bool Write(CTavorinDoc& doc, const std::string& path) override;
     void ReleaseLock() override;
+    bool PrepareRead(const std::string& path) override { return LockForOpen(path); }
 
-    // Takes the lock of a file about to be opened, showing why when it is refused. The document
-    // empties itself before it reads, so a caller that wants a refused open to leave the document as
-    // it was calls this first; Read then uses the lock taken here. The path already open answers
+    // Takes the lock of a file about to be opened, showing why when it is refused, before the
+    // document empties itself; Read then uses the lock taken here. The path already open answers
     // true and keeps its lock.
     bool LockForOpen(const std::string& path);
 

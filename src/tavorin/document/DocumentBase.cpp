@@ -44,7 +44,7 @@ bool DocumentBase::NewDocument()
 
 bool DocumentBase::OpenDocumentFile(const std::string& path)
 {
-    if (path.empty() || !SaveModified())
+    if (path.empty() || !SaveModified() || !PrepareOpen(path))
         return false;
     if (!OnOpenDocument(path)) {
         ClearPathName();

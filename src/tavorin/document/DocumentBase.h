@@ -37,7 +37,8 @@ public:
     // File > New: the prompt, then OnNewDocument.
     bool NewDocument();
     // File > Open of one path (also a recent file): the prompt, then OnOpenDocument. A success binds
-    // the document to the path and puts it first in the recent files; a failure leaves it untitled.
+    // the document to the path and puts it first in the recent files; a failure leaves it untitled,
+    // except a refusal of PrepareOpen, which leaves the open document as it was.
     bool OpenDocumentFile(const std::string& path);
     // File > Open with the file chosen by the user.
     bool FileOpen();
@@ -52,6 +53,13 @@ public:
     static std::string SavePromptText(const std::string& title);
 
 protected:
+    // Runs before anything of the open document changes (the lock of the file to open is taken
+    // here): false refuses the open.
+    virtual bool PrepareOpen(const std::string& path)
+    {
+        (void)path;
+        return true;
+    }
     virtual bool OnNewDocument() = 0;
     virtual bool OnOpenDocument(const std::string& path) = 0;
     virtual bool OnSaveDocument(const std::string& path) = 0;

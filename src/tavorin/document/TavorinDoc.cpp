@@ -314,6 +314,11 @@ bool CTavorinDoc::OnNewDocument()
     return true;
 }
 
+bool CTavorinDoc::PrepareOpen(const std::string& path)
+{
+    return m_fileIO && m_fileIO->PrepareRead(path);
+}
+
 bool CTavorinDoc::OnOpenDocument(const std::string& path)
 {
     ResetContents();

@@ -115,12 +115,19 @@ public:
         virtual ~FileIO() = default;
         virtual bool Read(CTavorinDoc& doc, const std::string& path) = 0;
         virtual bool Write(CTavorinDoc& doc, const std::string& path) = 0;
+        // Before the document empties itself for a read: false leaves the open document as it was.
+        virtual bool PrepareRead(const std::string& path)
+        {
+            (void)path;
+            return true;
+        }
         // The lock file held for the open document goes with the model.
         virtual void ReleaseLock() {}
     };
     // Not owned: it outlives the document or is uninstalled first.
     void SetFileIO(FileIO* io) { m_fileIO = io; }
     // Every open starts from a full reset; a failed read leaves the document empty.
+    bool PrepareOpen(const std::string& path) override;
     bool OnOpenDocument(const std::string& path) override;
     bool OnSaveDocument(const std::string& path) override;
 

@@ -186,9 +186,14 @@ TEST_F(DocFileIOTest, AFileAnotherProgramHasOpenIsRefusedUntilThatProgramDies)
     ::close(ready[0]);
     ASSERT_EQ(answer, 'O');
 
+    const int teachers = doc.GetMasterCount(CellKind::Teacher);
+    ASSERT_GT(teachers, 0);
     EXPECT_FALSE(doc.OpenDocumentFile(path));
     EXPECT_EQ(shell.messages, std::vector<std::string>{DocLockFile::HeldElsewhereMessage(path)});
     EXPECT_EQ(shell.messages.front(), "[" + path + "]ファイルは既に開かれています。");
+    // The refusal came before anything changed: the open document keeps its contents and path.
+    EXPECT_EQ(doc.GetMasterCount(CellKind::Teacher), teachers);
+    EXPECT_EQ(doc.GetPathName(), mine);
     // The refused open took nothing from the other program and kept the lock of the file open here.
     EXPECT_TRUE(Exists(path + ".lock"));
     EXPECT_EQ(io.GetLockedPath(), mine);
