@@ -179,6 +179,8 @@ TEST(ClassSum, OnlyCountsThatChangedAreHighlightedAndNotOnTheFirstCount)
 {
     SmallSchool s;
     s.classSum->Update();
+    // The count's cells were made within the last millisecond: step past it before taking the bound.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const std::int64_t bound = CellBase2::ClockNowMs();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
