@@ -140,11 +140,11 @@ protected:
     void SetUp() override
     {
         SetOptions(false);
-        SchoolSpec spec;
-        spec.rooms = {"1-1", "1-2", "2-1", "3-1"};
-        spec.teachers = {"佐藤", "鈴木", "高橋", "田中"};
+        SchoolShape shape;
+        shape.rooms = {"1-1", "1-2", "2-1", "3-1"};
+        shape.teachers = {"佐藤", "鈴木", "高橋", "田中"};
         doc.GetYearSchedule()->SetWeekABNum(WeekKinds());
-        BuildSchool(doc, spec);
+        BuildSchool(doc, shape);
         FollowStandardWeek(doc);
         doc.SetViewMatrixType(1, true);
         doc.GetCommandManager().Clear();

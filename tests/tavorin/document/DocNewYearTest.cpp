@@ -79,9 +79,9 @@ protected:
     void BuildTakeOverSchool(int periods)
     {
         doc.ResetContents();
-        SchoolSpec spec;
-        spec.periods = periods;
-        BuildSchool(doc, spec);
+        SchoolShape shape;
+        shape.periods = periods;
+        BuildSchool(doc, shape);
         for (const std::string& name : kNamedHours) {
             ASSERT_TRUE(doc.GetHourTypeList()->AddCell(doc.GetHourTypeList()->GetCount(),
                                                        std::make_shared<CellHourType>(name)));
@@ -291,7 +291,7 @@ TEST_F(DocNewYearTest, TakingOverFromAnotherFileCarriesOverWhatTheFileHeld)
 
     // Something else is open, bound to no file.
     doc.ResetContents();
-    SchoolSpec other;
+    SchoolShape other;
     other.grades = {"中1"};
     other.subjects = {"理科"};
     other.teachers = {"田中"};

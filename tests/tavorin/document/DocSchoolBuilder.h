@@ -12,7 +12,7 @@
 
 // A small school put into a document the way a loaded file or a new year leaves it: master lists,
 // the calendar of one school year, the dated periods, the timetables and the derived lists.
-struct SchoolSpec {
+struct SchoolShape {
     int year = 2024;
     int periods = 6;
     std::vector<std::string> grades = {"1年", "2年", "3年"};
@@ -29,7 +29,7 @@ inline CellVector Named(const std::vector<std::string>& names, const std::functi
     return cells;
 }
 
-inline void BuildSchool(CTavorinDoc& doc, const SchoolSpec& layout)
+inline void BuildSchool(CTavorinDoc& doc, const SchoolShape& layout)
 {
     doc.GetYearSchedule()->SetHourNum(static_cast<unsigned>(layout.periods));
     doc.GetYearTypeListPtr()->SetCells(Named(layout.grades, [](const std::string& n) {

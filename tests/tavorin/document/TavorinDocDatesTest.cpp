@@ -30,7 +30,7 @@ protected:
     {
         SetUserSettingIni(&ini);
         SetActiveDoc(&doc);
-        BuildSchool(doc, SchoolSpec());
+        BuildSchool(doc, SchoolShape());
         doc.AddReceiver(&spy);
     }
     void TearDown() override
@@ -150,7 +150,7 @@ class TermsFileIO : public CTavorinDoc::FileIO {
 public:
     bool Read(CTavorinDoc& doc, const std::string& path) override
     {
-        BuildSchool(doc, SchoolSpec{path == "/s/three.tavo" ? 2024 : 2025});
+        BuildSchool(doc, SchoolShape{path == "/s/three.tavo" ? 2024 : 2025});
         if (path == "/s/three.tavo") {
             doc.SetTerms(3, MakeDefaultTermList(2024, 3));
             doc.SetTeacherScheduleRangeType(6);

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         SetActiveDoc(&doc);
-        BuildSchool(doc, SchoolSpec());
+        BuildSchool(doc, SchoolShape());
     }
     void TearDown() override { SetActiveDoc(nullptr); }
 

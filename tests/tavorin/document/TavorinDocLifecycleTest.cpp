@@ -23,7 +23,7 @@ public:
         reads.push_back(path);
         if (!readOk)
             return false;
-        BuildSchool(doc, SchoolSpec());
+        BuildSchool(doc, SchoolShape());
         return true;
     }
     bool Write(CTavorinDoc&, const std::string& path) override
@@ -134,7 +134,7 @@ TEST_F(LifecycleFixture, OtherChoicesRunTheNewYearOrTheFileChoice)
 
 TEST_F(LifecycleFixture, ResetContentsEmptiesTheDocumentAndAnswersWhetherPairsWereHeld)
 {
-    BuildSchool(doc, SchoolSpec());
+    BuildSchool(doc, SchoolShape());
     ASSERT_GT(doc.GetSubjectRoomList()->GetCount(), 0u);
     doc.SelectCell(SelCellInfo(doc.GetMatrixTeacherHour().get(), CPoint(0, 0), SELKIND_CELL), false);
     doc.GetUnclaimedTags().push_back("Unknown");

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         SetActiveDoc(&doc);
-        BuildSchool(doc, SchoolSpec{2024, 6, {"1年", "2年", "3年"}, {"1-1", "1-2", "1-3", "2-1"},
+        BuildSchool(doc, SchoolShape{2024, 6, {"1年", "2年", "3年"}, {"1-1", "1-2", "1-3", "2-1"},
                                     {"国語", "数学", "英語"}, {"佐藤", "鈴木", "高橋", "田中"}});
     }
     void TearDown() override { SetActiveDoc(nullptr); }

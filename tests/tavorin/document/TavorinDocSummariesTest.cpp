@@ -44,7 +44,7 @@ protected:
         doc = std::make_unique<CTavorinDoc>();
         SetActiveDoc(doc.get());
         doc->AddReceiver(&panes);
-        BuildSchool(*doc, SchoolSpec());
+        BuildSchool(*doc, SchoolShape());
     }
     void TearDown() override
     {
@@ -170,7 +170,7 @@ TEST_F(SummaryFixture, YearPlanSumLetsGoOfTheReplacedPlan)
     EXPECT_EQ(Sum().GetPlan(), nullptr);
     EXPECT_EQ(Sum().GetRowCount(), 0u);
     // The next school is built over the new plan while the summary listens to nothing of the old one.
-    SchoolSpec two;
+    SchoolShape two;
     two.grades = {"1年", "2年"};
     two.rooms = {"1-1", "2-1"};
     two.periods = 5;

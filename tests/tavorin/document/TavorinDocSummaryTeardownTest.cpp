@@ -52,7 +52,7 @@ TEST_P(SummaryTeardown, SummariesOutliveTheDocumentAndEachOtherInAnyOrder)
     {
         CTavorinDoc doc;
         SetActiveDoc(&doc);
-        BuildSchool(doc, SchoolSpec());
+        BuildSchool(doc, SchoolShape());
         const MatrixPtr actual = doc.GetMatrixTeacherHour();
         const MatrixPtr plan = doc.GetMatrixTeacherHourPlan();
         const MatrixPtr week = doc.GetTeacherScheduleMatrix(0);

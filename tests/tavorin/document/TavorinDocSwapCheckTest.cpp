@@ -12,7 +12,7 @@ TEST(TavorinDocSwapCheck, APlanForOneLessonPassesOnlyWithNoClassClashLeftOutside
 {
     CTavorinDoc doc;
     SetActiveDoc(&doc);
-    SchoolSpec school;
+    SchoolShape school;
     school.rooms = {"1-1", "1-2", "2-1"};
     BuildSchool(doc, school);
     MatrixBase2& main = *doc.GetCurrentMatrix();

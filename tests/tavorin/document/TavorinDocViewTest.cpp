@@ -50,7 +50,7 @@ protected:
         SetUserSettingIni(&ini);
         doc = std::make_unique<CTavorinDoc>();
         SetActiveDoc(doc.get());
-        BuildSchool(*doc, SchoolSpec());
+        BuildSchool(*doc, SchoolShape());
         doc->AddReceiver(&spy);
     }
     void TearDown() override
