@@ -134,8 +134,14 @@ bool CTavorinDoc::RebuildSharedSubjects()
     const int first = FirstSharedSubjectIndex();
     const bool wasMuted = m_subjectList->IsMuted();
     m_subjectList->SetMute(true);
-    while (static_cast<int>(m_subjectList->GetCount()) > first)
-        m_subjectList->DoDelete(m_subjectList->GetCount() - 1, nullptr);
+    while (static_cast<int>(m_subjectList->GetCount()) > first) {
+        const unsigned before = m_subjectList->GetCount();
+        m_subjectList->DoDelete(before - 1, nullptr);
+        // A damaged file can leave an empty entry, which the list will not delete: stop there
+        // rather than spin.
+        if (m_subjectList->GetCount() >= before)
+            break;
+    }
     for (const CellPtr& cell : m_hourTypeList->GetCells()) {
         const auto* hourType = dynamic_cast<const CellHourType*>(cell.get());
         if (!hourType || hourType->GetWeekday() != 0)
