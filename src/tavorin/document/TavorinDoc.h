@@ -104,6 +104,8 @@ public:
     using NewYearFlow = std::function<bool(CTavorinDoc& doc, bool fromWorkbook)>;
     void SetNewYearFlow(NewYearFlow flow) { m_newYearFlow = std::move(flow); }
     virtual bool CreateNewYear(bool fromWorkbook);
+    // Command 32784: the flow started without File > New (the application installs DocNewYear).
+    void OnCreateNewYear() { CreateNewYear(false); }
     // The start-up File > New: the start choice once per run, then the new-year flow.
     bool OnNewDocument() override;
     bool IsFirstNew() const { return m_firstNew; }
