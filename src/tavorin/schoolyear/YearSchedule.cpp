@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <cctype>
 
+unsigned YearSchedule::GetDayCount() const
+{
+    return static_cast<unsigned>(m_days.size());
+}
+
 YearScheduleHost* GetYearScheduleHost()
 {
     return dynamic_cast<YearScheduleHost*>(GetActiveDocServices());

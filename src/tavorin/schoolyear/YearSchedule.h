@@ -69,7 +69,7 @@ public:
     // --- counts ---
     std::vector<DayInfo>& GetDayList() { return m_days; }
     const std::vector<DayInfo>& GetDayList() const { return m_days; }
-    unsigned GetDayCount() const { return static_cast<unsigned>(m_days.size()); }
+    unsigned GetDayCount() const; // out of line: DayInfo is complete only further down
     unsigned GetHourNum() const { return m_hourNum; }
     unsigned GetYearNum() const { return m_yearNum; }
     bool SetHourNum(unsigned hourNum);
