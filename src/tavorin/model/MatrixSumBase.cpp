@@ -137,3 +137,17 @@ bool MatrixSumBase::FitGridRows(unsigned rowSlot, int rowKind, unsigned colSlot,
     }
     return true;
 }
+
+void MatrixSumBase::ReplaceSources(MatrixPtr& actual, MatrixPtr& plan, MatrixPtr& week,
+                                   const MatrixPtr& newActual, const MatrixPtr& newPlan, const MatrixPtr& newWeek)
+{
+    for (MatrixPtr* slot : {&actual, &plan, &week})
+        if (*slot)
+            (*slot)->RemoveReceiver(this);
+    actual = newActual;
+    plan = newPlan;
+    week = newWeek;
+    for (MatrixPtr* slot : {&actual, &plan, &week})
+        if (*slot)
+            (*slot)->AddReceiver(this);
+}

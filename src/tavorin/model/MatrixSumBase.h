@@ -47,6 +47,11 @@ protected:
     bool IsListeningTo(const MatrixBase2* matrix) const;
     bool IsListeningTo(const HeaderCellListBase* list) const;
 
+    // Moves this summary's registration from the source matrices held in the three slots to the new
+    // ones (null drops a source), storing the new ones in the slots.
+    void ReplaceSources(MatrixPtr& actual, MatrixPtr& plan, MatrixPtr& week, const MatrixPtr& newActual,
+                        const MatrixPtr& newPlan, const MatrixPtr& newWeek);
+
     // Gives the grid exactly one row per cell of the row list and makes every new place a copy of the
     // template bound to its row and column header cells. False without lists or template.
     bool FitGridRows(unsigned rowSlot, int rowKind, unsigned colSlot, int colKind);

@@ -28,26 +28,13 @@ MatrixSumRoomSubject2::~MatrixSumRoomSubject2()
 
 void MatrixSumRoomSubject2::Bind(const MatrixPtr& actual, const MatrixPtr& plan, const MatrixPtr& week)
 {
-    for (const MatrixPtr* source : {&m_actual, &m_plan, &m_week})
-        if (*source)
-            (*source)->RemoveReceiver(this);
-    m_actual = actual;
-    m_plan = plan;
-    m_week = week;
+    ReplaceSources(m_actual, m_plan, m_week, actual, plan, week);
     m_cache.valid = false;
-    for (const MatrixPtr* source : {&m_actual, &m_plan, &m_week})
-        if (*source)
-            (*source)->AddReceiver(this);
 }
 
 void MatrixSumRoomSubject2::Unbind()
 {
-    for (const MatrixPtr* source : {&m_actual, &m_plan, &m_week})
-        if (*source)
-            (*source)->RemoveReceiver(this);
-    m_actual.reset();
-    m_plan.reset();
-    m_week.reset();
+    ReplaceSources(m_actual, m_plan, m_week, nullptr, nullptr, nullptr);
     UnbindLists();
     m_memberRows.clear();
     m_gradeEnds.clear();

@@ -41,28 +41,15 @@ MatrixSumTeacherSubject::~MatrixSumTeacherSubject()
 
 void MatrixSumTeacherSubject::Bind(const MatrixPtr& actual, const MatrixPtr& plan, const MatrixPtr& week)
 {
-    for (const MatrixPtr* source : {&m_actual, &m_plan, &m_week})
-        if (*source)
-            (*source)->RemoveReceiver(this);
-    m_actual = actual;
-    m_plan = plan;
-    m_week = week;
+    ReplaceSources(m_actual, m_plan, m_week, actual, plan, week);
     m_cache.valid = false;
-    for (const MatrixPtr* source : {&m_actual, &m_plan, &m_week})
-        if (*source)
-            (*source)->AddReceiver(this);
 }
 
 void MatrixSumTeacherSubject::Unbind()
 {
     SetWeekSum(nullptr);
     SetClassSum(nullptr);
-    for (const MatrixPtr* source : {&m_actual, &m_plan, &m_week})
-        if (*source)
-            (*source)->RemoveReceiver(this);
-    m_actual.reset();
-    m_plan.reset();
-    m_week.reset();
+    ReplaceSources(m_actual, m_plan, m_week, nullptr, nullptr, nullptr);
     UnbindLists();
     m_gradeEnds.clear();
     m_freePeriods.clear();
