@@ -3,23 +3,8 @@
 #include "TextUtils.h"
 
 #include <cstdarg>
-#include <cstdio>
 
 namespace {
-
-std::string FormatArgs(const char* format, va_list args)
-{
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length <= 0)
-        return {};
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, args);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
 
 bool DiffersFromFirst(const std::vector<std::string>& values)
 {
@@ -28,11 +13,6 @@ bool DiffersFromFirst(const std::vector<std::string>& values)
             return true;
     }
     return false;
-}
-
-bool IsWhiteSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
 } // namespace
@@ -70,7 +50,7 @@ int CSEditBase::AddValue(bool update, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string text = FormatArgs(format, args);
+    std::string text = FormatStrV(format, args);
     va_end(args);
     if (m_trimLeadingZeros)
         TrimLeadingZeros(text);
@@ -100,11 +80,11 @@ bool CSEditBase::IsValidText(const std::string& text, const std::string& rule)
         if (c >= '0' && c <= '9') {
             if (!allows('d'))
                 return false;
-        } else if (IsWhiteSpace(c)) {
+        } else if (IsBlankChar(c)) {
             if (!allows(' ') || i != 0)
                 return false;
         } else if (c == '-') {
-            if (!allows('-') || (i != 0 && !IsWhiteSpace(text[i - 1])))
+            if (!allows('-') || (i != 0 && !IsBlankChar(text[i - 1])))
                 return false;
         } else if (c == '.') {
             if (!allows('.') || pointSeen)

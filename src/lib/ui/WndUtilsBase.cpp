@@ -1,28 +1,12 @@
 #include "WndUtilsBase.h"
 
+#include "TextUtils.h"
+
 #include <wx/msgdlg.h>
 #include <wx/textentry.h>
 #include <wx/window.h>
 
 #include <cstdarg>
-#include <vector>
-
-namespace {
-
-std::string FormatV(const char* format, va_list args)
-{
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length <= 0)
-        return {};
-    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    return std::string(buffer.data(), static_cast<std::size_t>(length));
-}
-
-} // namespace
 
 wxWindow* CWndUtilsBase::GetItem(int id) const
 {
@@ -73,7 +57,7 @@ void CWndUtilsBase::MessageBoxF(const char* format, ...) const
 {
     va_list args;
     va_start(args, format);
-    const std::string text = FormatV(format, args);
+    const std::string text = FormatStrV(format, args);
     va_end(args);
     wxMessageBox(wxString::FromUTF8(text), wxEmptyString, wxOK, m_owner);
 }

@@ -1,6 +1,7 @@
 #include "Log.h"
 
 #include "PathUtils.h"
+#include "TextUtils.h"
 
 #include <atomic>
 #include <cerrno>
@@ -46,20 +47,6 @@ void WriteAll(int fd, const std::string& text)
             return; // a lost trace line is not worth failing the caller's work
         done += static_cast<std::size_t>(n);
     }
-}
-
-std::string FormatV(const char* format, va_list args)
-{
-    va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length <= 0)
-        return {};
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, args);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
 }
 
 bool LocalNow(std::tm& out)
@@ -134,7 +121,7 @@ void Log::WriteV(const char* format, va_list args)
 {
     if (!g_trace || !m_open)
         return;
-    const std::string text = FormatV(format, args);
+    const std::string text = FormatStrV(format, args);
     std::lock_guard lock(g_mutex);
     WriteLine(text);
 }
@@ -228,7 +215,7 @@ void TraceToFile(const std::string& path, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    const std::string text = FormatV(format, args);
+    const std::string text = FormatStrV(format, args);
     va_end(args);
 
     std::tm now {};

@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
 
 bool IsBlankChar(char c)
 {
@@ -99,18 +98,23 @@ std::string FormatStr(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string result;
-    if (length > 0) {
-        std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        result.assign(buffer.data(), static_cast<std::size_t>(length));
-    }
+    std::string result = FormatStrV(format, args);
     va_end(args);
     return result;
+}
+
+std::string FormatStrV(const char* format, va_list args)
+{
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length <= 0)
+        return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
 }
 
 int ParseIntPrefix(std::string_view text)

@@ -2,6 +2,7 @@
 
 // Small text helpers shared by the whole program. Texts are UTF-8.
 
+#include <cstdarg>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ bool TrimLeadingZeros(std::string& number);
 
 std::string IntToStr(int value);
 std::string FormatStr(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same from a va_list, which it consumes; empty when the format produces nothing or fails.
+std::string FormatStrV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 // atoi without its undefined overflow: leading blanks, a sign and digits, saturated to int.
 int ParseIntPrefix(std::string_view text);

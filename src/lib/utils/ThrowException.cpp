@@ -1,6 +1,7 @@
 #include "ThrowException.h"
 
 #include "Log.h"
+#include "TextUtils.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -54,19 +55,7 @@ std::string CutUtf8(std::string text, std::size_t maxBytes)
 
 std::string FormatTemplate(const char* format, va_list args)
 {
-    va_list measure;
-    va_copy(measure, args);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length <= 0)
-        return {};
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, args);
-#pragma GCC diagnostic pop
-    text.resize(static_cast<std::size_t>(length));
-    return CutUtf8(std::move(text), kMaxTextBytes);
+    return CutUtf8(FormatStrV(format, args), kMaxTextBytes);
 }
 
 std::string FormatTable(int errType, ...)
