@@ -1,6 +1,6 @@
 #include "ToolTipVariables.h"
 
-#include <vector>
+#include <utility>
 
 ToolTipVariables::Map& ToolTipVariables::Values()
 {
@@ -8,44 +8,17 @@ ToolTipVariables::Map& ToolTipVariables::Values()
     return values;
 }
 
-std::list<std::shared_ptr<ToolTipVariables::Listener>>& ToolTipVariables::Listeners()
+ListenerList& ToolTipVariables::Listeners()
 {
-    static std::list<std::shared_ptr<Listener>> listeners;
+    static ListenerList listeners;
     return listeners;
-}
-
-ToolTipVariables::Subscription& ToolTipVariables::Subscription::operator=(Subscription&& other) noexcept
-{
-    if (this != &other) {
-        Reset();
-        m_listener = std::move(other.m_listener);
-    }
-    return *this;
-}
-
-ToolTipVariables::Subscription::~Subscription()
-{
-    Reset();
-}
-
-void ToolTipVariables::Subscription::Reset()
-{
-    if (auto listener = m_listener.lock())
-        Listeners().remove(listener);
-    m_listener.reset();
 }
 
 void ToolTipVariables::Publish(const Map& values)
 {
     for (const auto& [name, value] : values)
         Values()[name] = value;
-    // A listener may subscribe or unsubscribe others while it runs: call over a snapshot and
-    // skip the ones that left meanwhile.
-    std::vector<std::weak_ptr<Listener>> snapshot(Listeners().begin(), Listeners().end());
-    for (const auto& weak : snapshot) {
-        if (auto listener = weak.lock())
-            (*listener)();
-    }
+    Listeners().Notify();
 }
 
 const ToolTipVariables::Map& ToolTipVariables::GetAll()
@@ -55,11 +28,7 @@ const ToolTipVariables::Map& ToolTipVariables::GetAll()
 
 ToolTipVariables::Subscription ToolTipVariables::Subscribe(Listener listener)
 {
-    auto shared = std::make_shared<Listener>(std::move(listener));
-    Listeners().push_back(shared);
-    Subscription subscription;
-    subscription.m_listener = shared;
-    return subscription;
+    return Listeners().Subscribe(std::move(listener));
 }
 
 bool ToolTipVariables::Expand(std::string& text)

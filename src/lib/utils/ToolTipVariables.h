@@ -4,31 +4,17 @@
 // that show tips subscribe and re-expand their texts. Values last for the whole run.
 // User-interface thread only.
 
-#include <functional>
-#include <list>
+#include "ListenerList.h"
+
 #include <map>
-#include <memory>
 #include <string>
 
 class ToolTipVariables {
 public:
     // Names include their "$" signs; ordered byte by byte, the order in which they are applied.
     using Map = std::map<std::string, std::string>;
-    using Listener = std::function<void()>;
-
-    // Ends the listening when it is destroyed or reset; may outlive the store's users.
-    class Subscription {
-    public:
-        Subscription() = default;
-        Subscription(Subscription&&) noexcept = default;
-        Subscription& operator=(Subscription&&) noexcept;
-        ~Subscription();
-        void Reset();
-
-    private:
-        friend class ToolTipVariables;
-        std::weak_ptr<Listener> m_listener;
-    };
+    using Listener = ListenerList::Listener;
+    using Subscription = ListenerList::Subscription;
 
     // Adds or replaces each value, then tells every listener.
     static void Publish(const Map& values);
@@ -42,7 +28,7 @@ public:
 
 private:
     static Map& Values();
-    static std::list<std::shared_ptr<Listener>>& Listeners();
+    static ListenerList& Listeners();
 };
 
 // The text with the published values in place of their names; whether it changed.

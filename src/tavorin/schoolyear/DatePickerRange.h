@@ -5,28 +5,12 @@
 // themselves, so the model never reaches a window. User-interface thread only.
 
 #include "Date.h"
-
-#include <functional>
-#include <list>
-#include <memory>
+#include "ListenerList.h"
 
 class DatePickerRange {
 public:
-    using Listener = std::function<void()>;
-
-    // Ends the listening when it is destroyed or reset.
-    class Subscription {
-    public:
-        Subscription() = default;
-        Subscription(Subscription&&) noexcept = default;
-        Subscription& operator=(Subscription&&) noexcept;
-        ~Subscription();
-        void Reset();
-
-    private:
-        friend class DatePickerRange;
-        std::weak_ptr<Listener> m_listener;
-    };
+    using Listener = ListenerList::Listener;
+    using Subscription = ListenerList::Subscription;
 
     // Stores the range and tells every listener. A minimum later than the maximum clears it.
     static void SetRangeAll(Date::TimeValue minimum, Date::TimeValue maximum);
@@ -42,6 +26,5 @@ private:
         Date::TimeValue maximum = 0;
     };
     static State& Range();
-    static std::list<std::shared_ptr<Listener>>& Listeners();
-    static void Notify();
+    static ListenerList& Listeners();
 };
