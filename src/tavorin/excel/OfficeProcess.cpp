@@ -307,8 +307,13 @@ void OfficeProcess::StopChild(std::chrono::milliseconds grace, bool terminateFir
     }
     old = Connection();
 
-    const auto until = std::chrono::steady_clock::now() + grace;
     std::unique_lock<std::mutex> lock(m_mutex);
+    EndChildLocked(lock, grace);
+}
+
+void OfficeProcess::EndChildLocked(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds grace)
+{
+    const auto until = std::chrono::steady_clock::now() + grace;
     while (ChildAliveLocked() && std::chrono::steady_clock::now() < until) {
         lock.unlock();
         std::this_thread::sleep_for(50ms);
@@ -458,20 +463,8 @@ void OfficeProcess::ShutdownAtExit()
         m_connection = Connection();
         KillChildLocked(SIGTERM);
     }
-    const auto until = std::chrono::steady_clock::now() + kExitGraceAtExit;
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (ChildAliveLocked() && std::chrono::steady_clock::now() < until) {
-        lock.unlock();
-        std::this_thread::sleep_for(50ms);
-        lock.lock();
-    }
-    if (ChildAliveLocked()) {
-        KillChildLocked(SIGKILL);
-        int status = 0;
-        if (waitpid(m_pid, &status, 0) == m_pid)
-            m_exited = true;
-    }
-    RemoveLeftoversLocked();
+    EndChildLocked(lock, kExitGraceAtExit);
     if (m_supervisorRunning) {
         m_stopSupervisor = true;
         m_wake.notify_all();

@@ -86,6 +86,8 @@ private:
     bool ChildAliveLocked();
     void KillChildLocked(int signal);
     void StopChild(std::chrono::milliseconds grace, bool terminateFirst);
+    // Gives the child up to grace to exit, kills and reaps it if it has not, then removes what it left.
+    void EndChildLocked(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds grace);
     void RemoveLeftoversLocked();
     Connection StartOffice();
     [[noreturn]] void FailStart(int line, const std::string& text);
