@@ -78,15 +78,7 @@ public:
                     weekGrid[static_cast<size_t>(t)][p] = Lesson(teacherCells[static_cast<size_t>(t)], roomCells[static_cast<size_t>(c)], subject);
             }
         }
-        actual->Init(hours, teachers, actualGrid, std::make_shared<CellClass2>());
-        plan->Init(hours, teachers, planGrid, std::make_shared<CellClass2>());
-        week->Init(hourTypes, teachers, weekGrid, std::make_shared<CellClass2>());
-        RebuildSummaries();
-        classSum->Bind(actual, plan, week);
-        classSum->SetWholeYear(true);
-        weekSum->Bind(actual, plan, week, teachers.get(), rooms.get(), subjects.get());
-        teacherSum->Bind(actual, plan, week);
-        teacherSum->SetWholeYear(true);
+        Wire(actualGrid, planGrid, weekGrid);
     }
 
     void UpdateAll()
@@ -107,19 +99,7 @@ void YearPlanBench()
         return;
     }
     auto sum = std::make_shared<MatrixYearScheduleSum>();
-    CellGrid grid;
-    for (const CellPtr& hourType : doc.hourTypeList->GetCells()) {
-        CellRow row;
-        for (const CellPtr& grade : doc.gradeList->GetCells()) {
-            auto cell = std::make_shared<CellYearScheduleSum>();
-            cell->SetRefCell(0, grade, CellKind::YearType);
-            cell->SetRefCell(1, hourType, CellKind::HourType);
-            row.push_back(cell);
-        }
-        grid.push_back(row);
-    }
-    sum->Init(doc.gradeList, doc.hourTypeList, grid, std::make_shared<CellYearScheduleSum>());
-    sum->Bind(doc.matrix, doc.plan.get());
+    ystest::BindHourTypeSum(doc, *sum);
 
     Stats full, edit;
     for (int i = 0; i < 10; ++i) {

@@ -4,12 +4,7 @@
 // subjects, 6 days of 6 periods. Ten conditions of all four kinds run over the weekly timetable (every
 // column, as when the whole grid is painted) and over 40 weeks of dated timetables.
 
-#include "CellLesson.h"
-#include "CellMaster.h"
-#include "CellPeriod.h"
-#include "DocumentServices.h"
-#include "HeaderCellListT.h"
-#include "MatrixKinds.h"
+#include "../tests/tavorin/schoolyear/WarningConditionTestDoc.h"
 #include "WarningConditionKinds.h"
 #include "WarningConditionManager.h"
 
@@ -30,102 +25,30 @@ constexpr int kClassesPerGrade = 10;
 constexpr int kTeachers = 60;
 constexpr int kSubjects = 15;
 
-class BenchDoc : public DocumentServices, public WarningConditionDocument {
-public:
-    BenchDoc() { SetActiveDocServices(this); }
-    ~BenchDoc() override { SetActiveDocServices(nullptr); }
+using wtest::TestDoc;
 
-    HeaderCellListPtr GetHeaderCellList(int kind) override
-    {
-        switch (kind) {
-        case CellKind::Subject: return subjects;
-        case CellKind::Room: return rooms;
-        case CellKind::Teacher: return teachers;
-        case CellKind::HourType: return hourTypes;
-        case CellKind::YearType: return grades;
-        default: return {};
-        }
-    }
-    CellPtr FindMasterCell(int kind, const std::string& name) override
-    {
-        HeaderCellListPtr list = GetHeaderCellList(kind);
-        return list ? list->GetCellByName(name) : CellPtr();
-    }
-    CellPtr FindPeriodCell(std::int64_t, int) override { return {}; }
-    int GetMasterCount(int kind) override
-    {
-        HeaderCellListPtr list = GetHeaderCellList(kind);
-        return list ? static_cast<int>(list->GetCount()) : 0;
-    }
-    int IndexOfMasterName(int kind, const std::string& name) override
-    {
-        HeaderCellListPtr list = GetHeaderCellList(kind);
-        return list ? list->IndexOfName(name) : -1;
-    }
-    CellPtr GetMasterCell(int kind, int index) override
-    {
-        HeaderCellListPtr list = GetHeaderCellList(kind);
-        if (!list || index < 0 || static_cast<unsigned>(index) >= list->GetCount())
-            return {};
-        return list->GetCells()[static_cast<size_t>(index)];
-    }
-    CellVector FindReferringCells(const CellBase2*) override { return {}; }
-    int GetPeriodsPerDay() override { return kPeriods; }
-    void NotifyWarningConditionChanged(int) override {}
-
-    std::shared_ptr<HeaderCellListT<CellSubject2>> subjects = std::make_shared<HeaderCellListT<CellSubject2>>();
-    std::shared_ptr<HeaderCellListT<CellRoom2>> rooms = std::make_shared<HeaderCellListT<CellRoom2>>();
-    std::shared_ptr<HeaderCellListT<CellTeacher2>> teachers = std::make_shared<HeaderCellListT<CellTeacher2>>();
-    std::shared_ptr<HeaderCellListT<CellHourType>> hourTypes = std::make_shared<HeaderCellListT<CellHourType>>();
-    std::shared_ptr<HeaderCellListT<CellYearType>> grades = std::make_shared<HeaderCellListT<CellYearType>>();
-};
-
-void FillSchool(BenchDoc& doc)
+void FillSchool(TestDoc& doc)
 {
-    CellVector cells;
-    for (int g = 0; g < kGrades; ++g) {
-        auto grade = std::make_shared<CellYearType>();
-        grade->SetName(std::to_string(g + 1) + "年");
-        cells.push_back(grade);
-    }
-    doc.grades->SetCells(cells, true);
-    cells.clear();
-    for (int s = 0; s < kSubjects; ++s) {
-        auto subject = std::make_shared<CellSubject2>();
-        subject->SetName("科目" + std::to_string(s));
-        cells.push_back(subject);
-    }
-    doc.subjects->SetCells(cells, true);
-    cells.clear();
+    doc.periods = kPeriods;
     for (int g = 0; g < kGrades; ++g)
-        for (int k = 0; k < kClassesPerGrade; ++k) {
-            auto room = std::make_shared<CellRoom2>();
-            room->SetName(std::to_string(g + 1) + "-" + std::to_string(k + 1));
-            room->GetYearTypeRef().SetName(std::to_string(g + 1) + "年");
-            cells.push_back(room);
-        }
-    doc.rooms->SetCells(cells, true);
-    cells.clear();
-    for (int t = 0; t < kTeachers; ++t) {
-        auto teacher = std::make_shared<CellTeacher2>();
-        teacher->SetName("教員" + std::to_string(t));
-        cells.push_back(teacher);
-    }
-    doc.teachers->SetCells(cells, true);
-    cells.clear();
-    for (int d = 1; d <= kDays; ++d)
-        for (int p = 0; p < kPeriods; ++p)
-            cells.push_back(std::make_shared<CellHourType>(DayHourText(d, p)));
-    doc.hourTypes->SetCells(cells, true);
+        doc.AddGrade(std::to_string(g + 1) + "年");
+    for (int s = 0; s < kSubjects; ++s)
+        doc.AddSubject("科目" + std::to_string(s));
+    for (int g = 0; g < kGrades; ++g)
+        for (int k = 0; k < kClassesPerGrade; ++k)
+            doc.AddRoom(std::to_string(g + 1) + "-" + std::to_string(k + 1), std::to_string(g + 1) + "年");
+    for (int t = 0; t < kTeachers; ++t)
+        doc.AddTeacher("教員" + std::to_string(t));
+    doc.AddWeekSlots({1, 2, 3, 4, 5, 6});
 }
 
 // Column c of the week: class k is taught by teacher (k + 7c) mod 60, whose subject is fixed, so no
 // teacher has two classes at once and half the teachers teach in every period.
-CellGrid WeekGrid(BenchDoc& doc, int columnsPerWeek, int weeks)
+CellGrid WeekGrid(TestDoc& doc, int columnsPerWeek, int weeks)
 {
-    const CellVector& teachers = doc.teachers->GetCells();
-    const CellVector& rooms = doc.rooms->GetCells();
-    const CellVector& subjects = doc.subjects->GetCells();
+    const CellVector& teachers = doc.m_teachers->GetCells();
+    const CellVector& rooms = doc.m_rooms->GetCells();
+    const CellVector& subjects = doc.m_subjects->GetCells();
     CellGrid grid(kTeachers, CellRow(static_cast<size_t>(columnsPerWeek * weeks)));
     for (int w = 0; w < weeks; ++w)
         for (int c = 0; c < columnsPerWeek; ++c)
@@ -142,7 +65,7 @@ CellGrid WeekGrid(BenchDoc& doc, int columnsPerWeek, int weeks)
     return grid;
 }
 
-WarningCellList Cells(BenchDoc& doc, int kind, const std::vector<int>& indexes)
+WarningCellList Cells(TestDoc& doc, int kind, const std::vector<int>& indexes)
 {
     WarningCellList list;
     for (int i : indexes)
@@ -150,7 +73,7 @@ WarningCellList Cells(BenchDoc& doc, int kind, const std::vector<int>& indexes)
     return list;
 }
 
-void AddConditions(BenchDoc& doc, WarningConditionManager& manager)
+void AddConditions(TestDoc& doc, WarningConditionManager& manager)
 {
     auto add = [&](const WarningConditionPtr& c, const std::string& name) {
         c->SetName(name);
@@ -254,14 +177,14 @@ void Print(const char* what, const Timing& t)
 
 int main()
 {
-    BenchDoc doc;
+    TestDoc doc;
     FillSchool(doc);
     WarningConditionManager manager(&doc);
     AddConditions(doc, manager);
     const int week = kDays * kPeriods;
 
     MatrixTeacherSchedule weekly;
-    weekly.Init(doc.hourTypes, doc.teachers, WeekGrid(doc, week, 1), std::make_shared<CellClass2>());
+    weekly.Init(doc.m_hourTypes, doc.m_teachers, WeekGrid(doc, week, 1), std::make_shared<CellClass2>());
 
     // 40 weeks of dated periods, Monday to Saturday, from Monday 8 April 2024.
     CellVector hours;
@@ -273,10 +196,10 @@ int main()
     auto hourList = std::make_shared<HeaderCellListT<CellHour2>>();
     hourList->SetCells(hours, true);
     MatrixTeacherHour2 dated;
-    dated.Init(hourList, doc.teachers, WeekGrid(doc, week, kWeeks), std::make_shared<CellClass2>());
+    dated.Init(hourList, doc.m_teachers, WeekGrid(doc, week, kWeeks), std::make_shared<CellClass2>());
 
     std::printf("%d conditions, %d teachers, %zu classes, %d periods a week\n", manager.GetCount(), kTeachers,
-                doc.rooms->GetCells().size(), week);
+                doc.m_rooms->GetCells().size(), week);
     Print("weekly timetable, whole week", Measure(manager, weekly, 0, week, 500));
     Print("weekly timetable, one day", Measure(manager, weekly, 0, kPeriods, 500));
     Print("dated timetable, one week (week 20)", Measure(manager, dated, 19 * week, 20 * week, 500));

@@ -149,12 +149,12 @@ public:
         return 0;
     }
 
-    // Binds everything as the document and the summary panes do.
-    void Wire()
+    // Binds everything as the document and the summary panes do, the timetables holding the given cells.
+    void Wire(const CellGrid& actualCells = {}, const CellGrid& planCells = {}, const CellGrid& weekCells = {})
     {
-        actual->Init(hours, teachers, {}, std::make_shared<CellClass2>());
-        plan->Init(hours, teachers, {}, std::make_shared<CellClass2>());
-        week->Init(hourTypes, teachers, {}, std::make_shared<CellClass2>());
+        actual->Init(hours, teachers, actualCells, std::make_shared<CellClass2>());
+        plan->Init(hours, teachers, planCells, std::make_shared<CellClass2>());
+        week->Init(hourTypes, teachers, weekCells, std::make_shared<CellClass2>());
         RebuildSummaries();
         classSum->Bind(actual, plan, week);
         classSum->SetWholeYear(true);

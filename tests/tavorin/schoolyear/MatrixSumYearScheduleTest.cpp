@@ -25,22 +25,7 @@ struct Fixture {
     Fixture() { EXPECT_TRUE(doc.NewYear(2026)); }
     ~Fixture() { sum->Unbind(); }
 
-    void Bind()
-    {
-        CellGrid grid;
-        for (const CellPtr& hourType : doc.hourTypeList->GetCells()) {
-            CellRow row;
-            for (const CellPtr& grade : doc.gradeList->GetCells()) {
-                auto cell = std::make_shared<CellYearScheduleSum>();
-                cell->SetRefCell(0, grade, CellKind::YearType);
-                cell->SetRefCell(1, hourType, CellKind::HourType);
-                row.push_back(cell);
-            }
-            grid.push_back(row);
-        }
-        sum->Init(doc.gradeList, doc.hourTypeList, grid, std::make_shared<CellYearScheduleSum>());
-        sum->Bind(doc.matrix, doc.plan.get());
-    }
+    void Bind() { ystest::BindHourTypeSum(doc, *sum); }
     CellPtr Type(const std::string& name) { return doc.hourTypeList->GetCellByName(name); }
     CommandPtr Set(unsigned day, unsigned grade, unsigned period, const std::string& name)
     {

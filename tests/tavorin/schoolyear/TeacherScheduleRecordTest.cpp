@@ -1,6 +1,5 @@
 #include "Archive.h"
-#include "TeacherSchedule.h"
-#include "WarningConditionTestDoc.h"
+#include "TeacherScheduleTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -43,25 +42,13 @@ class TeacherScheduleRecordTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        doc.periods = 2;
-        doc.AddSubject("Kokugo");
-        doc.AddSubject("HR", true);
-        doc.AddGrade("G1");
-        doc.AddGrade("G2");
-        doc.AddRoom("1-1", "G1");
-        doc.AddRoom("2-1", "G2");
-        doc.AddTeacher("Tanaka", doc.Room("1-1"), "G1");
-        doc.AddTeacher("Suzuki", {}, "G2");
+        AddPatternSchool(doc);
         doc.AddWeekSlots({1, 2, 3, 4, 5});
         doc.AddHourType("HR");
         doc.AddHourType("Event");
     }
 
-    std::unique_ptr<TeacherSchedule> MakePattern()
-    {
-        return std::make_unique<TeacherSchedule>(&doc, doc.m_teachers, doc.m_rooms, doc.m_subjects, doc.m_hours,
-                                                 doc.m_hourTypes, doc.m_grades);
-    }
+    std::unique_ptr<TeacherSchedule> MakePattern() { return MakeTeacherSchedule(doc); }
 
     // Reads one record into a new pattern for week pattern `current`.
     std::unique_ptr<TeacherSchedule> Read(const std::vector<std::uint8_t>& bytes, std::uint32_t version, int current = 0)

@@ -1,5 +1,4 @@
-#include "TeacherSchedule.h"
-#include "WarningConditionTestDoc.h"
+#include "TeacherScheduleTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,26 +19,14 @@ class TeacherScheduleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        doc.periods = 2;
-        doc.AddSubject("Kokugo");
-        doc.AddSubject("HR", true);
-        doc.AddGrade("G1");
-        doc.AddGrade("G2");
-        doc.AddRoom("1-1", "G1");
-        doc.AddRoom("2-1", "G2");
-        doc.AddTeacher("Tanaka", doc.Room("1-1"), "G1");
-        doc.AddTeacher("Suzuki", {}, "G2");
+        AddPatternSchool(doc);
         doc.AddTeacher("Sato");
         doc.AddWeekSlots({1});
         doc.AddHourType("HR");
         pattern = MakePattern();
     }
 
-    std::unique_ptr<TeacherSchedule> MakePattern()
-    {
-        return std::make_unique<TeacherSchedule>(&doc, doc.m_teachers, doc.m_rooms, doc.m_subjects, doc.m_hours,
-                                                 doc.m_hourTypes, doc.m_grades);
-    }
+    std::unique_ptr<TeacherSchedule> MakePattern() { return MakeTeacherSchedule(doc); }
 
     // The sample table: columns named in another order than the list, one name no hour type has, a
     // grade's header pair, and teachers in another order than the list.

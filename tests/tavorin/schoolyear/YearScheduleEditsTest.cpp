@@ -1,4 +1,4 @@
-#include "YearScheduleTestSupport.h"
+#include "YearScheduleUndoCheck.h"
 
 #include "ToolTipVariables.h"
 
@@ -14,18 +14,12 @@ struct Plan2024 : ::testing::Test {
     Plan2024() { EXPECT_TRUE(doc.NewYear(2024)); }
     YearSchedule& plan() { return *doc.plan; }
 
-    // Does, undoes and redoes a command, checking the whole plan each time.
+    // The command changed the plan, and undoes and redoes exactly.
     void CheckUndoRedo(const CommandPtr& command, const PlanState& before)
     {
         ASSERT_NE(command, nullptr);
-        const PlanState after = StateOf(plan());
-        EXPECT_NE(after, before);
-        command->Undo();
-        EXPECT_EQ(StateOf(plan()), before);
-        command->Do();
-        EXPECT_EQ(StateOf(plan()), after);
-        command->Undo();
-        EXPECT_EQ(StateOf(plan()), before);
+        EXPECT_NE(StateOf(plan()), before);
+        ystest::CheckUndoRedo(plan(), command, before);
     }
 
     FakeDoc doc;

@@ -1,4 +1,4 @@
-#include "YearScheduleTestSupport.h"
+#include "YearScheduleUndoCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -47,14 +47,7 @@ struct Follow : ::testing::Test {
     // Undo and redo of a list command give back the two states exactly.
     void CheckUndoRedo(const CommandPtr& command, const PlanState& before)
     {
-        ASSERT_NE(command, nullptr);
-        const PlanState after = StateOf(plan());
-        command->Undo();
-        EXPECT_EQ(StateOf(plan()), before);
-        command->Do();
-        EXPECT_EQ(StateOf(plan()), after);
-        command->Undo();
-        EXPECT_EQ(StateOf(plan()), before);
+        ystest::CheckUndoRedo(plan(), command, before);
     }
 
     FakeDoc doc;

@@ -3,9 +3,11 @@
 // A small document for the year-plan tests: the three master lists, the matrix holder and the
 // document calls the plan makes, recorded.
 
+#include "CellSum.h"
 #include "DocumentServices.h"
 #include "ThrowException.h"
 #include "MatrixKinds.h"
+#include "MatrixYearScheduleSum.h"
 #include "YearSchedule.h"
 #include "YearScheduleHost.h"
 
@@ -140,6 +142,25 @@ public:
     int dataChanges = 0;
     DocumentServices* previous = nullptr;
 };
+
+// The hour-type summary over the plan, wired as the document wires it: a row per hour type, a column
+// per grade, each cell naming its grade first.
+inline void BindHourTypeSum(FakeDoc& doc, MatrixYearScheduleSum& sum)
+{
+    CellGrid grid;
+    for (const CellPtr& hourType : doc.hourTypeList->GetCells()) {
+        CellRow row;
+        for (const CellPtr& grade : doc.gradeList->GetCells()) {
+            auto cell = std::make_shared<CellYearScheduleSum>();
+            cell->SetRefCell(0, grade, CellKind::YearType);
+            cell->SetRefCell(1, hourType, CellKind::HourType);
+            row.push_back(cell);
+        }
+        grid.push_back(row);
+    }
+    sum.Init(doc.gradeList, doc.hourTypeList, grid, std::make_shared<CellYearScheduleSum>());
+    sum.Bind(doc.matrix, doc.plan.get());
+}
 
 // The whole visible state of a plan: every day row, the column titles and types, the matrix as
 // names and the date list's holiday texts. Two equal states are the same plan to every reader.
