@@ -103,6 +103,11 @@ void DocFileIO::ReleaseLock()
     m_lock.Release();
 }
 
+DocPassword DocFileIO::Password() const
+{
+    return DocPassword(m_installSettings ? PasswordWords::FromSettings(*m_installSettings) : PasswordWords::Defaults());
+}
+
 bool DocFileIO::Read(CTavorinDoc& doc, const std::string& path)
 {
     if (!TakeLock(path))

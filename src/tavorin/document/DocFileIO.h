@@ -30,6 +30,8 @@ public:
     bool Write(CTavorinDoc& doc, const std::string& path) override;
     void ReleaseLock() override;
     bool PrepareRead(const std::string& path) override { return LockForOpen(path); }
+    // The words of the installation settings, read afresh at every call.
+    DocPassword Password() const override;
 
     // Takes the lock of a file about to be opened, showing why when it is refused, before the
     // document empties itself; Read then uses the lock taken here. The path already open answers

@@ -46,6 +46,8 @@ public:
     }
     bool Check(std::string_view password);
     bool LastMatched() const { return m_lastMatched; }
+    // No entry matched: what a cancelled prompt leaves behind.
+    void Forget() { m_lastMatched = false; }
 
 private:
     const DocPassword& m_password;

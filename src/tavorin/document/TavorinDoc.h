@@ -125,6 +125,9 @@ public:
         }
         // The lock file held for the open document goes with the model.
         virtual void ReleaseLock() {}
+        // The password words the files are read and written with; the password command digests
+        // under the same ones.
+        virtual DocPassword Password() const { return DocPassword(); }
     };
     // Not owned: it outlives the document or is uninstalled first.
     void SetFileIO(FileIO* io) { m_fileIO = io; }
@@ -182,6 +185,12 @@ public:
 
     // --- document data kept for the file ---
     DocPasswordState& GetPasswordState() { return m_password; }
+    // Each answers false when the value stored already equals the one given.
+    bool SetPasswordHint(const std::string& hint);
+    bool SetPasswordDigest(std::uint32_t method, const std::vector<std::uint8_t>& digest);
+    // Command 32929 (File > "パスワードを設定"): sets, changes or removes the password through the
+    // installed password shell, after the current password when there is one (DocPasswordCommand.cpp).
+    void OnSetPassword();
     std::vector<std::string>& GetUnclaimedTags() { return m_unclaimedTags; }
     std::array<int, 3>& GetRememberedAnswers() { return m_rememberedAnswers; }
     bool IsMoveLimitSuspended() const { return m_moveLimitSuspended; }

@@ -1,0 +1,289 @@
+#include "DocFileIO.h"
+#include "DocFileTestSupport.h"
+#include "DocFileVersions.h"
+#include "DocPasswordShell.h"
+#include "DocTestSupport.h"
+#include "IniFile.h"
+#include "RecordingDocShell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <optional>
+#include <utility>
+
+using namespace docfile;
+
+namespace {
+
+const char* const kWrong = "パスワードが違います。";
+const char* const kNotSet = "パスワードは設定しませんでした。";
+const char* const kNotChanged = "パスワードの変更はしませんでした。";
+const char* const kHintFailed = "ヒントの暗号化に失敗しました。別のキーワードを試してください。";
+
+// Answers the two password windows from scripts: the prompt tries its entry and ends as the script
+// says (an entry of none: Cancel); the editor gives its password and hint (none: Cancel).
+class ScriptedPasswordShell : public PasswordShell {
+public:
+    struct Prompt {
+        std::optional<std::string> entry;
+        bool endsWithOk = true;
+    };
+    struct Edit {
+        std::string password;
+        std::string hint;
+    };
+
+    ScriptedPasswordShell() { SetPasswordShell(this); }
+    ~ScriptedPasswordShell() override { SetPasswordShell(nullptr); }
+    ScriptedPasswordShell(const ScriptedPasswordShell&) = delete;
+    ScriptedPasswordShell& operator=(const ScriptedPasswordShell&) = delete;
+
+    bool AskPassword(const std::string& hint, PasswordCheck& check) override
+    {
+        askedHints.push_back(hint);
+        if (prompts.empty())
+            return false;
+        const Prompt prompt = prompts.front();
+        prompts.pop_front();
+        if (!prompt.entry)
+            return false;
+        check.Check(*prompt.entry);
+        return prompt.endsWithOk;
+    }
+    bool EditPassword(std::string& password, std::string& hint) override
+    {
+        ++editsShown;
+        if (edits.empty() || !edits.front())
+            return false;
+        password = edits.front()->password;
+        hint = edits.front()->hint;
+        edits.pop_front();
+        return true;
+    }
+
+    std::deque<Prompt> prompts;
+    std::deque<std::optional<Edit>> edits;
+    std::vector<std::string> askedHints;
+    int editsShown = 0;
+};
+
+class DocPasswordCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        m_hadConfig = old != nullptr;
+        if (old)
+            m_oldConfig = old;
+        ::setenv("XDG_CONFIG_HOME", (config / "").c_str(), 1);
+        SetActiveDoc(&doc);
+        doc.SetFileIO(&io);
+        SchoolSize size;
+        size.calendar = false;
+        BuildSchool(doc, size);
+    }
+    void TearDown() override
+    {
+        doc.SetFileIO(nullptr);
+        SetActiveDoc(nullptr);
+        if (m_hadConfig)
+            ::setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+    }
+
+    // Sets a password through the command on a document that has none.
+    void SetThroughCommand(const std::string& password, const std::string& hint)
+    {
+        ASSERT_FALSE(doc.GetPasswordState().HasPassword());
+        passwords.edits.push_back(ScriptedPasswordShell::Edit{password, hint});
+        doc.OnSetPassword();
+        ASSERT_TRUE(doc.GetPasswordState().HasPassword());
+        shell.messages.clear();
+        passwords.askedHints.clear();
+        passwords.editsShown = 0;
+    }
+
+    std::uint32_t FormatWordOf(const std::string& path)
+    {
+        const std::string bytes = ReadBytes(path);
+        EXPECT_GE(bytes.size(), 4u);
+        std::uint32_t word = 0;
+        for (int i = 3; i >= 0; --i)
+            word = (word << 8) | static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(i)]);
+        return word;
+    }
+
+    TempFolder config;
+    TempFolder dir;
+    RecordingDocShell shell;
+    ScriptedPasswordShell passwords;
+    DocFileIO io;
+    CTavorinDoc doc;
+
+private:
+    std::string m_oldConfig;
+    bool m_hadConfig = false;
+};
+
+TEST_F(DocPasswordCommandTest, EndingsThatChangeNothing)
+{
+    using Prompt = ScriptedPasswordShell::Prompt;
+    using Edit = ScriptedPasswordShell::Edit;
+    struct Case {
+        const char* name;
+        bool hasPassword;
+        std::optional<Prompt> prompt; // none: the document has no password to ask for
+        std::optional<Edit> edit;     // none: the editor is cancelled
+        bool editShown;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"no password, editor cancelled", false, std::nullopt, std::nullopt, true, {kNotSet}},
+        {"current password cancelled", true, Prompt{std::nullopt, false}, Edit{"new", ""}, false, {}},
+        {"current password wrong", true, Prompt{"wrong", true}, Edit{"new", ""}, false, {kWrong}},
+        {"current password right, editor cancelled", true, Prompt{"secret", true}, std::nullopt, true, {kNotChanged}},
+        {"hint the file cannot hold", true, Prompt{"secret", true}, Edit{"new", "\xF0\x9F\x98\x80"}, true,
+         {kHintFailed}},
+        {"hint the file cannot hold, no password before", false, std::nullopt, Edit{"new", "\xF0\x9F\x98\x80"}, true,
+         {kHintFailed}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.GetPasswordState() = DocPassword().NoPassword();
+        if (c.hasPassword)
+            SetThroughCommand("secret", "いつもの");
+        if (c.prompt)
+            passwords.prompts.push_back(*c.prompt);
+        passwords.edits.push_back(c.edit);
+        doc.SetModifiedFlag(false);
+        const DocPasswordState before = doc.GetPasswordState();
+
+        doc.OnSetPassword();
+
+        EXPECT_EQ(passwords.askedHints, c.prompt ? std::vector<std::string>{"いつもの"} : std::vector<std::string>{});
+        EXPECT_EQ(passwords.editsShown, c.editShown ? 1 : 0);
+        EXPECT_EQ(shell.messages, c.messages);
+        EXPECT_EQ(doc.GetPasswordState(), before);
+        EXPECT_FALSE(doc.IsModified());
+        passwords.prompts.clear();
+        passwords.edits.clear();
+        passwords.askedHints.clear();
+        passwords.editsShown = 0;
+        shell.messages.clear();
+    }
+}
+
+TEST_F(DocPasswordCommandTest, ASetPasswordIsAskedForOnReopeningAndKeepsItsJapaneseHint)
+{
+    const std::string path = dir / "school.tavo";
+    passwords.edits.push_back(ScriptedPasswordShell::Edit{"ひみつ2024", "担任の名前＋年度"});
+    doc.SetModifiedFlag(false);
+    doc.OnSetPassword();
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPasswordState().method, DocPassword().Words().saltedDigestMethod);
+    ASSERT_TRUE(doc.DoSave(path));
+    EXPECT_TRUE(DocFileVersion::HasPassword(FormatWordOf(path)));
+    io.ReleaseLock();
+
+    struct Case {
+        const char* entry;
+        bool opens;
+    };
+    for (const Case& c : {Case{"ひみつ2023", false}, Case{"ひみつ2024", true}}) {
+        SCOPED_TRACE(c.entry);
+        DocFileIO readerIo;
+        CTavorinDoc reader;
+        reader.SetFileIO(&readerIo);
+        std::string askedHint;
+        readerIo.SetPasswordPrompt([&](const std::string& hint, PasswordCheck& check) {
+            askedHint = hint;
+            return check.Check(c.entry);
+        });
+        EXPECT_EQ(reader.OpenDocumentFile(path), c.opens);
+        EXPECT_EQ(askedHint, "担任の名前＋年度");
+        if (c.opens) {
+            // The reopened document knows its password: changing it asks for this one.
+            EXPECT_EQ(reader.GetPasswordState(), doc.GetPasswordState());
+            passwords.prompts.push_back({"ひみつ2024", true});
+            passwords.edits.push_back(std::nullopt);
+            reader.OnSetPassword();
+            EXPECT_EQ(passwords.askedHints, std::vector<std::string>{"担任の名前＋年度"});
+            EXPECT_EQ(shell.messages.back(), kNotChanged);
+        }
+        reader.SetFileIO(nullptr);
+        readerIo.ReleaseLock();
+        SetActiveDoc(&doc);
+    }
+}
+
+TEST_F(DocPasswordCommandTest, AnEmptyPasswordRemovesPasswordAndHintAndTheFileHasNoBlock)
+{
+    const std::string path = dir / "school.tavo";
+    SetThroughCommand("secret", "ヒント");
+    passwords.prompts.push_back({"secret", true});
+    passwords.edits.push_back(ScriptedPasswordShell::Edit{"", "残るはずのないヒント"});
+    doc.SetModifiedFlag(false);
+    doc.OnSetPassword();
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.GetPasswordState().HasPassword());
+    EXPECT_EQ(doc.GetPasswordState().hint, "");
+    ASSERT_TRUE(doc.DoSave(path));
+    EXPECT_EQ(FormatWordOf(path), 0x00020004u);
+
+    // And the next change asks for no current password.
+    passwords.edits.push_back(std::nullopt);
+    doc.OnSetPassword();
+    EXPECT_EQ(passwords.askedHints, std::vector<std::string>{"ヒント"});
+    EXPECT_EQ(shell.messages, std::vector<std::string>{kNotSet});
+}
+
+TEST_F(DocPasswordCommandTest, AnOldPlainDigestIsAcceptedAndReplacedByASaltedOne)
+{
+    const DocPassword password;
+    doc.GetPasswordState() = {"古いヒント", password.Words().digestMethod, DocPassword::PlainDigest("昔の合言葉")};
+    passwords.prompts.push_back({"昔の合言葉", true});
+    passwords.edits.push_back(ScriptedPasswordShell::Edit{"昔の合言葉", "古いヒント"});
+    doc.OnSetPassword();
+    EXPECT_TRUE(shell.messages.empty());
+    const DocPasswordState& state = doc.GetPasswordState();
+    EXPECT_EQ(state.method, password.Words().saltedDigestMethod);
+    EXPECT_EQ(state.digest.size(), DocPassword::kSaltedDigestBytes);
+    EXPECT_TRUE(password.Verify("昔の合言葉", state.method, state.digest));
+}
+
+// A password set under the installation's own words must open under them: the command digests with
+// the words of the file layer, not with the built-in ones.
+TEST_F(DocPasswordCommandTest, TheCommandDigestsUnderTheWordsTheFilesUse)
+{
+    const std::string settingPath = dir / "TavorinSetting.ini";
+    WriteBytes(settingPath,
+               "[Password]\nDigestMethodWord=0x1001\nSaltedDigestMethodWord=0x2002\nHintScrambleWord=0x3003\n");
+    IniFile settings;
+    settings.Load(settingPath);
+    DocFileIO installedIo(&settings);
+    doc.SetFileIO(&installedIo);
+
+    passwords.edits.push_back(ScriptedPasswordShell::Edit{"secret", "hint"});
+    doc.OnSetPassword();
+    EXPECT_EQ(doc.GetPasswordState().method, 0x2002u);
+    const std::string path = dir / "school.tavo";
+    ASSERT_TRUE(doc.DoSave(path));
+    installedIo.ReleaseLock();
+
+    DocFileIO readerIo(&settings, [](const std::string&, PasswordCheck& check) { return check.Check("secret"); });
+    CTavorinDoc reader;
+    reader.SetFileIO(&readerIo);
+    EXPECT_TRUE(reader.OpenDocumentFile(path));
+    EXPECT_TRUE(shell.messages.empty());
+    reader.SetFileIO(nullptr);
+    readerIo.ReleaseLock();
+    SetActiveDoc(&doc);
+    doc.SetFileIO(&io);
+}
+
+} // namespace
