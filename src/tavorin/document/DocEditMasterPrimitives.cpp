@@ -4,33 +4,13 @@
 #include "CellMaster.h"
 #include "CellPeriod.h"
 #include "DocImportExport.h"
+#include "DocPlacementRules.h"
 #include "DocShell.h"
-#include "SettingInfo.h"
 #include "TavorinDoc.h"
 #include "Wareki.h"
 #include "YearSchedule.h"
 
 #include <algorithm>
-
-namespace {
-
-bool Guard()
-{
-    const SettingInfo& settings = SettingInfo::Instance();
-    return settings.GetBool(SettingInfo::BOOL_ENABLE_MOVE_LIMIT) &&
-           settings.GetBool(SettingInfo::BOOL_LIMIT_DIFF_TEACHER_SCHEDULE);
-}
-
-bool SameOrBothBlank(const CellBase2* a, const CellBase2* b)
-{
-    const bool aBlank = !a || a->IsEmpty();
-    const bool bBlank = !b || b->IsEmpty();
-    if (aBlank || bBlank)
-        return aBlank == bBlank;
-    return a->GetCellType() == b->GetCellType() && a->IsSameName(*b);
-}
-
-} // namespace
 
 bool DocEdit::AddHeaderCell(int index, const CellPtr& cell)
 {
@@ -75,7 +55,7 @@ bool DocEdit::FillTeacherRow(int t)
             rows[static_cast<size_t>(w)] = timetable->GetTeacherCells(t);
     const int grade = teacher->GetYearTypeIndex();
     const int periods = static_cast<int>(plan->GetHourNum());
-    const bool guard = Guard();
+    const bool guard = DocRules::KeepsActualWhereItDiffers();
     bool recorded = false;
     const int cols = static_cast<int>(actual->GetColCount());
     for (int c = 0; c < cols && grade >= 0 && periods > 0; ++c) {
@@ -93,7 +73,7 @@ bool DocEdit::FillTeacherRow(int t)
             row[static_cast<size_t>(l)]->IsEmpty())
             continue;
         const CPoint pos(c, t);
-        if (!guard || SameOrBothBlank(actual->GetCell(pos), planned->GetCell(pos)))
+        if (!guard || DocRules::SameOrBothBlank(actual->GetCell(pos), planned->GetCell(pos)))
             recorded = Record(actual->SetCell(pos, row[static_cast<size_t>(l)])) || recorded;
         recorded = Record(planned->SetCell(pos, row[static_cast<size_t>(l)])) || recorded;
     }

@@ -4,28 +4,16 @@
 #include "CellMaster.h"
 #include "CellPeriod.h"
 #include "DocImportExport.h"
+#include "DocPlacementRules.h"
 #include "SettingInfo.h"
 #include "TavorinDoc.h"
 #include "ThrowException.h"
 #include "YearSchedule.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace {
-
-bool Guard()
-{
-    const SettingInfo& settings = SettingInfo::Instance();
-    return settings.GetBool(SettingInfo::BOOL_ENABLE_MOVE_LIMIT) &&
-           settings.GetBool(SettingInfo::BOOL_LIMIT_DIFF_TEACHER_SCHEDULE);
-}
-
-bool SameOrBothBlank(const CellBase2* a, const CellBase2* b)
-{
-    const bool aBlank = !a || a->IsEmpty();
-    const bool bBlank = !b || b->IsEmpty();
-    if (aBlank || bBlank)
-        return aBlank == bBlank;
-    return a->GetCellType() == b->GetCellType() && a->IsSameName(*b);
-}
 
 bool RoomCovers(const CellBase2* room, int grade)
 {
@@ -47,6 +35,31 @@ bool BelongsToGrade(const CellBase2* cell, const CellTeacher2* teacher, int grad
     if (home)
         return RoomCovers(home.get(), grade);
     return teacher->GetYearTypeIndex() == grade;
+}
+
+// Writes the columns of the days [first, end) of both dated teacher-hour matrices from a grid that
+// fill sets (blank where it sets nothing); the actual one keeps the places where it differs from
+// the plan when the settings ask for that.
+bool RewriteDaysOfTeacherHours(CTavorinDoc& doc, CommandList* list, int firstDay, int endDay,
+                               const std::function<void(CellGrid& grid, int periods)>& fill)
+{
+    YearSchedule* plan = doc.GetYearSchedule().get();
+    MatrixBase2* actual = doc.GetMatrixTeacherHour().get();
+    MatrixBase2* planned = doc.GetMatrixTeacherHourPlan().get();
+    if (!plan || !actual || !planned || endDay <= firstDay)
+        return false;
+    const int periods = static_cast<int>(plan->GetHourNum());
+    const int rows = static_cast<int>(planned->GetRowCount());
+    const int cols = static_cast<int>(planned->GetColCount());
+    CellGrid grid(static_cast<size_t>(rows), CellRow(static_cast<size_t>(cols)));
+    fill(grid, periods);
+    const int firstCol = std::min(cols, firstDay * periods);
+    const int endCol = std::min(cols, endDay * periods);
+    const CellGrid plannedCells = planned->GetCells();
+    bool changed = actual->ApplyCells(list, grid, firstCol, endCol,
+                                      DocRules::KeepsActualWhereItDiffers() ? &plannedCells : nullptr);
+    changed = planned->ApplyCells(list, grid, firstCol, endCol) || changed;
+    return changed;
 }
 
 } // namespace
@@ -105,7 +118,7 @@ bool DocEdit::SetHourType(int day, int grade, int period, CellBase2* hourType)
     if (!timetable || !actual || !planned)
         return true;
     const CellVector lessons = hourType ? timetable->GetHourTypeCells(grade, hourType) : CellVector();
-    const bool guard = Guard();
+    const bool guard = DocRules::KeepsActualWhereItDiffers();
     const int col = day * periods + period;
     const int rows = static_cast<int>(actual->GetRowCount());
     for (int t = 0; t < rows; ++t) {
@@ -114,14 +127,14 @@ bool DocEdit::SetHourType(int day, int grade, int period, CellBase2* hourType)
             continue;
         const CellPtr teacherCell = m_doc.GetMasterCell(CellKind::Teacher, t);
         const auto* teacher = dynamic_cast<const CellTeacher2*>(teacherCell.get());
-        const bool same = SameOrBothBlank(actual->GetCell(pos), planned->GetCell(pos));
+        const bool same = DocRules::SameOrBothBlank(actual->GetCell(pos), planned->GetCell(pos));
         if ((!guard || same) && BelongsToGrade(actual->GetCell(pos), teacher, grade))
             Record(actual->SetCell(pos, nullptr));
         if (BelongsToGrade(planned->GetCell(pos), teacher, grade))
             Record(planned->SetCell(pos, nullptr));
         const CellPtr lesson = static_cast<size_t>(t) < lessons.size() ? lessons[static_cast<size_t>(t)] : CellPtr();
         if (lesson && !lesson->IsEmpty()) {
-            if (!guard || SameOrBothBlank(actual->GetCell(pos), planned->GetCell(pos)))
+            if (!guard || DocRules::SameOrBothBlank(actual->GetCell(pos), planned->GetCell(pos)))
                 Record(actual->SetCell(pos, lesson));
             Record(planned->SetCell(pos, lesson));
         }
@@ -202,44 +215,17 @@ bool DocEdit::SetWeekNoAB(int day, int type, const std::string& text, bool relet
 
 bool DocEdit::ReapplyTimetables(int firstDay, int endDay, int& doubleAnswer, int& overwriteAnswer)
 {
-    YearSchedule* plan = m_doc.GetYearSchedule().get();
-    MatrixBase2* actual = m_doc.GetMatrixTeacherHour().get();
-    MatrixBase2* planned = m_doc.GetMatrixTeacherHourPlan().get();
-    if (!plan || !actual || !planned || endDay <= firstDay)
-        return false;
-    const int periods = static_cast<int>(plan->GetHourNum());
-    const int rows = static_cast<int>(planned->GetRowCount());
-    const int cols = static_cast<int>(planned->GetColCount());
-    CellGrid grid(static_cast<size_t>(rows), CellRow(static_cast<size_t>(cols)));
-    DocImportExport io(m_doc);
-    for (int d = firstDay; d < endDay; ++d)
-        for (int p = 0; p < periods; ++p)
-            io.SetImportedHours(d, p, grid, d * periods + p, doubleAnswer, overwriteAnswer);
-    const int firstCol = std::min(cols, firstDay * periods);
-    const int endCol = std::min(cols, endDay * periods);
-    const CellGrid plannedCells = planned->GetCells();
-    bool changed = actual->ApplyCells(m_list, grid, firstCol, endCol, Guard() ? &plannedCells : nullptr);
-    changed = planned->ApplyCells(m_list, grid, firstCol, endCol) || changed;
-    return changed;
+    return RewriteDaysOfTeacherHours(m_doc, m_list, firstDay, endDay, [&](CellGrid& grid, int periods) {
+        DocImportExport io(m_doc);
+        for (int d = firstDay; d < endDay; ++d)
+            for (int p = 0; p < periods; ++p)
+                io.SetImportedHours(d, p, grid, d * periods + p, doubleAnswer, overwriteAnswer);
+    });
 }
 
 bool DocEdit::ClearDaysOfTeacherHours(int firstDay, int endDay)
 {
-    YearSchedule* plan = m_doc.GetYearSchedule().get();
-    MatrixBase2* actual = m_doc.GetMatrixTeacherHour().get();
-    MatrixBase2* planned = m_doc.GetMatrixTeacherHourPlan().get();
-    if (!plan || !actual || !planned || endDay <= firstDay)
-        return false;
-    const int periods = static_cast<int>(plan->GetHourNum());
-    const int rows = static_cast<int>(planned->GetRowCount());
-    const int cols = static_cast<int>(planned->GetColCount());
-    const CellGrid empty(static_cast<size_t>(rows), CellRow(static_cast<size_t>(cols)));
-    const int firstCol = std::min(cols, firstDay * periods);
-    const int endCol = std::min(cols, endDay * periods);
-    const CellGrid plannedCells = planned->GetCells();
-    bool changed = actual->ApplyCells(m_list, empty, firstCol, endCol, Guard() ? &plannedCells : nullptr);
-    changed = planned->ApplyCells(m_list, empty, firstCol, endCol) || changed;
-    return changed;
+    return RewriteDaysOfTeacherHours(m_doc, m_list, firstDay, endDay, [](CellGrid&, int) {});
 }
 
 bool DocEdit::CopyTeacherSchedule(int source, int target, bool keep)

@@ -129,4 +129,18 @@ void FindConflictingCells(CTavorinDoc& doc, const CellBase2* cell, const CPoint&
     }
 }
 
+bool KeepsActualWhereItDiffers()
+{
+    return Option(SettingInfo::BOOL_ENABLE_MOVE_LIMIT) && Option(SettingInfo::BOOL_LIMIT_DIFF_TEACHER_SCHEDULE);
+}
+
+bool SameOrBothBlank(const CellBase2* actual, const CellBase2* planned)
+{
+    const bool actualBlank = !actual || actual->IsEmpty();
+    const bool plannedBlank = !planned || planned->IsEmpty();
+    if (actualBlank || plannedBlank)
+        return actualBlank == plannedBlank;
+    return actual->GetCellType() == planned->GetCellType() && actual->IsSameName(*planned);
+}
+
 } // namespace DocRules

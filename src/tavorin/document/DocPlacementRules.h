@@ -34,4 +34,10 @@ bool CanPlaceYearScheduleCell(CTavorinDoc& doc, const CPoint& pos, const CellBas
 // Appends, in row order, the lessons of the position's column that would clash with the cell put there.
 void FindConflictingCells(CTavorinDoc& doc, const CellBase2* cell, const CPoint& pos, std::vector<CellAtPos>& out);
 
+// Whether edits that rewrite the dated teacher hours from the plan must leave the actual ones alone
+// where they no longer match the plan.
+bool KeepsActualWhereItDiffers();
+// Whether an actual and a planned place match: both blank, or the same kind and name.
+bool SameOrBothBlank(const CellBase2* actual, const CellBase2* planned);
+
 } // namespace DocRules

@@ -30,6 +30,19 @@ private:
 
 namespace {
 
+// Marks the cell at index, or every cell when index is outside the list, as needing its lists
+// rebuilt; whether any mark changed.
+bool SetListFlags(const CellVector& cells, int index)
+{
+    if (index >= 0 && static_cast<size_t>(index) < cells.size())
+        return cells[static_cast<size_t>(index)] && cells[static_cast<size_t>(index)]->SetListFlag(true);
+    bool any = false;
+    for (const CellPtr& cell : cells)
+        if (cell && cell->SetListFlag(true))
+            any = true;
+    return any;
+}
+
 bool Contains(const std::vector<std::weak_ptr<CellBase2>>& cells, const CellBase2* cell)
 {
     return std::any_of(cells.begin(), cells.end(), [&](const std::weak_ptr<CellBase2>& w) { return w.lock().get() == cell; });
@@ -226,26 +239,12 @@ void CTavorinDoc::RefreshOtherMatrices(MatrixBase2* matrix)
 
 bool CTavorinDoc::InvalidateHourCells(int index)
 {
-    const CellVector& cells = m_hourList->GetCells();
-    if (index >= 0 && static_cast<size_t>(index) < cells.size())
-        return cells[static_cast<size_t>(index)] && cells[static_cast<size_t>(index)]->SetListFlag(true);
-    bool any = false;
-    for (const CellPtr& cell : cells)
-        if (cell && cell->SetListFlag(true))
-            any = true;
-    return any;
+    return SetListFlags(m_hourList->GetCells(), index);
 }
 
 bool CTavorinDoc::InvalidateHourTypeCells(int index)
 {
-    const CellVector& cells = m_hourTypeList->GetCells();
-    if (index >= 0 && static_cast<size_t>(index) < cells.size())
-        return cells[static_cast<size_t>(index)] && cells[static_cast<size_t>(index)]->SetListFlag(true);
-    bool any = false;
-    for (const CellPtr& cell : cells)
-        if (cell && cell->SetListFlag(true))
-            any = true;
-    return any;
+    return SetListFlags(m_hourTypeList->GetCells(), index);
 }
 
 void CTavorinDoc::OnChanged(MatrixBase2* matrix)
