@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -167,24 +166,13 @@ TEST_F(DocFileIOTest, AFileAnotherProgramHasOpenIsRefusedUntilThatProgramDies)
     WriteSchoolFile(mine);
     ASSERT_TRUE(doc.OpenDocumentFile(mine));
 
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    OtherProgram other([&](const auto& park) {
         DocFileIO childIo;
         CTavorinDoc childDoc;
         childDoc.SetFileIO(&childIo);
-        const char answer = childDoc.OpenDocumentFile(path) ? 'O' : 'F';
-        (void)!::write(ready[1], &answer, 1);
-        for (;;)
-            ::pause();
-    }
-    ::close(ready[1]);
-    char answer = 0;
-    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
-    ::close(ready[0]);
-    ASSERT_EQ(answer, 'O');
+        park(childDoc.OpenDocumentFile(path) ? 'O' : 'F');
+    });
+    ASSERT_EQ(other.Answer(), 'O');
 
     const int teachers = doc.GetMasterCount(CellKind::Teacher);
     ASSERT_GT(teachers, 0);
@@ -199,9 +187,7 @@ TEST_F(DocFileIOTest, AFileAnotherProgramHasOpenIsRefusedUntilThatProgramDies)
     EXPECT_EQ(io.GetLockedPath(), mine);
     EXPECT_TRUE(LockedByAnyone(mine));
 
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    other.Kill();
     shell.messages.clear();
     ASSERT_TRUE(doc.OpenDocumentFile(path));
     EXPECT_TRUE(shell.messages.empty());

@@ -54,16 +54,6 @@ std::string FirstDifference(const Bytes& a, const Bytes& b)
     return text;
 }
 
-int CountLessons(MatrixBase2& matrix)
-{
-    int count = 0;
-    for (const CellRow& row : matrix.GetCells())
-        for (const CellPtr& cell : row)
-            if (cell && cell->GetCellType() == CellKind::Lesson && !cell->IsEmpty())
-                ++count;
-    return count;
-}
-
 TEST_F(DocFileRoundTrip, LargeSchoolWritesTheSameBytesAfterReadingThem)
 {
     BuildSchool(doc, SchoolSize());

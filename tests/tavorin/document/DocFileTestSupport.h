@@ -47,6 +47,17 @@ struct SchoolSize {
     bool calendar = true;
 };
 
+// The lessons a matrix holds: its lesson cells that are not empty.
+inline int CountLessons(MatrixBase2& matrix)
+{
+    int count = 0;
+    for (const CellRow& row : matrix.GetCells())
+        for (const CellPtr& cell : row)
+            if (cell && cell->GetCellType() == CellKind::Lesson && !cell->IsEmpty())
+                ++count;
+    return count;
+}
+
 inline std::string GradeName(int g)
 {
     return std::to_string(g + 1) + "年";

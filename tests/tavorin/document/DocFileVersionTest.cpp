@@ -151,16 +151,6 @@ struct VersionCase {
     int sumType;
 };
 
-int LessonCount(MatrixBase2& matrix)
-{
-    int count = 0;
-    for (const CellRow& row : matrix.GetCells())
-        for (const CellPtr& cell : row)
-            if (cell && cell->GetCellType() == CellKind::Lesson && !cell->IsEmpty())
-                ++count;
-    return count;
-}
-
 TEST_F(DocFileVersions, EachBlockIsReadFromItsVersionOn)
 {
     const int year = DocDateRules::SUM_YEAR;
@@ -212,7 +202,7 @@ TEST_F(DocFileVersions, EachBlockIsReadFromItsVersionOn)
             EXPECT_EQ(doc.GetTerms()[0].GetStart(), Date(2024, 4, 10));
             EXPECT_EQ(doc.GetTerms()[0].GetEnd(), Date(2025, 3, 31));
         }
-        EXPECT_EQ(LessonCount(*doc.GetTeacherScheduleMatrix(1)) > 0, c.patternsBC);
+        EXPECT_EQ(CountLessons(*doc.GetTeacherScheduleMatrix(1)) > 0, c.patternsBC);
         EXPECT_EQ(doc.GetSumPeriodType(), c.sumType);
 
         // The lesson at teacher row 1 named teacher 0: it takes its row's teacher.

@@ -2,7 +2,6 @@
 
 #include "DocTestSupport.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -54,30 +53,17 @@ TEST(DocLockFile, LockDiesWithAKilledProcess)
 {
     TempFolder dir;
     const std::string doc = dir / "school.tavo";
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    OtherProgram other([&](const auto& park) {
         DocLockFile lock;
-        const char answer = lock.Lock(doc) == DocLockFile::Result::Locked ? 'L' : 'F';
-        (void)!::write(ready[1], &answer, 1);
-        for (;;)
-            ::pause();
-    }
-    ::close(ready[1]);
-    char answer = 0;
-    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
-    ::close(ready[0]);
-    ASSERT_EQ(answer, 'L');
+        park(lock.Lock(doc) == DocLockFile::Result::Locked ? 'L' : 'F');
+    });
+    ASSERT_EQ(other.Answer(), 'L');
 
     DocLockFile mine;
     EXPECT_EQ(mine.Lock(doc), DocLockFile::Result::HeldElsewhere);
     EXPECT_TRUE(Exists(doc + ".lock"));
 
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    other.Kill();
     // The killed program left its lock file behind, but no longer its lock.
     EXPECT_TRUE(Exists(doc + ".lock"));
     EXPECT_EQ(mine.Lock(doc), DocLockFile::Result::Locked);

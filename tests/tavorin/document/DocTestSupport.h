@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,57 @@ int RunInChild(Body body)
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// Another program for a test that needs one alive beside it: a child process runs body(park), where
+// park(answer) reports one character to the test and waits there, with everything body holds still
+// alive, until the test kills it. Answer() is 0 when the child could not start or never parked.
+class OtherProgram {
+public:
+    template <class Body>
+    explicit OtherProgram(Body body)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            const auto park = [out = ready[1]](char answer) {
+                (void)!::write(out, &answer, 1);
+                for (;;)
+                    ::pause();
+            };
+            try {
+                body(park);
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        if (m_pid > 0 && ::read(ready[0], &m_answer, 1) != 1)
+            m_answer = 0;
+        ::close(ready[0]);
+    }
+    ~OtherProgram() { Kill(); }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    char Answer() const { return m_answer; }
+    pid_t Pid() const { return m_pid; }
+    // Kills the child as a crash would, and reaps it.
+    void Kill()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    char m_answer = 0;
+};
 
 // The installation settings file as shipped in the source tree.
 inline std::string ShippedSettingPath()
