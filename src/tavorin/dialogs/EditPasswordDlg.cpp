@@ -27,7 +27,6 @@ CEditPasswordDlg::CEditPasswordDlg(wxWindow* parent) : CDialogBase("IDD_EDIT_PAS
 CEditPasswordDlg::~CEditPasswordDlg()
 {
     DocPassword::Wipe(m_password);
-    DocPassword::Wipe(m_passwordAgain);
     DocPassword::Wipe(m_hint);
 }
 
@@ -78,7 +77,6 @@ void CEditPasswordDlg::OnNoPassword(wxCommandEvent&)
 void CEditPasswordDlg::OnOK(wxCommandEvent&)
 {
     TakeSecretText(Edit(kPasswordEdit), m_password);
-    TakeSecretText(Edit(kAgainEdit), m_passwordAgain);
     m_hint = Edit(kHintEdit)->GetValue().utf8_string();
     m_noPassword = NoPasswordCheck()->GetValue();
     if (m_password.empty()

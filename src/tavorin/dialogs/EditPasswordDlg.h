@@ -34,7 +34,6 @@ private:
     void OnOK(wxCommandEvent& event);
 
     std::string m_password;
-    std::string m_passwordAgain;
     std::string m_hint;
     bool m_noPassword = false;
 };
