@@ -1,5 +1,6 @@
 #include "AutoSaveFiles.h"
 
+#include "DocBackup.h"
 #include "Log.h"
 #include "PathUtils.h"
 
@@ -64,6 +65,19 @@ void AutoSaveFiles::Leftover::Discard()
     DeleteFilesOf(m_folder, m_sessionId);
     m_copies.clear();
     m_claim.Release();
+}
+
+void AutoSaveFiles::Leftover::DiscardCopy(const std::string& copyPath)
+{
+    const auto found = std::find(m_copies.begin(), m_copies.end(), copyPath);
+    if (found == m_copies.end())
+        return;
+    std::error_code ec;
+    fs::remove(copyPath, ec);
+    fs::remove_all(DocBackup::BackupFolderFor(copyPath), ec);
+    m_copies.erase(found);
+    if (m_copies.empty())
+        Discard();
 }
 
 std::string AutoSaveFiles::DefaultFolder()
@@ -188,6 +202,14 @@ std::string AutoSaveFiles::SessionIdOfCopy(const std::string& name)
     return IsSessionId(id) ? id : std::string();
 }
 
+std::string AutoSaveFiles::DocumentStemOfCopy(const std::string& name)
+{
+    const std::string id = SessionIdOfCopy(name);
+    if (id.empty())
+        return {};
+    return name.substr(0, name.size() - id.size() - 1 - std::char_traits<char>::length(kCopySuffix));
+}
+
 std::vector<std::string> AutoSaveFiles::CopiesOf(const std::string& sessionId) const
 {
     std::vector<std::string> copies;
@@ -200,17 +222,27 @@ std::vector<std::string> AutoSaveFiles::CopiesOf(const std::string& sessionId) c
 
 void AutoSaveFiles::DeleteFilesOf(const std::string& folder, const std::string& sessionId)
 {
-    // The copies, and the temporary files of a write the run never finished
-    // (".<copy name>~XXXXXX").
+    // The copies, the temporary files of a write the run never finished
+    // (".<copy name>~XXXXXX") and the copies' backup folders.
     const std::string copyEnd = "." + sessionId + kCopySuffix;
-    for (const std::string& name : RegularFileNames(folder)) {
+    const std::string backupEnd = "." + sessionId + ".backup";
+    std::vector<fs::path> doomed;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeEc;
+        if (it->is_directory(typeEc)) {
+            if (EndsWith(name, backupEnd) && name.size() > backupEnd.size())
+                doomed.push_back(it->path());
+            continue;
+        }
         const bool copy = SessionIdOfCopy(name) == sessionId;
         const auto tilde = name.rfind('~');
         const bool temporary = StartsWith(name, ".") && tilde != std::string::npos
                             && EndsWith(name.substr(0, tilde), copyEnd) && name.size() - tilde == 7;
-        if (copy || temporary) {
-            std::error_code ec;
-            fs::remove(folder + "/" + name, ec);
-        }
+        if (copy || temporary)
+            doomed.push_back(it->path());
     }
+    for (const fs::path& path : doomed)
+        fs::remove_all(path, ec);
 }

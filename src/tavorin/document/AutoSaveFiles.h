@@ -11,7 +11,9 @@
 // "session-<id>.lock" there for as long as it runs; its copies are named
 // "<stem>.<id>.tavo". A session whose lock nobody holds belongs to a run that
 // ended without cleaning up (a crash, a kill): its copies are leftovers. A run
-// only ever deletes its own copies, or leftovers it has claimed.
+// only ever deletes its own copies, or leftovers it has claimed. A copy's backup
+// folder ("<stem>.<id>.backup", made when a later copy replaced it) goes with it:
+// the names are new in every run, so nobody else would ever clear those folders.
 class AutoSaveFiles {
 public:
     // Copies of one ended run, claimed by holding that run's session lock, so
@@ -20,8 +22,10 @@ public:
     public:
         const std::string& GetSessionId() const { return m_sessionId; }
         const std::vector<std::string>& GetCopies() const { return m_copies; } // full paths, sorted
-        // Deletes the copies (and temporary files the run left) and the claim.
+        // Deletes the copies (and temporary files and backup folders the run left) and the claim.
         void Discard();
+        // Deletes one of the copies with its backup folder; the last one goes with the claim.
+        void DiscardCopy(const std::string& copyPath);
 
     private:
         friend class AutoSaveFiles;
@@ -64,6 +68,9 @@ public:
     static bool IsSessionId(const std::string& text);
     // The session id in a copy's name, empty when the name is not a copy's.
     static std::string SessionIdOfCopy(const std::string& name);
+    // The name of the document a copy was made of, without extension ("school" for
+    // "school.<id>.tavo"); empty when the name is not a copy's.
+    static std::string DocumentStemOfCopy(const std::string& name);
 
 private:
     std::vector<std::string> CopiesOf(const std::string& sessionId) const;

@@ -24,7 +24,7 @@ void TraceCommitFailure(const char* what) noexcept
 } // namespace
 
 DocEdit::DocEdit(CTavorinDoc& doc, CommandList* list)
-    : m_doc(doc), m_list(list), m_busy(std::make_unique<DocBusyCursor>())
+    : m_doc(doc), m_use(doc), m_list(list), m_busy(std::make_unique<DocBusyCursor>())
 {
     CellBase2::EnableCellChangeTracking(true);
     if (!m_list) {

@@ -4,6 +4,7 @@
 #include "CellPosition.h"
 #include "Command.h"
 #include "Date.h"
+#include "DocumentBase.h"
 #include "SelCellInfo.h"
 
 #include <map>
@@ -113,6 +114,7 @@ private:
     std::vector<SelCellInfo> m_newSelection;
     std::map<CPoint, CellPtr, PointLessYX> m_changed;
     CTavorinDoc& m_doc;
+    DocUseGuard m_use; // no autosave while the transaction is open
     CommandListPtr m_ownList;
     CommandList* m_list;
     unsigned char m_committed = 0;

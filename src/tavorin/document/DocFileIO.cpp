@@ -112,6 +112,21 @@ bool DocFileIO::Read(CTavorinDoc& doc, const std::string& path)
 {
     if (!TakeLock(path))
         return false;
+    if (!ReadFile(doc, path)) {
+        m_pending.Release();
+        return false;
+    }
+    Adopt(path);
+    return true;
+}
+
+bool DocFileIO::ReadCopy(CTavorinDoc& doc, const std::string& path)
+{
+    return ReadFile(doc, path);
+}
+
+bool DocFileIO::ReadFile(CTavorinDoc& doc, const std::string& path)
+{
     const DocPassword password(m_installSettings ? PasswordWords::FromSettings(*m_installSettings)
                                                  : PasswordWords::Defaults());
     std::vector<std::string> warnings;
@@ -122,14 +137,11 @@ bool DocFileIO::Read(CTavorinDoc& doc, const std::string& path)
         warnings = serializer.GetLoadWarnings();
     } catch (const ThrowException& e) {
         DocMessageBox(e.GetMessage());
-        m_pending.Release();
         return false;
     } catch (const std::exception&) {
         DocMessageBox(ReadErrorMessage());
-        m_pending.Release();
         return false;
     }
-    Adopt(path);
     // Shown once the file is open, all in one box rather than one per record.
     if (!warnings.empty())
         DocMessageBox(JoinLines(warnings));
@@ -141,6 +153,39 @@ bool DocFileIO::Write(CTavorinDoc& doc, const std::string& path)
     // Save As and the first save lock the new path before anything touches it.
     if (!TakeLock(path))
         return false;
+    try {
+        WriteFile(doc, path);
+    } catch (const ThrowException& e) {
+        DocMessageBox(e.GetMessage());
+        m_pending.Release();
+        return false;
+    } catch (const std::exception&) {
+        DocMessageBox(WriteErrorMessage(path));
+        m_pending.Release();
+        return false;
+    }
+    Adopt(path);
+    return true;
+}
+
+bool DocFileIO::WriteCopy(CTavorinDoc& doc, const std::string& path, std::string& error)
+{
+    // A copy is no save of the document: whatever happens, the flag stays as it was.
+    const bool wasModified = doc.IsModified();
+    error.clear();
+    try {
+        WriteFile(doc, path);
+    } catch (const ThrowException& e) {
+        error = e.GetMessage();
+    } catch (const std::exception& e) {
+        error = WriteErrorMessage(path) + " (" + e.what() + ")";
+    }
+    doc.SetModifiedFlag(wasModified);
+    return error.empty();
+}
+
+void DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path)
+{
     // The writer clears the flag once the bytes are made; a save that then fails must leave it set.
     const bool wasModified = doc.IsModified();
     try {
@@ -157,17 +202,8 @@ bool DocFileIO::Write(CTavorinDoc& doc, const std::string& path)
         AtomicFileWriter writer(path);
         writer.Write(ar.GetData().data(), ar.GetData().size());
         writer.Commit();
-    } catch (const ThrowException& e) {
+    } catch (...) {
         doc.SetModifiedFlag(wasModified);
-        DocMessageBox(e.GetMessage());
-        m_pending.Release();
-        return false;
-    } catch (const std::exception&) {
-        doc.SetModifiedFlag(wasModified);
-        DocMessageBox(WriteErrorMessage(path));
-        m_pending.Release();
-        return false;
+        throw;
     }
-    Adopt(path);
-    return true;
 }

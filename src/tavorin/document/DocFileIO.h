@@ -38,6 +38,12 @@ public:
     // true and keeps its lock.
     bool LockForOpen(const std::string& path);
 
+    // An autosave copy: the document written to path, or read back from it, without taking a lock and
+    // without touching the lock held, and leaving the modified flag as it was. A write shows nothing
+    // and answers false with the reason in error; a read shows its messages as an open does.
+    bool WriteCopy(CTavorinDoc& doc, const std::string& path, std::string& error);
+    bool ReadCopy(CTavorinDoc& doc, const std::string& path);
+
     // The path whose lock is held; empty when none is.
     const std::string& GetLockedPath() const { return m_lock.GetDocPath(); }
 
@@ -45,6 +51,10 @@ public:
     static std::string ReadErrorMessage();
 
 private:
+    // Reads the file into the document, showing why when it cannot.
+    bool ReadFile(CTavorinDoc& doc, const std::string& path);
+    // Writes the file after its backup copy; throws on failure, the modified flag then as it was.
+    void WriteFile(CTavorinDoc& doc, const std::string& path);
     // Answers true when path's lock is held (as the open file, or taken ahead into m_pending).
     bool TakeLock(const std::string& path);
     bool HoldsOpen(const std::string& path) const;

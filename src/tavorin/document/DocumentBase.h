@@ -26,6 +26,10 @@ public:
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
 
+    // True while an edit transaction is open or a report job reads the contents (see DocUseGuard):
+    // the contents may be half-changed or must not change, so no autosave copy is written.
+    bool IsInUse() const { return m_uses > 0; }
+
     // Not owned; null: no list.
     void SetRecentFileList(RecentFileList* recent) { m_recent = recent; }
     RecentFileList* GetRecentFileList() const { return m_recent; }
@@ -65,8 +69,24 @@ protected:
     virtual bool OnSaveDocument(const std::string& path) = 0;
 
 private:
+    friend class DocUseGuard;
+
     std::string m_title;
     std::string m_pathName;
     bool m_modified = false;
     RecentFileList* m_recent = nullptr;
+    int m_uses = 0;
+};
+
+// Marks the document in use for its lifetime; nests. An edit transaction holds one, and so does a
+// report job for as long as it reads the document.
+class DocUseGuard {
+public:
+    explicit DocUseGuard(DocumentBase& doc) : m_doc(doc) { ++m_doc.m_uses; }
+    ~DocUseGuard() { --m_doc.m_uses; }
+    DocUseGuard(const DocUseGuard&) = delete;
+    DocUseGuard& operator=(const DocUseGuard&) = delete;
+
+private:
+    DocumentBase& m_doc;
 };

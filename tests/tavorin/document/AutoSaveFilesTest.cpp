@@ -1,5 +1,6 @@
 #include "AutoSaveFiles.h"
 
+#include "DocBackup.h"
 #include "DocTestSupport.h"
 
 #include <csignal>
@@ -176,4 +177,62 @@ TEST(AutoSaveFiles, SessionIdsAndCopyNames)
     };
     for (const auto& [name, id] : cases)
         EXPECT_EQ(AutoSaveFiles::SessionIdOfCopy(name), id) << name;
+}
+
+TEST(AutoSaveFiles, BackupFoldersOfCopiesGoWithTheirRunOnly)
+{
+    TempFolder dir;
+    const std::string folder = dir / "AutoSave";
+    AutoSaveFiles mine(folder);
+    ASSERT_TRUE(mine.Start());
+    const std::string myBackup = DocBackup::BackupFolderFor(mine.CopyPathFor("/d/school.tavo"));
+    std::filesystem::create_directories(myBackup);
+    WriteBytes(myBackup + "/school." + mine.GetSessionId() + "_20261212_101010.tavo", "older copy");
+    std::filesystem::create_directories(folder + "/school.123-0badcafe.backup");
+    std::filesystem::create_directories(folder + "/notes.backup");
+    WriteBytes(folder + "/school.123-0badcafe.tavo", "work");
+    WriteBytes(mine.CopyPathFor("/d/school.tavo"), "mine");
+
+    mine.Finish();
+    EXPECT_EQ(EntryNames(folder), (Names{"notes.backup", "school.123-0badcafe.backup", "school.123-0badcafe.tavo"}));
+
+    AutoSaveFiles next(folder);
+    ASSERT_TRUE(next.Start());
+    std::vector<AutoSaveFiles::Leftover> found = next.FindLeftovers();
+    ASSERT_EQ(found.size(), 1u);
+    found[0].Discard();
+    EXPECT_EQ(EntryNames(folder), (Names{"notes.backup", "session-" + next.GetSessionId() + ".lock"}));
+}
+
+TEST(AutoSaveFiles, DiscardingOneCopyKeepsTheOthersAndTheLastTakesTheClaim)
+{
+    TempFolder dir;
+    const std::string folder = dir / "AutoSave";
+    AutoSaveFiles me(folder);
+    ASSERT_TRUE(me.Start());
+    WriteBytes(folder + "/a.123-0badcafe.tavo", "a");
+    WriteBytes(folder + "/b.123-0badcafe.tavo", "b");
+    std::filesystem::create_directories(folder + "/a.123-0badcafe.backup");
+
+    std::vector<AutoSaveFiles::Leftover> found = me.FindLeftovers();
+    ASSERT_EQ(found.size(), 1u);
+    found[0].DiscardCopy(folder + "/a.123-0badcafe.tavo");
+    EXPECT_EQ(found[0].GetCopies(), std::vector<std::string>{folder + "/b.123-0badcafe.tavo"});
+    EXPECT_EQ(EntryNames(folder), (Names{"b.123-0badcafe.tavo", "session-123-0badcafe.lock",
+                                         "session-" + me.GetSessionId() + ".lock"}));
+    found[0].DiscardCopy(folder + "/b.123-0badcafe.tavo");
+    EXPECT_EQ(EntryNames(folder), (Names{"session-" + me.GetSessionId() + ".lock"}));
+}
+
+TEST(AutoSaveFiles, TheDocumentNameOfACopy)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"school.123-0badcafe.tavo", "school"},
+        {"a.b.123-0badcafe.tavo", "a.b"},
+        {"令和8年度 無題.123-0badcafe.tavo", "令和8年度 無題"},
+        {"school.tavo", ""},
+        {"school.123-0badcafe.backup", ""},
+    };
+    for (const auto& [name, stem] : cases)
+        EXPECT_EQ(AutoSaveFiles::DocumentStemOfCopy(name), stem) << name;
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class AutoSaveFiles;
+class CTavorinDoc;
+class DocFileIO;
+
+// Decides when the document is copied into the autosave folder, and writes the copy.
+//
+// The interval timer makes a copy due (OnTimer); it is written at the next idle pass of the main
+// loop (OnIdle) at which nothing works on the document: no modal window is up, no edit transaction
+// is open, no report job reads it and no new school year is being built. A blocked copy stays due
+// and is tried at every idle pass until it can be written. Only a modified document is copied, and
+// copying changes nothing of it: not its modified flag, path, title, lock or recent files.
+//
+// A failed copy is traced, never shown (a box every ten minutes would make the program unusable);
+// the earlier copy stays as it was and the next interval tries again. When the document changes to
+// another file, this run's copies of the old one go.
+class AutoSaveScheduler {
+public:
+    static constexpr int kIntervalMs = 600000;
+
+    AutoSaveScheduler(CTavorinDoc& doc, DocFileIO& io, AutoSaveFiles& files);
+    AutoSaveScheduler(const AutoSaveScheduler&) = delete;
+    AutoSaveScheduler& operator=(const AutoSaveScheduler&) = delete;
+
+    // Called with true just before a copy is written and with false once it ends, however it ends.
+    void SetNotice(std::function<void(bool shown)> notice) { m_notice = std::move(notice); }
+    // Whether a modal window is up, or the loop running is not the main one.
+    void SetModalCheck(std::function<bool()> isModal) { m_isModal = std::move(isModal); }
+
+    // The interval has passed.
+    void OnTimer() { m_due = true; }
+    bool IsDue() const { return m_due; }
+    // An idle pass of the main loop; true when a copy was written.
+    bool OnIdle();
+    // Writes the copy at once, blocked or not (a document just restored from a leftover copy); true
+    // when it was written.
+    bool WriteNow();
+
+    bool IsBlocked() const;
+    // Where the copy of the document as it is now goes; empty when autosave has not started.
+    std::string CopyPath() const;
+
+private:
+    // The file the document is, or for an unsaved one its title.
+    std::string DocumentKey() const;
+    void ForgetCopiesOfAnotherDocument();
+
+    CTavorinDoc& m_doc;
+    DocFileIO& m_io;
+    AutoSaveFiles& m_files;
+    std::function<void(bool)> m_notice;
+    std::function<bool()> m_isModal;
+    bool m_due = false;
+    std::string m_copiedKey; // the document this run's copies are of; empty: none written
+};

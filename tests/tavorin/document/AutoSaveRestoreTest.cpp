@@ -1,0 +1,163 @@
+#include "AutoSaveRestore.h"
+
+#include "AutoSaveTestSupport.h"
+#include "CellMaster.h"
+
+#include <filesystem>
+#include <map>
+#include <sys/time.h>
+
+namespace {
+
+using Answer = DocShell::Answer;
+using Names = std::set<std::string>;
+
+void SetModificationTime(const std::string& path, std::time_t when)
+{
+    const struct timeval times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimes(path.c_str(), times), 0);
+}
+
+class AutoSaveRestoreTest : public AutoSaveTest {
+protected:
+    void SetUp() override
+    {
+        AutoSaveTest::SetUp();
+        // Two runs that died: the older left "first", the newer "second", each a school of its own.
+        olderCopy = files.GetFolder() + "/first.123-0badcafe.tavo";
+        newerCopy = files.GetFolder() + "/second.456-0badcafe.tavo";
+        WriteSchool(olderCopy, "older", 1765500000);
+        WriteSchool(newerCopy, "newer", 1765503600);
+        // The run that starts has an empty, untitled document.
+        doc.ResetContents();
+        doc.ClearPathName();
+        doc.SetModifiedFlag(false);
+    }
+
+    // A copy of the built school whose first subject is renamed, so that copies differ.
+    void WriteSchool(const std::string& path, const std::string& subject, std::time_t when)
+    {
+        doc.GetSubjectList()->GetCells().at(0)->SetName(subject);
+        std::string error;
+        ASSERT_TRUE(io.WriteCopy(doc, path, error)) << error;
+        contents[path] = ReadBytes(path);
+        SetModificationTime(path, when);
+    }
+
+    // The leftovers and this run's files in the folder, by name.
+    Names FolderNames() { return EntryNames(files.GetFolder()); }
+    std::string Own(const std::string& stem) { return stem + "." + files.GetSessionId() + ".tavo"; }
+    std::string OwnSession() { return "session-" + files.GetSessionId() + ".lock"; }
+
+    std::string olderCopy;
+    std::string newerCopy;
+    std::map<std::string, std::string> contents;
+};
+
+} // namespace
+
+TEST_F(AutoSaveRestoreTest, TheQuestionNamesTheDocumentAndTheLocalTimeOfItsCopy)
+{
+    const char* oldZone = std::getenv("TZ");
+    const std::string kept = oldZone ? oldZone : "";
+    ::setenv("TZ", "JST-9", 1);
+    ::tzset();
+    EXPECT_EQ(AutoSaveRestore::QuestionText("school", 1765500000),
+              "前回正常に終了しなかったときの自動保存ファイルがあります。\n\nschool (2025/12/12 09:40)\n\n復元しますか？");
+    if (oldZone)
+        ::setenv("TZ", kept.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
+
+namespace {
+
+struct AnswerCase {
+    const char* name;
+    std::vector<Answer> answers;
+    std::string restored;           // the document restored; empty: none
+    std::vector<std::string> asked; // the documents offered, in order
+    Names left;                     // leftover copies still in the folder
+};
+
+class AutoSaveRestoreAnswers : public AutoSaveRestoreTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+const AnswerCase kAnswerCases[] = {
+    {"YesRestoresTheNewestAndTheOlderStays", {Answer::Yes}, "second", {"second"}, {"first.123-0badcafe.tavo"}},
+    {"NoDeletesItAndOffersTheNext", {Answer::No, Answer::Yes}, "first", {"second", "first"}, {}},
+    {"CancelKeepsAll", {Answer::Cancel}, "", {"second"}, {"first.123-0badcafe.tavo", "second.456-0badcafe.tavo"}},
+    {"NoToEachDeletesAll", {Answer::No, Answer::No}, "", {"second", "first"}, {}},
+};
+
+} // namespace
+
+TEST_P(AutoSaveRestoreAnswers, DecideWhichCopyIsRestoredAndWhichGo)
+{
+    const AnswerCase& c = GetParam();
+    shell.answers.assign(c.answers.begin(), c.answers.end());
+
+    EXPECT_EQ(AutoSaveRestore::Offer(doc, io, files, scheduler), !c.restored.empty());
+    std::vector<std::string> asked;
+    for (const std::string& q : shell.questions) {
+        const auto from = q.find("\n\n") + 2;
+        asked.push_back(q.substr(from, q.find(" (") - from));
+    }
+    EXPECT_EQ(asked, c.asked);
+
+    Names expected = c.left;
+    expected.insert(OwnSession());
+    if (!c.restored.empty()) {
+        const std::string& bytes = contents[c.restored == "second" ? newerCopy : olderCopy];
+        expected.insert(Own(c.restored));
+        EXPECT_EQ(doc.GetTitle(), c.restored);
+        EXPECT_EQ(doc.GetPathName(), "");
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(io.GetLockedPath(), "");
+        // Compared whole, not printed: a document's bytes fill a screen.
+        EXPECT_TRUE(CurrentBytes() == Reloaded(bytes));
+        // This run's copy holds the restored work before the leftover went.
+        EXPECT_TRUE(ReadBytes(files.GetFolder() + "/" + Own(c.restored)) == CurrentBytes());
+        EXPECT_EQ(notices, (std::vector<bool>{true, false}));
+    } else {
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(doc.GetTitle(), "");
+    }
+    EXPECT_EQ(FolderNames(), expected);
+    EXPECT_TRUE(shell.messages.empty());
+
+    // What was kept is offered at the next start; what was restored or refused is not.
+    files.Finish();
+    AutoSaveFiles nextRun(files.GetFolder());
+    ASSERT_TRUE(nextRun.Start());
+    Names offered;
+    for (const AutoSaveFiles::Leftover& leftover : nextRun.FindLeftovers())
+        for (const std::string& copy : leftover.GetCopies())
+            offered.insert(std::filesystem::path(copy).filename().string());
+    EXPECT_EQ(offered, c.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoSaveRestore, AutoSaveRestoreAnswers, ::testing::ValuesIn(kAnswerCases),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+
+TEST_F(AutoSaveRestoreTest, ACopyThatCannotBeReadIsReportedAndStays)
+{
+    WriteBytes(newerCopy, "not a document");
+    SetModificationTime(newerCopy, 1765503600);
+    shell.answers = {Answer::Yes, Answer::Yes};
+    EXPECT_TRUE(AutoSaveRestore::Offer(doc, io, files, scheduler));
+    EXPECT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.questions.size(), 2u);
+    EXPECT_EQ(doc.GetTitle(), "first");
+    EXPECT_EQ(FolderNames(), (Names{"second.456-0badcafe.tavo", OwnSession(), Own("first")}));
+}
+
+TEST_F(AutoSaveRestoreTest, TheLeftoverStaysWhenTheRestoredWorkCannotBeCopiedAtOnce)
+{
+    std::filesystem::create_directories(files.GetFolder() + "/" + Own("second"));
+    shell.answers = {Answer::Yes};
+    EXPECT_TRUE(AutoSaveRestore::Offer(doc, io, files, scheduler));
+    EXPECT_EQ(doc.GetTitle(), "second");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(ReadBytes(newerCopy) == contents[newerCopy]);
+}

@@ -1,0 +1,192 @@
+#include "AutoSaveTestSupport.h"
+
+#include "DocBackup.h"
+#include "DocEdit.h"
+#include "DocNewYear.h"
+#include "NewYearShell.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+// Answers the new-year flow's first question with No, after looking at the autosave from inside it.
+class InspectingNewYearShell : public NewYearShell {
+public:
+    explicit InspectingNewYearShell(std::function<void()> inside) : m_inside(std::move(inside))
+    {
+        SetNewYearShell(this);
+    }
+    ~InspectingNewYearShell() override { SetNewYearShell(nullptr); }
+    bool AskYesNo(const std::string&) override
+    {
+        m_inside();
+        return false;
+    }
+    std::optional<NewYearSettings> ShowNewYearDialog(CTavorinDoc&) override { return std::nullopt; }
+    void ShowMasterListEditor(CTavorinDoc&) override {}
+
+private:
+    std::function<void()> m_inside;
+};
+
+} // namespace
+
+TEST_F(AutoSaveTest, ADueCopyOfAModifiedDocumentIsWrittenAtTheNextIdlePassAndChangesNothingOfIt)
+{
+    ASSERT_TRUE(doc.DoSave(dir / "school.tavo"));
+    doc.SetModifiedFlag(true);
+    const std::vector<std::string> recentBefore = recent.GetEntries();
+    const std::string copy = scheduler.CopyPath();
+    EXPECT_EQ(copy, files.GetFolder() + "/school." + files.GetSessionId() + ".tavo");
+
+    EXPECT_FALSE(scheduler.OnIdle()); // not due yet
+    EXPECT_FALSE(Exists(copy));
+    scheduler.OnTimer();
+    ASSERT_TRUE(scheduler.OnIdle());
+    EXPECT_FALSE(scheduler.IsDue());
+    EXPECT_TRUE(ReadBytes(copy) == CurrentBytes()); // not printed: a document fills a screen
+    EXPECT_EQ(notices, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), dir / "school.tavo");
+    EXPECT_EQ(doc.GetTitle(), "school");
+    EXPECT_EQ(io.GetLockedPath(), dir / "school.tavo");
+    EXPECT_EQ(recent.GetEntries(), recentBefore);
+    EXPECT_FALSE(scheduler.OnIdle()); // once per interval
+    EXPECT_TRUE(shell.messages.empty());
+
+    // The next interval replaces the copy and keeps the earlier one beside it, as a save does.
+    scheduler.OnTimer();
+    ASSERT_TRUE(scheduler.OnIdle());
+    EXPECT_EQ(DocBackup::ListCopies(DocBackup::BackupFolderFor(copy), "school." + files.GetSessionId()).size(), 1u);
+}
+
+TEST_F(AutoSaveTest, AnUnmodifiedDocumentIsNotCopied)
+{
+    doc.SetModifiedFlag(false);
+    scheduler.OnTimer();
+    EXPECT_FALSE(scheduler.OnIdle());
+    EXPECT_FALSE(scheduler.IsDue());
+    EXPECT_FALSE(Exists(scheduler.CopyPath()));
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(AutoSaveTest, ABlockedCopyStaysDueUntilNothingBlocksIt)
+{
+    struct Case {
+        const char* name;
+        // Blocks while the result lives.
+        std::function<std::shared_ptr<void>(bool& modal, CTavorinDoc& doc)> block;
+    };
+    const Case cases[] = {
+        {"modal window",
+         [](bool& modal, CTavorinDoc&) {
+             modal = true;
+             return std::shared_ptr<void>(nullptr, [&modal](void*) { modal = false; });
+         }},
+        {"open edit transaction", [](bool&, CTavorinDoc& doc) { return std::make_shared<DocEdit>(doc); }},
+        {"report job reading", [](bool&, CTavorinDoc& doc) { return std::make_shared<DocUseGuard>(doc); }},
+        {"nested uses",
+         [](bool&, CTavorinDoc& doc) {
+             auto outer = std::make_shared<DocUseGuard>(doc);
+             { DocUseGuard inner(doc); }
+             return outer;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        files.DeleteOwnCopies();
+        notices.clear();
+        doc.SetModifiedFlag(true);
+        scheduler.OnTimer();
+        {
+            const std::shared_ptr<void> blocker = c.block(modal, doc);
+            EXPECT_TRUE(scheduler.IsBlocked());
+            EXPECT_FALSE(scheduler.OnIdle());
+            EXPECT_FALSE(scheduler.OnIdle());
+            EXPECT_TRUE(scheduler.IsDue());
+            EXPECT_FALSE(Exists(scheduler.CopyPath()));
+            EXPECT_TRUE(notices.empty());
+        }
+        doc.SetModifiedFlag(true); // an empty edit's commit may have touched it
+        EXPECT_FALSE(scheduler.IsBlocked());
+        EXPECT_TRUE(scheduler.OnIdle());
+        EXPECT_TRUE(Exists(scheduler.CopyPath()));
+    }
+}
+
+TEST_F(AutoSaveTest, NoCopyIsWrittenWhileANewSchoolYearIsBeingBuilt)
+{
+    doc.SetModifiedFlag(true);
+    scheduler.OnTimer();
+    std::optional<bool> blockedInside;
+    {
+        InspectingNewYearShell newYearShell([&] {
+            blockedInside = scheduler.IsBlocked();
+            scheduler.OnIdle();
+        });
+        DocNewYear(doc, nullptr, &io).CreateNewYear();
+    }
+    ASSERT_TRUE(blockedInside.has_value());
+    EXPECT_TRUE(*blockedInside);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(scheduler.IsDue());
+    EXPECT_TRUE(scheduler.OnIdle());
+}
+
+TEST_F(AutoSaveTest, AFailedCopyIsOnlyTracedAndKeepsTheDocumentModified)
+{
+    doc.SetModifiedFlag(true);
+    // A folder where the copy goes makes its rename fail.
+    std::filesystem::create_directories(scheduler.CopyPath());
+    scheduler.OnTimer();
+    EXPECT_FALSE(scheduler.OnIdle());
+    EXPECT_EQ(notices, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_FALSE(scheduler.IsDue()); // tried again at the next interval, not at every idle pass
+
+    std::filesystem::remove(scheduler.CopyPath());
+    scheduler.OnTimer();
+    EXPECT_TRUE(scheduler.OnIdle());
+}
+
+TEST_F(AutoSaveTest, CopiesOfTheDocumentGoWhenItBecomesAnotherOne)
+{
+    AutoSaveFiles otherRun(files.GetFolder());
+    ASSERT_TRUE(otherRun.Start());
+    WriteBytes(otherRun.CopyPathFor(dir / "school.tavo"), "another program's copy");
+
+    ASSERT_TRUE(doc.DoSave(dir / "school.tavo"));
+    doc.SetModifiedFlag(true);
+    scheduler.OnTimer();
+    ASSERT_TRUE(scheduler.OnIdle());
+    const std::string firstCopy = scheduler.CopyPath();
+
+    // Saved as another file: the copy of the first one goes at the next idle pass.
+    ASSERT_TRUE(doc.DoSave(dir / "other.tavo"));
+    EXPECT_TRUE(Exists(firstCopy));
+    EXPECT_FALSE(scheduler.OnIdle());
+    EXPECT_FALSE(Exists(firstCopy));
+    EXPECT_TRUE(Exists(otherRun.CopyPathFor(dir / "school.tavo")));
+
+    // An unsaved document's copy is named after its title, and goes when the title changes.
+    doc.ClearPathName();
+    doc.SetTitle("令和8年度 無題");
+    doc.SetModifiedFlag(true);
+    scheduler.OnTimer();
+    ASSERT_TRUE(scheduler.OnIdle());
+    EXPECT_EQ(scheduler.CopyPath(), files.GetFolder() + "/令和8年度 無題." + files.GetSessionId() + ".tavo");
+    const std::string titledCopy = scheduler.CopyPath();
+    doc.SetTitle("令和9年度 無題");
+    scheduler.OnIdle();
+    EXPECT_FALSE(Exists(titledCopy));
+}
