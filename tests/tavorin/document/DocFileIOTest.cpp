@@ -2,6 +2,7 @@
 
 #include "DocBackup.h"
 #include "DocFileFixture.h"
+#include "DocFileIOTestFixture.h"
 #include "DocFileTags.h"
 #include "DocFileTestSupport.h"
 #include "DocTestSupport.h"
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sys/stat.h>
 
 using namespace docfile;
@@ -46,31 +46,8 @@ std::string Bytes2Text(const Bytes& bytes)
     return std::string(bytes.begin(), bytes.end());
 }
 
-class DocFileIOTest : public ::testing::Test {
+class DocFileIOTest : public DocFileIOFixture {
 protected:
-    void SetUp() override
-    {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        if (old)
-            m_oldConfig = old;
-        m_hadConfig = old != nullptr;
-        ::setenv("XDG_CONFIG_HOME", (config / "").c_str(), 1);
-        SetActiveDoc(&doc);
-        doc.SetFileIO(&io);
-        SchoolSize size;
-        size.calendar = false;
-        BuildSchool(doc, size);
-    }
-    void TearDown() override
-    {
-        doc.SetFileIO(nullptr);
-        SetActiveDoc(nullptr);
-        if (m_hadConfig)
-            ::setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-    }
-
     // A document file at path holding the built school, written by another holder that is gone again.
     void WriteSchoolFile(const std::string& path)
     {
@@ -78,16 +55,6 @@ protected:
         ASSERT_TRUE(other.Write(doc, path));
         other.ReleaseLock();
     }
-
-    TempFolder config;
-    TempFolder dir;
-    RecordingDocShell shell;
-    DocFileIO io;
-    CTavorinDoc doc;
-
-private:
-    std::string m_oldConfig;
-    bool m_hadConfig = false;
 };
 
 TEST_F(DocFileIOTest, SaveThenOpenRoundTripsThroughTheDocumentUnderItsLock)

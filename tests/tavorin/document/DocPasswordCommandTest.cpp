@@ -1,14 +1,10 @@
-#include "DocFileIO.h"
-#include "DocFileTestSupport.h"
+#include "DocFileIOTestFixture.h"
 #include "DocFileVersions.h"
 #include "DocPasswordShell.h"
-#include "DocTestSupport.h"
 #include "IniFile.h"
-#include "RecordingDocShell.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -69,31 +65,8 @@ public:
     int editsShown = 0;
 };
 
-class DocPasswordCommandTest : public ::testing::Test {
+class DocPasswordCommandTest : public DocFileIOFixture {
 protected:
-    void SetUp() override
-    {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        m_hadConfig = old != nullptr;
-        if (old)
-            m_oldConfig = old;
-        ::setenv("XDG_CONFIG_HOME", (config / "").c_str(), 1);
-        SetActiveDoc(&doc);
-        doc.SetFileIO(&io);
-        SchoolSize size;
-        size.calendar = false;
-        BuildSchool(doc, size);
-    }
-    void TearDown() override
-    {
-        doc.SetFileIO(nullptr);
-        SetActiveDoc(nullptr);
-        if (m_hadConfig)
-            ::setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-    }
-
     // Sets a password through the command on a document that has none.
     void SetThroughCommand(const std::string& password, const std::string& hint)
     {
@@ -116,16 +89,7 @@ protected:
         return word;
     }
 
-    TempFolder config;
-    TempFolder dir;
-    RecordingDocShell shell;
     ScriptedPasswordShell passwords;
-    DocFileIO io;
-    CTavorinDoc doc;
-
-private:
-    std::string m_oldConfig;
-    bool m_hadConfig = false;
 };
 
 TEST_F(DocPasswordCommandTest, EndingsThatChangeNothing)
