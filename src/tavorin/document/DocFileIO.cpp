@@ -127,12 +127,10 @@ bool DocFileIO::ReadCopy(CTavorinDoc& doc, const std::string& path)
 
 bool DocFileIO::ReadFile(CTavorinDoc& doc, const std::string& path)
 {
-    const DocPassword password(m_installSettings ? PasswordWords::FromSettings(*m_installSettings)
-                                                 : PasswordWords::Defaults());
     std::vector<std::string> warnings;
     try {
         CArchive ar = CArchive::LoadFile(path);
-        DocSerialize serializer(doc, password, m_prompt);
+        DocSerialize serializer(doc, Password(), m_prompt);
         serializer.Serialize(ar);
         warnings = serializer.GetLoadWarnings();
     } catch (const ThrowException& e) {
@@ -190,11 +188,7 @@ void DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path)
     const bool wasModified = doc.IsModified();
     try {
         CArchive ar(CArchive::store);
-        {
-            const DocPassword password(m_installSettings ? PasswordWords::FromSettings(*m_installSettings)
-                                                         : PasswordWords::Defaults());
-            DocSerialize(doc, password).Serialize(ar);
-        }
+        DocSerialize(doc, Password()).Serialize(ar);
         // Only a document that could be written replaces anything, so a refused save makes no copy.
         DocBackup::BackUpBeforeSave(path, m_installSettings ? BackupLimits::FromSettings(*m_installSettings)
                                                             : BackupLimits(),
