@@ -1,0 +1,91 @@
+#include "TavorinApp.h"
+
+#include "AutoSaveDriver.h"
+#include "AutoSaveFiles.h"
+#include "AutoSaveRestore.h"
+#include "AutoSaveScheduler.h"
+#include "DocFileIO.h"
+#include "Log.h"
+#include "MainFrame.h"
+#include "PathUtils.h"
+#include "TavorinDoc.h"
+#include "WxDocShell.h"
+
+#include <filesystem>
+#include <system_error>
+
+CTavorinApp::CTavorinApp() = default;
+
+CTavorinApp::~CTavorinApp() = default;
+
+bool CTavorinApp::OnInit()
+{
+    if (!wxApp::OnInit())
+        return false;
+    SetAppDisplayName(wxString::FromUTF8(CMainFrame::kTitle));
+
+    const std::string settingPath = (GetSettingFolderPath() / "TavorinSetting.ini").lexically_normal().string();
+    if (m_settingIni.Load(settingPath)) {
+        Log log("CTavorinApp::OnInit", false, false);
+        log.Write(" Load %s ok ", settingPath.c_str());
+    }
+    // A folder that cannot be made goes unreported: what needs it later fails quietly.
+    if (const std::string userFolder = GetPerUserFolder(); !userFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(userFolder, ec);
+    }
+
+    m_shell = std::make_unique<WxDocShell>();
+    SetDocShell(m_shell.get());
+    m_fileIO = std::make_unique<DocFileIO>(&m_settingIni);
+    InstallPasswordPrompt();
+    m_doc = std::make_unique<CTavorinDoc>();
+    m_doc->SetFileIO(m_fileIO.get());
+
+    m_autoSaveFiles = std::make_unique<AutoSaveFiles>(AutoSaveFiles::DefaultFolder());
+    m_autoSaveFiles->Start();
+    m_autoSave = std::make_unique<AutoSaveScheduler>(*m_doc, *m_fileIO, *m_autoSaveFiles);
+
+    auto* frame = new CMainFrame;
+    frame->Bind(wxEVT_CLOSE_WINDOW, &CTavorinApp::OnMainFrameClose, this);
+    SetTopWindow(frame);
+    m_autoSaveDriver = std::make_unique<AutoSaveDriver>(*m_autoSave, *frame);
+    frame->Show();
+    // Once the window is up, so that the questions have it as their parent.
+    CallAfter([this] { AutoSaveRestore::Offer(*m_doc, *m_fileIO, *m_autoSaveFiles, *m_autoSave); });
+    return true;
+}
+
+void CTavorinApp::InstallPasswordPrompt()
+{
+    // THE place where the password dialog becomes the prompt for protected files:
+    //     m_fileIO->SetPasswordPrompt(<the dialog's prompt>);
+    // Until then no password is asked for.
+}
+
+void CTavorinApp::OnMainFrameClose(wxCloseEvent& event)
+{
+    // The autosave copy goes at exit, so unsaved work must be saved or given up now.
+    if (event.CanVeto() && m_doc && !m_doc->SaveModified()) {
+        event.Veto();
+        return;
+    }
+    event.Skip();
+}
+
+int CTavorinApp::OnExit()
+{
+    m_autoSaveDriver.reset();
+    if (m_doc)
+        m_doc->SetFileIO(nullptr);
+    if (m_fileIO)
+        m_fileIO->ReleaseLock();
+    if (m_autoSaveFiles)
+        m_autoSaveFiles->Finish();
+    m_autoSave.reset();
+    m_doc.reset();
+    m_fileIO.reset();
+    SetDocShell(nullptr);
+    m_shell.reset();
+    return wxApp::OnExit();
+}
