@@ -27,6 +27,9 @@ public:
     template <class OnBad>
     std::string Run(std::string_view input, OnBad onBad)
     {
+        // Most texts of a document file are empty (a lesson's comment): no call into iconv for them.
+        if (input.empty())
+            return {};
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         std::string out;
         char* in = const_cast<char*>(input.data());

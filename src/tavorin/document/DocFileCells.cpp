@@ -239,7 +239,7 @@ void SerializeTeacherHour::Serialize(SerializeArchive& ar)
             row.resize(colCount);
     if (!m_matrix)
         return;
-    m_matrix->Init(m_lists.hours, teachers, grid, std::make_shared<CellClass2>());
+    m_matrix->Init(m_lists.hours, teachers, std::move(grid), std::make_shared<CellClass2>());
 }
 
 void SerializeWorkArea::Serialize(SerializeArchive& ar)

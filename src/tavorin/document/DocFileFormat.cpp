@@ -278,7 +278,7 @@ void DocSerialize::LoadBody(SerializeArchive& ar)
     if (ar.version >= DocFileVersion::kWeekTimetableWorkArea)
         SerializeWorkArea(m_doc.GetWorkArea(1), lists).Serialize(ar);
 
-    m_doc.RebuildDerivedHeaders();
+    // The summaries are built once, by FinishLoading: nothing read before it counts with them.
     LoadDatesAndTerms(ar);
     m_doc.FinishLoading();
 }

@@ -7,7 +7,8 @@
 namespace {
 
 // One new sum cell per (row, column), referring to its row header in rowSlot and its column header in
-// the other of slots 0 and 1.
+// the other of slots 0 and 1. The cells of a row are clones of one cell bound to the row header: a
+// reference records its cell's name, and a pair's name is built anew each time it is read.
 template <class Cell>
 CellGrid MakeSumGrid(const HeaderCellListBase& rows, int rowKind, const HeaderCellListBase& cols, int colKind,
                      unsigned rowSlot = 0)
@@ -16,12 +17,13 @@ CellGrid MakeSumGrid(const HeaderCellListBase& rows, int rowKind, const HeaderCe
     CellGrid grid;
     grid.reserve(rows.GetCount());
     for (const CellPtr& row : rows.GetCells()) {
+        auto rowCell = std::make_shared<Cell>();
+        if (row)
+            rowCell->SetRefCell(rowSlot, row, rowKind);
         CellRow line;
         line.reserve(cols.GetCount());
         for (const CellPtr& col : cols.GetCells()) {
-            auto cell = std::make_shared<Cell>();
-            if (row)
-                cell->SetRefCell(rowSlot, row, rowKind);
+            CellPtr cell = rowCell->Clone();
             if (col)
                 cell->SetRefCell(colSlot, col, colKind);
             line.push_back(std::move(cell));

@@ -38,6 +38,8 @@ CellWeakRef::CellWeakRef(const CellPtr& cell) : m_cell(cell)
         return;
     m_kind = cell->GetCellType();
     m_name = cell->GetName();
+    if (m_kind != CellKind::Hour)
+        return;
     if (const auto* hour = dynamic_cast<const CellHour2*>(cell.get())) {
         m_periodDate = hour->GetDate().GetTime();
         m_period = hour->GetPeriod();

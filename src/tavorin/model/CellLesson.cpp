@@ -47,9 +47,16 @@ CellClass2::CellClass2() { SetRefSlotCount(3); }
 
 CellClass2::CellClass2(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject) : CellClass2()
 {
-    SetRefCell(SlotTeacher, teacher, CellKind::Teacher);
-    SetRefCell(SlotRoom, room, CellKind::Room);
-    SetRefCell(SlotSubject, subject, CellKind::Subject);
+    // What SetRefCell does to a new cell, with the name built once rather than after every slot: a file
+    // reader makes a lesson for every filled place of the year.
+    const auto bind = [this](unsigned slot, const CellPtr& cell, int kind) {
+        if (cell && cell->GetCellType() == kind)
+            AssignRefSlot(slot, cell);
+    };
+    bind(SlotTeacher, teacher, CellKind::Teacher);
+    bind(SlotRoom, room, CellKind::Room);
+    bind(SlotSubject, subject, CellKind::Subject);
+    UpdateName();
 }
 
 CellPtr CellClass2::CreateNew() const { return std::make_shared<CellClass2>(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 MatrixBase2::MatrixBase2(bool sharedCells) : m_sharedCells(sharedCells)
 {
@@ -280,13 +281,13 @@ CellPtr MatrixBase2::MakeTemplateCopy() const
     return m_template ? m_template->Clone() : nullptr;
 }
 
-bool MatrixBase2::Init(const HeaderCellListPtr& colList, const HeaderCellListPtr& rowList, const CellGrid& cells,
+bool MatrixBase2::Init(const HeaderCellListPtr& colList, const HeaderCellListPtr& rowList, CellGrid cells,
                        const CellPtr& cellTemplate)
 {
     DetachCells(true);
     m_rowList = rowList;
     m_colList = colList;
-    m_cells = cells;
+    m_cells = std::move(cells);
     m_template = cellTemplate;
     if (m_rowList)
         m_rowList->AddReceiver(this);

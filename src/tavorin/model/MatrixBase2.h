@@ -118,7 +118,8 @@ public:
                           std::vector<CPoint>& out, int firstCol, int endCol);
 
     // --- binding ---
-    bool Init(const HeaderCellListPtr& colList, const HeaderCellListPtr& rowList, const CellGrid& cells,
+    // Takes cells by value: a freshly built grid is moved in rather than copied.
+    bool Init(const HeaderCellListPtr& colList, const HeaderCellListPtr& rowList, CellGrid cells,
               const CellPtr& cellTemplate);
     void Reset();
 

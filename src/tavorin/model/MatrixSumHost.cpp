@@ -28,6 +28,8 @@ void AddLessons(MatrixBase2* matrix, TeacherSets& sets)
         return;
     const CellGrid& grid = matrix->GetCells();
     for (size_t t = 0; t < grid.size(); ++t) {
+        // A teacher's row repeats a few lessons all year; each subject and class is added once.
+        std::set<PairKey> added;
         for (const CellPtr& cell : grid[t]) {
             if (!cell || cell->GetCellType() != CellKind::Lesson)
                 continue;
@@ -35,9 +37,12 @@ void AddLessons(MatrixBase2* matrix, TeacherSets& sets)
             const CellSubject2* subject = lesson.GetSubject();
             if (!subject)
                 continue;
+            const CellRoom2* room = lesson.GetRoom();
+            if (!added.insert({subject, room}).second)
+                continue;
             const int teacher = static_cast<int>(t);
             sets[{subject, nullptr}].insert(teacher);
-            if (const CellRoom2* room = lesson.GetRoom())
+            if (room)
                 for (const CellRoom2* r : room->GetMemberRooms())
                     sets[{subject, r}].insert(teacher);
         }
