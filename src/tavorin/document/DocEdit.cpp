@@ -2,9 +2,9 @@
 
 #include "CellLesson.h"
 #include "CellMaster.h"
+#include "DocPlacementRules.h"
 #include "DocShell.h"
 #include "Log.h"
-#include "SettingInfo.h"
 #include "TavorinDoc.h"
 
 #include <algorithm>
@@ -173,9 +173,7 @@ bool DocEdit::Recalculate()
     const DateRange range = m_doc.GetTeacherScheduleDateRange();
     const int firstDay = plan->GetDayIdx(range.start.GetTime());
     const int lastDay = plan->GetDayIdx(range.end.GetTime());
-    const SettingInfo& settings = SettingInfo::Instance();
-    const bool guard = settings.GetBool(SettingInfo::BOOL_ENABLE_MOVE_LIMIT) &&
-                       settings.GetBool(SettingInfo::BOOL_LIMIT_DIFF_TEACHER_SCHEDULE);
+    const bool guard = DocRules::KeepsActualWhereItDiffers();
     const int periods = static_cast<int>(plan->GetHourNum());
     const int grades = static_cast<int>(m_doc.GetYearTypeListPtr()->GetCount());
     const int weekKinds = plan->GetWeekABNum();
