@@ -3,7 +3,6 @@
 #include "DocBackup.h"
 #include "DocTestSupport.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,32 +60,21 @@ TEST(AutoSaveFiles, LeftoversOfAKilledRunAreFoundAndClaimedOnce)
 {
     TempFolder dir;
     const std::string folder = dir / "AutoSave";
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    OtherProgram other([&](const auto& park) {
         AutoSaveFiles run(folder);
         const bool started = run.Start();
         if (started)
             WriteBytes(run.CopyPathFor("/d/school.tavo"), "unsaved work");
-        const char answer = started ? 'S' : 'F';
-        (void)!::write(ready[1], &answer, 1);
-        for (;;)
-            ::pause();
-    }
-    ::close(ready[1]);
-    char answer = 0;
-    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
-    ::close(ready[0]);
-    ASSERT_EQ(answer, 'S');
+        park(started ? 'S' : 'F');
+    });
+    ASSERT_EQ(other.Answer(), 'S');
+    const pid_t child = other.Pid();
 
     AutoSaveFiles me(folder);
     ASSERT_TRUE(me.Start());
     EXPECT_TRUE(me.FindLeftovers().empty()); // still running
 
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
+    other.Kill();
     std::vector<AutoSaveFiles::Leftover> found = me.FindLeftovers();
     ASSERT_EQ(found.size(), 1u);
     ASSERT_EQ(found[0].GetCopies().size(), 1u);
@@ -155,7 +143,7 @@ TEST(AutoSaveFiles, DefaultFolderIsInThePerUserFolder)
     const char* old = std::getenv("XDG_CONFIG_HOME");
     const std::string saved = old ? old : "";
     ::setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
-    EXPECT_EQ(AutoSaveFiles::DefaultFolder(), dir.Path() + "/ミルテラソフト/Tavorin/AutoSave");
+    EXPECT_EQ(AutoSaveFiles::DefaultFolder(), dir / "ミルテラソフト/Tavorin/AutoSave");
     if (old)
         ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else
