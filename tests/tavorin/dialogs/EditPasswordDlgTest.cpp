@@ -1,5 +1,4 @@
-#include "GuiHarness.h"
-
+#include "DialogTestFixture.h"
 #include "EditPasswordDlg.h"
 
 #include <wx/checkbox.h>
@@ -14,11 +13,8 @@ namespace {
 
 const char* const kAskNone = "パスワード無しで登録しますか？";
 
-class EditPasswordDlgTest : public ::testing::Test {
+class EditPasswordDlgTest : public DialogTest {
 protected:
-    void SetUp() override { DialogBaseCore::s_iniFolder = m_folder.Folder(); }
-    void TearDown() override { DialogBaseCore::s_iniFolder.clear(); }
-
     static wxTextCtrl* Password(wxWindow* d) { return Find<wxTextCtrl>(d, "IDC_EDIT_PASSWORD"); }
     static wxTextCtrl* Again(wxWindow* d) { return Find<wxTextCtrl>(d, "IDC_EDIT_PASSWORD_AGAIN"); }
     static wxTextCtrl* Hint(wxWindow* d) { return Find<wxTextCtrl>(d, "IDC_EDIT_HINT"); }
@@ -30,9 +26,6 @@ protected:
         edit->SelectAll();
         TypeText(edit, text);
     }
-
-private:
-    TempDir m_folder;
 };
 
 TEST_F(EditPasswordDlgTest, OkNeedsThePasswordTypedTheSameTwice)

@@ -1,5 +1,4 @@
-#include "GuiHarness.h"
-
+#include "DialogTestFixture.h"
 #include "DocFileIO.h"
 #include "EditPasswordDlg.h"
 #include "PasswordDialogs.h"
@@ -78,20 +77,19 @@ DialogScript::Action EditPassword(std::string password, std::string hint)
     };
 }
 
-class PasswordDialogsTest : public ::testing::Test {
+class PasswordDialogsTest : public DialogTest {
 protected:
     void SetUp() override
     {
-        DialogBaseCore::s_iniFolder = m_folder.Folder();
+        DialogTest::SetUp();
         SetActiveDoc(&doc);
     }
     void TearDown() override
     {
         SetActiveDoc(nullptr);
-        DialogBaseCore::s_iniFolder.clear();
+        DialogTest::TearDown();
     }
 
-    TempDir m_folder;
     CTavorinDoc doc;
 };
 

@@ -1,5 +1,4 @@
-#include "GuiHarness.h"
-
+#include "DialogTestFixture.h"
 #include "DocPassword.h"
 #include "PasswordDlg.h"
 
@@ -17,11 +16,8 @@ const char* const kWrong = "パスワードが違います。";
 const char* const kTooMany = "試行回数を超えました。";
 
 // A dialog over the plain digest of "合言葉", which checks without a slow key derivation.
-class PasswordDlgTest : public ::testing::Test {
+class PasswordDlgTest : public DialogTest {
 protected:
-    void SetUp() override { DialogBaseCore::s_iniFolder = m_folder.Folder(); }
-    void TearDown() override { DialogBaseCore::s_iniFolder.clear(); }
-
     static wxTextCtrl* Entry(wxWindow* dialog) { return Find<wxTextCtrl>(dialog, "IDC_EDIT_PASSWORD"); }
     static wxWindow* OkButton(wxWindow* dialog) { return dialog->FindWindow(wxID_OK); }
 
@@ -35,9 +31,6 @@ protected:
     const DocPassword m_password;
     const std::vector<std::uint8_t> m_digest = DocPassword::PlainDigest("合言葉");
     PasswordCheck m_check{m_password, m_password.Words().digestMethod, m_digest};
-
-private:
-    TempDir m_folder;
 };
 
 TEST_F(PasswordDlgTest, OkIsEnabledOnlyWhileTheEntryHoldsText)
