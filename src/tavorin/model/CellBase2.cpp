@@ -419,6 +419,17 @@ void CellBase2::AssignRefSlot(unsigned index, const CellPtr& cell)
         RefSlot(index) = CellWeakRef(cell);
 }
 
+void CellBase2::BindNewRefs(std::initializer_list<NewRef> refs)
+{
+    unsigned index = 0;
+    for (const NewRef& ref : refs) {
+        if (ref.cell && ref.cell->GetCellType() == ref.kind)
+            AssignRefSlot(index, ref.cell);
+        ++index;
+    }
+    UpdateName();
+}
+
 CellVector CellBase2::GetMemberCells() const { return LockCellWeakRefs(m_members); }
 
 bool CellBase2::SetMemberCells(const CellVector& cells)

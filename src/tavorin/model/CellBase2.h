@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -237,6 +238,13 @@ protected:
     void ClearRefSlot(unsigned index);
     // Binds a slot without the kind check and side effects of SetRefCell.
     void AssignRefSlot(unsigned index, const CellPtr& cell);
+    // What SetRefCell does to the slots of a new cell, slot 0 first, with the name built once at the end
+    // rather than after every slot: a file holds lessons and pairs by the ten thousand.
+    struct NewRef {
+        const CellPtr& cell;
+        int kind;
+    };
+    void BindNewRefs(std::initializer_list<NewRef> refs);
     // The name as stored, for UpdateName overrides that rebuild it.
     std::string& NameCache() const { return m_name; }
     // Record readers set these without touching the cell or telling its parent.

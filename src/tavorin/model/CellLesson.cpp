@@ -47,16 +47,7 @@ CellClass2::CellClass2() { SetRefSlotCount(3); }
 
 CellClass2::CellClass2(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject) : CellClass2()
 {
-    // What SetRefCell does to a new cell, with the name built once rather than after every slot: a file
-    // reader makes a lesson for every filled place of the year.
-    const auto bind = [this](unsigned slot, const CellPtr& cell, int kind) {
-        if (cell && cell->GetCellType() == kind)
-            AssignRefSlot(slot, cell);
-    };
-    bind(SlotTeacher, teacher, CellKind::Teacher);
-    bind(SlotRoom, room, CellKind::Room);
-    bind(SlotSubject, subject, CellKind::Subject);
-    UpdateName();
+    BindNewRefs({{teacher, CellKind::Teacher}, {room, CellKind::Room}, {subject, CellKind::Subject}});
 }
 
 CellPtr CellClass2::CreateNew() const { return std::make_shared<CellClass2>(); }
@@ -179,6 +170,12 @@ bool IsSameClassAndSubject(const CellBase2* a, const CellBase2* b)
 // CellSubjectRoom
 
 CellSubjectRoom::CellSubjectRoom() { SetRefSlotCount(3); }
+
+CellSubjectRoom::CellSubjectRoom(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject)
+    : CellSubjectRoom()
+{
+    BindNewRefs({{teacher, CellKind::Teacher}, {room, CellKind::Room}, {subject, CellKind::Subject}});
+}
 
 CellPtr CellSubjectRoom::CreateNew() const { return std::make_shared<CellSubjectRoom>(); }
 

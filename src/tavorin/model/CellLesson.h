@@ -53,6 +53,8 @@ bool IsSameClassAndSubject(const CellBase2* a, const CellBase2* b);
 class CellSubjectRoom : public CellBase2 {
 public:
     CellSubjectRoom();
+    // A pair bound to the triple; teacher and class may be empty.
+    CellSubjectRoom(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject);
 
     int GetCellType() const override { return CellKind::SubjectRoom; }
     CellPtr CreateNew() const override;

@@ -51,13 +51,7 @@ void AddLessons(MatrixBase2* matrix, TeacherSets& sets)
 
 CellPtr MakePair(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject)
 {
-    auto pair = std::make_shared<CellSubjectRoom>();
-    if (teacher)
-        pair->SetRefCell(0, teacher, CellKind::Teacher);
-    if (room)
-        pair->SetRefCell(1, room, CellKind::Room);
-    pair->SetRefCell(2, subject, CellKind::Subject);
-    return pair;
+    return std::make_shared<CellSubjectRoom>(teacher, room, subject);
 }
 
 } // namespace
