@@ -2,47 +2,28 @@
 
 #include "AutoSaveFiles.h"
 #include "AutoSaveScheduler.h"
-#include "DocFileIO.h"
-#include "DocFileTestSupport.h"
-#include "DocTestSupport.h"
+#include "DocFileIOTestFixture.h"
 #include "RecentFileList.h"
-#include "RecordingDocShell.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-// A built school in a document with its file layer, this run's autosave folder and scheduler; the
-// per-user folder is a fresh one. The notices shown are kept in order.
-class AutoSaveTest : public ::testing::Test {
+// The file layer's fixture with a recent-file list, this run's autosave folder and its scheduler.
+// The notices shown are kept in order; `modal` stands for a modal window being up.
+class AutoSaveTest : public DocFileIOFixture {
 protected:
     void SetUp() override
     {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        m_hadConfig = old != nullptr;
-        if (old)
-            m_oldConfig = old;
-        ::setenv("XDG_CONFIG_HOME", (config / "").c_str(), 1);
-        SetActiveDoc(&doc);
-        doc.SetFileIO(&io);
+        DocFileIOFixture::SetUp();
         doc.SetRecentFileList(&recent);
-        docfile::SchoolSize size;
-        size.calendar = false;
-        docfile::BuildSchool(doc, size);
         ASSERT_TRUE(files.Start());
         scheduler.SetNotice([this](bool shown) { notices.push_back(shown); });
         scheduler.SetModalCheck([this] { return modal; });
     }
     void TearDown() override
     {
-        doc.SetFileIO(nullptr);
-        SetActiveDoc(nullptr);
-        if (m_hadConfig)
-            ::setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
+        doc.SetRecentFileList(nullptr);
+        DocFileIOFixture::TearDown();
     }
 
     // What a save of the document would write now, without changing it.
@@ -65,18 +46,9 @@ protected:
         return std::string(bytes.begin(), bytes.end());
     }
 
-    TempFolder config;
-    TempFolder dir;
-    RecordingDocShell shell;
     RecentFileList recent;
-    DocFileIO io;
-    CTavorinDoc doc;
     AutoSaveFiles files{dir / "AutoSave"};
     AutoSaveScheduler scheduler{doc, io, files};
     std::vector<bool> notices;
     bool modal = false;
-
-private:
-    std::string m_oldConfig;
-    bool m_hadConfig = false;
 };
