@@ -12,7 +12,10 @@ public:
     ScratchFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "tavorin-test-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+        // Without its folder a test would write beside an empty path, at the root or wherever it runs.
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        m_path = pattern;
     }
     ~ScratchFolder()
     {
@@ -24,6 +27,7 @@ public:
 
     const std::filesystem::path& Path() const { return m_path; }
     std::string File(const std::string& name) const { return (m_path / name).string(); }
+    std::string operator/(const std::string& name) const { return File(name); }
 
     std::string Write(const std::string& name, const std::string& bytes) const
     {

@@ -87,7 +87,7 @@ TEST_F(DocFileIOTest, SaveThenOpenRoundTripsThroughTheDocumentUnderItsLock)
     EXPECT_TRUE(shell.messages.empty());
 
     // Opening the open file again reads it again and never lets go of its lock.
-    ASSERT_TRUE(doc2.OpenDocumentFile(dir.Path() + "/./school.tavo"));
+    ASSERT_TRUE(doc2.OpenDocumentFile(dir / "./school.tavo"));
     EXPECT_EQ(io2.GetLockedPath(), path);
     EXPECT_TRUE(LockedByAnyone(path));
     EXPECT_TRUE(shell.messages.empty());

@@ -76,7 +76,7 @@ TEST(DocLockFile, RelockingTheHeldDocumentKeepsTheLock)
     DocLockFile lock;
     ASSERT_EQ(lock.Lock(doc), DocLockFile::Result::Locked);
     // Same file under another spelling of its path.
-    EXPECT_EQ(lock.Lock(dir.Path() + "/./school.tavo"), DocLockFile::Result::Locked);
+    EXPECT_EQ(lock.Lock(dir / "./school.tavo"), DocLockFile::Result::Locked);
     EXPECT_TRUE(lock.IsHeld());
     EXPECT_EQ(DocLockFile().Lock(doc), DocLockFile::Result::HeldElsewhere);
 }

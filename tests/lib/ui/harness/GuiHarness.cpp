@@ -23,8 +23,6 @@
 #include <cstring>
 #include <iostream>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <thread>
 
 namespace gui_test {
@@ -273,27 +271,9 @@ int MessageBoxRecorder::Enter(wxDialog* dialog)
     return m_answer;
 }
 
-TempDir::TempDir()
-{
-    std::random_device random;
-    const auto base = std::filesystem::temp_directory_path();
-    do {
-        m_path = base / ("tavorin_ui_" + std::to_string(random()));
-    } while (!std::filesystem::create_directory(m_path));
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
 std::string ReadFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ScratchFolder::Read(path);
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& text)

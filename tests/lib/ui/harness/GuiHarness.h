@@ -8,6 +8,8 @@
 // Actions go to the widgets directly, never through the shared display's pointer or
 // keyboard, so test programs running side by side on one display cannot disturb each other.
 
+#include "../../utils/ScratchFolder.h"
+
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/xrc/xmlres.h>
@@ -94,19 +96,11 @@ private:
     std::vector<Box> m_boxes;
 };
 
-// A fresh folder, removed with everything in it at the end of the scope.
-class TempDir {
+// A scratch folder that also gives its path as the settings folders take it.
+class TempDir : public ScratchFolder {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return m_path; }
     // The path as text with a trailing separator.
-    std::string Folder() const { return m_path.string() + "/"; }
-
-private:
-    std::filesystem::path m_path;
+    std::string Folder() const { return Path().string() + "/"; }
 };
 
 std::string ReadFile(const std::filesystem::path& path);
