@@ -1,4 +1,5 @@
 #include "Archive.h"
+#include "ScratchFolder.h"
 #include "ThrowException.h"
 
 #include <gtest/gtest.h>
@@ -257,16 +258,8 @@ TEST(Archive, WrongDirectionIsRefused)
 
 class ArchiveFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("tavorin-archive-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-    std::filesystem::path m_folder;
+    ScratchFolder m_scratch;
+    const std::filesystem::path m_folder = m_scratch.Path();
 };
 
 TEST_F(ArchiveFileTest, SavesOverTheOldFileAndLoadsBack)

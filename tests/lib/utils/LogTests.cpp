@@ -1,5 +1,7 @@
 #include "Log.h"
 
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,10 +17,7 @@ namespace {
 
 std::string ReadFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ScratchFolder::Read(path);
 }
 
 std::vector<std::string> ReadLines(const fs::path& path)
@@ -36,10 +35,6 @@ class LogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = fs::temp_directory_path() / ("tavorin-log-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
         m_savedPath = Log::GetDefaultPath();
         Log::SetDefaultPath((m_folder / "trace.txt").string());
     }
@@ -48,11 +43,11 @@ protected:
         Log::SetTrace(false);
         Log::SetDefaultPath(m_savedPath);
         EXPECT_EQ(Log::GetDepth(), -1);
-        fs::remove_all(m_folder);
     }
     fs::path TracePath() const { return m_folder / "trace.txt"; }
 
-    fs::path m_folder;
+    ScratchFolder m_scratch;
+    const fs::path m_folder = m_scratch.Path();
     std::string m_savedPath;
 };
 

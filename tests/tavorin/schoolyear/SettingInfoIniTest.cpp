@@ -2,12 +2,12 @@
 #include "SettingInfo.h"
 #include "Wareki.h"
 
+#include "../../lib/utils/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -18,16 +18,10 @@ protected:
     void SetUp() override
     {
         m_oldPrevGengo = Wareki::UsePrevGengo;
-        m_dir = fs::temp_directory_path()
-                / ("schoolyear_settings_" + std::to_string(::getpid()) + "_"
-                   + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
     }
     void TearDown() override
     {
         Wareki::UsePrevGengo = m_oldPrevGengo;
-        fs::remove_all(m_dir);
     }
 
     std::string WriteIni(const std::string& text)
@@ -38,13 +32,11 @@ protected:
     }
     static std::string ReadFile(const std::string& path)
     {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        return ScratchFolder::Read(path);
     }
 
-    fs::path m_dir;
+    ScratchFolder m_scratch;
+    const fs::path m_dir = m_scratch.Path();
     bool m_oldPrevGengo = false;
 };
 
