@@ -63,21 +63,6 @@ protected:
         return pattern;
     }
 
-    static std::vector<std::string> RowTexts(const TeacherSchedule& p)
-    {
-        std::vector<std::string> out;
-        for (const TeacherSchedule::TeacherRow& row : p.GetTeacherRows()) {
-            std::string line;
-            for (const std::string& t : row.GetClassNames())
-                line += t + ",";
-            line += "|";
-            for (const std::string& t : row.GetSubjectNames())
-                line += t + ",";
-            out.push_back(line);
-        }
-        return out;
-    }
-
     const CellClass2* Lesson(const TeacherSchedule& p, const std::string& teacher, const std::string& hourType)
     {
         hold = p.GetCell(doc.Teacher(teacher).get(), hourType);

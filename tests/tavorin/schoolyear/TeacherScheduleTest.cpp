@@ -46,22 +46,6 @@ protected:
         };
     }
 
-    // Each teacher row as "class names | subject names".
-    std::vector<std::string> RowTexts(const TeacherSchedule& p) const
-    {
-        std::vector<std::string> out;
-        for (const TeacherSchedule::TeacherRow& row : p.GetTeacherRows()) {
-            std::string line;
-            for (const std::string& t : row.GetClassNames())
-                line += t + ",";
-            line += "|";
-            for (const std::string& t : row.GetSubjectNames())
-                line += t + ",";
-            out.push_back(line);
-        }
-        return out;
-    }
-
     const CellClass2* Lesson(const std::string& teacher, const std::string& hourType) const
     {
         cellHold = pattern->GetCell(doc.m_teachers->GetCellByName(teacher).get(), hourType);

@@ -6,6 +6,8 @@
 #include "WarningConditionTestDoc.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace wtest {
 
@@ -29,6 +31,22 @@ inline std::unique_ptr<TeacherSchedule> MakeTeacherSchedule(TestDoc& doc)
 {
     return std::make_unique<TeacherSchedule>(&doc, doc.m_teachers, doc.m_rooms, doc.m_subjects, doc.m_hours,
                                              doc.m_hourTypes, doc.m_grades);
+}
+
+// Each teacher row as "class names | subject names", each name followed by a comma.
+inline std::vector<std::string> RowTexts(const TeacherSchedule& pattern)
+{
+    std::vector<std::string> out;
+    for (const TeacherSchedule::TeacherRow& row : pattern.GetTeacherRows()) {
+        std::string line;
+        for (const std::string& t : row.GetClassNames())
+            line += t + ",";
+        line += "|";
+        for (const std::string& t : row.GetSubjectNames())
+            line += t + ",";
+        out.push_back(line);
+    }
+    return out;
 }
 
 } // namespace wtest
