@@ -219,6 +219,8 @@ void DocSerialize::SerializePatterns(SerializeArchive& ar)
 
 void DocSerialize::Load(CArchive& ar)
 {
+    // Every cell of the document is made anew within a moment: they share its start as their change time.
+    const CellBase2::CreationTimeScope creationTime;
     m_warnings.clear();
     std::uint32_t word = 0;
     ar >> word;

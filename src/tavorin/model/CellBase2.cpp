@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <optional>
 #include <set>
 
 namespace {
@@ -20,6 +21,14 @@ ChangeRegistry& Registry()
 {
     static ChangeRegistry* registry = new ChangeRegistry;
     return *registry;
+}
+
+// The time of the outermost creation-time scope of this thread; none outside every scope.
+thread_local std::optional<std::int64_t> t_creationTime;
+
+std::int64_t CreationTime()
+{
+    return t_creationTime ? *t_creationTime : CellBase2::ClockNowMs();
 }
 
 bool SameCells(const CellVector& a, const CellVector& b)
@@ -109,10 +118,10 @@ void CellHeaderWRef::SetName(const std::string& name)
 // ---------------------------------------------------------------------------------------------------
 // CellBase2: construction, copies, identity
 
-CellBase2::CellBase2() : m_changeTime(ClockNowMs()) {}
+CellBase2::CellBase2() : m_changeTime(CreationTime()) {}
 
 CellBase2::CellBase2(const std::string& name, ColorRef textColor)
-    : m_name(name), m_shortName(name), m_textColor(textColor), m_changeTime(ClockNowMs())
+    : m_name(name), m_shortName(name), m_textColor(textColor), m_changeTime(CreationTime())
 {
 }
 
@@ -500,6 +509,14 @@ void CellBase2::EnableCellChangeTracking(bool on)
 }
 
 bool CellBase2::IsCellChangeTrackingOn() { return Registry().on; }
+
+CellBase2::CreationTimeScope::CreationTimeScope() : m_outer(t_creationTime)
+{
+    if (!m_outer)
+        t_creationTime = ClockNowMs();
+}
+
+CellBase2::CreationTimeScope::~CreationTimeScope() { t_creationTime = m_outer; }
 
 void CellBase2::SetNamesRaw(const std::string& name, const std::string& shortName)
 {

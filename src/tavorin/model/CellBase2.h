@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,19 @@ public:
     static bool IsCellChangeTrackingOn();
     // Milliseconds of the steady clock that change times use.
     static std::int64_t ClockNowMs();
+    // While one lives on this thread, new cells take the time it was made as their change time rather
+    // than reading the clock each: a file read makes hundreds of thousands of cells within a moment,
+    // and the clock costs more than the rest of a summary cell's making. Scopes may nest.
+    class CreationTimeScope {
+    public:
+        CreationTimeScope();
+        ~CreationTimeScope();
+        CreationTimeScope(const CreationTimeScope&) = delete;
+        CreationTimeScope& operator=(const CreationTimeScope&) = delete;
+
+    private:
+        std::optional<std::int64_t> m_outer;
+    };
 
     // --- parent ---
     void SetParent(CellBase2ParentEventReceiver* parent) { m_parent = parent; }
