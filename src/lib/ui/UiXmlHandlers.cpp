@@ -4,6 +4,7 @@
 #include "MultiValueControls.h"
 #include "MultiValueEdit.h"
 
+#include <wx/dir.h>
 #include <wx/xrc/xmlres.h>
 
 namespace {
@@ -120,4 +121,24 @@ void RegisterUiXmlHandlers()
     resources->AddHandler(new CombBoxXmlHandler);
     resources->AddHandler(new EditXmlHandler);
     resources->AddHandler(new CheckListXmlHandler);
+}
+
+std::vector<std::string> LoadLayoutFolder(const std::filesystem::path& folder)
+{
+    static bool standardHandlers = false;
+    if (!standardHandlers) {
+        standardHandlers = true;
+        wxXmlResource::Get()->InitAllHandlers();
+    }
+    RegisterUiXmlHandlers();
+    std::vector<std::string> failed;
+    if (!std::filesystem::is_directory(folder))
+        return failed;
+    wxArrayString files;
+    wxDir::GetAllFiles(folder.string(), &files, "*.xrc", wxDIR_FILES);
+    for (const wxString& file : files) {
+        if (!wxXmlResource::Get()->Load(file))
+            failed.push_back(file.utf8_string());
+    }
+    return failed;
 }

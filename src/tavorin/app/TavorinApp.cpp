@@ -7,8 +7,10 @@
 #include "DocFileIO.h"
 #include "Log.h"
 #include "MainFrame.h"
+#include "PasswordDialogs.h"
 #include "PathUtils.h"
 #include "TavorinDoc.h"
+#include "UiXmlHandlers.h"
 #include "WxDocShell.h"
 
 #include <filesystem>
@@ -28,6 +30,11 @@ bool CTavorinApp::OnInit()
     if (m_settingIni.Load(settingPath)) {
         Log log("CTavorinApp::OnInit", false, false);
         log.Write(" Load %s ok ", settingPath.c_str());
+    }
+    // The layouts are installed beside the settings: "<program folder>/../xrc".
+    for (const std::string& file : LoadLayoutFolder(std::filesystem::path(GetModuleFolder()) / ".." / "xrc")) {
+        Log log("CTavorinApp::OnInit", false, false);
+        log.Write(" cannot load layout %s ", file.c_str());
     }
     // A folder that cannot be made goes unreported: what needs it later fails quietly.
     if (const std::string userFolder = GetPerUserFolder(); !userFolder.empty()) {
@@ -58,9 +65,9 @@ bool CTavorinApp::OnInit()
 
 void CTavorinApp::InstallPasswordPrompt()
 {
-    // THE place where the password dialog becomes the prompt for protected files:
-    //     m_fileIO->SetPasswordPrompt(<the dialog's prompt>);
-    // Until then no password is asked for.
+    // Without a parent the dialogs come up over the main window, which does not exist yet here.
+    m_fileIO->SetPasswordPrompt(MakePasswordDialogPrompt());
+    m_passwordShell = std::make_unique<PasswordDialogShell>();
 }
 
 void CTavorinApp::OnMainFrameClose(wxCloseEvent& event)
@@ -85,6 +92,7 @@ int CTavorinApp::OnExit()
     m_autoSave.reset();
     m_doc.reset();
     m_fileIO.reset();
+    m_passwordShell.reset();
     SetDocShell(nullptr);
     m_shell.reset();
     return wxApp::OnExit();

@@ -12,6 +12,7 @@ class AutoSaveScheduler;
 class CMainFrame;
 class CTavorinDoc;
 class DocFileIO;
+class PasswordDialogShell;
 class WxDocShell;
 class wxCloseEvent;
 
@@ -36,6 +37,7 @@ private:
     IniFile m_settingIni;
     std::unique_ptr<WxDocShell> m_shell;
     std::unique_ptr<DocFileIO> m_fileIO;
+    std::unique_ptr<PasswordDialogShell> m_passwordShell;
     std::unique_ptr<CTavorinDoc> m_doc;
     std::unique_ptr<AutoSaveFiles> m_autoSaveFiles;
     std::unique_ptr<AutoSaveScheduler> m_autoSave;

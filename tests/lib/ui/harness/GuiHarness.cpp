@@ -5,7 +5,6 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dir.h>
 #include <wx/evtloop.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -36,14 +35,8 @@ public:
 
 void LoadLayouts(const std::filesystem::path& folder)
 {
-    if (!std::filesystem::is_directory(folder))
-        return;
-    wxArrayString files;
-    wxDir::GetAllFiles(folder.string(), &files, "*.xrc", wxDIR_FILES);
-    for (const wxString& file : files) {
-        if (!wxXmlResource::Get()->Load(file))
-            ADD_FAILURE() << "cannot load layout " << file.utf8_string();
-    }
+    for (const std::string& file : LoadLayoutFolder(folder))
+        ADD_FAILURE() << "cannot load layout " << file;
 }
 
 // A failed wx assertion fails the test instead of opening a message box nobody answers.
@@ -99,8 +92,6 @@ int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>&
     wxSetAssertHandler(FailOnAssert);
     // Logged errors go to the test output, never into a message box nobody closes.
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxXmlResource::Get()->InitAllHandlers();
-    RegisterUiXmlHandlers();
     LoadLayouts(TAVORIN_XRC_DIR);
     for (const auto& folder : testLayoutFolders)
         LoadLayouts(folder);
