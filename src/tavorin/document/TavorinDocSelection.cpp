@@ -1,6 +1,7 @@
 #include "TavorinDoc.h"
 
 #include "DocCandidateSwap.h"
+#include "DocPlacementRules.h"
 #include "YearScheduleFiledType.h"
 
 #include <algorithm>
@@ -196,19 +197,6 @@ CellVector CTavorinDoc::CellsOfHeaderCell(const CellBase2* cell, const CPoint& p
 // Selection commands. Until the edit transaction takes them over, each gathers its commands in one
 // list and commits it as one undo step.
 
-namespace {
-
-bool SameLesson(const CellBase2* a, const CellBase2* b)
-{
-    const bool aEmpty = !a || a->IsEmpty();
-    const bool bEmpty = !b || b->IsEmpty();
-    if (aEmpty || bEmpty)
-        return aEmpty == bEmpty;
-    return a->GetCellType() == b->GetCellType() && a->IsSameName(*b);
-}
-
-} // namespace
-
 bool CTavorinDoc::RevertToPlan()
 {
     if (m_selection.empty())
@@ -220,7 +208,7 @@ bool CTavorinDoc::RevertToPlan()
         if (!m_matrixTeacherHour->IsValidPos(pos) || !m_matrixTeacherHourPlan->IsValidPos(pos))
             return;
         const CellPtr plan = m_matrixTeacherHourPlan->GetCellPtr(pos);
-        if (SameLesson(m_matrixTeacherHour->GetCell(pos), plan.get()))
+        if (DocRules::SameOrBothBlank(m_matrixTeacherHour->GetCell(pos), plan.get()))
             return;
         commands->Add(m_matrixTeacherHour->SetCell(pos, plan ? plan : m_matrixTeacherHour->GetTemplate()));
     };
