@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace css = com::sun::star;
@@ -55,6 +56,9 @@ css::uno::Reference<css::uno::XComponentContext> LocalContext()
 {
     static css::uno::Reference<css::uno::XComponentContext>* context = nullptr;
     if (context == nullptr) {
+        // A write to the connection of an office that was killed must fail the call, not end
+        // the program.
+        signal(SIGPIPE, SIG_IGN);
         // The local UNO runtime must read the same type and service registries as the office.
         setenv("URE_BOOTSTRAP", kFundamentalRc, 1);
         try {
@@ -121,6 +125,23 @@ void RemoveStaleProfiles()
         if (kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH)
             std::filesystem::remove_all(entry.path(), ec);
     }
+}
+
+// Whether the process has ended although it cannot be reaped yet: a killed process's main
+// thread is a zombie while the kernel still tears down its other threads, and its connection
+// is already gone.
+bool HasEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    // The name in parentheses may hold blanks and parentheses itself; the state follows it.
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos || nameEnd + 2 >= line.size())
+        return false;
+    const char state = line[nameEnd + 2];
+    return state == 'Z' || state == 'X';
 }
 
 } // namespace
@@ -222,6 +243,7 @@ pid_t OfficeProcess::SpawnChild(const std::string& profileUrl, const std::string
         return pid;
     // Child: only async-signal-safe calls until exec.
     setpgid(0, 0);
+    signal(SIGPIPE, SIG_DFL);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent)
         _exit(127);
@@ -241,9 +263,13 @@ bool OfficeProcess::ChildAliveLocked()
     if (m_pid <= 0 || m_exited)
         return false;
     int status = 0;
-    const pid_t r = waitpid(m_pid, &status, WNOHANG);
-    if (r == 0)
-        return true;
+    pid_t r = waitpid(m_pid, &status, WNOHANG);
+    if (r == 0) {
+        if (!HasEnded(m_pid))
+            return true;
+        // Only the teardown is left, and waiting for it keeps the id from being reused unseen.
+        r = waitpid(m_pid, &status, 0);
+    }
     m_exited = true;
     if (r == m_pid)
         m_exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
