@@ -19,6 +19,7 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <fstream>
@@ -84,14 +85,17 @@ int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>&
 
     // The native dialogs keep their settings in memory, not in the user's configuration.
     setenv("GSETTINGS_BACKEND", "memory", 0);
+    // Logged errors go to the test output, never into a message box nobody closes; from the
+    // start, so that the reason a start fails is shown too.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::cerr << "cannot start the application: is there a display?\n";
+        const char* display = std::getenv("DISPLAY");
+        std::cerr << "cannot start the application on display \"" << (display ? display : "")
+                  << "\"\n";
         return 1;
     }
     wxSetAssertHandler(FailOnAssert);
-    // Logged errors go to the test output, never into a message box nobody closes.
-    delete wxLog::SetActiveTarget(new wxLogStderr);
     LoadLayouts(TAVORIN_XRC_DIR);
     for (const auto& folder : testLayoutFolders)
         LoadLayouts(folder);
