@@ -1,5 +1,6 @@
 #include "DocOperations.h"
 
+#include "DocDragPlan.h"
 #include "DocEdit.h"
 #include "DocShell.h"
 #include "SettingInfo.h"
@@ -40,27 +41,11 @@ bool DocOperations::MoveCellsInMatrix(const CPoint& grabbed, const std::vector<C
         target.y = grabbed.y;
     if (target == grabbed)
         return false;
-    auto holdsCell = [&](const CPoint& p) { return main->IsValidPos(p) && main->GetCell(p) != nullptr; };
-    std::vector<CPoint> sources;
-    if (holdsCell(grabbed))
-        sources.push_back(grabbed);
-    for (const CPoint& p : dragged)
-        if (p != grabbed && std::find(sources.begin(), sources.end(), p) == sources.end() && holdsCell(p))
-            sources.push_back(p);
-    const CPoint offset(target.x - grabbed.x, target.y - grabbed.y);
-    std::vector<SelCellInfo> selection;
-    for (const CPoint& s : sources)
-        if (s != grabbed)
-            selection.emplace_back(main, CPoint(s.x + offset.x, s.y + offset.y), SELKIND_CELL);
+    const DocDragPlan plan = DocDragPlan::Make(main, grabbed, dragged, target);
     DocEdit edit(m_doc);
-    if (!sources.empty()) {
-        const CPoint shift(target.x - sources.front().x, target.y - sources.front().y);
-        std::vector<CPoint> targets;
-        for (const CPoint& s : sources)
-            targets.emplace_back(s.x + shift.x, s.y + shift.y);
-        edit.MoveCells(sources, targets);
-    }
-    return edit.Commit(selection);
+    if (!plan.sources.empty())
+        edit.MoveCells(plan.sources, plan.targets);
+    return edit.Commit(plan.selection);
 }
 
 bool DocOperations::CopyTeacherSchedule(int source, int target, bool keep)

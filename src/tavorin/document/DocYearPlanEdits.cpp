@@ -2,11 +2,11 @@
 
 #include "CellField.h"
 #include "CellPeriod.h"
+#include "DocDragPlan.h"
 #include "DocEdit.h"
 #include "TavorinDoc.h"
 #include "YearSchedule.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -22,24 +22,11 @@ bool DocOperations::MoveCellsInYearSchedule(const CPoint& grabbed, const std::ve
     MatrixBase2* matrix = m_doc.GetMatrixYearSchedule().get();
     if (!matrix)
         return false;
-    auto holdsCell = [&](const CPoint& p) { return matrix->IsValidPos(p) && matrix->GetCell(p) != nullptr; };
-    std::vector<CPoint> sources;
-    if (holdsCell(grabbed))
-        sources.push_back(grabbed);
-    for (const CPoint& p : dragged)
-        if (p != grabbed && std::find(sources.begin(), sources.end(), p) == sources.end() && holdsCell(p))
-            sources.push_back(p);
-    std::vector<SelCellInfo> selection;
-    for (const CPoint& s : sources)
-        if (s != grabbed)
-            selection.emplace_back(matrix, CPoint(s.x + drop.x - grabbed.x, s.y + drop.y - grabbed.y), SELKIND_CELL);
+    const DocDragPlan plan = DocDragPlan::Make(matrix, grabbed, dragged, drop);
     DocEdit edit(m_doc);
-    if (!sources.empty()) {
-        const CPoint shift(drop.x - sources.front().x, drop.y - sources.front().y);
-        for (const CPoint& s : sources)
-            edit.CopyYearScheduleCell(s, CPoint(s.x + shift.x, s.y + shift.y));
-    }
-    return edit.Commit(selection);
+    for (std::size_t i = 0; i < plan.sources.size(); ++i)
+        edit.CopyYearScheduleCell(plan.sources[i], plan.targets[i]);
+    return edit.Commit(plan.selection);
 }
 
 bool DocOperations::SetSelectedFldText(const std::string& text)
