@@ -1,6 +1,7 @@
 // Damaged and hostile files: every one either opens or fails with the program's or the archive's
 // error, never anything else (a crash, a sanitizer report, an allocation a size in the file asked for).
 
+#include "ActiveDocumentScope.h"
 #include "DocFileFixture.h"
 
 #include "DocFileVersions.h"
@@ -32,17 +33,6 @@ std::string LoadProblem(CTavorinDoc& doc, const Bytes& bytes)
 
 class DocFileDamage : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetActiveDoc(&doc);
-        SetLastYearRoom2DefaultFlag(false);
-    }
-    void TearDown() override
-    {
-        SetLastYearRoom2DefaultFlag(false);
-        SetActiveDoc(nullptr);
-    }
-
     // A few kilobytes holding every kind of block: lists, combined classes, patterns with lessons,
     // both holding places, terms, conditions, corrections, the custom count subjects, an unknown tag.
     Bytes SmallFile(bool password = false)
@@ -55,6 +45,7 @@ protected:
     }
 
     CTavorinDoc doc;
+    ActiveDocumentScope active{doc};
 };
 
 TEST_F(DocFileDamage, ANewDocumentsFirstAndLastBytes)

@@ -1,3 +1,4 @@
+#include "ActiveDocumentScope.h"
 #include "DocFileTestSupport.h"
 
 #include "DocFileVersions.h"
@@ -13,18 +14,8 @@ namespace {
 
 class DocFileRoundTrip : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetActiveDoc(&doc);
-        SetLastYearRoom2DefaultFlag(false);
-    }
-    void TearDown() override
-    {
-        SetLastYearRoom2DefaultFlag(false);
-        SetActiveDoc(nullptr);
-    }
-
     CTavorinDoc doc;
+    ActiveDocumentScope active{doc};
 };
 
 std::uint32_t WordOf(const Bytes& bytes)

@@ -1,6 +1,7 @@
 // The tagged sections: unknown tags kept and written back, what cannot be a tag, and the sections
 // whose payload this routine reads itself.
 
+#include "ActiveDocumentScope.h"
 #include "DocFileFixture.h"
 
 #include "DocFileTags.h"
@@ -32,8 +33,6 @@ class DocFileSections : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetActiveDoc(&doc);
-        SetLastYearRoom2DefaultFlag(false);
         BuildSchool(doc, SchoolSize{.grades = 1, .roomsPerGrade = 2, .subjects = 3, .teachers = 2, .lessonStride = 50});
         doc.GetUnclaimedTags().clear();
         const Bytes file = SaveDocument(doc);
@@ -45,11 +44,6 @@ protected:
         tags.assign(file.begin() + static_cast<std::ptrdiff_t>(sections), file.end());
         customCount = Find(tags, TagBytes(kCustomCountTag));
         ASSERT_LT(customCount, tags.size());
-    }
-    void TearDown() override
-    {
-        SetLastYearRoom2DefaultFlag(false);
-        SetActiveDoc(nullptr);
     }
 
     // The body, the writer's sections up to the custom count subjects, then the given bytes.
@@ -76,6 +70,7 @@ protected:
     }
 
     CTavorinDoc doc;
+    ActiveDocumentScope active{doc};
     Bytes body;
     Bytes tags;
     size_t customCount = 0;

@@ -2,6 +2,7 @@
 // present exactly from its version on. The records of lists, the year plan and the timetable
 // patterns come from their own classes in that version's form.
 
+#include "ActiveDocumentScope.h"
 #include "DocFileFixture.h"
 
 #include "DocDateRange.h"
@@ -23,15 +24,8 @@ class DocFileVersions : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetActiveDoc(&doc);
-        SetLastYearRoom2DefaultFlag(false);
         BuildSchool(doc, SchoolSize{.grades = 1, .roomsPerGrade = 1, .subjects = 2, .teachers = 2, .lessonStride = 1000000});
         periodCount = doc.GetHourList()->GetCount();
-    }
-    void TearDown() override
-    {
-        SetLastYearRoom2DefaultFlag(false);
-        SetActiveDoc(nullptr);
     }
 
     Bytes Record(std::uint32_t version, SerializeBase& object)
@@ -136,6 +130,7 @@ protected:
     }
 
     CTavorinDoc doc;
+    ActiveDocumentScope active{doc};
     std::uint32_t periodCount = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "DocNewYear.h"
 
+#include "ActiveDocumentScope.h"
 #include "DocNewYearTestSupport.h"
 #include "DocSchoolBuilder.h"
 #include "DocTestSupport.h"
@@ -62,14 +63,7 @@ protected:
     void SetUp() override
     {
         ::setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
-        SetActiveDoc(&doc);
         doc.SetFileIO(&io);
-        SetLastYearRoom2DefaultFlag(false);
-    }
-    void TearDown() override
-    {
-        SetLastYearRoom2DefaultFlag(false);
-        SetActiveDoc(nullptr);
     }
 
     bool Run(const IniFile* settings = nullptr) { return DocNewYear(doc, settings, &io).CreateNewYear(); }
@@ -105,6 +99,7 @@ protected:
     TempFolder folder;
     LockingFileIO io; // outlives the document, which lets go of its lock when it goes
     CTavorinDoc doc;
+    ActiveDocumentScope active{doc};
     RecordingDocShell docShell;
     ScriptedNewYearShell shell{&docShell.log};
 };

@@ -1,5 +1,6 @@
 #include "TavorinDoc.h"
 
+#include "ActiveDocumentScope.h"
 #include "Archive.h"
 #include "CellSum.h"
 #include "MatrixKinds.h"
@@ -21,17 +22,6 @@ public:
 // A real document, active for the test, with helpers that add master cells the way the editor does.
 class DocFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetActiveDoc(&doc);
-        SetLastYearRoom2DefaultFlag(false);
-    }
-    void TearDown() override
-    {
-        SetLastYearRoom2DefaultFlag(false);
-        SetActiveDoc(nullptr);
-    }
-
     template <class T>
     std::shared_ptr<T> Add(const std::string& name)
     {
@@ -78,6 +68,7 @@ protected:
     }
 
     CTavorinDoc doc;
+    ActiveDocumentScope active{doc};
 };
 
 TEST(TavorinDocActive, FirstDocumentBecomesActiveAndLeavesWhenDestroyed)
