@@ -11,8 +11,6 @@
 namespace {
 
 constexpr std::int32_t kOldFileEditLock = CTavorinDoc::kEditLocked;
-// A term record: its number and two stored dates of 12 bytes.
-constexpr std::size_t kTermRecordBytes = 4 + 12 + 12;
 
 // A time value no day can have is damage; Date raises it (DateException), and the reader passes it
 // on as the archive's error.
@@ -312,11 +310,7 @@ void DocSerialize::LoadDatesAndTerms(SerializeArchive& ar)
 
     if (ar.version >= DocFileVersion::kTerms) {
         const std::int32_t termCount = ar.ReadInt32();
-        const std::uint32_t n = ar.ReadUInt32();
-        ar.CheckCount(n, kTermRecordBytes);
-        std::vector<TermInfo> terms(n);
-        for (TermInfo& term : terms)
-            term.Serialize(ar);
+        std::vector<TermInfo> terms = ReadTermList(ar);
         const int startYear = m_doc.GetYearSchedule()->GetStartDate().GetYear();
         for (TermInfo& term : terms) {
             term.SetStart(MoveTermStartIntoYear(CheckedDate(term.GetStart()), startYear));

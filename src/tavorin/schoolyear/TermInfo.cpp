@@ -48,3 +48,15 @@ int ShiftTermListToYear(int year, std::vector<TermInfo>& terms)
     }
     return static_cast<int>(terms.size());
 }
+
+std::vector<TermInfo> ReadTermList(SerializeArchive& ar)
+{
+    // Its number and two stored dates of 12 bytes.
+    constexpr std::size_t kTermRecordBytes = 4 + 12 + 12;
+    const std::uint32_t n = ar.ReadUInt32();
+    ar.CheckCount(n, kTermRecordBytes);
+    std::vector<TermInfo> terms(n);
+    for (TermInfo& term : terms)
+        term.Serialize(ar);
+    return terms;
+}

@@ -29,6 +29,10 @@ private:
     Date m_end;
 };
 
+// A list of terms as the document file holds it: the number of entries, then each term. A number
+// the bytes left cannot hold is the archive's read error, raised before anything is allocated.
+std::vector<TermInfo> ReadTermList(SerializeArchive& ar);
+
 // The default terms of school year Y for 1, 2 or 3 terms; empty for any other count.
 std::vector<TermInfo> MakeDefaultTermList(int year, int termCount);
 

@@ -21,8 +21,6 @@ const char* const kTagStdNameFld = "YearScheduleStdNameFld";
 constexpr unsigned kCustomCount = YearScheduleFiledType::FLD_HOUR - YearScheduleFiledType::FLD_MONTH_REPORT_COMMENT;
 constexpr unsigned kStoredTexts = YearScheduleFiledType::FLD_MONTH_REPORT_COMMENT; // texts 0 to 9
 constexpr std::size_t kMaxTextsPerDay = 255;                                       // one count byte
-// A term record: its number and two stored dates.
-constexpr std::size_t kTermRecordBytes = 4 + 12 + 12;
 constexpr std::uint16_t kNoColumn = 65535;
 
 int WeekKindCount(std::uint32_t version, std::int32_t stored, int current)
@@ -76,11 +74,7 @@ void YearSchedule::Serialize(SerializeArchive& ar)
         m_weekABNum = WeekKindCount(ar.version, ar.ReadInt32(), m_weekABNum);
     if (ar.version == 17) {
         const std::int32_t termCount = ar.ReadInt32();
-        const std::uint32_t n = ar.ReadUInt32();
-        ar.CheckCount(n, kTermRecordBytes);
-        std::vector<TermInfo> terms(n);
-        for (TermInfo& term : terms)
-            term.Serialize(ar);
+        std::vector<TermInfo> terms = ReadTermList(ar);
         if (!m_detached)
             if (YearScheduleHost* host = GetYearScheduleHost())
                 host->SetTerms(termCount, terms);
