@@ -92,10 +92,8 @@ void CTavorinDoc::RebuildDerivedHeaders()
         std::make_shared<CellSumTeacherSubject>());
     BuildSubjectRoomList();
     BuildWeekList();
-    m_sumSubjectRoomWeek->Init(m_weekList, m_subjectRoomList,
-                               MakeSumGrid<CellSumSubjectRoomWeek>(*m_subjectRoomList, CellKind::SubjectRoom,
-                                                                   *m_weekList, CellKind::Week),
-                               std::make_shared<CellSumSubjectRoomWeek>());
+    // Its places are made when it is first read.
+    m_sumSubjectRoomWeek->Init(m_weekList, m_subjectRoomList, CellGrid(), std::make_shared<CellSumSubjectRoomWeek>());
     // Its cells name their grade first.
     m_sumYearSchedule->Init(m_yearTypeList, m_hourTypeList,
                             MakeSumGrid<CellYearScheduleSum>(*m_hourTypeList, CellKind::HourType, *m_yearTypeList,

@@ -301,7 +301,7 @@ bool MatrixBase2::Init(const HeaderCellListPtr& colList, const HeaderCellListPtr
     for (CellRow& row : m_cells) {
         if (row.size() < colCount)
             row.resize(colCount);
-        if (m_template)
+        if (m_template && !MakesPlacesOnRead())
             for (CellPtr& cell : row)
                 if (!cell)
                     cell = m_template->Clone();

@@ -101,6 +101,8 @@ public:
     const CellPtr& GetCellPtr(const CPoint& pos);
     CellBase2* GetCell(const CPoint& pos);
     const HeaderCellListPtr& GetRowHeaderList();
+    // The row list as bound, without running a pending recount: for listening to it.
+    const HeaderCellListPtr& GetBoundRowList() const { return m_rowList; }
     const HeaderCellListPtr& GetColHeaderList();
     unsigned GetRowCount();
     unsigned GetColCount();
@@ -168,6 +170,9 @@ protected:
     HeaderCellListPtr& MutableRowList() { return m_rowList; }
     HeaderCellListPtr& MutableColList() { return m_colList; }
     CellPtr MakeTemplateCopy() const;
+    // A matrix of many derived places may have Init leave the places it was not given empty, and make
+    // them itself before they are first read: a summary nobody opens then costs no cell per place.
+    virtual bool MakesPlacesOnRead() const { return false; }
     void SendChanged();
     void SendSizeChanged();
     void SendCellChanged(const CPoint& pos, CellBase2* oldCell, CellBase2* newCell);

@@ -109,31 +109,48 @@ bool MatrixSumBase::IsListeningTo(const HeaderCellListBase* list) const
 bool MatrixSumBase::FitGridRows(unsigned rowSlot, int rowKind, unsigned colSlot, int colKind)
 {
     const HeaderCellListPtr& rows = MutableRowList();
-    const HeaderCellListPtr& cols = MutableColList();
-    if (!rows || !cols || !GetTemplate())
+    if (!rows || !MutableColList() || !GetTemplate())
         return false;
     CellGrid& grid = MutableCells();
     const size_t rowCount = rows->GetCount();
-    const size_t colCount = cols->GetCount();
     while (grid.size() > rowCount) {
         for (const CellPtr& cell : grid.back())
             DetachCell(cell.get());
         grid.pop_back();
     }
+    grid.resize(rowCount);
+    return FillEmptyPlaces(rowSlot, rowKind, colSlot, colKind);
+}
+
+bool MatrixSumBase::FillEmptyPlaces(unsigned rowSlot, int rowKind, unsigned colSlot, int colKind)
+{
+    const HeaderCellListPtr& rows = MutableRowList();
+    const HeaderCellListPtr& cols = MutableColList();
+    if (!rows || !cols || !GetTemplate())
+        return false;
+    CellGrid& grid = MutableCells();
     const CellVector& rowCells = rows->GetCells();
     const CellVector& colCells = cols->GetCells();
-    for (size_t y = grid.size(); y < rowCount; ++y) {
-        CellRow row(colCount);
-        for (size_t x = 0; x < colCount; ++x) {
-            row[x] = MakeTemplateCopy();
-            if (rowCells[y])
-                row[x]->SetRefCell(rowSlot, rowCells[y], rowKind);
+    for (size_t y = 0; y < grid.size() && y < rowCells.size(); ++y) {
+        CellRow& row = grid[y];
+        if (row.size() < colCells.size())
+            row.resize(colCells.size());
+        // The places of a row are clones of one cell already bound to the row header.
+        CellPtr rowCell;
+        for (size_t x = 0; x < colCells.size(); ++x) {
+            if (row[x])
+                continue;
+            if (!rowCell) {
+                rowCell = MakeTemplateCopy();
+                if (rowCells[y])
+                    rowCell->SetRefCell(rowSlot, rowCells[y], rowKind);
+            }
+            row[x] = rowCell->Clone();
             if (colCells[x])
                 row[x]->SetRefCell(colSlot, colCells[x], colKind);
             if (!IsSharedCells())
                 AttachCell(row[x].get());
         }
-        grid.push_back(std::move(row));
     }
     return true;
 }

@@ -55,4 +55,7 @@ protected:
     // Gives the grid exactly one row per cell of the row list and makes every new place a copy of the
     // template bound to its row and column header cells. False without lists or template.
     bool FitGridRows(unsigned rowSlot, int rowKind, unsigned colSlot, int colKind);
+    // Makes every empty place of the grid's rows a copy of the template bound to its row and column
+    // header cells, leaving the number of rows alone. False without lists or template.
+    bool FillEmptyPlaces(unsigned rowSlot, int rowKind, unsigned colSlot, int colKind);
 };

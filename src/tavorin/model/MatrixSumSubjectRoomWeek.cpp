@@ -383,6 +383,7 @@ void MatrixSumSubjectRoomWeek::DropCells()
 void MatrixSumSubjectRoomWeek::OnInit()
 {
     DropCells();
+    m_placesPending = true;
 }
 
 void MatrixSumSubjectRoomWeek::OnInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers)
@@ -791,6 +792,8 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
 
 bool MatrixSumSubjectRoomWeek::onUpdate()
 {
+    if (m_placesPending && FillEmptyPlaces(0, CellKind::SubjectRoom, 1, CellKind::Week))
+        m_placesPending = false;
     const HeaderCellListPtr& rows = MutableRowList();
     if ((rows ? rows->GetCount() : 0u) != MutableCells().size()) {
         if (MatrixSumHost* host = GetMatrixSumHost())

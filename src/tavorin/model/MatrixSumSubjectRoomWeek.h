@@ -51,6 +51,8 @@ public:
     int GetMatrixType() const override { return MatrixKind::SumSubjectRoomWeek; }
     bool onUpdate() override;
     void OnInit() override;
+    // A pair by week for a whole year is about a million places: they are made when first read.
+    bool MakesPlacesOnRead() const override { return true; }
     void OnCellReplaced(const CPoint& pos, CellBase2* oldCopy, CellBase2* newCell) override;
     void CopyParamsTo(const std::shared_ptr<MatrixBase2>& other) override;
 
@@ -177,4 +179,6 @@ private:
     size_t m_cellsRows = 0;
     size_t m_cellsCols = 0;
     bool m_cellsValid = false;
+    // Init left the places empty; the next update makes them.
+    bool m_placesPending = false;
 };

@@ -82,7 +82,7 @@ void MatrixSumTeacherSubject::SetWeekSum(MatrixSumSubjectRoomWeek* weekSum)
     if (!m_weekSum)
         return;
     m_weekSum->AddReceiver(this);
-    m_weekSumRows = m_weekSum->GetRowHeaderList().get();
+    m_weekSumRows = m_weekSum->GetBoundRowList().get();
     if (m_weekSumRows)
         m_weekSumRows->AddReceiver(this);
 }
@@ -258,7 +258,7 @@ void MatrixSumTeacherSubject::OnSet(HeaderCellListBase* list, int /*index*/, Cel
         SendChanged();
         return;
     }
-    if (MatrixSumSubjectRoomWeek* weekSum = WeekSum(); weekSum && weekSum->GetRowHeaderList())
+    if (MatrixSumSubjectRoomWeek* weekSum = WeekSum(); weekSum && weekSum->GetBoundRowList())
         MarkAll();
 }
 

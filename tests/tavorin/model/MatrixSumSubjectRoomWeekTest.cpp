@@ -233,3 +233,56 @@ TEST(WeekSum, AChangedMasterListRebuildsThePairs)
     s.Put(*s.actual, s.Col(0, 1), now, s.c11, s.taiiku);
     EXPECT_EQ(WeekCount(s, s.taiiku, s.c11, now, 0), 1);
 }
+
+TEST(WeekSum, PlacesMadeOnFirstReadFollowListChangesMadeBeforeIt)
+{
+    SmallSchool s;
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    // Nothing has read the summary yet: A takes on 体育, so the pairs are rebuilt first.
+    auto teacher = s.tA->Clone();
+    static_cast<CellTeacher2&>(*teacher).AddSubject(s.taiiku);
+    ASSERT_TRUE(s.teachers->SetCell(0, teacher));
+    const CellPtr now = s.teachers->GetCells()[0];
+    s.Put(*s.actual, s.Col(1, 1), now, s.c11, s.taiiku);
+
+    const CellVector& rows = s.weekSum->GetRowHeaderList()->GetCells();
+    const CellVector& cols = s.weekSum->GetColHeaderList()->GetCells();
+    ASSERT_EQ(s.weekSum->GetRowCount(), rows.size());
+    ASSERT_EQ(cols.size(), 2u);
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < cols.size(); ++x) {
+            const CellBase2* cell = s.weekSum->GetCell(CPoint(static_cast<int>(x), static_cast<int>(y)));
+            ASSERT_NE(cell, nullptr) << y << "," << x;
+            EXPECT_EQ(cell->GetRefCell(0), rows[y]) << y << "," << x;
+            EXPECT_EQ(cell->GetRefCell(1), cols[x]) << y << "," << x;
+        }
+    EXPECT_EQ(WeekCount(s, s.taiiku, s.c11, now, 0), 1);
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c11, now, 0), 1);
+}
+
+TEST(WeekSum, ReadingTheTeacherSummaryMakesThePlacesItsCorrectionsComeFrom)
+{
+    SmallSchool s;
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currNum, 1);
+    const CellSumSubjectRoomWeek* cell = s.WeekCell(s.kokugo, s.c11, s.tA, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetWeekNum(false, false, 0), 1);
+}
+
+TEST(WeekSum, AnUnboundSummaryStillShowsAPlaceForEveryPairAndWeek)
+{
+    SmallSchool s;
+    s.weekSum->Update();
+    // Without timetables nothing is counted, but a pane showing it reads every place.
+    MatrixSumSubjectRoomWeek unbound;
+    unbound.Init(s.weeks, s.pairs, CellGrid(), std::make_shared<CellSumSubjectRoomWeek>());
+    ASSERT_GT(unbound.GetRowCount(), 0u);
+    for (unsigned y = 0; y < unbound.GetRowCount(); ++y)
+        for (unsigned x = 0; x < unbound.GetColCount(); ++x) {
+            const CellBase2* cell = unbound.GetCell(CPoint(static_cast<int>(x), static_cast<int>(y)));
+            ASSERT_NE(cell, nullptr) << y << "," << x;
+            EXPECT_EQ(cell->GetRefCell(0), s.pairs->GetCells()[y]);
+            EXPECT_EQ(cell->GetRefCell(1), s.weeks->GetCells()[x]);
+        }
+}

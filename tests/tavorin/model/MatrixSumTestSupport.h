@@ -170,8 +170,8 @@ public:
                          Grid<CellSumTeacherSubject>(*teachers, CellKind::Teacher, *subjects, CellKind::Subject),
                          std::make_shared<CellSumTeacherSubject>());
         BuildSubjectRoomList();
-        weekSum->Init(weeks, pairs, Grid<CellSumSubjectRoomWeek>(*pairs, CellKind::SubjectRoom, *weeks, CellKind::Week),
-                      std::make_shared<CellSumSubjectRoomWeek>());
+        // As the document does: the pair-by-week places are made when first read.
+        weekSum->Init(weeks, pairs, CellGrid(), std::make_shared<CellSumSubjectRoomWeek>());
         weekSum->SetClassSum(classSum.get());
         teacherSum->SetClassSum(classSum.get());
         teacherSum->SetWeekSum(weekSum.get());
