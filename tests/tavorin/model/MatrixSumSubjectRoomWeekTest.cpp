@@ -12,6 +12,22 @@ int WeekCount(SmallSchool& s, const CellPtr& subject, const CellPtr& room, const
     return cell ? cell->GetWeekNum(false, false, set) : -1;
 }
 
+// Every place of the summary is a cell bound to the header of its row and to that of its week.
+void ExpectEveryPlaceBound(MatrixSumSubjectRoomWeek& sum)
+{
+    const CellVector& rows = sum.GetRowHeaderList()->GetCells();
+    const CellVector& cols = sum.GetColHeaderList()->GetCells();
+    ASSERT_GT(rows.size(), 0u);
+    ASSERT_EQ(sum.GetRowCount(), rows.size());
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < cols.size(); ++x) {
+            const CellBase2* cell = sum.GetCell(CPoint(static_cast<int>(x), static_cast<int>(y)));
+            ASSERT_NE(cell, nullptr) << y << "," << x;
+            EXPECT_EQ(cell->GetRefCell(0), rows[y]) << y << "," << x;
+            EXPECT_EQ(cell->GetRefCell(1), cols[x]) << y << "," << x;
+        }
+}
+
 } // namespace
 
 TEST(WeekSum, TwoLessonsOfOnePairInOneWeekCountTwo)
@@ -245,17 +261,8 @@ TEST(WeekSum, PlacesMadeOnFirstReadFollowListChangesMadeBeforeIt)
     const CellPtr now = s.teachers->GetCells()[0];
     s.Put(*s.actual, s.Col(1, 1), now, s.c11, s.taiiku);
 
-    const CellVector& rows = s.weekSum->GetRowHeaderList()->GetCells();
-    const CellVector& cols = s.weekSum->GetColHeaderList()->GetCells();
-    ASSERT_EQ(s.weekSum->GetRowCount(), rows.size());
-    ASSERT_EQ(cols.size(), 2u);
-    for (size_t y = 0; y < rows.size(); ++y)
-        for (size_t x = 0; x < cols.size(); ++x) {
-            const CellBase2* cell = s.weekSum->GetCell(CPoint(static_cast<int>(x), static_cast<int>(y)));
-            ASSERT_NE(cell, nullptr) << y << "," << x;
-            EXPECT_EQ(cell->GetRefCell(0), rows[y]) << y << "," << x;
-            EXPECT_EQ(cell->GetRefCell(1), cols[x]) << y << "," << x;
-        }
+    ASSERT_EQ(s.weekSum->GetColCount(), 2u);
+    ExpectEveryPlaceBound(*s.weekSum);
     EXPECT_EQ(WeekCount(s, s.taiiku, s.c11, now, 0), 1);
     EXPECT_EQ(WeekCount(s, s.kokugo, s.c11, now, 0), 1);
 }
@@ -277,12 +284,5 @@ TEST(WeekSum, AnUnboundSummaryStillShowsAPlaceForEveryPairAndWeek)
     // Without timetables nothing is counted, but a pane showing it reads every place.
     MatrixSumSubjectRoomWeek unbound;
     unbound.Init(s.weeks, s.pairs, CellGrid(), std::make_shared<CellSumSubjectRoomWeek>());
-    ASSERT_GT(unbound.GetRowCount(), 0u);
-    for (unsigned y = 0; y < unbound.GetRowCount(); ++y)
-        for (unsigned x = 0; x < unbound.GetColCount(); ++x) {
-            const CellBase2* cell = unbound.GetCell(CPoint(static_cast<int>(x), static_cast<int>(y)));
-            ASSERT_NE(cell, nullptr) << y << "," << x;
-            EXPECT_EQ(cell->GetRefCell(0), s.pairs->GetCells()[y]);
-            EXPECT_EQ(cell->GetRefCell(1), s.weeks->GetCells()[x]);
-        }
+    ExpectEveryPlaceBound(unbound);
 }
