@@ -17,6 +17,8 @@
 #include "ToolTipsBase.h"
 #include "WndUtilsBase.h"
 
+#include "UiFont.h"
+
 #include <wx/dialog.h>
 #include <wx/panel.h>
 #include <wx/xrc/xmlres.h>
@@ -37,6 +39,7 @@ public:
             loaded = wxXmlResource::Get()->LoadPanel(this, parent, templateName);
         if (!loaded)
             wxFAIL_MSG(wxString("no layout named ") + templateName);
+        ApplyUiFontFace(this);
         CWndUtilsBase::m_owner = this;
         ToolTipsBase::m_tipOwner = this;
         this->Bind(wxEVT_INIT_DIALOG, &CDialogBaseT::OnInitDialogEvent, this);

@@ -9,6 +9,7 @@
 #include "MainFrame.h"
 #include "PasswordDialogs.h"
 #include "PathUtils.h"
+#include "UiFont.h"
 #include "TavorinDoc.h"
 #include "UiXmlHandlers.h"
 #include "WxDocShell.h"
@@ -31,6 +32,7 @@ bool CTavorinApp::OnInit()
         Log log("CTavorinApp::OnInit", false, false);
         log.Write(" Load %s ok ", settingPath.c_str());
     }
+    SetUiFontFace(m_settingIni.GetString("Setting", "FontFaceName", kDefaultUiFontFace));
     // The layouts are installed beside the settings: "<program folder>/../xrc".
     for (const std::string& file : LoadLayoutFolder(std::filesystem::path(GetModuleFolder()) / ".." / "xrc")) {
         Log log("CTavorinApp::OnInit", false, false);

@@ -1,6 +1,7 @@
 #include "Clipboard.h"
 #include "CompactPathForWnd.h"
 #include "MonitorFit.h"
+#include "UiFont.h"
 
 #include <gtest/gtest.h>
 
@@ -122,3 +123,41 @@ TEST(CompactPathForWndTest, FitsTheControl)
 }
 
 } // namespace
+
+namespace {
+
+// Restores the face the other tests expect.
+struct UiFontFaceScope {
+    ~UiFontFaceScope() { SetUiFontFace(kDefaultUiFontFace); }
+};
+
+} // namespace
+
+TEST(UiFontTest, PixelHeightsKeepTheFaceAndGrowWithTheHeight)
+{
+    UiFontFaceScope scope;
+    SetUiFontFace("");
+    EXPECT_EQ(GetUiFontFace(), kDefaultUiFontFace);
+    const wxFont small = MakeUiFontPx(14);
+    const wxFont large = MakeUiFontPx(18, true);
+    EXPECT_EQ(small.GetFaceName().ToStdString(wxConvUTF8), kDefaultUiFontFace);
+    EXPECT_EQ(large.GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_LT(small.GetPixelSize().GetHeight(), large.GetPixelSize().GetHeight());
+    EXPECT_EQ(MakeUiFontPt(9).GetFaceName().ToStdString(wxConvUTF8), kDefaultUiFontFace);
+}
+
+TEST(UiFontTest, ApplyingTheFaceKeepsEachControlsSize)
+{
+    UiFontFaceScope scope;
+    SetUiFontFace("DejaVu Sans");
+    wxFrame frame(nullptr, wxID_ANY, "font");
+    auto* panel = new wxPanel(&frame);
+    auto* label = new wxStaticText(panel, wxID_ANY, "国語");
+    wxFont big = label->GetFont();
+    big.SetPointSize(20);
+    label->SetFont(big);
+    ApplyUiFontFace(&frame);
+    EXPECT_EQ(label->GetFont().GetFaceName(), "DejaVu Sans");
+    EXPECT_EQ(label->GetFont().GetPointSize(), 20);
+    EXPECT_EQ(panel->GetFont().GetFaceName(), "DejaVu Sans");
+}
