@@ -9,5 +9,6 @@ TAVORIN_PACKAGES=(
   libssl-dev libzip-dev
   xvfb xauth fonts-noto-cjk tzdata
   libreoffice-calc libreoffice-dev
+  python3-openpyxl
   clang libclang-rt-14-dev
 )
