@@ -57,10 +57,16 @@ def main_sheet(book, period_markers):
     sheet.setup_page(PAPER_A4, False, "1:4")
 
 
-def week_heading(sheet, col, row, week, merged_columns):
-    sheet.put(col, row, f"$WEEK_{week:02d}")
-    if merged_columns > 1:
-        sheet.merge(rect_text(col, row, col + merged_columns - 1, row))
+def week_headings(sheet, first_col, row, week_markers):
+    """Six weeks of three columns from first_col: the week's marker over them in row (merged), and
+    what each column counts in the row below."""
+    for w in range(WEEKS):
+        col = first_col + WEEK_COLUMNS * w
+        if week_markers:
+            sheet.put(col, row, f"$WEEK_{w + 1:02d}")
+            sheet.merge(rect_text(col, row, col + WEEK_COLUMNS - 1, row))
+        for i, label in enumerate(["週", "学期", "年間"]):
+            sheet.put(col + i, row + 1, label)
 
 
 def sums_sheet(book, week_markers):
@@ -74,12 +80,7 @@ def sums_sheet(book, week_markers):
         first_slot_row = band_top + 3
         sheet.put(name_col, heading_row, "教科・クラス")
         sheet.put(name_col + 2, heading_row, "補正")
-        for w in range(WEEKS):
-            col = name_col + 3 + WEEK_COLUMNS * w
-            if week_markers:
-                week_heading(sheet, col, heading_row, w + 1, WEEK_COLUMNS)
-            for i, label in enumerate(["週", "学期", "年間"]):
-                sheet.put(col + i, heading_row + 1, label)
+        week_headings(sheet, name_col + 3, heading_row, week_markers)
         sheet.grid(rect_text(name_col, heading_row, last_col, heading_row + 1))
         sheet.style(rect_text(name_col, heading_row, last_col, heading_row + 1), **HEAD)
         for s in range(SLOTS):
@@ -95,7 +96,7 @@ def sums_sheet(book, week_markers):
         sheet.style(rect_text(name_col + 1, first_slot_row, name_col + 1, first_slot_row + 2 * SLOTS - 1), size=8)
     sheet.widths({"A": 14, "B": 4, "C": 4, "D:U": 4.2, "V": 2, "W": 14, "X": 4, "Y": 4, "Z:AQ": 4.2})
     sheet.heights([0], 24)
-    # Forty columns on A4 read better across the sheet: the monthly report keeps its paper only.
+    # Two blocks of 21 columns fitted to the width of portrait A4 print too small to read.
     sheet.setup_page(PAPER_A4, True)
 
 
@@ -108,12 +109,7 @@ def old_sums_sheet(book, week_markers):
         name_col = OLD_BLOCK_COLUMNS * b
         last_col = name_col + OLD_BLOCK_COLUMNS - 1
         sheet.put(name_col, heading_row, "教科・クラス")
-        for w in range(WEEKS):
-            col = name_col + 1 + WEEK_COLUMNS * w
-            if week_markers:
-                week_heading(sheet, col, heading_row, w + 1, WEEK_COLUMNS)
-            for i, label in enumerate(["週", "学期", "年間"]):
-                sheet.put(col + i, heading_row + 1, label)
+        week_headings(sheet, name_col + 1, heading_row, week_markers)
         sheet.style(rect_text(name_col, heading_row, last_col, heading_row + 1), **HEAD)
         for s in range(OLD_SLOTS):
             sheet.put(name_col, first_slot_row + s, f"$SUBJECT_ROOM_{b + 1}_{s + 1:03d}")

@@ -2,16 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace {
-
-std::string Numbered(const char* format, int n)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
 
 TEST(ClassSubjectSumTemplate, HasSubjectsAcrossClassPairsDownAndMarkRowsAboveTheSubjects)
 {

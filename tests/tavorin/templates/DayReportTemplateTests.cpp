@@ -2,16 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace {
-
-std::string Numbered(const char* format, int n)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
 
 // The monthly and the weekly report share one sheet form: headings in row 4, a block of eight
 // rows per day from row 5, the day in column A, the periods down the period column.

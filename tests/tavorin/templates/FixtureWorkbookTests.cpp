@@ -3,16 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace {
-
-std::string Numbered(const char* format, int n)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
 
 // The one-row sums form of revision 12 and below: five blocks of 19 columns side by side, a
 // hundred one-row slots each, the writer deleting 19 columns per unused block.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -32,6 +33,13 @@ bool IsWordChar(char c)
 void PrintTo(const ExcelCellPos& pos, std::ostream* os)
 {
     *os << CellAddress(pos.column, pos.row);
+}
+
+std::string Numbered(const char* format, int n)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
 }
 
 std::string TemplatePath(const std::string& fileName)

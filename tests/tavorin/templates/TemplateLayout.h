@@ -11,6 +11,9 @@
 
 void PrintTo(const ExcelCellPos& pos, std::ostream* os);
 
+// The text of a numbered placeholder: Numbered("$DAY%02d", 3) is "$DAY03".
+std::string Numbered(const char* format, int n);
+
 std::string TemplatePath(const std::string& fileName);
 std::string FixturePath(const std::string& fileName);
 // The "Revision Number" written in the kept text dump of a template (tests/data/templates).

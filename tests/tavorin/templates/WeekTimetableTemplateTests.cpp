@@ -2,20 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace {
 
 const char* const kDays[] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
 const std::vector<std::string> kTokens = {"$SCHOOL_NAME", "$NENDO", "$WAREKI_NENDO", "$WEEK_NO",
                                           "$WEEK_AB",     "$GAKKI", "$GENGO",        "$HEADER"};
-
-std::string Numbered(const char* format, int n)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
 
 // Column A names the row; B to BE are 7 days of 8 periods; BF closes the row.
 int SlotCol(int day, int period)

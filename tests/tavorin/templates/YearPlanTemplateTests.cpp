@@ -11,13 +11,6 @@ const std::vector<std::string> kTokens = {"$SCHOOL_NAME", "$YEAR", "$WAREKI_YEAR
 constexpr int kGradeCol = 26; // AA
 constexpr int kDayRows = 398;
 
-std::string Numbered(const char* format, int n)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
-
 class YearPlanTemplate : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_excel = OpenWorkbook(TemplatePath("年間計画表テンプレート.xlsx")); }
