@@ -108,7 +108,8 @@ private:
 // The installation settings file as shipped in the source tree.
 inline std::string ShippedSettingPath()
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "../../../resources/Setting/TavorinSetting.ini")
+    // From the data folder's define, not __FILE__: a compiler cache may make source paths relative.
+    return (std::filesystem::path(TAVORIN_TEST_DATA_DIR) / "../../resources/Setting/TavorinSetting.ini")
         .lexically_normal()
         .string();
 }
