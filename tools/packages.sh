@@ -7,7 +7,7 @@ TAVORIN_PACKAGES=(
   libwxgtk3.2-dev
   libgtest-dev libgmock-dev
   libssl-dev libzip-dev
-  xvfb xauth fonts-noto-cjk tzdata
+  xvfb xauth fonts-noto-cjk tzdata locales
   libreoffice-calc libreoffice-dev
   python3-openpyxl
   clang libclang-rt-14-dev

@@ -5,19 +5,13 @@
 // update flag set at least on the last call), and after the user's edit writes the control's
 // value to every item only when IsChanged says so.
 
+#include "MultiValueBase.h"
+#include "MultiValueCombo.h"
+
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 
 #include <vector>
-
-class CSCtrlMultiDataBase {
-public:
-    virtual ~CSCtrlMultiDataBase() = default;
-    // Forget the collected values and the undecided state.
-    virtual void Reset() = 0;
-    // Whether the user changed the control since the values were shown.
-    virtual bool IsChanged() const = 0;
-};
 
 // Always created three-state; the user can reach the undecided state only while the values
 // differ, so a box whose items agree toggles between ticked and not ticked.
@@ -47,7 +41,7 @@ private:
 
 // A drop-down list whose entries carry an integer (item data). When the values differ, or
 // agree on a value that no entry carries, a blank entry with item data -1 at the top is shown.
-class CSCombBox : public wxChoice, public CSCtrlMultiDataBase {
+class CSCombBox : public CSCombBoxT<wxChoice, int> {
 public:
     static constexpr int BlankItemData = -1;
 
@@ -56,25 +50,4 @@ public:
               const wxSize& size = wxDefaultSize, long style = 0,
               const wxValidator& validator = wxDefaultValidator,
               const wxString& name = wxASCII_STR(wxChoiceNameStr));
-
-    int AppendItem(const wxString& text, int itemData);
-    int GetItemData(int index) const;
-    // The entry's text; empty for an index outside the list.
-    wxString GetItemText(int index) const;
-
-    int AddValue(bool update, int value);
-    int GetShownIndex() const { return m_shownIndex; }
-    bool IsUndecided() const { return m_undecided; }
-
-    // The entries, a blank entry included, stay: the dialog refills the list when it needs to.
-    void Reset() override;
-    bool IsChanged() const override;
-
-private:
-    bool HasBlankEntry() const;
-    void InsertBlankEntry();
-
-    std::vector<int> m_values;
-    int m_shownIndex = 0;
-    bool m_undecided = false;
 };

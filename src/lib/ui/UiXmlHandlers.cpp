@@ -1,6 +1,7 @@
 #include "UiXmlHandlers.h"
 
 #include "CheckListBoxEx.h"
+#include "DrawTypeComboBox.h"
 #include "MultiValueControls.h"
 #include "MultiValueEdit.h"
 
@@ -9,20 +10,13 @@
 
 namespace {
 
-template <class Control>
-Control* MakeInstance(wxObject* instance)
-{
-    Control* control = instance ? dynamic_cast<Control*>(instance) : nullptr;
-    return control ? control : new Control;
-}
-
 class CheckBtnXmlHandler : public wxXmlResourceHandler {
 public:
     CheckBtnXmlHandler() { AddWindowStyles(); }
     bool CanHandle(wxXmlNode* node) override { return IsOfClass(node, "CSCheckBtn"); }
     wxObject* DoCreateResource() override
     {
-        auto* control = MakeInstance<CSCheckBtn>(m_instance);
+        auto* control = MakeXmlInstance<CSCheckBtn>(m_instance);
         control->Create(m_parentAsWindow, GetID(), GetText("label"), GetPosition(), GetSize(),
                         GetStyle(), wxDefaultValidator, GetName());
         SetupWindow(control);
@@ -33,10 +27,14 @@ public:
 class CombBoxXmlHandler : public wxXmlResourceHandler {
 public:
     CombBoxXmlHandler() { AddWindowStyles(); }
-    bool CanHandle(wxXmlNode* node) override { return IsOfClass(node, "CSCombBox"); }
+    bool CanHandle(wxXmlNode* node) override
+    {
+        return IsOfClass(node, "CSCombBox") || IsOfClass(node, "CDrawTypeComboBox");
+    }
     wxObject* DoCreateResource() override
     {
-        auto* control = MakeInstance<CSCombBox>(m_instance);
+        CSCombBox* control = m_class == "CDrawTypeComboBox" ? MakeXmlInstance<CDrawTypeComboBox>(m_instance)
+                                                             : MakeXmlInstance<CSCombBox>(m_instance);
         control->Create(m_parentAsWindow, GetID(), GetPosition(), GetSize(), 0, nullptr,
                         GetStyle(), wxDefaultValidator, GetName());
         SetupWindow(control);
@@ -65,44 +63,23 @@ public:
     {
         wxTextCtrl* control = nullptr;
         if (m_class == "CSEditStr") {
-            control = MakeInstance<CSEditStr>(m_instance);
+            control = MakeXmlInstance<CSEditStr>(m_instance);
             control->Create(m_parentAsWindow, GetID(), GetText("value"), GetPosition(), GetSize(),
                             GetStyle(), wxDefaultValidator, GetName());
         } else {
             CSEditBase* edit = nullptr;
             if (m_class == "CSEditInt")
-                edit = MakeInstance<CSEditInt>(m_instance);
+                edit = MakeXmlInstance<CSEditInt>(m_instance);
             else if (m_class == "CSEditUInt")
-                edit = MakeInstance<CSEditUInt>(m_instance);
+                edit = MakeXmlInstance<CSEditUInt>(m_instance);
             else
-                edit = MakeInstance<CSEditBase>(m_instance);
+                edit = MakeXmlInstance<CSEditBase>(m_instance);
             if (HasParam("rule"))
                 edit->SetRule(GetText("rule", false).utf8_string());
             edit->Create(m_parentAsWindow, GetID(), GetText("value"), GetPosition(), GetSize(),
                          GetStyle(), wxDefaultValidator, GetName());
             control = edit;
         }
-        SetupWindow(control);
-        return control;
-    }
-};
-
-class CheckListXmlHandler : public wxXmlResourceHandler {
-public:
-    CheckListXmlHandler()
-    {
-        XRC_ADD_STYLE(wxLB_SINGLE);
-        XRC_ADD_STYLE(wxLB_MULTIPLE);
-        XRC_ADD_STYLE(wxLB_EXTENDED);
-        XRC_ADD_STYLE(wxLB_SORT);
-        AddWindowStyles();
-    }
-    bool CanHandle(wxXmlNode* node) override { return IsOfClass(node, "CCheckListBoxEx"); }
-    wxObject* DoCreateResource() override
-    {
-        auto* control = MakeInstance<CCheckListBoxEx>(m_instance);
-        control->Create(m_parentAsWindow, GetID(), GetPosition(), GetSize(), 0, nullptr,
-                        GetStyle(), wxDefaultValidator, GetName());
         SetupWindow(control);
         return control;
     }
@@ -120,7 +97,8 @@ void RegisterUiXmlHandlers()
     resources->AddHandler(new CheckBtnXmlHandler);
     resources->AddHandler(new CombBoxXmlHandler);
     resources->AddHandler(new EditXmlHandler);
-    resources->AddHandler(new CheckListXmlHandler);
+    resources->AddHandler(new ControlXmlHandler<CCheckListBoxEx>(
+        "CCheckListBoxEx", {{"wxLB_SINGLE", wxLB_SINGLE}, {"wxLB_MULTIPLE", wxLB_MULTIPLE}, {"wxLB_EXTENDED", wxLB_EXTENDED}}));
 }
 
 std::vector<std::string> LoadLayoutFolder(const std::filesystem::path& folder)

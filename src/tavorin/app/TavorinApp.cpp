@@ -4,6 +4,7 @@
 #include "AutoSaveFiles.h"
 #include "AutoSaveRestore.h"
 #include "AutoSaveScheduler.h"
+#include "DialogXmlHandlers.h"
 #include "DocFileIO.h"
 #include "Log.h"
 #include "MainFrame.h"
@@ -34,6 +35,7 @@ bool CTavorinApp::OnInit()
     }
     SetUiFontFace(m_settingIni.GetString("Setting", "FontFaceName", kDefaultUiFontFace));
     // The layouts are installed beside the settings: "<program folder>/../xrc".
+    RegisterDialogXmlHandlers();
     for (const std::string& file : LoadLayoutFolder(std::filesystem::path(GetModuleFolder()) / ".." / "xrc")) {
         Log log("CTavorinApp::OnInit", false, false);
         log.Write(" cannot load layout %s ", file.c_str());

@@ -2,6 +2,7 @@
 #include "CompactPathForWnd.h"
 #include "MonitorFit.h"
 #include "UiFont.h"
+#include "WxColorRef.h"
 
 #include <gtest/gtest.h>
 
@@ -160,4 +161,16 @@ TEST(UiFontTest, ApplyingTheFaceKeepsEachControlsSize)
     EXPECT_EQ(label->GetFont().GetFaceName(), "DejaVu Sans");
     EXPECT_EQ(label->GetFont().GetPointSize(), 20);
     EXPECT_EQ(panel->GetFont().GetFaceName(), "DejaVu Sans");
+}
+
+TEST(WxColorRefTest, RedIsTheLowByteAndTheWayBackIsExact)
+{
+    // The stored form puts red in the low byte: 0x0000C8 is a red, 0xFF0000 a blue.
+    EXPECT_EQ(ToWxColour(0x0000C8), wxColour(200, 0, 0));
+    EXPECT_EQ(ToWxColour(0xFF0000), wxColour(0, 0, 255));
+    EXPECT_EQ(ToWxColour(0x3232FF), wxColour(255, 50, 50));
+    for (ColorRef color : {0x000000u, 0xFFFFFFu, 0x123456u, 0xDCDCDCu})
+        EXPECT_EQ(ToColorRef(ToWxColour(color)), color);
+    EXPECT_EQ(ToColorRef(wxColour(1, 2, 3, 4)), RgbColor(1, 2, 3));
+    EXPECT_EQ(ToColorRef(wxNullColour), 0u);
 }

@@ -1,6 +1,7 @@
 #include "GuiHarness.h"
 
 #include "CheckListBoxEx.h"
+#include "DrawTypeComboBox.h"
 #include "MultiValueControls.h"
 #include "MultiValueEdit.h"
 
@@ -157,6 +158,27 @@ TEST_F(MultiValueTest, ComboItemTextOutsideTheListIsEmpty)
     EXPECT_EQ(combo->GetItemText(-1), "");
     EXPECT_EQ(combo->GetItemText(3), "");
     EXPECT_EQ(combo->GetItemText(2).utf8_string(), "理科");
+}
+
+TEST_F(MultiValueTest, DrawTypeSelectsTheEntryOfOneBitOrTheFirst)
+{
+    auto* combo = Control<CDrawTypeComboBox>("IDC_COMBO_DRAW_TYPE");
+    const struct {
+        int value;
+        const char* shown;
+    } cases[] = {{8, "コーナーマーク"}, {3, "ボールド"}, {16, "アンダーライン"}, {0, "ボールド"}, {2, "背景色"}};
+    for (const auto& c : cases) {
+        combo->Init(c.value);
+        ASSERT_EQ(combo->GetCount(), 5u) << "after Init(" << c.value << ")";
+        EXPECT_EQ(combo->GetStringSelection().utf8_string(), c.shown) << c.value;
+    }
+    EXPECT_EQ(combo->GetItemData(2), 4);
+    // As a multi-value control: two warnings drawn differently show the blank entry.
+    combo->Init(1);
+    combo->AddValue(false, 1);
+    combo->AddValue(true, 4);
+    EXPECT_EQ(combo->GetSelection(), 0);
+    EXPECT_EQ(combo->GetItemData(0), CSCombBox::BlankItemData);
 }
 
 TEST(EditRuleTest, ValidTextsFollowTheRule)

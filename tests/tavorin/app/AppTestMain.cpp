@@ -1,6 +1,7 @@
+#include "DialogXmlHandlers.h"
 #include "GuiHarness.h"
 
 int main(int argc, char** argv)
 {
-    return gui_test::RunGuiTests(argc, argv, {});
+    return gui_test::RunGuiTests(argc, argv, {}, RegisterDialogXmlHandlers);
 }

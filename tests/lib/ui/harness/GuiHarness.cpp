@@ -74,7 +74,8 @@ std::string NativeChooserPath(wxWindow* chooser)
 
 } // namespace
 
-int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>& testLayoutFolders)
+int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>& testLayoutFolders,
+                void (*registerHandlers)())
 {
     bool listOnly = false;
     for (int i = 1; i < argc; ++i)
@@ -96,6 +97,8 @@ int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>&
         return 1;
     }
     wxSetAssertHandler(FailOnAssert);
+    if (registerHandlers)
+        registerHandlers();
     LoadLayouts(TAVORIN_XRC_DIR);
     for (const auto& folder : testLayoutFolders)
         LoadLayouts(folder);

@@ -27,8 +27,10 @@ class wxWindow;
 namespace gui_test {
 
 // Runs the program's tests with the shipped layouts and the tests' own loaded. Only listing
-// the tests needs no display.
-int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>& testLayoutFolders);
+// the tests needs no display. A program whose layouts name controls of higher libraries passes
+// the function that registers their handlers; it runs before any layout is loaded.
+int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>& testLayoutFolders,
+                void (*registerHandlers)() = nullptr);
 
 // Handles what is pending, several rounds, so that follow-up events get their turn too.
 void Pump();

@@ -1,0 +1,49 @@
+#pragma once
+
+// A drop-down list of a master list's cells (classes, subjects, teachers, hour types), each drawn
+// in its cell's text colour, with the multi-value behaviour of CSCombBox. Item data is the cell's
+// key (its raw pointer, a key only): GetSelectedCell and GetCell resolve it through the bound list.
+//
+// While bound it follows every change of the list: it refills and keeps the current entry by
+// name (the renamed entry itself by its cell), and keeps the collected values and the user's
+// choice. The binding ends with SetHeaderCellList(nullptr) or with the window.
+
+#include "HeaderListBinding.h"
+#include "MultiValueCombo.h"
+
+#include <wx/odcombo.h>
+
+class CHeaderListComboBox : public CSCombBoxT<wxOwnerDrawnComboBox, const CellBase2*>, public HeaderListBinding {
+public:
+    static constexpr int kItemHeight = 22;
+
+    CHeaderListComboBox() = default;
+    CHeaderListComboBox(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                        const wxSize& size = wxDefaultSize, long style = 0,
+                        const wxString& name = wxASCII_STR(wxComboBoxNameStr));
+    ~CHeaderListComboBox() override;
+    // Always a drop-down list: typing a text that is no cell would mean nothing.
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = 0,
+                const wxString& name = wxASCII_STR(wxComboBoxNameStr));
+
+    // Binds the list and fills the entries: an empty first entry (no cell) when asked, then the
+    // list's cells, only those of the restriction's kinds and names when it is not empty.
+    void SetHeaderCellList(const HeaderCellListPtr& list, bool emptyFirstItem = true, CellVector restriction = {});
+
+    // The cell of an entry or of the selected one; empty for the empty and blank entries and for a
+    // cell that has left the list.
+    CellPtr GetCell(int index) const;
+    CellPtr GetSelectedCell() const;
+    // The text colour an entry is drawn in.
+    wxColour GetItemColour(int index) const;
+
+protected:
+    void OnListChanged() override;
+    void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
+    void OnDrawBackground(wxDC& dc, const wxRect& rect, int item, int flags) const override;
+    wxCoord OnMeasureItem(size_t item) const override;
+
+private:
+    bool m_emptyFirstItem = true;
+};
