@@ -99,6 +99,31 @@ TEST(ExcelFormat, PaperSizeChangesTheCurrentSheetOnly)
     EXPECT_EQ(AttributeOf(SheetXml(path, 2), "pageSetup", "paperSize"), "9");
 }
 
+TEST(ExcelFormat, PaperSizeKeepsTheOrientation)
+{
+    struct Case {
+        bool landscape;
+        bool large;
+        const char* paper;
+    };
+    for (const Case c : {Case{true, true, "8"}, Case{true, false, "9"}, Case{false, true, "8"}}) {
+        XlsxBook book;
+        book.sheets.push_back({"Report", {{"A1", Kind::Text, "a"}}, c.landscape});
+        const std::string path = ScratchPath(".xlsx");
+        WriteXlsx(path, book);
+        {
+            ExcelAccess excel;
+            ASSERT_TRUE(excel.Open(path));
+            EXPECT_TRUE(excel.SetPaperSize(c.large));
+            EXPECT_TRUE(excel.Save());
+        }
+        const std::string sheet = SheetXml(path, 1);
+        EXPECT_EQ(AttributeOf(sheet, "pageSetup", "paperSize"), c.paper) << c.landscape << c.large;
+        EXPECT_EQ(AttributeOf(sheet, "pageSetup", "orientation"), c.landscape ? "landscape" : "portrait")
+            << c.landscape << c.large;
+    }
+}
+
 TEST(ExcelFormat, AutoFitWidensAColumnToItsText)
 {
     const std::string path = TwoSheetBook();

@@ -90,6 +90,25 @@ TEST(ExcelWorkbook, WritesTextsAsIfTypedAndKeepsThemAcrossSaving)
     EXPECT_EQ(CellStyleOf(path, 1, "C1").numberFormat, "yyyy/m/d");
 }
 
+TEST(ExcelWorkbook, EveryLineEndIsStoredAsOneLineBreak)
+{
+    const std::string path = MixedBook();
+    {
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(path));
+        EXPECT_TRUE(excel.WriteValues("A6:D6", {{"行1\r\n行2", "a\nb", "c\rd", "e\r\n\r\nf"}}));
+        EXPECT_TRUE(excel.Save());
+    }
+    // A carriage return that reached the file would show in other programs as "_x000D_".
+    const std::string stored = ReadZipEntry(path, "xl/sharedStrings.xml") + SheetXml(path, 1);
+    EXPECT_EQ(stored.find("_x000D_"), std::string::npos);
+    EXPECT_EQ(stored.find("&#13;"), std::string::npos);
+    EXPECT_EQ(stored.find('\r'), std::string::npos);
+    ExcelAccess excel;
+    ASSERT_TRUE(excel.Open(path));
+    EXPECT_EQ(excel.ReadValues("A6:D6"), (TextGrid{{"行1\n行2", "a\nb", "c\nd", "e\n\nf"}}));
+}
+
 TEST(ExcelWorkbook, CellsFormattedAsTextKeepTypedNumbersAsText)
 {
     XlsxBook book;

@@ -74,7 +74,10 @@ std::string SheetXmlOf(const XlsxSheet& sheet)
         }
         xml += "</row>";
     }
-    xml += "</sheetData></worksheet>";
+    xml += "</sheetData>";
+    if (sheet.landscape)
+        xml += "<pageSetup paperSize=\"9\" orientation=\"landscape\"/>";
+    xml += "</worksheet>";
     return xml;
 }
 

@@ -17,6 +17,7 @@ struct XlsxCell {
 struct XlsxSheet {
     std::string name;
     std::vector<XlsxCell> cells;
+    bool landscape = false; // A4 landscape; portrait (the default) otherwise
 };
 
 struct XlsxBook {
