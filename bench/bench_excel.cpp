@@ -1,6 +1,9 @@
 // bench-deps: tavorin_excel
-// Times the phases of a report: starting the office, loading a workbook, writing a block of
-// 400 rows by 40 columns of mixed texts and numbers, and storing it.
+// Times what a user waits for in an export: the office's start on a new profile (cold) and on
+// the reused one (warm), the first report of a run whose office was started in the background
+// when the export dialog opened (the target: within a warm start plus 1 s), and the phases of
+// one report: loading a workbook, writing a block of 400 rows by 40 columns of mixed texts and
+// numbers, storing it and reading it back.
 
 #include "ExcelAccess.h"
 #include "ExcelAddress.h"
@@ -8,12 +11,14 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,66 +74,125 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-} // namespace
-
-int main()
+double Median(std::vector<double> values)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tavorin-bench-excel";
-    std::filesystem::create_directories(folder);
-    const std::string warmUp = (folder / "start.xlsx").string();
-    const std::string report = (folder / "report.xlsx").string();
-    WriteEmptyWorkbook(warmUp);
-    WriteEmptyWorkbook(report);
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
 
-    constexpr int kRows = 400;
-    constexpr int kColumns = 40;
-    TextGrid grid(kRows, TextRow(kColumns));
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    ShutdownOffice();
+    std::exit(1);
+}
+
+// The first open of a run: the office's start and its first workbook.
+double TimeFirstOpen(const std::string& workbook)
+{
+    const auto t = std::chrono::steady_clock::now();
+    ExcelAccess excel;
+    if (!excel.Open(workbook))
+        Fail("the office did not start");
+    const double ms = MillisecondsSince(t);
+    excel.Close();
+    ShutdownOffice();
+    return ms;
+}
+
+TextGrid ReportGrid(int rows, int columns)
+{
+    TextGrid grid(rows, TextRow(columns));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
             switch (c % 4) {
             case 0: grid[r][c] = "1年" + std::to_string(r % 9 + 1) + "組"; break;
-            case 1: grid[r][c] = std::to_string(r * kColumns + c); break;
+            case 1: grid[r][c] = std::to_string(r * columns + c); break;
             case 2: grid[r][c] = "'" + std::to_string(r % 12 + 1) + "-" + std::to_string(c); break;
             default: grid[r][c] = std::to_string(r) + ".500000"; break;
             }
         }
     }
-    const std::string block = "A1:" + CellAddress(kColumns - 1, kRows - 1);
+    return grid;
+}
 
-    auto t = std::chrono::steady_clock::now();
+constexpr int kRows = 400;
+constexpr int kColumns = 40;
+
+// One report as a writer makes it: open the copied template, fill it, store it.
+bool WriteReport(const std::string& workbook, const TextGrid& grid)
+{
+    ExcelAccess excel;
+    return excel.Open(workbook) && excel.WriteValues("A1:" + CellAddress(kColumns - 1, kRows - 1), grid) &&
+           excel.Save();
+}
+
+} // namespace
+
+int main()
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tavorin-bench-excel";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string profile = (folder / "OfficeProfile").string();
+    SetOfficeProfileFolder(profile);
+    const std::string warmUp = (folder / "start.xlsx").string();
+    const std::string report = (folder / "report.xlsx").string();
+    WriteEmptyWorkbook(warmUp);
+    WriteEmptyWorkbook(report);
+    const TextGrid grid = ReportGrid(kRows, kColumns);
+
+    std::vector<double> cold, warm, firstReport;
+    for (int i = 0; i < 3; ++i) {
+        std::filesystem::remove_all(profile);
+        cold.push_back(TimeFirstOpen(warmUp));
+    }
+    for (int i = 0; i < 5; ++i)
+        warm.push_back(TimeFirstOpen(warmUp));
+    for (int i = 0; i < 5; ++i) {
+        // The dialog opens (background start) and the user starts the export at once: the worst case.
+        const auto t = std::chrono::steady_clock::now();
+        StartOfficeInBackground();
+        if (!WriteReport(report, grid))
+            Fail("the first report failed");
+        firstReport.push_back(MillisecondsSince(t));
+        ShutdownOffice();
+    }
+
+    // The phases of one report in a running office.
     {
         ExcelAccess start;
-        if (!start.Open(warmUp)) {
-            std::fprintf(stderr, "the office did not start\n");
-            return 1;
-        }
+        if (!start.Open(warmUp))
+            Fail("the office did not start");
     }
-    const double startMs = MillisecondsSince(t);
-
     ExcelAccess excel;
-    t = std::chrono::steady_clock::now();
+    auto t = std::chrono::steady_clock::now();
     const bool loaded = excel.Open(report);
     const double loadMs = MillisecondsSince(t);
-
     t = std::chrono::steady_clock::now();
-    const bool written = loaded && excel.WriteValues(block, grid);
+    const bool written = loaded && excel.WriteValues("A1:" + CellAddress(kColumns - 1, kRows - 1), grid);
     const double writeMs = MillisecondsSince(t);
-
     t = std::chrono::steady_clock::now();
     const bool stored = written && excel.Save();
     const double storeMs = MillisecondsSince(t);
-
     t = std::chrono::steady_clock::now();
-    const bool read = stored && excel.ReadValues(block).size() == kRows;
+    const bool read = stored && excel.ReadValues("A1:" + CellAddress(kColumns - 1, kRows - 1)).size() == kRows;
     const double readMs = MillisecondsSince(t);
     excel.Close();
-
-    std::printf("office start (first open of an empty workbook): %8.1f ms\n", startMs);
-    std::printf("load                                          : %8.1f ms\n", loadMs);
-    std::printf("write %d x %d cells                          : %8.1f ms\n", kRows, kColumns, writeMs);
-    std::printf("store                                         : %8.1f ms\n", storeMs);
-    std::printf("read back                                     : %8.1f ms\n", readMs);
     ShutdownOffice();
     std::filesystem::remove_all(folder);
-    return loaded && written && stored && read ? 0 : 1;
+    if (!(loaded && written && stored && read))
+        Fail("a phase of the report failed");
+
+    const double coldMs = Median(cold), warmMs = Median(warm), firstMs = Median(firstReport);
+    std::printf("office start, new profile (first open)       : %8.1f ms\n", coldMs);
+    std::printf("office start, reused profile (first open)    : %8.1f ms\n", warmMs);
+    std::printf("first report, office started in background   : %8.1f ms (target %.1f ms)\n", firstMs, warmMs + 1000);
+    std::printf("load                                         : %8.1f ms\n", loadMs);
+    std::printf("write %d x %d cells                         : %8.1f ms\n", kRows, kColumns, writeMs);
+    std::printf("store                                        : %8.1f ms\n", storeMs);
+    std::printf("read back                                    : %8.1f ms\n", readMs);
+    std::printf("result: cold_start=%.0f warm_start=%.0f first_report=%.0f load=%.0f write=%.0f store=%.0f read=%.0f\n",
+                coldMs, warmMs, firstMs, loadMs, writeMs, storeMs, readMs);
+    return 0;
 }

@@ -8,6 +8,7 @@
 #include "DocFileIO.h"
 #include "Log.h"
 #include "MainFrame.h"
+#include "OfficeSession.h"
 #include "PasswordDialogs.h"
 #include "PathUtils.h"
 #include "UiFont.h"
@@ -99,5 +100,7 @@ int CTavorinApp::OnExit()
     m_passwordShell.reset();
     SetDocShell(nullptr);
     m_shell.reset();
+    // Asked to end, the office leaves its reused profile in order; process exit would kill it.
+    ShutdownOffice();
     return wxApp::OnExit();
 }

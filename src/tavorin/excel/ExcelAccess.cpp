@@ -3,6 +3,7 @@
 #include "Log.h"
 #include "OfficeSession.h"
 #include "OfficeUrl.h"
+#include "WorkbookLock.h"
 #include "WorkbookPackage.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 using css::uno::Any;
@@ -59,6 +61,26 @@ css::beans::PropertyValue Property(const char* name, const Any& value)
 // What a cell's number format makes of its value: the office hands dates and booleans over as
 // plain numbers, and a text format keeps typed numbers as text.
 enum class ValueKind : unsigned char { Plain, Date, Boolean, Text };
+
+// Whether another user has the workbook open, by the lock file an office of theirs keeps beside
+// it. A lock one of our own offices left (a build that still wrote them, killed before it could
+// remove it) is removed instead.
+bool LockedByAnotherUser(const std::string& path)
+{
+    const std::string lockPath = WorkbookLockPath(path);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(lockPath, ec)))
+        return false;
+    std::ifstream in(lockPath, std::ios::binary);
+    std::string text(4096, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (OfficeProcess::Instance().IsOwnProfile(LockOwnerProfile(text))) {
+        std::filesystem::remove(lockPath, ec);
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -189,16 +211,18 @@ bool ExcelAccess::Open(const std::string& path)
         if (!std::filesystem::is_regular_file(path, ec))
             THROW_ERROR(ERRTYPE_FILE_NOT_FOUND, path.c_str());
         const std::string revision = ReadWorkbookRevision(path);
+        const bool readOnly = LockedByAnotherUser(path);
         m.path = path;
         const OfficeProcess::Connection office = OfficeProcess::Instance().Connect();
         const Reference<css::frame::XComponentLoader> loader(office.desktop, UNO_QUERY_THROW);
         // A chosen workbook must never run its macros or refresh its links; a template is opened
         // as the file itself so that Save stores it in place.
-        Sequence<css::beans::PropertyValue> args(4);
+        Sequence<css::beans::PropertyValue> args(5);
         args.getArray()[0] = Property("Hidden", Any(true));
         args.getArray()[1] = Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE));
         args.getArray()[2] = Property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE));
         args.getArray()[3] = Property("AsTemplate", Any(false));
+        args.getArray()[4] = Property("ReadOnly", Any(readOnly));
         const Reference<css::lang::XComponent> component =
             loader->loadComponentFromURL(ToOUString(FileUrlFromPath(path)), "_blank", 0, args);
         if (!component.is())

@@ -3,12 +3,16 @@
 #include "Log.h"
 #include "OfficeSession.h"
 #include "OfficeUrl.h"
+#include "PathUtils.h"
 #include "ThrowException.h"
 #include "UnoText.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/digest.h>
 
@@ -127,6 +131,16 @@ void RemoveStaleProfiles()
     }
 }
 
+void RemovePipeSockets(const std::vector<std::string>& pipes)
+{
+    std::error_code ec;
+    for (const std::string& pipe : pipes) {
+        const std::string socket = "OSL_PIPE_" + std::to_string(getuid()) + "_" + pipe;
+        std::filesystem::remove("/tmp/" + socket, ec);
+        std::filesystem::remove("/var/tmp/" + socket, ec);
+    }
+}
+
 // Whether the process has ended although it cannot be reaped yet: a killed process's main
 // thread is a zombie while the kernel still tears down its other threads, and its connection
 // is already gone.
@@ -176,14 +190,11 @@ void OfficeProcess::SupervisorLoop()
             m_wake.notify_all();
             continue;
         }
-        if (m_starting) {
-            m_wake.wait(lock);
-            continue;
-        }
         const auto now = std::chrono::steady_clock::now();
         auto next = std::chrono::steady_clock::time_point::max();
         for (auto& [id, call] : m_calls) {
-            if (call.expired)
+            // The calls waiting for a start get their time once it is over.
+            if (call.expired || (m_starting && !call.partOfStart))
                 continue;
             if (call.deadline <= now) {
                 call.expired = true;
@@ -287,24 +298,28 @@ void OfficeProcess::KillChildLocked(int signal)
 
 void OfficeProcess::RemoveLeftoversLocked()
 {
-    std::error_code ec;
-    if (!m_profileDir.empty())
-        std::filesystem::remove_all(m_profileDir, ec);
     // The office's pipe sockets stay behind when the office is killed.
     std::vector<std::string> pipes;
     if (!m_pipeName.empty())
         pipes.push_back(m_pipeName);
-    if (!m_profileDir.empty())
-        pipes.push_back(SingleInstancePipeName(FileUrlFromPath(m_profileDir)));
-    for (const std::string& pipe : pipes) {
-        const std::string socket = "OSL_PIPE_" + std::to_string(getuid()) + "_" + pipe;
-        std::filesystem::remove("/tmp/" + socket, ec);
-        std::filesystem::remove("/var/tmp/" + socket, ec);
-    }
-    m_profileDir.clear();
+    if (!m_profile.IsEmpty())
+        pipes.push_back(SingleInstancePipeName(FileUrlFromPath(m_profile.Folder())));
+    RemovePipeSockets(pipes);
+    if (m_discardProfile)
+        m_profile.Discard();
+    m_discardProfile = false;
+    m_profile.Release();
     m_pipeName.clear();
     m_pid = 0;
     m_exited = false;
+}
+
+std::string OfficeProcess::ReusedProfileFolderLocked() const
+{
+    if (m_reusedProfileFolder)
+        return *m_reusedProfileFolder;
+    const std::string perUser = GetPerUserFolder();
+    return perUser.empty() ? std::string() : perUser + "OfficeProfile";
 }
 
 void OfficeProcess::StopChild(std::chrono::milliseconds grace, bool terminateFirst)
@@ -364,7 +379,19 @@ OfficeProcess::Connection OfficeProcess::Connect()
     }
     // A dead or half-started office: clear what is left of it before a new start.
     StopChild(0ms, false);
-    return StartOffice();
+    Connection connection;
+    try {
+        connection = StartOffice();
+    } catch (const ThrowException&) {
+        // A reused profile an office was killed on may be broken; the failed start removed it, so
+        // one more start builds it afresh.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_lastStartReused || m_exiting)
+            throw;
+    }
+    if (!connection.desktop.is())
+        connection = StartOffice();
+    return connection;
 }
 
 OfficeProcess::StartingScope::StartingScope(OfficeProcess& office) : m_office(office)
@@ -379,7 +406,7 @@ OfficeProcess::StartingScope::~StartingScope()
     m_office.m_starting = false;
     const auto now = std::chrono::steady_clock::now();
     for (auto& [id, call] : m_office.m_calls) {
-        if (!call.expired)
+        if (!call.expired && !call.partOfStart)
             call.deadline = now + call.timeout;
     }
     m_office.m_wake.notify_all();
@@ -392,17 +419,19 @@ OfficeProcess::Connection OfficeProcess::StartOffice()
     const css::uno::Reference<css::uno::XComponentContext> local = LocalContext();
 
     RemoveStaleProfiles();
-    std::string profileTemplate = TempFolder() + "/" + kProfilePrefix + std::to_string(getpid()) + "-XXXXXX";
-    if (mkdtemp(profileTemplate.data()) == nullptr)
-        RaiseStartFailure(__LINE__, "cannot create the office profile folder in " + TempFolder());
-    const std::string suffix = profileTemplate.substr(profileTemplate.size() - 6);
-    const std::string pipeName = "tavorin_" + std::to_string(getpid()) + "_" + suffix;
+    std::string profileUrl;
+    const std::string pipeName = "tavorin_" + std::to_string(getpid()) + "_" + std::to_string(++m_starts);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_profileDir = profileTemplate;
+        m_profile = OfficeProfile::Acquire(ReusedProfileFolderLocked(), TempFolder(), kProfilePrefix);
+        m_lastStartReused = m_profile.IsReused();
+        if (m_profile.IsEmpty())
+            RaiseStartFailure(__LINE__, "cannot create the office profile folder in " + TempFolder());
+        profileUrl = FileUrlFromPath(m_profile.Folder());
         m_pipeName = pipeName;
+        // No office of ours runs on this profile now; one killed with its program left its socket.
+        RemovePipeSockets({pipeName, SingleInstancePipeName(profileUrl)});
     }
-    const std::string profileUrl = FileUrlFromPath(profileTemplate);
 
     if (SpawnOnSupervisor(profileUrl, pipeName) <= 0)
         FailStart(__LINE__, std::string("cannot start ") + kOfficeBinary);
@@ -442,6 +471,13 @@ OfficeProcess::Connection OfficeProcess::StartOffice()
                     FailStart(__LINE__, std::string("cannot start ") + kOfficeBinary);
                 continue;
             }
+            bool exiting = false;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                exiting = m_exiting;
+            }
+            if (exiting)
+                FailStart(__LINE__, "the program is ending");
             if (std::chrono::steady_clock::now() >= deadline)
                 FailStart(__LINE__, "the office did not answer within " + std::to_string(kStartBound.count()) + " s");
             std::this_thread::sleep_for(100ms);
@@ -449,10 +485,15 @@ OfficeProcess::Connection OfficeProcess::StartOffice()
         Connection connection;
         connection.context.set(remote, css::uno::UNO_QUERY_THROW);
         connection.desktop = css::frame::Desktop::create(connection.context);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        connection.generation = ++m_generation;
-        m_connection = connection;
-        log.Write("office started, pid %d", static_cast<int>(m_pid));
+        OfficeProfile::ApplySettings(connection.context);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            connection.generation = ++m_generation;
+            m_connection = connection;
+            log.Write("office started, pid %d, %s profile", static_cast<int>(m_pid),
+                      m_profile.IsReused() ? "reused" : "temporary");
+        }
+        WarmUpSpreadsheets(connection);
         return connection;
     } catch (const css::uno::Exception&) {
         FailStart(__LINE__, "connecting to the office: " + DescribeCaughtUnoException());
@@ -461,6 +502,10 @@ OfficeProcess::Connection OfficeProcess::StartOffice()
 
 void OfficeProcess::FailStart(int line, const std::string& text)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_discardProfile = true;
+    }
     StopChild(0ms, false);
     RaiseStartFailure(line, text);
 }
@@ -471,14 +516,82 @@ bool OfficeProcess::IsRunning(unsigned generation)
     return m_connection.desktop.is() && m_connection.generation == generation && ChildAliveLocked();
 }
 
+void OfficeProcess::StartInBackground()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_warming || m_exiting || (m_connection.desktop.is() && ChildAliveLocked()))
+        return;
+    if (m_warmer.joinable())
+        m_warmer.join(); // it has finished: m_warming is clear
+    m_warming = true;
+    m_warmer = std::thread([this] {
+        try {
+            Connect();
+        } catch (...) {
+            // Traced by the start; the first workbook operation tries again.
+        }
+        std::lock_guard<std::mutex> done(m_mutex);
+        m_warming = false;
+        m_wake.notify_all();
+    });
+}
+
+void OfficeProcess::WarmUpSpreadsheets(const Connection& office)
+{
+    // The first workbook an office loads brings in its spreadsheet module, a second or so more:
+    // that belongs to the start, not to the bound of the first workbook operation.
+    const std::uint64_t call = BeginCall(kStartBound, true);
+    try {
+        const css::uno::Reference<css::frame::XComponentLoader> loader(office.desktop, css::uno::UNO_QUERY_THROW);
+        css::uno::Sequence<css::beans::PropertyValue> args(1);
+        args.getArray()[0].Name = "Hidden";
+        args.getArray()[0].Value <<= true;
+        const css::uno::Reference<css::util::XCloseable> empty(
+            loader->loadComponentFromURL("private:factory/scalc", "_blank", 0, args), css::uno::UNO_QUERY);
+        if (empty.is())
+            empty->close(true);
+    } catch (const css::uno::Exception&) {
+        // Only time is lost: the first workbook loads the module then.
+    }
+    EndCall(call);
+}
+
+void OfficeProcess::JoinWarmer()
+{
+    std::thread warmer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        warmer = std::move(m_warmer);
+    }
+    if (warmer.joinable())
+        warmer.join();
+}
+
 void OfficeProcess::Shutdown()
 {
+    // A start in the background would otherwise bring an office back after this.
+    JoinWarmer();
     std::lock_guard<std::mutex> start(m_startMutex);
     StopChild(kExitGrace, true);
 }
 
 void OfficeProcess::ShutdownAtExit()
 {
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_exiting = true;
+        KillChildLocked(SIGTERM);
+        // A start in the background gives up at its next look; one that does not in time is left.
+        m_wake.wait_for(lock, kExitGraceAtExit, [this] { return !m_warming; });
+        if (m_warmer.joinable()) {
+            if (m_warming)
+                m_warmer.detach();
+            else {
+                lock.unlock();
+                m_warmer.join();
+            }
+        }
+    }
     // Another thread may still be inside a start; do not wait for it at exit.
     std::unique_lock<std::mutex> start(m_startMutex, std::try_to_lock);
     {
@@ -507,6 +620,45 @@ pid_t OfficeProcess::Pid()
     return ChildAliveLocked() ? m_pid : 0;
 }
 
+std::string OfficeProcess::ProfileFolder()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return ChildAliveLocked() ? m_profile.Folder() : std::string();
+}
+
+bool OfficeProcess::UsesReusedProfile()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return ChildAliveLocked() && m_profile.IsReused();
+}
+
+bool OfficeProcess::IsOwnProfile(const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    const std::filesystem::path path = std::filesystem::path(folder).lexically_normal();
+    std::string reused;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        reused = ReusedProfileFolderLocked();
+    }
+    if (!reused.empty() && path == std::filesystem::path(reused + "/").lexically_normal().parent_path())
+        return true;
+    const std::string name = path.filename().string();
+    if (path.parent_path() != std::filesystem::path(TempFolder() + "/").lexically_normal().parent_path() ||
+        name.compare(0, std::char_traits<char>::length(kProfilePrefix), kProfilePrefix) != 0)
+        return false;
+    // Another user's program makes its temporary profiles in the same place.
+    struct stat info;
+    return lstat(path.c_str(), &info) != 0 || info.st_uid == getuid();
+}
+
+void OfficeProcess::SetReusedProfileFolder(std::optional<std::string> folder)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reusedProfileFolder = std::move(folder);
+}
+
 void OfficeProcess::SetCallTimeout(std::chrono::milliseconds timeout)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -519,12 +671,12 @@ std::chrono::milliseconds OfficeProcess::CallTimeout()
     return m_callTimeout;
 }
 
-std::uint64_t OfficeProcess::BeginCall(std::chrono::milliseconds timeout)
+std::uint64_t OfficeProcess::BeginCall(std::chrono::milliseconds timeout, bool partOfStart)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     EnsureSupervisorLocked(lock);
     const std::uint64_t id = m_nextCallId++;
-    m_calls[id] = Call{timeout, std::chrono::steady_clock::now() + timeout, false};
+    m_calls[id] = Call{timeout, std::chrono::steady_clock::now() + timeout, false, partOfStart};
     m_wake.notify_all();
     return id;
 }
@@ -580,4 +732,24 @@ void SetOfficeCallTimeout(std::chrono::milliseconds timeout)
 std::chrono::milliseconds GetOfficeCallTimeout()
 {
     return OfficeProcess::Instance().CallTimeout();
+}
+
+void StartOfficeInBackground()
+{
+    OfficeProcess::Instance().StartInBackground();
+}
+
+void SetOfficeProfileFolder(const std::string& folder)
+{
+    OfficeProcess::Instance().SetReusedProfileFolder(folder);
+}
+
+std::string OfficeProfileFolder()
+{
+    return OfficeProcess::Instance().ProfileFolder();
+}
+
+bool OfficeUsesReusedProfile()
+{
+    return OfficeProcess::Instance().UsesReusedProfile();
 }

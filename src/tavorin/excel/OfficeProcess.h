@@ -5,6 +5,8 @@
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
+#include "OfficeProfile.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -25,7 +28,7 @@
 // deadline kills the office, which makes the pending UNO call fail instead of hanging.
 //
 // A fresh profile makes soffice.bin exit with a restart request after creating it; the start
-// honours that like the launcher would.
+// honours that like the launcher would. Offices reuse one profile per user (OfficeProfile).
 class OfficeProcess {
 public:
     static OfficeProcess& Instance();
@@ -43,18 +46,31 @@ public:
     // Whether the office of that generation still runs.
     bool IsRunning(unsigned generation);
 
+    // Connects on a thread of its own unless an office runs or is being started; a Connect
+    // meanwhile waits for that start.
+    void StartInBackground();
+
     // Asks the office to terminate, then kills it if it is still there after a grace time.
     void Shutdown();
     // Signals only, no UNO call: for process exit, when the UNO runtime may be half torn down.
     void ShutdownAtExit();
 
     pid_t Pid();
+    // The profile of the running office; empty when none runs.
+    std::string ProfileFolder();
+    bool UsesReusedProfile();
+    // Whether folder is a profile an office of this user's program runs or ran on: the reused one
+    // or a temporary one of ours.
+    bool IsOwnProfile(const std::string& folder);
+    // nullopt: "OfficeProfile" in the per-user folder; an empty text: always a temporary profile.
+    void SetReusedProfileFolder(std::optional<std::string> folder);
 
     void SetCallTimeout(std::chrono::milliseconds timeout);
     std::chrono::milliseconds CallTimeout();
 
     // Watchdog registration of one call; see OfficeCall.
-    std::uint64_t BeginCall(std::chrono::milliseconds timeout);
+    // partOfStart: a call the start makes itself, bound while other calls wait for the start.
+    std::uint64_t BeginCall(std::chrono::milliseconds timeout, bool partOfStart = false);
     bool EndCall(std::uint64_t id); // true when the call ran past its deadline
     bool IsCallExpired(std::uint64_t id);
 
@@ -65,6 +81,7 @@ private:
         std::chrono::milliseconds timeout;
         std::chrono::steady_clock::time_point deadline;
         bool expired = false;
+        bool partOfStart = false;
     };
 
     // A start has a bound of its own and does not count against the calls waiting for it.
@@ -89,7 +106,10 @@ private:
     // Gives the child up to grace to exit, kills and reaps it if it has not, then removes what it left.
     void EndChildLocked(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds grace);
     void RemoveLeftoversLocked();
+    std::string ReusedProfileFolderLocked() const;
     Connection StartOffice();
+    void WarmUpSpreadsheets(const Connection& office);
+    void JoinWarmer();
     [[noreturn]] void FailStart(int line, const std::string& text);
 
     std::mutex m_startMutex; // one start at a time; held across the whole start
@@ -107,8 +127,16 @@ private:
     bool m_exited = false;
     unsigned m_generation = 0;
     Connection m_connection;
-    std::string m_profileDir;
+    OfficeProfile m_profile;
+    bool m_discardProfile = false; // the start on it failed
+    bool m_lastStartReused = false;
+    std::optional<std::string> m_reusedProfileFolder;
     std::string m_pipeName;
+    unsigned m_starts = 0;
+
+    std::thread m_warmer;
+    bool m_warming = false;
+    bool m_exiting = false;
 
     std::map<std::uint64_t, Call> m_calls;
     std::uint64_t m_nextCallId = 1;

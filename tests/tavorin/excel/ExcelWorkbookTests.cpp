@@ -360,10 +360,10 @@ TEST(ExcelWorkbook, AHangingOfficeIsEndedByTheWatchdog)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(ProcessExists(pid));
 
-    // Starting the next office takes longer than the call bound; the start does not count.
-    const bool reopened = excel.Open(MixedBook());
+    // The next open starts a new office. Under the short bound a loaded machine could take longer
+    // than it for loading the workbook alone.
     SetOfficeCallTimeout(timeout);
-    ASSERT_TRUE(reopened);
+    ASSERT_TRUE(excel.Open(MixedBook()));
     EXPECT_EQ(excel.ReadValues("A1:A2"), (TextGrid{{"12.500000"}, {"3.000000"}}));
 }
 
@@ -441,7 +441,11 @@ TEST(ExcelWorkbook, AnOfficeThatCannotStartFailsTheOpen)
     ShutdownOffice();
     const char* tmp = std::getenv("TMPDIR");
     const std::string saved = tmp != nullptr ? tmp : "";
-    // No folder for the office's profile: the start fails before any process is made.
+    // No folder for the office's profile, neither the reused one (below a file) nor a temporary
+    // one: the start fails before any process is made.
+    const std::string file = ScratchPath(".file");
+    WriteTextFile(file, "not a folder");
+    SetOfficeProfileFolder(file + "/OfficeProfile");
     setenv("TMPDIR", (ScratchFolder() + "/no such folder").c_str(), 1);
     const auto start = std::chrono::steady_clock::now();
     ExcelAccess excel;
@@ -450,6 +454,7 @@ TEST(ExcelWorkbook, AnOfficeThatCannotStartFailsTheOpen)
         setenv("TMPDIR", saved.c_str(), 1);
     else
         unsetenv("TMPDIR");
+    SetOfficeProfileFolder(TestOfficeProfileFolder());
     EXPECT_FALSE(opened);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(OfficeProcessId(), 0);

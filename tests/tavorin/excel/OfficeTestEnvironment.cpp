@@ -15,6 +15,7 @@
 namespace {
 
 std::string g_scratch;
+std::string g_profile;
 
 // The office runs for the whole program; the environment ends it and checks that nothing of it
 // is left. A test that crashes the program still leaves no office: the library kills it at
@@ -27,6 +28,11 @@ public:
         std::string base = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tavorin-excel-tests-XXXXXX";
         ASSERT_NE(mkdtemp(base.data()), nullptr);
         g_scratch = base;
+        // Never the real per-user profile; a second copy of this program (a test that starts one)
+        // is handed the first one's.
+        const char* shared = std::getenv(kSharedProfileVariable);
+        g_profile = shared != nullptr ? shared : g_scratch + "/OfficeProfile";
+        SetOfficeProfileFolder(g_profile);
     }
 
     void TearDown() override
@@ -46,9 +52,16 @@ const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new Office
 
 } // namespace
 
+const char* const kSharedProfileVariable = "TAVORIN_TEST_OFFICE_PROFILE";
+
 const std::string& ScratchFolder()
 {
     return g_scratch;
+}
+
+const std::string& TestOfficeProfileFolder()
+{
+    return g_profile;
 }
 
 std::string ScratchPath(const std::string& suffix)

@@ -4,8 +4,14 @@
 
 // A scratch folder of this test program, removed when the program ends.
 const std::string& ScratchFolder();
+// The reused office profile of this test program (never the real per-user one).
+const std::string& TestOfficeProfileFolder();
 // A fresh path in the scratch folder ending in suffix.
 std::string ScratchPath(const std::string& suffix);
 
 // Whether a process with this id still exists (a zombie counts as gone).
 bool ProcessExists(int pid);
+
+// The environment variable that hands a second copy of the test program the reused office
+// profile of the first.
+extern const char* const kSharedProfileVariable;
