@@ -153,10 +153,109 @@ int RunModal(wxDialog& dialog, const std::function<void()>& whileShown)
     return result;
 }
 
-bool PressKey(wxWindow* focus, int keyCode)
+namespace {
+
+void SetModifiers(wxKeyboardState& state, int modifiers)
+{
+    state.SetShiftDown((modifiers & wxMOD_SHIFT) != 0);
+    state.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
+    state.SetRawControlDown((modifiers & wxMOD_CONTROL) != 0);
+    state.SetAltDown((modifiers & wxMOD_ALT) != 0);
+}
+
+void SendMouse(wxWindow* window, wxEventType type, const wxPoint& at, int modifiers, bool leftDown)
+{
+    wxMouseEvent event(type);
+    event.SetPosition(at);
+    event.SetLeftDown(leftDown);
+    SetModifiers(event, modifiers);
+    event.SetEventObject(window);
+    event.SetId(window->GetId());
+    window->GetEventHandler()->ProcessEvent(event);
+    Pump();
+}
+
+} // namespace
+
+void MousePress(wxWindow* window, const wxPoint& at, int modifiers)
+{
+    SendMouse(window, wxEVT_LEFT_DOWN, at, modifiers, true);
+}
+
+void MouseMove(wxWindow* window, const wxPoint& at, int modifiers, bool leftDown)
+{
+    SendMouse(window, wxEVT_MOTION, at, modifiers, leftDown);
+}
+
+void MouseRelease(wxWindow* window, const wxPoint& at, int modifiers)
+{
+    SendMouse(window, wxEVT_LEFT_UP, at, modifiers, false);
+}
+
+void MouseDoubleClick(wxWindow* window, const wxPoint& at, int modifiers)
+{
+    SendMouse(window, wxEVT_LEFT_DOWN, at, modifiers, true);
+    SendMouse(window, wxEVT_LEFT_UP, at, modifiers, false);
+    SendMouse(window, wxEVT_LEFT_DCLICK, at, modifiers, true);
+    SendMouse(window, wxEVT_LEFT_UP, at, modifiers, false);
+}
+
+void MouseRightClick(wxWindow* window, const wxPoint& at, int modifiers)
+{
+    SendMouse(window, wxEVT_RIGHT_DOWN, at, modifiers, false);
+    SendMouse(window, wxEVT_RIGHT_UP, at, modifiers, false);
+}
+
+void MouseWheel(wxWindow* window, int rotation, bool horizontal)
+{
+    wxMouseEvent event(wxEVT_MOUSEWHEEL);
+    event.m_wheelRotation = rotation;
+    event.m_wheelDelta = 120;
+    event.m_linesPerAction = 3;
+    event.m_wheelAxis = horizontal ? wxMOUSE_WHEEL_HORIZONTAL : wxMOUSE_WHEEL_VERTICAL;
+    event.SetEventObject(window);
+    event.SetId(window->GetId());
+    window->GetEventHandler()->ProcessEvent(event);
+    Pump();
+}
+
+void LoseCapture(wxWindow* window)
+{
+    wxMouseCaptureLostEvent event(window->GetId());
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+    Pump();
+}
+
+void ReleaseKey(wxWindow* focus, int keyCode, int modifiers)
+{
+    wxKeyEvent event(wxEVT_KEY_UP);
+    event.m_keyCode = keyCode;
+    SetModifiers(event, modifiers);
+    event.SetEventObject(focus);
+    event.SetId(focus->GetId());
+    focus->GetEventHandler()->ProcessEvent(event);
+    Pump();
+}
+
+void CommitText(wxWindow* focus, const std::string& text)
+{
+    for (wxUniChar ch : wxString::FromUTF8(text)) {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_keyCode = WXK_NONE;
+        event.m_uniChar = static_cast<wxChar>(ch.GetValue());
+        event.SetEventObject(focus);
+        event.SetId(focus->GetId());
+        focus->GetEventHandler()->ProcessEvent(event);
+    }
+    Pump();
+}
+
+bool PressKey(wxWindow* focus, int keyCode, int modifiers)
 {
     wxKeyEvent event(wxEVT_CHAR_HOOK);
     event.m_keyCode = keyCode;
+    SetModifiers(event, modifiers);
     event.SetEventObject(focus);
     event.SetId(focus->GetId());
     // The hook goes to the focused window first and on up to its top-level window, whose

@@ -49,8 +49,25 @@ T* Find(wxWindow* parent, const char* name)
 int RunModal(wxDialog& dialog, const std::function<void()>& whileShown);
 
 // A key press as the window hooks see it; true when no hook consumed it, so the native
-// control would get it (Enter then activates the default button).
-bool PressKey(wxWindow* focus, int keyCode);
+// control would get it (Enter then activates the default button). modifiers: wxMOD_SHIFT,
+// wxMOD_CONTROL, wxMOD_ALT held with the key.
+bool PressKey(wxWindow* focus, int keyCode, int modifiers = 0);
+// The key coming up again (with the modifiers still held).
+void ReleaseKey(wxWindow* focus, int keyCode, int modifiers = 0);
+// Text an input method commits: one character event per character, as the toolkit delivers it.
+void CommitText(wxWindow* focus, const std::string& text);
+
+// Mouse input as the window's own handlers get it, at a point in its client coordinates. The
+// left button is held from MousePress to MouseRelease (MouseMove passes leftDown for a drag).
+void MousePress(wxWindow* window, const wxPoint& at, int modifiers = 0);
+void MouseMove(wxWindow* window, const wxPoint& at, int modifiers = 0, bool leftDown = true);
+void MouseRelease(wxWindow* window, const wxPoint& at, int modifiers = 0);
+void MouseDoubleClick(wxWindow* window, const wxPoint& at, int modifiers = 0);
+void MouseRightClick(wxWindow* window, const wxPoint& at, int modifiers = 0);
+// A wheel turn: rotation in the toolkit's units (120 a notch; touchpads send less).
+void MouseWheel(wxWindow* window, int rotation, bool horizontal = false);
+// The window loses the mouse capture it holds, as when another window takes it.
+void LoseCapture(wxWindow* window);
 
 // What a mouse click or typing by the user does to the native widget.
 void ClickButton(wxWindow* button);

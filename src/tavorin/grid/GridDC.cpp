@@ -1,0 +1,311 @@
+#include "GridDC.h"
+
+#include <wx/dcclient.h>
+
+#include <algorithm>
+#include <memory>
+
+wxColour ToWxColour(ColorRef color)
+{
+    return wxColour(static_cast<unsigned char>(RedOf(color)), static_cast<unsigned char>(GreenOf(color)),
+                    static_cast<unsigned char>(BlueOf(color)));
+}
+
+ColorRef FromWxColour(const wxColour& color)
+{
+    return RgbColor(color.Red(), color.Green(), color.Blue());
+}
+
+GridTextCache& GetGridTextCache()
+{
+    static GridTextCache cache;
+    return cache;
+}
+
+GridTextSpriteCache& GetGridTextSprites()
+{
+    static GridTextSpriteCache sprites;
+    return sprites;
+}
+
+const GridTextSpriteCache::Sprite* GridTextSpriteCache::Find(const std::string& key) const
+{
+    const auto it = m_sprites.find(key);
+    return it == m_sprites.end() ? nullptr : &it->second;
+}
+
+const GridTextSpriteCache::Sprite& GridTextSpriteCache::Add(const std::string& key, Sprite sprite)
+{
+    const std::size_t pixels = static_cast<std::size_t>(sprite.width) * static_cast<std::size_t>(sprite.height);
+    if (m_pixels + pixels > m_maxPixels)
+        Clear();
+    m_pixels += pixels;
+    return m_sprites.insert_or_assign(key, std::move(sprite)).first->second;
+}
+
+void GridTextSpriteCache::Clear()
+{
+    m_sprites.clear();
+    m_pixels = 0;
+}
+
+namespace {
+
+// Boxes larger than this are drawn directly: their images would crowd the cache for one use.
+constexpr int kMaxSpritePixels = 256 * 128;
+
+} // namespace
+
+GridDC::GridDC(wxDC& dc, GridTextCache& cache) : m_dc(dc), m_cache(cache)
+{
+    m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    SetFont(dc.GetFont());
+}
+
+void GridDC::SetFont(const wxFont& font)
+{
+    m_font = font;
+    if (font.IsOk()) {
+        m_dc.SetFont(font);
+        m_fontKey = font.GetNativeFontInfoDesc().utf8_string();
+    } else {
+        m_fontKey.clear();
+    }
+    m_lineHeight = -1;
+}
+
+void GridDC::SetTextColor(ColorRef color)
+{
+    m_textColor = color;
+    m_dc.SetTextForeground(ToWxColour(color));
+}
+
+void GridDC::MoveTo(int x, int y)
+{
+    m_cur = wxPoint(x, y);
+    m_runLeft = x;
+}
+
+int GridDC::TextWidth(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    wxCoord w = 0;
+    wxCoord h = 0;
+    m_dc.GetTextExtent(wxString::FromUTF8(text.data(), text.size()), &w, &h);
+    return w;
+}
+
+int GridDC::LineHeight()
+{
+    if (m_lineHeight < 0)
+        m_lineHeight = m_dc.GetCharHeight();
+    return m_lineHeight;
+}
+
+void GridDC::DrawLineText(std::string_view text, int x, int y)
+{
+    if (text.empty())
+        return;
+    if (CanUseSprites()) {
+        GridTextLayoutResult line;
+        line.lineHeight = LineHeight();
+        line.lines.push_back(GridTextLine{std::string(text), m_cache.Width(text, *this)});
+        line.width = line.lines.back().width;
+        if (DrawSprite(line, text, GridRect(x, y, x + line.width, y + line.lineHeight), GridTextFormat::SingleLine, 0))
+            return;
+    }
+    m_dc.DrawText(wxString::FromUTF8(text.data(), text.size()), x, y);
+}
+
+bool GridDC::CanUseSprites()
+{
+    return m_dc.GetGraphicsContext() != nullptr && m_font.IsOk();
+}
+
+bool GridDC::DrawSprite(const GridTextLayoutResult& layout, std::string_view text, const GridRect& box, unsigned format,
+                        int firstLineY)
+{
+    const int w = box.Width();
+    const int h = box.Height();
+    if (w <= 0 || h <= 0 || w * h > kMaxSpritePixels)
+        return false;
+    wxGraphicsContext* target = m_dc.GetGraphicsContext();
+    if (!target)
+        return false;
+    m_spriteKey.clear();
+    m_spriteKey += m_fontKey;
+    m_spriteKey += '\x1f';
+    m_spriteKey += std::to_string(m_textColor);
+    m_spriteKey += '\x1f';
+    m_spriteKey += std::to_string(format);
+    m_spriteKey += '\x1f';
+    m_spriteKey += std::to_string(w);
+    m_spriteKey += 'x';
+    m_spriteKey += std::to_string(h);
+    m_spriteKey += '\x1f';
+    m_spriteKey += std::to_string(firstLineY);
+    m_spriteKey += '\x1f';
+    m_spriteKey += text;
+    GridTextSpriteCache& sprites = GetGridTextSprites();
+    const GridTextSpriteCache::Sprite* sprite = sprites.Find(m_spriteKey);
+    if (!sprite) {
+        wxImage image(w, h);
+        image.InitAlpha();
+        std::fill_n(image.GetAlpha(), static_cast<size_t>(w) * static_cast<size_t>(h), static_cast<unsigned char>(0));
+        {
+            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
+            if (!gc)
+                return false;
+            gc->SetFont(m_font, ToWxColour(m_textColor));
+            int y = firstLineY;
+            for (const GridTextLine& line : layout.lines) {
+                int x = 0;
+                if (format & GridTextFormat::Center)
+                    x = (w - line.width) / 2;
+                else if (format & GridTextFormat::Right)
+                    x = w - line.width;
+                if (!line.text.empty())
+                    gc->DrawText(wxString::FromUTF8(line.text), x, y);
+                y += layout.lineHeight;
+            }
+        }
+        sprite = &sprites.Add(m_spriteKey, GridTextSpriteCache::Sprite{target->CreateBitmapFromImage(image), w, h});
+    }
+    target->DrawBitmap(sprite->bitmap, box.left, box.top, sprite->width, sprite->height);
+    return true;
+}
+
+void GridDC::OutputText(std::string_view text)
+{
+    const std::vector<std::string_view> lines = SplitGridTextLines(text);
+    wxPoint at = m_cur;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            at.x = m_runLeft;
+            at.y += LineHeight();
+        }
+        DrawLineText(lines[i], at.x, at.y);
+        at.x += m_cache.Width(lines[i], *this);
+    }
+    if (m_updateCurrentPos)
+        m_cur = at;
+}
+
+GridRect GridDC::DrawText(std::string_view text, const GridRect& rect, unsigned format)
+{
+    const GridTextLayoutResult& layout = m_cache.Layout(text, format, rect.Width(), *this);
+    const int height = layout.Height();
+    if (format & GridTextFormat::CalcRect)
+        return GridRect(rect.left, rect.top, rect.left + layout.width, rect.top + height);
+    int y = rect.top;
+    if (format & GridTextFormat::VCenter)
+        y = rect.top + (rect.Height() - height) / 2;
+    else if (format & GridTextFormat::Bottom)
+        y = rect.bottom - height;
+    if (rect.IsEmpty())
+        return GridRect(rect.left, rect.top, rect.left, rect.top);
+    const GridRect measured(rect.left, rect.top, rect.left + layout.width, rect.top + height);
+    if (CanUseSprites() && DrawSprite(layout, text, rect, format, y - rect.top))
+        return measured;
+    wxDCClipper clip(m_dc, wxRect(rect.left, rect.top, rect.Width(), rect.Height()));
+    for (const GridTextLine& line : layout.lines) {
+        int x = rect.left;
+        if (format & GridTextFormat::Center)
+            x = rect.left + (rect.Width() - line.width) / 2;
+        else if (format & GridTextFormat::Right)
+            x = rect.right - line.width;
+        DrawLineText(line.text, x, y);
+        y += layout.lineHeight;
+    }
+    return GridRect(rect.left, rect.top, rect.left + layout.width, rect.top + height);
+}
+
+void GridDC::FillRect(const GridRect& rect, ColorRef color)
+{
+    if (rect.IsEmpty())
+        return;
+    m_lastFill = color;
+    const wxColour c = ToWxColour(color);
+    m_dc.SetPen(*wxTRANSPARENT_PEN);
+    m_dc.SetBrush(wxBrush(c));
+    m_dc.DrawRectangle(rect.left, rect.top, rect.Width(), rect.Height());
+}
+
+void GridDC::HLine(int x1, int x2, int y, ColorRef color, int width)
+{
+    if (x2 < x1)
+        std::swap(x1, x2);
+    const int top = y - width / 2;
+    FillRect(GridRect(x1, top, x2, top + width), color);
+}
+
+void GridDC::VLine(int x, int y1, int y2, ColorRef color, int width)
+{
+    if (y2 < y1)
+        std::swap(y1, y2);
+    const int left = x - width / 2;
+    FillRect(GridRect(left, y1, left + width, y2), color);
+}
+
+void GridDC::RectOutline(const GridRect& r, ColorRef color, int width, wxPenStyle style)
+{
+    if (style == wxPENSTYLE_SOLID) {
+        const int a = width / 2;
+        HLine(r.left - a, r.right - a + width, r.top, color, width);
+        HLine(r.left - a, r.right - a + width, r.bottom, color, width);
+        VLine(r.left, r.top, r.bottom, color, width);
+        VLine(r.right, r.top, r.bottom, color, width);
+        return;
+    }
+    m_dc.SetPen(wxPen(ToWxColour(color), width, style));
+    m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    const wxPoint corners[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom},
+                                {r.left, r.top}};
+    m_dc.DrawLines(5, corners);
+}
+
+void GridDC::Line(int x1, int y1, int x2, int y2, ColorRef color, int width)
+{
+    m_dc.SetPen(wxPen(ToWxColour(color), width, wxPENSTYLE_SOLID));
+    m_dc.DrawLine(x1, y1, x2, y2);
+}
+
+void DrawTextRun(GridDC& dc, const wxPoint& point, std::string_view text, ColorRef color)
+{
+    dc.SetTextColor(color);
+    dc.MoveTo(point.x, point.y);
+    dc.OutputText(text);
+}
+
+void DrawTextRuns2(GridDC& dc, const wxPoint& point, std::string_view text1, ColorRef color1, std::string_view text2,
+                   ColorRef color2)
+{
+    dc.MoveTo(point.x, point.y);
+    dc.SetTextColor(color1);
+    dc.OutputText(text1);
+    dc.SetTextColor(color2);
+    dc.OutputText(text2);
+}
+
+void DrawTextRuns3(GridDC& dc, const wxPoint& point, std::string_view text1, ColorRef color1, std::string_view text2,
+                   ColorRef color2, std::string_view text3, ColorRef color3)
+{
+    DrawTextRuns2(dc, point, text1, color1, text2, color2);
+    dc.SetTextColor(color3);
+    dc.OutputText(text3);
+}
+
+GridRect DrawTextInRect(GridRect& out, GridDC& dc, std::string_view text, ColorRef color, const GridRect& rect,
+                        GridRect& measured, unsigned format)
+{
+    out = rect;
+    measured = rect;
+    dc.SetUpdateCurrentPos(false);
+    dc.SetTextColor(color);
+    measured = dc.DrawText(text, measured, format | GridTextFormat::CalcRect);
+    dc.DrawText(text, out, format & ~GridTextFormat::CalcRect);
+    dc.SetUpdateCurrentPos(true);
+    out.left += measured.Width();
+    return out;
+}

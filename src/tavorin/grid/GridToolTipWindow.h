@@ -1,0 +1,24 @@
+#pragma once
+
+// The tip of a grid pane: a small popup that wraps its text at a given width, which the native tips
+// of the toolkit cannot do.
+
+#include <wx/popupwin.h>
+
+#include <string>
+
+class GridToolTipWindow : public wxPopupWindow {
+public:
+    explicit GridToolTipWindow(wxWindow* parent);
+
+    // Shows the text below and right of the screen point, kept on its display.
+    void ShowText(const std::string& text, const wxPoint& screenPoint, int maxWidth);
+    const std::string& GetText() const { return m_text; }
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    wxSize LayoutSize();
+
+    std::string m_text;
+    int m_maxWidth = 512;
+};

@@ -1,0 +1,237 @@
+#include "GridTestFixture.h"
+
+using namespace gui_test;
+
+namespace {
+
+class GridDrag : public GridFixture {
+protected:
+    void SetUp() override
+    {
+        GridFixture::SetUp();
+        PutTimetableLesson(2, 0, "1-1", "国語");
+        PutTimetableLesson(3, 0, "2-1", "数学");
+        PutTimetableLesson(2, 1, "3-1", "英語");
+        Bind(Timetable());
+        body = grid->GetBody();
+    }
+
+    CGridMatrixBase2* body = nullptr;
+};
+
+struct ThresholdCase {
+    int dx;
+    int dy;
+    bool drags;
+};
+
+class GridDragThreshold : public GridDrag, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(GridDragThreshold, StartsBeyondHalfACell)
+{
+    // Body cells are 40 x 16: half a cell is 20 across and 8 down.
+    const wxPoint start = CellCenter(body, CPoint(2, 0));
+    MousePress(body, start);
+    MouseMove(body, start + wxPoint(GetParam().dx, GetParam().dy));
+    EXPECT_EQ(events.begins, GetParam().drags ? 1 : 0);
+    EXPECT_EQ(body->IsDragging(), GetParam().drags);
+    MouseRelease(body, start + wxPoint(GetParam().dx, GetParam().dy));
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, GridDragThreshold,
+                         ::testing::Values(ThresholdCase{20, 0, false}, ThresholdCase{21, 0, true},
+                                           ThresholdCase{-20, 0, false}, ThresholdCase{-21, 0, true},
+                                           ThresholdCase{0, 8, false}, ThresholdCase{0, 9, true},
+                                           ThresholdCase{20, 8, false}));
+
+TEST_F(GridDrag, PressOnASelectedCellKeepsTheSelectionAndDragsIt)
+{
+    MousePress(body, CellCenter(body, CPoint(2, 0)));
+    MouseRelease(body, CellCenter(body, CPoint(2, 0)));
+    MousePress(body, CellCenter(body, CPoint(3, 0)), wxMOD_CONTROL);
+    MouseRelease(body, CellCenter(body, CPoint(3, 0)), wxMOD_CONTROL);
+    ASSERT_EQ(SelectionSize(), 2u);
+
+    const wxPoint start = CellCenter(body, CPoint(2, 0));
+    MousePress(body, start);
+    EXPECT_EQ(SelectionSize(), 2u) << "a plain press on a selected cell keeps the selection";
+    MouseMove(body, start + wxPoint(0, 30));
+    EXPECT_EQ(events.begins, 1);
+    EXPECT_EQ(events.beginPressed, CPoint(2, 0));
+    MouseRelease(body, start + wxPoint(0, 30));
+    EXPECT_EQ(SelectionSize(), 2u);
+
+    // A plain press on a cell outside the selection replaces it.
+    MousePress(body, CellCenter(body, CPoint(2, 1)));
+    MouseRelease(body, CellCenter(body, CPoint(2, 1)));
+    EXPECT_EQ(SelectionSize(), 1u);
+}
+
+TEST_F(GridDrag, WithoutMultiCellDragOnlyThePressedCellGoes)
+{
+    body->SetMultiCellDrag(false);
+    MousePress(body, CellCenter(body, CPoint(2, 0)));
+    MouseRelease(body, CellCenter(body, CPoint(2, 0)));
+    MousePress(body, CellCenter(body, CPoint(3, 0)), wxMOD_CONTROL);
+    MouseRelease(body, CellCenter(body, CPoint(3, 0)), wxMOD_CONTROL);
+    const wxPoint start = CellCenter(body, CPoint(3, 0));
+    MousePress(body, start);
+    MouseMove(body, start + wxPoint(0, 30));
+    EXPECT_EQ(events.begins, 1);
+    EXPECT_EQ(SelectionSize(), 1u);
+    MouseRelease(body, start + wxPoint(0, 30));
+}
+
+TEST_F(GridDrag, AVetoStopsLaterReceivers)
+{
+    RecordingGridReceiver later;
+    events.beginAnswer = false;
+    grid->AddReceiver(&later);
+    const wxPoint start = CellCenter(body, CPoint(2, 0));
+    MousePress(body, start);
+    MouseMove(body, start + wxPoint(60, 0));
+    MouseMove(body, start + wxPoint(80, 0));
+    EXPECT_EQ(events.begins, 1) << "asked once; the vetoed press does not ask again";
+    EXPECT_EQ(later.begins, 0);
+    EXPECT_FALSE(body->IsDragging());
+    EXPECT_EQ(events.overs + later.overs, 0);
+    MouseRelease(body, start + wxPoint(80, 0));
+    EXPECT_TRUE(events.drops.empty());
+    EXPECT_EQ(later.ends, 0);
+}
+
+TEST_F(GridDrag, DropCarriesPressedAndDropPositionsAndDragOverThePrevious)
+{
+    const wxPoint start = CellCenter(body, CPoint(2, 0));
+    MousePress(body, start);
+    MouseMove(body, CellCenter(body, CPoint(3, 1)));
+    MouseMove(body, CellCenter(body, CPoint(4, 1)));
+    EXPECT_EQ(events.overPos, CPoint(4, 1));
+    EXPECT_EQ(events.overPrevious, CPoint(3, 1));
+    MouseRelease(body, CellCenter(body, CPoint(4, 1)));
+    ASSERT_EQ(events.drops.size(), 1u);
+    EXPECT_EQ(events.drops[0].first, CPoint(2, 0));
+    EXPECT_EQ(events.drops[0].second, CPoint(4, 1));
+    EXPECT_EQ(events.ends, 1);
+}
+
+TEST_F(GridDrag, ReleaseOnThePressedCellEndsWithoutDrop)
+{
+    const wxPoint start = CellCenter(body, CPoint(2, 0));
+    MousePress(body, start);
+    MouseMove(body, CellCenter(body, CPoint(5, 1)));
+    ASSERT_EQ(events.begins, 1);
+    MouseMove(body, start);
+    MouseRelease(body, start);
+    EXPECT_TRUE(events.drops.empty());
+    EXPECT_EQ(events.ends, 1);
+}
+
+TEST_F(GridDrag, APressThatNeverDraggedStillEnds)
+{
+    const wxPoint start = CellCenter(body, CPoint(2, 0));
+    MousePress(body, start);
+    MouseRelease(body, start);
+    EXPECT_EQ(events.begins, 0);
+    EXPECT_EQ(events.ends, 1);
+}
+
+TEST_F(GridDrag, EscEndsADragOnce)
+{
+    const wxPoint start = CellCenter(body, CPoint(2, 0));
+    MousePress(body, start);
+    MouseMove(body, start + wxPoint(0, 40));
+    ASSERT_TRUE(body->IsDragging());
+    PressKey(body, WXK_ESCAPE);
+    EXPECT_EQ(events.ends, 1);
+    EXPECT_FALSE(body->IsDragging());
+    EXPECT_EQ(SelectionSize(), 0u);
+    MouseRelease(body, start + wxPoint(0, 40));
+    EXPECT_EQ(events.ends, 1);
+    EXPECT_TRUE(events.drops.empty());
+}
+
+TEST_F(GridDrag, CaptureLossEndsADragOnce)
+{
+    const wxPoint start = CellCenter(body, CPoint(2, 0));
+    MousePress(body, start);
+    MouseMove(body, start + wxPoint(0, 40));
+    ASSERT_TRUE(body->IsDragging());
+    LoseCapture(body);
+    EXPECT_EQ(events.ends, 1);
+    EXPECT_FALSE(body->IsDragging());
+    MouseMove(body, start + wxPoint(0, 60));
+    MouseRelease(body, start + wxPoint(0, 60));
+    EXPECT_EQ(events.ends, 1);
+    EXPECT_TRUE(events.drops.empty());
+}
+
+TEST_F(GridDrag, KeyUpEndsADragOnce)
+{
+    const wxPoint start = CellCenter(body, CPoint(2, 0));
+    MousePress(body, start, wxMOD_CONTROL);
+    MouseMove(body, start + wxPoint(0, 40), wxMOD_CONTROL);
+    ASSERT_TRUE(body->IsDragging());
+    ReleaseKey(body, WXK_CONTROL);
+    EXPECT_EQ(events.ends, 1);
+    MouseRelease(body, start + wxPoint(0, 40));
+    EXPECT_EQ(events.ends, 1);
+}
+
+TEST_F(GridDrag, ReadOnlyMatrixAllowsNoDrag)
+{
+    Timetable()->SetSharedCells(true);
+    const wxPoint start = CellCenter(body, CPoint(2, 0));
+    MousePress(body, start);
+    MouseMove(body, start + wxPoint(0, 40));
+    EXPECT_EQ(events.begins, 0);
+    MouseRelease(body, start + wxPoint(0, 40));
+    EXPECT_EQ(events.ends, 0);
+    Timetable()->SetSharedCells(false);
+}
+
+TEST_F(GridDrag, RowHeaderDragsOnlyWhenSwitchedOn)
+{
+    CGridMatrixBase2* rows = grid->GetRowHeader();
+    const wxPoint start = CellCenter(rows, CPoint(0, 0));
+    MousePress(rows, start);
+    MouseMove(rows, start + wxPoint(0, 40));
+    EXPECT_EQ(events.begins, 0);
+    MouseRelease(rows, start + wxPoint(0, 40));
+    rows->SetDragEnabled(true);
+    MousePress(rows, start);
+    MouseMove(rows, start + wxPoint(0, 40));
+    EXPECT_EQ(events.begins, 1);
+    MouseRelease(rows, start + wxPoint(0, 40));
+}
+
+TEST_F(GridDrag, MutedGridRelaysNothingAndAnswersDefaults)
+{
+    grid->SetMute(true);
+    events.beginAnswer = false;
+    const wxPoint start = CellCenter(body, CPoint(2, 0));
+    MousePress(body, start);
+    MouseMove(body, start + wxPoint(0, 40));
+    EXPECT_EQ(events.begins, 0);
+    EXPECT_TRUE(body->IsDragging()) << "a muted grid's query answers its default, true";
+    MouseRelease(body, start + wxPoint(0, 40));
+    EXPECT_EQ(events.ends, 0);
+    grid->SetMute(false);
+}
+
+TEST_F(GridDrag, FillHandleSelectsARectangle)
+{
+    MousePress(body, CellCenter(body, CPoint(2, 0)));
+    MouseRelease(body, CellCenter(body, CPoint(2, 0)));
+    const GridRect handle = body->GetFillHandleRect();
+    ASSERT_FALSE(handle.IsEmpty());
+    const wxPoint origin = body->GetScrollOrigin();
+    MousePress(body, wxPoint(handle.left + 3 - origin.x, handle.top + 3 - origin.y));
+    EXPECT_TRUE(body->IsHandleDrag());
+    MouseMove(body, CellCenter(body, CPoint(4, 1)));
+    MouseRelease(body, CellCenter(body, CPoint(4, 1)));
+    EXPECT_EQ(SelectionSize(), 6u) << "columns 2 to 4 of rows 0 and 1";
+    EXPECT_EQ(events.begins, 0);
+}
+
+} // namespace

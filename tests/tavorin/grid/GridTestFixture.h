@@ -1,0 +1,163 @@
+#pragma once
+
+// A document with a small school, a frame and one grid control in it, and a receiver that records
+// what the grid tells its listeners.
+
+#include "../document/ActiveDocumentScope.h"
+#include "../document/DocSchoolBuilder.h"
+
+#include "GridCtrlBase2.h"
+#include "GuiHarness.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+class RecordingGridReceiver : public CGridCtrlBase2EventReceiver {
+public:
+    struct Edit {
+        CPoint pos;
+        int key;
+        std::string typed;
+    };
+
+    bool OnBeginDrag(CGridCtrlBase2*, CGridMatrixBase2*, unsigned, const wxPoint&, const CPoint& pressed,
+                     std::vector<CPoint>& companions, CellBase2*) override
+    {
+        ++begins;
+        beginPressed = pressed;
+        beginCompanions = companions;
+        return beginAnswer;
+    }
+    void OnDragOver(CGridCtrlBase2*, CGridMatrixBase2*, unsigned, const wxPoint&, const CPoint& pos,
+                    const CPoint& previous, std::vector<CPoint>&, CellBase2*) override
+    {
+        ++overs;
+        overPos = pos;
+        overPrevious = previous;
+    }
+    void OnDrop(CGridCtrlBase2*, CGridMatrixBase2*, unsigned, const wxPoint&, const CPoint& pressed, const CPoint& drop,
+                std::vector<CPoint>&, CellBase2*) override
+    {
+        drops.push_back({pressed, drop});
+    }
+    void OnEndDrag(CGridCtrlBase2*, CGridMatrixBase2*) override { ++ends; }
+    bool OnEditRequest(CGridCtrlBase2*, CGridMatrixBase2*, unsigned, const wxPoint&, const CPoint& pos,
+                       std::vector<CPoint>&, CellBase2*, int key, const std::string& typed) override
+    {
+        edits.push_back(Edit{pos, key, typed});
+        return editAnswer;
+    }
+    int GetContextMenuId(CGridCtrlBase2*, CGridMatrixBase2*, const wxPoint&, const CPoint&, std::vector<CPoint>&,
+                         CellBase2*) override
+    {
+        ++menuAsks;
+        return menuId;
+    }
+    void OnScrolled(CGridCtrlBase2* grid, int bar, int pos) override
+    {
+        scrolls.push_back({bar, pos});
+        if (scrollToOnScrolled)
+            grid->ScrollToCell(0, 0, true);
+    }
+
+    bool beginAnswer = true;
+    bool editAnswer = true;
+    int menuId = 0;
+    bool scrollToOnScrolled = false;
+    int begins = 0;
+    int overs = 0;
+    int ends = 0;
+    int menuAsks = 0;
+    CPoint beginPressed{-1, -1};
+    std::vector<CPoint> beginCompanions;
+    CPoint overPos{-1, -1};
+    CPoint overPrevious{-1, -1};
+    std::vector<std::pair<CPoint, CPoint>> drops;
+    std::vector<Edit> edits;
+    std::vector<std::pair<int, int>> scrolls;
+};
+
+class GridFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BuildSchool(doc, SchoolShape{});
+        frame = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(0, 0), wxSize(800, 600));
+        grid = new CGridCtrlBase2();
+        ASSERT_TRUE(grid->Create(frame));
+        grid->AddReceiver(&events);
+        frame->Show();
+        gui_test::Pump();
+    }
+
+    void TearDown() override
+    {
+        frame->Destroy();
+        gui_test::Pump();
+    }
+
+    // Binds the grid and lays it out at the frame's size.
+    void Bind(const MatrixPtr& matrix, bool rowHeader = true, bool colHeader = true)
+    {
+        grid->SetMatrix(matrix, rowHeader, colHeader);
+        grid->SetSize(frame->GetClientSize());
+        grid->RecalcLayout();
+        gui_test::Pump();
+    }
+
+    MatrixPtr Timetable() { return doc.GetTeacherScheduleMatrix(0); }
+
+    // A lesson at (slot, teacher row) of the current week pattern's timetable.
+    void PutTimetableLesson(int slot, int teacherRow, const std::string& room, const std::string& subject)
+    {
+        const std::string teacher = doc.GetTeacherList()->GetCells()[static_cast<size_t>(teacherRow)]->GetName();
+        ASSERT_TRUE(PutLesson(doc, *doc.GetTeacherScheduleMatrix(0), CPoint(slot, teacherRow), teacher, room, subject));
+    }
+
+    // The client point at the middle of a cell of the pane.
+    static wxPoint CellCenter(CGridMatrixBase2* pane, const CPoint& pos)
+    {
+        const GridRect r = pane->GetCellRect(pos);
+        const wxPoint origin = pane->GetScrollOrigin();
+        return wxPoint((r.left + r.right) / 2 - origin.x, (r.top + r.bottom) / 2 - origin.y);
+    }
+
+    static GridRect ClientRect(CGridMatrixBase2* pane, const CPoint& pos)
+    {
+        const wxPoint origin = pane->GetScrollOrigin();
+        return pane->GetCellRect(pos).Offset(-origin.x, -origin.y);
+    }
+
+    // What the pane's painting puts on screen.
+    static wxImage Paint(CGridMatrixBase2* pane)
+    {
+        const wxSize size = pane->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            pane->PaintTo(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    static ColorRef Pixel(const wxImage& image, int x, int y)
+    {
+        return RgbColor(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    }
+
+    size_t SelectionSize() { return doc.GetSelection().size(); }
+
+    CTavorinDoc doc;
+    ActiveDocumentScope scope{doc};
+    wxFrame* frame = nullptr;
+    CGridCtrlBase2* grid = nullptr;
+    RecordingGridReceiver events;
+};
