@@ -5,6 +5,7 @@
 // after scrolling down one row, and a hit test of the cell under the pointer. Needs a display
 // (run it under xvfb-run -a -s '-screen 0 1600x1200x24').
 
+#include "BenchTiming.h"
 #include "CellLesson.h"
 #include "CellMaster.h"
 #include "CellPeriod.h"
@@ -31,24 +32,6 @@ namespace {
 
 constexpr int kRows = 400;
 constexpr int kCols = 2000;
-
-double Millis(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(int runs, const std::function<void()>& setup, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        setup();
-        times.push_back(Millis(work));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void PaintPane(CGridMatrixBase2* pane, wxBitmap& bitmap)
 {

@@ -4,6 +4,7 @@
 // 72,800 lessons). Times a full bind, a column swap with its undo, and a period inserted at the front
 // of the column list (which shifts every row) with its undo.
 
+#include "BenchTiming.h"
 #include "CellLesson.h"
 #include "CellMaster.h"
 #include "CellPeriod.h"
@@ -24,25 +25,6 @@ constexpr int kRows = 40;
 constexpr int kPeriodsPerWeek = 35;
 constexpr int kWeeks = 52;
 constexpr int kCols = kPeriodsPerWeek * kWeeks;
-
-double Millis(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Median of several runs, each prepared afresh by setup (untimed).
-double Median(int runs, const std::function<void()>& setup, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        setup();
-        times.push_back(Millis(work));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 } // namespace
 

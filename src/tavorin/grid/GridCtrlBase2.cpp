@@ -59,15 +59,7 @@ bool CGridCtrlBase2::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
         pane->SetGrid(this);
         pane->AddReceiver(this);
     }
-    m_colHeader->SetCellSize(GetColHeaderCellSize());
-    m_rowHeader->SetCellSize(GetRowHeaderCellSize());
-    m_body->SetCellSize(GetBodyCellSize());
-    const std::vector<int> widths = GetColWidths();
-    m_colHeader->SetColWidths(widths);
-    m_body->SetColWidths(widths);
-    const std::vector<int> heights = GetRowHeights();
-    m_rowHeader->SetRowHeights(heights);
-    m_body->SetRowHeights(heights);
+    ApplyCellSizes();
     for (CGridMatrixBase2* pane : {m_colHeader, m_rowHeader, m_body}) {
         pane->SetSelectEnabled(true);
         pane->SetDispClass(this);
@@ -125,6 +117,13 @@ void CGridCtrlBase2::RefreshCellSizes()
     for (CGridMatrixBase2* pane : {m_colHeader, m_rowHeader, m_body})
         pane->InvalidateLayout();
     BeforeRefreshCellSizes();
+    ApplyCellSizes();
+    for (CGridMatrixBase2* pane : {m_colHeader, m_rowHeader, m_body})
+        pane->Refresh();
+}
+
+void CGridCtrlBase2::ApplyCellSizes()
+{
     m_colHeader->SetCellSize(GetColHeaderCellSize());
     m_rowHeader->SetCellSize(GetRowHeaderCellSize());
     m_body->SetCellSize(GetBodyCellSize());
@@ -134,8 +133,6 @@ void CGridCtrlBase2::RefreshCellSizes()
     const std::vector<int> heights = GetRowHeights();
     m_rowHeader->SetRowHeights(heights);
     m_body->SetRowHeights(heights);
-    for (CGridMatrixBase2* pane : {m_colHeader, m_rowHeader, m_body})
-        pane->Refresh();
 }
 
 void CGridCtrlBase2::RecalcLayout()

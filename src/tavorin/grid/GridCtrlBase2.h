@@ -150,6 +150,8 @@ private:
     // Sets a bar's position, repaints the panes it moves and raises OnScrolled.
     void ApplyScrollPos(int bar, int pos);
     void RepaintPanes();
+    // The default cell sizes and the per-column and per-row sizes of the virtual operations.
+    void ApplyCellSizes();
 
     CGridMatrixBase2* m_colHeader = nullptr;
     CGridMatrixBase2* m_rowHeader = nullptr;

@@ -5,17 +5,6 @@
 #include <algorithm>
 #include <memory>
 
-wxColour ToWxColour(ColorRef color)
-{
-    return wxColour(static_cast<unsigned char>(RedOf(color)), static_cast<unsigned char>(GreenOf(color)),
-                    static_cast<unsigned char>(BlueOf(color)));
-}
-
-ColorRef FromWxColour(const wxColour& color)
-{
-    return RgbColor(color.Red(), color.Green(), color.Blue());
-}
-
 GridTextCache& GetGridTextCache()
 {
     static GridTextCache cache;

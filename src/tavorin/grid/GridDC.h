@@ -10,6 +10,7 @@
 
 #include "GridTextLayout.h"
 #include "GridTypes.h"
+#include "WxColorRef.h"
 
 #include <wx/dc.h>
 #include <wx/font.h>
@@ -108,10 +109,6 @@ private:
     ColorRef m_lastFill = kGridWhite;
     std::string m_spriteKey;
 };
-
-// wx's colour of a stored colour.
-wxColour ToWxColour(ColorRef color);
-ColorRef FromWxColour(const wxColour& color);
 
 // The text helpers every cell painter shares.
 void DrawTextRun(GridDC& dc, const wxPoint& point, std::string_view text, ColorRef color);

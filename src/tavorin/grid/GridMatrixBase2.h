@@ -17,6 +17,7 @@
 #include "GridGeometry.h"
 #include "GridTypes.h"
 #include "MatrixBase2.h"
+#include "SelCellInfo.h"
 #include "WndUtilsBase.h"
 
 #include <wx/font.h>
@@ -26,6 +27,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -244,6 +246,8 @@ private:
     void ShowTip();
 
     CTavorinDoc* Doc() const;
+    // The selection entry for a position of this pane: the cell, or the whole row or column of a header.
+    std::optional<SelCellInfo> EntryOf(const CPoint& pos);
     void MakeFonts();
 
     int m_kind;

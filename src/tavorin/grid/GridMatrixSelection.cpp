@@ -37,7 +37,32 @@ void AddUnique(std::vector<SelCellInfo>& entries, const SelCellInfo& entry)
         entries.push_back(entry);
 }
 
+// The selection becomes the entries and one entry per companion whose cell exists; none clears it.
+void ApplySelection(CTavorinDoc& doc, MatrixBase2* matrix, std::vector<SelCellInfo>& entries,
+                    const std::vector<CPoint>& companions, bool add)
+{
+    for (const CPoint& c : companions)
+        if (matrix->GetCell(c))
+            AddUnique(entries, SelCellInfo(matrix, c, SELKIND_CELL));
+    if (entries.empty())
+        doc.ClearSelection();
+    else
+        doc.SetSelection(entries, add);
+}
+
 } // namespace
+
+std::optional<SelCellInfo> CGridMatrixBase2::EntryOf(const CPoint& raw)
+{
+    const CPoint pos = Normalize(raw);
+    if (!IsValidPos(pos))
+        return std::nullopt;
+    if (m_kind == GRID_PANE_ROW_HEADER)
+        return SelCellInfo(m_matrix.get(), CPoint(-1, pos.y), SELKIND_ROW);
+    if (m_kind == GRID_PANE_COL_HEADER)
+        return SelCellInfo(m_matrix.get(), CPoint(pos.x, -1), SELKIND_COL);
+    return SelCellInfo(m_matrix.get(), pos, SELKIND_CELL);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Current cell
@@ -135,29 +160,19 @@ bool CGridMatrixBase2::SelectCell(const CPoint& rawPos, bool add)
     const CPoint pos = m_kind == GRID_PANE_BODY ? rawPos : Normalize(rawPos);
     std::optional<SelCellInfo> entry;
     MatrixBase2* matrix = m_matrix.get();
-    switch (m_kind) {
-    case GRID_PANE_BODY:
-        if (matrix->IsValidPos(pos)) {
-            entry.emplace(matrix, pos, SELKIND_CELL);
-        } else if (IsTeacherHoursBody() && pos.y == -1 && pos.x >= 0 &&
-                   pos.x < static_cast<int>(matrix->GetColCount()) && doc->GetYearSchedule()) {
-            // The band below a weekly timetable stands for the day's weekly-timetable remarks.
-            const int periods = std::max(1, doc->GetPeriodsPerDay());
-            const int day = pos.x / periods;
-            const int col = doc->GetYearSchedule()->GetWeekScheduleCommentColIdx();
-            MatrixBase2* plan = doc->GetMatrixYearSchedule().get();
-            if (plan && col >= 0 && plan->IsValidPos(CPoint(col, day)))
-                entry.emplace(plan, CPoint(col, day), SELKIND_CELL);
-        }
-        break;
-    case GRID_PANE_ROW_HEADER:
-        if (rawPos.y >= 0 && IsValidPos(pos))
-            entry.emplace(matrix, CPoint(-1, pos.y), SELKIND_ROW);
-        break;
-    default:
-        if (rawPos.x >= 0 && IsValidPos(pos))
-            entry.emplace(matrix, CPoint(pos.x, -1), SELKIND_COL);
-        break;
+    const bool headerMiss = (m_kind == GRID_PANE_ROW_HEADER && rawPos.y < 0) ||
+                            (m_kind == GRID_PANE_COL_HEADER && rawPos.x < 0);
+    if (!headerMiss)
+        entry = EntryOf(pos);
+    if (!entry && IsTeacherHoursBody() && pos.y == -1 && pos.x >= 0 &&
+        pos.x < static_cast<int>(matrix->GetColCount()) && doc->GetYearSchedule()) {
+        // The band below a weekly timetable stands for the day's weekly-timetable remarks.
+        const int periods = std::max(1, doc->GetPeriodsPerDay());
+        const int day = pos.x / periods;
+        const int col = doc->GetYearSchedule()->GetWeekScheduleCommentColIdx();
+        MatrixBase2* plan = doc->GetMatrixYearSchedule().get();
+        if (plan && col >= 0 && plan->IsValidPos(CPoint(col, day)))
+            entry.emplace(plan, CPoint(col, day), SELKIND_CELL);
     }
     if (entry) {
         SelCellInfo probe = *entry;
@@ -174,13 +189,7 @@ bool CGridMatrixBase2::SelectCell(const CPoint& rawPos, bool add)
         std::vector<SelCellInfo> entries;
         if (entry)
             entries.push_back(*entry);
-        for (const CPoint& c : m_companions)
-            if (matrix->GetCell(c))
-                AddUnique(entries, SelCellInfo(matrix, c, SELKIND_CELL));
-        if (entries.empty())
-            doc->ClearSelection();
-        else
-            doc->SetSelection(entries, add);
+        ApplySelection(*doc, matrix, entries, m_companions, add);
     }
     Refresh();
     return true;
@@ -202,23 +211,13 @@ bool CGridMatrixBase2::SelectRange(const CPoint& anchorDisp, const CPoint& endDi
         return p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) && p.y >= std::min(a.y, b.y) &&
                p.y <= std::max(a.y, b.y);
     };
-    const auto entryOf = [&](const CPoint& disp) -> std::optional<SelCellInfo> {
-        const CPoint pos = Normalize(DisplayToMatrix(disp));
-        if (!IsValidPos(pos))
-            return std::nullopt;
-        if (m_kind == GRID_PANE_ROW_HEADER)
-            return SelCellInfo(m_matrix.get(), CPoint(-1, pos.y), SELKIND_ROW);
-        if (m_kind == GRID_PANE_COL_HEADER)
-            return SelCellInfo(m_matrix.get(), CPoint(pos.x, -1), SELKIND_COL);
-        return SelCellInfo(m_matrix.get(), pos, SELKIND_CELL);
-    };
     if (anchorDisp != m_rangeAnchor || endDisp != m_rangeEnd) {
         std::vector<SelCellInfo> leaving;
         if (m_rangeAnchor.x >= 0 && m_rangeAnchor.y >= 0 && m_rangeEnd.x >= 0 && m_rangeEnd.y >= 0)
             for (int y = std::min(m_rangeAnchor.y, m_rangeEnd.y); y <= std::max(m_rangeAnchor.y, m_rangeEnd.y); ++y)
                 for (int x = std::min(m_rangeAnchor.x, m_rangeEnd.x); x <= std::max(m_rangeAnchor.x, m_rangeEnd.x); ++x)
                     if (!spans(anchorDisp, endDisp, CPoint(x, y)))
-                        if (auto e = entryOf(CPoint(x, y)))
+                        if (auto e = EntryOf(DisplayToMatrix(CPoint(x, y))))
                             leaving.push_back(*e);
         if (!leaving.empty())
             doc->RemoveFromSelection(leaving);
@@ -248,17 +247,10 @@ bool CGridMatrixBase2::SelectPositions(const std::vector<CPoint>& positions, boo
         return false;
     MatrixBase2* matrix = m_matrix.get();
     std::vector<SelCellInfo> entries;
-    for (const CPoint& raw : positions) {
-        const CPoint pos = Normalize(raw);
-        if (!IsValidPos(pos))
-            continue;
-        if (m_kind == GRID_PANE_ROW_HEADER)
-            AddUnique(entries, SelCellInfo(matrix, CPoint(-1, pos.y), SELKIND_ROW));
-        else if (m_kind == GRID_PANE_COL_HEADER)
-            AddUnique(entries, SelCellInfo(matrix, CPoint(pos.x, -1), SELKIND_COL));
-        else
-            AddUnique(entries, SelCellInfo(matrix, pos, SELKIND_CELL));
-    }
+    for (const CPoint& pos : positions)
+        if (auto entry = EntryOf(pos))
+            AddUnique(entries, *entry);
+    std::vector<CPoint> none;
     if (m_kind == GRID_PANE_BODY && !positions.empty()) {
         m_companions.clear();
         CellBase2* first = matrix->GetCell(positions.front());
@@ -268,14 +260,8 @@ bool CGridMatrixBase2::SelectPositions(const std::vector<CPoint>& positions, boo
         for (const CPoint& pos : positions)
             if (CellBase2* cell = matrix->GetCell(pos))
                 Send(&CGridMatrixBase2EventReceiver::OnQueryCompanions, this, pos, cell, m_companions);
-        for (const CPoint& c : m_companions)
-            if (matrix->GetCell(c))
-                AddUnique(entries, SelCellInfo(matrix, c, SELKIND_CELL));
     }
-    if (entries.empty())
-        doc->ClearSelection();
-    else
-        doc->SetSelection(entries, add);
+    ApplySelection(*doc, matrix, entries, m_kind == GRID_PANE_BODY ? m_companions : none, add);
     Refresh();
     return true;
 }

@@ -57,11 +57,11 @@ void GridToolTipWindow::OnPaint(wxPaintEvent&)
     wxAutoBufferedPaintDC paint(this);
     GridDC dc(paint, GetGridTextCache());
     const wxSize size = GetClientSize();
-    dc.FillRect(GridRect(0, 0, size.x, size.y), FromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK)));
-    dc.RectOutline(GridRect(0, 0, size.x - 1, size.y - 1), FromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT)),
+    dc.FillRect(GridRect(0, 0, size.x, size.y), ToColorRef(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK)));
+    dc.RectOutline(GridRect(0, 0, size.x - 1, size.y - 1), ToColorRef(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT)),
                    1, wxPENSTYLE_SOLID);
     dc.SetFont(GetFont());
-    dc.SetTextColor(FromWxColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT)));
+    dc.SetTextColor(ToColorRef(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT)));
     const int wrap = m_maxWidth - 2 * kPadding;
     dc.DrawText(m_text, GridRect(kPadding + 1, kPadding + 1, kPadding + 1 + wrap, size.y - kPadding), kTipFormat);
 }
