@@ -152,3 +152,32 @@ TEST_F(GridKeys, EscClearsTheSelection)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GridKeys, TheCurrentCellFollowsTheSelection)
+{
+    PutTimetableLesson(5, 2, "1-1", "国語");
+    Bind(Timetable());
+    CGridMatrixBase2* body = grid->GetBody();
+    Click(body, CPoint(1, 0));
+    ASSERT_TRUE(body->SelectCell(CPoint(5, 2), false));
+    body->EnsureCurrentCellSelected();
+    EXPECT_EQ(body->GetCurrentCell(), CPoint(5, 2));
+    doc.ClearSelection();
+    body->EnsureCurrentCellSelected();
+    EXPECT_EQ(body->GetCurrentCell(), CPoint(-1, -1));
+}
+
+TEST_F(GridKeys, TopLeftHeaderCellsFollowTheScroll)
+{
+    Bind(doc.GetMatrixYearSchedule());
+    grid->ScrollToCell(4, 30, true);
+    const CellPtr row = grid->GetTopRowHeaderCell();
+    const CellPtr col = grid->GetLeftColumnHeaderCell();
+    ASSERT_TRUE(row && col);
+    EXPECT_EQ(row.get(), doc.GetMatrixYearSchedule()->GetRowHeaderList()->GetCells()[30].get());
+    EXPECT_EQ(col.get(), doc.GetMatrixYearSchedule()->GetColHeaderList()->GetCells()[4].get());
+}
+
+} // namespace
