@@ -45,3 +45,25 @@ bool WriteRegString(const std::string& subkey, const std::string& name, const st
     profile.SetString(subkey, name, text);
     return profile.Save();
 }
+
+void ReadProfile(const std::function<void(const IniFile& profile)>& read)
+{
+    IniFile profile;
+    if (const std::string path = GetProfilePath(); !path.empty()) {
+        std::lock_guard<std::mutex> lock(ProfileMutex());
+        profile.Load(path);
+    }
+    read(profile);
+}
+
+bool UpdateProfile(const std::function<void(IniFile& profile)>& change)
+{
+    const std::string path = GetProfilePath();
+    if (path.empty() || !MakeSureFolderExists(GetPerUserFolder()))
+        return false;
+    std::lock_guard<std::mutex> lock(ProfileMutex());
+    IniFile profile;
+    profile.Load(path);
+    change(profile);
+    return profile.Save();
+}
