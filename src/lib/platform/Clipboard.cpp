@@ -15,3 +15,18 @@ bool SetClipboardText(const std::string& text)
         clipboard->Flush();
     return set;
 }
+
+std::optional<std::string> GetClipboardText()
+{
+    wxClipboard* clipboard = wxTheClipboard;
+    if (clipboard == nullptr || !clipboard->Open())
+        return std::nullopt;
+    std::optional<std::string> text;
+    if (clipboard->IsSupported(wxDF_UNICODETEXT)) {
+        wxTextDataObject data;
+        if (clipboard->GetData(data))
+            text = data.GetText().utf8_string();
+    }
+    clipboard->Close();
+    return text;
+}
