@@ -35,6 +35,17 @@ void WriteUserSettingString(const char* key, const std::string& value)
         g_userIni->SetString(DocSettingKey::kSection, key, value);
 }
 
+std::string ReadSchoolName()
+{
+    return g_userIni ? g_userIni->GetString(DocSettingKey::kSection, DocSettingKey::kSchoolName, std::string())
+                     : std::string();
+}
+
+void WriteSchoolName(const std::string& name)
+{
+    WriteUserSettingString(DocSettingKey::kSchoolName, name);
+}
+
 DocDisplaySettings DocDisplaySettings::Read()
 {
     using namespace DocSettingKey;

@@ -15,6 +15,11 @@ int ReadUserSettingInt(const char* key, int defaultValue);
 void WriteUserSettingInt(const char* key, int value);
 void WriteUserSettingString(const char* key, const std::string& value);
 
+// The school's name, which the reports print and the new-year dialog shows; empty until the user
+// enters it (File > 学校名の設定...).
+std::string ReadSchoolName();
+void WriteSchoolName(const std::string& name);
+
 // The display settings the document keeps per user rather than in its file.
 struct DocDisplaySettings {
     int viewMatrixType = 0;
@@ -40,5 +45,6 @@ constexpr const char* kDrawTeacher = "DrawSubjectRoomWeekDrawTeancerFlag";
 constexpr const char* kDrawRoom = "DrawSubjectRoomWeekDrawRoomFlag";
 constexpr const char* kDrawTeacherRoom = "DrawSubjectRoomWeekDrawTeacherRoomFlag";
 constexpr const char* kFontSize = "FontSize";
+constexpr const char* kSchoolName = "SchoolName";
 constexpr const char* kTeacherScheduleDateEnd = "m_updateTeacherScheduleDateEnd";
 } // namespace DocSettingKey
