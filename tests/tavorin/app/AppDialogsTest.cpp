@@ -1,0 +1,142 @@
+#include "AboutDlg.h"
+#include "AppTestSupport.h"
+#include "AppVersion.h"
+#include "ChkVersionDlg.h"
+#include "DocUserSettings.h"
+#include "IniFile.h"
+#include "Registry.h"
+#include "SchoolNameDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/hyperlink.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+constexpr const char* kKey = NoticeMemory::kNoticeKey;
+
+std::string LabelOf(wxWindow* dialog, const char* name)
+{
+    return gui_test::Find<wxStaticText>(dialog, name)->GetLabel().utf8_string();
+}
+
+TEST(ChkVersionDlg, ShowsBothVersionsAndKeepsTheChoiceHoweverItCloses)
+{
+    struct Case {
+        const char* button; // null: Escape
+        bool quit;
+    };
+    for (const Case& c : {Case{"IDC_BUTTON_EXIT_APP", true}, Case{"wxID_CANCEL", false}, Case{nullptr, false}}) {
+        CChkVersionDlg dialog(nullptr, "1.6.10.0", "");
+        dialog.m_choice = 2;
+        gui_test::RunModal(dialog, [&] {
+            EXPECT_EQ(LabelOf(&dialog, "IDC_STATIC_VERSION"), "Version 1.6.8.0");
+            EXPECT_EQ(LabelOf(&dialog, "IDC_STATIC_SERVER_VERSION"), "Version 1.6.10.0");
+            auto* choice = gui_test::Find<wxChoice>(&dialog, "IDC_COMBO_SKIP_MONTH");
+            ASSERT_EQ(choice->GetCount(), 5u);
+            EXPECT_EQ(choice->GetString(0).utf8_string(), "次回も表示");
+            EXPECT_EQ(choice->GetString(4).utf8_string(), "次のバージョンまで非表示");
+            EXPECT_EQ(choice->GetSelection(), 2);
+            // No download page set: the link does nothing.
+            EXPECT_FALSE(gui_test::Find<wxHyperlinkCtrl>(&dialog, "IDC_MFCLINK_DOWNLOAD")->IsEnabled());
+            gui_test::ChooseEntry(choice, 1);
+            if (c.button)
+                gui_test::ClickButton(dialog.FindWindow(wxXmlResource::GetXRCID(c.button)));
+            else
+                gui_test::PressKey(choice, WXK_ESCAPE);
+        });
+        EXPECT_EQ(dialog.m_choice, 1);
+        EXPECT_EQ(dialog.m_quit, c.quit);
+    }
+}
+
+class AboutDlgTest : public ::testing::Test {
+protected:
+    UserFolderScope user;
+};
+
+TEST_F(AboutDlgTest, ShowsTheVersionWithItsStandingAndWhenTheNoticeComesNext)
+{
+    WriteRegString(kKey, "SkipMonth", "1");
+    WriteRegString(kKey, "StartDate", "2024/05/01");
+    WriteRegString(kKey, "SkipServerVer", "1.6.10.0");
+    CAboutDlg dialog(nullptr, std::string("1.6.10.0"), "https://example.jp/");
+    gui_test::RunModal(dialog, [&] {
+        EXPECT_EQ(LabelOf(&dialog, "IDC_STATIC_VERSION"), "Version 1.6.8.0 (新しいバージョンがあります)");
+        EXPECT_EQ(LabelOf(&dialog, "IDC_STATIC_CHECK_TIMING"), "2024/05/31以降起動時　（1ヶ月非表示設定）");
+        auto* nextStart = gui_test::Find<wxCheckBox>(&dialog, "IDC_CHECK_NEXT_START");
+        EXPECT_FALSE(nextStart->GetValue());
+        EXPECT_TRUE(nextStart->IsEnabled());
+        EXPECT_TRUE(gui_test::Find<wxHyperlinkCtrl>(&dialog, "IDC_MFCLINK_DOWNLOAD")->IsEnabled());
+        gui_test::ClickButton(dialog.FindWindow(wxID_OK));
+    });
+    // OK without ticking the box changes nothing.
+    EXPECT_EQ(ReadRegString(kKey, "SkipMonth"), "1");
+
+    CAboutDlg again(nullptr, std::string("1.6.8.0"), "");
+    gui_test::RunModal(again, [&] {
+        EXPECT_EQ(LabelOf(&again, "IDC_STATIC_VERSION"), "Version 1.6.8.0 (最新です)");
+        auto* nextStart = gui_test::Find<wxCheckBox>(&again, "IDC_CHECK_NEXT_START");
+        nextStart->SetValue(true);
+        wxCommandEvent clicked(wxEVT_CHECKBOX, nextStart->GetId());
+        clicked.SetEventObject(nextStart);
+        clicked.SetInt(1);
+        nextStart->GetEventHandler()->ProcessEvent(clicked);
+        gui_test::ClickButton(again.FindWindow(wxID_OK));
+    });
+    for (const char* name : {"SkipMonth", "StartDate", "SkipServerVer"})
+        EXPECT_EQ(ReadRegString(kKey, name), "") << name;
+    ReadProfile([](const IniFile& profile) { EXPECT_EQ(profile.GetString(kKey, "SkipMonth", "<none>"), "<none>"); });
+}
+
+TEST_F(AboutDlgTest, WithTheNoticeDueAtTheNextStartTheBoxIsTickedAndLocked)
+{
+    CAboutDlg dialog(nullptr, std::nullopt, "");
+    gui_test::RunModal(dialog, [&] {
+        EXPECT_EQ(LabelOf(&dialog, "IDC_STATIC_VERSION"), "Version 1.6.8.0");
+        EXPECT_EQ(LabelOf(&dialog, "IDC_STATIC_CHECK_TIMING"), "次回起動時");
+        auto* nextStart = gui_test::Find<wxCheckBox>(&dialog, "IDC_CHECK_NEXT_START");
+        EXPECT_TRUE(nextStart->GetValue());
+        EXPECT_FALSE(nextStart->IsEnabled());
+        gui_test::ClickButton(dialog.FindWindow(wxID_OK));
+    });
+}
+
+TEST(SchoolNameDlg, OkStoresTheNameAndWritesTheSettingsFile)
+{
+    gui_test::TempDir dir;
+    IniFile ini;
+    ini.Load(dir.Folder() + "Tavorin.ini");
+    SetUserSettingIni(&ini);
+    EXPECT_EQ(ReadSchoolName(), "");
+
+    CSchoolNameDlg dialog(nullptr);
+    gui_test::RunModal(dialog, [&] {
+        auto* edit = gui_test::Find<wxTextCtrl>(&dialog, "IDC_EDIT_SCHOOL_NAME");
+        EXPECT_TRUE(edit->IsEmpty());
+        edit->SelectAll();
+        gui_test::TypeText(edit, " 市立第一中学校 ");
+        gui_test::ClickButton(dialog.FindWindow(wxID_OK));
+    });
+    EXPECT_EQ(ReadSchoolName(), "市立第一中学校");
+    IniFile written;
+    written.Load(dir.Folder() + "Tavorin.ini");
+    EXPECT_EQ(written.GetString("Setting", "SchoolName", ""), "市立第一中学校");
+
+    // Cancel keeps what was there.
+    CSchoolNameDlg cancelled(nullptr);
+    gui_test::RunModal(cancelled, [&] {
+        EXPECT_EQ(gui_test::Find<wxTextCtrl>(&cancelled, "IDC_EDIT_SCHOOL_NAME")->GetValue().utf8_string(),
+                  "市立第一中学校");
+        gui_test::TypeText(gui_test::Find<wxTextCtrl>(&cancelled, "IDC_EDIT_SCHOOL_NAME"), "別の名前");
+        gui_test::ClickButton(cancelled.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(ReadSchoolName(), "市立第一中学校");
+    SetUserSettingIni(nullptr);
+}
+
+} // namespace

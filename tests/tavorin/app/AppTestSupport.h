@@ -1,0 +1,63 @@
+#pragma once
+
+#include "GuiHarness.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+// Points the per-user folder ($XDG_CONFIG_HOME) at a fresh folder for as long as it lives, so that
+// profiles and settings written by a test are its own.
+class UserFolderScope {
+public:
+    UserFolderScope()
+    {
+        if (const char* previous = std::getenv("XDG_CONFIG_HOME"))
+            m_previous = previous;
+        setenv("XDG_CONFIG_HOME", m_folder.Path().c_str(), 1);
+    }
+    ~UserFolderScope()
+    {
+        if (m_previous)
+            setenv("XDG_CONFIG_HOME", m_previous->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+    UserFolderScope(const UserFolderScope&) = delete;
+    UserFolderScope& operator=(const UserFolderScope&) = delete;
+
+    const gui_test::TempDir& Folder() const { return m_folder; }
+    // The program's per-user folder inside it.
+    std::string UserFolder() const { return m_folder.Folder() + "ミルテラソフト/Tavorin/"; }
+
+private:
+    gui_test::TempDir m_folder;
+    std::optional<std::string> m_previous;
+};
+
+// Sets or removes an environment variable for as long as it lives.
+class EnvironmentScope {
+public:
+    EnvironmentScope(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* previous = std::getenv(name))
+            m_previous = previous;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvironmentScope()
+    {
+        if (m_previous)
+            setenv(m_name.c_str(), m_previous->c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+    EnvironmentScope(const EnvironmentScope&) = delete;
+    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_previous;
+};
