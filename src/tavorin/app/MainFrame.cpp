@@ -1,17 +1,165 @@
 #include "MainFrame.h"
 
+#include "AppIcons.h"
+#include "ClipboardMonitor.h"
+#include "CommandIds.h"
+#include "DialogBase.h"
+#include "DockPanes.h"
+#include "FallbackAccelerators.h"
+#include "IniFile.h"
+#include "MonitorFit.h"
+#include "Registry.h"
+#include "StandInView.h"
+#include "TavorinDoc.h"
+#include "WindowPlacement.h"
+
+#include <wx/dnd.h>
+#include <wx/panel.h>
 #include <wx/statusbr.h>
+
+#include <array>
 
 const char* const CMainFrame::kTitle = "タヴォリ";
 const char* const CMainFrame::kIdleMessage = "レディ";
 const char* const CMainFrame::kAutoSaveNotice = "ファイルを自動保存中です。";
 
-CMainFrame::CMainFrame()
-    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(kTitle), wxDefaultPosition, wxSize(1024, 768), wxDEFAULT_FRAME_STYLE,
-              "CMainFrame")
+namespace {
+
+struct PaneSpec {
+    int id;
+    const char* caption;
+    bool shown;
+    SummaryPane::Bit summary; // 0: no summary pane
+};
+
+// The tab group in its order, then the floating search pane.
+constexpr std::array<PaneSpec, 6> kGroupPanes = {{
+    {PaneId::YearScheduleSum, "年間計画集計", true, SummaryPane::YearScheduleSum},
+    {PaneId::RoomSubject, "ｸﾗｽ教科集計", true, SummaryPane::RoomSubject},
+    {PaneId::TeacherSubject, "先生教科集計", false, SummaryPane::TeacherSubject},
+    {PaneId::SubjectRoomWeek, "個別週集計", false, SummaryPane::SubjectRoomWeek},
+    {PaneId::Day, "日程", true, SummaryPane::Bit(0)},
+    {PaneId::Setting, "設定", true, SummaryPane::Bit(0)},
+}};
+constexpr PaneSpec kSearchPane = {PaneId::Search, "検索", false, SummaryPane::Bit(0)};
+
+int PaneOfSummary(SummaryPane::Bit bit)
 {
-    CreateStatusBar();
+    for (const PaneSpec& spec : kGroupPanes)
+        if (spec.summary == bit)
+            return spec.id;
+    return 0;
+}
+
+// Files dropped on the window: the first document opens.
+class DocumentDropTarget : public wxFileDropTarget {
+public:
+    explicit DocumentDropTarget(CMainFrame& frame) : m_frame(frame) {}
+
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override
+    {
+        std::vector<std::string> paths;
+        for (const wxString& name : names)
+            paths.push_back(name.utf8_string());
+        // After the drop has finished: opening asks questions and must not run inside it.
+        m_frame.CallAfter([frame = &m_frame, paths] { frame->OpenDroppedFiles(paths); });
+        return true;
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+// A pane whose content is not built yet: an empty page under its caption.
+wxWindow* MakeEmptyPage(wxWindow* parent, const char* caption)
+{
+    return new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, caption);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CTavorinDoc& doc)
+    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(kTitle), wxDefaultPosition, wxSize(1280, 860),
+              wxDEFAULT_FRAME_STYLE, "CMainFrame"),
+      m_doc(doc)
+{
+    SetIcons(MakeAppIcons());
+    m_aui.SetManagedWindow(this);
+    BuildMenuBar();
+    BuildToolBar();
+    CreateStatusBar(1);
     SetStatusText(wxString::FromUTF8(kIdleMessage));
+    BuildPanes();
+    BindCommands();
+    BindEditCommands();
+    AddFallbackKeys();
+
+    m_placement = std::make_unique<PlacementKeeper>(this, kPlacementKey);
+    ReadProfile([this](const IniFile& profile) {
+        m_placement->Restore(profile);
+        m_panes->RestoreLayout(profile);
+    });
+    FitRectToMonitor(this);
+    m_paneSwitcher.Start(m_doc.GetViewMatrixType(), VisibleSummaryPanes());
+
+    m_clipboard = std::make_unique<ClipboardMonitor>(
+        [this](const std::optional<std::string>& text) { OnClipboardText(text); });
+    m_clipboard->Refresh();
+    m_doc.AddReceiver(this);
+    SetDropTarget(new DocumentDropTarget(*this));
+    m_view->SetDropTarget(new DocumentDropTarget(*this));
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
+    CallAfter(&CMainFrame::OnPostCreate);
+}
+
+CMainFrame::~CMainFrame()
+{
+    Teardown();
+}
+
+void CMainFrame::BuildPanes()
+{
+    m_panes = std::make_unique<DockPaneHost>(this, m_aui);
+    m_view = new StandInView(this, m_doc);
+    m_panes->SetCentre(m_view);
+    for (const PaneSpec& spec : kGroupPanes)
+        m_panes->AddPage(spec.id, spec.caption, MakeEmptyPage(m_panes->GetGroupParent(), spec.caption), spec.shown);
+    m_panes->AddOwnPane(kSearchPane.id, kSearchPane.caption, MakeEmptyPage(this, kSearchPane.caption),
+                        wxSize(300, 200), kSearchPane.shown);
+    m_panes->Finish(wxSize(340, 700));
+    m_panes->SetChangeHandler([this] { UpdateWindowUI(wxUPDATE_UI_RECURSE); });
+}
+
+void CMainFrame::Teardown()
+{
+    if (m_tornDown)
+        return;
+    m_tornDown = true;
+    // Nothing of the clipboard may reach a document that is being torn down.
+    m_clipboard.reset();
+    m_doc.RemoveReceiver(this);
+    m_doc.ClearAll();
+    UpdateProfile([this](IniFile& profile) {
+        m_placement->Store(profile);
+        m_panes->StoreLayout(profile);
+    });
+    for (const auto& pane : m_panes->GetPanes())
+        if (auto* dialog = dynamic_cast<CPaneDialogBase*>(pane->GetPage()))
+            dialog->StoreSettings();
+    m_keys.reset();
+    m_placement.reset();
+    m_aui.UnInit();
+}
+
+bool CMainFrame::Destroy()
+{
+    Teardown();
+    return wxFrame::Destroy();
+}
+
+DockPane* CMainFrame::GetPane(int id) const
+{
+    return m_panes->Find(id);
 }
 
 void CMainFrame::ShowAutoSaveNotice(bool shown)
@@ -19,4 +167,107 @@ void CMainFrame::ShowAutoSaveNotice(bool shown)
     SetStatusText(wxString::FromUTF8(shown ? kAutoSaveNotice : kIdleMessage));
     if (shown && GetStatusBar())
         GetStatusBar()->Update();
+}
+
+bool CMainFrame::RunCommand(int id)
+{
+    return FallbackAccelerators::RunCommand(this, id);
+}
+
+int CMainFrame::VisibleSummaryPanes() const
+{
+    int visible = 0;
+    for (SummaryPane::Bit bit : SummaryPane::kAll)
+        if (const DockPane* pane = GetPane(PaneOfSummary(bit)); pane && pane->IsVisible())
+            visible |= bit;
+    return visible;
+}
+
+void CMainFrame::ShowSummaryPane(SummaryPane::Bit bit)
+{
+    if (DockPane* pane = GetPane(PaneOfSummary(bit)))
+        pane->Show();
+}
+
+void CMainFrame::TogglePane(int paneId)
+{
+    DockPane* pane = GetPane(paneId);
+    if (!pane)
+        return;
+    if (pane->IsVisible())
+        pane->Hide();
+    else
+        pane->Show();
+}
+
+void CMainFrame::OnPostCreate()
+{
+    // Brings the docked pane in front back to the front once the layout has settled.
+    for (int id : {PaneId::RoomSubject, PaneId::TeacherSubject, PaneId::Setting, PaneId::Day, PaneId::SubjectRoomWeek,
+                   PaneId::YearScheduleSum})
+        if (DockPane* pane = GetPane(id); pane && pane->IsInGroup() && pane->IsVisible())
+            pane->Show();
+}
+
+void CMainFrame::OnViewMatrixTypeChanged(CTavorinDoc*, int oldType, int newType)
+{
+    // After the document and every other receiver have finished with the change.
+    CallAfter([this, oldType, newType] { SwitchPanes(oldType, newType); });
+}
+
+void CMainFrame::SwitchPanes(int oldType, int newType)
+{
+    (void)newType;
+    for (SummaryPane::Bit bit : m_paneSwitcher.Switch(oldType, m_doc.GetViewMatrixType(), VisibleSummaryPanes()))
+        ShowSummaryPane(bit);
+}
+
+void CMainFrame::PostRefreshPanes()
+{
+    // The two panes that follow the master lists refresh once their content exists.
+    CallAfter([this] {
+        for (int id : {PaneId::RoomSubject, PaneId::TeacherSubject})
+            if (DockPane* pane = GetPane(id))
+                pane->GetPage()->Refresh();
+    });
+}
+
+void CMainFrame::FocusNextPane(bool forward)
+{
+    std::vector<wxWindow*> stops = {m_view};
+    for (const auto& pane : m_panes->GetPanes())
+        if (pane->IsVisible())
+            stops.push_back(pane->GetPage());
+    size_t current = 0;
+    if (const DockPane* focused = m_panes->PaneOfFocus()) {
+        for (size_t i = 0; i < stops.size(); ++i)
+            if (stops[i] == focused->GetPage())
+                current = i;
+    }
+    const size_t next = forward ? (current + 1) % stops.size() : (current + stops.size() - 1) % stops.size();
+    stops[next]->SetFocus();
+}
+
+bool CMainFrame::OpenDroppedFiles(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) {
+        const std::string ext = path.size() >= 5 ? path.substr(path.size() - 5) : std::string();
+        if (wxString::FromUTF8(ext).Lower() != ".tavo")
+            continue;
+        m_doc.OpenDocumentFile(path);
+        RefreshRecentFiles();
+        return true;
+    }
+    return false;
+}
+
+void CMainFrame::OnIdleTitle(wxIdleEvent& event)
+{
+    event.Skip();
+    const std::string& name = m_doc.GetTitle();
+    const std::string title = (name.empty() ? std::string("無題") : name) + " - " + kTitle;
+    if (title != m_shownTitle) {
+        m_shownTitle = title;
+        SetTitle(wxString::FromUTF8(title));
+    }
 }

@@ -5,6 +5,8 @@
 #include <wx/app.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class AutoSaveDriver;
 class AutoSaveFiles;
@@ -13,6 +15,7 @@ class CMainFrame;
 class CTavorinDoc;
 class DocFileIO;
 class PasswordDialogShell;
+class UpdateService;
 class WxDocShell;
 class wxCloseEvent;
 
@@ -31,10 +34,16 @@ public:
     const IniFile& GetSettingIni() const { return m_settingIni; }
 
 private:
+    // The newer-version notice; false when the user chose to end the program there.
+    bool CheckForNewerVersion();
+    // The frame's commands that the application itself answers.
+    void PlugCommands(CMainFrame& frame);
     void InstallPasswordPrompt();
     void OnMainFrameClose(wxCloseEvent& event);
 
     IniFile m_settingIni;
+    std::unique_ptr<UpdateService> m_update;
+    std::optional<std::string> m_latestVersion;
     std::unique_ptr<WxDocShell> m_shell;
     std::unique_ptr<DocFileIO> m_fileIO;
     std::unique_ptr<PasswordDialogShell> m_passwordShell;

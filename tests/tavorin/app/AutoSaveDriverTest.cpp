@@ -57,7 +57,7 @@ protected:
         doc.SetFileIO(&io);
         doc.SetTitle("school");
         doc.SetModifiedFlag(true);
-        frame = new WatchedFrame;
+        frame = new WatchedFrame(doc);
         frame->copyPath = scheduler.CopyPath();
         frame->Show();
     }

@@ -1,0 +1,332 @@
+#include "DockPanes.h"
+
+#include "IniFile.h"
+#include "TextUtils.h"
+
+#include <wx/aui/aui.h>
+#include <wx/frame.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+namespace {
+
+constexpr int kLayoutVersion = 1;
+constexpr const char* kCentreName = "centre";
+constexpr const char* kGroupName = "tabs";
+
+std::string OwnPaneName(int id)
+{
+    return FormatStr("pane%d", id);
+}
+
+std::vector<int> ParseIds(const std::string& text)
+{
+    std::vector<int> ids;
+    std::stringstream stream(text);
+    std::string item;
+    while (std::getline(stream, item, ',')) {
+        const std::string trimmed = TrimBlanks(item);
+        if (trimmed.empty() || trimmed.find_first_not_of("0123456789") != std::string::npos)
+            return {};
+        ids.push_back(ParseIntPrefix(trimmed));
+    }
+    return ids;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// DockPane
+
+DockPane::DockPane(DockPaneHost& host, int id, std::string caption, wxWindow* page, bool inGroup)
+    : m_host(host), m_id(id), m_caption(std::move(caption)), m_page(page), m_inGroup(inGroup)
+{
+}
+
+bool DockPane::IsInTabs() const
+{
+    return m_inGroup && m_host.m_group->GetPageIndex(m_page) != wxNOT_FOUND;
+}
+
+void DockPane::Show()
+{
+    if (!m_inGroup) {
+        m_host.m_aui.GetPane(m_page).Show();
+        m_host.m_aui.Update();
+        return;
+    }
+    if (!IsInTabs())
+        m_host.InsertPage(*this);
+    m_host.m_group->SetSelection(static_cast<size_t>(m_host.m_group->GetPageIndex(m_page)));
+    m_host.ShowGroup(true);
+}
+
+void DockPane::Hide()
+{
+    if (!m_inGroup) {
+        m_host.m_aui.GetPane(m_page).Hide();
+        m_host.m_aui.Update();
+        return;
+    }
+    if (IsInTabs())
+        m_host.RemovePage(*this);
+}
+
+bool DockPane::IsVisible() const
+{
+    if (!m_inGroup)
+        return m_host.m_aui.GetPane(m_page).IsShown();
+    const int selected = m_host.m_group->GetSelection();
+    return m_host.IsGroupShown() && selected != wxNOT_FOUND &&
+           m_host.m_group->GetPage(static_cast<size_t>(selected)) == m_page;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// DockPaneHost
+
+DockPaneHost::DockPaneHost(wxFrame* frame, wxAuiManager& aui) : m_frame(frame), m_aui(aui)
+{
+    m_group = new wxAuiNotebook(frame, wxID_ANY, wxDefaultPosition, wxSize(340, 700),
+                                wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
+                                    wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_WINDOWLIST_BUTTON);
+    m_group->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &DockPaneHost::OnPageClose, this);
+    m_group->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &DockPaneHost::OnPageChanged, this);
+}
+
+DockPaneHost::~DockPaneHost()
+{
+    m_group->Unbind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &DockPaneHost::OnPageClose, this);
+    m_group->Unbind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &DockPaneHost::OnPageChanged, this);
+}
+
+wxWindow* DockPaneHost::GetGroupParent() const
+{
+    return m_group;
+}
+
+void DockPaneHost::SetCentre(wxWindow* centre)
+{
+    m_aui.AddPane(centre, wxAuiPaneInfo().Name(kCentreName).CenterPane().PaneBorder(false));
+}
+
+DockPane& DockPaneHost::AddPage(int id, const std::string& caption, wxWindow* page, bool shown)
+{
+    m_panes.push_back(std::unique_ptr<DockPane>(new DockPane(*this, id, caption, page, true)));
+    DockPane& pane = *m_panes.back();
+    // Until the user moves tabs, a page goes back to its place in the order the pages were added.
+    pane.m_place = static_cast<size_t>(std::count_if(m_panes.begin(), m_panes.end() - 1,
+                                                     [](const auto& other) { return other->IsInGroup(); }));
+    if (shown)
+        m_group->AddPage(page, wxString::FromUTF8(caption), false);
+    else
+        page->Hide();
+    page->InitDialog();
+    return pane;
+}
+
+DockPane& DockPaneHost::AddOwnPane(int id, const std::string& caption, wxWindow* page, const wxSize& size, bool shown)
+{
+    m_panes.push_back(std::unique_ptr<DockPane>(new DockPane(*this, id, caption, page, false)));
+    m_aui.AddPane(page, wxAuiPaneInfo()
+                            .Name(OwnPaneName(id))
+                            .Caption(wxString::FromUTF8(caption))
+                            .Float()
+                            .FloatingSize(size)
+                            .BestSize(size)
+                            .MinSize(wxSize(120, 80))
+                            .CloseButton(true)
+                            .Show(shown));
+    page->InitDialog();
+    return *m_panes.back();
+}
+
+void DockPaneHost::Finish(const wxSize& groupSize)
+{
+    m_aui.AddPane(m_group, wxAuiPaneInfo()
+                               .Name(kGroupName)
+                               .Right()
+                               .BestSize(groupSize)
+                               .MinSize(wxSize(120, 120))
+                               .CloseButton(true)
+                               .MaximizeButton(false)
+                               .Show(m_group->GetPageCount() > 0));
+    UpdateGroupCaption();
+    m_aui.Update();
+    m_defaultPerspective = m_aui.SavePerspective().utf8_string();
+    m_defaultTabs = CurrentTabs();
+    const DockPane* selected = nullptr;
+    for (const auto& pane : m_panes)
+        if (pane->IsVisible() && pane->IsInGroup())
+            selected = pane.get();
+    m_defaultSelected = selected ? selected->GetId() : -1;
+}
+
+DockPane* DockPaneHost::Find(int id) const
+{
+    for (const auto& pane : m_panes)
+        if (pane->GetId() == id)
+            return pane.get();
+    return nullptr;
+}
+
+DockPane* DockPaneHost::PaneOfFocus() const
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus)
+        return nullptr;
+    for (const auto& pane : m_panes)
+        if (pane->GetPage() == focus || pane->GetPage()->IsDescendant(focus))
+            return pane.get();
+    return nullptr;
+}
+
+void DockPaneHost::InsertPage(DockPane& pane)
+{
+    const size_t place = std::min(pane.m_place, static_cast<size_t>(m_group->GetPageCount()));
+    pane.m_page->Show();
+    m_group->InsertPage(place, pane.m_page, wxString::FromUTF8(pane.m_caption), false);
+}
+
+void DockPaneHost::RemovePage(DockPane& pane)
+{
+    const int index = m_group->GetPageIndex(pane.m_page);
+    if (index == wxNOT_FOUND)
+        return;
+    pane.m_place = static_cast<size_t>(index);
+    m_group->RemovePage(static_cast<size_t>(index));
+    pane.m_page->Hide();
+    if (m_group->GetPageCount() == 0)
+        ShowGroup(false);
+    else
+        UpdateGroupCaption();
+}
+
+bool DockPaneHost::IsGroupShown() const
+{
+    return m_aui.GetPane(m_group).IsShown();
+}
+
+void DockPaneHost::ShowGroup(bool shown)
+{
+    m_aui.GetPane(m_group).Show(shown);
+    UpdateGroupCaption();
+    m_aui.Update();
+}
+
+void DockPaneHost::UpdateGroupCaption()
+{
+    wxAuiPaneInfo& info = m_aui.GetPane(m_group);
+    if (!info.IsOk())
+        return;
+    const int selected = m_group->GetSelection();
+    info.Caption(selected == wxNOT_FOUND ? wxString() : m_group->GetPageText(static_cast<size_t>(selected)));
+}
+
+void DockPaneHost::OnPageClose(wxAuiNotebookEvent& event)
+{
+    // The notebook would delete the page: it is only taken out, to come back on Show.
+    event.Veto();
+    const int index = event.GetSelection();
+    if (index == wxNOT_FOUND)
+        return;
+    wxWindow* page = m_group->GetPage(static_cast<size_t>(index));
+    for (const auto& pane : m_panes) {
+        if (pane->GetPage() != page)
+            continue;
+        const int id = pane->GetId();
+        m_frame->CallAfter([this, id] {
+            if (DockPane* closed = Find(id))
+                closed->Hide();
+            if (m_onChange)
+                m_onChange();
+        });
+    }
+}
+
+void DockPaneHost::OnPageChanged(wxAuiNotebookEvent& event)
+{
+    event.Skip();
+    UpdateGroupCaption();
+    m_aui.Update();
+}
+
+std::string DockPaneHost::CurrentTabs() const
+{
+    std::string tabs;
+    for (size_t i = 0; i < m_group->GetPageCount(); ++i) {
+        for (const auto& pane : m_panes) {
+            if (pane->GetPage() == m_group->GetPage(i))
+                tabs += (tabs.empty() ? "" : ",") + FormatStr("%d", pane->GetId());
+        }
+    }
+    return tabs;
+}
+
+bool DockPaneHost::ApplyTabs(const std::string& tabs, int selected)
+{
+    const std::vector<int> ids = ParseIds(tabs);
+    std::set<int> seen;
+    for (int id : ids) {
+        const DockPane* pane = Find(id);
+        if (!pane || !pane->IsInGroup() || !seen.insert(id).second)
+            return false;
+    }
+    while (m_group->GetPageCount() > 0) {
+        wxWindow* page = m_group->GetPage(0);
+        m_group->RemovePage(0);
+        page->Hide();
+    }
+    for (const auto& pane : m_panes) {
+        const auto found = std::find(ids.begin(), ids.end(), pane->GetId());
+        if (found != ids.end())
+            pane->m_place = static_cast<size_t>(found - ids.begin());
+    }
+    for (int id : ids) {
+        DockPane* pane = Find(id);
+        pane->m_page->Show();
+        m_group->AddPage(pane->m_page, wxString::FromUTF8(pane->m_caption), false);
+    }
+    if (const DockPane* pane = Find(selected); pane && pane->IsInTabs())
+        m_group->SetSelection(static_cast<size_t>(m_group->GetPageIndex(pane->GetPage())));
+    return true;
+}
+
+void DockPaneHost::StoreLayout(IniFile& profile) const
+{
+    profile.SetInt(kLayoutSection, "Version", kLayoutVersion);
+    profile.SetString(kLayoutSection, "Perspective", m_aui.SavePerspective().utf8_string());
+    profile.SetString(kLayoutSection, "Tabs", CurrentTabs());
+    const int selected = m_group->GetSelection();
+    int selectedId = -1;
+    for (const auto& pane : m_panes)
+        if (selected != wxNOT_FOUND && pane->GetPage() == m_group->GetPage(static_cast<size_t>(selected)))
+            selectedId = pane->GetId();
+    profile.SetInt(kLayoutSection, "Selected", selectedId);
+}
+
+bool DockPaneHost::RestoreLayout(const IniFile& profile)
+{
+    if (profile.GetInt(kLayoutSection, "Version", 0) != kLayoutVersion)
+        return false;
+    const std::string perspective = profile.GetString(kLayoutSection, "Perspective", std::string());
+    bool restored = !perspective.empty() &&
+                    ApplyTabs(profile.GetString(kLayoutSection, "Tabs", std::string()),
+                              profile.GetInt(kLayoutSection, "Selected", -1)) &&
+                    m_aui.LoadPerspective(wxString::FromUTF8(perspective), false);
+    // A layout that lost the centre or speaks of other panes is no layout of this window.
+    restored = restored && m_aui.GetPane(kCentreName).IsShown() && m_aui.GetPane(kGroupName).IsOk();
+    if (!restored) {
+        ApplyTabs(m_defaultTabs, m_defaultSelected);
+        m_aui.LoadPerspective(wxString::FromUTF8(m_defaultPerspective), false);
+    }
+    for (const auto& pane : m_panes)
+        if (!pane->IsInGroup())
+            m_aui.GetPane(pane->GetPage()).Caption(wxString::FromUTF8(pane->GetCaption()));
+    if (m_group->GetPageCount() == 0)
+        m_aui.GetPane(m_group).Hide();
+    UpdateGroupCaption();
+    m_aui.Update();
+    return restored;
+}

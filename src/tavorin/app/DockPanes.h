@@ -1,0 +1,107 @@
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IniFile;
+class wxAuiManager;
+class wxAuiNotebook;
+class wxAuiNotebookEvent;
+class wxFrame;
+class wxWindow;
+class DockPaneHost;
+
+// One docking pane of the main window: a page of the tab group (the docked summary, day and
+// settings panes) or an AUI pane of its own (the floating search pane). Every pane rule and check
+// mark asks IsVisible in the one sense of this class.
+class DockPane {
+public:
+    int GetId() const { return m_id; }
+    const std::string& GetCaption() const { return m_caption; }
+    wxWindow* GetPage() const { return m_page; }
+    bool IsInGroup() const { return m_inGroup; }
+
+    // Shows the pane in front: a removed page goes back to where it was, is selected, and the group
+    // is shown; a pane of its own is shown.
+    void Show();
+    // Takes the pane away: a page is removed from the group (which hides when it has no page left),
+    // remembering its place; a pane of its own is hidden.
+    void Hide();
+    // The selected page of a shown group, or a shown pane of its own.
+    bool IsVisible() const;
+    // Whether a page is among the group's tabs (selected or not).
+    bool IsInTabs() const;
+
+private:
+    friend class DockPaneHost;
+    DockPane(DockPaneHost& host, int id, std::string caption, wxWindow* page, bool inGroup);
+
+    DockPaneHost& m_host;
+    int m_id;
+    std::string m_caption;
+    wxWindow* m_page;
+    bool m_inGroup;
+    size_t m_place = 0; // where a removed page goes back
+};
+
+// The docking panes of the main window over its AUI manager: the centre window, one tab group (a
+// notebook in one AUI pane at the right) and panes of their own. Pages are made by the caller with
+// GetGroupParent() or the frame as parent; the host decides where they show.
+class DockPaneHost {
+public:
+    static constexpr const char* kLayoutSection = "DockingLayout";
+
+    DockPaneHost(wxFrame* frame, wxAuiManager& aui);
+    ~DockPaneHost();
+    DockPaneHost(const DockPaneHost&) = delete;
+    DockPaneHost& operator=(const DockPaneHost&) = delete;
+
+    void SetCentre(wxWindow* centre);
+    // The parent of every page of the tab group.
+    wxWindow* GetGroupParent() const;
+    wxAuiNotebook* GetGroup() const { return m_group; }
+
+    DockPane& AddPage(int id, const std::string& caption, wxWindow* page, bool shown);
+    DockPane& AddOwnPane(int id, const std::string& caption, wxWindow* page, const wxSize& size, bool shown);
+    // Places the group at the right with its size, once every pane is added.
+    void Finish(const wxSize& groupSize);
+
+    DockPane* Find(int id) const;
+    const std::vector<std::unique_ptr<DockPane>>& GetPanes() const { return m_panes; }
+    // The pane whose window holds the focused window; none for the centre or elsewhere.
+    DockPane* PaneOfFocus() const;
+
+    // The layout as the profile keeps it, and back; a layout that does not fit these panes leaves
+    // the default one.
+    void StoreLayout(IniFile& profile) const;
+    bool RestoreLayout(const IniFile& profile);
+
+    // Called after a pane was shown or hidden by the user (tab or caption close buttons).
+    void SetChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
+
+private:
+    friend class DockPane;
+    void InsertPage(DockPane& pane);
+    void RemovePage(DockPane& pane);
+    bool IsGroupShown() const;
+    void ShowGroup(bool shown);
+    void UpdateGroupCaption();
+    void OnPageClose(wxAuiNotebookEvent& event);
+    void OnPageChanged(wxAuiNotebookEvent& event);
+    std::string CurrentTabs() const;
+    bool ApplyTabs(const std::string& tabs, int selected);
+
+    wxFrame* m_frame;
+    wxAuiManager& m_aui;
+    wxAuiNotebook* m_group = nullptr;
+    std::vector<std::unique_ptr<DockPane>> m_panes;
+    std::function<void()> m_onChange;
+    std::string m_defaultPerspective;
+    std::string m_defaultTabs;
+    int m_defaultSelected = -1;
+};

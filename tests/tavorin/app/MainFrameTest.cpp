@@ -1,0 +1,487 @@
+#include "MainFrame.h"
+
+#include "ActiveDocumentScope.h"
+#include "AppTestSupport.h"
+#include "Clipboard.h"
+#include "CommandIds.h"
+#include "DocClipboardText.h"
+#include "DocOperations.h"
+#include "DocSchoolBuilder.h"
+#include "DockPanes.h"
+#include "EditTarget.h"
+#include "IniFile.h"
+#include "RecordingDocShell.h"
+#include "Registry.h"
+#include "WindowPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/clipbrd.h>
+#include <wx/combobox.h>
+#include <wx/datectrl.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+const int kSummaryPanes[] = {PaneId::YearScheduleSum, PaneId::RoomSubject, PaneId::SubjectRoomWeek,
+                             PaneId::TeacherSubject};
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override { BuildSchool(doc, SchoolShape()); }
+    void TearDown() override
+    {
+        Close();
+        EditTarget::SetFocusFinder({});
+        SetClipboardWriter(nullptr);
+    }
+
+    CMainFrame& Open(CTavorinDoc& document)
+    {
+        frame = new CMainFrame(document);
+        frame->Show();
+        gui_test::Pump();
+        return *frame;
+    }
+    CMainFrame& Open() { return Open(doc); }
+    void Close()
+    {
+        if (!frame)
+            return;
+        frame->Destroy();
+        frame = nullptr;
+        gui_test::Pump();
+    }
+
+    // The pane in front of the tab group, as the pane rules see it.
+    int Front() const
+    {
+        int front = 0;
+        for (const auto& pane : frame->GetPaneHost().GetPanes())
+            if (pane->IsInGroup() && pane->IsVisible())
+                front = pane->GetId();
+        return front;
+    }
+    std::vector<int> Tabs() const
+    {
+        std::vector<int> tabs;
+        wxAuiNotebook* group = frame->GetPaneHost().GetGroup();
+        for (size_t i = 0; i < group->GetPageCount(); ++i)
+            for (const auto& pane : frame->GetPaneHost().GetPanes())
+                if (pane->GetPage() == group->GetPage(i))
+                    tabs.push_back(pane->GetId());
+        return tabs;
+    }
+    // The command's state as its menu item and tool would show it.
+    bool Enabled(int id)
+    {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+        return !event.GetSetEnabled() || event.GetEnabled();
+    }
+    bool Checked(int id)
+    {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+        return event.GetSetChecked() && event.GetChecked();
+    }
+    void SwitchTo(int type)
+    {
+        doc.SetViewMatrixType(type);
+        gui_test::Pump();
+    }
+    void FocusOn(wxWindow* window)
+    {
+        EditTarget::SetFocusFinder([window] { return window; });
+    }
+
+    UserFolderScope user;
+    CTavorinDoc doc;
+    ActiveDocumentScope scope{doc};
+    RecordingDocShell shell;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(MainFrameTest, StartsWithTheDocumentsPanesInTheirGroupAndTheSearchPaneHidden)
+{
+    Open();
+    EXPECT_EQ(Tabs(), (std::vector<int>{PaneId::YearScheduleSum, PaneId::RoomSubject, PaneId::Day, PaneId::Setting}));
+    EXPECT_EQ(Front(), PaneId::YearScheduleSum);
+    EXPECT_FALSE(frame->GetPane(PaneId::Search)->IsVisible());
+    EXPECT_FALSE(frame->GetPane(PaneId::Search)->IsInGroup());
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0).utf8_string(), CMainFrame::kIdleMessage);
+}
+
+TEST_F(MainFrameTest, ANewViewTypeBringsItsSummaryPanesToTheFront)
+{
+    struct Case {
+        const char* what;
+        int oldType;
+        int front; // the pane in front before
+        int newType;
+        int frontAfter;
+        bool teacherAdded; // "先生教科集計" came into the tabs
+    };
+    const Case cases[] = {
+        {"timetable to plan, teacher summary up", 1, PaneId::TeacherSubject, 0, PaneId::YearScheduleSum, false},
+        {"plan to timetable, plan summary up", 0, PaneId::YearScheduleSum, 1, PaneId::TeacherSubject, true},
+        {"plan to timetable, class summary up", 0, PaneId::RoomSubject, 1, PaneId::RoomSubject, false},
+        {"timetable to schedule, class summary up", 1, PaneId::RoomSubject, 2, PaneId::RoomSubject, true},
+        {"timetable to plan display, plan summary up", 1, PaneId::YearScheduleSum, 3, PaneId::RoomSubject, true},
+        {"plan to schedule, day pane up", 0, PaneId::Day, 2, PaneId::Day, false},
+        {"schedule to plan, weekly summary up", 2, PaneId::SubjectRoomWeek, 0, PaneId::YearScheduleSum, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(GetProfilePath()); // each from the default layout
+        doc.SetViewMatrixType(c.oldType);
+        Open();
+        frame->GetPane(c.front)->Show();
+        const bool teacherBefore = frame->GetPane(PaneId::TeacherSubject)->IsInTabs();
+        SwitchTo(c.newType);
+        EXPECT_EQ(Front(), c.frontAfter);
+        EXPECT_EQ(frame->GetPane(PaneId::TeacherSubject)->IsInTabs() && !teacherBefore, c.teacherAdded);
+        Close();
+        doc.SetViewMatrixType(0);
+    }
+}
+
+TEST_F(MainFrameTest, TheTeachersScheduleRemembersWhetherTheWeeklySummaryWasUp)
+{
+    Open();
+    SwitchTo(2);
+    EXPECT_EQ(Front(), PaneId::RoomSubject); // teacher summary, then class summary
+    frame->GetPane(PaneId::SubjectRoomWeek)->Show();
+    SwitchTo(0);
+    EXPECT_EQ(Front(), PaneId::YearScheduleSum);
+    SwitchTo(2);
+    EXPECT_EQ(Front(), PaneId::SubjectRoomWeek);
+
+    // Left without it: teacher then class summary again.
+    frame->GetPane(PaneId::RoomSubject)->Show();
+    SwitchTo(0);
+    SwitchTo(2);
+    EXPECT_EQ(Front(), PaneId::RoomSubject);
+    EXPECT_TRUE(frame->GetPane(PaneId::TeacherSubject)->IsInTabs());
+}
+
+TEST_F(MainFrameTest, PaneCommandsShowAndHideTheirPanesAndCheckTheirItems)
+{
+    Open();
+    struct Case {
+        int command;
+        int pane;
+    };
+    const Case cases[] = {
+        {Cmd::PaneYearScheduleSum, PaneId::YearScheduleSum}, {Cmd::PaneRoomSubject, PaneId::RoomSubject},
+        {Cmd::PaneTeacherSubject, PaneId::TeacherSubject},   {Cmd::PaneSubjectRoomWeek, PaneId::SubjectRoomWeek},
+        {Cmd::PaneDay, PaneId::Day},                         {Cmd::PaneSetting, PaneId::Setting},
+        {Cmd::Search, PaneId::Search},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        DockPane& pane = *frame->GetPane(c.pane);
+        if (pane.IsVisible()) {
+            ASSERT_TRUE(frame->RunCommand(c.command));
+        }
+        EXPECT_FALSE(pane.IsVisible());
+        EXPECT_FALSE(Checked(c.command));
+        ASSERT_TRUE(frame->RunCommand(c.command));
+        EXPECT_TRUE(pane.IsVisible());
+        EXPECT_TRUE(Checked(c.command));
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        EXPECT_TRUE(frame->GetToolBar()->GetToolState(c.command));
+        if (frame->GetMenuBar()->FindItem(c.command)) {
+            EXPECT_TRUE(frame->GetMenuBar()->IsChecked(c.command));
+        }
+    }
+    EXPECT_EQ(Tabs(), (std::vector<int>{PaneId::YearScheduleSum, PaneId::RoomSubject, PaneId::TeacherSubject,
+                                        PaneId::SubjectRoomWeek, PaneId::Day, PaneId::Setting}));
+    // A hidden page comes back where it was.
+    frame->GetPane(PaneId::RoomSubject)->Show();
+    ASSERT_TRUE(frame->RunCommand(Cmd::PaneRoomSubject));
+    EXPECT_FALSE(frame->GetPane(PaneId::RoomSubject)->IsInTabs());
+    EXPECT_EQ(Tabs().size(), 5u);
+    ASSERT_TRUE(frame->RunCommand(Cmd::PaneRoomSubject));
+    EXPECT_EQ(Tabs()[1], PaneId::RoomSubject);
+    EXPECT_EQ(Front(), PaneId::RoomSubject);
+
+    // Hiding every page hides the group; showing one brings it back.
+    for (int id : Tabs())
+        frame->GetPane(id)->Hide();
+    EXPECT_FALSE(frame->GetPaneHost().GetGroup()->IsShownOnScreen());
+    frame->GetPane(PaneId::Day)->Show();
+    EXPECT_EQ(Front(), PaneId::Day);
+    EXPECT_EQ(Tabs(), (std::vector<int>{PaneId::Day}));
+}
+
+TEST_F(MainFrameTest, PluggedCommandsAreDisabledUntilTheirWorkIsPluggedIn)
+{
+    Open();
+    const int slots[] = {Cmd::EditGrades,     Cmd::EditHourTypes, Cmd::EditSubjects,       Cmd::EditClasses,
+                         Cmd::EditTeachers,   Cmd::YearScheduleFields, Cmd::ImportWorkbook, Cmd::ExportWorkbook,
+                         Cmd::UpdatePlan,     Cmd::RebuildTeacherSchedules, Cmd::EditTerms, Cmd::EditDefaultYearHours};
+    for (int id : slots) {
+        EXPECT_FALSE(Enabled(id)) << id;
+        EXPECT_FALSE(frame->RunCommand(id)) << id;
+    }
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(Cmd::EditGrades));
+    EXPECT_FALSE(frame->GetToolBar()->GetToolEnabled(Cmd::EditTeachers));
+
+    std::vector<int> ran;
+    for (int id : {Cmd::EditGrades, Cmd::ExportWorkbook})
+        frame->GetCommandSlots().Plug(id, [&ran, id] { ran.push_back(id); });
+    bool importAllowed = false;
+    frame->GetCommandSlots().Plug(Cmd::ImportWorkbook, [&ran] { ran.push_back(Cmd::ImportWorkbook); },
+                                  [&importAllowed] { return importAllowed; });
+    EXPECT_TRUE(Enabled(Cmd::EditGrades));
+    EXPECT_FALSE(Enabled(Cmd::ImportWorkbook));
+    EXPECT_TRUE(frame->RunCommand(Cmd::ExportWorkbook));
+    EXPECT_FALSE(frame->RunCommand(Cmd::ImportWorkbook));
+    importAllowed = true;
+    EXPECT_TRUE(frame->RunCommand(Cmd::ImportWorkbook));
+    EXPECT_TRUE(frame->RunCommand(Cmd::EditGrades));
+    EXPECT_EQ(ran, (std::vector<int>{Cmd::ExportWorkbook, Cmd::ImportWorkbook, Cmd::EditGrades}));
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(Cmd::EditGrades));
+    EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(Cmd::EditGrades));
+}
+
+TEST_F(MainFrameTest, TheTermDialogsResultGoesToTheDocument)
+{
+    Open();
+    int shownYear = 0;
+    frame->SetTermDialog([&](wxWindow*, int aprilYear, int count, const std::vector<TermInfo>& terms) {
+        shownYear = aprilYear;
+        EXPECT_EQ(count, doc.GetTermCount());
+        EXPECT_EQ(terms.size(), doc.GetTerms().size());
+        CMainFrame::TermEdit edit;
+        edit.termCount = 2;
+        edit.terms = {TermInfo(1, Date(2024, 4, 1), Date(2024, 9, 30)), TermInfo(2, Date(2024, 10, 1), Date(2025, 3, 31))};
+        return std::optional<CMainFrame::TermEdit>(edit);
+    });
+    ASSERT_TRUE(frame->RunCommand(Cmd::EditTerms));
+    EXPECT_EQ(shownYear, 2024);
+    EXPECT_EQ(doc.GetTermCount(), 2);
+    ASSERT_EQ(doc.GetTerms().size(), 2u);
+    EXPECT_EQ(doc.GetTerms()[1].GetStart(), Date(2024, 10, 1));
+}
+
+TEST_F(MainFrameTest, UndoAndRedoAreOffWhileTheStandardHoursDialogIsOpen)
+{
+    Open();
+    auto edit = std::make_shared<CommandList>();
+    edit->Add(doc.GetMatrixYearHour()->SetCell(
+        CPoint(1, 0), std::make_shared<CellHourTypeRef>(doc.GetHourTypeList()->GetCellByName("火２"))));
+    ASSERT_TRUE(doc.CommitCommands(edit));
+    EXPECT_TRUE(Enabled(Cmd::EditUndo));
+    EXPECT_FALSE(Enabled(Cmd::EditRedo));
+    bool seen = false;
+    frame->SetStandardHoursDialog([&](wxWindow*, CTavorinDoc&) {
+        seen = true;
+        EXPECT_FALSE(Enabled(Cmd::EditUndo));
+        EXPECT_FALSE(Enabled(Cmd::EditRedo));
+        return false;
+    });
+    ASSERT_TRUE(frame->RunCommand(Cmd::EditDefaultYearHours));
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(Enabled(Cmd::EditUndo));
+    ASSERT_TRUE(frame->RunCommand(Cmd::EditUndo));
+    EXPECT_FALSE(Enabled(Cmd::EditUndo));
+    EXPECT_TRUE(Enabled(Cmd::EditRedo));
+}
+
+TEST_F(MainFrameTest, PlacementAndLayoutSurviveARestart)
+{
+    Open();
+    frame->SetSize(wxRect(60, 40, 1000, 700));
+    frame->GetPane(PaneId::Day)->Hide();
+    frame->GetPane(PaneId::TeacherSubject)->Show();
+    frame->GetPane(PaneId::RoomSubject)->Show();
+    frame->GetPane(PaneId::Search)->Show();
+    gui_test::Pump();
+    const std::vector<int> tabs = Tabs();
+    Close();
+
+    CTavorinDoc next;
+    Open(next);
+    EXPECT_EQ(frame->GetRect(), wxRect(60, 40, 1000, 700));
+    EXPECT_EQ(Tabs(), tabs);
+    EXPECT_EQ(Front(), PaneId::RoomSubject);
+    EXPECT_TRUE(frame->GetPane(PaneId::Search)->IsVisible());
+    EXPECT_FALSE(frame->GetPane(PaneId::Day)->IsInTabs());
+    Close(); // before its document goes
+
+    // A layout that does not fit gives the default one; a bad placement leaves the window as it is.
+    UpdateProfile([](IniFile& profile) {
+        profile.SetString(DockPaneHost::kLayoutSection, "Tabs", "318,999");
+        profile.SetString(WindowPlacement::kSection, CMainFrame::kPlacementKey, "1,2,0,0,0");
+    });
+    CTavorinDoc third;
+    Open(third);
+    EXPECT_EQ(Tabs(), (std::vector<int>{PaneId::YearScheduleSum, PaneId::RoomSubject, PaneId::Day, PaneId::Setting}));
+    EXPECT_FALSE(frame->GetPane(PaneId::Search)->IsVisible());
+    EXPECT_NE(frame->GetSize(), wxSize(0, 0));
+    Close(); // before its document goes
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The edit commands
+
+class EditRoutingTest : public MainFrameTest {
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        Open();
+        wxWindow* page = frame->GetPane(PaneId::Day)->GetPage();
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        text = new wxTextCtrl(page, wxID_ANY, wxString::FromUTF8("入学式"));
+        combo = new wxComboBox(page, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY);
+        combo->Append(wxString::FromUTF8("一学期"));
+        combo->Append(wxString::FromUTF8("二学期"));
+        picker = new wxDatePickerCtrl(page, wxID_ANY, wxDateTime(1, wxDateTime::Apr, 2024));
+        for (wxWindow* control : std::initializer_list<wxWindow*>{text, combo, picker})
+            sizer->Add(control, 0, wxALL, 4);
+        page->SetSizer(sizer);
+        frame->GetPane(PaneId::Day)->Show();
+        gui_test::Pump();
+    }
+
+    void SelectPlanEvent(int day)
+    {
+        const int column = doc.GetYearSchedule()->GetFldColIdx(YearScheduleFiledType::FLD_SCHOOL_EVENT);
+        doc.ClearSelection();
+        doc.SetSelection({SelCellInfo(doc.GetMatrixYearSchedule().get(), CPoint(column, day), SELKIND_CELL)}, false);
+    }
+    std::string PlanEvent(int day)
+    {
+        return doc.GetYearSchedule()->GetDayList()[static_cast<size_t>(day)].GetFldText(
+            YearScheduleFiledType::FLD_SCHOOL_EVENT);
+    }
+    // The picker's own text field, where the focus is while the user types a date.
+    wxWindow* PickerInside()
+    {
+        for (wxWindow* child : picker->GetChildren())
+            for (wxWindow* inner : child->GetChildren())
+                if (dynamic_cast<wxTextCtrl*>(inner))
+                    return inner;
+        return picker;
+    }
+
+    wxTextCtrl* text = nullptr;
+    wxComboBox* combo = nullptr;
+    wxDatePickerCtrl* picker = nullptr;
+};
+
+TEST_F(EditRoutingTest, TheFocusedControlDecidesWhereTheEditCommandsGo)
+{
+    EXPECT_EQ(EditTarget::Of(nullptr).kind, EditTarget::Kind::None);
+    EXPECT_EQ(EditTarget::Of(text).kind, EditTarget::Kind::TextField);
+    EXPECT_EQ(EditTarget::Of(combo).kind, EditTarget::Kind::ComboBox);
+    EXPECT_EQ(EditTarget::Of(picker).kind, EditTarget::Kind::DatePicker);
+    EXPECT_EQ(EditTarget::Of(PickerInside()).kind, EditTarget::Kind::DatePicker);
+    EXPECT_EQ(EditTarget::Of(frame->GetView()).kind, EditTarget::Kind::Document);
+
+    struct Case {
+        const char* what;
+        wxWindow* focus;
+        bool copy, cut, paste;
+    };
+    SelectPlanEvent(3);
+    const Case cases[] = {
+        {"text field", text, true, true, true},
+        {"combo without an item", combo, false, false, false},
+        {"date picker", picker, true, true, false},
+        {"the view with a selection", frame->GetView(), true, true, true},
+    };
+    // The clipboard offers text: the view may paste it.
+    ASSERT_TRUE(SetClipboardText("x"));
+    FocusOn(frame->GetView());
+    ASSERT_TRUE(gui_test::WaitFor([&] { return Enabled(Cmd::EditPaste); }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FocusOn(c.focus);
+        EXPECT_EQ(Enabled(Cmd::EditCopy), c.copy);
+        EXPECT_EQ(Enabled(Cmd::EditCut), c.cut);
+        EXPECT_EQ(Enabled(Cmd::EditPaste), c.paste);
+    }
+    combo->SetSelection(1);
+    FocusOn(combo);
+    EXPECT_TRUE(Enabled(Cmd::EditCopy));
+    EXPECT_FALSE(Enabled(Cmd::EditPaste));
+    // Without a selection the document has nothing to copy.
+    doc.ClearSelection();
+    FocusOn(frame->GetView());
+    EXPECT_FALSE(Enabled(Cmd::EditCopy));
+}
+
+TEST_F(EditRoutingTest, CopiesInControlsLeaveTheDocumentsCellsAndAGridPasteTakesTheirText)
+{
+    SetClipboardWriter(&SetClipboardText);
+    // The document's own copy keeps its cells, though its text is on the system clipboard.
+    SelectPlanEvent(2);
+    FocusOn(frame->GetView());
+    ASSERT_TRUE(frame->RunCommand(Cmd::EditCopy));
+    EXPECT_FALSE(doc.GetCopiedSelection().empty());
+    EXPECT_TRUE(Enabled(Cmd::EditPaste));
+
+    // A copy in a text field empties the internal clipboard; the grid then pastes the text.
+    FocusOn(text);
+    text->SetSelection(0, -1);
+    ASSERT_TRUE(frame->RunCommand(Cmd::EditCopy));
+    EXPECT_TRUE(doc.GetCopiedSelection().empty());
+    EXPECT_EQ(GetClipboardText(), std::optional<std::string>("入学式"));
+    SelectPlanEvent(5);
+    FocusOn(frame->GetView());
+    // Paste is enabled once the clipboard's change has been heard of.
+    ASSERT_TRUE(gui_test::WaitFor([&] { return Enabled(Cmd::EditPaste); }));
+    ASSERT_TRUE(frame->RunCommand(Cmd::EditPaste));
+    EXPECT_EQ(PlanEvent(5), "入学式");
+
+    // The picker's copy puts the date as it shows it there, from its own text field too.
+    SelectPlanEvent(2);
+    FocusOn(frame->GetView());
+    ASSERT_TRUE(frame->RunCommand(Cmd::EditCopy));
+    ASSERT_FALSE(doc.GetCopiedSelection().empty());
+    FocusOn(PickerInside());
+    ASSERT_TRUE(frame->RunCommand(Cmd::EditCopy));
+    EXPECT_TRUE(doc.GetCopiedSelection().empty());
+    const std::optional<std::string> date = GetClipboardText();
+    ASSERT_TRUE(date);
+    EXPECT_NE(date->find("2024"), std::string::npos) << *date;
+    // Paste is refused in the picker and the combo.
+    EXPECT_FALSE(frame->RunCommand(Cmd::EditPaste));
+    FocusOn(combo);
+    EXPECT_FALSE(frame->RunCommand(Cmd::EditPaste));
+}
+
+TEST_F(EditRoutingTest, CutWorksInTextFieldsAndOnTheDocumentNeverInCombos)
+{
+    SelectPlanEvent(4);
+    ASSERT_TRUE(DocOperations(doc).SetSelectedFldText("遠足"));
+    FocusOn(combo);
+    combo->SetSelection(0);
+    ASSERT_TRUE(frame->RunCommand(Cmd::EditCut));
+    EXPECT_EQ(combo->GetSelection(), 0);
+    EXPECT_EQ(PlanEvent(4), "遠足");
+
+    FocusOn(text);
+    text->SetSelection(0, 2);
+    ASSERT_TRUE(frame->RunCommand(Cmd::EditCut));
+    EXPECT_EQ(text->GetValue().utf8_string(), "式");
+    EXPECT_EQ(PlanEvent(4), "遠足");
+
+    FocusOn(frame->GetView());
+    ASSERT_TRUE(frame->RunCommand(Cmd::EditCut));
+    EXPECT_EQ(PlanEvent(4), "");
+}
+
+} // namespace

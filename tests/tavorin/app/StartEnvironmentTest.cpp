@@ -1,0 +1,93 @@
+#include "AppTestSupport.h"
+#include "IniFile.h"
+#include "ToolkitBackend.h"
+#include "WindowPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/utils.h>
+
+namespace {
+
+std::string ChildSees()
+{
+    wxArrayString output;
+    wxExecute("sh -c 'echo \"[${GDK_BACKEND-unset}]\"'", output, wxEXEC_SYNC | wxEXEC_NODISABLE);
+    return output.empty() ? std::string() : output[0].utf8_string();
+}
+
+TEST(ToolkitBackend, X11IsAskedForOnlyWhenUnsetAndNeverHandedToChildren)
+{
+    {
+        EnvironmentScope unset("GDK_BACKEND", nullptr);
+        EXPECT_TRUE(PreferX11Backend());
+        EXPECT_STREQ(std::getenv("GDK_BACKEND"), "x11,*");
+        ForgetPreferredBackend();
+        EXPECT_EQ(std::getenv("GDK_BACKEND"), nullptr);
+        EXPECT_EQ(ChildSees(), "[unset]");
+    }
+    {
+        EnvironmentScope chosen("GDK_BACKEND", "wayland");
+        EXPECT_FALSE(PreferX11Backend());
+        ForgetPreferredBackend();
+        EXPECT_STREQ(std::getenv("GDK_BACKEND"), "wayland");
+        EXPECT_EQ(ChildSees(), "[wayland]");
+    }
+}
+
+TEST(WindowPlacement, IsFiveNumbersWithMinimisedStoredAsNormal)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+        wxRect rect;
+        bool maximised;
+    };
+    const Case cases[] = {
+        {"10,20,800,600,0", true, {10, 20, 800, 600}, false},
+        {"-5,0,800,600,1", true, {-5, 0, 800, 600}, true},
+        {"10,20,800,600,2", true, {10, 20, 800, 600}, false}, // minimised: back as normal
+        {"10,20,0,600,0", false, {}, false},
+        {"10,20,800,600", false, {}, false},
+        {"10,20,800,600,0,7", false, {}, false},
+        {"a,b,c,d,e", false, {}, false},
+        {"", false, {}, false},
+    };
+    for (const Case& c : cases) {
+        const auto placement = WindowPlacement::Parse(c.text);
+        ASSERT_EQ(placement.has_value(), c.valid) << c.text;
+        if (!placement)
+            continue;
+        EXPECT_EQ(placement->rect, c.rect) << c.text;
+        EXPECT_EQ(placement->maximised, c.maximised) << c.text;
+    }
+    EXPECT_EQ((WindowPlacement{{1, 2, 300, 400}, true}).Format(), "1,2,300,400,1");
+}
+
+TEST(WindowPlacement, TheKeeperStoresTheNormalRectangleAndPutsTheWindowBack)
+{
+    IniFile profile;
+    auto* window = new wxFrame(nullptr, wxID_ANY, "placed", wxPoint(30, 40), wxSize(500, 400));
+    {
+        PlacementKeeper keeper(window, "Placed");
+        window->Show();
+        window->SetSize(wxRect(70, 80, 640, 480));
+        gui_test::Pump();
+        keeper.Store(profile);
+    }
+    EXPECT_EQ(profile.GetString(WindowPlacement::kSection, "Placed", ""), "70,80,640,480,0");
+    window->Destroy();
+
+    auto* again = new wxFrame(nullptr, wxID_ANY, "placed");
+    {
+        PlacementKeeper keeper(again, "Placed");
+        EXPECT_TRUE(keeper.Restore(profile));
+        EXPECT_EQ(again->GetRect(), wxRect(70, 80, 640, 480));
+        EXPECT_FALSE(keeper.Restore(IniFile()));
+    }
+    again->Destroy();
+    gui_test::Pump();
+}
+
+} // namespace
