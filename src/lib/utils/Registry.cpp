@@ -25,25 +25,14 @@ std::string GetProfilePath()
 
 std::string ReadRegString(const std::string& subkey, const std::string& name)
 {
-    const std::string path = GetProfilePath();
-    if (path.empty())
-        return {};
-    std::lock_guard<std::mutex> lock(ProfileMutex());
-    IniFile profile;
-    profile.Load(path);
-    return profile.GetString(subkey, name, std::string());
+    std::string value;
+    ReadProfile([&](const IniFile& profile) { value = profile.GetString(subkey, name, std::string()); });
+    return value;
 }
 
 bool WriteRegString(const std::string& subkey, const std::string& name, const std::string& text)
 {
-    const std::string path = GetProfilePath();
-    if (path.empty() || !MakeSureFolderExists(GetPerUserFolder()))
-        return false;
-    std::lock_guard<std::mutex> lock(ProfileMutex());
-    IniFile profile;
-    profile.Load(path);
-    profile.SetString(subkey, name, text);
-    return profile.Save();
+    return UpdateProfile([&](IniFile& profile) { profile.SetString(subkey, name, text); });
 }
 
 void ReadProfile(const std::function<void(const IniFile& profile)>& read)

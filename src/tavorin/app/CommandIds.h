@@ -1,35 +1,33 @@
 #pragma once
 
-#include <wx/defs.h>
-
-// The command numbers of the main window's menus, toolbar and keys. The program's own commands
-// keep the numbers they always had, less kShift, since the toolkit takes menu ids below 32767
-// only; the common ones are the toolkit's stock ids.
+// The command numbers of the main window's menus, toolbar and keys: the numbers the commands
+// always had, less kShift, since the toolkit takes menu ids below 32767 only. None is a stock id
+// of the toolkit, which would add keys of its own (Ctrl+Q, F1) to the menus.
 namespace Cmd {
 constexpr int kShift = 30000;
 enum : int {
     // File
-    FileNew = wxID_NEW,
-    FileOpen = wxID_OPEN,
-    FileSave = wxID_SAVE,
-    FileSaveAs = wxID_SAVEAS,
-    RecentFirst = wxID_FILE1, // the recent files: RecentFirst + 0 .. 3
-    RecentLast = wxID_FILE4,
-    AppExit = wxID_EXIT,
+    FileNew = 57600 - kShift,
+    FileOpen = 57601 - kShift,
+    FileSave = 57603 - kShift,
+    FileSaveAs = 57604 - kShift,
+    RecentFirst = 57616 - kShift, // the recent files: RecentFirst + 0 .. 3
+    RecentLast = 57619 - kShift,
+    AppExit = 57665 - kShift,
     SetPassword = 32929 - kShift,
     ImportWorkbook = 32822 - kShift,
     ExportWorkbook = 32789 - kShift,
     CreateNewYear = 32784 - kShift, // no menu item
     SchoolName = 32950 - kShift,
     // Edit
-    EditUndo = wxID_UNDO,
-    EditRedo = wxID_REDO,
-    EditCopy = wxID_COPY,
-    EditCut = wxID_CUT,
-    EditPaste = wxID_PASTE,
+    EditUndo = 57643 - kShift,
+    EditRedo = 57644 - kShift,
+    EditCopy = 57634 - kShift,
+    EditCut = 57635 - kShift,
+    EditPaste = 57637 - kShift,
     Search = 32868 - kShift,
-    NextPane = 32760 - kShift,
-    PrevPane = 32761 - kShift,
+    NextPane = 57680 - kShift,
+    PrevPane = 57681 - kShift,
     // Panes
     PaneYearScheduleSum = 32840 - kShift,
     PaneRoomSubject = 32841 - kShift,
@@ -37,8 +35,8 @@ enum : int {
     PaneSubjectRoomWeek = 32844 - kShift,
     PaneDay = 32845 - kShift,
     PaneSetting = 32854 - kShift,
-    ViewToolBar = 32762 - kShift,
-    ViewStatusBar = 32763 - kShift,
+    ViewToolBar = 59392 - kShift,
+    ViewStatusBar = 59393 - kShift,
     YearScheduleFields = 32924 - kShift,
     // Master lists and the year
     EditGrades = 32849 - kShift,
@@ -51,7 +49,7 @@ enum : int {
     UpdatePlan = 32878 - kShift,
     RebuildTeacherSchedules = 32880 - kShift, // no menu item
     // Help
-    HelpOnline = wxID_HELP,
-    AppAbout = wxID_ABOUT,
+    HelpOnline = 57670 - kShift,
+    AppAbout = 57664 - kShift,
 };
 } // namespace Cmd

@@ -68,20 +68,16 @@ void CMainFrame::BindCommands()
 
     onCommand(Cmd::EditUndo, [this] { m_doc.Undo(); });
     onCommand(Cmd::EditRedo, [this] { m_doc.Redo(); });
-    Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent& event) {
-            CommandManager& history = m_doc.GetCommandManager();
-            event.Enable(!history.IsGroupOpen() && history.CanUndo());
-        },
-        Cmd::EditUndo);
-    Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent& event) {
-            CommandManager& history = m_doc.GetCommandManager();
-            event.Enable(!history.IsGroupOpen() && history.CanRedo());
-        },
-        Cmd::EditRedo);
+    // Both off while a command group is open (an editing dialog that records its changes as one step).
+    for (const bool redo : {false, true}) {
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this, redo](wxUpdateUIEvent& event) {
+                CommandManager& history = m_doc.GetCommandManager();
+                event.Enable(!history.IsGroupOpen() && (redo ? history.CanRedo() : history.CanUndo()));
+            },
+            redo ? Cmd::EditRedo : Cmd::EditUndo);
+    }
 
     for (const PaneCommand& entry : kPaneCommands) {
         const int pane = entry.pane;
