@@ -109,6 +109,11 @@ CMainFrame::CMainFrame(CTavorinDoc& doc)
     SetDropTarget(new DocumentDropTarget(*this));
     m_view->SetDropTarget(new DocumentDropTarget(*this));
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
+    // A monitor taken away must not leave the window out of reach.
+    Bind(wxEVT_DISPLAY_CHANGED, [this](wxDisplayChangedEvent& event) {
+        event.Skip();
+        FitRectToMonitor(this);
+    });
     CallAfter(&CMainFrame::OnPostCreate);
 }
 

@@ -485,3 +485,32 @@ TEST_F(EditRoutingTest, CutWorksInTextFieldsAndOnTheDocumentNeverInCombos)
 }
 
 } // namespace
+
+namespace {
+
+// Notes which files the document was asked to open, and opens none.
+class RefusingFileIO : public CTavorinDoc::FileIO {
+public:
+    bool Read(CTavorinDoc&, const std::string&) override { return false; }
+    bool Write(CTavorinDoc&, const std::string&) override { return false; }
+    bool PrepareRead(const std::string& path) override
+    {
+        asked.push_back(path);
+        return false;
+    }
+    std::vector<std::string> asked;
+};
+
+TEST_F(MainFrameTest, TheFirstDroppedDocumentFileIsOpened)
+{
+    RefusingFileIO io;
+    doc.SetFileIO(&io);
+    Open();
+    EXPECT_FALSE(frame->OpenDroppedFiles({"/tmp/plan.xlsx", "/tmp/notes.txt"}));
+    EXPECT_TRUE(frame->OpenDroppedFiles({"/tmp/notes.txt", "/nowhere/school.TAVO", "/nowhere/other.tavo"}));
+    EXPECT_EQ(io.asked, (std::vector<std::string>{"/nowhere/school.TAVO"}));
+    Close();
+    doc.SetFileIO(nullptr);
+}
+
+} // namespace
