@@ -1,5 +1,7 @@
 #include "EditTarget.h"
 
+#include "DateTimeCtrlEx.h"
+
 #include <wx/choice.h>
 #include <wx/combo.h>
 #include <wx/combobox.h>
@@ -11,7 +13,7 @@ namespace {
 
 bool IsDatePicker(wxWindow* window)
 {
-    return dynamic_cast<wxDatePickerCtrlBase*>(window) != nullptr;
+    return dynamic_cast<CDateTimeCtrlEx*>(window) || dynamic_cast<wxDatePickerCtrlBase*>(window);
 }
 
 bool IsComboBox(wxWindow* window)

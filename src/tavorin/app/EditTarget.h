@@ -5,8 +5,9 @@
 class wxWindow;
 
 // Where the edit commands (copy, cut, paste) go: the focused window decides. Walking up from it to
-// its top-level window, a date picker wins over the text and combo parts it is built of, and a
-// combo box over its text part; a text field counts next; anything else means the document.
+// its top-level window, a date picker (the program's own date field or the toolkit's) wins over
+// the text and combo parts it is built of, and a combo box over its text part; a text field counts
+// next; anything else means the document.
 struct EditTarget {
     enum class Kind { None, Document, TextField, ComboBox, DatePicker };
 

@@ -38,6 +38,8 @@ bool ComboHasCurrentItem(wxWindow* window)
 // The date as the picker shows it.
 std::string PickerText(wxWindow* window)
 {
+    if (wxTextEntry* entry = TextEntryOf(window))
+        return entry->GetValue().utf8_string();
     for (wxWindow* child : window->GetChildren())
         if (wxTextEntry* entry = TextEntryOf(child))
             return entry->GetValue().utf8_string();

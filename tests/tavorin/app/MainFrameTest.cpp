@@ -7,6 +7,7 @@
 #include "DocClipboardText.h"
 #include "DocOperations.h"
 #include "DocSchoolBuilder.h"
+#include "DateTimeCtrlEx.h"
 #include "DockPanes.h"
 #include "EditTarget.h"
 #include "IniFile.h"
@@ -347,8 +348,10 @@ protected:
         combo = new wxComboBox(page, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY);
         combo->Append(wxString::FromUTF8("一学期"));
         combo->Append(wxString::FromUTF8("二学期"));
-        picker = new wxDatePickerCtrl(page, wxID_ANY, wxDateTime(1, wxDateTime::Apr, 2024));
-        for (wxWindow* control : std::initializer_list<wxWindow*>{text, combo, picker})
+        picker = new CDateTimeCtrlEx(page, wxID_ANY);
+        picker->SetDate(Date(2024, 4, 1));
+        toolkitPicker = new wxDatePickerCtrl(page, wxID_ANY, wxDateTime(1, wxDateTime::Apr, 2024));
+        for (wxWindow* control : std::initializer_list<wxWindow*>{text, combo, picker, toolkitPicker})
             sizer->Add(control, 0, wxALL, 4);
         page->SetSizer(sizer);
         frame->GetPane(PaneId::Day)->Show();
@@ -366,19 +369,23 @@ protected:
         return doc.GetYearSchedule()->GetDayList()[static_cast<size_t>(day)].GetFldText(
             YearScheduleFiledType::FLD_SCHOOL_EVENT);
     }
-    // The picker's own text field, where the focus is while the user types a date.
-    wxWindow* PickerInside()
+    // A picker's own text field, where the focus is while the user types a date.
+    static wxWindow* TextInside(wxWindow* window)
     {
-        for (wxWindow* child : picker->GetChildren())
-            for (wxWindow* inner : child->GetChildren())
-                if (dynamic_cast<wxTextCtrl*>(inner))
-                    return inner;
-        return picker;
+        for (wxWindow* child : window->GetChildren()) {
+            if (dynamic_cast<wxTextCtrl*>(child))
+                return child;
+            if (wxWindow* inner = TextInside(child))
+                return inner;
+        }
+        return nullptr;
     }
+    wxWindow* PickerInside() { return TextInside(picker); }
 
     wxTextCtrl* text = nullptr;
     wxComboBox* combo = nullptr;
-    wxDatePickerCtrl* picker = nullptr;
+    CDateTimeCtrlEx* picker = nullptr;
+    wxDatePickerCtrl* toolkitPicker = nullptr;
 };
 
 TEST_F(EditRoutingTest, TheFocusedControlDecidesWhereTheEditCommandsGo)
@@ -387,7 +394,12 @@ TEST_F(EditRoutingTest, TheFocusedControlDecidesWhereTheEditCommandsGo)
     EXPECT_EQ(EditTarget::Of(text).kind, EditTarget::Kind::TextField);
     EXPECT_EQ(EditTarget::Of(combo).kind, EditTarget::Kind::ComboBox);
     EXPECT_EQ(EditTarget::Of(picker).kind, EditTarget::Kind::DatePicker);
+    ASSERT_TRUE(PickerInside());
     EXPECT_EQ(EditTarget::Of(PickerInside()).kind, EditTarget::Kind::DatePicker);
+    EXPECT_EQ(EditTarget::Of(PickerInside()).window, picker);
+    EXPECT_EQ(EditTarget::Of(toolkitPicker).kind, EditTarget::Kind::DatePicker);
+    ASSERT_TRUE(TextInside(toolkitPicker));
+    EXPECT_EQ(EditTarget::Of(TextInside(toolkitPicker)).window, toolkitPicker);
     EXPECT_EQ(EditTarget::Of(frame->GetView()).kind, EditTarget::Kind::Document);
 
     struct Case {
@@ -454,9 +466,7 @@ TEST_F(EditRoutingTest, CopiesInControlsLeaveTheDocumentsCellsAndAGridPasteTakes
     FocusOn(PickerInside());
     ASSERT_TRUE(frame->RunCommand(Cmd::EditCopy));
     EXPECT_TRUE(doc.GetCopiedSelection().empty());
-    const std::optional<std::string> date = GetClipboardText();
-    ASSERT_TRUE(date);
-    EXPECT_NE(date->find("2024"), std::string::npos) << *date;
+    EXPECT_EQ(GetClipboardText(), std::optional<std::string>("4/1(月)"));
     // Paste is refused in the picker and the combo.
     EXPECT_FALSE(frame->RunCommand(Cmd::EditPaste));
     FocusOn(combo);
