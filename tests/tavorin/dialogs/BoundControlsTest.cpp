@@ -6,6 +6,7 @@
 #include "HeaderCellListT.h"
 #include "HeaderListCheckListBox.h"
 #include "HeaderListComboBox.h"
+#include "ListCtrlEx.h"
 #include "WxColorRef.h"
 
 #include <wx/frame.h>
@@ -229,6 +230,7 @@ TEST(ControlLayoutTest, LayoutsNameEveryCustomControl)
     EXPECT_TRUE(teachers->HasMultipleSelection());
     EXPECT_NE(Find<CCheckListBoxEx>(dialog, "IDC_LIST_DAY"), nullptr);
     EXPECT_NE(Find<CDrawTypeComboBox>(dialog, "IDC_COMBO_DRAW_TYPE"), nullptr);
+    EXPECT_NE(Find<CListCtrlEx>(dialog, "IDC_LIST1"), nullptr);
     dialog->Destroy();
     Pump();
 }
