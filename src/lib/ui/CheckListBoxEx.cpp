@@ -4,6 +4,7 @@
 #include "WxColorRef.h"
 
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
@@ -51,7 +52,66 @@ bool CCheckListBoxEx::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos
         return false;
     ApplyUiFontFace(this);
     BindInput();
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+        m_paletteRead = false;
+        m_boxSize = wxSize();
+        m_rowHeight = 0;
+        for (wxBitmap& image : m_boxImages)
+            image = wxBitmap();
+        event.Skip();
+    });
     return true;
+}
+
+bool CCheckListBoxEx::SetFont(const wxFont& font)
+{
+    m_rowHeight = 0;
+    return wxVListBox::SetFont(font);
+}
+
+const CCheckListBoxEx::Palette& CCheckListBoxEx::GetPalette() const
+{
+    if (!m_paletteRead) {
+        m_palette.window = SystemColor(wxSYS_COLOUR_WINDOW);
+        m_palette.windowText = SystemColor(wxSYS_COLOUR_WINDOWTEXT);
+        m_palette.highlight = SystemColor(wxSYS_COLOUR_HIGHLIGHT);
+        m_palette.highlightText = SystemColor(wxSYS_COLOUR_HIGHLIGHTTEXT);
+        m_paletteRead = true;
+    }
+    return m_palette;
+}
+
+wxSize CCheckListBoxEx::BoxSize() const
+{
+    if (m_boxSize == wxSize())
+        m_boxSize = wxRendererNative::Get().GetCheckBoxSize(const_cast<CCheckListBoxEx*>(this));
+    return m_boxSize;
+}
+
+const wxBitmap& CCheckListBoxEx::BoxImage(bool checked, bool disabled) const
+{
+    wxBitmap& image = m_boxImages[(checked ? 1 : 0) + (disabled ? 2 : 0)];
+    if (!image.IsOk()) {
+        const wxSize size = BoxSize();
+        image.Create(size, 24);
+        wxMemoryDC dc(image);
+        dc.SetBackground(wxBrush(ToWxColour(GetPalette().window)));
+        dc.Clear();
+        int flags = checked ? static_cast<int>(wxCONTROL_CHECKED) : 0;
+        if (disabled)
+            flags |= wxCONTROL_DISABLED;
+        wxRendererNative::Get().DrawCheckBox(const_cast<CCheckListBoxEx*>(this), dc, wxRect(size), flags);
+    }
+    return image;
+}
+
+void CCheckListBoxEx::SetItems(const std::vector<NewItem>& items)
+{
+    m_items.clear();
+    m_items.reserve(items.size());
+    for (const NewItem& item : items)
+        m_items.push_back({item.text, item.data, item.checked, true});
+    ItemsChanged();
 }
 
 void CCheckListBoxEx::BindInput()
@@ -157,33 +217,36 @@ void CCheckListBoxEx::SetDrawBits(std::vector<int> bits)
 
 void CCheckListBoxEx::SetDays(const std::vector<int>& checked)
 {
-    Clear();
     static const char* const kDays[] = {"月", "火", "水", "木", "金", "土", "日"};
+    std::vector<NewItem> items;
     std::vector<ColorRef> textColors;
     for (int i = 0; i < 7; ++i) {
-        Append(wxString::FromUTF8(kDays[i]), i + 1);
+        items.push_back({wxString::FromUTF8(kDays[i]), i + 1});
         textColors.push_back(i == 5 ? 0xFF3232 : i == 6 ? 0x3232FF : kBlack);
     }
+    SetItems(items);
     SetCheckedIndexes(checked);
     SetTextColors(std::move(textColors));
-    SetBackColors(std::vector<ColorRef>(7, SystemColor(wxSYS_COLOUR_WINDOW)));
+    SetBackColors(std::vector<ColorRef>(7, GetPalette().window));
     SetDrawBits(std::vector<int>(7, DrawBack));
 }
 
 void CCheckListBoxEx::SetHours(int count, const std::vector<int>& checked)
 {
-    Clear();
+    std::vector<NewItem> items;
     for (int i = 1; i <= count; ++i)
-        Append(wxString::Format("%d", i));
+        items.push_back({wxString::Format("%d", i)});
+    SetItems(items);
     SetCheckedIndexes(checked);
     ColourAsNumbers();
 }
 
 void CCheckListBoxEx::SetHourPairs(int count, const std::vector<int>& checked)
 {
-    Clear();
+    std::vector<NewItem> items;
     for (int i = 1; i < count; ++i)
-        Append(wxString::Format("%d", i) + wxString::FromUTF8("～") + wxString::Format("%d", i + 1));
+        items.push_back({wxString::Format("%d", i) + wxString::FromUTF8("～") + wxString::Format("%d", i + 1)});
+    SetItems(items);
     SetCheckedIndexes(checked);
     ColourAsNumbers();
 }
@@ -192,15 +255,13 @@ void CCheckListBoxEx::ColourAsNumbers()
 {
     const size_t items = m_items.size();
     SetTextColors(std::vector<ColorRef>(items, kBlack));
-    SetBackColors(std::vector<ColorRef>(items, SystemColor(wxSYS_COLOUR_WINDOW)));
+    SetBackColors(std::vector<ColorRef>(items, GetPalette().window));
     SetDrawBits(std::vector<int>(items, DrawBack));
 }
 
 void CCheckListBoxEx::SetSampleItem(const wxString& text, bool checked, ColorRef markColor, int drawBits)
 {
-    Clear();
-    Append(text);
-    Check(0, checked);
+    SetItems({{text, 0, checked}});
     SetTextColors({kBlack});
     SetBackColors({markColor});
     SetDrawBits({drawBits});
@@ -298,13 +359,14 @@ std::string CCheckListBoxEx::GetHourPairsText() const
 
 wxCoord CCheckListBoxEx::OnMeasureItem(size_t) const
 {
-    const wxSize box = wxRendererNative::Get().GetCheckBoxSize(const_cast<CCheckListBoxEx*>(this));
-    return std::max(GetCharHeight() + 4, box.y + 2);
+    if (m_rowHeight == 0)
+        m_rowHeight = std::max(GetCharHeight() + 4, BoxSize().y + 2);
+    return m_rowHeight;
 }
 
 wxRect CCheckListBoxEx::GetCheckBoxRect(const wxRect& itemRect) const
 {
-    const wxSize box = wxRendererNative::Get().GetCheckBoxSize(const_cast<CCheckListBoxEx*>(this));
+    const wxSize box = BoxSize();
     return wxRect(itemRect.x + kBoxMargin, itemRect.y + std::max(0, (itemRect.height - box.y) / 2), box.x, box.y);
 }
 
@@ -324,10 +386,11 @@ void CCheckListBoxEx::PaintItem(wxDC& dc, const wxRect& rect, size_t index) cons
         return;
     const Item& item = m_items[index];
     auto* self = const_cast<CCheckListBoxEx*>(this);
-    const ColorRef window = SystemColor(wxSYS_COLOUR_WINDOW);
+    const Palette& palette = GetPalette();
+    const ColorRef window = palette.window;
 
     const bool disabled = !IsThisEnabled() || !item.enabled;
-    ColorRef textColor = index < m_textColors.size() ? m_textColors[index] : SystemColor(wxSYS_COLOUR_WINDOWTEXT);
+    ColorRef textColor = index < m_textColors.size() ? m_textColors[index] : palette.windowText;
     ColorRef markColor = index < m_backColors.size() ? m_backColors[index] : window;
     if (disabled) {
         textColor = kDisabledText;
@@ -336,8 +399,8 @@ void CCheckListBoxEx::PaintItem(wxDC& dc, const wxRect& rect, size_t index) cons
     const int bits = index < m_drawBits.size() ? m_drawBits[index] : DrawBack;
     ColorRef backColor = (bits & DrawBack) ? markColor : window;
     if (IsSelected(index) && !disabled) {
-        textColor = (markColor == window || (bits & DrawFrame)) ? SystemColor(wxSYS_COLOUR_HIGHLIGHTTEXT) : markColor;
-        backColor = SystemColor(wxSYS_COLOUR_HIGHLIGHT);
+        textColor = (markColor == window || (bits & DrawFrame)) ? palette.highlightText : markColor;
+        backColor = palette.highlight;
     }
 
     // The box sits on the window colour, left of the item's own rectangle.
@@ -346,10 +409,7 @@ void CCheckListBoxEx::PaintItem(wxDC& dc, const wxRect& rect, size_t index) cons
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(ToWxColour(window)));
     dc.DrawRectangle(rect.x, rect.y, boxRight - rect.x, rect.height);
-    int boxFlags = item.checked ? static_cast<int>(wxCONTROL_CHECKED) : 0;
-    if (disabled)
-        boxFlags |= wxCONTROL_DISABLED;
-    wxRendererNative::Get().DrawCheckBox(self, dc, box, boxFlags);
+    dc.DrawBitmap(BoxImage(item.checked, disabled), box.x, box.y);
 
     const wxRect textRect(boxRight, rect.y, rect.GetRight() + 1 - boxRight, rect.height);
     dc.SetBrush(wxBrush(ToWxColour(backColor)));

@@ -15,6 +15,7 @@
 
 #include "ColorRef.h"
 
+#include <wx/bitmap.h>
 #include <wx/vlbox.h>
 
 #include <cstdint>
@@ -35,8 +36,16 @@ public:
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize, long style = 0,
                 const wxString& name = wxASCII_STR(wxVListBoxNameStr));
+    bool SetFont(const wxFont& font) override;
 
     // --- items ---
+    struct NewItem {
+        wxString text;
+        ItemData data = 0;
+        bool checked = false;
+    };
+    // Replaces every item at once: one layout and one repaint however long the list.
+    void SetItems(const std::vector<NewItem>& items);
     int Append(const wxString& text, ItemData itemData = 0);
     void Clear();
     unsigned int GetCount() const { return static_cast<unsigned int>(m_items.size()); }
@@ -118,7 +127,25 @@ private:
     void ColourAsNumbers();
     std::string SummaryText(const char* allText, int morningCount, const char* separator) const;
 
+    // The system's colours, read once: asking the toolkit for each item costs more than drawing it.
+    struct Palette {
+        ColorRef window = 0;
+        ColorRef windowText = 0;
+        ColorRef highlight = 0;
+        ColorRef highlightText = 0;
+    };
+    const Palette& GetPalette() const;
+    wxSize BoxSize() const;
+    // The box of a state, drawn once on the window colour: the toolkit builds its style for every
+    // box it draws, which costs milliseconds a box.
+    const wxBitmap& BoxImage(bool checked, bool disabled) const;
+
     std::vector<Item> m_items;
+    mutable Palette m_palette;
+    mutable bool m_paletteRead = false;
+    mutable wxSize m_boxSize;
+    mutable wxBitmap m_boxImages[4];
+    mutable int m_rowHeight = 0;
     std::vector<ColorRef> m_textColors;
     std::vector<ColorRef> m_backColors;
     std::vector<int> m_drawBits;

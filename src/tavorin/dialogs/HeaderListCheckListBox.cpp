@@ -76,15 +76,16 @@ void CHeaderListCheckListBox::OnListChanged()
     }
 
     Freeze();
-    Clear();
     const HeaderListBinding::Plan plan = MakeRefillPlan(currentText, false);
+    std::vector<NewItem> items;
     std::vector<ColorRef> textColors;
     for (const HeaderListBinding::Item& item : plan.items) {
-        const int index = Append(wxString::FromUTF8(item.name), reinterpret_cast<ItemData>(item.key));
         // A user's ticks are input too: the cells still listed keep theirs.
-        Check(static_cast<unsigned>(index), checkedKeys.count(item.key) != 0);
+        items.push_back({wxString::FromUTF8(item.name), reinterpret_cast<ItemData>(item.key),
+                         checkedKeys.count(item.key) != 0});
         textColors.push_back(item.textColor);
     }
+    SetItems(items);
     SetTextColors(std::move(textColors));
     SetBackColors(std::vector<ColorRef>(plan.items.size(), ToColorRef(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW))));
     SetDrawBits(std::vector<int>(plan.items.size(), 0));
