@@ -5,6 +5,7 @@
 // full paint of a check list showing all 255 items. Each should fit in one frame (16 ms).
 // Needs a display: run it under xvfb-run -a -s '-screen 0 1600x1200x24'.
 
+#include "BenchTiming.h"
 #include "CellMaster.h"
 #include "HeaderCellListT.h"
 #include "HeaderListCheckListBox.h"
@@ -15,8 +16,6 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -35,14 +34,7 @@ public:
 
 double MedianMs(const std::function<void()>& step)
 {
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Median(kRuns, [] {}, step);
 }
 
 std::shared_ptr<HeaderCellListT<CellSubject2>> MakeList()
