@@ -143,6 +143,7 @@ void CMainFrame::Teardown()
     // Nothing of the clipboard may reach a document that is being torn down.
     m_clipboard.reset();
     m_doc.RemoveReceiver(this);
+    m_view->Detach();
     m_doc.ClearAll();
     UpdateProfile([this](IniFile& profile) {
         m_placement->Store(profile);

@@ -20,6 +20,7 @@ class DockPane;
 class DockPaneHost;
 class FallbackAccelerators;
 class PlacementKeeper;
+class StandInView;
 class wxClipboardTextEvent;
 class wxMenu;
 
@@ -77,7 +78,7 @@ public:
     void SetStandardHoursDialog(StandardHoursDialog dialog) { m_standardHoursDialog = std::move(dialog); }
 
     DockPane* GetPane(int id) const;
-    wxWindow* GetView() const { return m_view; }
+    StandInView* GetView() const { return m_view; }
     DockPaneHost& GetPaneHost() const { return *m_panes; }
 
     // Shows the notice, painted at once since the write that follows keeps the loop busy; false
@@ -131,7 +132,7 @@ private:
     CTavorinDoc& m_doc;
     wxAuiManager m_aui;
     std::unique_ptr<DockPaneHost> m_panes;
-    wxWindow* m_view = nullptr;
+    StandInView* m_view = nullptr;
     wxMenu* m_recentMenu = nullptr;
     CommandSlots m_slots;
     TermDialog m_termDialog;

@@ -10,6 +10,8 @@
 #include "DateTimeCtrlEx.h"
 #include "DockPanes.h"
 #include "EditTarget.h"
+#include "GridCtrlBase2.h"
+#include "StandInView.h"
 #include "IniFile.h"
 #include "RecordingDocShell.h"
 #include "Registry.h"
@@ -19,6 +21,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/menu.h>
@@ -97,6 +100,8 @@ protected:
         doc.SetViewMatrixType(type);
         gui_test::Pump();
     }
+    // The body of the view's grid, where the focus is while the user works in the grid.
+    wxWindow* GridBody() const { return frame->GetView()->GetGrid()->GetBody(); }
     void FocusOn(wxWindow* window)
     {
         EditTarget::SetFocusFinder([window] { return window; });
@@ -400,7 +405,7 @@ TEST_F(EditRoutingTest, TheFocusedControlDecidesWhereTheEditCommandsGo)
     EXPECT_EQ(EditTarget::Of(toolkitPicker).kind, EditTarget::Kind::DatePicker);
     ASSERT_TRUE(TextInside(toolkitPicker));
     EXPECT_EQ(EditTarget::Of(TextInside(toolkitPicker)).window, toolkitPicker);
-    EXPECT_EQ(EditTarget::Of(frame->GetView()).kind, EditTarget::Kind::Document);
+    EXPECT_EQ(EditTarget::Of(GridBody()).kind, EditTarget::Kind::Document);
 
     struct Case {
         const char* what;
@@ -412,11 +417,11 @@ TEST_F(EditRoutingTest, TheFocusedControlDecidesWhereTheEditCommandsGo)
         {"text field", text, true, true, true},
         {"combo without an item", combo, false, false, false},
         {"date picker", picker, true, true, false},
-        {"the view with a selection", frame->GetView(), true, true, true},
+        {"the grid with a selection", GridBody(), true, true, true},
     };
     // The clipboard offers text: the view may paste it.
     ASSERT_TRUE(SetClipboardText("x"));
-    FocusOn(frame->GetView());
+    FocusOn(GridBody());
     ASSERT_TRUE(gui_test::WaitFor([&] { return Enabled(Cmd::EditPaste); }));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -431,7 +436,7 @@ TEST_F(EditRoutingTest, TheFocusedControlDecidesWhereTheEditCommandsGo)
     EXPECT_FALSE(Enabled(Cmd::EditPaste));
     // Without a selection the document has nothing to copy.
     doc.ClearSelection();
-    FocusOn(frame->GetView());
+    FocusOn(GridBody());
     EXPECT_FALSE(Enabled(Cmd::EditCopy));
 }
 
@@ -440,7 +445,7 @@ TEST_F(EditRoutingTest, CopiesInControlsLeaveTheDocumentsCellsAndAGridPasteTakes
     SetClipboardWriter(&SetClipboardText);
     // The document's own copy keeps its cells, though its text is on the system clipboard.
     SelectPlanEvent(2);
-    FocusOn(frame->GetView());
+    FocusOn(GridBody());
     ASSERT_TRUE(frame->RunCommand(Cmd::EditCopy));
     EXPECT_FALSE(doc.GetCopiedSelection().empty());
     EXPECT_TRUE(Enabled(Cmd::EditPaste));
@@ -452,7 +457,7 @@ TEST_F(EditRoutingTest, CopiesInControlsLeaveTheDocumentsCellsAndAGridPasteTakes
     EXPECT_TRUE(doc.GetCopiedSelection().empty());
     EXPECT_EQ(GetClipboardText(), std::optional<std::string>("入学式"));
     SelectPlanEvent(5);
-    FocusOn(frame->GetView());
+    FocusOn(GridBody());
     // Paste is enabled once the clipboard's change has been heard of.
     ASSERT_TRUE(gui_test::WaitFor([&] { return Enabled(Cmd::EditPaste); }));
     ASSERT_TRUE(frame->RunCommand(Cmd::EditPaste));
@@ -460,7 +465,7 @@ TEST_F(EditRoutingTest, CopiesInControlsLeaveTheDocumentsCellsAndAGridPasteTakes
 
     // The picker's copy puts the date as it shows it there, from its own text field too.
     SelectPlanEvent(2);
-    FocusOn(frame->GetView());
+    FocusOn(GridBody());
     ASSERT_TRUE(frame->RunCommand(Cmd::EditCopy));
     ASSERT_FALSE(doc.GetCopiedSelection().empty());
     FocusOn(PickerInside());
@@ -471,6 +476,43 @@ TEST_F(EditRoutingTest, CopiesInControlsLeaveTheDocumentsCellsAndAGridPasteTakes
     EXPECT_FALSE(frame->RunCommand(Cmd::EditPaste));
     FocusOn(combo);
     EXPECT_FALSE(frame->RunCommand(Cmd::EditPaste));
+}
+
+TEST_F(EditRoutingTest, ShiftDeleteInTheGridDeletesCompletelyAndNothingToPasteDisablesPaste)
+{
+    ASSERT_TRUE(doc.SetViewMatrixType(1));
+    gui_test::Pump();
+    const MatrixPtr timetable = doc.GetCurrentMatrix();
+    ASSERT_EQ(frame->GetView()->GetGrid()->GetMatrix(), timetable);
+    ASSERT_TRUE(PutLesson(doc, *timetable, CPoint(2, 0), "佐藤", "1-1", "国語"));
+    ASSERT_TRUE(PutLesson(doc, *timetable, CPoint(3, 0), "佐藤", "2-1", "数学"));
+    const unsigned held = doc.GetCurrentWorkArea()->GetRowCount();
+    auto select = [&](int col) {
+        doc.ClearSelection();
+        doc.SetSelection({SelCellInfo(timetable.get(), CPoint(col, 0), SELKIND_CELL)}, false);
+    };
+
+    // The grid takes Shift+Delete itself, so the keys tried after it (cut) never see it.
+    select(2);
+    EXPECT_FALSE(gui_test::PressKey(GridBody(), WXK_DELETE, wxMOD_SHIFT));
+    EXPECT_TRUE(timetable->GetCell(CPoint(2, 0))->IsEmpty());
+    EXPECT_EQ(doc.GetCurrentWorkArea()->GetRowCount(), held);
+    // Cut moves to the holding place.
+    select(3);
+    FocusOn(GridBody());
+    ASSERT_TRUE(frame->RunCommand(Cmd::EditCut));
+    EXPECT_TRUE(timetable->GetCell(CPoint(3, 0))->IsEmpty());
+    EXPECT_EQ(doc.GetCurrentWorkArea()->GetRowCount(), held + 1);
+
+    // Nothing copied here and no text anywhere: nothing to paste.
+    doc.ClearInternalClipboard();
+    ASSERT_TRUE(wxTheClipboard->Open());
+    auto* data = new wxCustomDataObject(wxDataFormat("application/x-tavorin-test"));
+    data->SetData(3, "abc");
+    wxTheClipboard->SetData(data);
+    wxTheClipboard->Close();
+    select(4);
+    EXPECT_TRUE(gui_test::WaitFor([&] { return !Enabled(Cmd::EditPaste); }));
 }
 
 TEST_F(EditRoutingTest, CutWorksInTextFieldsAndOnTheDocumentNeverInCombos)
@@ -489,7 +531,7 @@ TEST_F(EditRoutingTest, CutWorksInTextFieldsAndOnTheDocumentNeverInCombos)
     EXPECT_EQ(text->GetValue().utf8_string(), "式");
     EXPECT_EQ(PlanEvent(4), "遠足");
 
-    FocusOn(frame->GetView());
+    FocusOn(GridBody());
     ASSERT_TRUE(frame->RunCommand(Cmd::EditCut));
     EXPECT_EQ(PlanEvent(4), "");
 }
