@@ -1,5 +1,7 @@
 #include "DockPanes.h"
 
+#include "DialogBase.h"
+#include "DlgCtrlWnd.h"
 #include "IniFile.h"
 #include "TextUtils.h"
 
@@ -40,9 +42,25 @@ std::vector<int> ParseIds(const std::string& text)
 // ---------------------------------------------------------------------------------------------------
 // DockPane
 
-DockPane::DockPane(DockPaneHost& host, int id, std::string caption, wxWindow* page, bool inGroup)
+DockPane::DockPane(DockPaneHost& host, int id, std::string caption, CDlgCtrlWnd* page, bool inGroup)
     : m_host(host), m_id(id), m_caption(std::move(caption)), m_page(page), m_inGroup(inGroup)
 {
+}
+
+void DockPane::Host(CPaneDialogBase* content)
+{
+    m_page->SetHostedDialog(content);
+}
+
+CPaneDialogBase* DockPane::GetContent() const
+{
+    return m_page->GetHostedDialog();
+}
+
+void DockPane::StoreSettings()
+{
+    if (CPaneDialogBase* content = GetContent())
+        content->StoreSettings();
 }
 
 bool DockPane::IsInTabs() const
@@ -101,18 +119,14 @@ DockPaneHost::~DockPaneHost()
     m_group->Unbind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &DockPaneHost::OnPageChanged, this);
 }
 
-wxWindow* DockPaneHost::GetGroupParent() const
-{
-    return m_group;
-}
-
 void DockPaneHost::SetCentre(wxWindow* centre)
 {
     m_aui.AddPane(centre, wxAuiPaneInfo().Name(kCentreName).CenterPane().PaneBorder(false));
 }
 
-DockPane& DockPaneHost::AddPage(int id, const std::string& caption, wxWindow* page, bool shown)
+DockPane& DockPaneHost::AddPage(int id, const std::string& caption, bool shown)
 {
+    auto* page = new CDlgCtrlWnd(m_group, wxID_ANY, wxString::FromUTF8(caption));
     m_panes.push_back(std::unique_ptr<DockPane>(new DockPane(*this, id, caption, page, true)));
     DockPane& pane = *m_panes.back();
     // Until the user moves tabs, a page goes back to its place in the order the pages were added.
@@ -122,12 +136,12 @@ DockPane& DockPaneHost::AddPage(int id, const std::string& caption, wxWindow* pa
         m_group->AddPage(page, wxString::FromUTF8(caption), false);
     else
         page->Hide();
-    page->InitDialog();
     return pane;
 }
 
-DockPane& DockPaneHost::AddOwnPane(int id, const std::string& caption, wxWindow* page, const wxSize& size, bool shown)
+DockPane& DockPaneHost::AddOwnPane(int id, const std::string& caption, const wxSize& size, bool shown)
 {
+    auto* page = new CDlgCtrlWnd(m_frame, wxID_ANY, wxString::FromUTF8(caption));
     m_panes.push_back(std::unique_ptr<DockPane>(new DockPane(*this, id, caption, page, false)));
     m_aui.AddPane(page, wxAuiPaneInfo()
                             .Name(OwnPaneName(id))
@@ -138,7 +152,6 @@ DockPane& DockPaneHost::AddOwnPane(int id, const std::string& caption, wxWindow*
                             .MinSize(wxSize(120, 80))
                             .CloseButton(true)
                             .Show(shown));
-    page->InitDialog();
     return *m_panes.back();
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class CDlgCtrlWnd;
+class CPaneDialogBase;
 class IniFile;
 class wxAuiManager;
 class wxAuiNotebook;
@@ -23,7 +25,7 @@ class DockPane {
 public:
     int GetId() const { return m_id; }
     const std::string& GetCaption() const { return m_caption; }
-    wxWindow* GetPage() const { return m_page; }
+    CDlgCtrlWnd* GetPage() const { return m_page; }
     bool IsInGroup() const { return m_inGroup; }
 
     // Shows the pane in front: a removed page goes back to where it was, is selected, and the group
@@ -37,21 +39,28 @@ public:
     // Whether a page is among the group's tabs (selected or not).
     bool IsInTabs() const;
 
+    // Puts the pane's content into its page, a CDlgCtrlWnd (the content is made with GetPage() as
+    // parent): it fills the page and is started with InitDialog.
+    void Host(CPaneDialogBase* content);
+    CPaneDialogBase* GetContent() const;
+    // At teardown: the hosted content writes its settings (once; the page's end does it otherwise).
+    void StoreSettings();
+
 private:
     friend class DockPaneHost;
-    DockPane(DockPaneHost& host, int id, std::string caption, wxWindow* page, bool inGroup);
+    DockPane(DockPaneHost& host, int id, std::string caption, CDlgCtrlWnd* page, bool inGroup);
 
     DockPaneHost& m_host;
     int m_id;
     std::string m_caption;
-    wxWindow* m_page;
+    CDlgCtrlWnd* m_page;
     bool m_inGroup;
     size_t m_place = 0; // where a removed page goes back
 };
 
 // The docking panes of the main window over its AUI manager: the centre window, one tab group (a
-// notebook in one AUI pane at the right) and panes of their own. Pages are made by the caller with
-// GetGroupParent() or the frame as parent; the host decides where they show.
+// notebook in one AUI pane at the right) and panes of their own. Each pane's page is a CDlgCtrlWnd
+// that the host makes; the host decides where it shows.
 class DockPaneHost {
 public:
     static constexpr const char* kLayoutSection = "DockingLayout";
@@ -62,12 +71,10 @@ public:
     DockPaneHost& operator=(const DockPaneHost&) = delete;
 
     void SetCentre(wxWindow* centre);
-    // The parent of every page of the tab group.
-    wxWindow* GetGroupParent() const;
     wxAuiNotebook* GetGroup() const { return m_group; }
 
-    DockPane& AddPage(int id, const std::string& caption, wxWindow* page, bool shown);
-    DockPane& AddOwnPane(int id, const std::string& caption, wxWindow* page, const wxSize& size, bool shown);
+    DockPane& AddPage(int id, const std::string& caption, bool shown);
+    DockPane& AddOwnPane(int id, const std::string& caption, const wxSize& size, bool shown);
     // Places the group at the right with its size, once every pane is added.
     void Finish(const wxSize& groupSize);
 

@@ -3,7 +3,7 @@
 #include "AppIcons.h"
 #include "ClipboardMonitor.h"
 #include "CommandIds.h"
-#include "DialogBase.h"
+#include "DlgCtrlWnd.h"
 #include "DockPanes.h"
 #include "FallbackAccelerators.h"
 #include "IniFile.h"
@@ -14,7 +14,6 @@
 #include "WindowPlacement.h"
 
 #include <wx/dnd.h>
-#include <wx/panel.h>
 #include <wx/statusbr.h>
 
 #include <array>
@@ -70,12 +69,6 @@ private:
     CMainFrame& m_frame;
 };
 
-// A pane whose content is not built yet: an empty page under its caption.
-wxWindow* MakeEmptyPage(wxWindow* parent, const char* caption)
-{
-    return new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, caption);
-}
-
 } // namespace
 
 CMainFrame::CMainFrame(CTavorinDoc& doc)
@@ -127,10 +120,10 @@ void CMainFrame::BuildPanes()
     m_panes = std::make_unique<DockPaneHost>(this, m_aui);
     m_view = new StandInView(this, m_doc);
     m_panes->SetCentre(m_view);
+    // Until their contents are hosted, the pages are empty under their captions.
     for (const PaneSpec& spec : kGroupPanes)
-        m_panes->AddPage(spec.id, spec.caption, MakeEmptyPage(m_panes->GetGroupParent(), spec.caption), spec.shown);
-    m_panes->AddOwnPane(kSearchPane.id, kSearchPane.caption, MakeEmptyPage(this, kSearchPane.caption),
-                        wxSize(300, 200), kSearchPane.shown);
+        m_panes->AddPage(spec.id, spec.caption, spec.shown);
+    m_panes->AddOwnPane(kSearchPane.id, kSearchPane.caption, wxSize(300, 200), kSearchPane.shown);
     m_panes->Finish(wxSize(340, 700));
     m_panes->SetChangeHandler([this] { UpdateWindowUI(wxUPDATE_UI_RECURSE); });
 }
@@ -144,14 +137,14 @@ void CMainFrame::Teardown()
     m_clipboard.reset();
     m_doc.RemoveReceiver(this);
     m_view->Detach();
+    // Before the document's teardown, which writes the per-user settings the panes keep theirs in.
+    for (const auto& pane : m_panes->GetPanes())
+        pane->StoreSettings();
     m_doc.ClearAll();
     UpdateProfile([this](IniFile& profile) {
         m_placement->Store(profile);
         m_panes->StoreLayout(profile);
     });
-    for (const auto& pane : m_panes->GetPanes())
-        if (auto* dialog = dynamic_cast<CPaneDialogBase*>(pane->GetPage()))
-            dialog->StoreSettings();
     m_keys.reset();
     m_placement.reset();
     m_aui.UnInit();

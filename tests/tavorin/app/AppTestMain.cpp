@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv)
 {
-    return gui_test::RunGuiTests(argc, argv, {}, RegisterDialogXmlHandlers);
+    return gui_test::RunGuiTests(argc, argv, {TAVORIN_APP_TEST_XRC_DIR}, RegisterDialogXmlHandlers);
 }

@@ -8,6 +8,8 @@
 #include "DocOperations.h"
 #include "DocSchoolBuilder.h"
 #include "DateTimeCtrlEx.h"
+#include "DialogBase.h"
+#include "DlgCtrlWnd.h"
 #include "DockPanes.h"
 #include "EditTarget.h"
 #include "GridCtrlBase2.h"
@@ -336,6 +338,36 @@ TEST_F(MainFrameTest, PlacementAndLayoutSurviveARestart)
     EXPECT_FALSE(frame->GetPane(PaneId::Search)->IsVisible());
     EXPECT_NE(frame->GetSize(), wxSize(0, 0));
     Close(); // before its document goes
+}
+
+// A pane's content that keeps one value in its settings file.
+class NotePane : public CPaneDialogBase {
+public:
+    explicit NotePane(wxWindow* parent) : CPaneDialogBase("IDD_TEST_PANE", parent) {}
+    std::string GetIniFileName() override { return "NotePane.ini"; }
+    void LoadSetting(IniFile& file) override { loaded.push_back(file.GetString("Setting", "Note", "-")); }
+    void SaveSetting(IniFile& file) override { file.SetString("Setting", "Note", "kept"); }
+
+    std::vector<std::string> loaded;
+};
+
+TEST_F(MainFrameTest, AHostedPaneFillsItsPageStartsAndStoresItsSettingsAtTeardown)
+{
+    gui_test::TempDir settings;
+    DialogBaseCore::s_iniFolder = settings.Folder();
+    Open();
+    DockPane& pane = *frame->GetPane(PaneId::Setting);
+    auto* note = new NotePane(pane.GetPage());
+    pane.Host(note);
+    EXPECT_EQ(note->loaded, (std::vector<std::string>{"-"}));
+    pane.Show();
+    gui_test::Pump();
+    EXPECT_EQ(note->GetSize(), pane.GetPage()->GetClientSize());
+    Close();
+    IniFile written;
+    written.Load(settings.Folder() + "NotePane.ini");
+    EXPECT_EQ(written.GetString("Setting", "Note", ""), "kept");
+    DialogBaseCore::s_iniFolder.clear();
 }
 
 // ---------------------------------------------------------------------------------------------------
