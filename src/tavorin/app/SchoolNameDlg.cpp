@@ -1,5 +1,6 @@
 #include "SchoolNameDlg.h"
 
+#include "DocShell.h"
 #include "DocUserSettings.h"
 #include "IniFile.h"
 #include "TextUtils.h"
@@ -27,7 +28,7 @@ bool CSchoolNameDlg::OnInitDialog()
 void CSchoolNameDlg::OnOK(wxCommandEvent&)
 {
     WriteSchoolName(TrimBlanks(XRCCTRL(*this, "IDC_EDIT_SCHOOL_NAME", wxTextCtrl)->GetValue().utf8_string()));
-    if (IniFile* ini = GetUserSettingIni())
+    if (IniFile* ini = DocUserSettings())
         ini->Save();
     EndModal(wxID_OK);
 }

@@ -12,9 +12,9 @@
 #include "Log.h"
 #include "MainFrame.h"
 #include "OfficeSession.h"
-#include "PasswordDialogs.h"
 #include "PathUtils.h"
 #include "SchoolNameDlg.h"
+#include "SettingInfo.h"
 #include "ToolkitBackend.h"
 #include "UiFont.h"
 #include "TavorinDoc.h"
@@ -64,12 +64,14 @@ bool CTavorinApp::OnInit()
         std::error_code ec;
         std::filesystem::create_directories(userFolder, ec);
         DialogBaseCore::s_iniFolder = userFolder;
+        m_userIni.Load(userFolder + "Tavorin.ini");
+        SettingInfo::Instance().Load(m_userIni);
     }
 
-    m_shell = std::make_unique<WxDocShell>();
-    SetDocShell(m_shell.get());
-    m_fileIO = std::make_unique<DocFileIO>(&m_settingIni);
-    InstallPasswordPrompt();
+    // Before the document, which reads its display settings from the per-user file when it is made.
+    m_shell = std::make_unique<WxDocShell>(&m_userIni, &m_settingIni);
+    InstallDocShell(m_shell.get());
+    m_fileIO = std::make_unique<DocFileIO>();
     m_doc = std::make_unique<CTavorinDoc>();
     m_doc->SetFileIO(m_fileIO.get());
 
@@ -111,13 +113,6 @@ void CTavorinApp::PlugCommands(CMainFrame& frame)
     });
 }
 
-void CTavorinApp::InstallPasswordPrompt()
-{
-    // Without a parent the dialogs come up over the main window, which does not exist yet here.
-    m_fileIO->SetPasswordPrompt(MakePasswordDialogPrompt());
-    m_passwordShell = std::make_unique<PasswordDialogShell>();
-}
-
 void CTavorinApp::OnMainFrameClose(wxCloseEvent& event)
 {
     // The autosave copy goes at exit, so unsaved work must be saved or given up now.
@@ -138,10 +133,12 @@ int CTavorinApp::OnExit()
     if (m_autoSaveFiles)
         m_autoSaveFiles->Finish();
     m_autoSave.reset();
+    // The teardown writes the per-user settings file, so it runs while the shell still holds it.
+    if (m_doc)
+        m_doc->ClearAll();
     m_doc.reset();
     m_fileIO.reset();
-    m_passwordShell.reset();
-    SetDocShell(nullptr);
+    InstallDocShell(nullptr);
     m_shell.reset();
     // Asked to end, the office leaves its reused profile in order; process exit would kill it.
     ShutdownOffice();

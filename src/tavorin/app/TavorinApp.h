@@ -14,14 +14,13 @@ class AutoSaveScheduler;
 class CMainFrame;
 class CTavorinDoc;
 class DocFileIO;
-class PasswordDialogShell;
 class UpdateService;
 class WxDocShell;
 class wxCloseEvent;
 
-// The application: the installation settings, the per-user folder with its autosave folder, the
-// one document with its file layer, the main window, and the autosave of the run with the offer of
-// what earlier runs left behind.
+// The application: the installation and per-user settings files, the per-user folder with its
+// autosave folder, the document's shell with the wx windows, the one document with its file layer,
+// the main window, and the autosave of the run with the offer of what earlier runs left behind.
 class CTavorinApp : public wxApp {
 public:
     CTavorinApp();
@@ -38,15 +37,14 @@ private:
     bool CheckForNewerVersion();
     // The frame's commands that the application itself answers.
     void PlugCommands(CMainFrame& frame);
-    void InstallPasswordPrompt();
     void OnMainFrameClose(wxCloseEvent& event);
 
     IniFile m_settingIni;
+    IniFile m_userIni;
     std::unique_ptr<UpdateService> m_update;
     std::optional<std::string> m_latestVersion;
     std::unique_ptr<WxDocShell> m_shell;
     std::unique_ptr<DocFileIO> m_fileIO;
-    std::unique_ptr<PasswordDialogShell> m_passwordShell;
     std::unique_ptr<CTavorinDoc> m_doc;
     std::unique_ptr<AutoSaveFiles> m_autoSaveFiles;
     std::unique_ptr<AutoSaveScheduler> m_autoSave;

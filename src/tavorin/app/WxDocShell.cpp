@@ -1,10 +1,16 @@
 #include "WxDocShell.h"
 
+#include "Clipboard.h"
+#include "FileChoice.h"
+#include "Log.h"
 #include "MainFrame.h"
+#include "PasswordDialogs.h"
+#include "WxDocProgress.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/thread.h>
 #include <wx/utils.h>
 
 namespace {
@@ -16,15 +22,20 @@ wxWindow* Parent()
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
 
-int ShowBox(const std::string& text, long style)
+int ShowBox(const std::string& text, const std::string& caption, long style)
 {
-    return wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(CMainFrame::kTitle), style, Parent());
+    return wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption.empty() ? CMainFrame::kTitle : caption),
+                        style, Parent());
 }
 
-std::optional<std::string> ChoosePath(const std::string& suggestedFile, long style)
+std::optional<std::string> ChooseDocumentPath(const DocFileChoice& choice)
 {
-    wxFileDialog dialog(Parent(), wxEmptyString, wxEmptyString, wxString::FromUTF8(suggestedFile), kFileFilter,
-                        style);
+    std::string name;
+    if (choice.save && !choice.suggested.empty())
+        name = choice.suggested + ".tavo";
+    const long style = choice.save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    wxFileDialog dialog(Parent(), wxString::FromUTF8(choice.title), wxEmptyString, wxString::FromUTF8(name),
+                        kFileFilter, style);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return dialog.GetPath().utf8_string();
@@ -32,14 +43,47 @@ std::optional<std::string> ChoosePath(const std::string& suggestedFile, long sty
 
 } // namespace
 
-void WxDocShell::ShowMessage(const std::string& text)
+template <class R, class... A>
+void WxDocShell::Placeholder(std::function<R(A...)>& hook, const char* name)
 {
-    ShowBox(text, wxOK | wxICON_EXCLAMATION);
+    m_placeholders.emplace_back(name);
+    hook = [name](A...) -> R {
+        Log log("WxDocShell", true, false);
+        log.Write("no dialog yet: %s", name);
+        if constexpr (!std::is_void_v<R>)
+            return R{};
+    };
 }
 
-DocShell::Answer WxDocShell::AskYesNoCancel(const std::string& text)
+WxDocShell::WxDocShell(IniFile* userSettings, const IniFile* installSettings)
+    : m_progress(std::make_unique<WxDocProgress>())
 {
-    switch (ShowBox(text, wxYES_NO | wxCANCEL | wxICON_QUESTION)) {
+    SetSettingFiles(userSettings, installSettings);
+    DocDialogs& dialogs = Dialogs();
+    dialogs.askPassword = AskPasswordWithDialog;
+    dialogs.editPassword = EditPasswordWithDialog;
+    // Dialogs not built yet: each answers Cancel until the issue that builds it replaces its line.
+    Placeholder(dialogs.chooseStart, "chooseStart");
+    Placeholder(dialogs.newYear, "newYear");
+    Placeholder(dialogs.masterListEditor, "masterListEditor");
+    Placeholder(dialogs.confirmImport, "confirmImport");
+}
+
+WxDocShell::~WxDocShell() = default;
+
+void WxDocShell::ShowMessage(const std::string& text, const std::string& caption)
+{
+    ShowBox(text, caption, wxOK | wxICON_EXCLAMATION);
+}
+
+bool WxDocShell::AskYesNo(const std::string& text, const std::string& caption)
+{
+    return ShowBox(text, caption, wxYES_NO | wxICON_QUESTION) == wxYES;
+}
+
+DocShell::Answer WxDocShell::AskYesNoCancel(const std::string& text, const std::string& caption)
+{
+    switch (ShowBox(text, caption, wxYES_NO | wxCANCEL | wxICON_QUESTION)) {
     case wxYES: return Answer::Yes;
     case wxNO: return Answer::No;
     default: return Answer::Cancel;
@@ -56,18 +100,61 @@ void WxDocShell::EndBusy()
     wxEndBusyCursor();
 }
 
-std::optional<int> WxDocShell::ChooseStart(const std::vector<std::string>&)
+void WxDocShell::BeginProgress(const std::string& title, int total)
 {
+    m_progress->Begin(title, total);
+}
+
+bool WxDocShell::StepProgress(const std::string& text)
+{
+    return m_progress->Step(text);
+}
+
+bool WxDocShell::IsProgressCancelled()
+{
+    return m_progress->IsCancelled();
+}
+
+void WxDocShell::EndProgress()
+{
+    m_progress->End();
+}
+
+bool WxDocShell::IsUiThread()
+{
+    return wxIsMainThread();
+}
+
+void WxDocShell::RunOnUiThread(std::function<void()> task)
+{
+    // Without an application there is no loop left to run it: dropping it tells a waiting caller.
+    if (wxTheApp)
+        wxTheApp->CallAfter(std::move(task));
+}
+
+std::optional<std::string> WxDocShell::ChoosePath(const DocFileChoice& choice)
+{
+    std::string path = choice.suggested;
+    switch (choice.kind) {
+    case DocFileChoice::Kind::Document: return ChooseDocumentPath(choice);
+    case DocFileChoice::Kind::Workbook:
+        if (!ChooseExcelFile(Parent(), path, !choice.save))
+            return std::nullopt;
+        return path;
+    case DocFileChoice::Kind::Folder:
+        if (!ChooseFolder(Parent(), choice.title, path))
+            return std::nullopt;
+        return path;
+    }
     return std::nullopt;
 }
 
-std::optional<std::string> WxDocShell::ChooseOpenPath()
+bool WxDocShell::PutClipboardText(const std::string& text)
 {
-    return ChoosePath(std::string(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    return SetClipboardText(text);
 }
 
-std::optional<std::string> WxDocShell::ChooseSavePath(const std::string& suggestedName)
+std::optional<std::string> WxDocShell::GetClipboardText()
 {
-    return ChoosePath(suggestedName.empty() ? std::string() : suggestedName + ".tavo",
-                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    return ::GetClipboardText();
 }

@@ -1,5 +1,6 @@
 #include "PasswordDialogs.h"
 
+#include "DocPassword.h"
 #include "EditPasswordDlg.h"
 #include "PasswordDlg.h"
 
@@ -7,47 +8,22 @@
 
 namespace {
 
-wxWindow* ParentOrTop(wxWindow* parent)
+wxWindow* TopWindow()
 {
-    if (parent)
-        return parent;
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-}
-
-bool AskWithDialog(wxWindow* parent, const std::string& hint, PasswordCheck& check)
-{
-    CPasswordDlg dialog(ParentOrTop(parent), hint, check);
-    return dialog.ShowModal() == wxID_OK;
 }
 
 } // namespace
 
-PasswordPrompt MakePasswordDialogPrompt(wxWindow* parent)
+bool AskPasswordWithDialog(const std::string& hint, PasswordCheck& check)
 {
-    return [weakParent = wxWeakRef<wxWindow>(parent)](const std::string& hint, PasswordCheck& check) {
-        return AskWithDialog(weakParent.get(), hint, check);
-    };
+    CPasswordDlg dialog(TopWindow(), hint, check);
+    return dialog.ShowModal() == wxID_OK;
 }
 
-PasswordDialogShell::PasswordDialogShell(wxWindow* parent) : m_parent(parent)
+bool EditPasswordWithDialog(std::string& password, std::string& hint)
 {
-    SetPasswordShell(this);
-}
-
-PasswordDialogShell::~PasswordDialogShell()
-{
-    if (GetPasswordShell() == this)
-        SetPasswordShell(nullptr);
-}
-
-bool PasswordDialogShell::AskPassword(const std::string& hint, PasswordCheck& check)
-{
-    return AskWithDialog(m_parent.get(), hint, check);
-}
-
-bool PasswordDialogShell::EditPassword(std::string& password, std::string& hint)
-{
-    CEditPasswordDlg dialog(ParentOrTop(m_parent.get()));
+    CEditPasswordDlg dialog(TopWindow());
     if (dialog.ShowModal() != wxID_OK)
         return false;
     DocPassword::Wipe(password);

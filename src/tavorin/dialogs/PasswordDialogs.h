@@ -1,29 +1,13 @@
 #pragma once
 
-// The password dialogs as the document asks for them. A parent of null, or one already destroyed,
-// puts the dialogs over the application's top window.
+// The password dialogs as the document's dialog hooks (DocDialogs::askPassword and editPassword),
+// over the application's top window.
 
-#include "DocPassword.h"
-#include "DocPasswordShell.h"
+#include <string>
 
-#include <wx/weakref.h>
-#include <wx/window.h>
+class PasswordCheck;
 
-// The prompt DocFileIO asks the password of a protected file through: CPasswordDlg.
-PasswordPrompt MakePasswordDialogPrompt(wxWindow* parent = nullptr);
-
-// The password command's windows as CPasswordDlg and CEditPasswordDlg; installed as the document's
-// password shell for its lifetime.
-class PasswordDialogShell : public PasswordShell {
-public:
-    explicit PasswordDialogShell(wxWindow* parent = nullptr);
-    ~PasswordDialogShell() override;
-    PasswordDialogShell(const PasswordDialogShell&) = delete;
-    PasswordDialogShell& operator=(const PasswordDialogShell&) = delete;
-
-    bool AskPassword(const std::string& hint, PasswordCheck& check) override;
-    bool EditPassword(std::string& password, std::string& hint) override;
-
-private:
-    wxWeakRef<wxWindow> m_parent;
-};
+// CPasswordDlg: the password of a protected file, or the current one before it is changed.
+bool AskPasswordWithDialog(const std::string& hint, PasswordCheck& check);
+// CEditPasswordDlg: the new password and its hint into the caller's buffers.
+bool EditPasswordWithDialog(std::string& password, std::string& hint);

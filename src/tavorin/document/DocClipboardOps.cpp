@@ -2,6 +2,7 @@
 
 #include "DocClipboardText.h"
 #include "DocEdit.h"
+#include "DocShell.h"
 #include "MatrixWorkAreaList2.h"
 #include "TavorinDoc.h"
 #include "YearSchedule.h"
@@ -35,7 +36,7 @@ std::string DocOperations::CopyText()
     if (selection.empty())
         return std::string();
     const std::string text = SelectionClipboardText(selection);
-    if (!PutClipboardText(text))
+    if (!DocPutClipboardText(text))
         return std::string();
     m_doc.SetClipboardText(text);
     return text;

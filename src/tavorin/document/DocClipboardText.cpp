@@ -45,12 +45,6 @@ std::string SelectionClipboardText(std::vector<SelCellInfo>& selection)
 
 namespace {
 
-ClipboardWriter& Writer()
-{
-    static ClipboardWriter writer;
-    return writer;
-}
-
 std::map<const CTavorinDoc*, std::vector<std::weak_ptr<CellBase2>>>& CutMemos()
 {
     static std::map<const CTavorinDoc*, std::vector<std::weak_ptr<CellBase2>>> memos;
@@ -58,16 +52,6 @@ std::map<const CTavorinDoc*, std::vector<std::weak_ptr<CellBase2>>>& CutMemos()
 }
 
 } // namespace
-
-void SetClipboardWriter(ClipboardWriter writer)
-{
-    Writer() = std::move(writer);
-}
-
-bool PutClipboardText(const std::string& text)
-{
-    return !Writer() || Writer()(text);
-}
 
 void LastCutCells::Set(const CTavorinDoc& doc, const CellVector& held)
 {

@@ -3,7 +3,6 @@
 #include "CellBase2.h"
 #include "SelCellInfo.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,12 +14,6 @@ class CTavorinDoc;
 std::string BuildClipboardText(const std::vector<CellVector>& grid);
 // The text of the bounding rectangle of the selection, header entries (-1) included.
 std::string SelectionClipboardText(std::vector<SelCellInfo>& selection);
-
-// Puts text on the system clipboard; false when the clipboard could not be opened. The application
-// installs the real one (and flushes the clipboard at exit); with none installed the text counts as put.
-using ClipboardWriter = std::function<bool(const std::string&)>;
-void SetClipboardWriter(ClipboardWriter writer);
-bool PutClipboardText(const std::string& text);
 
 // The held cells the last cut of a document put into its holding place: a paste takes back only these.
 // Emptied by every copy and cut; entries whose cell left the holding place are skipped.

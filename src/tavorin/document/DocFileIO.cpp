@@ -52,10 +52,7 @@ std::string JoinLines(const std::vector<std::string>& lines)
 
 } // namespace
 
-DocFileIO::DocFileIO(const IniFile* installSettings, PasswordPrompt prompt)
-    : m_installSettings(installSettings), m_prompt(std::move(prompt))
-{
-}
+DocFileIO::DocFileIO() = default;
 
 DocFileIO::~DocFileIO() = default;
 
@@ -105,7 +102,8 @@ void DocFileIO::ReleaseLock()
 
 DocPassword DocFileIO::Password() const
 {
-    return DocPassword(m_installSettings ? PasswordWords::FromSettings(*m_installSettings) : PasswordWords::Defaults());
+    const IniFile* settings = DocInstallSettings();
+    return DocPassword(settings ? PasswordWords::FromSettings(*settings) : PasswordWords::Defaults());
 }
 
 bool DocFileIO::Read(CTavorinDoc& doc, const std::string& path)
@@ -130,7 +128,9 @@ bool DocFileIO::ReadFile(CTavorinDoc& doc, const std::string& path)
     std::vector<std::string> warnings;
     try {
         CArchive ar = CArchive::LoadFile(path);
-        DocSerialize serializer(doc, Password(), m_prompt);
+        DocSerialize serializer(doc, Password(), [](const std::string& hint, PasswordCheck& check) {
+            return DocDialog(&DocDialogs::askPassword, hint, check);
+        });
         serializer.Serialize(ar);
         warnings = serializer.GetLoadWarnings();
     } catch (const ThrowException& e) {
@@ -190,8 +190,8 @@ void DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path)
         CArchive ar(CArchive::store);
         DocSerialize(doc, Password()).Serialize(ar);
         // Only a document that could be written replaces anything, so a refused save makes no copy.
-        DocBackup::BackUpBeforeSave(path, m_installSettings ? BackupLimits::FromSettings(*m_installSettings)
-                                                            : BackupLimits(),
+        const IniFile* settings = DocInstallSettings();
+        DocBackup::BackUpBeforeSave(path, settings ? BackupLimits::FromSettings(*settings) : BackupLimits(),
                                     std::time(nullptr));
         AtomicFileWriter writer(path);
         writer.Write(ar.GetData().data(), ar.GetData().size());

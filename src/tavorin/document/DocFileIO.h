@@ -6,25 +6,20 @@
 
 #include <string>
 
-class IniFile;
-
 // The document's file layer: opening and saving a ".tavo" file under its lock file, with backup
 // copies before each save and a write that replaces the old file whole or not at all. Messages go
-// through the document shell; the password of a protected file is asked through the prompt.
+// through the document shell, which also asks the password of a protected file and gives the
+// installation settings (the password words and the backup limits), read at every open and save.
 //
 // One lock is held at a time, that of the file the document is bound to. A new lock is taken before
 // anything else happens and the old one is let go only once the new file has been read or written,
 // so a refused or failed open or save leaves the file that is open locked.
 class DocFileIO : public CTavorinDoc::FileIO {
 public:
-    // installSettings (not owned, may be null for the built-in defaults) gives the password words
-    // and the backup limits; it is read at every open and save, so changes take effect at once.
-    explicit DocFileIO(const IniFile* installSettings = nullptr, PasswordPrompt prompt = {});
+    DocFileIO();
     ~DocFileIO() override;
     DocFileIO(const DocFileIO&) = delete;
     DocFileIO& operator=(const DocFileIO&) = delete;
-
-    void SetPasswordPrompt(PasswordPrompt prompt) { m_prompt = std::move(prompt); }
 
     bool Read(CTavorinDoc& doc, const std::string& path) override;
     bool Write(CTavorinDoc& doc, const std::string& path) override;
@@ -61,8 +56,6 @@ private:
     // The lock taken for path becomes the one held; the old one goes.
     void Adopt(const std::string& path);
 
-    const IniFile* m_installSettings;
-    PasswordPrompt m_prompt;
     DocLockFile m_lock;    // the file the document is bound to
     DocLockFile m_pending; // a file being opened or saved under, until that succeeds
 };

@@ -16,12 +16,6 @@
 
 namespace {
 
-ImportConfirmHandler& ConfirmHandler()
-{
-    static ImportConfirmHandler handler;
-    return handler;
-}
-
 using PlacedSubjects = std::map<std::string, std::set<std::string>>;
 
 const CellSubject2* SameSubjectOf(const CellClass2& lesson)
@@ -76,12 +70,7 @@ bool Decide(int& remembered, const std::string& title, const std::string& messag
 {
     if (remembered != -1)
         return remembered == 1;
-    ImportConfirmAnswer answer;
-    if (ConfirmHandler()) {
-        answer = ConfirmHandler()(title, message);
-    } else {
-        answer.yes = DocAskYesNoCancel(title + "\r\n" + message) == DocShell::Answer::Yes;
-    }
+    const ImportConfirmAnswer answer = DocDialog(&DocDialogs::confirmImport, title, message);
     if (answer.remember)
         remembered = answer.yes ? 1 : 0;
     return answer.yes;
@@ -95,11 +84,6 @@ CellBase2* HourTypeOfGrade(const YearSchedule::DayInfo& day, int grade, int peri
 }
 
 } // namespace
-
-void SetImportConfirmHandler(ImportConfirmHandler handler)
-{
-    ConfirmHandler() = std::move(handler);
-}
 
 size_t Cp932Length(const std::string& utf8)
 {

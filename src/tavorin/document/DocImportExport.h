@@ -2,22 +2,9 @@
 
 #include "MatrixBase2.h"
 
-#include <functional>
 #include <string>
 
 class CTavorinDoc;
-
-// The confirmation of the import writer ("取り込み方の確認"): a title, a message, yes or no, and the
-// "以後同じように処理する。" check box, which counts for both answers.
-struct ImportConfirmAnswer {
-    bool yes = false;
-    bool remember = false;
-};
-using ImportConfirmHandler = std::function<ImportConfirmAnswer(const std::string& title, const std::string& message)>;
-
-// Installs the confirmation (empty: the default, a yes/no question through the document's shell with
-// the title and the message on separate lines and nothing remembered).
-void SetImportConfirmHandler(ImportConfirmHandler handler);
 
 // Spreadsheet import and export of the document. Headless here: the writer that turns the year plan
 // and the week patterns' timetables into each teacher's lessons of a day and period.
@@ -28,7 +15,8 @@ public:
 
     // Fills slot `slot` of the grid (one row per teacher of the teacher list) for day row `day` and
     // period `period`: lessons of non-standard subjects first, then class by class, then by the
-    // teachers' own grades. Clashes are asked; an answer of 0 or 1 stands for "ask no more".
+    // teachers' own grades. Clashes are asked through the confirmation dialog; an answer of 0 or 1
+    // stands for "ask no more".
     void SetImportedHours(int day, int period, CellGrid& grid, int slot, int& doubleAnswer, int& overwriteAnswer);
     // Sizes the grid to teachers x every period of the year and fills the days [firstDay, endDay)
     // (bounded by the year) with the document's remembered answers.

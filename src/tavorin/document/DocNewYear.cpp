@@ -6,7 +6,6 @@
 #include "DocImportExport.h"
 #include "DocNewYearDefaults.h"
 #include "DocShell.h"
-#include "NewYearShell.h"
 #include "ThrowException.h"
 #include "Wareki.h"
 #include "YearScheduleFiledType.h"
@@ -17,7 +16,6 @@
 
 namespace {
 
-NewYearShell* g_shell = nullptr;
 int g_running = 0;
 
 class RunningScope {
@@ -72,22 +70,7 @@ private:
     bool m_open;
 };
 
-bool AskYesNo(const char* text)
-{
-    return g_shell && g_shell->AskYesNo(text);
-}
-
 } // namespace
-
-void SetNewYearShell(NewYearShell* shell)
-{
-    g_shell = shell;
-}
-
-NewYearShell* GetNewYearShell()
-{
-    return g_shell;
-}
 
 const char* const DocNewYear::kAskCreate = "新規作成しますか？";
 const char* const DocNewYear::kAskTakeOverOpen =
@@ -95,8 +78,7 @@ const char* const DocNewYear::kAskTakeOverOpen =
 const char* const DocNewYear::kAskTakeOverFile =
     "既存のファイルから学年、時間コマ、教室、教科、先生、時間割を引き継ぎますか？";
 
-DocNewYear::DocNewYear(CTavorinDoc& doc, const IniFile* installSettings, CTavorinDoc::FileIO* fileIO)
-    : m_doc(doc), m_installSettings(installSettings), m_fileIO(fileIO)
+DocNewYear::DocNewYear(CTavorinDoc& doc, CTavorinDoc::FileIO* fileIO) : m_doc(doc), m_fileIO(fileIO)
 {
 }
 
@@ -124,11 +106,11 @@ bool DocNewYear::CreateNewYear()
 
 DocNewYear::Source DocNewYear::ChooseSource()
 {
-    if (!AskYesNo(kAskCreate))
+    if (!DocAskYesNo(kAskCreate))
         return Source::Declined;
-    if (!m_doc.GetPathName().empty() && AskYesNo(kAskTakeOverOpen))
+    if (!m_doc.GetPathName().empty() && DocAskYesNo(kAskTakeOverOpen))
         return Source::TakeOver;
-    if (!AskYesNo(kAskTakeOverFile))
+    if (!DocAskYesNo(kAskTakeOverFile))
         return Source::Fresh;
     // A File > Open given up on the way (no file chosen, Cancel at the save prompt) leaves the
     // document as it was, and the new year takes over from it.
@@ -153,7 +135,7 @@ bool DocNewYear::BuildYear(bool fresh, bool openedOtherFile)
     for (const CellPtr& grade : keptGrades)
         keptContents.push_back(grade ? grade->Clone() : CellPtr());
 
-    const NewYearDefaults defaults = NewYearDefaults::Read(m_installSettings);
+    const NewYearDefaults defaults = NewYearDefaults::Read(DocInstallSettings());
     if (fresh || grades.GetCount() == 0) {
         SetLastYearRoom2DefaultFlag(defaults.lastGradeIsStandard);
         grades.SetCells(defaults.MakeGrades(), false);
@@ -166,8 +148,7 @@ bool DocNewYear::BuildYear(bool fresh, bool openedOtherFile)
     {
         HistoryGroup group(m_doc.GetCommandManager());
         MuteScope mute(grades);
-        if (g_shell)
-            settings = g_shell->ShowNewYearDialog(m_doc);
+        settings = DocDialog(&DocDialogs::newYear, m_doc);
         if (!settings) {
             m_doc.SetEditLock(keptLock);
             group.Cancel();
@@ -389,28 +370,7 @@ void DocNewYear::RebuildTeacherHourMatrices(const Date& start, const Date& end)
 
 void DocNewYear::ShowMasterListEditor()
 {
-    if (!g_shell)
-        return;
-    // The edit transaction around the editor keeps its wait cursor; a modal window never shows under it.
-    class Pause {
-    public:
-        Pause() : m_shell(GetDocShell())
-        {
-            if (m_shell)
-                m_shell->EndBusy();
-        }
-        ~Pause()
-        {
-            if (m_shell)
-                m_shell->BeginBusy();
-        }
-        Pause(const Pause&) = delete;
-        Pause& operator=(const Pause&) = delete;
-
-    private:
-        DocShell* m_shell;
-    } pause;
-    g_shell->ShowMasterListEditor(m_doc);
+    DocDialog(&DocDialogs::masterListEditor, m_doc);
 }
 
 void DocNewYear::Finish()

@@ -6,25 +6,23 @@
 
 #include <string>
 
-class IniFile;
-class NewYearShell;
 struct NewYearDefaults;
 struct NewYearSettings;
 
 // Making a new school year in the one document: from scratch with the master lists of the
 // installation defaults, or taking over the grades, time slots, classes, subjects, teachers and
 // weekly timetables of the open document or of another document file (opened into the document
-// first). The flow asks its questions and shows its dialogs through the installed NewYearShell
-// (messages and the file chooser through the document's DocShell), builds the calendar and what
-// depends on it, and ends in the master-list editor with an unsaved document bound to no file.
+// first). The flow asks its questions and shows its dialogs through the document's shell (DocShell),
+// takes the defaults of a new year from the installation settings installed with it, builds the
+// calendar and what depends on it, and ends in the master-list editor with an unsaved document bound
+// to no file.
 //
 // Until the initial-settings dialog ends with OK nothing of the document is lost: Cancel puts the
 // edit lock, the grade list, the modified flag and the undo history back as they were.
 class DocNewYear {
 public:
-    // installSettings: the installation settings file (null: every default); fileIO: the document's
-    // file layer, whose lock the new year lets go of (null: no lock is held).
-    DocNewYear(CTavorinDoc& doc, const IniFile* installSettings, CTavorinDoc::FileIO* fileIO);
+    // fileIO: the document's file layer, whose lock the new year lets go of (null: no lock is held).
+    DocNewYear(CTavorinDoc& doc, CTavorinDoc::FileIO* fileIO);
 
     // False when the user declines the first question or the source file does not open; true
     // otherwise, also after Cancel in the initial-settings dialog.
@@ -63,6 +61,5 @@ private:
     void ReleaseLock();
 
     CTavorinDoc& m_doc;
-    const IniFile* m_installSettings;
     CTavorinDoc::FileIO* m_fileIO;
 };

@@ -1,6 +1,5 @@
 #include "TavorinDoc.h"
 
-#include "DocPasswordShell.h"
 #include "DocShell.h"
 #include "ThrowException.h"
 
@@ -42,7 +41,7 @@ void CTavorinDoc::OnSetPassword()
     const bool hadPassword = m_password.HasPassword();
     if (hadPassword) {
         PasswordCheck check(password, m_password.method, m_password.digest);
-        if (!DocAskPassword(m_password.hint, check))
+        if (!DocDialog(&DocDialogs::askPassword, m_password.hint, check))
             return;
         if (!check.LastMatched()) {
             DocMessageBox("パスワードが違います。");
@@ -52,7 +51,7 @@ void CTavorinDoc::OnSetPassword()
 
     WipedText newPassword;
     std::string hint;
-    if (!DocEditPassword(newPassword.text, hint)) {
+    if (!DocDialog(&DocDialogs::editPassword, newPassword.text, hint)) {
         DocMessageBox(hadPassword ? "パスワードの変更はしませんでした。" : "パスワードは設定しませんでした。");
         return;
     }

@@ -1,44 +1,30 @@
 #include "DocUserSettings.h"
 
+#include "DocShell.h"
 #include "IniFile.h"
-
-namespace {
-
-IniFile* g_userIni = nullptr;
-
-} // namespace
-
-void SetUserSettingIni(IniFile* ini)
-{
-    g_userIni = ini;
-}
-
-IniFile* GetUserSettingIni()
-{
-    return g_userIni;
-}
 
 int ReadUserSettingInt(const char* key, int defaultValue)
 {
-    return g_userIni ? g_userIni->GetInt(DocSettingKey::kSection, key, defaultValue) : defaultValue;
+    const IniFile* ini = DocUserSettings();
+    return ini ? ini->GetInt(DocSettingKey::kSection, key, defaultValue) : defaultValue;
 }
 
 void WriteUserSettingInt(const char* key, int value)
 {
-    if (g_userIni)
-        g_userIni->SetInt(DocSettingKey::kSection, key, value);
+    if (IniFile* ini = DocUserSettings())
+        ini->SetInt(DocSettingKey::kSection, key, value);
 }
 
 void WriteUserSettingString(const char* key, const std::string& value)
 {
-    if (g_userIni)
-        g_userIni->SetString(DocSettingKey::kSection, key, value);
+    if (IniFile* ini = DocUserSettings())
+        ini->SetString(DocSettingKey::kSection, key, value);
 }
 
 std::string ReadSchoolName()
 {
-    return g_userIni ? g_userIni->GetString(DocSettingKey::kSection, DocSettingKey::kSchoolName, std::string())
-                     : std::string();
+    const IniFile* ini = DocUserSettings();
+    return ini ? ini->GetString(DocSettingKey::kSection, DocSettingKey::kSchoolName, std::string()) : std::string();
 }
 
 void WriteSchoolName(const std::string& name)

@@ -2,15 +2,8 @@
 
 #include <string>
 
-class IniFile;
-
-// The per-user settings file ("Tavorin.ini") as the document sees it: the application installs the
-// one it loaded at start-up and saves it at shut-down; tests install their own. With none installed
-// the document reads the defaults and writes nowhere.
-void SetUserSettingIni(IniFile* ini);
-IniFile* GetUserSettingIni();
-
-// Section "Setting" of the installed file.
+// Section "Setting" of the per-user settings file installed with the document's shell (DocShell.h);
+// without one the defaults are read and nothing is written.
 int ReadUserSettingInt(const char* key, int defaultValue);
 void WriteUserSettingInt(const char* key, int value);
 void WriteUserSettingString(const char* key, const std::string& value);

@@ -1,5 +1,6 @@
 #include "TavorinDoc.h"
 
+#include "DocNewYear.h"
 #include "DocShell.h"
 #include "DocUserSettings.h"
 #include "IniFile.h"
@@ -248,7 +249,7 @@ void CTavorinDoc::ClearAll()
     if (!m_settingsSaved) {
         m_settingsSaved = true;
         Log trace("CTavorinDoc::~CTavorinDoc", true, false);
-        if (IniFile* ini = GetUserSettingIni()) {
+        if (IniFile* ini = DocUserSettings()) {
             SettingInfo::Instance().Save(*ini);
             ini->Save();
         }
@@ -277,14 +278,9 @@ void CTavorinDoc::FinishLoading()
 // ---------------------------------------------------------------------------------------------------
 // File > New, Open, Save
 
-bool CTavorinDoc::CreateNewYear(bool fromWorkbook)
+bool CTavorinDoc::CreateNewYear(bool)
 {
-    if (m_newYearFlow)
-        return m_newYearFlow(*this, fromWorkbook);
-    ResetContents();
-    FinishLoading();
-    SetModifiedFlag(false);
-    return true;
+    return DocNewYear(*this, m_fileIO).CreateNewYear();
 }
 
 bool CTavorinDoc::OnNewDocument()
@@ -292,7 +288,8 @@ bool CTavorinDoc::OnNewDocument()
     if (m_firstNew) {
         m_firstNew = false;
         RecentFileList* recent = GetRecentFileList();
-        const std::optional<int> choice = DocChooseStart(recent ? recent->GetEntries() : std::vector<std::string>());
+        const std::vector<std::string> offered = recent ? recent->GetEntries() : std::vector<std::string>();
+        const std::optional<int> choice = DocDialog(&DocDialogs::chooseStart, offered);
         if (!choice)
             return true;
         if (*choice >= 1 && *choice <= 4) {

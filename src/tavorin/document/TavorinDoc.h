@@ -100,11 +100,10 @@ public:
     // What a file reader or the new-year flow runs once the new contents are in place: re-checks the
     // stored range type against the terms, rebuilds the derived lists and tells every window.
     void FinishLoading();
-    // The new-school-year flow: the installed one, else a freshly reset document.
-    using NewYearFlow = std::function<bool(CTavorinDoc& doc, bool fromWorkbook)>;
-    void SetNewYearFlow(NewYearFlow flow) { m_newYearFlow = std::move(flow); }
+    // The new-school-year flow (DocNewYear) over the installed file layer. The older workbook-based
+    // flow of the start choice has no flow of its own and runs the same one.
     virtual bool CreateNewYear(bool fromWorkbook);
-    // Command 32784: the flow started without File > New (the application installs DocNewYear).
+    // Command 32784: the flow started without File > New.
     void OnCreateNewYear() { CreateNewYear(false); }
     // The start-up File > New: the start choice once per run, then the new-year flow.
     bool OnNewDocument() override;
@@ -384,7 +383,6 @@ private:
     bool m_firstNew = true;
     DocPasswordState m_password;
     FileIO* m_fileIO = nullptr;
-    NewYearFlow m_newYearFlow;
     std::shared_ptr<HourTypeList> m_hourTypeList;
     std::shared_ptr<DateList> m_dateList;
     std::shared_ptr<HeaderHourCellList> m_hourList;

@@ -24,25 +24,13 @@ void Pump()
     }
 }
 
-std::string ClipboardText()
-{
-    std::string text;
-    if (wxTheClipboard->Open()) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data))
-            text = data.GetText().ToStdString(wxConvUTF8);
-        wxTheClipboard->Close();
-    }
-    return text;
-}
-
-TEST(ClipboardTest, TextGoesOnTheClipboardWhole)
+TEST(ClipboardTest, TextGoesOnTheClipboardWholeAndComesBack)
 {
     const std::string text = "1組\t国語\n\"2組\"\t数学";
     ASSERT_TRUE(SetClipboardText(text));
-    EXPECT_EQ(ClipboardText(), text);
+    EXPECT_EQ(GetClipboardText(), text);
     ASSERT_TRUE(SetClipboardText("second"));
-    EXPECT_EQ(ClipboardText(), "second");
+    EXPECT_EQ(GetClipboardText(), "second");
 }
 
 TEST(MonitorFitTest, ShiftsInsideWithoutResizing)

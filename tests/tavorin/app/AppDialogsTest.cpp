@@ -4,6 +4,7 @@
 #include "ChkVersionDlg.h"
 #include "DocUserSettings.h"
 #include "IniFile.h"
+#include "RecordingDocShell.h"
 #include "Registry.h"
 #include "SchoolNameDlg.h"
 
@@ -111,7 +112,8 @@ TEST(SchoolNameDlg, OkStoresTheNameAndWritesTheSettingsFile)
     gui_test::TempDir dir;
     IniFile ini;
     ini.Load(dir.Folder() + "Tavorin.ini");
-    SetUserSettingIni(&ini);
+    RecordingDocShell shell;
+    shell.SetSettingFiles(&ini, nullptr);
     EXPECT_EQ(ReadSchoolName(), "");
 
     CSchoolNameDlg dialog(nullptr);
@@ -136,7 +138,6 @@ TEST(SchoolNameDlg, OkStoresTheNameAndWritesTheSettingsFile)
         gui_test::ClickButton(cancelled.FindWindow(wxID_CANCEL));
     });
     EXPECT_EQ(ReadSchoolName(), "市立第一中学校");
-    SetUserSettingIni(nullptr);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "RecordingDocShell.h"
 #include "Registry.h"
 #include "WindowPlacement.h"
+#include "WxDocShell.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,6 @@ protected:
     {
         Close();
         EditTarget::SetFocusFinder({});
-        SetClipboardWriter(nullptr);
     }
 
     CMainFrame& Open(CTavorinDoc& document)
@@ -474,7 +474,13 @@ TEST_F(EditRoutingTest, TheFocusedControlDecidesWhereTheEditCommandsGo)
 
 TEST_F(EditRoutingTest, CopiesInControlsLeaveTheDocumentsCellsAndAGridPasteTakesTheirText)
 {
-    SetClipboardWriter(&SetClipboardText);
+    // The program's own shell, which puts the document's copies on the system clipboard.
+    WxDocShell screen(nullptr, nullptr);
+    InstallDocShell(&screen);
+    struct Reinstall {
+        RecordingDocShell& fake;
+        ~Reinstall() { InstallDocShell(&fake); }
+    } reinstall{shell};
     // The document's own copy keeps its cells, though its text is on the system clipboard.
     SelectPlanEvent(2);
     FocusOn(GridBody());

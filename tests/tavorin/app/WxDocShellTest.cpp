@@ -1,15 +1,74 @@
 #include "WxDocShell.h"
 
+#include "DocPassword.h"
+#include "EditPasswordDlg.h"
 #include "GuiHarness.h"
+#include "IniFile.h"
 #include "MainFrame.h"
+#include "PasswordDlg.h"
+#include "TavorinDoc.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
+#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+#include <wx/thread.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// While it lives, every modal dialog is refused at once (as if cancelled) and noted by its kind.
+class DialogRefuser : public wxModalDialogHook {
+public:
+    DialogRefuser() { Register(); }
+    ~DialogRefuser() override { Unregister(); }
+    std::vector<std::string> seen;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<CPasswordDlg*>(dialog))
+            seen.push_back("CPasswordDlg");
+        else if (dynamic_cast<CEditPasswordDlg*>(dialog))
+            seen.push_back("CEditPasswordDlg");
+        else
+            seen.push_back(dynamic_cast<wxMessageDialog*>(dialog) ? "message" : "other");
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// The shell as the application installs it at start, uninstalled again at the end of the test.
+class InstalledShell : public ::testing::Test {
+protected:
+    void SetUp() override { InstallDocShell(&shell); }
+    void TearDown() override { InstallDocShell(nullptr); }
+
+    IniFile user;
+    IniFile installation;
+    WxDocShell shell{&user, &installation};
+};
+
+wxProgressDialog* FindProgressDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxProgressDialog*>(window); dialog && dialog->IsShown())
+            return dialog;
+    return nullptr;
+}
+
+} // namespace
 
 TEST(WxDocShell, QuestionsAndMessagesGoIntoBoxesUnderTheProgramsCaption)
 {
-    WxDocShell shell;
+    WxDocShell shell(nullptr, nullptr);
     const std::pair<int, DocShell::Answer> answers[] = {
         {wxID_YES, DocShell::Answer::Yes},
         {wxID_NO, DocShell::Answer::No},
@@ -17,15 +76,135 @@ TEST(WxDocShell, QuestionsAndMessagesGoIntoBoxesUnderTheProgramsCaption)
     };
     for (const auto& [button, answer] : answers) {
         gui_test::MessageBoxRecorder boxes(button);
-        EXPECT_EQ(shell.AskYesNoCancel("復元しますか？"), answer);
+        EXPECT_EQ(shell.AskYesNoCancel("復元しますか？", ""), answer);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].message, "復元しますか？");
         EXPECT_EQ(boxes.Boxes()[0].caption, CMainFrame::kTitle);
         EXPECT_TRUE(boxes.Boxes()[0].style & wxCANCEL);
     }
-    gui_test::MessageBoxRecorder boxes(wxID_OK);
-    shell.ShowMessage("読み取りエラーです。");
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].caption, CMainFrame::kTitle);
+    gui_test::MessageBoxRecorder boxes(wxID_YES);
+    EXPECT_TRUE(shell.AskYesNo("新規作成しますか？", ""));
+    shell.ShowMessage("読み取りエラーです。", "");
+    shell.ShowMessage("取り込みました。", "取り込み");
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
     EXPECT_FALSE(boxes.Boxes()[0].style & wxCANCEL);
+    EXPECT_EQ(boxes.Boxes()[1].caption, CMainFrame::kTitle);
+    EXPECT_FALSE(boxes.Boxes()[1].style & wxCANCEL);
+    EXPECT_EQ(boxes.Boxes()[2].caption, "取り込み");
+}
+
+TEST_F(InstalledShell, EveryDialogHookIsAWxDialogOrAListedPlaceholder)
+{
+    EXPECT_EQ(DocUserSettings(), &user);
+    EXPECT_EQ(DocInstallSettings(), &installation);
+    EXPECT_EQ(shell.GetPlaceholders(),
+              (std::vector<std::string>{"chooseStart", "newYear", "masterListEditor", "confirmImport"}));
+    const DocDialogs& hooks = shell.Dialogs();
+    EXPECT_TRUE(hooks.askPassword && hooks.editPassword && hooks.chooseStart && hooks.newYear &&
+                hooks.masterListEditor && hooks.confirmImport);
+
+    DialogRefuser dialogs;
+    CTavorinDoc doc;
+    // The placeholders answer Cancel without a window.
+    EXPECT_FALSE(DocDialog(&DocDialogs::chooseStart, std::vector<std::string>{"/s/a.tavo"}));
+    EXPECT_FALSE(DocDialog(&DocDialogs::newYear, doc));
+    DocDialog(&DocDialogs::masterListEditor, doc);
+    EXPECT_FALSE(DocDialog(&DocDialogs::confirmImport, std::string("t"), std::string("m")).yes);
+    EXPECT_TRUE(dialogs.seen.empty());
+
+    // The built ones come up as their dialogs.
+    const DocPassword password;
+    const std::vector<std::uint8_t> digest(32, 1);
+    PasswordCheck check(password, 0, digest);
+    EXPECT_FALSE(DocDialog(&DocDialogs::askPassword, std::string("ヒント"), check));
+    std::string word;
+    std::string hint;
+    EXPECT_FALSE(DocDialog(&DocDialogs::editPassword, word, hint));
+    EXPECT_EQ(dialogs.seen, (std::vector<std::string>{"CPasswordDlg", "CEditPasswordDlg"}));
+}
+
+TEST_F(InstalledShell, FileNewReachesTheNewYearFlowAndStopsAtItsFirstPlaceholder)
+{
+    // Yes to a new year, No to taking one over: a fresh year, whose initial-settings dialog is still a
+    // placeholder.
+    class Answers : public DialogRefuser {
+    protected:
+        int Enter(wxDialog* dialog) override
+        {
+            DialogRefuser::Enter(dialog);
+            auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+            if (!box)
+                return wxID_CANCEL;
+            texts.push_back(box->GetMessage().utf8_string());
+            return texts.size() == 1 ? wxID_YES : wxID_NO;
+        }
+
+    public:
+        std::vector<std::string> texts;
+    } answers;
+    CTavorinDoc doc;
+    doc.OnCreateNewYear();
+    EXPECT_EQ(answers.texts, (std::vector<std::string>{"新規作成しますか？",
+                                                       "既存のファイルから学年、時間コマ、教室、教科、先生、時間割を"
+                                                       "引き継ぎますか？"}));
+    EXPECT_EQ(answers.seen, (std::vector<std::string>{"message", "message"}));
+    EXPECT_EQ(doc.GetEditLock(), 0);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetYearSchedule()->GetDayCount(), 0u);
+}
+
+TEST_F(InstalledShell, RunAndWaitFromWorkersRunsOnTheEventLoopAndRethrows)
+{
+    constexpr int kWorkers = 6;
+    std::vector<std::future<int>> results;
+    for (int i = 0; i < kWorkers; ++i)
+        results.push_back(std::async(std::launch::async, [i] {
+            return DocRunAndWait([i] {
+                if (!wxIsMainThread())
+                    throw std::logic_error("not on the user-interface thread");
+                if (i == 3)
+                    throw std::runtime_error("失敗");
+                return i + 100;
+            });
+        }));
+    auto ready = [&] {
+        for (const std::future<int>& result : results)
+            if (result.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(gui_test::WaitFor(ready, 10000));
+    for (int i = 0; i < kWorkers; ++i) {
+        if (i == 3)
+            EXPECT_THROW(results[static_cast<size_t>(i)].get(), std::runtime_error);
+        else
+            EXPECT_EQ(results[static_cast<size_t>(i)].get(), i + 100);
+    }
+}
+
+TEST_F(InstalledShell, CancellingTheProgressDialogRefusesTheWorkersNextStep)
+{
+    std::atomic<bool> firstStepTaken = false;
+    std::atomic<bool> clicked = false;
+    auto job = std::async(std::launch::async, [&] {
+        DocProgress progress("出力中", 3);
+        std::vector<bool> granted{progress.Step("年間計画")};
+        firstStepTaken = true;
+        while (!clicked)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        granted.push_back(progress.Step("月報"));
+        granted.push_back(progress.IsCancelled());
+        return granted;
+    });
+    ASSERT_TRUE(gui_test::WaitFor([&] { return firstStepTaken && FindProgressDialog(); }, 10000));
+    wxProgressDialog* dialog = FindProgressDialog();
+    EXPECT_EQ(dialog->GetTitle().utf8_string(), "出力中");
+    auto* cancel = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_CANCEL));
+    ASSERT_NE(cancel, nullptr);
+    gui_test::ClickButton(cancel);
+    clicked = true;
+    ASSERT_TRUE(gui_test::WaitFor([&] { return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                  10000));
+    EXPECT_EQ(job.get(), (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(gui_test::WaitFor([] { return FindProgressDialog() == nullptr; }));
 }

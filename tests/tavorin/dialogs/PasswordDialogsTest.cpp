@@ -3,6 +3,7 @@
 #include "EditPasswordDlg.h"
 #include "PasswordDialogs.h"
 #include "PasswordDlg.h"
+#include "RecordingDocShell.h"
 
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
@@ -83,6 +84,8 @@ protected:
     {
         DialogTest::SetUp();
         SetActiveDoc(&doc);
+        shell.Dialogs().askPassword = AskPasswordWithDialog;
+        shell.Dialogs().editPassword = EditPasswordWithDialog;
     }
     void TearDown() override
     {
@@ -90,12 +93,12 @@ protected:
         DialogTest::TearDown();
     }
 
+    RecordingDocShell shell;
     CTavorinDoc doc;
 };
 
 TEST_F(PasswordDialogsTest, TheCommandSetsAndChangesThePasswordThroughTheDialogs)
 {
-    PasswordDialogShell dialogs;
     MessageBoxRecorder boxes;
     {
         DialogScript script({EditPassword("ひみつ", "いつもの")});
@@ -133,7 +136,7 @@ TEST_F(PasswordDialogsTest, OpeningAProtectedFileAsksThroughThePasswordDialog)
     for (const Case& c : {Case{{"1", "2", "ひみつ"}, true}, Case{{"1", "2", "3", "ひみつ"}, false}}) {
         SCOPED_TRACE(c.opens);
         MessageBoxRecorder boxes;
-        DocFileIO io(nullptr, MakePasswordDialogPrompt(nullptr));
+        DocFileIO io;
         CTavorinDoc reader;
         reader.SetFileIO(&io);
         {

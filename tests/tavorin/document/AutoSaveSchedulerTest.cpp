@@ -3,7 +3,6 @@
 #include "DocBackup.h"
 #include "DocEdit.h"
 #include "DocNewYear.h"
-#include "NewYearShell.h"
 
 #include <filesystem>
 #include <functional>
@@ -17,26 +16,6 @@ bool Exists(const std::string& path)
     std::error_code ec;
     return std::filesystem::exists(path, ec);
 }
-
-// Answers the new-year flow's first question with No, after looking at the autosave from inside it.
-class InspectingNewYearShell : public NewYearShell {
-public:
-    explicit InspectingNewYearShell(std::function<void()> inside) : m_inside(std::move(inside))
-    {
-        SetNewYearShell(this);
-    }
-    ~InspectingNewYearShell() override { SetNewYearShell(nullptr); }
-    bool AskYesNo(const std::string&) override
-    {
-        m_inside();
-        return false;
-    }
-    std::optional<NewYearSettings> ShowNewYearDialog(CTavorinDoc&) override { return std::nullopt; }
-    void ShowMasterListEditor(CTavorinDoc&) override {}
-
-private:
-    std::function<void()> m_inside;
-};
 
 } // namespace
 
@@ -128,13 +107,13 @@ TEST_F(AutoSaveTest, NoCopyIsWrittenWhileANewSchoolYearIsBeingBuilt)
     doc.SetModifiedFlag(true);
     scheduler.OnTimer();
     std::optional<bool> blockedInside;
-    {
-        InspectingNewYearShell newYearShell([&] {
-            blockedInside = scheduler.IsBlocked();
-            scheduler.OnIdle();
-        });
-        DocNewYear(doc, nullptr, &io).CreateNewYear();
-    }
+    // Looked at from inside the flow's first dialog, which is then cancelled.
+    shell.yesNoAnswers = {true};
+    shell.onNewYear = [&](CTavorinDoc&) {
+        blockedInside = scheduler.IsBlocked();
+        scheduler.OnIdle();
+    };
+    DocNewYear(doc, &io).CreateNewYear();
     ASSERT_TRUE(blockedInside.has_value());
     EXPECT_TRUE(*blockedInside);
     EXPECT_TRUE(notices.empty());

@@ -39,24 +39,18 @@ TEST_F(DocClipboardPasteTest, TwoLessonsGiveTheTextOfTheirRectangle)
 
 TEST_F(DocClipboardPasteTest, CopyPutsTheSelectionsRectangleOnTheClipboard)
 {
-    std::string put;
-    SetClipboardWriter([&](const std::string& text) {
-        put = text;
-        return true;
-    });
     Put(CPoint(2, 0), "佐藤", "1-1", "国語");
     Put(CPoint(3, 1), "鈴木", "1-2", "数学");
     Select({CPoint(3, 1), CPoint(2, 0)});
     EXPECT_TRUE(ops.Copy());
-    SetClipboardWriter(nullptr);
-    EXPECT_EQ(put, "\"1-1\n国語\n佐藤\n\"\t\n\t\"1-2\n数学\n鈴木\n\"");
+    const std::string put = "\"1-1\n国語\n佐藤\n\"\t\n\t\"1-2\n数学\n鈴木\n\"";
+    EXPECT_EQ(shell.clipboardPuts, std::vector<std::string>{put});
     EXPECT_EQ(doc.GetClipboardText(), put);
     ASSERT_EQ(doc.GetCopiedSelection().size(), 2u);
     EXPECT_EQ(doc.GetCopiedSelection().front().GetPos(), CPoint(2, 0));
     // A clipboard that cannot be opened leaves no text behind; the internal copy still stands.
-    SetClipboardWriter([](const std::string&) { return false; });
+    shell.clipboardWorks = false;
     EXPECT_TRUE(ops.Copy());
-    SetClipboardWriter(nullptr);
     EXPECT_EQ(doc.GetClipboardText(), "");
     EXPECT_EQ(doc.GetCopiedSelection().size(), 2u);
 }

@@ -110,10 +110,12 @@ TEST_F(DocFileIOTest, SaveAgainBacksUpTheOldFileUnlessTheSettingsSwitchBackupsOf
         IniFile settings;
         settings.SetInt("BackupSetting", "MaxBackupFileNum", c.maxFiles);
         settings.SetInt("BackupSetting", "MaxBackupDays", c.maxDays);
-        DocFileIO withSettings(&settings);
+        shell.SetSettingFiles(nullptr, &settings);
+        DocFileIO withSettings;
         ASSERT_TRUE(withSettings.Write(doc, path));
         const std::string first = ReadBytes(path);
         ASSERT_TRUE(withSettings.Write(doc, path));
+        shell.SetSettingFiles(nullptr, nullptr);
         const std::string folder = DocBackup::BackupFolderFor(path);
         EXPECT_EQ(Exists(folder), c.copy);
         if (c.copy) {
@@ -238,13 +240,10 @@ TEST_F(DocFileIOTest, AProtectedFileOpensOnlyWithItsPassword)
     for (const Case& c : {Case{"wrong", false}, Case{"secret", true}}) {
         SCOPED_TRACE(c.given);
         shell.messages.clear();
-        std::string askedHint;
-        io.SetPasswordPrompt([&](const std::string& hint, PasswordCheck& check) {
-            askedHint = hint;
-            return check.Check(c.given);
-        });
+        shell.askedHints.clear();
+        shell.prompts = {{c.given, true}};
         EXPECT_EQ(doc.OpenDocumentFile(path), c.opens);
-        EXPECT_EQ(askedHint, "the usual");
+        EXPECT_EQ(shell.askedHints, std::vector<std::string>{"the usual"});
         EXPECT_EQ(shell.messages.empty(), c.opens);
         EXPECT_EQ(io.GetLockedPath().empty(), !c.opens);
         if (c.opens) {

@@ -6,28 +6,13 @@ using namespace edittest;
 
 namespace {
 
-struct Asked {
-    std::string title;
-    std::string message;
-};
-
 class DocImportExportTest : public EditFixture {
 protected:
     void SetUp() override
     {
         EditFixture::SetUp();
-        SetImportConfirmHandler([this](const std::string& title, const std::string& message) {
-            asked.push_back({title, message});
-            ImportConfirmAnswer a;
-            if (!answers.empty()) {
-                a = answers.front();
-                answers.erase(answers.begin());
-            }
-            return a;
-        });
         grid.assign(doc.GetTeacherList()->GetCount(), CellRow(4));
     }
-    void TearDown() override { SetImportConfirmHandler(nullptr); }
 
     // Pattern A's lesson of a teacher row at 月１.
     void Slot(int row, const std::string& room, const std::string& subject)
@@ -51,9 +36,10 @@ protected:
         return "2024/04/01(月) 第" + day.GetWeekNoText("--") + "週 の1時間目";
     }
 
+    // The confirmations asked: the title as caption, the message as text.
+    std::vector<RecordingDocShell::Call> Asked() const { return shell.CallsOf("confirmImport"); }
+
     CellGrid grid;
-    std::vector<Asked> asked;
-    std::vector<ImportConfirmAnswer> answers;
 };
 
 TEST_F(DocImportExportTest, EachTeacherGetsTheLessonOfTheDaysHourType)
@@ -65,7 +51,7 @@ TEST_F(DocImportExportTest, EachTeacherGetsTheLessonOfTheDaysHourType)
     EXPECT_EQ(At(0), "1-1国語佐藤");
     EXPECT_EQ(At(1), "2-1数学鈴木");
     EXPECT_EQ(At(2), "");
-    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(Asked().empty());
 }
 
 TEST_F(DocImportExportTest, ADayWithoutItsWeekLetterGetsNothing)
@@ -82,20 +68,20 @@ TEST_F(DocImportExportTest, ADoubleRegistrationIsAskedAndNoLeavesTheSecondOut)
 {
     Slot(0, "1-1", "国語");
     Slot(1, "1-1", "数学");
-    answers = {{false, true}};
+    shell.importAnswers = {{false, true}};
     int a = -1, b = -1;
     Fill(a, b);
     EXPECT_EQ(At(0), "1-1国語佐藤");
     EXPECT_EQ(At(1), "");
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].title, When() + "の1-1のコマ");
-    EXPECT_EQ(asked[0].message, "この時間の[1-1]の授業は[[1-1国語佐藤]]として既に登録されています。\r\n"
+    ASSERT_EQ(Asked().size(), 1u);
+    EXPECT_EQ(Asked()[0].caption, When() + "の1-1のコマ");
+    EXPECT_EQ(Asked()[0].text, "この時間の[1-1]の授業は[[1-1国語佐藤]]として既に登録されています。\r\n"
                                 "[1-1数学鈴木]を重複登録を許可しますか？\r\n(許可した場合取り込み後、どちらを削除してください)\r\n");
     // Remembered as no: not asked again.
     EXPECT_EQ(a, 0);
     grid.assign(grid.size(), CellRow(4));
     Fill(a, b);
-    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Asked().size(), 1u);
     EXPECT_EQ(At(1), "");
     // Remembered as yes: both stay.
     a = 1;
@@ -113,25 +99,25 @@ TEST_F(DocImportExportTest, AnOverwriteIsAskedUnlessTheNewSubjectIsOneCharacter)
     EXPECT_EQ(Cp932Length("道"), 2u);
     Slot(0, "1-1", "国語");
     grid[0][0] = MakeLesson(doc, "佐藤", "1-2", "英語");
-    answers = {{false, false}};
+    shell.importAnswers = {{false, false}};
     int a = -1, b = -1;
     Fill(a, b);
     EXPECT_EQ(At(0), "1-2英語佐藤");
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].title, When() + " [佐藤先生]");
-    EXPECT_EQ(asked[0].message, "すでに[1-2英語佐藤]が書き込まれているところに\r\n[1-1国語佐藤]を書き込もうとしていますが、よいですか？");
+    ASSERT_EQ(Asked().size(), 1u);
+    EXPECT_EQ(Asked()[0].caption, When() + " [佐藤先生]");
+    EXPECT_EQ(Asked()[0].text, "すでに[1-2英語佐藤]が書き込まれているところに\r\n[1-1国語佐藤]を書き込もうとしていますが、よいですか？");
     EXPECT_EQ(b, -1);
     b = 1;
     Fill(a, b);
     EXPECT_EQ(At(0), "1-1国語佐藤");
-    // A subject of one double-byte character never replaces a different lesson and is never asked.
+    // A subject of one double-byte character never replaces a different lesson and is never Asked().
     Slot(0, "1-1", "道");
     grid[0][0] = MakeLesson(doc, "佐藤", "1-2", "英語");
     b = -1;
-    asked.clear();
+    shell.calls.clear();
     Fill(a, b);
     EXPECT_EQ(At(0), "1-2英語佐藤");
-    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(Asked().empty());
 }
 
 TEST_F(DocImportExportTest, CopyingATimetableKeepsTheTargetsLessonsWhenAsked)

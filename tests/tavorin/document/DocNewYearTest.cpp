@@ -66,7 +66,11 @@ protected:
         doc.SetFileIO(&io);
     }
 
-    bool Run(const IniFile* settings = nullptr) { return DocNewYear(doc, settings, &io).CreateNewYear(); }
+    bool Run(const IniFile* settings = nullptr)
+    {
+        shell.SetSettingFiles(nullptr, settings);
+        return DocNewYear(doc, &io).CreateNewYear();
+    }
 
     // A school with named hour types beyond the weekday slots (each with its twin subject) and a lesson
     // in the timetable of week pattern A at 火３ for the first teacher.
@@ -100,20 +104,19 @@ protected:
     LockingFileIO io; // outlives the document, which lets go of its lock when it goes
     CTavorinDoc doc;
     ActiveDocumentScope active{doc};
-    RecordingDocShell docShell;
-    ScriptedNewYearShell shell{&docShell.log};
+    RecordingDocShell shell;
 };
 
 TEST_F(DocNewYearTest, DecliningTheFirstQuestionChangesNothing)
 {
     BuildTakeOverSchool(6);
     const std::vector<std::string> subjects = NamesOf(*doc.GetSubjectList());
-    shell.answers = {false};
-    shell.settings = YearSettings(2025, 7);
+    shell.yesNoAnswers = {false};
+    shell.newYearSettings = YearSettings(2025, 7);
 
     EXPECT_FALSE(Run());
     EXPECT_EQ(shell.questions, std::vector<std::string>{DocNewYear::kAskCreate});
-    EXPECT_EQ(shell.dialogs, 0);
+    EXPECT_EQ(shell.newYearDialogs, 0);
     EXPECT_EQ(NamesOf(*doc.GetSubjectList()), subjects);
     EXPECT_EQ(doc.GetPeriodsPerDay(), 6);
     EXPECT_FALSE(doc.IsModified());
@@ -126,9 +129,9 @@ TEST_F(DocNewYearTest, FreshStartFromAnEmptyInstallationFileGivesTheDefaultGrade
         SCOPED_TRACE(periods);
         BuildTakeOverSchool(6);
         doc.GetWarningConditions().AddCondition(CreateWarningCondition(&doc, 1), 0);
-        shell.answers = {true, false};
-        shell.settings = YearSettings(2025, periods);
-        shell.editors = 0;
+        shell.yesNoAnswers = {true, false};
+        shell.newYearSettings = YearSettings(2025, periods);
+        shell.masterListEditors = 0;
 
         ASSERT_TRUE(Run(&emptySettings));
         EXPECT_EQ(NamesOf(*doc.GetYearTypeListPtr()), (std::vector<std::string>{"1年", "2年", "3年", "無"}));
@@ -150,7 +153,7 @@ TEST_F(DocNewYearTest, FreshStartFromAnEmptyInstallationFileGivesTheDefaultGrade
         EXPECT_EQ(doc.GetTitle(), doc.GetYearSchedule()->GetWarekiNendoFullText() + " 無題");
         EXPECT_EQ(doc.GetTitle(), "令和7年度 無題");
         EXPECT_TRUE(doc.GetPathName().empty());
-        EXPECT_EQ(shell.editors, 1);
+        EXPECT_EQ(shell.masterListEditors, 1);
         EXPECT_FALSE(DocNewYear::IsRunning());
     }
 }
@@ -166,8 +169,8 @@ TEST_F(DocNewYearTest, FreshStartTakesTheInstallationDefaultsAndPairsHourTypesWi
     settings.SetString("Default", "StdSubjectListName", "国語,学活");
     settings.SetString("Default", "NoRoomSubjectListName", "部活");
     SetLastYearRoom2DefaultFlag(true);
-    shell.answers = {true, false};
-    shell.settings = YearSettings(2025, 6);
+    shell.yesNoAnswers = {true, false};
+    shell.newYearSettings = YearSettings(2025, 6);
 
     ASSERT_TRUE(Run(&settings));
     EXPECT_EQ(NamesOf(*doc.GetYearTypeListPtr()), (std::vector<std::string>{"1年", "2年"}));
@@ -194,8 +197,8 @@ TEST_F(DocNewYearTest, FreshStartFromAnOpenFileLetsGoOfItsLock)
     ASSERT_TRUE(doc.OpenDocumentFile(path));
     ASSERT_TRUE(io.IsLocked());
     ASSERT_TRUE(std::filesystem::exists(path + ".lock"));
-    shell.answers = {true, false, false};
-    shell.settings = YearSettings(2025, 6);
+    shell.yesNoAnswers = {true, false, false};
+    shell.newYearSettings = YearSettings(2025, 6);
 
     ASSERT_TRUE(Run());
     EXPECT_EQ(shell.questions, (std::vector<std::string>{DocNewYear::kAskCreate, DocNewYear::kAskTakeOverOpen,
@@ -219,8 +222,8 @@ TEST_F(DocNewYearTest, TakingOverFitsTheWeekdaySlotsToTheNewPeriodCount)
         BuildTakeOverSchool(c.from);
         doc.SetPathName(folder / "open.tavo", false);
         const CellPtr lesson = doc.GetTeacherScheduleMatrix(0)->GetCellPtr(CPoint(ColumnOf(doc, "火３"), 0));
-        shell.answers = {true, true};
-        shell.settings = YearSettings(2025, c.to);
+        shell.yesNoAnswers = {true, true};
+        shell.newYearSettings = YearSettings(2025, c.to);
 
         ASSERT_TRUE(Run());
         EXPECT_EQ(NamesOf(*doc.GetHourTypeList()), Plus(WeekdaySlots(c.to), kNamedHours));
@@ -248,8 +251,8 @@ TEST_F(DocNewYearTest, SevenPeriodsInsertTheSeventhSlotRightAfterEachWeekdaysSix
 {
     BuildTakeOverSchool(6);
     doc.SetPathName(folder / "open.tavo", false);
-    shell.answers = {true, true};
-    shell.settings = YearSettings(2025, 7);
+    shell.yesNoAnswers = {true, true};
+    shell.newYearSettings = YearSettings(2025, 7);
 
     ASSERT_TRUE(Run());
     for (int weekday = 1; weekday <= 5; ++weekday) {
@@ -291,9 +294,9 @@ TEST_F(DocNewYearTest, TakingOverFromAnotherFileCarriesOverWhatTheFileHeld)
     other.subjects = {"理科"};
     other.teachers = {"田中"};
     BuildSchool(doc, other);
-    docShell.openPaths = {path};
-    shell.answers = {true, true};
-    shell.settings = YearSettings(2026, 6, 2, 2);
+    shell.openPaths = {path};
+    shell.yesNoAnswers = {true, true};
+    shell.newYearSettings = YearSettings(2026, 6, 2, 2);
 
     ASSERT_TRUE(Run());
     EXPECT_EQ(shell.questions, (std::vector<std::string>{DocNewYear::kAskCreate, DocNewYear::kAskTakeOverFile}));
@@ -338,8 +341,8 @@ TEST_F(DocNewYearTest, TakingOverTheOpenDocumentKeepsItsPasswordButNotItsDates)
     password.method = 0x53324854u;
     password.digest.assign(32, 0xA5);
     const DocPasswordState kept = password;
-    shell.answers = {true, true};
-    shell.settings = YearSettings(2025, 6);
+    shell.yesNoAnswers = {true, true};
+    shell.newYearSettings = YearSettings(2025, 6);
 
     ASSERT_TRUE(Run());
     EXPECT_EQ(doc.GetPasswordState(), kept);
@@ -361,8 +364,8 @@ TEST_F(DocNewYearTest, TakingOverADocumentWithoutGradesStartsFromTheDefaultGrade
     IniFile settings;
     settings.SetString("Default", "YearTypeListName", "中1,中2");
     settings.SetString("Default", "StdSubjectListName", "道徳");
-    shell.answers = {true, true};
-    shell.settings = YearSettings(2025, 6);
+    shell.yesNoAnswers = {true, true};
+    shell.newYearSettings = YearSettings(2025, 6);
 
     ASSERT_TRUE(Run(&settings));
     EXPECT_EQ(NamesOf(*doc.GetYearTypeListPtr()), (std::vector<std::string>{"中1", "中2"}));
@@ -373,12 +376,12 @@ TEST_F(DocNewYearTest, TakingOverADocumentWithoutGradesStartsFromTheDefaultGrade
 TEST_F(DocNewYearTest, CancelledFileChoiceTakesOverWhatIsOpen)
 {
     BuildTakeOverSchool(6);
-    shell.answers = {true, true};
-    docShell.openPaths = {std::nullopt};
-    shell.settings = YearSettings(2025, 6);
+    shell.yesNoAnswers = {true, true};
+    shell.openPaths = {std::nullopt};
+    shell.newYearSettings = YearSettings(2025, 6);
 
     ASSERT_TRUE(Run());
-    EXPECT_EQ(shell.dialogs, 1);
+    EXPECT_EQ(shell.newYearDialogs, 1);
     EXPECT_EQ(NamesOf(*doc.GetSubjectList()), kSubjects);
 }
 
@@ -387,12 +390,12 @@ TEST_F(DocNewYearTest, AFileThatDoesNotOpenEndsTheFlow)
     BuildTakeOverSchool(6);
     const std::string path = folder / "broken.tavo";
     WriteBytes(path, "not a school year");
-    shell.answers = {true, true};
-    docShell.openPaths = {path};
-    shell.settings = YearSettings(2025, 6);
+    shell.yesNoAnswers = {true, true};
+    shell.openPaths = {path};
+    shell.newYearSettings = YearSettings(2025, 6);
 
     EXPECT_FALSE(Run());
-    EXPECT_EQ(shell.dialogs, 0);
+    EXPECT_EQ(shell.newYearDialogs, 0);
     EXPECT_FALSE(io.IsLocked());
     EXPECT_FALSE(std::filesystem::exists(path + ".lock"));
     EXPECT_TRUE(doc.GetPathName().empty());
@@ -408,9 +411,9 @@ TEST_F(DocNewYearTest, CancelInTheDialogRestoresTheEditLockGradesAndHistory)
     grades.GetCells()[1]->SetTextColor(RgbColor(0, 128, 0));
     const CellVector objects = grades.GetCells();
     const size_t steps = doc.GetCommandManager().GetCount();
-    shell.answers = {true, false}; // fresh: the defaults replace the grades before the dialog
-    shell.settings.reset();
-    shell.onDialog = [&](CTavorinDoc& d) {
+    shell.yesNoAnswers = {true, false}; // fresh: the defaults replace the grades before the dialog
+    shell.newYearSettings.reset();
+    shell.onNewYear = [&](CTavorinDoc& d) {
         EXPECT_EQ(d.GetEditLock(), DocNewYear::kEditLockDialog);
         EXPECT_EQ(NamesOf(*d.GetYearTypeListPtr()), (std::vector<std::string>{"1年", "2年", "3年", "無"}));
         EXPECT_TRUE(DocNewYear::IsRunning());
@@ -441,27 +444,27 @@ TEST_F(DocNewYearTest, CancelInTheDialogRestoresTheEditLockGradesAndHistory)
     // The last-grade option the defaults set stays; nothing else of the school went.
     EXPECT_TRUE(GetLastYearRoom2DefaultFlag());
     EXPECT_EQ(NamesOf(*doc.GetSubjectList()), kSubjects);
-    EXPECT_EQ(shell.editors, 0);
+    EXPECT_EQ(shell.masterListEditors, 0);
 }
 
 TEST_F(DocNewYearTest, NoWaitCursorIsUpWhileAWindowIsOpen)
 {
     BuildTakeOverSchool(6);
-    shell.answers = {true, false};
-    shell.settings = YearSettings(2025, 6);
+    shell.yesNoAnswers = {true, false};
+    shell.newYearSettings = YearSettings(2025, 6);
 
     ASSERT_TRUE(Run());
-    const std::vector<int> depths = BusyDepthAtWindows(docShell.log);
+    const std::vector<int> depths = BusyDepthAtWindows(shell.log);
     EXPECT_EQ(depths, std::vector<int>(depths.size(), 0));
-    EXPECT_NE(std::find(docShell.log.begin(), docShell.log.end(), "busy+"), docShell.log.end());
-    EXPECT_NE(std::find(docShell.log.begin(), docShell.log.end(), "editor"), docShell.log.end());
+    EXPECT_NE(std::find(shell.log.begin(), shell.log.end(), "busy+"), shell.log.end());
+    EXPECT_NE(std::find(shell.log.begin(), shell.log.end(), "editor"), shell.log.end());
 }
 
 TEST_F(DocNewYearTest, TheMasterListEditorsChangesShapeTheFinalCalendar)
 {
-    shell.answers = {true, false};
-    shell.settings = YearSettings(2025, 6);
-    shell.onEditor = [&](CTavorinDoc& d) {
+    shell.yesNoAnswers = {true, false};
+    shell.newYearSettings = YearSettings(2025, 6);
+    shell.onMasterListEditor = [&](CTavorinDoc& d) {
         EXPECT_TRUE(DocNewYear::IsRunning());
         EXPECT_EQ(d.GetEditLock(), DocNewYear::kEditLockNewYear);
         auto grade = std::make_shared<CellYearType>();
@@ -493,23 +496,33 @@ TEST_F(DocNewYearTest, AnErrorOnTheWayShowsItsMessageAndLeavesAnEmptyUntitledYea
     BuildTakeOverSchool(6);
     const std::string path = WriteFile("school.tavo");
     ASSERT_TRUE(doc.OpenDocumentFile(path));
-    shell.answers = {true, true};
-    shell.settings = YearSettings(2025, 6);
-    shell.onDialog = [](CTavorinDoc&) { ThrowError(ThrowException(__FILE__, __LINE__), ERRTYPE_MESSAGE, "壊れています"); };
+    shell.yesNoAnswers = {true, true};
+    shell.newYearSettings = YearSettings(2025, 6);
+    // A window that fails counts as Cancel; this error comes from the flow itself, when it tells the
+    // windows that the document was replaced.
+    class Breaking : public CTavorinDocReceiver {
+    public:
+        void OnDocumentRebuilt(CTavorinDoc*) override
+        {
+            ThrowError(ThrowException(__FILE__, __LINE__), ERRTYPE_MESSAGE, "壊れています");
+        }
+    } breaking;
+    shell.onNewYear = [&](CTavorinDoc& d) { d.AddReceiver(&breaking); };
 
     EXPECT_TRUE(Run());
-    ASSERT_EQ(docShell.messages.size(), 1u);
-    EXPECT_NE(docShell.messages[0].find("壊れています"), std::string::npos);
+    doc.RemoveReceiver(&breaking);
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_NE(shell.messages[0].find("壊れています"), std::string::npos);
     EXPECT_EQ(doc.GetSubjectList()->GetCount(), 0u);
     EXPECT_EQ(doc.GetYearTypeListPtr()->GetCount(), 0u);
     EXPECT_FALSE(doc.GetYearTypeListPtr()->IsMuted());
     EXPECT_FALSE(doc.GetCommandManager().IsGroupOpen());
-    EXPECT_EQ(shell.editors, 0);
+    EXPECT_EQ(shell.masterListEditors, 0);
     EXPECT_TRUE(doc.GetPathName().empty());
     EXPECT_NE(doc.GetTitle().find(" 無題"), std::string::npos);
     EXPECT_FALSE(io.IsLocked());
     EXPECT_FALSE(DocNewYear::IsRunning());
-    const std::vector<int> depths = BusyDepthAtWindows(docShell.log);
+    const std::vector<int> depths = BusyDepthAtWindows(shell.log);
     EXPECT_EQ(depths, std::vector<int>(depths.size(), 0));
 }
 
@@ -517,8 +530,8 @@ TEST_F(DocNewYearTest, ANewYearSavedAndOpenedAgainIsTheSame)
 {
     BuildTakeOverSchool(6);
     doc.SetPathName(folder / "open.tavo", false);
-    shell.answers = {true, true};
-    shell.settings = YearSettings(2025, 7, 3, 2);
+    shell.yesNoAnswers = {true, true};
+    shell.newYearSettings = YearSettings(2025, 7, 3, 2);
     ASSERT_TRUE(Run());
 
     const std::string path = folder / "new-year.tavo";

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Archive.h"
+#include "DocDialogs.h"
 #include "DocFileFormat.h"
 #include "DocLockFile.h"
-#include "NewYearShell.h"
 #include "TavorinDoc.h"
 
 #include <deque>
@@ -11,57 +11,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-// Answers the new-year flow's questions and dialogs from scripts, writing what it was asked into a
-// log (the document shell's, when given, so that busy-cursor changes and dialogs interleave).
-class ScriptedNewYearShell : public NewYearShell {
-public:
-    explicit ScriptedNewYearShell(std::vector<std::string>* log = nullptr) : m_log(log ? log : &m_ownLog)
-    {
-        SetNewYearShell(this);
-    }
-    ~ScriptedNewYearShell() override { SetNewYearShell(nullptr); }
-    ScriptedNewYearShell(const ScriptedNewYearShell&) = delete;
-    ScriptedNewYearShell& operator=(const ScriptedNewYearShell&) = delete;
-
-    bool AskYesNo(const std::string& text) override
-    {
-        questions.push_back(text);
-        m_log->push_back("yesno:" + text);
-        if (answers.empty())
-            return false;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::optional<NewYearSettings> ShowNewYearDialog(CTavorinDoc& doc) override
-    {
-        m_log->push_back("dialog");
-        ++dialogs;
-        if (onDialog)
-            onDialog(doc);
-        return settings;
-    }
-    void ShowMasterListEditor(CTavorinDoc& doc) override
-    {
-        m_log->push_back("editor");
-        ++editors;
-        if (onEditor)
-            onEditor(doc);
-    }
-
-    std::deque<bool> answers;
-    std::vector<std::string> questions;
-    std::optional<NewYearSettings> settings; // empty: Cancel
-    std::function<void(CTavorinDoc&)> onDialog;
-    std::function<void(CTavorinDoc&)> onEditor;
-    int dialogs = 0;
-    int editors = 0;
-
-private:
-    std::vector<std::string> m_ownLog;
-    std::vector<std::string>* m_log;
-};
 
 // The document file layer as the program will have it: an open takes the lock of the file and reads
 // it, a save writes it; a read that fails leaves no lock.

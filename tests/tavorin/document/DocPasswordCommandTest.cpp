@@ -1,6 +1,5 @@
 #include "DocFileIOTestFixture.h"
 #include "DocFileVersions.h"
-#include "DocPasswordShell.h"
 #include "IniFile.h"
 
 #include <gtest/gtest.h>
@@ -18,66 +17,21 @@ const char* const kNotSet = "パスワードは設定しませんでした。";
 const char* const kNotChanged = "パスワードの変更はしませんでした。";
 const char* const kHintFailed = "ヒントの暗号化に失敗しました。別のキーワードを試してください。";
 
-// Answers the two password windows from scripts: the prompt tries its entry and ends as the script
-// says (an entry of none: Cancel); the editor gives its password and hint (none: Cancel).
-class ScriptedPasswordShell : public PasswordShell {
-public:
-    struct Prompt {
-        std::optional<std::string> entry;
-        bool endsWithOk = true;
-    };
-    struct Edit {
-        std::string password;
-        std::string hint;
-    };
-
-    ScriptedPasswordShell() { SetPasswordShell(this); }
-    ~ScriptedPasswordShell() override { SetPasswordShell(nullptr); }
-    ScriptedPasswordShell(const ScriptedPasswordShell&) = delete;
-    ScriptedPasswordShell& operator=(const ScriptedPasswordShell&) = delete;
-
-    bool AskPassword(const std::string& hint, PasswordCheck& check) override
-    {
-        askedHints.push_back(hint);
-        if (prompts.empty())
-            return false;
-        const Prompt prompt = prompts.front();
-        prompts.pop_front();
-        if (!prompt.entry)
-            return false;
-        check.Check(*prompt.entry);
-        return prompt.endsWithOk;
-    }
-    bool EditPassword(std::string& password, std::string& hint) override
-    {
-        ++editsShown;
-        if (edits.empty() || !edits.front())
-            return false;
-        password = edits.front()->password;
-        hint = edits.front()->hint;
-        edits.pop_front();
-        return true;
-    }
-
-    std::deque<Prompt> prompts;
-    std::deque<std::optional<Edit>> edits;
-    std::vector<std::string> askedHints;
-    int editsShown = 0;
-};
-
 class DocPasswordCommandTest : public DocFileIOFixture {
 protected:
     // Sets a password through the command on a document that has none.
     void SetThroughCommand(const std::string& password, const std::string& hint)
     {
         ASSERT_FALSE(doc.GetPasswordState().HasPassword());
-        passwords.edits.push_back(ScriptedPasswordShell::Edit{password, hint});
+        shell.edits.push_back(RecordingDocShell::Edit{password, hint});
         doc.OnSetPassword();
         ASSERT_TRUE(doc.GetPasswordState().HasPassword());
         shell.messages.clear();
-        passwords.askedHints.clear();
-        passwords.editsShown = 0;
+        shell.askedHints.clear();
+        shell.calls.clear();
     }
+
+    size_t EditorsShown() const { return shell.CallsOf("editPassword").size(); }
 
     std::uint32_t FormatWordOf(const std::string& path)
     {
@@ -88,14 +42,12 @@ protected:
             word = (word << 8) | static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(i)]);
         return word;
     }
-
-    ScriptedPasswordShell passwords;
 };
 
 TEST_F(DocPasswordCommandTest, EndingsThatChangeNothing)
 {
-    using Prompt = ScriptedPasswordShell::Prompt;
-    using Edit = ScriptedPasswordShell::Edit;
+    using Prompt = RecordingDocShell::Prompt;
+    using Edit = RecordingDocShell::Edit;
     struct Case {
         const char* name;
         bool hasPassword;
@@ -120,22 +72,22 @@ TEST_F(DocPasswordCommandTest, EndingsThatChangeNothing)
         if (c.hasPassword)
             SetThroughCommand("secret", "いつもの");
         if (c.prompt)
-            passwords.prompts.push_back(*c.prompt);
-        passwords.edits.push_back(c.edit);
+            shell.prompts.push_back(*c.prompt);
+        shell.edits.push_back(c.edit);
         doc.SetModifiedFlag(false);
         const DocPasswordState before = doc.GetPasswordState();
 
         doc.OnSetPassword();
 
-        EXPECT_EQ(passwords.askedHints, c.prompt ? std::vector<std::string>{"いつもの"} : std::vector<std::string>{});
-        EXPECT_EQ(passwords.editsShown, c.editShown ? 1 : 0);
+        EXPECT_EQ(shell.askedHints, c.prompt ? std::vector<std::string>{"いつもの"} : std::vector<std::string>{});
+        EXPECT_EQ(EditorsShown(), c.editShown ? 1u : 0u);
         EXPECT_EQ(shell.messages, c.messages);
         EXPECT_EQ(doc.GetPasswordState(), before);
         EXPECT_FALSE(doc.IsModified());
-        passwords.prompts.clear();
-        passwords.edits.clear();
-        passwords.askedHints.clear();
-        passwords.editsShown = 0;
+        shell.prompts.clear();
+        shell.edits.clear();
+        shell.askedHints.clear();
+        shell.calls.clear();
         shell.messages.clear();
     }
 }
@@ -143,7 +95,7 @@ TEST_F(DocPasswordCommandTest, EndingsThatChangeNothing)
 TEST_F(DocPasswordCommandTest, ASetPasswordIsAskedForOnReopeningAndKeepsItsJapaneseHint)
 {
     const std::string path = dir / "school.tavo";
-    passwords.edits.push_back(ScriptedPasswordShell::Edit{"ひみつ2024", "担任の名前＋年度"});
+    shell.edits.push_back(RecordingDocShell::Edit{"ひみつ2024", "担任の名前＋年度"});
     doc.SetModifiedFlag(false);
     doc.OnSetPassword();
     EXPECT_TRUE(shell.messages.empty());
@@ -162,20 +114,18 @@ TEST_F(DocPasswordCommandTest, ASetPasswordIsAskedForOnReopeningAndKeepsItsJapan
         DocFileIO readerIo;
         CTavorinDoc reader;
         reader.SetFileIO(&readerIo);
-        std::string askedHint;
-        readerIo.SetPasswordPrompt([&](const std::string& hint, PasswordCheck& check) {
-            askedHint = hint;
-            return check.Check(c.entry);
-        });
+        shell.askedHints.clear();
+        shell.prompts = {{c.entry, true}};
         EXPECT_EQ(reader.OpenDocumentFile(path), c.opens);
-        EXPECT_EQ(askedHint, "担任の名前＋年度");
+        EXPECT_EQ(shell.askedHints, std::vector<std::string>{"担任の名前＋年度"});
         if (c.opens) {
             // The reopened document knows its password: changing it asks for this one.
             EXPECT_EQ(reader.GetPasswordState(), doc.GetPasswordState());
-            passwords.prompts.push_back({"ひみつ2024", true});
-            passwords.edits.push_back(std::nullopt);
+            shell.askedHints.clear();
+            shell.prompts.push_back({"ひみつ2024", true});
+            shell.edits.push_back(std::nullopt);
             reader.OnSetPassword();
-            EXPECT_EQ(passwords.askedHints, std::vector<std::string>{"担任の名前＋年度"});
+            EXPECT_EQ(shell.askedHints, std::vector<std::string>{"担任の名前＋年度"});
             EXPECT_EQ(shell.messages.back(), kNotChanged);
         }
         reader.SetFileIO(nullptr);
@@ -188,8 +138,8 @@ TEST_F(DocPasswordCommandTest, AnEmptyPasswordRemovesPasswordAndHintAndTheFileHa
 {
     const std::string path = dir / "school.tavo";
     SetThroughCommand("secret", "ヒント");
-    passwords.prompts.push_back({"secret", true});
-    passwords.edits.push_back(ScriptedPasswordShell::Edit{"", "残るはずのないヒント"});
+    shell.prompts.push_back({"secret", true});
+    shell.edits.push_back(RecordingDocShell::Edit{"", "残るはずのないヒント"});
     doc.SetModifiedFlag(false);
     doc.OnSetPassword();
     EXPECT_TRUE(shell.messages.empty());
@@ -200,9 +150,9 @@ TEST_F(DocPasswordCommandTest, AnEmptyPasswordRemovesPasswordAndHintAndTheFileHa
     EXPECT_EQ(FormatWordOf(path), 0x00020004u);
 
     // And the next change asks for no current password.
-    passwords.edits.push_back(std::nullopt);
+    shell.edits.push_back(std::nullopt);
     doc.OnSetPassword();
-    EXPECT_EQ(passwords.askedHints, std::vector<std::string>{"ヒント"});
+    EXPECT_EQ(shell.askedHints, std::vector<std::string>{"ヒント"});
     EXPECT_EQ(shell.messages, std::vector<std::string>{kNotSet});
 }
 
@@ -210,8 +160,8 @@ TEST_F(DocPasswordCommandTest, AnOldPlainDigestIsAcceptedAndReplacedByASaltedOne
 {
     const DocPassword password;
     doc.GetPasswordState() = {"古いヒント", password.Words().digestMethod, DocPassword::PlainDigest("昔の合言葉")};
-    passwords.prompts.push_back({"昔の合言葉", true});
-    passwords.edits.push_back(ScriptedPasswordShell::Edit{"昔の合言葉", "古いヒント"});
+    shell.prompts.push_back({"昔の合言葉", true});
+    shell.edits.push_back(RecordingDocShell::Edit{"昔の合言葉", "古いヒント"});
     doc.OnSetPassword();
     EXPECT_TRUE(shell.messages.empty());
     const DocPasswordState& state = doc.GetPasswordState();
@@ -229,17 +179,17 @@ TEST_F(DocPasswordCommandTest, TheCommandDigestsUnderTheWordsTheFilesUse)
                "[Password]\nDigestMethodWord=0x1001\nSaltedDigestMethodWord=0x2002\nHintScrambleWord=0x3003\n");
     IniFile settings;
     settings.Load(settingPath);
-    DocFileIO installedIo(&settings);
-    doc.SetFileIO(&installedIo);
+    shell.SetSettingFiles(nullptr, &settings);
 
-    passwords.edits.push_back(ScriptedPasswordShell::Edit{"secret", "hint"});
+    shell.edits.push_back(RecordingDocShell::Edit{"secret", "hint"});
     doc.OnSetPassword();
     EXPECT_EQ(doc.GetPasswordState().method, 0x2002u);
     const std::string path = dir / "school.tavo";
     ASSERT_TRUE(doc.DoSave(path));
-    installedIo.ReleaseLock();
+    io.ReleaseLock();
 
-    DocFileIO readerIo(&settings, [](const std::string&, PasswordCheck& check) { return check.Check("secret"); });
+    shell.prompts = {{"secret", true}};
+    DocFileIO readerIo;
     CTavorinDoc reader;
     reader.SetFileIO(&readerIo);
     EXPECT_TRUE(reader.OpenDocumentFile(path));
@@ -247,7 +197,7 @@ TEST_F(DocPasswordCommandTest, TheCommandDigestsUnderTheWordsTheFilesUse)
     reader.SetFileIO(nullptr);
     readerIo.ReleaseLock();
     SetActiveDoc(&doc);
-    doc.SetFileIO(&io);
+    shell.SetSettingFiles(nullptr, nullptr);
 }
 
 } // namespace

@@ -141,26 +141,4 @@ TEST(DocumentBase, OpenBindsOnSuccessAndLeavesUntitledOnFailure)
     EXPECT_TRUE(doc.calls.empty());
 }
 
-TEST(DocShell, ModalWindowsComeUpWithoutTheWaitCursor)
-{
-    RecordingDocShell shell;
-    {
-        DocBusyCursor outer;
-        {
-            DocBusyCursor inner;
-            DocMessageBox("止まりました");
-        }
-    }
-    EXPECT_EQ(shell.log, (std::vector<std::string>{"busy+", "busy-", "message:止まりました", "busy+", "busy-"}));
-}
-
-TEST(DocShell, WithoutAShellQuestionsGetCancel)
-{
-    SetDocShell(nullptr);
-    DocMessageBox("nobody");
-    EXPECT_EQ(DocAskYesNoCancel("?"), DocShell::Answer::Cancel);
-    EXPECT_FALSE(DocChooseStart({}));
-    DocBusyCursor busy;
-}
-
 } // namespace

@@ -3,6 +3,7 @@
 #include "DocSchoolBuilder.h"
 #include "DocUserSettings.h"
 #include "IniFile.h"
+#include "RecordingDocShell.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ class DatesFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetUserSettingIni(&ini);
+        shell.SetSettingFiles(&ini, nullptr);
         SetActiveDoc(&doc);
         BuildSchool(doc, SchoolShape());
         doc.AddReceiver(&spy);
@@ -36,10 +37,11 @@ protected:
     void TearDown() override
     {
         SetActiveDoc(nullptr);
-        SetUserSettingIni(nullptr);
+        shell.SetSettingFiles(nullptr, nullptr);
     }
 
     IniFile ini;
+    RecordingDocShell shell;
     CTavorinDoc doc;
     DateSpy spy;
 };
@@ -167,7 +169,8 @@ public:
 TEST(TavorinDocTerms, NextDocumentStartsWithoutTheTermsAndRangeOfTheLast)
 {
     IniFile ini;
-    SetUserSettingIni(&ini);
+    RecordingDocShell shell;
+    shell.SetSettingFiles(&ini, nullptr);
     TermsFileIO io;
     CTavorinDoc doc;
     SetActiveDoc(&doc);
@@ -188,7 +191,6 @@ TEST(TavorinDocTerms, NextDocumentStartsWithoutTheTermsAndRangeOfTheLast)
         doc.GetPeriodDateRange(type);
     doc.SetFileIO(nullptr);
     SetActiveDoc(nullptr);
-    SetUserSettingIni(nullptr);
 }
 
 } // namespace

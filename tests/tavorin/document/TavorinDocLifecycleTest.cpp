@@ -69,8 +69,9 @@ TEST_F(LifecycleFixture, StartChoiceIsOfferedOnceEvenWhenCancelled)
     EXPECT_EQ(spy.rebuilt, 0); // Cancel: left empty, nothing sent
     EXPECT_FALSE(doc.IsFirstNew());
     EXPECT_TRUE(doc.OnNewDocument());
-    EXPECT_EQ(shell.log, std::vector<std::string>{"start"});
-    EXPECT_EQ(spy.rebuilt, 2); // the new year's own, then the end of File > New
+    // The second goes to the new-year flow, declined here at its first question.
+    EXPECT_EQ(shell.log, (std::vector<std::string>{"start", "yesno:新規作成しますか？"}));
+    EXPECT_EQ(spy.rebuilt, 1); // the end of File > New
 }
 
 TEST_F(LifecycleFixture, RecentFileOpensThroughTheNormalOpen)
@@ -110,17 +111,22 @@ TEST_F(LifecycleFixture, EmptyRecentEntryDoesNothingButTheResetEventIsSent)
 
 TEST_F(LifecycleFixture, OtherChoicesRunTheNewYearOrTheFileChoice)
 {
-    std::vector<bool> flows;
-    doc.SetNewYearFlow([&](CTavorinDoc&, bool fromWorkbook) {
-        flows.push_back(fromWorkbook);
-        return true;
-    });
+    // Records the new-year flows started instead of running them.
+    class NewYearSpy : public CTavorinDoc {
+    public:
+        bool CreateNewYear(bool fromWorkbook) override
+        {
+            flows.push_back(fromWorkbook);
+            return true;
+        }
+        std::vector<bool> flows;
+    } first;
     shell.startChoices.push_back(-1);
-    doc.OnNewDocument();
-    EXPECT_EQ(flows, std::vector<bool>{true});
+    first.OnNewDocument();
+    EXPECT_EQ(first.flows, std::vector<bool>{true});
     // Later File > New goes straight to the new year.
-    doc.OnNewDocument();
-    EXPECT_EQ(flows, (std::vector<bool>{true, false}));
+    first.OnNewDocument();
+    EXPECT_EQ(first.flows, (std::vector<bool>{true, false}));
 
     CTavorinDoc second;
     second.SetFileIO(&io);
@@ -167,7 +173,8 @@ TEST(TavorinDocTeardown, ClearAllSavesTheSettingsOnce)
     const std::string path = folder / "Tavorin.ini";
     IniFile ini;
     ini.Load(path);
-    SetUserSettingIni(&ini);
+    RecordingDocShell shell;
+    shell.SetSettingFiles(&ini, nullptr);
     ScriptedFileIO io;
     {
         CTavorinDoc doc;
@@ -185,7 +192,6 @@ TEST(TavorinDocTeardown, ClearAllSavesTheSettingsOnce)
         EXPECT_EQ(doc.GetHeaderCellList(CellKind::Subject)->GetCount(), 0u);
     }
     EXPECT_GE(io.releases, 2);
-    SetUserSettingIni(nullptr);
 }
 
 TEST_F(LifecycleFixture, UnknownKindsHaveNoList)

@@ -47,7 +47,7 @@ class ViewFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetUserSettingIni(&ini);
+        shell.SetSettingFiles(&ini, nullptr);
         doc = std::make_unique<CTavorinDoc>();
         SetActiveDoc(doc.get());
         BuildSchool(*doc, SchoolShape());
@@ -57,10 +57,11 @@ protected:
     {
         doc.reset();
         SetActiveDoc(nullptr);
-        SetUserSettingIni(nullptr);
+        shell.SetSettingFiles(nullptr, nullptr);
     }
 
     IniFile ini;
+    RecordingDocShell shell;
     std::unique_ptr<CTavorinDoc> doc;
     ViewSpy spy;
 };
@@ -75,7 +76,8 @@ TEST(TavorinDocViewSettings, ConstructorReadsThePerUserSettings)
                                                                       {"DrawSubjectRoomWeekDrawTeancerFlag", 0},
                                                                       {"FontSize", 18}})
         ini.SetInt("Setting", key, value);
-    SetUserSettingIni(&ini);
+    RecordingDocShell shell;
+    shell.SetSettingFiles(&ini, nullptr);
     {
         CTavorinDoc doc;
         // A type naming no view shows the actual lessons and keeps the stored value.
@@ -102,7 +104,6 @@ TEST(TavorinDocViewSettings, ConstructorReadsThePerUserSettings)
         EXPECT_EQ(doc.GetCurrentMatrix(), doc.GetTeacherScheduleMatrix(0));
         EXPECT_EQ(doc.GetCurrentWorkArea(), doc.GetWorkArea(1));
     }
-    SetUserSettingIni(nullptr);
 }
 
 TEST_F(ViewFixture, VetoLeavesEverythingAsItWas)
@@ -215,13 +216,13 @@ TEST_F(ViewFixture, DisplaySettingsAreWrittenButLeaveTheDocumentUnmodified)
 
 TEST_F(ViewFixture, UndoAndRedoAnnounceTheSummariesAndKeepTheWaitCursorOffModals)
 {
-    RecordingDocShell shell;
     EXPECT_FALSE(doc->Undo());
     ASSERT_TRUE(PutLesson(*doc, *doc->GetMatrixTeacherHour(), CPoint(0, 0), "佐藤", "1-1", "国語"));
     doc->SetModifiedFlag(false);
     doc->GetCommandManager().BeginGroup();
     EXPECT_FALSE(doc->Undo());
     doc->GetCommandManager().EndGroup();
+    shell.log.clear();
     ASSERT_TRUE(doc->Undo());
     EXPECT_TRUE(doc->GetMatrixTeacherHour()->GetCell(CPoint(0, 0))->IsEmpty());
     EXPECT_TRUE(doc->IsModified());

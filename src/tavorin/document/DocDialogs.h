@@ -1,0 +1,51 @@
+#pragma once
+
+#include "TermInfo.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CTavorinDoc;
+class PasswordCheck;
+
+// What the initial-settings dialog ("初期設定") hands back on OK.
+struct NewYearSettings {
+    int schoolYear = 0;       // the calendar year in which the school year begins
+    int periodsPerDay = 6;    // 6, 7 or 8
+    int weekPatternCount = 1; // 1 none, 2 A/B, 3 A/B/C
+    int termCount = 0;
+    std::vector<TermInfo> terms; // already moved into the school year
+};
+
+// The import-pattern confirmation ("取り込み方の確認"): yes or no, and the "以後同じように処理する。"
+// check box, which counts for both answers.
+struct ImportConfirmAnswer {
+    bool yes = false;
+    bool remember = false;
+};
+
+// The document's own dialogs, one typed hook each, filled in by whoever installs the shell. An empty
+// hook is a window that is not there: the caller gets the default-constructed answer, which is always
+// the cautious one (false, nothing chosen, no change). Call them through DocDialog (DocShell.h), which
+// also takes the wait cursor down and turns an exception into that same answer.
+//
+// A new dialog of the document is one more member here, one line in the application's list of its
+// wx dialogs or placeholders (WxDocShell.cpp) and one in the recording fake of the tests.
+struct DocDialogs {
+    // The password of a protected file, or the current one before the password command changes it:
+    // every entry is checked through the check, whose last result the caller reads. False: given up.
+    std::function<bool(const std::string& hint, PasswordCheck& check)> askPassword;
+    // A new password (empty: none) and its hint into the caller's buffers, which the caller wipes.
+    std::function<bool(std::string& password, std::string& hint)> editPassword;
+    // The start choice of the first File > New: 0 new year, -1 new year from the older workbook, 1 to 4
+    // a recent file (only the entries given are offered), 5 choose a file; empty for Cancel.
+    std::function<std::optional<int>(const std::vector<std::string>& recentPaths)> chooseStart;
+    // The initial-settings dialog over the document, whose grade list it may edit; empty for Cancel.
+    std::function<std::optional<NewYearSettings>(CTavorinDoc& doc)> newYear;
+    // The master-list editor ("マスタ情報編集"); it edits the document itself.
+    std::function<void(CTavorinDoc& doc)> masterListEditor;
+    // Two lessons compete while the timetable patterns are applied to the dated schedules.
+    std::function<ImportConfirmAnswer(const std::string& title, const std::string& message)> confirmImport;
+};
