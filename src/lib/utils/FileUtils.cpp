@@ -204,6 +204,12 @@ bool DeleteFileOrFolder(const std::string& path)
     return ok;
 }
 
+std::string WorkbookLockPath(const std::string& workbook)
+{
+    const fs::path file(workbook);
+    return (file.parent_path() / (".~lock." + file.filename().string() + "#")).string();
+}
+
 void CopyFileReplace(const fs::path& source, const fs::path& target)
 {
     std::error_code error;

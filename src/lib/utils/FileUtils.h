@@ -26,6 +26,9 @@ bool MakeSureFolderExists(const std::string& path);
 // patterns in it are refused.
 bool DeleteFileOrFolder(const std::string& path);
 
+// The lock file an office keeps beside a workbook it has open: ".~lock.<file name>#".
+std::string WorkbookLockPath(const std::string& workbook);
+
 // Copies the file over the target. Raises ThrowException: type 3 for a missing source,
 // 12 for a target that is a folder, 13 when the copy fails (the old target stays as it was).
 void CopyFileReplace(const std::filesystem::path& source, const std::filesystem::path& target);

@@ -95,11 +95,14 @@ public:
         // Deletes the marked runs from the last one down, so earlier indexes stay valid; the
         // number of deleted indexes. The marks are empty afterwards.
         int Apply();
+        // Whether a deletion the office was asked for failed.
+        bool HasFailed() const { return m_failed; }
 
     private:
         ExcelAccess& m_excel;
         int m_kind;
         std::vector<bool> m_marks;
+        bool m_failed = false;
     };
 
     struct Impl;

@@ -274,10 +274,10 @@ int ExcelAccess::RangeInfo::Apply()
         size_t i = n - 1;
         while (i > 0 && m_marks[i - 1])
             --i;
-        if (m_kind == Columns)
-            m_excel.DeleteColumns(static_cast<int>(i), static_cast<int>(n - i));
-        else
-            m_excel.InvokeRows(std::to_string(i + 1) + ":" + std::to_string(n), "Delete");
+        const bool done = m_kind == Columns
+                              ? m_excel.DeleteColumns(static_cast<int>(i), static_cast<int>(n - i))
+                              : m_excel.InvokeRows(std::to_string(i + 1) + ":" + std::to_string(n), "Delete");
+        m_failed = m_failed || !done;
         deleted += static_cast<int>(n - i);
         n = i;
     }

@@ -71,3 +71,90 @@ void ClearCellsContaining(const std::string& text, TextGrid& grid)
         }
     }
 }
+
+void GridMask::Mark(int column, int row)
+{
+    if (column < 0 || row < 0)
+        return;
+    if (m_rows.size() <= static_cast<size_t>(row))
+        m_rows.resize(static_cast<size_t>(row) + 1);
+    std::vector<bool>& cells = m_rows[static_cast<size_t>(row)];
+    if (cells.size() <= static_cast<size_t>(column))
+        cells.resize(static_cast<size_t>(column) + 1, false);
+    cells[static_cast<size_t>(column)] = true;
+}
+
+bool GridMask::IsMarked(int column, int row) const
+{
+    if (column < 0 || row < 0 || static_cast<size_t>(row) >= m_rows.size())
+        return false;
+    const std::vector<bool>& cells = m_rows[static_cast<size_t>(row)];
+    return static_cast<size_t>(column) < cells.size() && cells[static_cast<size_t>(column)];
+}
+
+namespace {
+
+// The cell with every pair replaced in one pass; false when nothing matched.
+bool ReplaceOnce(const ReplacementList& pairs, std::string& cell)
+{
+    if (cell.empty())
+        return false;
+    std::string out;
+    bool changed = false;
+    size_t pos = 0;
+    while (pos < cell.size()) {
+        const std::pair<std::string, std::string>* hit = nullptr;
+        for (const auto& pair : pairs) {
+            if (!pair.first.empty() && cell.compare(pos, pair.first.size(), pair.first) == 0) {
+                hit = &pair;
+                break;
+            }
+        }
+        if (hit == nullptr) {
+            out += cell[pos++];
+            continue;
+        }
+        out += hit->second;
+        pos += hit->first.size();
+        changed = true;
+    }
+    if (changed)
+        cell = std::move(out);
+    return changed;
+}
+
+} // namespace
+
+void ReplaceAllInGridOnce(const ReplacementList& pairs, TextGrid& grid, const GridMask& skip, GridMask* changed)
+{
+    for (size_t r = 0; r < grid.size(); ++r) {
+        for (size_t c = 0; c < grid[r].size(); ++c) {
+            if (skip.IsMarked(static_cast<int>(c), static_cast<int>(r)))
+                continue;
+            if (ReplaceOnce(pairs, grid[r][c]) && changed != nullptr)
+                changed->Mark(static_cast<int>(c), static_cast<int>(r));
+        }
+    }
+}
+
+void ClearCellsContainingAny(const std::vector<std::string>& texts, TextGrid& grid, const GridMask& skip)
+{
+    for (size_t r = 0; r < grid.size(); ++r) {
+        for (size_t c = 0; c < grid[r].size(); ++c) {
+            std::string& cell = grid[r][c];
+            if (cell.empty() || skip.IsMarked(static_cast<int>(c), static_cast<int>(r)))
+                continue;
+            for (const std::string& text : texts) {
+                if (!text.empty() && cell.find(text) != std::string::npos) {
+                    cell.clear();
+                    break;
+                }
+            }
+        }
+    }
+}
+
+std::string LiteralCellText(const std::string& text)
+{
+    return text.empty() ? text : "'" + text;
+}

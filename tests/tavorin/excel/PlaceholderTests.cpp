@@ -45,4 +45,63 @@ TEST(Placeholders, ReplaceAllAndClear)
     EXPECT_EQ(grid, (TextGrid{{"", ""}, {"", ""}}));
 }
 
+TEST(Placeholders, OnePassGivesTheStepwiseResultOnTemplateText)
+{
+    // The monthly report's list in its order: prefixes ("$YEAR" of "$YEAR_TYPE06"), tokens run together
+    // and the literal era name behave as the pair-after-pair replacement has them.
+    const ReplacementList pairs = {{"$SCHOOL_NAME", "第一中"}, {"$YEAR", "2024"}, {"$WAREKI_YEAR", "6"},
+                                   {"$NENDO", "6"}, {"$MONTH", "4"}, {"$WAREKI_NENDO", "6"},
+                                   {"平成", "令和"}, {"$GENGO", "令和"}};
+    const TextGrid templateText = {{"$GENGO$NENDO年度　$MONTH月　月報　　$SCHOOL_NAME", "$YEAR_TYPE06"},
+                                   {"平成$WAREKI_YEAR年", "$CUSTOM_YEAR_TYPE07"},
+                                   {"", "固定"}};
+    TextGrid stepwise = templateText;
+    ReplaceAllInGrid(pairs, stepwise);
+    TextGrid once = templateText;
+    GridMask changed;
+    ReplaceAllInGridOnce(pairs, once, GridMask(), &changed);
+    EXPECT_EQ(once, stepwise);
+    EXPECT_EQ(once[0][1], "2024_TYPE06");
+    EXPECT_EQ(once[1][1], "$CUSTOM_YEAR_TYPE07"); // left for the leftover clearing
+    EXPECT_TRUE(changed.IsMarked(0, 0));
+    EXPECT_TRUE(changed.IsMarked(1, 0));
+    EXPECT_TRUE(changed.IsMarked(0, 1));
+    EXPECT_FALSE(changed.IsMarked(1, 1));
+    EXPECT_FALSE(changed.IsMarked(1, 2)); // the fixed text
+}
+
+TEST(Placeholders, OnePassNeverSearchesAnInsertedValue)
+{
+    // A school name or era text that itself holds a token, and the first pair in list order winning
+    // where two begin at one position.
+    TextGrid grid = {{"$A-$B", "$AB"}};
+    ReplaceAllInGridOnce({{"$A", "$B"}, {"$B", "x"}, {"$AB", "never"}, {"", "empty keys are skipped"}}, grid,
+                         GridMask());
+    EXPECT_EQ(grid[0][0], "$B-x");
+    EXPECT_EQ(grid[0][1], "$BB");
+}
+
+TEST(Placeholders, MaskedCellsAreNeitherReplacedNorCleared)
+{
+    // Row 1 holds what the document gave: a note naming an era and one holding a marker text.
+    TextGrid grid = {{"$GENGO年度", "$DAY05", "$HOUR"}, {"平成30年度卒業", "$DAY の集合", "1-1"}};
+    GridMask fromDocument;
+    fromDocument.Mark(0, 1);
+    fromDocument.Mark(ExcelCellPos{1, 1});
+    GridMask changed;
+    ReplaceAllInGridOnce({{"平成", "令和"}, {"$GENGO", "令和"}}, grid, fromDocument, &changed);
+    ClearCellsContainingAny({"$DAY", "", "$HOUR"}, grid, fromDocument);
+    EXPECT_EQ(grid, (TextGrid{{"令和年度", "", ""}, {"平成30年度卒業", "$DAY の集合", "1-1"}}));
+    EXPECT_FALSE(changed.IsMarked(0, 1));
+    EXPECT_FALSE(fromDocument.IsMarked(-1, 0));
+    EXPECT_FALSE(fromDocument.IsMarked(5, 7));
+}
+
+TEST(Placeholders, LiteralTextKeepsEmptyCellsEmpty)
+{
+    EXPECT_EQ(LiteralCellText("101"), "'101");
+    EXPECT_EQ(LiteralCellText("'a"), "''a");
+    EXPECT_EQ(LiteralCellText(""), "");
+}
+
 } // namespace

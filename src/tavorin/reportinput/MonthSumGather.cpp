@@ -1,0 +1,138 @@
+#include "YearPlanReportsInput.h"
+
+#include "CellLesson.h"
+#include "CellMaster.h"
+#include "DocUserSettings.h"
+#include "IniFile.h"
+#include "TavorinDoc.h"
+#include "TextUtils.h"
+#include "Wareki.h"
+#include "YearSchedule.h"
+
+#include <chrono>
+
+namespace {
+
+constexpr auto kWeek = std::chrono::hours(24 * 7);
+
+bool UserFlag(const char* key)
+{
+    const IniFile* ini = GetUserSettingIni();
+    return ini == nullptr || ini->GetBool(DocSettingKey::kSection, key, true);
+}
+
+SumWeekCounts CountsOf(const CellSumSubjectRoomWeek& cell)
+{
+    SumWeekCounts c;
+    for (int s = 0; s < 2; ++s) {
+        const auto set = static_cast<size_t>(s);
+        c.week[set] = cell.GetWeekNum(false, false, s);
+        c.term[set] = cell.GetTermTotalNum(false, false, s);
+        c.year[set] = cell.GetYearTotalNum(false, false, s);
+        c.correction[set] = cell.GetCorrectionNum(s);
+        for (int kind = 0; kind < 2; ++kind) {
+            const auto k = static_cast<size_t>(kind);
+            c.order[0][k][set] = cell.GetOrder1Num(kind, false, s);
+            c.order[1][k][set] = cell.GetOrder3Num(kind, false, s);
+            c.order[2][k][set] = cell.GetOrder2Num(kind, false, s);
+        }
+    }
+    return c;
+}
+
+// The summary's week column starting on the Monday; -1 when there is none.
+int WeekColumn(MatrixBase2& sums, const Date& monday)
+{
+    const HeaderCellListPtr& weeks = sums.GetColHeaderList();
+    if (!weeks)
+        return -1;
+    const CellVector& cells = weeks->GetCells();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const auto* week = dynamic_cast<const CellWeek*>(cells[i].get());
+        if (week != nullptr && week->GetDate() == monday)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+} // namespace
+
+MonthSumInput GatherMonthSum(CTavorinDoc& doc, const std::string& schoolName, int month)
+{
+    YearSchedule& plan = *doc.GetYearSchedule();
+    const int year = plan.GetYearOfMonth(static_cast<unsigned>(month));
+    const std::string nendo = plan.GetWarekiNendoText();
+    const std::string gengo = plan.GetGengoText();
+
+    MonthSumInput in;
+    in.month = month;
+    in.replacements = {{"$SCHOOL_NAME", schoolName},
+                       {"$YEAR", FormatStr("%d", year)},
+                       {"$WAREKI_YEAR", FormatStr("%d", Wareki(year).GetGengoYear())},
+                       {"$NENDO", nendo},
+                       {"$MONTH", FormatStr("%02d", month)},
+                       {"$WAREKI_NENDO", nendo},
+                       {"平成", gengo},
+                       {"$GENGO", gengo}};
+    in.displayType = doc.GetDrawSumOffsetType();
+    in.showAll = doc.GetDrawSubjectRoomWeekAllCellFlag();
+    in.showTeacherRoom = doc.GetDrawSubjectRoomWeekDrawTeacherRoomFlag();
+    in.showTeacher = doc.GetDrawSubjectRoomWeekDrawTeancerFlag();
+    in.showRoom = doc.GetDrawSubjectRoomWeekDrawRoomFlag();
+    in.emphasisHigh = UserFlag("ExportXlsMonthSumEmphasisHighFlag");
+    in.emphasisLow = UserFlag("ExportXlsMonthSumEmphasisLogFlag");
+
+    // The weeks that touch the month, from the Monday on or before its first day.
+    const Date firstMonday = Date(year, month, 1).GetMonday();
+    std::vector<Date> mondays{firstMonday};
+    for (Date next = firstMonday;;) {
+        next.AddTimeSpan(kWeek);
+        if (next.GetMonth() != month)
+            break;
+        mondays.push_back(next);
+    }
+    for (const Date& monday : mondays) {
+        const YearSchedule::DayInfo* day = plan.GetDayInfo(monday.GetTime());
+        in.weekHeadings.push_back(day == nullptr ? std::string()
+                                                 : FormatStr("%2d/%2d %s週", monday.GetMonth(), monday.GetDay(),
+                                                             day->GetWeekNoText("--").c_str()));
+    }
+    in.firstMondayInPlan = plan.GetDayIdx(firstMonday.GetTime()) >= 0;
+    if (!in.firstMondayInPlan)
+        return in;
+
+    MatrixSumSubjectRoomWeek& sums = *doc.GetSumSubjectRoomWeekMatrix();
+    const int firstColumn = WeekColumn(sums, firstMonday);
+    in.weekColumnFound = firstColumn >= 0;
+    if (!in.weekColumnFound)
+        return in;
+
+    MatrixBase2* classSum = doc.GetSumRoomSubjectMatrix().get();
+    HeaderCellListBase& subjects = *doc.GetSubjectList();
+    const HeaderCellListPtr& pairs = doc.GetSubjectRoomList();
+    const CellVector& pairCells = pairs ? pairs->GetCells() : CellVector();
+    for (size_t row = 0; row < pairCells.size(); ++row) {
+        SumPairInput out;
+        const auto* pair = dynamic_cast<const CellSubjectRoom*>(pairCells[row].get());
+        if (pair != nullptr) {
+            pair->UpdateName();
+            out.name = pair->GetName();
+            const CellSubject2* subject = pair->GetSubject();
+            const CellRoom2* room = pair->GetRoom();
+            out.subject = subject != nullptr ? subjects.IndexOf(subject) : -1;
+            out.hasTeacher = pair->GetTeacher() != nullptr;
+            out.hasRoom = room != nullptr;
+            out.alwaysShown = subject != nullptr && subject->IsSumAlwaysShow() && (room == nullptr || room->m_alwaysInSums);
+            out.currOffset = pair->GetCurrOffset(classSum);
+            out.planOffset = pair->GetPlanOffset(classSum);
+        }
+        for (size_t w = 0; w < mondays.size(); ++w) {
+            const CPoint pos(firstColumn + static_cast<int>(w), static_cast<int>(row));
+            const auto* cell =
+                sums.IsValidPos(pos) ? dynamic_cast<const CellSumSubjectRoomWeek*>(sums.GetCell(pos)) : nullptr;
+            out.weeks.push_back(cell != nullptr ? std::optional<SumWeekCounts>(CountsOf(*cell)) : std::nullopt);
+        }
+        in.pairs.push_back(std::move(out));
+    }
+    return in;
+}

@@ -1,0 +1,12 @@
+#include "YearPlanFile.h"
+
+#include "DocUserSettings.h"
+#include "IniFile.h"
+
+const char* const kLastYearScheduleFileKey = "ExportLastYearScheduleFilePath";
+
+void RecordLastYearScheduleFile(const std::string& path)
+{
+    if (const IniFile* ini = GetUserSettingIni())
+        WriteUserSettingString(kLastYearScheduleFileKey, ini->ToRelativePath(path));
+}

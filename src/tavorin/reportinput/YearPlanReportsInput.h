@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Date.h"
+#include "MonthSumInput.h"
+#include "YearSheetsInput.h"
+
+#include <string>
+
+class CTavorinDoc;
+
+// The yearly plan, the weekly report and the monthly report, gathered on the user-interface thread
+// for the export worker.
+
+// Where a report's workbook goes. The folder is made and the template copied by the worker.
+struct ReportFileInput {
+    std::string folder;
+    std::string fileName;
+    std::string templatePath;
+
+    std::string Path() const;
+};
+
+// What the export run passes every report.
+struct ReportRequest {
+    std::string schoolName;
+    std::string folder;        // the report's own sub-folder
+    std::string templatePath;  // the resolved template
+    bool autoFit = false;      // "行間列間を自動調整する"
+};
+
+struct YearPlanReportInput {
+    ReportFileInput file;
+    YearSheetsInput sheets;
+};
+
+struct WeekReportInput {
+    bool inPlan = false;  // the week's Monday is a day of the plan; else there is nothing to write
+    ReportFileInput file;
+    YearSheetsInput sheets;
+};
+
+struct MonthReportInput {
+    ReportFileInput file;
+    MonthSumInput sums;
+    YearSheetsInput sheets;
+};
+
+// configuredBlock: the installation settings' "YearScheduleTemplateRange" (empty when missing);
+// today gives the file's date stamp.
+YearPlanReportInput GatherYearSchedule(CTavorinDoc& doc, const ReportRequest& request,
+                                       const std::string& configuredBlock, const Date& today);
+// date: a day of the week (the export passes its Monday).
+WeekReportInput GatherWeekReport(CTavorinDoc& doc, const ReportRequest& request, const Date& date);
+// month: 1 to 12 of the school year.
+MonthReportInput GatherMonthReport(CTavorinDoc& doc, const ReportRequest& request, int month);
+MonthSumInput GatherMonthSum(CTavorinDoc& doc, const std::string& schoolName, int month);

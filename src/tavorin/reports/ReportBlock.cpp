@@ -1,0 +1,108 @@
+#include "ReportBlock.h"
+
+#include "ExcelAddress.h"
+
+#include <algorithm>
+
+bool ReportBlock::Read(ExcelAccess& excel, const std::string& address)
+{
+    const ExcelCellRect rect = ParseCellRange(address.c_str());
+    m_address = address;
+    m_columns = std::max(0, rect.right - rect.left + 1);
+    m_rows = std::max(0, rect.bottom - rect.top + 1);
+    m_top = std::max(0, rect.top - 1);
+    m_grid = excel.ReadValues(address);
+    if (m_grid.empty())
+        return false;
+    m_grid.resize(static_cast<size_t>(m_rows));
+    for (TextRow& row : m_grid)
+        row.resize(static_cast<size_t>(m_columns));
+    m_map.clear();
+    CollectPlaceholders(m_grid, m_map);
+    m_fromDocument = GridMask();
+    m_literal = GridMask();
+    return true;
+}
+
+bool ReportBlock::Write(ExcelAccess& excel)
+{
+    TextGrid out = m_grid;
+    for (size_t r = 0; r < out.size(); ++r)
+        for (size_t c = 0; c < out[r].size(); ++c)
+            if (m_literal.IsMarked(static_cast<int>(c), static_cast<int>(r)))
+                out[r][c] = LiteralCellText(out[r][c]);
+    return excel.WriteValues(m_address, out);
+}
+
+bool ReportBlock::Contains(int column, int row) const
+{
+    return column >= 0 && row >= 0 && column < m_columns && row < m_rows;
+}
+
+std::vector<ExcelCellPos> ReportBlock::Find(const std::string& key) const
+{
+    std::vector<ExcelCellPos> positions;
+    const auto [first, last] = m_map.equal_range(key);
+    for (auto it = first; it != last; ++it)
+        positions.push_back(it->second);
+    return positions;
+}
+
+std::vector<ExcelCellPos> ReportBlock::Replace(const std::string& key, const std::string& value, bool fromDocument)
+{
+    std::vector<ExcelCellPos> hits;
+    ReplacePlaceholder(key, value, m_grid, m_map, &hits);
+    if (fromDocument) {
+        for (const ExcelCellPos& pos : hits) {
+            m_fromDocument.Mark(pos);
+            m_literal.Mark(pos);
+        }
+    }
+    return hits;
+}
+
+bool ReportBlock::Put(int column, int row, const std::string& text, bool fromDocument)
+{
+    if (!Contains(column, row))
+        return false;
+    m_grid[static_cast<size_t>(row)][static_cast<size_t>(column)] = text;
+    if (fromDocument) {
+        m_fromDocument.Mark(column, row);
+        m_literal.Mark(column, row);
+    }
+    return true;
+}
+
+void ReportBlock::Finish(const ReplacementList& replacements, const std::vector<std::string>& leftovers)
+{
+    // Template text the list changed now holds settings texts (the school name, say): literal too.
+    ReplaceAllInGridOnce(replacements, m_grid, m_fromDocument, &m_literal);
+    ClearCellsContainingAny(leftovers, m_grid, m_fromDocument);
+}
+
+void DeletionMarks::Mark(int first, int count)
+{
+    if (first < 0 || count <= 0)
+        return;
+    m_range.Mark(first, count);
+    const size_t end = static_cast<size_t>(first) + static_cast<size_t>(count);
+    if (m_marks.size() < end)
+        m_marks.resize(end, false);
+    std::fill(m_marks.begin() + first, m_marks.begin() + static_cast<std::ptrdiff_t>(end), true);
+}
+
+bool DeletionMarks::Apply()
+{
+    m_range.Apply();
+    return !m_range.HasFailed();
+}
+
+int DeletionMarks::Moved(int index) const
+{
+    if (index < 0)
+        return -1;
+    if (static_cast<size_t>(index) < m_marks.size() && m_marks[static_cast<size_t>(index)])
+        return -1;
+    const auto end = m_marks.begin() + std::min<std::ptrdiff_t>(index, static_cast<std::ptrdiff_t>(m_marks.size()));
+    return index - static_cast<int>(std::count(m_marks.begin(), end, true));
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ActiveDocumentScope.h"
+#include "DocSchoolBuilder.h"
+#include "DocUserSettings.h"
+#include "IniFile.h"
+#include "SettingInfo.h"
+#include "TavorinDoc.h"
+#include "Wareki.h"
+#include "YearSchedule.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// The small school the report tests write: five grades, six periods a day, one class per grade (two in
+// the first), three teachers, over the calendar of school year 2024 (2024/4/1 to 2025/4/6, 371 days).
+struct ReportSchoolShape {
+    int year = 2024;
+    int weekKinds = 1;  // 2: A and B weeks
+    int periods = 6;
+    std::vector<std::string> grades = {"1年", "2年", "3年", "4年", "5年"};
+    std::vector<std::string> rooms = {"1-1", "1-2", "2-1", "3-1", "4-1", "5-1"};
+    std::vector<std::string> teachers = {"佐藤", "鈴木", "高橋"};
+};
+
+// The options and the per-user settings file a test changes, put back afterwards.
+class ReportSettingsScope {
+public:
+    ReportSettingsScope()
+    {
+        for (unsigned i = 0; i < SettingInfo::GetBoolCount(); ++i)
+            m_bools[i] = SettingInfo::Instance().GetBool(i);
+        m_color = SettingInfo::Instance().GetColor(SettingInfo::COLOR_XLS_DIFF_WEEKAB_CLASS);
+        SetUserSettingIni(&ini);
+        Wareki::UsePrevGengo = false;
+    }
+    ~ReportSettingsScope()
+    {
+        for (unsigned i = 0; i < SettingInfo::GetBoolCount(); ++i)
+            SettingInfo::Instance().SetBool(i, m_bools[i]);
+        SettingInfo::Instance().SetColor(SettingInfo::COLOR_XLS_DIFF_WEEKAB_CLASS, m_color);
+        SetUserSettingIni(nullptr);
+        Wareki::UsePrevGengo = false;
+    }
+    ReportSettingsScope(const ReportSettingsScope&) = delete;
+    ReportSettingsScope& operator=(const ReportSettingsScope&) = delete;
+
+    IniFile ini;
+
+private:
+    std::array<bool, SettingInfo::BOOL_NUM> m_bools{};
+    ColorRef m_color = 0;
+};
+
+inline void BuildReportSchool(CTavorinDoc& doc, const ReportSchoolShape& shape = ReportSchoolShape())
+{
+    SchoolShape school;
+    school.year = shape.year;
+    school.periods = shape.periods;
+    school.grades = shape.grades;
+    school.rooms = shape.rooms;
+    school.teachers = shape.teachers;
+    doc.GetYearSchedule()->SetWeekABNum(shape.weekKinds);
+    BuildSchool(doc, school);
+}
+
+// The plan's day row of a date; -1 outside the plan.
+inline int DayRow(CTavorinDoc& doc, const Date& date)
+{
+    return doc.GetYearSchedule()->GetDayIdx(date.GetTime());
+}
+
+// The day's stored text alone (a field without a column of the grid too).
+inline void SetDayText(CTavorinDoc& doc, const Date& date, unsigned type, const std::string& text)
+{
+    doc.GetYearSchedule()->GetDayList()[static_cast<size_t>(DayRow(doc, date))].SetFldText(type, text);
+}
+
+// A lesson on one period of a day in the actual and the planned timetables.
+inline bool PutDatedLesson(CTavorinDoc& doc, const Date& date, int period, const std::string& teacher,
+                           const std::string& room, const std::string& subject, bool planned = true)
+{
+    const int row = doc.GetTeacherList()->IndexOfName(teacher);
+    const CPoint pos(PeriodColumn(doc, DayRow(doc, date), period), row);
+    bool ok = PutLesson(doc, *doc.GetMatrixTeacherHour(), pos, teacher, room, subject);
+    if (planned)
+        ok = PutLesson(doc, *doc.GetMatrixTeacherHourPlan(), pos, teacher, room, subject) && ok;
+    return ok;
+}
