@@ -2,7 +2,8 @@
 
 // The large school that the document benchmarks share: 30 classes (ten per grade), 60 teachers,
 // 25 subjects, 6 periods a day over the full calendar of one school year, with the actual and planned
-// lessons of the whole year, filled in as a loaded file leaves the document.
+// lessons of the whole year, filled in as a loaded file leaves the document. The report benchmarks
+// give it more grades and periods.
 
 #include "TavorinDoc.h"
 
@@ -18,7 +19,7 @@
 namespace large_school {
 
 constexpr int kGrades = 3;
-constexpr int kRoomsPerGrade = 10;
+constexpr int kRooms = 30;
 constexpr int kTeachers = 60;
 constexpr int kSubjects = 25;
 constexpr int kPeriods = 6;
@@ -38,28 +39,37 @@ std::shared_ptr<Cell> Named(const std::string& name)
     return cell;
 }
 
+struct LargeSchoolShape {
+    int grades = kGrades;    // up to 7; the classes are spread evenly over them
+    int periods = kPeriods;  // periods a day, up to 9
+};
+
 // Fills the document as a loaded file leaves it.
-inline void BuildLargeSchool(CTavorinDoc& doc)
+inline void BuildLargeSchool(CTavorinDoc& doc, const LargeSchoolShape& shape = LargeSchoolShape())
 {
-    doc.GetYearSchedule()->SetHourNum(kPeriods);
+    const int gradeCount = shape.grades;
+    const int periods = shape.periods;
+    doc.GetYearSchedule()->SetHourNum(static_cast<unsigned>(periods));
     CellVector grades;
-    for (int g = 1; g <= kGrades; ++g)
+    for (int g = 1; g <= gradeCount; ++g)
         grades.push_back(Named<CellYearType>(std::to_string(g) + "年"));
     doc.GetYearTypeListPtr()->SetCells(grades, false);
 
     CellVector slots;
     for (int w = 1; w <= 5; ++w)
-        for (int p = 0; p < kPeriods; ++p)
+        for (int p = 0; p < periods; ++p)
             slots.push_back(std::make_shared<CellHourType>(DayHourText(w, p)));
     doc.GetHourTypeList()->SetCells(slots, true);
 
     CellVector rooms;
-    for (int g = 1; g <= kGrades; ++g)
-        for (int r = 1; r <= kRoomsPerGrade; ++r) {
-            auto room = Named<CellRoom2>(std::to_string(g) + "-" + std::to_string(r));
-            room->GetYearTypeRef().SetName(std::to_string(g) + "年");
-            rooms.push_back(room);
-        }
+    for (int r = 0, inGrade = 0, previous = 0; r < kRooms; ++r) {
+        const int g = r * gradeCount / kRooms + 1;
+        inGrade = g == previous ? inGrade + 1 : 1;
+        previous = g;
+        auto room = Named<CellRoom2>(std::to_string(g) + "-" + std::to_string(inGrade));
+        room->GetYearTypeRef().SetName(std::to_string(g) + "年");
+        rooms.push_back(room);
+    }
     doc.GetRoomList()->SetCells(rooms, false);
 
     CellVector subjects;
@@ -71,7 +81,7 @@ inline void BuildLargeSchool(CTavorinDoc& doc)
     CellVector teachers;
     for (int t = 0; t < kTeachers; ++t) {
         auto teacher = Named<CellTeacher2>("先生" + std::to_string(t));
-        teacher->GetYearTypeRef().SetName(std::to_string(t % kGrades + 1) + "年");
+        teacher->GetYearTypeRef().SetName(std::to_string(t % gradeCount + 1) + "年");
         teacher->AddSubject(subjects[static_cast<size_t>(t % kSubjects)]);
         teacher->AddSubject(subjects[static_cast<size_t>((t * 7 + 3) % kSubjects)]);
         if (t < static_cast<int>(rooms.size()))
@@ -81,10 +91,10 @@ inline void BuildLargeSchool(CTavorinDoc& doc)
     doc.GetTeacherList()->SetCells(teachers, false);
     doc.RebuildReferenceMap();
 
-    doc.GetYearSchedule()->InitCalendar(doc.GetMatrixYearSchedule(), 2024, kGrades, nullptr);
+    doc.GetYearSchedule()->InitCalendar(doc.GetMatrixYearSchedule(), 2024, static_cast<unsigned>(gradeCount), nullptr);
     CellVector hours;
     for (const YearSchedule::DayInfo& day : doc.GetYearSchedule()->GetDayList())
-        for (int p = 1; p <= kPeriods; ++p)
+        for (int p = 1; p <= periods; ++p)
             hours.push_back(std::make_shared<CellHour2>(day.GetDate(), p));
     doc.GetHourList()->SetCells(hours, true);
 
@@ -102,7 +112,7 @@ inline void BuildLargeSchool(CTavorinDoc& doc)
     const auto& days = doc.GetYearSchedule()->GetDayList();
     for (int t = 0; t < kTeachers; ++t)
         for (const YearSchedule::DayInfo& day : days)
-            for (int p = 0; p < kPeriods; ++p) {
+            for (int p = 0; p < periods; ++p) {
                 const int weekday = day.GetDate().GetDayOfWeek();
                 actual[static_cast<size_t>(t)].push_back(lessonAt(t, weekday, p));
                 plan[static_cast<size_t>(t)].push_back(lessonAt(t, weekday, p)->Clone());

@@ -44,22 +44,42 @@ sal_Int16 LineWidthOf(int weight)
     }
 }
 
+// Cells that follow each other along a row become one area ("D10:F10"), and such runs over the same
+// columns on following rows one block ("D10:F11"): every area of a chunk costs the office work of its
+// own. The first cell of each chunk stays the one the list begins it with.
 std::vector<std::string> CellAddresses(const std::vector<ExcelCellPos>& cells)
 {
+    struct Area {
+        int left, top, right, bottom;
+    };
+    std::vector<Area> areas;
+    for (size_t i = 0; i < cells.size();) {
+        size_t end = i + 1;
+        while (end < cells.size() && cells[end].row == cells[i].row && cells[end].column == cells[end - 1].column + 1)
+            ++end;
+        const Area run{cells[i].column, cells[i].row, cells[end - 1].column, cells[i].row};
+        if (!areas.empty() && areas.back().left == run.left && areas.back().right == run.right &&
+            areas.back().bottom + 1 == run.top)
+            areas.back().bottom = run.top;
+        else
+            areas.push_back(run);
+        i = end;
+    }
     std::vector<std::string> addresses;
-    addresses.reserve(cells.size());
-    for (const ExcelCellPos& cell : cells)
-        addresses.push_back(CellAddress(cell.column, cell.row));
+    addresses.reserve(areas.size());
+    for (const Area& a : areas) {
+        const bool single = a.left == a.right && a.top == a.bottom;
+        addresses.push_back(CellAddress(a.left, a.top) + (single ? std::string() : ":" + CellAddress(a.right, a.bottom)));
+    }
     return addresses;
 }
 
-// The colour of the reference's top-left cell; white when it cannot be had or has no fill.
-ColorRef ReferenceColor(ExcelAccess::Impl& m, const std::string& reference)
+// The colour of the top-left cell of the first area; white when it cannot be had or has no fill.
+ColorRef ReferenceColor(const Reference<css::table::XCellRange>& first)
 {
     const ColorRef white = RgbColor(255, 255, 255);
     try {
-        const ExcelAccess::Impl::Target target = m.GetRange("SetInteriorColor", reference);
-        const Reference<css::beans::XPropertySet> cell(target.first->getCellByPosition(0, 0), UNO_QUERY_THROW);
+        const Reference<css::beans::XPropertySet> cell(first->getCellByPosition(0, 0), UNO_QUERY_THROW);
         sal_Int32 color = -1;
         bool transparent = false;
         cell->getPropertyValue("CellBackColor") >>= color;
@@ -69,6 +89,17 @@ ColorRef ReferenceColor(ExcelAccess::Impl& m, const std::string& reference)
         return white;
     } catch (const ThrowException&) {
         return white;
+    }
+}
+
+ColorRef ReferenceColor(ExcelAccess::Impl& m, const std::string& reference)
+{
+    try {
+        return ReferenceColor(m.GetRange("SetInteriorColor", reference).first);
+    } catch (const css::uno::Exception&) {
+        return RgbColor(255, 255, 255);
+    } catch (const ThrowException&) {
+        return RgbColor(255, 255, 255);
     }
 }
 
@@ -88,14 +119,14 @@ bool ExcelAccess::SetInteriorColor(const std::string& range, ColorRef color, boo
     if (!m.currentSheet.is())
         return false;
     return RunGuarded("SetInteriorColor", [&] {
+        const Impl::Target cells = m.GetRange("SetInteriorColor", range);
         ColorRef target = color;
         if (add) {
             // Adding over an unfilled cell counts it as white, so each byte comes out one less.
-            const ColorRef base = ReferenceColor(m, reference.value_or(range));
+            const ColorRef base = reference ? ReferenceColor(m, *reference) : ReferenceColor(cells.first);
             target = RgbColor((RedOf(color) + RedOf(base)) % 256, (GreenOf(color) + GreenOf(base)) % 256,
                               (BlueOf(color) + BlueOf(base)) % 256);
         }
-        const Impl::Target cells = m.GetRange("SetInteriorColor", range);
         cells.cells->setPropertyValue("CellBackColor", Any(ToOfficeColor(target)));
     });
 }

@@ -57,8 +57,9 @@ int WeekColumn(MatrixBase2& sums, const Date& monday)
 
 } // namespace
 
-MonthSumInput GatherMonthSum(CTavorinDoc& doc, const std::string& schoolName, int month)
+MonthSumInput GatherMonthSum(const ReportSources& sources, const std::string& schoolName, int month)
 {
+    CTavorinDoc& doc = sources.Doc();
     YearSchedule& plan = *doc.GetYearSchedule();
     const int year = plan.GetYearOfMonth(static_cast<unsigned>(month));
     const std::string nendo = plan.GetWarekiNendoText();

@@ -58,10 +58,10 @@ std::string ReportFileInput::Path() const
     return JoinReportPath(folder, fileName);
 }
 
-YearPlanReportInput GatherYearSchedule(CTavorinDoc& doc, const ReportRequest& request,
+YearPlanReportInput GatherYearSchedule(const ReportSources& sources, const ReportRequest& request,
                                        const std::string& configuredBlock, const Date& today)
 {
-    GatherReportSources(doc);
+    CTavorinDoc& doc = sources.Doc();
     YearSchedule& plan = *doc.GetYearSchedule();
     const int year = plan.GetYearOfMonth(4);
     const std::string nendo = plan.GetWarekiNendoText();
@@ -86,13 +86,13 @@ YearPlanReportInput GatherYearSchedule(CTavorinDoc& doc, const ReportRequest& re
                            {"平成", gengo},
                            {"$GENGO", gengo}};
     sheets.autoFit = request.autoFit;
-    in.sheets = GatherYearSheets(doc, sheets);
+    in.sheets = GatherYearSheets(sources, sheets);
     return in;
 }
 
-WeekReportInput GatherWeekReport(CTavorinDoc& doc, const ReportRequest& request, const Date& date)
+WeekReportInput GatherWeekReport(const ReportSources& sources, const ReportRequest& request, const Date& date)
 {
-    GatherReportSources(doc);
+    CTavorinDoc& doc = sources.Doc();
     YearSchedule& plan = *doc.GetYearSchedule();
     const Date monday = date.GetMonday();
     Date end = date;
@@ -129,13 +129,13 @@ WeekReportInput GatherWeekReport(CTavorinDoc& doc, const ReportRequest& request,
                            {"$GENGO", gengo}};
     AddCommentPairs(sheets.replacements, day, YearSchedule::FLD_WEEK_REPORT_COMMENT, 16, 17);
     sheets.autoFit = request.autoFit;
-    in.sheets = GatherYearSheets(doc, sheets);
+    in.sheets = GatherYearSheets(sources, sheets);
     return in;
 }
 
-MonthReportInput GatherMonthReport(CTavorinDoc& doc, const ReportRequest& request, int month)
+MonthReportInput GatherMonthReport(const ReportSources& sources, const ReportRequest& request, int month)
 {
-    GatherReportSources(doc);
+    CTavorinDoc& doc = sources.Doc();
     YearSchedule& plan = *doc.GetYearSchedule();
     const Date first = FirstOfMonth(plan, month);
     const int year = first.GetYear();
@@ -147,7 +147,7 @@ MonthReportInput GatherMonthReport(CTavorinDoc& doc, const ReportRequest& reques
     in.file.templatePath = request.templatePath;
     in.file.fileName = "月報_" + plan.GetWarekiNendoFullText() + "_" + FormatStr("%02d月", month) +
                        TemplateExtension(request.templatePath);
-    in.sums = GatherMonthSum(doc, request.schoolName, month);
+    in.sums = GatherMonthSum(sources, request.schoolName, month);
 
     DaySheetRequest sheets;
     sheets.kind = DaySheetKind::MonthReport;
@@ -165,6 +165,6 @@ MonthReportInput GatherMonthReport(CTavorinDoc& doc, const ReportRequest& reques
     AddCommentPairs(sheets.replacements, plan.GetDayInfo(first.GetTime()), YearSchedule::FLD_MONTH_REPORT_COMMENT, 1,
                     2);
     sheets.autoFit = request.autoFit;
-    in.sheets = GatherYearSheets(doc, sheets);
+    in.sheets = GatherYearSheets(sources, sheets);
     return in;
 }

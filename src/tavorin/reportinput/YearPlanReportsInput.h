@@ -2,11 +2,10 @@
 
 #include "Date.h"
 #include "MonthSumInput.h"
+#include "ReportSources.h"
 #include "YearSheetsInput.h"
 
 #include <string>
-
-class CTavorinDoc;
 
 // The yearly plan, the weekly report and the monthly report, gathered on the user-interface thread
 // for the export worker.
@@ -47,10 +46,10 @@ struct MonthReportInput {
 
 // configuredBlock: the installation settings' "YearScheduleTemplateRange" (empty when missing);
 // today gives the file's date stamp.
-YearPlanReportInput GatherYearSchedule(CTavorinDoc& doc, const ReportRequest& request,
+YearPlanReportInput GatherYearSchedule(const ReportSources& sources, const ReportRequest& request,
                                        const std::string& configuredBlock, const Date& today);
 // date: a day of the week (the export passes its Monday).
-WeekReportInput GatherWeekReport(CTavorinDoc& doc, const ReportRequest& request, const Date& date);
+WeekReportInput GatherWeekReport(const ReportSources& sources, const ReportRequest& request, const Date& date);
 // month: 1 to 12 of the school year.
-MonthReportInput GatherMonthReport(CTavorinDoc& doc, const ReportRequest& request, int month);
-MonthSumInput GatherMonthSum(CTavorinDoc& doc, const std::string& schoolName, int month);
+MonthReportInput GatherMonthReport(const ReportSources& sources, const ReportRequest& request, int month);
+MonthSumInput GatherMonthSum(const ReportSources& sources, const std::string& schoolName, int month);

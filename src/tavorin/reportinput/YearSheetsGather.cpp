@@ -77,20 +77,6 @@ DayFieldsInput DayFields(const YearSchedule::DayInfo& day, unsigned grades, unsi
 
 } // namespace
 
-void GatherReportSources(CTavorinDoc& doc)
-{
-    // The summary panes bind their summaries when a document is loaded; a report read from one no pane
-    // has bound would show no lessons at all.
-    if (!doc.GetSumSubjectRoomWeekMatrix()->GetActualSource())
-        doc.GetSumSubjectRoomWeekMatrix()->Bind(doc.GetMatrixTeacherHour(), doc.GetMatrixTeacherHourPlan(),
-                                                doc.GetTeacherScheduleMatrix(-1), doc.GetTeacherList().get(),
-                                                doc.GetRoomList().get(), doc.GetSubjectList().get());
-    if (!doc.GetSumYearScheduleMatrix()->GetSource())
-        doc.GetSumYearScheduleMatrix()->Bind(doc.GetMatrixYearSchedule(), doc.GetYearSchedule().get());
-    doc.BuildSubjectRoomList();
-    doc.BringUpToDate();
-}
-
 int DayMarkerCount(DaySheetKind kind, const std::string& blockAddress)
 {
     switch (kind) {
@@ -122,8 +108,9 @@ std::string CheckYearPlanBlock(const std::string& configured)
     return configured;
 }
 
-YearSheetsInput GatherYearSheets(CTavorinDoc& doc, const DaySheetRequest& request)
+YearSheetsInput GatherYearSheets(const ReportSources& sources, const DaySheetRequest& request)
 {
+    CTavorinDoc& doc = sources.Doc();
     YearSchedule& plan = *doc.GetYearSchedule();
     YearSheetsInput in;
     in.kind = request.kind;
@@ -172,16 +159,17 @@ YearSheetsInput GatherYearSheets(CTavorinDoc& doc, const DaySheetRequest& reques
         date.AddTimeSpan(std::chrono::hours(24));
     }
 
-    in.master = GatherMasterSheet(doc);
+    in.master = GatherMasterSheet(sources);
     if (request.kind == DaySheetKind::YearPlan) {
-        in.summary = GatherSummarySheet(doc);
-        in.timetables = GatherTimetableSheets(doc);
+        in.summary = GatherSummarySheet(sources);
+        in.timetables = GatherTimetableSheets(sources);
     }
     return in;
 }
 
-MasterSheetInput GatherMasterSheet(CTavorinDoc& doc)
+MasterSheetInput GatherMasterSheet(const ReportSources& sources)
 {
+    CTavorinDoc& doc = sources.Doc();
     MasterSheetInput in;
     const std::vector<std::string>& digits = PeriodDigitTexts();
     for (size_t p = 0; p < doc.GetYearSchedule()->GetHourNum(); ++p)
@@ -194,8 +182,9 @@ MasterSheetInput GatherMasterSheet(CTavorinDoc& doc)
     return in;
 }
 
-SummarySheetInput GatherSummarySheet(CTavorinDoc& doc)
+SummarySheetInput GatherSummarySheet(const ReportSources& sources)
 {
+    CTavorinDoc& doc = sources.Doc();
     constexpr size_t kHourTypeSlots = 72;
     SummarySheetInput in;
     in.grades = NamesOf(doc.GetYearTypeList());
@@ -218,8 +207,9 @@ SummarySheetInput GatherSummarySheet(CTavorinDoc& doc)
     return in;
 }
 
-TimetableSheetsInput GatherTimetableSheets(CTavorinDoc& doc)
+TimetableSheetsInput GatherTimetableSheets(const ReportSources& sources)
 {
+    CTavorinDoc& doc = sources.Doc();
     const YearSchedule& plan = *doc.GetYearSchedule();
     const int weekKinds = plan.GetWeekABNum();
     TimetableSheetsInput in;

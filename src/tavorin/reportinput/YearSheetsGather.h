@@ -1,19 +1,12 @@
 #pragma once
 
 #include "Date.h"
+#include "ReportSources.h"
 #include "YearSheetsInput.h"
 
 #include <string>
 
-class CTavorinDoc;
-
-// Copies what the day sheets writer needs from the document. Runs on the user-interface thread; the
-// caller has brought the document's lazy counts up to date (GatherReportSources).
-
-// Every lazy count and list a report reads is made up to date, so that the export worker finds
-// nothing left to compute: the pair list, names, summaries, the rankings of the pair-by-week summary
-// (whose places are made here when first read).
-void GatherReportSources(CTavorinDoc& doc);
+// Copies what the day sheets writer needs from the document, on the user-interface thread.
 
 struct DaySheetRequest {
     DaySheetKind kind = DaySheetKind::YearPlan;
@@ -24,11 +17,11 @@ struct DaySheetRequest {
     bool autoFit = false;
 };
 
-YearSheetsInput GatherYearSheets(CTavorinDoc& doc, const DaySheetRequest& request);
-MasterSheetInput GatherMasterSheet(CTavorinDoc& doc);
-SummarySheetInput GatherSummarySheet(CTavorinDoc& doc);
+YearSheetsInput GatherYearSheets(const ReportSources& sources, const DaySheetRequest& request);
+MasterSheetInput GatherMasterSheet(const ReportSources& sources);
+SummarySheetInput GatherSummarySheet(const ReportSources& sources);
 // Highlighting follows the user's option of marking lessons that differ between the week patterns.
-TimetableSheetsInput GatherTimetableSheets(CTavorinDoc& doc);
+TimetableSheetsInput GatherTimetableSheets(const ReportSources& sources);
 
 // The number of day markers a main-sheet block holds: 7 for the weekly report, 31 for the monthly
 // report, one per row below the two title rows for the yearly plan; -1 when the yearly plan's block

@@ -43,7 +43,7 @@ TEST_F(DayReportGatherTest, MonthReportTakesTheMonthsCalendarYearAndItsDays)
         {1, 31, "2025", "月報_令和6年度_01月.xlsx"},
     };
     for (const auto& c : cases) {
-        const MonthReportInput in = GatherMonthReport(doc, Request("/out/月報"), c.month);
+        const MonthReportInput in = GatherMonthReport(ReportSources(doc), Request("/out/月報"), c.month);
         EXPECT_EQ(in.file.Path(), std::string("/out/月報/") + c.file);
         EXPECT_EQ(in.sheets.kind, DaySheetKind::MonthReport);
         EXPECT_EQ(in.sheets.blockAddress, "A1:AA300");
@@ -72,11 +72,11 @@ TEST_F(DayReportGatherTest, CommentPartsArePresentOnlyWhenNotEmpty)
                YearSchedule::MakeCommentText(YearSchedule::FLD_MONTH_REPORT_COMMENT, {{2, "水泳指導開始"}}));
     SetDayText(doc, Date(2024, 6, 10), YearSchedule::FLD_WEEK_REPORT_COMMENT,
                YearSchedule::MakeCommentText(YearSchedule::FLD_WEEK_REPORT_COMMENT, {{16, "教育実習"}}));
-    const Pairs month = GatherMonthReport(doc, Request("/m"), 6).sheets.replacements;
+    const Pairs month = GatherMonthReport(ReportSources(doc), Request("/m"), 6).sheets.replacements;
     EXPECT_EQ(Find(month, "$HEADER"), nullptr);
     ASSERT_NE(Find(month, "$COMMENT"), nullptr);
     EXPECT_EQ(Find(month, "$COMMENT")->second, "水泳指導開始");
-    const Pairs week = GatherWeekReport(doc, Request("/w"), Date(2024, 6, 10)).sheets.replacements;
+    const Pairs week = GatherWeekReport(ReportSources(doc), Request("/w"), Date(2024, 6, 10)).sheets.replacements;
     ASSERT_NE(Find(week, "$HEADER"), nullptr);
     EXPECT_EQ(Find(week, "$HEADER")->second, "教育実習");
     EXPECT_EQ(Find(week, "$COMMENT"), nullptr);
@@ -85,7 +85,7 @@ TEST_F(DayReportGatherTest, CommentPartsArePresentOnlyWhenNotEmpty)
 TEST_F(DayReportGatherTest, WeekReportAcrossTwoMonthsAndWithoutAWeekNumber)
 {
     SetDayText(doc, Date(2024, 4, 29), YearSchedule::FLD_WEEK_NO, "");
-    const WeekReportInput in = GatherWeekReport(doc, Request("/out/週報"), Date(2024, 4, 29));
+    const WeekReportInput in = GatherWeekReport(ReportSources(doc), Request("/out/週報"), Date(2024, 4, 29));
     ASSERT_TRUE(in.inPlan);
     EXPECT_EQ(in.file.Path(), "/out/週報/週報_令和6年度_第--週_20240429.xlsx");
     EXPECT_EQ(in.sheets.replacements, (Pairs{{"$SCHOOL_NAME", "第一中学校"},
@@ -104,9 +104,9 @@ TEST_F(DayReportGatherTest, WeekReportAcrossTwoMonthsAndWithoutAWeekNumber)
     EXPECT_EQ(in.sheets.days[2].value, "1");
 
     // The last week of the plan: its Monday is a day of the plan.
-    EXPECT_TRUE(GatherWeekReport(doc, Request("/w"), Date(2025, 3, 31)).inPlan);
-    EXPECT_FALSE(GatherWeekReport(doc, Request("/w"), Date(2025, 4, 7)).inPlan);
-    EXPECT_FALSE(GatherWeekReport(doc, Request("/w"), Date(2024, 3, 25)).inPlan);
+    EXPECT_TRUE(GatherWeekReport(ReportSources(doc), Request("/w"), Date(2025, 3, 31)).inPlan);
+    EXPECT_FALSE(GatherWeekReport(ReportSources(doc), Request("/w"), Date(2025, 4, 7)).inPlan);
+    EXPECT_FALSE(GatherWeekReport(ReportSources(doc), Request("/w"), Date(2024, 3, 25)).inPlan);
 }
 
 TEST(WeekReportGather, WeekLettersFollowTheDays)
@@ -118,7 +118,7 @@ TEST(WeekReportGather, WeekLettersFollowTheDays)
     shape.weekKinds = 2;
     BuildReportSchool(doc, shape);
     auto weekAB = [&](const Date& monday) {
-        return Find(GatherWeekReport(doc, ReportRequest{"", "/w", "/t.xlsx", false}, monday).sheets.replacements,
+        return Find(GatherWeekReport(ReportSources(doc), ReportRequest{"", "/w", "/t.xlsx", false}, monday).sheets.replacements,
                     "$WEEK_AB")
             ->second;
     };

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(YearPlanGatherTest, YearlyPlanNamesItsFileAndListsTheEraTexts)
 {
-    const YearPlanReportInput in = GatherYearSchedule(doc, Request(), "", Date(2024, 5, 10));
+    const YearPlanReportInput in = GatherYearSchedule(ReportSources(doc), Request(), "", Date(2024, 5, 10));
     EXPECT_EQ(in.file.Path(), "/out/令和6年度/年間計画/年間計画表_令和6年度_20240510.xlsx");
     EXPECT_EQ(in.file.templatePath, kTemplate);
     EXPECT_EQ(in.sheets.replacements, (Pairs{{"$SCHOOL_NAME", "第一中学校"},
@@ -63,7 +63,7 @@ TEST_F(YearPlanGatherTest, TheConfiguredBlockSetsTheDayMarkers)
         {"A1:CE400x", "A1:CE400", 398},
     };
     for (const auto& c : cases) {
-        const YearPlanReportInput in = GatherYearSchedule(doc, Request(), c.configured, Date(2024, 5, 10));
+        const YearPlanReportInput in = GatherYearSchedule(ReportSources(doc), Request(), c.configured, Date(2024, 5, 10));
         EXPECT_EQ(in.sheets.blockAddress, c.block) << c.configured;
         EXPECT_EQ(in.sheets.days.size(), c.markers) << c.configured;
     }
@@ -92,7 +92,7 @@ TEST(EraTexts, FirstYearOfAnEraAndThePreviousEraOption)
         shape.year = c.year;
         BuildReportSchool(doc, shape);
         const YearPlanReportInput in =
-            GatherYearSchedule(doc, ReportRequest{"", "/o", "/t/a.xlsx", false}, "", Date(c.year, 6, 1));
+            GatherYearSchedule(ReportSources(doc), ReportRequest{"", "/o", "/t/a.xlsx", false}, "", Date(c.year, 6, 1));
         const Pairs& list = in.sheets.replacements;
         EXPECT_EQ(list[2], (std::pair<std::string, std::string>{"$WAREKI_YEAR", c.warekiYear})) << c.year;
         EXPECT_EQ(list[3], (std::pair<std::string, std::string>{"$NENDO", c.nendo})) << c.year;
@@ -109,7 +109,7 @@ TEST_F(YearPlanGatherTest, DayTextsHourTypesAndCustomTitles)
     SetDayText(doc, Date(2024, 4, 8), YearSchedule::FLD_CUSTOM3 + 1, "二年");
     plan.GetCustomFldCell(YearSchedule::FLD_CUSTOM1)->m_shown = true;
     plan.GetCustomFldCell(YearSchedule::FLD_CUSTOM3)->m_shown = true;
-    const YearPlanReportInput in = GatherYearSchedule(doc, Request(), "", Date(2024, 5, 10));
+    const YearPlanReportInput in = GatherYearSchedule(ReportSources(doc), Request(), "", Date(2024, 5, 10));
     const YearSheetsInput& sheets = in.sheets;
     EXPECT_EQ(sheets.grades, (std::vector<std::string>{"1年", "2年", "3年", "4年", "5年"}));
     EXPECT_EQ(sheets.periods, 6);
@@ -137,8 +137,7 @@ TEST_F(YearPlanGatherTest, DayTextsHourTypesAndCustomTitles)
 TEST_F(YearPlanGatherTest, SummaryCountsEachHourTypePerGrade)
 {
     // No summary pane has bound the summary: the gather does.
-    GatherReportSources(doc);
-    const SummarySheetInput in = GatherSummarySheet(doc);
+    const SummarySheetInput in = GatherSummarySheet(ReportSources(doc));
     ASSERT_EQ(in.hourTypes.size(), 30u);
     EXPECT_EQ(in.hourTypes[0], "月１");
     ASSERT_EQ(in.counts.size(), 30u);
@@ -146,7 +145,7 @@ TEST_F(YearPlanGatherTest, SummaryCountsEachHourTypePerGrade)
     EXPECT_EQ(in.counts[0], (std::vector<int>{53, 53, 53, 53, 53}));
     doc.GetYearSchedule()->DoSetHourType(0, 2, 0, "火１");
     doc.BringUpToDate();
-    const SummarySheetInput after = GatherSummarySheet(doc);
+    const SummarySheetInput after = GatherSummarySheet(ReportSources(doc));
     EXPECT_EQ(after.counts[0][2], 52);
     EXPECT_EQ(after.counts[6][2], 53 + 1);
 }
@@ -172,7 +171,7 @@ TEST(TimetableGather, LessonsLabelsAndTheHighlightOfDifferingPatterns)
         list->Add(doc.GetTeacherScheduleMatrix(0)->SetCell(CPoint(2, 1), commented));
         ASSERT_TRUE(doc.CommitCommands(list));
 
-        const TimetableSheetsInput in = GatherTimetableSheets(doc);
+        const TimetableSheetsInput in = GatherTimetableSheets(ReportSources(doc));
         const std::string trace = "kinds " + std::to_string(c.weekKinds) + " option " + std::to_string(c.option);
         ASSERT_EQ(in.teachers.size(), 3u) << trace;
         EXPECT_EQ(in.teachers[0].name, "佐藤");

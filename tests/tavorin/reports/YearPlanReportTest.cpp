@@ -43,7 +43,7 @@ protected:
 
     ReportResult Export(const std::string& folder)
     {
-        in = GatherYearSchedule(doc, ReportRequest{"第一中学校", folder, ShippedTemplate("年間計画表テンプレート.xlsx"), true},
+        in = GatherYearSchedule(ReportSources(doc), ReportRequest{"第一中学校", folder, ShippedTemplate("年間計画表テンプレート.xlsx"), true},
                                 "", Date(2024, 5, 10));
         ReportFillContext context;
         context.onUiThread = [this](const std::function<void()>& work) {
@@ -169,10 +169,34 @@ TEST_F(YearPlanReportTest, ABWeeksShownCustomFieldsAndDifferingLessons)
     }
 }
 
+TEST(YearPlanTimetables, TeachersBeyondTheTwentySlotsOfAGradeAreReportedLeftOut)
+{
+    ReportSettingsScope settings;
+    CTavorinDoc doc;
+    ActiveDocumentScope active(doc);
+    ReportSchoolShape shape;
+    shape.teachers.clear();
+    for (int t = 1; t <= 21; ++t)
+        shape.teachers.push_back("先生" + std::to_string(t));
+    BuildReportSchool(doc, shape);
+    for (const CellPtr& teacher : doc.GetTeacherList()->GetCells())
+        static_cast<CellTeacher2&>(*teacher).GetYearTypeRef().SetName("2年");
+    const YearPlanReportInput in =
+        GatherYearSchedule(ReportSources(doc), ReportRequest{"", OutputFolder("年間計画"), ShippedTemplate("年間計画表テンプレート.xlsx"), false},
+                           "", Date(2024, 5, 10));
+    const ReportResult result = ExportXlsYearSchedule(in, ReportFillContext());
+    EXPECT_EQ(result.status, ReportStatus::Written);
+    EXPECT_EQ(result.leftOut, (std::vector<std::string>{"先生21"}));
+    const WrittenBook book(result.path, {{"時間割", "A1:CZ340"}});
+    EXPECT_EQ(book.At("時間割", "B2"), "2年");
+    EXPECT_EQ(book.At("時間割", "B42"), "先生20");
+    EXPECT_EQ(book.LastRow("時間割"), 42); // "その他" went with its empty slots
+}
+
 TEST_F(YearPlanReportTest, AMissingTemplateRaisesBeforeAnythingIsRecorded)
 {
     Build(1);
-    in = GatherYearSchedule(doc, ReportRequest{"", OutputFolder("年間計画"), "/no/such/年間計画表テンプレート.xlsx", false},
+    in = GatherYearSchedule(ReportSources(doc), ReportRequest{"", OutputFolder("年間計画"), "/no/such/年間計画表テンプレート.xlsx", false},
                             "", Date(2024, 5, 10));
     int type = 0;
     const std::string message = ExceptionOf([&] { ExportXlsYearSchedule(in, ReportFillContext()); }, &type);

@@ -1,0 +1,139 @@
+#include "ReportTestSupport.h"
+#include "XlsxFixture.h"
+#include "YearPlanReports.h"
+
+#include <filesystem>
+
+namespace {
+
+const std::map<std::string, std::string> kSheets = {{"月報", "A1:AB300"}, {"個別集計表", "A1:CZ900"}};
+
+class MonthReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BuildReportSchool(doc);
+        // Grade 1's 国語 in the first week: 佐藤 three lessons in 1-1, 高橋 one (not planned), 鈴木 two in
+        // 1-2; 佐藤 one 数学 in 2-1 in the second week.
+        for (int p = 1; p <= 3; ++p)
+            ASSERT_TRUE(PutDatedLesson(doc, Date(2024, 4, 1), p, "佐藤", "1-1", "国語"));
+        for (int p = 1; p <= 2; ++p)
+            ASSERT_TRUE(PutDatedLesson(doc, Date(2024, 4, 2), p, "鈴木", "1-2", "国語"));
+        ASSERT_TRUE(PutDatedLesson(doc, Date(2024, 4, 3), 1, "高橋", "1-1", "国語", false));
+        ASSERT_TRUE(PutDatedLesson(doc, Date(2024, 4, 8), 1, "佐藤", "2-1", "数学"));
+        SetDayText(doc, Date(2024, 4, 8), YearSchedule::FLD_SCHOOL_EVENT, "始業式");
+        SetDayText(doc, Date(2024, 4, 1), YearSchedule::FLD_MONTH_REPORT_COMMENT,
+                   YearSchedule::MakeCommentText(YearSchedule::FLD_MONTH_REPORT_COMMENT,
+                                                 {{1, "学校だより"}, {2, "水泳"}}));
+    }
+
+    MonthReportInput Gather(const std::string& templatePath)
+    {
+        return GatherMonthReport(ReportSources(doc), ReportRequest{"第一中学校", OutputFolder("月報"), templatePath, true}, 4);
+    }
+
+    ReportSettingsScope settings;
+    CTavorinDoc doc;
+    ActiveDocumentScope active{doc};
+};
+
+TEST_F(MonthReportTest, AprilWithItsPerSubjectSumsInTwoRows)
+{
+    const MonthReportInput in = Gather(ShippedTemplate("月報テンプレート.xlsx"));
+    const ReportResult result = ExportXlsMonthReport(in, ReportFillContext());
+    ASSERT_EQ(result.status, ReportStatus::Written);
+    EXPECT_EQ(std::filesystem::path(result.path).filename().string(), "月報_令和6年度_04月.xlsx");
+    EXPECT_TRUE(result.leftOut.empty());
+
+    const WrittenBook book(result.path, kSheets);
+    const std::string month = "月報";
+    EXPECT_TRUE(book.Markers(month).empty()) << ::testing::PrintToString(book.Markers(month));
+    // Blocks of six rows (periods 7 and 8 gone), the A/B week, custom and absent grade columns gone.
+    const std::vector<std::pair<const char*, const char*>> cells = {
+        {"A1", "令和6年度　4月　月報　　第一中学校"}, {"A2", "学校だより"}, {"A3", "水泳"},
+        {"A4", "日"},   {"D4", "週\n№"},  {"J4", "校時"}, {"K4", "1年"}, {"O4", "5年"}, {"P4", ""},
+        {"A5", "1.000000"}, {"B5", "月"}, {"D5", "1"},   {"J5", "１"},  {"J10", "６"}, {"K5", "月１"},
+        {"O10", "月６"}, {"A11", "2.000000"}, {"K11", "火１"}, {"K41", ""}, {"E47", "始業式"},
+        {"A179", "30.000000"}, {"O184", "火６"},
+    };
+    for (const auto& [address, text] : cells)
+        EXPECT_EQ(book.At(month, address), text) << address;
+    EXPECT_EQ(book.LastRow(month), 184);
+
+    const std::string sums = "個別集計表";
+    EXPECT_TRUE(book.Markers(sums).empty()) << ::testing::PrintToString(book.Markers(sums));
+    // Five pairs of 国語 in slots 1 to 5, one slot left free, then 数学. Empty pairs are left out;
+    // 数学's first week is blank as it had no lesson yet.
+    const std::vector<std::pair<const char*, const char*>> sumCells = {
+        {"A1", "令和6年度　04月　個別集計表　　第一中学校"},
+        {"D4", "4/ 1 01週"}, {"P4", "4/29 05週"}, {"S4", ""},  {"Z4", "4/ 1 01週"},
+        {"A6", "国語1-1"},   {"C6", "0.000000"},  {"D6", "4.000000"}, {"E6", "4.000000"}, {"D7", "3.000000"},
+        {"G6", "0.000000"},  {"H6", "4.000000"},  {"A8", "国語1-1佐藤"}, {"A10", "国語1-1高橋"},
+        {"D11", "0.000000"}, {"A12", "国語1-2"}, {"A14", "国語1-2鈴木"}, {"A16", ""}, {"A18", "数学2-1"},
+        {"D18", ""},         {"G18", "1.000000"}, {"A20", "数学2-1佐藤"}, {"A22", ""}, {"W6", ""},
+    };
+    for (const auto& [address, text] : sumCells)
+        EXPECT_EQ(book.At(sums, address), text) << address;
+    // Blocks 3 to 20 and one band more are gone.
+    EXPECT_LE(book.LastRow(sums), 85);
+
+    // The most lessons of grade 1's 国語 in bold, the fewest grey (added to the unfilled white).
+    EXPECT_TRUE(CellStyleOf(result.path, 2, "D6").bold);
+    EXPECT_TRUE(CellStyleOf(result.path, 2, "F6").bold);
+    EXPECT_EQ(CellStyleOf(result.path, 2, "D10").fillRgb, "FFCDCDCD");
+    EXPECT_FALSE(CellStyleOf(result.path, 2, "D10").bold);
+    EXPECT_EQ(CellStyleOf(result.path, 2, "D15").fillRgb, "FFCDCDCD");  // planned: 2 is the lowest of 3 and 2
+    EXPECT_FALSE(CellStyleOf(result.path, 2, "D7").bold);               // ... and nothing is highest
+    EXPECT_EQ(CellStyleOf(result.path, 2, "D8").fillRgb, "");
+    EXPECT_FALSE(CellStyleOf(result.path, 2, "D8").bold);
+}
+
+TEST_F(MonthReportTest, TheRevisionChoosesTheSumsForm)
+{
+    const MonthReportInput oneRow = Gather(TemplateFixture("month_report_rev12_one_row.xlsx"));
+    const ReportResult old = ExportXlsMonthReport(oneRow, ReportFillContext());
+    ASSERT_EQ(old.status, ReportStatus::Written);
+    const WrittenBook oldBook(old.path, kSheets);
+    // Pairs with a teacher only, actual counts with corrections, no blank leading weeks.
+    const std::vector<std::pair<const char*, const char*>> cells = {
+        {"A4", "国語1-1佐藤"}, {"B4", "3.000000"}, {"D4", "3.000000"}, {"A5", "国語1-1高橋"}, {"A6", "国語1-2鈴木"},
+        {"A7", ""},           {"A8", "数学2-1佐藤"}, {"B8", "0.000000"}, {"E8", "1.000000"}, {"B2", "4/ 1 01週"},
+    };
+    for (const auto& [address, text] : cells)
+        EXPECT_EQ(oldBook.At("個別集計表", address), text) << address;
+    EXPECT_TRUE(oldBook.Markers("個別集計表").empty()) << ::testing::PrintToString(oldBook.Markers("個別集計表"));
+    // Blocks 2 to 5 (19 columns each) are gone.
+    EXPECT_EQ(oldBook.LastColumn("個別集計表"), "S");
+
+    const MonthReportInput twoRow = Gather(TemplateFixture("month_report_rev13_two_row.xlsx"));
+    const ReportResult newer = ExportXlsMonthReport(twoRow, ReportFillContext());
+    ASSERT_EQ(newer.status, ReportStatus::Written);
+    const WrittenBook newBook(newer.path, kSheets);
+    EXPECT_EQ(newBook.At("個別集計表", "A6"), "国語1-1");
+    EXPECT_EQ(newBook.At("個別集計表", "D7"), "3.000000");
+}
+
+TEST_F(MonthReportTest, TemplatesWithoutTheirMarkersRaiseAndLeaveTheCopyAsItWas)
+{
+    int type = 0;
+    const MonthReportInput noHour = Gather(TemplateFixture("month_report_no_hour.xlsx"));
+    EXPECT_NE(ExceptionOf([&] { ExportXlsMonthReport(noHour, ReportFillContext()); }, &type)
+                  .find("$HOUR01～の指定がありませんでした。"),
+              std::string::npos);
+    EXPECT_EQ(type, ERRTYPE_MESSAGE);
+    // The sums sheet was saved before the monthly sheet failed; the monthly sheet is untouched.
+    const WrittenBook hourBook(noHour.file.Path(), kSheets);
+    EXPECT_EQ(hourBook.At("月報", "A5"), "$DAY01");
+    EXPECT_EQ(hourBook.At("個別集計表", "A6"), "国語1-1");
+
+    const MonthReportInput noWeek = Gather(TemplateFixture("month_report_no_week.xlsx"));
+    EXPECT_NE(ExceptionOf([&] { ExportXlsMonthReport(noWeek, ReportFillContext()); }, &type)
+                  .find("$WEEK_01～の指定がありませんでした。"),
+              std::string::npos);
+    EXPECT_EQ(type, ERRTYPE_MESSAGE);
+    const WrittenBook weekBook(noWeek.file.Path(), kSheets);
+    EXPECT_EQ(weekBook.At("月報", "A5"), "$DAY01");
+    EXPECT_EQ(weekBook.At("個別集計表", "A6"), "$SUBJECT_ROOM_1_001");
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "FileUtils.h"
+#include "ReportTestSupport.h"
+#include "XlsxFixture.h"
+#include "YearPlanReports.h"
+
+#include <filesystem>
+
+namespace {
+
+class WeekReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ReportSchoolShape shape;
+        shape.weekKinds = 2;
+        BuildReportSchool(doc, shape);
+        SetDayText(doc, Date(2024, 4, 29), YearSchedule::FLD_HOLIDAY, "昭和の日");
+        SetDayText(doc, Date(2024, 4, 29), YearSchedule::FLD_WEEK_REPORT_COMMENT,
+                   YearSchedule::MakeCommentText(YearSchedule::FLD_WEEK_REPORT_COMMENT, {{16, "教育実習"}}));
+    }
+
+    WeekReportInput Gather(const std::string& folder, const Date& monday)
+    {
+        return GatherWeekReport(ReportSources(doc), ReportRequest{"第一中学校", folder, ShippedTemplate("週報テンプレート.xlsx"), false},
+                                monday);
+    }
+
+    ReportSettingsScope settings;
+    CTavorinDoc doc;
+    ActiveDocumentScope active{doc};
+};
+
+TEST_F(WeekReportTest, AWeekAcrossTwoMonths)
+{
+    const ReportResult result = ExportXlsWeekReport(Gather(OutputFolder("週報"), Date(2024, 4, 29)), ReportFillContext());
+    ASSERT_EQ(result.status, ReportStatus::Written);
+    EXPECT_EQ(std::filesystem::path(result.path).filename().string(), "週報_令和6年度_第05週_20240429.xlsx");
+    const WrittenBook book(result.path, {{"週報", "A1:AB90"}});
+    EXPECT_TRUE(book.Markers("週報").empty()) << ::testing::PrintToString(book.Markers("週報"));
+    const std::vector<std::pair<const char*, const char*>> cells = {
+        {"A1", "令和6年度　第05週　週報（4/29～5/5）　A週日程　第一中学校"},
+        {"A2", "教育実習"}, {"A3", ""},   {"D4", "AB\n週"}, {"J4", "校時"}, {"K4", "1年"}, {"O4", "5年"},
+        {"P4", ""},         {"A5", "29.000000"}, {"B5", "月"}, {"C5", "昭和の日"}, {"D5", "A"}, {"J5", "１"},
+        {"K5", "月１"},     {"O10", "月６"}, {"A11", "30.000000"}, {"A17", "1.000000"}, {"K17", "水１"},
+        {"A41", "5.000000"}, {"K41", ""},
+    };
+    for (const auto& [address, text] : cells)
+        EXPECT_EQ(book.At("週報", address), text) << address;
+    EXPECT_EQ(book.LastRow("週報"), 46);
+}
+
+TEST_F(WeekReportTest, NothingForAWeekOutsideThePlanAndNoReplacingAWorkbookInUse)
+{
+    const std::string folder = OutputFolder("週報");
+    const ReportResult outside = ExportXlsWeekReport(Gather(folder, Date(2025, 4, 7)), ReportFillContext());
+    EXPECT_EQ(outside.status, ReportStatus::NothingToWrite);
+    EXPECT_EQ(outside.path, "");
+    EXPECT_FALSE(std::filesystem::exists(folder));
+
+    const WeekReportInput in = Gather(folder, Date(2024, 4, 8));
+    std::filesystem::create_directories(folder);
+    WriteTextFile(WorkbookLockPath(in.file.Path()), "other,user,host,now,file:///home/other;");
+    int type = 0;
+    ExceptionOf([&] { ExportXlsWeekReport(in, ReportFillContext()); }, &type);
+    EXPECT_EQ(type, ERRTYPE_FILE_DELETE);
+    EXPECT_FALSE(std::filesystem::exists(in.file.Path()));
+}
+
+TEST_F(WeekReportTest, ACancelledRunStopsBeforeTheOfficeIsAsked)
+{
+    const WeekReportInput in = Gather(OutputFolder("週報"), Date(2024, 4, 8));
+    ReportFillContext context;
+    context.isCancelled = [] { return true; };
+    const ReportResult result = ExportXlsWeekReport(in, context);
+    EXPECT_EQ(result.status, ReportStatus::Cancelled);
+    EXPECT_EQ(result.path, "");
+}
+
+} // namespace
