@@ -23,6 +23,31 @@ std::string TwoSheetBook()
     return path;
 }
 
+TEST(ExcelFormat, ListedCellsAreColouredAsListedWhenJoinedIntoAreas)
+{
+    // Runs along a row, runs over the same columns on following rows, and neighbours that do not
+    // make a block: only the listed cells change.
+    const std::vector<ExcelCellPos> cells = {{0, 9}, {1, 9}, {2, 9}, {0, 10}, {1, 10}, {2, 10}, {4, 9},
+                                             {0, 12}, {1, 12}, {0, 13}, {2, 14}, {2, 15}, {1, 15}};
+    const std::string path = TwoSheetBook();
+    {
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(path));
+        excel.SetInteriorColorCells(cells, RgbColor(0xCE, 0xCE, 0xCE), true);
+        excel.SetFontBoldCells(cells);
+        EXPECT_TRUE(excel.Save());
+    }
+    for (const ExcelCellPos& cell : cells) {
+        const XlsxCellStyle style = CellStyleOf(path, 1, CellAddress(cell.column, cell.row));
+        EXPECT_EQ(style.fillRgb, "FFCDCDCD") << CellAddress(cell.column, cell.row);
+        EXPECT_TRUE(style.bold) << CellAddress(cell.column, cell.row);
+    }
+    for (const char* ref : {"D10", "D11", "C13", "B14", "C14", "A15", "B15", "A16", "D16"}) {
+        EXPECT_EQ(CellStyleOf(path, 1, ref).fillRgb, "") << ref;
+        EXPECT_FALSE(CellStyleOf(path, 1, ref).bold) << ref;
+    }
+}
+
 TEST(ExcelFormat, ColoursSwapToTheOfficesByteOrderAndAddOverTheReference)
 {
     const std::string path = TwoSheetBook();
