@@ -44,14 +44,7 @@ TEST_F(MonthSumGatherTest, WeeksTouchingTheMonthFromTheMondayBeforeItsFirst)
 
 TEST_F(MonthSumGatherTest, PairsCarryTheirCountsMarksAndFlags)
 {
-    // Grade 1's 国語 in the first week: 1-1 has 3 lessons of 佐藤 and one of 高橋 (4 for the class),
-    // 1-2 two of 鈴木. The class 1-1 is the highest of the group, 高橋's pair the lowest.
-    for (int p = 1; p <= 3; ++p)
-        ASSERT_TRUE(PutDatedLesson(doc, Date(2024, 4, 1), p, "佐藤", "1-1", "国語"));
-    for (int p = 1; p <= 2; ++p)
-        ASSERT_TRUE(PutDatedLesson(doc, Date(2024, 4, 2), p, "鈴木", "1-2", "国語"));
-    ASSERT_TRUE(PutDatedLesson(doc, Date(2024, 4, 3), 1, "高橋", "1-1", "国語", false));
-    ASSERT_TRUE(PutDatedLesson(doc, Date(2024, 4, 8), 1, "佐藤", "2-1", "数学"));
+    ASSERT_TRUE(PutAprilLessons(doc));
     static_cast<CellSubject2&>(*doc.GetSubjectList()->GetCells()[1]).m_alwaysInSums = false;
 
     const MonthSumInput in = Gather(4);

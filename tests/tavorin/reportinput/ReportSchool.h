@@ -88,3 +88,17 @@ inline bool PutDatedLesson(CTavorinDoc& doc, const Date& date, int period, const
         ok = PutLesson(doc, *doc.GetMatrixTeacherHourPlan(), pos, teacher, room, subject) && ok;
     return ok;
 }
+
+// April's lessons of the sums tests. Grade 1's 国語 in the first week: 佐藤 three in 1-1, 高橋 one in
+// 1-1 (not planned), 鈴木 two in 1-2, so the class 1-1 (4) is the highest of the group and 高橋's pair
+// (1) the lowest; 佐藤 one 数学 in 2-1 in the second week.
+inline bool PutAprilLessons(CTavorinDoc& doc)
+{
+    bool ok = true;
+    for (int p = 1; p <= 3; ++p)
+        ok = PutDatedLesson(doc, Date(2024, 4, 1), p, "佐藤", "1-1", "国語") && ok;
+    for (int p = 1; p <= 2; ++p)
+        ok = PutDatedLesson(doc, Date(2024, 4, 2), p, "鈴木", "1-2", "国語") && ok;
+    ok = PutDatedLesson(doc, Date(2024, 4, 3), 1, "高橋", "1-1", "国語", false) && ok;
+    return PutDatedLesson(doc, Date(2024, 4, 8), 1, "佐藤", "2-1", "数学") && ok;
+}

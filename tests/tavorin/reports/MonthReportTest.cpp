@@ -13,14 +13,7 @@ protected:
     void SetUp() override
     {
         BuildReportSchool(doc);
-        // Grade 1's 国語 in the first week: 佐藤 three lessons in 1-1, 高橋 one (not planned), 鈴木 two in
-        // 1-2; 佐藤 one 数学 in 2-1 in the second week.
-        for (int p = 1; p <= 3; ++p)
-            ASSERT_TRUE(PutDatedLesson(doc, Date(2024, 4, 1), p, "佐藤", "1-1", "国語"));
-        for (int p = 1; p <= 2; ++p)
-            ASSERT_TRUE(PutDatedLesson(doc, Date(2024, 4, 2), p, "鈴木", "1-2", "国語"));
-        ASSERT_TRUE(PutDatedLesson(doc, Date(2024, 4, 3), 1, "高橋", "1-1", "国語", false));
-        ASSERT_TRUE(PutDatedLesson(doc, Date(2024, 4, 8), 1, "佐藤", "2-1", "数学"));
+        ASSERT_TRUE(PutAprilLessons(doc));
         SetDayText(doc, Date(2024, 4, 8), YearSchedule::FLD_SCHOOL_EVENT, "始業式");
         SetDayText(doc, Date(2024, 4, 1), YearSchedule::FLD_MONTH_REPORT_COMMENT,
                    YearSchedule::MakeCommentText(YearSchedule::FLD_MONTH_REPORT_COMMENT,
