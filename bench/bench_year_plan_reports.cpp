@@ -37,16 +37,16 @@ FullExport Gather(CTavorinDoc& doc, const std::string& templates, const std::str
 {
     FullExport all;
     const ReportSources sources(doc);
-    all.year = GatherYearSchedule(sources, ReportRequest{"第一中学校", out + "/年間計画", templates + "/年間計画表テンプレート.xlsx", true},
+    all.year = GatherYearSchedule(sources, ReportRequest{out + "/年間計画", templates + "/年間計画表テンプレート.xlsx", true},
                                   "", Date(2024, 5, 10));
     for (int m : {4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2, 3})
         all.months.push_back(GatherMonthReport(
-            sources, ReportRequest{"第一中学校", out + "/月報", templates + "/月報テンプレート.xlsx", true}, m));
+            sources, ReportRequest{out + "/月報", templates + "/月報テンプレート.xlsx", true}, m));
     const YearSchedule& plan = *doc.GetYearSchedule();
     for (const YearSchedule::DayInfo& day : plan.GetDayList())
         if (day.GetDate().GetDayOfWeek() == 1)
             all.weeks.push_back(GatherWeekReport(
-                sources, ReportRequest{"第一中学校", out + "/週報", templates + "/週報テンプレート.xlsx", true}, day.GetDate()));
+                sources, ReportRequest{out + "/週報", templates + "/週報テンプレート.xlsx", true}, day.GetDate()));
     return all;
 }
 

@@ -26,7 +26,8 @@ bool MakeSureFolderExists(const std::string& path);
 // patterns in it are refused.
 bool DeleteFileOrFolder(const std::string& path);
 
-// The lock file an office keeps beside a workbook it has open: ".~lock.<file name>#".
+// The lock file an office keeps beside a workbook it has open: ".~lock.<file name>#". A report
+// refuses to replace a workbook that has one (another office would save over the new report).
 std::string WorkbookLockPath(const std::string& workbook);
 
 // Copies the file over the target. Raises ThrowException: type 3 for a missing source,

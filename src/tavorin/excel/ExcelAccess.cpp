@@ -62,26 +62,6 @@ css::beans::PropertyValue Property(const char* name, const Any& value)
 // plain numbers, and a text format keeps typed numbers as text.
 enum class ValueKind : unsigned char { Plain, Date, Boolean, Text };
 
-// Whether another user has the workbook open, by the lock file an office of theirs keeps beside
-// it. A lock one of our own offices left (a build that still wrote them, killed before it could
-// remove it) is removed instead.
-bool LockedByAnotherUser(const std::string& path)
-{
-    const std::string lockPath = WorkbookLockPath(path);
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(lockPath, ec)))
-        return false;
-    std::ifstream in(lockPath, std::ios::binary);
-    std::string text(4096, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (OfficeProcess::Instance().IsOwnProfile(LockOwnerProfile(text))) {
-        std::filesystem::remove(lockPath, ec);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void RaiseCaughtUnoFailure(const char* operation, bool timedOut)
@@ -211,7 +191,7 @@ bool ExcelAccess::Open(const std::string& path)
         if (!std::filesystem::is_regular_file(path, ec))
             THROW_ERROR(ERRTYPE_FILE_NOT_FOUND, path.c_str());
         const std::string revision = ReadWorkbookRevision(path);
-        const bool readOnly = LockedByAnotherUser(path);
+        const bool readOnly = IsLockedByAnotherUser(path);
         m.path = path;
         const OfficeProcess::Connection office = OfficeProcess::Instance().Connect();
         const Reference<css::frame::XComponentLoader> loader(office.desktop, UNO_QUERY_THROW);

@@ -1,14 +1,10 @@
 #include "WorkbookLock.h"
 
+#include "OfficeProcess.h"
 #include "OfficeUrl.h"
 
 #include <filesystem>
-
-std::string WorkbookLockPath(const std::string& workbook)
-{
-    const std::filesystem::path file(workbook);
-    return (file.parent_path() / (".~lock." + file.filename().string() + "#")).string();
-}
+#include <fstream>
 
 std::string LockOwnerProfile(const std::string& lockText)
 {
@@ -33,4 +29,21 @@ std::string LockOwnerProfile(const std::string& lockText)
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;
+}
+
+bool IsLockedByAnotherUser(const std::string& workbook)
+{
+    const std::string lockPath = WorkbookLockPath(workbook);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(lockPath, ec)))
+        return false;
+    std::ifstream in(lockPath, std::ios::binary);
+    std::string text(4096, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (OfficeProcess::Instance().IsOwnProfile(LockOwnerProfile(text))) {
+        std::filesystem::remove(lockPath, ec);
+        return false;
+    }
+    return true;
 }

@@ -57,7 +57,7 @@ int WeekColumn(MatrixBase2& sums, const Date& monday)
 
 } // namespace
 
-MonthSumInput GatherMonthSum(const ReportSources& sources, const std::string& schoolName, int month)
+MonthSumInput GatherMonthSum(const ReportSources& sources, int month)
 {
     CTavorinDoc& doc = sources.Doc();
     YearSchedule& plan = *doc.GetYearSchedule();
@@ -67,7 +67,7 @@ MonthSumInput GatherMonthSum(const ReportSources& sources, const std::string& sc
 
     MonthSumInput in;
     in.month = month;
-    in.replacements = {{"$SCHOOL_NAME", schoolName},
+    in.replacements = {{"$SCHOOL_NAME", ReadSchoolName()},
                        {"$YEAR", FormatStr("%d", year)},
                        {"$WAREKI_YEAR", FormatStr("%d", Wareki(year).GetGengoYear())},
                        {"$NENDO", nendo},

@@ -38,14 +38,6 @@ void MakeReportFolder(const std::string& folder)
     THROW_ERROR(ERRTYPE_FILE_SYSTEM, (folder + " : " + reason).c_str());
 }
 
-void CopyTemplateToReport(const std::string& templatePath, const std::string& reportPath)
-{
-    std::error_code error;
-    if (fs::exists(fs::symlink_status(WorkbookLockPath(reportPath), error)))
-        THROW_ERROR(ERRTYPE_FILE_DELETE, reportPath.c_str());
-    CopyFileReplace(templatePath, reportPath);
-}
-
 std::string ReportDateStamp(const Date& date)
 {
     return date.Format("%d%02d%02d");

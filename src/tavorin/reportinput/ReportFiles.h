@@ -15,11 +15,6 @@ std::string SafeFileNamePart(const std::string& text);
 // system's reason when it cannot be made.
 void MakeReportFolder(const std::string& folder);
 
-// Copies the template over the report workbook. A workbook that an office holds open (its lock file
-// lies beside it) raises error type 12: that office would later save its own copy over the new
-// report. A missing template raises type 3, a failed copy type 13.
-void CopyTemplateToReport(const std::string& templatePath, const std::string& reportPath);
-
 // "%d%02d%02d" of the date, the stamp in report file names.
 std::string ReportDateStamp(const Date& date);
 // The template's extension with its dot (".xlsx"); empty when its name has none.

@@ -1,5 +1,6 @@
 #include "YearPlanReportsInput.h"
 
+#include "DocUserSettings.h"
 #include "ReportFiles.h"
 #include "TavorinDoc.h"
 #include "TextUtils.h"
@@ -78,7 +79,7 @@ YearPlanReportInput GatherYearSchedule(const ReportSources& sources, const Repor
     sheets.blockAddress = CheckYearPlanBlock(configuredBlock);
     sheets.start = plan.GetDayCount() > 0 ? plan.GetStartDate() : today;
     sheets.usedDayCount = static_cast<int>(plan.GetDayCount());
-    sheets.replacements = {{"$SCHOOL_NAME", request.schoolName},
+    sheets.replacements = {{"$SCHOOL_NAME", ReadSchoolName()},
                            {"$YEAR", FormatStr("%d", year)},
                            {"$WAREKI_YEAR", EraYearText(year)},
                            {"$NENDO", nendo},
@@ -116,7 +117,7 @@ WeekReportInput GatherWeekReport(const ReportSources& sources, const ReportReque
     sheets.blockAddress = "A1:Z80";
     sheets.start = monday;
     sheets.usedDayCount = 7;
-    sheets.replacements = {{"$SCHOOL_NAME", request.schoolName},
+    sheets.replacements = {{"$SCHOOL_NAME", ReadSchoolName()},
                            {"$NENDO", nendo},
                            {"$WAREKI_NENDO", nendo},
                            {"$WEEK_NO", weekNo},
@@ -147,14 +148,14 @@ MonthReportInput GatherMonthReport(const ReportSources& sources, const ReportReq
     in.file.templatePath = request.templatePath;
     in.file.fileName = "月報_" + plan.GetWarekiNendoFullText() + "_" + FormatStr("%02d月", month) +
                        TemplateExtension(request.templatePath);
-    in.sums = GatherMonthSum(sources, request.schoolName, month);
+    in.sums = GatherMonthSum(sources, month);
 
     DaySheetRequest sheets;
     sheets.kind = DaySheetKind::MonthReport;
     sheets.blockAddress = "A1:AA300";
     sheets.start = first;
     sheets.usedDayCount = DaysInMonth(first);
-    sheets.replacements = {{"$SCHOOL_NAME", request.schoolName},
+    sheets.replacements = {{"$SCHOOL_NAME", ReadSchoolName()},
                            {"$YEAR", FormatStr("%d", year)},
                            {"$WAREKI_YEAR", EraYearText(year)},
                            {"$NENDO", nendo},

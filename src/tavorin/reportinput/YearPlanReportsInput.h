@@ -19,9 +19,8 @@ struct ReportFileInput {
     std::string Path() const;
 };
 
-// What the export run passes every report.
+// What the export run passes every report. The school name comes from the user's settings.
 struct ReportRequest {
-    std::string schoolName;
     std::string folder;        // the report's own sub-folder
     std::string templatePath;  // the resolved template
     bool autoFit = false;      // "行間列間を自動調整する"
@@ -52,4 +51,4 @@ YearPlanReportInput GatherYearSchedule(const ReportSources& sources, const Repor
 WeekReportInput GatherWeekReport(const ReportSources& sources, const ReportRequest& request, const Date& date);
 // month: 1 to 12 of the school year.
 MonthReportInput GatherMonthReport(const ReportSources& sources, const ReportRequest& request, int month);
-MonthSumInput GatherMonthSum(const ReportSources& sources, const std::string& schoolName, int month);
+MonthSumInput GatherMonthSum(const ReportSources& sources, int month);

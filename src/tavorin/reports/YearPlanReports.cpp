@@ -1,6 +1,7 @@
 #include "YearPlanReports.h"
 
 #include "MonthSumWriter.h"
+#include "ReportCopy.h"
 #include "ReportFiles.h"
 #include "YearPlanFile.h"
 #include "YearSheetsWriter.h"

@@ -21,7 +21,7 @@ protected:
 
     ReportRequest Request(const std::string& folder) const
     {
-        return ReportRequest{"第一中学校", folder, "/tmpl/週報テンプレート.xlsx", false};
+        return ReportRequest{folder, "/tmpl/週報テンプレート.xlsx", false};
     }
 
     ReportSettingsScope settings;
@@ -118,7 +118,7 @@ TEST(WeekReportGather, WeekLettersFollowTheDays)
     shape.weekKinds = 2;
     BuildReportSchool(doc, shape);
     auto weekAB = [&](const Date& monday) {
-        return Find(GatherWeekReport(ReportSources(doc), ReportRequest{"", "/w", "/t.xlsx", false}, monday).sheets.replacements,
+        return Find(GatherWeekReport(ReportSources(doc), ReportRequest{"/w", "/t.xlsx", false}, monday).sheets.replacements,
                     "$WEEK_AB")
             ->second;
     };

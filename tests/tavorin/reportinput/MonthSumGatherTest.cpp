@@ -11,7 +11,7 @@ protected:
 
     MonthSumInput Gather(int month)
     {
-        return GatherMonthReport(ReportSources(doc), ReportRequest{"第一中", "/m", "/t.xlsx", false}, month).sums;
+        return GatherMonthReport(ReportSources(doc), ReportRequest{"/m", "/t.xlsx", false}, month).sums;
     }
 
     ReportSettingsScope settings;

@@ -1,6 +1,5 @@
 #include "ReportFiles.h"
 
-#include "FileUtils.h"
 #include "ThrowException.h"
 
 #include <gtest/gtest.h>
@@ -30,21 +29,6 @@ protected:
         std::ofstream(path) << text;
         return path.string();
     }
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    template <class Work>
-    static int ErrTypeOf(Work work)
-    {
-        try {
-            work();
-        } catch (const ThrowException& e) {
-            return e.GetErrType();
-        }
-        return 0;
-    }
 
     fs::path folder;
 };
@@ -70,21 +54,6 @@ TEST(ReportFileNames, StampsExtensionsAndJoins)
     EXPECT_EQ(TemplateExtension("/t/v1.2/template"), "");
     EXPECT_EQ(JoinReportPath("/out/週報", "a.xlsx"), "/out/週報/a.xlsx");
     EXPECT_EQ(JoinReportPath("/out/", "a.xlsx"), "/out/a.xlsx");
-}
-
-TEST_F(ReportFilesTest, AWorkbookAnotherOfficeHoldsIsNotReplaced)
-{
-    const std::string source = Write("template.xlsx", "template");
-    const std::string target = Write("report.xlsx", "the user's open copy");
-    const std::string lock = Write(".~lock.report.xlsx#", "someone,user,host,01.01.2025 10:00,file:///home/u;");
-    EXPECT_EQ(WorkbookLockPath(target), lock);
-    EXPECT_EQ(ErrTypeOf([&] { CopyTemplateToReport(source, target); }), ERRTYPE_FILE_DELETE);
-    EXPECT_EQ(Read(target), "the user's open copy");
-
-    fs::remove(lock);
-    EXPECT_EQ(ErrTypeOf([&] { CopyTemplateToReport(source, target); }), 0);
-    EXPECT_EQ(Read(target), "template");
-    EXPECT_EQ(ErrTypeOf([&] { CopyTemplateToReport((folder / "gone.xlsx").string(), target); }), ERRTYPE_FILE_NOT_FOUND);
 }
 
 TEST_F(ReportFilesTest, AFolderThatCannotBeMadeRaisesTheFileSystemError)

@@ -33,6 +33,7 @@ public:
             m_bools[i] = SettingInfo::Instance().GetBool(i);
         m_color = SettingInfo::Instance().GetColor(SettingInfo::COLOR_XLS_DIFF_WEEKAB_CLASS);
         SetUserSettingIni(&ini);
+        WriteSchoolName("第一中学校");
         Wareki::UsePrevGengo = false;
     }
     ~ReportSettingsScope()

@@ -17,7 +17,7 @@ protected:
 
     ReportRequest Request(const std::string& folder = "/out/令和6年度/年間計画") const
     {
-        return ReportRequest{"第一中学校", folder, kTemplate, true};
+        return ReportRequest{folder, kTemplate, true};
     }
 
     ReportSettingsScope settings;
@@ -92,7 +92,7 @@ TEST(EraTexts, FirstYearOfAnEraAndThePreviousEraOption)
         shape.year = c.year;
         BuildReportSchool(doc, shape);
         const YearPlanReportInput in =
-            GatherYearSchedule(ReportSources(doc), ReportRequest{"", "/o", "/t/a.xlsx", false}, "", Date(c.year, 6, 1));
+            GatherYearSchedule(ReportSources(doc), ReportRequest{"/o", "/t/a.xlsx", false}, "", Date(c.year, 6, 1));
         const Pairs& list = in.sheets.replacements;
         EXPECT_EQ(list[2], (std::pair<std::string, std::string>{"$WAREKI_YEAR", c.warekiYear})) << c.year;
         EXPECT_EQ(list[3], (std::pair<std::string, std::string>{"$NENDO", c.nendo})) << c.year;

@@ -22,7 +22,7 @@ protected:
 
     MonthReportInput Gather(const std::string& templatePath)
     {
-        return GatherMonthReport(ReportSources(doc), ReportRequest{"第一中学校", OutputFolder("月報"), templatePath, true}, 4);
+        return GatherMonthReport(ReportSources(doc), ReportRequest{OutputFolder("月報"), templatePath, true}, 4);
     }
 
     ReportSettingsScope settings;

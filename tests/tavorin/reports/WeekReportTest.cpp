@@ -1,4 +1,5 @@
 #include "FileUtils.h"
+#include "ReportCopy.h"
 #include "ReportTestSupport.h"
 #include "XlsxFixture.h"
 #include "YearPlanReports.h"
@@ -21,7 +22,7 @@ protected:
 
     WeekReportInput Gather(const std::string& folder, const Date& monday)
     {
-        return GatherWeekReport(ReportSources(doc), ReportRequest{"第一中学校", folder, ShippedTemplate("週報テンプレート.xlsx"), false},
+        return GatherWeekReport(ReportSources(doc), ReportRequest{folder, ShippedTemplate("週報テンプレート.xlsx"), false},
                                 monday);
     }
 
@@ -64,6 +65,29 @@ TEST_F(WeekReportTest, NothingForAWeekOutsideThePlanAndNoReplacingAWorkbookInUse
     ExceptionOf([&] { ExportXlsWeekReport(in, ReportFillContext()); }, &type);
     EXPECT_EQ(type, ERRTYPE_FILE_DELETE);
     EXPECT_FALSE(std::filesystem::exists(in.file.Path()));
+}
+
+TEST(ReportCopy, AWorkbookAnotherUsersOfficeHoldsIsNotReplaced)
+{
+    const std::string source = ScratchPath(".xlsx");
+    const std::string target = ScratchPath(".xlsx");
+    WriteTextFile(source, "template");
+    WriteTextFile(target, "the user's open copy");
+    const std::string lock = WorkbookLockPath(target);
+    WriteTextFile(lock, "someone,user,host,01.01.2025 10:00,file:///home/someone/.config/libreoffice/4;");
+    int type = 0;
+    ExceptionOf([&] { CopyTemplateToReport(source, target); }, &type);
+    EXPECT_EQ(type, ERRTYPE_FILE_DELETE);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(target, bytes));
+    EXPECT_EQ(bytes, "the user's open copy");
+
+    std::filesystem::remove(lock);
+    type = 0;
+    ExceptionOf([&] { CopyTemplateToReport(source, target); }, &type);
+    EXPECT_EQ(type, 0);
+    ASSERT_TRUE(ReadWholeFile(target, bytes));
+    EXPECT_EQ(bytes, "template");
 }
 
 TEST_F(WeekReportTest, ACancelledRunStopsBeforeTheOfficeIsAsked)

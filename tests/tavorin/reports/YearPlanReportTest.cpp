@@ -43,7 +43,7 @@ protected:
 
     ReportResult Export(const std::string& folder)
     {
-        in = GatherYearSchedule(ReportSources(doc), ReportRequest{"第一中学校", folder, ShippedTemplate("年間計画表テンプレート.xlsx"), true},
+        in = GatherYearSchedule(ReportSources(doc), ReportRequest{folder, ShippedTemplate("年間計画表テンプレート.xlsx"), true},
                                 "", Date(2024, 5, 10));
         ReportFillContext context;
         context.onUiThread = [this](const std::function<void()>& work) {
@@ -182,7 +182,7 @@ TEST(YearPlanTimetables, TeachersBeyondTheTwentySlotsOfAGradeAreReportedLeftOut)
     for (const CellPtr& teacher : doc.GetTeacherList()->GetCells())
         static_cast<CellTeacher2&>(*teacher).GetYearTypeRef().SetName("2年");
     const YearPlanReportInput in =
-        GatherYearSchedule(ReportSources(doc), ReportRequest{"", OutputFolder("年間計画"), ShippedTemplate("年間計画表テンプレート.xlsx"), false},
+        GatherYearSchedule(ReportSources(doc), ReportRequest{OutputFolder("年間計画"), ShippedTemplate("年間計画表テンプレート.xlsx"), false},
                            "", Date(2024, 5, 10));
     const ReportResult result = ExportXlsYearSchedule(in, ReportFillContext());
     EXPECT_EQ(result.status, ReportStatus::Written);
@@ -196,7 +196,7 @@ TEST(YearPlanTimetables, TeachersBeyondTheTwentySlotsOfAGradeAreReportedLeftOut)
 TEST_F(YearPlanReportTest, AMissingTemplateRaisesBeforeAnythingIsRecorded)
 {
     Build(1);
-    in = GatherYearSchedule(ReportSources(doc), ReportRequest{"", OutputFolder("年間計画"), "/no/such/年間計画表テンプレート.xlsx", false},
+    in = GatherYearSchedule(ReportSources(doc), ReportRequest{OutputFolder("年間計画"), "/no/such/年間計画表テンプレート.xlsx", false},
                             "", Date(2024, 5, 10));
     int type = 0;
     const std::string message = ExceptionOf([&] { ExportXlsYearSchedule(in, ReportFillContext()); }, &type);
