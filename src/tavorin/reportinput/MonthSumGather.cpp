@@ -2,6 +2,7 @@
 
 #include "CellLesson.h"
 #include "CellMaster.h"
+#include "DocShell.h"
 #include "DocUserSettings.h"
 #include "IniFile.h"
 #include "TavorinDoc.h"
@@ -17,7 +18,7 @@ constexpr auto kWeek = std::chrono::hours(24 * 7);
 
 bool UserFlag(const char* key)
 {
-    const IniFile* ini = GetUserSettingIni();
+    const IniFile* ini = DocUserSettings();
     return ini == nullptr || ini->GetBool(DocSettingKey::kSection, key, true);
 }
 

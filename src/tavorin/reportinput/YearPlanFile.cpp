@@ -1,5 +1,6 @@
 #include "YearPlanFile.h"
 
+#include "DocShell.h"
 #include "DocUserSettings.h"
 #include "IniFile.h"
 
@@ -7,6 +8,6 @@ const char* const kLastYearScheduleFileKey = "ExportLastYearScheduleFilePath";
 
 void RecordLastYearScheduleFile(const std::string& path)
 {
-    if (const IniFile* ini = GetUserSettingIni())
+    if (const IniFile* ini = DocUserSettings())
         WriteUserSettingString(kLastYearScheduleFileKey, ini->ToRelativePath(path));
 }

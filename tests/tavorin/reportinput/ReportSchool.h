@@ -3,6 +3,7 @@
 #include "ActiveDocumentScope.h"
 #include "DocSchoolBuilder.h"
 #include "DocUserSettings.h"
+#include "RecordingDocShell.h"
 #include "IniFile.h"
 #include "SettingInfo.h"
 #include "TavorinDoc.h"
@@ -32,7 +33,7 @@ public:
         for (unsigned i = 0; i < SettingInfo::GetBoolCount(); ++i)
             m_bools[i] = SettingInfo::Instance().GetBool(i);
         m_color = SettingInfo::Instance().GetColor(SettingInfo::COLOR_XLS_DIFF_WEEKAB_CLASS);
-        SetUserSettingIni(&ini);
+        shell.SetSettingFiles(&ini, nullptr);
         WriteSchoolName("第一中学校");
         Wareki::UsePrevGengo = false;
     }
@@ -41,12 +42,13 @@ public:
         for (unsigned i = 0; i < SettingInfo::GetBoolCount(); ++i)
             SettingInfo::Instance().SetBool(i, m_bools[i]);
         SettingInfo::Instance().SetColor(SettingInfo::COLOR_XLS_DIFF_WEEKAB_CLASS, m_color);
-        SetUserSettingIni(nullptr);
+        shell.SetSettingFiles(nullptr, nullptr);
         Wareki::UsePrevGengo = false;
     }
     ReportSettingsScope(const ReportSettingsScope&) = delete;
     ReportSettingsScope& operator=(const ReportSettingsScope&) = delete;
 
+    RecordingDocShell shell;
     IniFile ini;
 
 private:
