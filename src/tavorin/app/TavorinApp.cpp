@@ -1,36 +1,28 @@
 #include "TavorinApp.h"
 
-#include "AboutDlg.h"
-#include "AutoSaveDriver.h"
-#include "AutoSaveFiles.h"
-#include "AutoSaveRestore.h"
-#include "AutoSaveScheduler.h"
-#include "CommandIds.h"
-#include "DialogSettings.h"
-#include "DialogXmlHandlers.h"
-#include "DocFileIO.h"
-#include "Log.h"
+#include "AppSession.h"
 #include "MainFrame.h"
 #include "OfficeSession.h"
-#include "PathUtils.h"
-#include "SchoolNameDlg.h"
-#include "SettingInfo.h"
 #include "ToolkitBackend.h"
-#include "UiFont.h"
-#include "TavorinDoc.h"
-#include "UiXmlHandlers.h"
-#include "UpdateService.h"
-#include "VersionNotice.h"
-#include "WxDocShell.h"
 
-#include <wx/utils.h>
-
-#include <filesystem>
-#include <system_error>
+#include <wx/cmdline.h>
 
 CTavorinApp::CTavorinApp() = default;
 
 CTavorinApp::~CTavorinApp() = default;
+
+void CTavorinApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    wxApp::OnInitCmdLine(parser);
+    parser.AddParam("file", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
+}
+
+bool CTavorinApp::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    if (parser.GetParamCount() > 0)
+        m_file = parser.GetParam(0).utf8_string();
+    return wxApp::OnCmdLineParsed(parser);
+}
 
 bool CTavorinApp::OnInit()
 {
@@ -39,84 +31,36 @@ bool CTavorinApp::OnInit()
     // The toolkit has chosen its backend: what the program starts chooses its own.
     ForgetPreferredBackend();
     SetAppDisplayName(wxString::FromUTF8(CMainFrame::kTitle));
-    Log::StartTracing(Log::PerUserLogFolder());
 
-    const std::string settingPath = (GetSettingFolderPath() / "TavorinSetting.ini").lexically_normal().string();
-    if (m_settingIni.Load(settingPath)) {
-        Log log("CTavorinApp::OnInit", false, false);
-        log.Write(" Load %s ok ", settingPath.c_str());
-    }
-    SetUiFontFace(m_settingIni.GetString("Setting", "FontFaceName", kDefaultUiFontFace));
-    m_update = std::make_unique<UpdateService>(m_settingIni);
-    // The layouts are installed beside the settings: "<program folder>/../xrc".
-    RegisterDialogXmlHandlers();
-    for (const std::string& file : LoadLayoutFolder(std::filesystem::path(GetModuleFolder()) / ".." / "xrc")) {
-        Log log("CTavorinApp::OnInit", false, false);
-        log.Write(" cannot load layout %s ", file.c_str());
-    }
-    if (!CheckForNewerVersion()) {
+    m_session = std::make_unique<AppSession>();
+    AppSession::Options options;
+    options.file = m_file;
+    if (!m_session->Start(options)) {
         // Ends the run as a normal exit, once the loop runs.
         CallAfter([this] { ExitMainLoop(); });
         return true;
     }
-    // A folder that cannot be made goes unreported: what needs it later fails quietly.
-    if (const std::string userFolder = GetPerUserFolder(); !userFolder.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(userFolder, ec);
-        DialogBaseCore::s_iniFolder = userFolder;
-        m_userIni.Load(userFolder + "Tavorin.ini");
-        SettingInfo::Instance().Load(m_userIni);
-    }
-
-    // Before the document, which reads its display settings from the per-user file when it is made.
-    m_shell = std::make_unique<WxDocShell>(&m_userIni, &m_settingIni);
-    InstallDocShell(m_shell.get());
-    m_fileIO = std::make_unique<DocFileIO>();
-    m_doc = std::make_unique<CTavorinDoc>();
-    m_doc->SetFileIO(m_fileIO.get());
-
-    m_autoSaveFiles = std::make_unique<AutoSaveFiles>(AutoSaveFiles::DefaultFolder());
-    m_autoSaveFiles->Start();
-    m_autoSave = std::make_unique<AutoSaveScheduler>(*m_doc, *m_fileIO, *m_autoSaveFiles);
-
-    auto* frame = new CMainFrame(*m_doc);
+    CMainFrame* frame = m_session->GetFrame();
     frame->Bind(wxEVT_CLOSE_WINDOW, &CTavorinApp::OnMainFrameClose, this);
-    PlugCommands(*frame);
     SetTopWindow(frame);
-    m_autoSaveDriver = std::make_unique<AutoSaveDriver>(*m_autoSave, *frame);
     frame->Show();
     // Once the window is up, so that the questions have it as their parent.
-    CallAfter([this] { AutoSaveRestore::Offer(*m_doc, *m_fileIO, *m_autoSaveFiles, *m_autoSave); });
+    CallAfter([this] {
+        if (!m_session->StartDocument())
+            if (CMainFrame* window = m_session->GetFrame())
+                window->Destroy();
+    });
     return true;
 }
 
-bool CTavorinApp::CheckForNewerVersion()
+CTavorinDoc* CTavorinApp::GetDocument() const
 {
-    m_latestVersion = m_update->ReadLatestVersion();
-    return !RunVersionNotice(m_latestVersion, Date(std::string()).GetTime(),
-                             MakeNoticeDialog(nullptr, m_update->GetDownloadUrl()));
-}
-
-void CTavorinApp::PlugCommands(CMainFrame& frame)
-{
-    CommandSlots& slots = frame.GetCommandSlots();
-    slots.Plug(Cmd::AppAbout, [this, &frame] {
-        CAboutDlg dialog(&frame, m_latestVersion, m_update->GetDownloadUrl());
-        dialog.ShowModal();
-    });
-    slots.Plug(
-        Cmd::HelpOnline, [this] { wxLaunchDefaultBrowser(wxString::FromUTF8(m_update->GetHelpUrl())); },
-        [this] { return !m_update->GetHelpUrl().empty(); });
-    slots.Plug(Cmd::SchoolName, [&frame] {
-        CSchoolNameDlg dialog(&frame);
-        dialog.ShowModal();
-    });
+    return m_session ? m_session->GetDocument() : nullptr;
 }
 
 void CTavorinApp::OnMainFrameClose(wxCloseEvent& event)
 {
-    // The autosave copy goes at exit, so unsaved work must be saved or given up now.
-    if (event.CanVeto() && m_doc && !m_doc->SaveModified()) {
+    if (event.CanVeto() && !m_session->CanClose()) {
         event.Veto();
         return;
     }
@@ -125,21 +69,9 @@ void CTavorinApp::OnMainFrameClose(wxCloseEvent& event)
 
 int CTavorinApp::OnExit()
 {
-    m_autoSaveDriver.reset();
-    if (m_doc)
-        m_doc->SetFileIO(nullptr);
-    if (m_fileIO)
-        m_fileIO->ReleaseLock();
-    if (m_autoSaveFiles)
-        m_autoSaveFiles->Finish();
-    m_autoSave.reset();
-    // The teardown writes the per-user settings file, so it runs while the shell still holds it.
-    if (m_doc)
-        m_doc->ClearAll();
-    m_doc.reset();
-    m_fileIO.reset();
-    InstallDocShell(nullptr);
-    m_shell.reset();
+    if (m_session)
+        m_session->Shutdown();
+    m_session.reset();
     // Asked to end, the office leaves its reused profile in order; process exit would kill it.
     ShutdownOffice();
     return wxApp::OnExit();

@@ -1,0 +1,191 @@
+#include "AppSession.h"
+
+#include "AboutDlg.h"
+#include "AutoSaveDriver.h"
+#include "AutoSaveFiles.h"
+#include "AutoSaveRestore.h"
+#include "AutoSaveScheduler.h"
+#include "CommandIds.h"
+#include "DialogSettings.h"
+#include "DialogXmlHandlers.h"
+#include "DocFileIO.h"
+#include "DocShell.h"
+#include "Log.h"
+#include "MainFrame.h"
+#include "PathUtils.h"
+#include "Registry.h"
+#include "SchoolNameDlg.h"
+#include "SettingInfo.h"
+#include "TavorinDoc.h"
+#include "TemplateFiles.h"
+#include "UiFont.h"
+#include "UiXmlHandlers.h"
+#include "UpdateService.h"
+#include "WxDocShell.h"
+
+#include <wx/utils.h>
+
+#include <system_error>
+
+namespace {
+
+constexpr const char* kStartScope = "CTavorinApp::InitInstance";
+
+// Folders that cannot be made go unreported: what needs them later fails quietly.
+void MakeFolder(const std::string& folder)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+}
+
+} // namespace
+
+AppSession::AppSession() = default;
+
+AppSession::~AppSession()
+{
+    Shutdown();
+}
+
+bool AppSession::Start(const Options& options)
+{
+    m_options = options;
+    Log::StartTracing(Log::PerUserLogFolder());
+    Log trace(kStartScope, false, false);
+
+    const std::filesystem::path settingFolder =
+        options.settingFolder.empty() ? GetSettingFolderPath() : options.settingFolder;
+    const std::string settingPath = (settingFolder / "TavorinSetting.ini").lexically_normal().string();
+    trace.Write("%s", settingPath.c_str());
+    if (m_settingIni.Load(settingPath))
+        trace.Write(" Load %s ok ", settingPath.c_str());
+    SetUiFontFace(m_settingIni.GetString("Setting", "FontFaceName", kDefaultUiFontFace));
+    // The layouts are installed beside the settings: "<program folder>/../xrc".
+    RegisterDialogXmlHandlers();
+    for (const std::string& file : LoadLayoutFolder(std::filesystem::path(GetModuleFolder()) / ".." / "xrc"))
+        trace.Write(" cannot load layout %s ", file.c_str());
+
+    m_update = std::make_unique<UpdateService>(m_settingIni);
+    m_latestVersion = m_update->ReadLatestVersion();
+    const NoticeDialog notice = options.notice ? options.notice : MakeNoticeDialog(nullptr, m_update->GetDownloadUrl());
+    if (RunVersionNotice(m_latestVersion, Date(std::string()).GetTime(), notice))
+        return false;
+
+    const std::string userFolder = GetPerUserFolder();
+    if (!userFolder.empty()) {
+        MakeFolder(userFolder);
+        DialogBaseCore::s_iniFolder = userFolder;
+        MakeFolder(AutoSaveFiles::DefaultFolder());
+        trace.Write(" CreatePath OK  %s ok \n", userFolder.c_str());
+        const std::string userIni = userFolder + "Tavorin.ini";
+        m_userIni.Load(userIni);
+        SettingInfo::Instance().Load(m_userIni);
+        trace.Write(" m_historyIni.Load OK  %s ok \n", userIni.c_str());
+    }
+
+    // Before the document, which reads its display settings from the per-user file when it is made.
+    m_shell = std::make_unique<WxDocShell>(&m_userIni, &m_settingIni);
+    InstallDocShell(m_shell.get());
+    InstallTemplates();
+    ReadProfile([this](const IniFile& profile) { m_recent.Load(profile); });
+
+    m_fileIO = std::make_unique<DocFileIO>();
+    m_doc = std::make_unique<CTavorinDoc>();
+    m_doc->SetFileIO(m_fileIO.get());
+    m_doc->SetRecentFileList(&m_recent);
+
+    m_autoSaveFiles = std::make_unique<AutoSaveFiles>(AutoSaveFiles::DefaultFolder());
+    m_autoSaveFiles->Start();
+    m_autoSave = std::make_unique<AutoSaveScheduler>(*m_doc, *m_fileIO, *m_autoSaveFiles);
+
+    auto* frame = new CMainFrame(*m_doc);
+    m_frame = frame;
+    PlugCommands(*frame);
+    m_autoSaveDriver = std::make_unique<AutoSaveDriver>(*m_autoSave, *frame);
+    trace.Write(" AddDocTemplate OK  ");
+    trace.Write(" ParseCommandLine Set  ");
+    m_started = true;
+    return true;
+}
+
+void AppSession::InstallTemplates()
+{
+    TemplateContext context;
+    context.shippedFolder = (m_options.settingFolder.empty() ? GetSettingFolderPath() : m_options.settingFolder) /
+                            "template";
+    if (const std::string userFolder = GetPerUserFolder(); !userFolder.empty())
+        context.userFolder = std::filesystem::path(userFolder) / "template";
+    context.record = &m_userIni;
+    context.askReplace = [](const std::string& question) { return DocAskYesNo(question); };
+    SetTemplateContext(std::move(context));
+}
+
+bool AppSession::StartDocument()
+{
+    if (!m_started || !m_doc)
+        return false;
+    Log trace(kStartScope, false, false);
+    bool opened = true;
+    if (!AutoSaveRestore::Offer(*m_doc, *m_fileIO, *m_autoSaveFiles, *m_autoSave)) {
+        if (!m_options.file.empty())
+            opened = m_doc->OpenDocumentFile(ToAbsolutePath(GetCurrentFolder(), m_options.file));
+        else
+            m_doc->NewDocument();
+    }
+    if (m_frame)
+        m_frame->RefreshRecentFiles();
+    if (opened)
+        trace.Write(" ParseCommandLine parse OK  ");
+    return opened;
+}
+
+bool AppSession::CanClose()
+{
+    // The autosave copy goes at exit, so unsaved work must be saved or given up now.
+    return !m_doc || m_doc->SaveModified();
+}
+
+void AppSession::PlugCommands(CMainFrame& frame)
+{
+    CommandSlots& slots = frame.GetCommandSlots();
+    slots.Plug(Cmd::AppAbout, [this, &frame] {
+        CAboutDlg dialog(&frame, m_latestVersion, m_update->GetDownloadUrl());
+        dialog.ShowModal();
+    });
+    slots.Plug(
+        Cmd::HelpOnline, [this] { wxLaunchDefaultBrowser(wxString::FromUTF8(m_update->GetHelpUrl())); },
+        [this] { return !m_update->GetHelpUrl().empty(); });
+    slots.Plug(Cmd::SchoolName, [&frame] {
+        CSchoolNameDlg dialog(&frame);
+        dialog.ShowModal();
+    });
+}
+
+void AppSession::Shutdown()
+{
+    if (!m_started)
+        return;
+    m_started = false;
+    Log trace("CTavorinApp::ExitInstance", true, true);
+    // The window's teardown tears the document down and writes the per-user settings.
+    if (m_frame)
+        m_frame->Destroy();
+    m_autoSaveDriver.reset();
+    m_doc->SetFileIO(nullptr);
+    m_fileIO->ReleaseLock();
+    // Once only: the window's teardown has done it unless it never came.
+    m_doc->ClearAll();
+    trace.Write("SaveIni");
+    UpdateProfile([this](IniFile& profile) { m_recent.Save(profile); });
+    trace.Write("%s", m_autoSaveFiles->GetFolder().c_str());
+    m_autoSaveFiles->Finish();
+    trace.Write("RemoveFolderEnd");
+    trace.Write("CloseMtexEnd");
+    m_autoSave.reset();
+    m_doc.reset();
+    m_fileIO.reset();
+    SetTemplateContext(TemplateContext());
+    InstallDocShell(nullptr);
+    m_shell.reset();
+    trace.Write("CWinAppEx::ExitInstance() End");
+}

@@ -1,0 +1,201 @@
+#include "AppSession.h"
+
+#include "ActiveDocumentScope.h"
+#include "AppTestSupport.h"
+#include "CommandIds.h"
+#include "DocFileIO.h"
+#include "DocNewYear.h"
+#include "DocSchoolBuilder.h"
+#include "Log.h"
+#include "MainFrame.h"
+#include "SettingInfo.h"
+#include "TavorinDoc.h"
+#include "TemplateFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs of the program in a per-user folder and an installation folder of their own.
+class AppSessionTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        End();
+        Log::SetTrace(false);
+    }
+
+    AppSession& Begin(const std::string& file = std::string())
+    {
+        session = std::make_unique<AppSession>();
+        AppSession::Options options;
+        options.file = file;
+        options.settingFolder = install.Path();
+        EXPECT_TRUE(session->Start(options));
+        session->GetFrame()->Show();
+        gui_test::Pump();
+        return *session;
+    }
+    // The window closed, then the run's end, as the program ends.
+    void End()
+    {
+        if (!session)
+            return;
+        if (CMainFrame* frame = session->GetFrame())
+            frame->Destroy();
+        gui_test::Pump();
+        session->Shutdown();
+        session.reset();
+    }
+
+    // A school written as a document file.
+    void WriteSchool(const std::string& path)
+    {
+        CTavorinDoc school;
+        ActiveDocumentScope scope(school);
+        BuildSchool(school, SchoolShape());
+        DocFileIO io;
+        std::string error;
+        ASSERT_TRUE(io.WriteCopy(school, path, error)) << error;
+    }
+
+    UserFolderScope user;
+    gui_test::TempDir install;
+    std::unique_ptr<AppSession> session;
+};
+
+TEST_F(AppSessionTest, OptionsAndRecentFilesLastFromRunToRunAndNoTraceIsWrittenWithoutItsFolder)
+{
+    const bool option = SettingInfo::Instance().GetBool(SettingInfo::BOOL_MOVE_SERIES_CLASS);
+    Begin();
+    ASSERT_TRUE(session->StartDocument());
+    SettingInfo::Instance().SetBool(SettingInfo::BOOL_MOVE_SERIES_CLASS, !option);
+    session->GetRecentFiles().Add("/schools/2024.tavo");
+    End();
+
+    IniFile written;
+    written.Load(user.UserFolder() + "Tavorin.ini");
+    EXPECT_EQ(written.GetBool("BoolVal", "BOOL_MOVE_SERIES_CLASS", option), !option);
+    IniFile profile;
+    profile.Load(user.UserFolder() + "Profile.ini");
+    EXPECT_EQ(profile.GetString("Recent File List", "File1", ""), "/schools/2024.tavo");
+    EXPECT_FALSE(fs::exists(Log::GetDefaultPath()));
+    EXPECT_TRUE(fs::is_directory(user.UserFolder() + "AutoSave"));
+
+    SettingInfo::Instance().SetBool(SettingInfo::BOOL_MOVE_SERIES_CLASS, option);
+    Begin();
+    EXPECT_EQ(SettingInfo::Instance().GetBool(SettingInfo::BOOL_MOVE_SERIES_CLASS), !option);
+    EXPECT_EQ(session->GetDocument()->GetRecentFileList()->Get(0), "/schools/2024.tavo");
+    SettingInfo::Instance().SetBool(SettingInfo::BOOL_MOVE_SERIES_CLASS, option);
+}
+
+TEST_F(AppSessionTest, TheTraceFolderSwitchesTracingOnForTheRun)
+{
+    fs::create_directories(user.UserFolder() + "log");
+    gui_test::WriteFile(install.Folder() + "TavorinSetting.ini", "[Setting]\n");
+    Begin();
+    session->StartDocument();
+    End();
+    const std::string trace = gui_test::ReadFile(user.UserFolder() + "log/TavorinKunlog.txt");
+    for (const char* line : {">>>> CTavorinApp::InitInstance", " Load ", " CreatePath OK  ", " m_historyIni.Load OK  ",
+                             " ParseCommandLine parse OK  ", ">>>> CTavorinApp::ExitInstance", "SaveIni",
+                             "RemoveFolderEnd", "CWinAppEx::ExitInstance() End"})
+        EXPECT_NE(trace.find(line), std::string::npos) << line;
+}
+
+TEST_F(AppSessionTest, WithoutCopiesOrAFileTheRunStartsWithFileNewWhichReachesTheNewYear)
+{
+    Begin();
+    CTavorinDoc& doc = *session->GetDocument();
+    ASSERT_TRUE(doc.IsFirstNew());
+    ASSERT_TRUE(session->StartDocument());
+    // The start choice has no window yet, so it ends as cancelled.
+    EXPECT_FALSE(doc.IsFirstNew());
+    EXPECT_TRUE(doc.GetPathName().empty());
+
+    for (int command : {Cmd::FileNew, Cmd::CreateNewYear}) {
+        gui_test::MessageBoxRecorder boxes(wxID_NO);
+        ASSERT_TRUE(session->GetFrame()->RunCommand(command));
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << command;
+        EXPECT_EQ(boxes.Boxes()[0].message, DocNewYear::kAskCreate);
+    }
+}
+
+TEST_F(AppSessionTest, TheFileNamedOnTheCommandLineOpensAndOneThatDoesNotEndsTheRun)
+{
+    const std::string path = install.Folder() + "school.tavo";
+    WriteSchool(path);
+    Begin(path);
+    ASSERT_TRUE(session->StartDocument());
+    CTavorinDoc& doc = *session->GetDocument();
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_TRUE(doc.IsFirstNew()); // no File > New
+    EXPECT_EQ(doc.GetTeacherList()->GetCount(), 3u);
+    EXPECT_EQ(doc.GetRecentFileList()->Get(0), path);
+    End();
+
+    Begin(install.Folder() + "missing.tavo");
+    gui_test::MessageBoxRecorder boxes(wxID_OK);
+    EXPECT_FALSE(session->StartDocument());
+    EXPECT_FALSE(boxes.Boxes().empty());
+}
+
+TEST_F(AppSessionTest, ARestoredCopyTakesThePlaceOfTheStartUpFileNewAndOfTheCommandLineFile)
+{
+    // A run that died left a copy of its school.
+    fs::create_directories(user.UserFolder() + "AutoSave");
+    WriteSchool(user.UserFolder() + "AutoSave/school.123-0badcafe.tavo");
+    const std::string path = install.Folder() + "other.tavo";
+    WriteSchool(path);
+
+    Begin(path);
+    gui_test::MessageBoxRecorder boxes(wxID_YES);
+    ASSERT_TRUE(session->StartDocument());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    CTavorinDoc& doc = *session->GetDocument();
+    EXPECT_TRUE(doc.IsFirstNew());
+    EXPECT_TRUE(doc.GetPathName().empty());
+    EXPECT_EQ(doc.GetTitle(), "school");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetTeacherList()->GetCount(), 3u);
+    // Closed without saving.
+    doc.SetModifiedFlag(false);
+}
+
+TEST_F(AppSessionTest, TheTemplatesResolveFromTheInstallationToTheUsersFolder)
+{
+    Begin();
+    const TemplateContext& context = GetTemplateContext();
+    EXPECT_EQ(context.shippedFolder, install.Path() / "template");
+    EXPECT_EQ(context.userFolder, fs::path(user.UserFolder()) / "template");
+    EXPECT_EQ(context.record, &session->GetUserSettings());
+    EXPECT_TRUE(context.askReplace);
+    End();
+    EXPECT_TRUE(GetTemplateContext().shippedFolder.empty());
+}
+
+TEST_F(AppSessionTest, EndingTheRunFromTheNoticeMakesNoWindowAndWritesNothingOfTheUser)
+{
+    gui_test::WriteFile(install.Folder() + "latest.txt", "9.0.0.0\n");
+    gui_test::WriteFile(install.Folder() + "TavorinSetting.ini", "[Update]\nLatestVersionFile=latest.txt\n");
+    AppSession run;
+    AppSession::Options options;
+    options.settingFolder = install.Path();
+    std::string shown;
+    options.notice = [&shown](const std::string& latest, int) {
+        shown = latest;
+        return NoticeAnswer{2, true};
+    };
+    EXPECT_FALSE(run.Start(options));
+    EXPECT_EQ(shown, "9.0.0.0");
+    EXPECT_EQ(run.GetFrame(), nullptr);
+    EXPECT_EQ(run.GetDocument(), nullptr);
+    EXPECT_FALSE(fs::exists(user.UserFolder() + "Tavorin.ini"));
+    run.Shutdown();
+}
+
+} // namespace
