@@ -76,7 +76,7 @@ void DocStandardHoursEdit::Finish(bool ask)
 {
     if (!m_open)
         return;
-    if (ask && DocAskYesNoCancel(kApplyQuestion) == DocShell::Answer::Yes)
+    if (ask && DocAskYesNo(kApplyQuestion))
         m_doc.ApplyDefaultYearHours(ChangedPlaces());
     m_open = false;
     m_doc.GetCommandManager().EndGroup();

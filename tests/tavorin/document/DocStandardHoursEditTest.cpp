@@ -41,7 +41,7 @@ TEST_F(StandardHoursEditTest, OkWithYesAppliesTheChangedPlacesToTheYearAsOneUndo
     EXPECT_FALSE(doc.Undo()); // no undo while the dialog is open
     EditMondayFirst("火２");
     EXPECT_EQ(edit.ChangedPlaces(), (std::vector<CPoint>{CPoint(0, 0)}));
-    shell.answers = {DocShell::Answer::Yes};
+    shell.yesNoAnswers = {true};
     edit.Finish(true);
 
     EXPECT_EQ(shell.questions, (std::vector<std::string>{DocStandardHoursEdit::kApplyQuestion}));
@@ -63,7 +63,7 @@ TEST_F(StandardHoursEditTest, OkWithNoOrWithoutTheQuestionKeepsThePlan)
         DocStandardHoursEdit edit(doc);
         ASSERT_TRUE(edit.Begin());
         EditMondayFirst(ask ? "水３" : "木４");
-        shell.answers = {DocShell::Answer::No};
+        shell.yesNoAnswers = {false};
         shell.questions.clear();
         edit.Finish(ask);
         EXPECT_EQ(shell.questions.size(), ask ? 1u : 0u);
@@ -80,7 +80,7 @@ TEST_F(StandardHoursEditTest, NothingChangedLeavesNoUndoStep)
     // A selection made in the dialog's grid is no change.
     doc.GetMatrixYearHour()->GetCell(CPoint(1, 1))->SetSelect(true);
     EXPECT_TRUE(edit.ChangedPlaces().empty());
-    shell.answers = {DocShell::Answer::Yes};
+    shell.yesNoAnswers = {true};
     edit.Finish(true);
     EXPECT_EQ(doc.GetCommandManager().GetCount(), steps);
     EXPECT_FALSE(doc.GetCommandManager().IsGroupOpen());
