@@ -6,7 +6,7 @@
 // Commands of the main window whose work another part of the program provides (the master-list
 // editors, the year-plan field dialog, the imports and exports, ...). A slot is in the menus and on
 // the toolbar from the start and stays disabled until a handler is plugged into it; plugging again
-// replaces the handler. Handlers are plugged once the frame exists (CTavorinApp::PlugCommands).
+// replaces the handler. Handlers are plugged once the frame exists (AppSession::PlugCommands).
 class CommandSlots {
 public:
     using Handler = std::function<void()>;
