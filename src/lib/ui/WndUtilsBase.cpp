@@ -1,8 +1,8 @@
 #include "WndUtilsBase.h"
 
+#include "MessageBox.h"
 #include "TextUtils.h"
 
-#include <wx/msgdlg.h>
 #include <wx/textentry.h>
 #include <wx/window.h>
 
@@ -59,7 +59,7 @@ void CWndUtilsBase::MessageBoxF(const char* format, ...) const
     va_start(args, format);
     const std::string text = FormatStrV(format, args);
     va_end(args);
-    wxMessageBox(wxString::FromUTF8(text), wxEmptyString, wxOK, m_owner);
+    ShowMessageBox(wxString::FromUTF8(text), wxEmptyString, wxOK, m_owner);
 }
 
 bool CWndUtilsBase::InvalidateAll()

@@ -4,12 +4,12 @@
 #include "FileChoice.h"
 #include "Log.h"
 #include "MainFrame.h"
+#include "MessageBox.h"
 #include "PasswordDialogs.h"
 #include "WxDocProgress.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
-#include <wx/msgdlg.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
 
@@ -24,8 +24,8 @@ wxWindow* Parent()
 
 int ShowBox(const std::string& text, const std::string& caption, long style)
 {
-    return wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption.empty() ? CMainFrame::kTitle : caption),
-                        style, Parent());
+    return ShowMessageBox(wxString::FromUTF8(text),
+                          wxString::FromUTF8(caption.empty() ? CMainFrame::kTitle : caption), style, Parent());
 }
 
 std::optional<std::string> ChooseDocumentPath(const DocFileChoice& choice)

@@ -1,11 +1,11 @@
 #include "EditPasswordDlg.h"
 
 #include "DocPassword.h"
+#include "MessageBox.h"
 #include "SecretText.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -80,7 +80,7 @@ void CEditPasswordDlg::OnOK(wxCommandEvent&)
     m_hint = Edit(kHintEdit)->GetValue().utf8_string();
     m_noPassword = NoPasswordCheck()->GetValue();
     if (m_password.empty()
-        && wxMessageBox(wxString::FromUTF8("パスワード無しで登録しますか？"), wxEmptyString, wxYES_NO, this) != wxYES)
+        && ShowMessageBox(wxString::FromUTF8("パスワード無しで登録しますか？"), wxEmptyString, wxYES_NO, this) != wxYES)
         return;
     EndModal(wxID_OK);
 }

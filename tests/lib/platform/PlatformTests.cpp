@@ -1,4 +1,5 @@
 #include "Clipboard.h"
+#include "MessageBox.h"
 #include "CompactPathForWnd.h"
 #include "MonitorFit.h"
 #include "UiFont.h"
@@ -11,6 +12,8 @@
 #include <wx/dataobj.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
@@ -161,4 +164,59 @@ TEST(WxColorRefTest, RedIsTheLowByteAndTheWayBackIsExact)
         EXPECT_EQ(ToColorRef(ToWxColour(color)), color);
     EXPECT_EQ(ToColorRef(wxColour(1, 2, 3, 4)), RgbColor(1, 2, 3));
     EXPECT_EQ(ToColorRef(wxNullColour), 0u);
+}
+
+namespace {
+
+// Answers every message box with a set button and keeps the labels it was shown with (in GTK's
+// mnemonic form).
+class MessageBoxAnswer : public wxModalDialogHook {
+public:
+    explicit MessageBoxAnswer(int answer) : m_answer(answer) { Register(); }
+    ~MessageBoxAnswer() override { Unregister(); }
+    std::vector<std::string> labels;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box)
+            return wxID_CANCEL;
+        const long style = box->GetMessageDialogStyle();
+        if (style & wxYES_NO)
+            labels = {box->GetYesLabel().utf8_string(), box->GetNoLabel().utf8_string()};
+        else
+            labels = {box->GetOKLabel().utf8_string()};
+        if (style & wxCANCEL)
+            labels.push_back(box->GetCancelLabel().utf8_string());
+        return m_answer;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    int m_answer;
+};
+
+} // namespace
+
+TEST(MessageBoxTest, ButtonsReadInJapaneseAndAnswersAreThoseOfAMessageBox)
+{
+    struct Case {
+        long style;
+        int pressed;
+        int answer;
+        std::vector<std::string> labels;
+    };
+    const std::vector<Case> cases = {
+        {wxOK, wxID_OK, wxOK, {"OK"}},
+        {wxOK | wxCANCEL, wxID_CANCEL, wxCANCEL, {"OK", "キャンセル"}},
+        {wxYES_NO, wxID_YES, wxYES, {"はい(_Y)", "いいえ(_N)"}},
+        {wxYES_NO, wxID_NO, wxNO, {"はい(_Y)", "いいえ(_N)"}},
+        {wxYES_NO | wxCANCEL, wxID_CANCEL, wxCANCEL, {"はい(_Y)", "いいえ(_N)", "キャンセル"}},
+    };
+    for (const Case& c : cases) {
+        MessageBoxAnswer hook(c.pressed);
+        EXPECT_EQ(ShowMessageBox(wxString::FromUTF8("保存しますか？"), "", c.style, nullptr), c.answer) << c.style;
+        EXPECT_EQ(hook.labels, c.labels) << c.style;
+    }
 }
