@@ -4,6 +4,7 @@
 #include "HeaderListCheckListBox.h"
 #include "HeaderListComboBox.h"
 #include "UiXmlHandlers.h"
+#include "WeekABIdxComboBox.h"
 
 void RegisterDialogXmlHandlers()
 {
@@ -15,6 +16,7 @@ void RegisterDialogXmlHandlers()
     wxXmlResource* resources = wxXmlResource::Get();
     resources->AddHandler(new ControlXmlHandler<CDateTimeCtrlEx>("CDateTimeCtrlEx"));
     resources->AddHandler(new ControlXmlHandler<CHeaderListComboBox>("CHeaderListComboBox"));
+    resources->AddHandler(new ControlXmlHandler<CWeekABIdxComboBox>("CWeekABIdxComboBox"));
     resources->AddHandler(new ControlXmlHandler<CHeaderListCheckListBox>(
         "CHeaderListCheckListBox",
         {{"wxLB_SINGLE", wxLB_SINGLE}, {"wxLB_MULTIPLE", wxLB_MULTIPLE}, {"wxLB_EXTENDED", wxLB_EXTENDED}}));

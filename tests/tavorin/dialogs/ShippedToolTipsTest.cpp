@@ -1,6 +1,7 @@
 #include "GuiHarness.h"
 
 #include <wx/frame.h>
+#include <wx/log.h>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,12 @@ TEST(ShippedToolTipsTest, EverySectionIsALayoutAndEveryKeyOneOfItsControls)
         if (line[0] == '[') {
             close();
             section = line.substr(1, line.find(']') - 1);
-            wxObject* object = wxXmlResource::Get()->LoadObject(nullptr, section, "wxDialog");
+            wxObject* object = nullptr;
+            {
+                // A form is a panel: the dialog lookup failing for it is no error.
+                wxLogNull quiet;
+                object = wxXmlResource::Get()->LoadObject(nullptr, section, "wxDialog");
+            }
             if (!object)
                 object = wxXmlResource::Get()->LoadObject(host, section, "wxPanel");
             layout = dynamic_cast<wxWindow*>(object);
