@@ -48,6 +48,18 @@ public:
     // range outside the year is refused with its message and the document left as it was.
     bool CopyTeacherSchedule(int source, int target, bool keep);
 
+    // --- the dated schedules, the year plan's standard hours, a master list's order (DocPlanCommands.cpp) ---
+    // The selected actual lessons (or whole period columns) back to the plan; only while the dated
+    // schedule is the grid's matrix.
+    bool RevertToPlan();
+    // The standard hour type of its weekday for each selected hour-type field or day row of the plan.
+    bool SetStandardHours();
+    // The standard hours at these places of the standard-hours matrix, applied to every day of the year;
+    // inside an open command group the step joins it.
+    bool ApplyDefaultYearHours(const std::vector<CPoint>& positions);
+    // Restores the key order of a master list after an add or an edit.
+    bool SortHeaderCellList(int kind);
+
     // --- warning conditions (DocEditWarningConditions.cpp) ---
     bool AddWarninigCondition(const std::shared_ptr<class WarningConditionBase>& condition, int index);
     bool SetWarninigCondition(int index, const std::shared_ptr<class WarningConditionBase>& condition);

@@ -1,5 +1,6 @@
 #include "DocStandardHoursEdit.h"
 
+#include "DocOperations.h"
 #include "DocShell.h"
 #include "TavorinDoc.h"
 
@@ -77,7 +78,7 @@ void DocStandardHoursEdit::Finish(bool ask)
     if (!m_open)
         return;
     if (ask && DocAskYesNo(kApplyQuestion))
-        m_doc.ApplyDefaultYearHours(ChangedPlaces());
+        DocOperations(m_doc).ApplyDefaultYearHours(ChangedPlaces());
     m_open = false;
     m_doc.GetCommandManager().EndGroup();
 }

@@ -434,16 +434,6 @@ int CTavorinDoc::GetPeriodsPerDay()
 // ---------------------------------------------------------------------------------------------------
 // Undo history
 
-bool CTavorinDoc::CommitCommands(const CommandListPtr& list)
-{
-    if (!list || list->IsEmpty() || !m_commandManager.AddCommand(list))
-        return false;
-    SetModifiedFlag();
-    RefreshSelection();
-    NotifyDataChanged();
-    return true;
-}
-
 void CTavorinDoc::SendUndoRedoEvents()
 {
     for (MatrixBase2* matrix : std::initializer_list<MatrixBase2*>{

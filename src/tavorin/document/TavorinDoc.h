@@ -208,8 +208,6 @@ public:
     // Teachers, classes and subjects hold at most kMaxMasterCount entries: false, after telling the
     // user, when the list is full.
     bool CheckListCapacity(HeaderCellListBase* list);
-    // Sorts a master list by its cells' sort keys as one undo step; false when nothing moved.
-    bool SortHeaderCellList(int kind);
     int SubjectToHourTypeIndex(int subjectIndex);
     int HourTypeToSubjectIndex(int hourTypeIndex);
     bool InvalidateHourCells(int index);
@@ -300,9 +298,6 @@ public:
     CommandManager& GetCommandManager() { return m_commandManager; }
     bool Undo();
     bool Redo();
-    // Records a done command list as one undo step and does what the end of an edit does (modified
-    // flag, selection refresh, redraw); false for an empty list. The seam the edit transaction uses.
-    bool CommitCommands(const CommandListPtr& list);
 
     // --- selection and marks (TavorinDocSelection.cpp) ---
     bool SetSelection(const std::vector<SelCellInfo>& records, bool add);
@@ -321,9 +316,6 @@ public:
     void ClearSwapMarks();
     CellVector CellsOfHeaderCell(const CellBase2* cell, const CPoint& pos);
     CellVector GetColumnCells(MatrixBase2* matrix, int col);
-    bool RevertToPlan();
-    bool SetStandardHours();
-    bool ApplyDefaultYearHours(const std::vector<CPoint>& positions);
     // Whether a swap plan made for the lesson at one position may be carried out.
     bool CanSwapWithCandidates(const CPoint& position, const MovePlan& plan, const PlannedSet& planned);
 

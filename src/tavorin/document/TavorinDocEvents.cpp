@@ -187,40 +187,6 @@ bool CTavorinDoc::CheckListCapacity(HeaderCellListBase* list)
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Sorting a master list
-
-bool CTavorinDoc::SortHeaderCellList(int kind)
-{
-    HeaderCellListPtr list = GetHeaderCellList(kind);
-    if (!list)
-        return false;
-    auto commands = std::make_shared<CommandList>();
-    if (list->GetCount() >= 2) {
-        std::vector<int> keys;
-        std::vector<unsigned> places;
-        const CellVector cells = list->GetCells();
-        for (size_t i = 0; i < cells.size(); ++i) {
-            const int key = cells[i] ? cells[i]->GetSortKey() : -1;
-            if (key == -1)
-                continue;
-            keys.push_back(key);
-            places.push_back(static_cast<unsigned>(i));
-        }
-        // The places stay; only the keys move, so equal keys never swap and unkeyed cells stay put.
-        const size_t n = keys.size();
-        for (size_t pass = 1; pass < n; ++pass) {
-            for (size_t j = 0; j + pass < n; ++j) {
-                if (keys[j + 1] < keys[j]) {
-                    std::swap(keys[j], keys[j + 1]);
-                    commands->Add(list->SwapCell(places[j], places[j + 1]));
-                }
-            }
-        }
-    }
-    return CommitCommands(commands);
-}
-
-// ---------------------------------------------------------------------------------------------------
 // The document as receiver of its matrices and the settings
 
 void CTavorinDoc::RefreshOtherMatrices(MatrixBase2* matrix)

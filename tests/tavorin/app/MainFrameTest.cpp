@@ -288,7 +288,7 @@ TEST_F(MainFrameTest, UndoAndRedoAreOffWhileTheStandardHoursDialogIsOpen)
     auto edit = std::make_shared<CommandList>();
     edit->Add(doc.GetMatrixYearHour()->SetCell(
         CPoint(1, 0), std::make_shared<CellHourTypeRef>(doc.GetHourTypeList()->GetCellByName("火２"))));
-    ASSERT_TRUE(doc.CommitCommands(edit));
+    ASSERT_TRUE(RecordAsEdit(doc, edit));
     EXPECT_TRUE(Enabled(Cmd::EditUndo));
     EXPECT_FALSE(Enabled(Cmd::EditRedo));
     bool seen = false;

@@ -425,7 +425,7 @@ TEST_F(DocNewYearTest, CancelInTheDialogRestoresTheEditLockGradesAndHistory)
         auto added = std::make_shared<CellYearType>();
         added->SetName("特別");
         edits->Add(d.GetYearTypeListPtr()->AddCell(1, added));
-        EXPECT_TRUE(d.CommitCommands(edits));
+        EXPECT_TRUE(RecordAsEdit(d, edits));
     };
 
     EXPECT_TRUE(Run());
@@ -474,7 +474,7 @@ TEST_F(DocNewYearTest, TheMasterListEditorsChangesShapeTheFinalCalendar)
         // Monday's first period is a Tuesday slot by default.
         edits->Add(d.GetMatrixYearHour()->SetCell(
             CPoint(0, 0), std::make_shared<CellHourTypeRef>(d.GetHourTypeList()->GetCellByName("火２"))));
-        EXPECT_TRUE(d.CommitCommands(edits));
+        EXPECT_TRUE(RecordAsEdit(d, edits));
     };
 
     ASSERT_TRUE(Run());

@@ -4,6 +4,7 @@
 
 #include "CellLesson.h"
 #include "CellPeriod.h"
+#include "DocEdit.h"
 
 #include <functional>
 #include <memory>
@@ -94,6 +95,14 @@ inline CellPtr Master(CTavorinDoc& doc, int kind, const std::string& name)
     return doc.GetHeaderCellList(kind)->GetCellByName(name);
 }
 
+// Records commands already done on the document's model as one edit, as a window's change would be.
+inline bool RecordAsEdit(CTavorinDoc& doc, const CommandListPtr& done)
+{
+    DocEdit edit(doc);
+    edit.Record(done);
+    return edit.Commit();
+}
+
 // Puts a lesson into a matrix as one undo step.
 inline bool PutLesson(CTavorinDoc& doc, MatrixBase2& matrix, const CPoint& pos, const std::string& teacher,
                       const std::string& room, const std::string& subject)
@@ -103,5 +112,5 @@ inline bool PutLesson(CTavorinDoc& doc, MatrixBase2& matrix, const CPoint& pos, 
                                                subject.empty() ? CellPtr() : Master(doc, CellKind::Subject, subject));
     auto list = std::make_shared<CommandList>();
     list->Add(matrix.SetCell(pos, lesson));
-    return doc.CommitCommands(list);
+    return RecordAsEdit(doc, list);
 }

@@ -18,7 +18,7 @@ protected:
         auto edit = std::make_shared<CommandList>();
         edit->Add(doc.GetMatrixYearHour()->SetCell(
             CPoint(0, 0), std::make_shared<CellHourTypeRef>(doc.GetHourTypeList()->GetCellByName(slot))));
-        ASSERT_TRUE(doc.CommitCommands(edit));
+        ASSERT_TRUE(RecordAsEdit(doc, edit));
     }
     std::string MondayFirst() { return doc.GetMatrixYearHour()->GetCell(CPoint(0, 0))->GetName(); }
     // Period 1 of grade 0 on the plan's first day (a Monday) and first Tuesday.

@@ -1,5 +1,6 @@
 #include "TavorinDoc.h"
 
+#include "DocOperations.h"
 #include "DocSchoolBuilder.h"
 #include "RecordingDocShell.h"
 
@@ -30,7 +31,7 @@ protected:
     {
         auto list = std::make_shared<CommandList>();
         ASSERT_TRUE(list->Add(command));
-        doc.CommitCommands(list);
+        RecordAsEdit(doc, list);
     }
     static CellPtr Shared(const std::string& name)
     {
@@ -110,10 +111,10 @@ TEST_F(EventsFixture, SortKeepsUnkeyedCellsInPlace)
         return cell;
     };
     doc.GetRoomList()->SetCells({room("3-1", "3年"), room("特別", ""), room("1-1", "1年")}, false);
-    ASSERT_TRUE(doc.SortHeaderCellList(CellKind::Room));
+    ASSERT_TRUE(DocOperations(doc).SortHeaderCellList(CellKind::Room));
     EXPECT_EQ(Names(*doc.GetRoomList()), (std::vector<std::string>{"1-1", "特別", "3-1"}));
-    EXPECT_FALSE(doc.SortHeaderCellList(CellKind::Room));
-    EXPECT_FALSE(doc.SortHeaderCellList(CellKind::Lesson));
+    EXPECT_FALSE(DocOperations(doc).SortHeaderCellList(CellKind::Room));
+    EXPECT_FALSE(DocOperations(doc).SortHeaderCellList(CellKind::Lesson));
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(Names(*doc.GetRoomList()), (std::vector<std::string>{"3-1", "特別", "1-1"}));
 }

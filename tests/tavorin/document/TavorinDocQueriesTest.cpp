@@ -1,5 +1,6 @@
 #include "TavorinDoc.h"
 
+#include "DocOperations.h"
 #include "DocSchoolBuilder.h"
 #include "YearScheduleFiledType.h"
 
@@ -145,19 +146,21 @@ TEST_F(QueryFixture, SelectionBasics)
 
 TEST_F(QueryFixture, RevertToPlanWritesThePlannedLessonBack)
 {
+    // In the teacher's daily schedule, where the command is.
+    ASSERT_TRUE(doc.SetViewMatrixType(2));
     ASSERT_TRUE(PutLesson(doc, *doc.GetMatrixTeacherHourPlan(), CPoint(2, 1), "鈴木", "1-1", "国語"));
     ASSERT_TRUE(PutLesson(doc, Actual(), CPoint(2, 1), "鈴木", "1-2", "数学"));
     doc.SelectCell(SelCellInfo(&Actual(), CPoint(2, 1), SELKIND_CELL), false);
-    ASSERT_TRUE(doc.RevertToPlan());
+    ASSERT_TRUE(DocOperations(doc).RevertToPlan());
     EXPECT_EQ(Actual().GetCell(CPoint(2, 1))->GetName(), "1-1国語鈴木");
-    EXPECT_FALSE(doc.RevertToPlan()); // nothing differs any more
+    EXPECT_FALSE(DocOperations(doc).RevertToPlan()); // nothing differs any more
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(Actual().GetCell(CPoint(2, 1))->GetName(), "1-2数学鈴木");
 
     // On a locked timetable nothing happens.
     doc.SetEditLock(CTavorinDoc::kEditLocked);
     doc.SelectCell(SelCellInfo(doc.GetTeacherScheduleMatrix(0).get(), CPoint(0, 0), SELKIND_CELL), false);
-    EXPECT_FALSE(doc.RevertToPlan());
+    EXPECT_FALSE(DocOperations(doc).RevertToPlan());
 }
 
 TEST_F(QueryFixture, DefaultYearHoursReachEveryDayButWeekendsGetNone)
@@ -169,16 +172,16 @@ TEST_F(QueryFixture, DefaultYearHoursReachEveryDayButWeekendsGetNone)
     CellPtr event = Master(doc, CellKind::HourType, "水３");
     ASSERT_TRUE(plan.SetHourType(saturday, 0, 0, event.get()));
     ASSERT_TRUE(plan.SetHourType(1, 0, 0, event.get()));
-    ASSERT_TRUE(doc.ApplyDefaultYearHours({CPoint(0, 0)}));
+    ASSERT_TRUE(DocOperations(doc).ApplyDefaultYearHours({CPoint(0, 0)}));
     EXPECT_EQ(plan.GetDayList()[1].GetFldText(YearScheduleFiledType::FLD_HOUR), "火１");
     EXPECT_EQ(plan.GetDayList()[saturday].GetFldText(YearScheduleFiledType::FLD_HOUR), "");
-    EXPECT_FALSE(doc.ApplyDefaultYearHours({}));
-    EXPECT_FALSE(doc.ApplyDefaultYearHours({CPoint(0, 0)})); // already so
+    EXPECT_FALSE(DocOperations(doc).ApplyDefaultYearHours({}));
+    EXPECT_FALSE(DocOperations(doc).ApplyDefaultYearHours({CPoint(0, 0)})); // already so
 
     // The standard hours of a selected day row.
     ASSERT_TRUE(plan.SetHourType(2, 1, 3, event.get()));
     doc.SelectCell(SelCellInfo(doc.GetMatrixYearSchedule().get(), CPoint(-1, 2), SELKIND_ROW), false);
-    ASSERT_TRUE(doc.SetStandardHours());
+    ASSERT_TRUE(DocOperations(doc).SetStandardHours());
     EXPECT_EQ(plan.GetDayList()[2].GetFldText(YearScheduleFiledType::FLD_HOUR + 6 + 3), "水４");
 }
 

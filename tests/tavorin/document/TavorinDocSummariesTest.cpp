@@ -1,5 +1,6 @@
 #include "TavorinDoc.h"
 
+#include "DocOperations.h"
 #include "DocSchoolBuilder.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ protected:
         auto list = std::make_shared<CommandList>();
         list->Add(doc->GetYearSchedule()->SetHourType(day, grade, period,
                                                       Master(*doc, CellKind::HourType, hourType).get()));
-        return doc->CommitCommands(list);
+        return RecordAsEdit(*doc, list);
     }
 
     std::unique_ptr<CTavorinDoc> doc;
@@ -144,7 +145,7 @@ TEST_F(SummaryFixture, YearPlanSumFollowsAnHourTypeChangeAndItsUndo)
     ASSERT_TRUE(doc->Redo());
     EXPECT_EQ(SumCounts(), after);
     // A document operation over every day puts the standard hour type back; its undo takes it away.
-    ASSERT_TRUE(doc->ApplyDefaultYearHours({CPoint(0, 0)}));
+    ASSERT_TRUE(DocOperations(*doc).ApplyDefaultYearHours({CPoint(0, 0)}));
     EXPECT_EQ(SumCounts(), before);
     ASSERT_TRUE(doc->Undo());
     EXPECT_EQ(SumCounts(), after);

@@ -169,7 +169,7 @@ TEST(TimetableGather, LessonsLabelsAndTheHighlightOfDifferingPatterns)
         ASSERT_TRUE(commented->SetFreeComment("出張"));
         auto list = std::make_shared<CommandList>();
         list->Add(doc.GetTeacherScheduleMatrix(0)->SetCell(CPoint(2, 1), commented));
-        ASSERT_TRUE(doc.CommitCommands(list));
+        ASSERT_TRUE(RecordAsEdit(doc, list));
 
         const TimetableSheetsInput in = GatherTimetableSheets(ReportSources(doc));
         const std::string trace = "kinds " + std::to_string(c.weekKinds) + " option " + std::to_string(c.option);
