@@ -191,8 +191,8 @@ bool CTavorinDoc::ResetContents()
     // let go of their lists before the lists are emptied, so no grid outlives its rows.
     const bool wasGuarded = m_guard;
     m_guard = true;
-    // The year plan it counts is replaced below.
-    m_sumYearSchedule->Unbind();
+    // What they count is replaced below; they are bound again once the new contents are in place.
+    UnbindSummaries();
     for (const MatrixPtr& matrix :
          std::initializer_list<MatrixPtr>{m_matrixTeacherHour, m_matrixTeacherHourPlan, m_matrixYearHour,
                                           m_matrixYearSchedule, m_workAreas[0], m_workAreas[1], m_sumRoomSubject,
@@ -224,10 +224,8 @@ void CTavorinDoc::ReleaseModel()
         matrix->RemoveAllReceivers();
     for (const auto& matrix : m_matrixTeacherSchedules)
         matrix->RemoveAllReceivers();
-    m_sumYearSchedule->Unbind();
-    m_sumSubjectRoomWeek->Unbind();
-    m_sumTeacherSubject->Unbind();
-    m_sumRoomSubject->Unbind();
+    UnbindSummaries();
+    m_summaryHandedOut.fill(false);
     m_teacherList->RemoveReceiver(this);
     m_roomList->RemoveReceiver(this);
     m_subjectList->RemoveReceiver(this);

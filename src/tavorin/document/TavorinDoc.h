@@ -238,6 +238,16 @@ public:
     void RebuildDerivedHeaders();
     void RebuildStandardHours();
 
+    // --- summaries handed to panes and reports (TavorinDocSummaries.cpp) ---
+    // A summary (MatrixSumRoomSubject2, MatrixSumSubjectRoomWeek, MatrixSumTeacherSubject or
+    // MatrixYearScheduleSum) bound to the document's lists and dated, planned and weekly lessons, counting
+    // when read. Once asked for, the document keeps it bound through edits, undo, a change of the week
+    // pattern and every new or opened year, and unbinds it itself when it resets or closes. The
+    // pair-by-week summary is costly: it is bound again only when next asked for (a pane that shows it
+    // is visible, a report gathers it).
+    template <class Summary>
+    const std::shared_ptr<Summary>& GetSummary();
+
     // --- dates, ranges and terms (TavorinDocDates.cpp) ---
     DateRange GetYearRange() const;
     const Date& GetCurrentDate() const { return m_currentDate; }
@@ -369,6 +379,12 @@ private:
     void FollowHomeRoom(int teacherIndex, CellBase2* oldCopy, CellBase2* newCell);
     void SendMatrixRefreshes();
     void SendUndoRedoEvents();
+    enum SummaryIndex { SUM_ROOM_SUBJECT, SUM_SUBJECT_ROOM_WEEK, SUM_TEACHER_SUBJECT, SUM_YEAR_SCHEDULE, SUM_COUNT };
+    void HandOutSummary(SummaryIndex index);
+    void BindSummary(SummaryIndex index);
+    // Binds the summaries handed out to the current sources (the pair-by-week one only while bound).
+    void RebindSummaries();
+    void UnbindSummaries();
     bool IsLessonQueryMatrix(MatrixBase2* matrix) const;
 
     bool m_guard = false;
@@ -440,7 +456,18 @@ private:
     int m_editLock = 0;
     std::array<int, 3> m_rememberedAnswers = {-1, -1, -1};
     bool m_settingsSaved = false;
+    std::array<bool, SUM_COUNT> m_summaryHandedOut{};
+    std::array<bool, SUM_COUNT> m_summaryBound{};
 };
+
+template <>
+const std::shared_ptr<MatrixSumRoomSubject2>& CTavorinDoc::GetSummary<MatrixSumRoomSubject2>();
+template <>
+const std::shared_ptr<MatrixSumSubjectRoomWeek>& CTavorinDoc::GetSummary<MatrixSumSubjectRoomWeek>();
+template <>
+const std::shared_ptr<MatrixSumTeacherSubject>& CTavorinDoc::GetSummary<MatrixSumTeacherSubject>();
+template <>
+const std::shared_ptr<MatrixYearScheduleSum>& CTavorinDoc::GetSummary<MatrixYearScheduleSum>();
 
 // The open document; null when none is.
 CTavorinDoc* GetActiveDoc();

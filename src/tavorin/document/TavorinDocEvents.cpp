@@ -69,7 +69,12 @@ std::string HomeRoomName(const CellBase2* teacher)
 
 void CTavorinDoc::NotifyDataChanged() { Send(&CTavorinDocReceiver::OnRedraw, this); }
 
-void CTavorinDoc::NotifyDocumentReset() { Send(&CTavorinDocReceiver::OnDocumentRebuilt, this); }
+void CTavorinDoc::NotifyDocumentReset()
+{
+    // The panes find their summaries bound to the new contents when they are told.
+    RebindSummaries();
+    Send(&CTavorinDocReceiver::OnDocumentRebuilt, this);
+}
 
 void CTavorinDoc::NotifyWarningConditionChanged(int index)
 {

@@ -164,6 +164,8 @@ bool CTavorinDoc::SetTeacherScheduleIndex(int index)
         return false;
     const int oldIndex = m_weekPatternIndex;
     m_weekPatternIndex = index;
+    // The summaries count the timetable of the current week pattern.
+    RebindSummaries();
     if (m_viewType == 1)
         Send(&CTavorinDocReceiver::OnViewMatrixTypeChanged, this, 1, 1);
     Send(&CTavorinDocReceiver::OnCurWeekABChanged, this, oldIndex, index);

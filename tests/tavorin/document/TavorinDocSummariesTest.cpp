@@ -1,5 +1,6 @@
 #include "TavorinDoc.h"
 
+#include "CellSum.h"
 #include "DocOperations.h"
 #include "DocSchoolBuilder.h"
 
@@ -14,20 +15,16 @@ namespace {
 
 using Counts = std::vector<std::vector<int>>;
 
-// Binds the summaries to the document's sources whenever the document is replaced, as their panes do.
+// Asks for the summaries whenever the document is replaced, as their visible panes do.
 class SummaryPanes : public CTavorinDocReceiver {
 public:
     void OnDocumentRebuilt(CTavorinDoc* doc) override
     {
         ++rebuilds;
-        const MatrixPtr actual = doc->GetMatrixTeacherHour();
-        const MatrixPtr plan = doc->GetMatrixTeacherHourPlan();
-        const MatrixPtr week = doc->GetTeacherScheduleMatrix(-1);
-        doc->GetSumRoomSubjectMatrix()->Bind(actual, plan, week);
-        doc->GetSumSubjectRoomWeekMatrix()->Bind(actual, plan, week, doc->GetTeacherList().get(),
-                                                 doc->GetRoomList().get(), doc->GetSubjectList().get());
-        doc->GetSumTeacherSubjectMatrix()->Bind(actual, plan, week);
-        doc->GetSumYearScheduleMatrix()->Bind(doc->GetMatrixYearSchedule(), doc->GetYearSchedule().get());
+        doc->GetSummary<MatrixSumRoomSubject2>();
+        doc->GetSummary<MatrixSumSubjectRoomWeek>();
+        doc->GetSummary<MatrixSumTeacherSubject>();
+        doc->GetSummary<MatrixYearScheduleSum>();
     }
     int rebuilds = 0;
 };
@@ -208,6 +205,60 @@ TEST_F(SummaryFixture, BringUpToDateLeavesNoSummaryWorkPending)
              doc->GetSumRoomSubjectMatrix().get(), doc->GetSumSubjectRoomWeekMatrix().get(),
              doc->GetSumTeacherSubjectMatrix().get(), doc->GetSumYearScheduleMatrix().get()})
         EXPECT_FALSE(sum->IsDirty()) << sum->GetMatrixType();
+}
+
+// The document binds what it hands out, keeps it bound to what it counts and lets go of it itself.
+TEST(TavorinDocSummaryBinding, HandedOutSummariesFollowTheDocumentAndThePairByWeekOneWaitsForItsReader)
+{
+    CTavorinDoc doc;
+    SetActiveDoc(&doc);
+    BuildSchool(doc, SchoolShape());
+    MatrixSumSubjectRoomWeek& weeks = *doc.GetSumSubjectRoomWeekMatrix();
+    EXPECT_EQ(weeks.GetActualSource(), nullptr); // never asked for: nothing counts it
+
+    const std::shared_ptr<MatrixSumRoomSubject2> rooms = doc.GetSummary<MatrixSumRoomSubject2>();
+    auto boundToTheDocument = [&](const auto& sum, int pattern) {
+        return sum.GetActualSource() == doc.GetMatrixTeacherHour() &&
+               sum.GetPlanSource() == doc.GetMatrixTeacherHourPlan() &&
+               sum.GetWeekSource() == doc.GetTeacherScheduleMatrix(pattern);
+    };
+    EXPECT_TRUE(boundToTheDocument(*rooms, 0));
+    const MatrixYearScheduleSum& plan = *doc.GetSummary<MatrixYearScheduleSum>();
+    EXPECT_EQ(plan.GetPlan(), doc.GetYearSchedule().get());
+    // Counts when read (over the period its pane chooses).
+    rooms->SetWholeYear(true);
+    ASSERT_TRUE(PutLesson(doc, *doc.GetMatrixTeacherHour(), CPoint(PeriodColumn(doc, 0, 1), 0), "佐藤", "1-1", "国語"));
+    const CPoint place(doc.GetSubjectList()->IndexOfName("国語"), doc.GetRoomList()->IndexOfName("1-1"));
+    EXPECT_EQ(static_cast<const CellSumRoomSubject2*>(rooms->GetCell(place))->m_currNum, 1);
+
+    // A new week pattern: what is counted as the week follows.
+    ASSERT_TRUE(doc.GetSummary<MatrixSumSubjectRoomWeek>());
+    EXPECT_TRUE(boundToTheDocument(weeks, 0));
+    doc.SetWeekPatternCount(2);
+    ASSERT_TRUE(doc.SetTeacherScheduleIndex(1));
+    EXPECT_TRUE(boundToTheDocument(*rooms, 1));
+    EXPECT_TRUE(boundToTheDocument(weeks, 1));
+
+    // Reset: nothing bound; the next contents bind the summaries again, but the costly one only when read.
+    doc.ResetContents();
+    EXPECT_EQ(rooms->GetActualSource(), nullptr);
+    EXPECT_EQ(plan.GetPlan(), nullptr);
+    EXPECT_EQ(weeks.GetActualSource(), nullptr);
+    BuildSchool(doc, SchoolShape());
+    EXPECT_TRUE(boundToTheDocument(*rooms, 0));
+    EXPECT_EQ(plan.GetPlan(), doc.GetYearSchedule().get());
+    EXPECT_EQ(weeks.GetActualSource(), nullptr);
+    doc.GetSummary<MatrixSumSubjectRoomWeek>();
+    EXPECT_TRUE(boundToTheDocument(weeks, 0));
+
+    // Closing lets go of all of them for good.
+    doc.ClearAll();
+    EXPECT_EQ(rooms->GetActualSource(), nullptr);
+    EXPECT_EQ(weeks.GetActualSource(), nullptr);
+    EXPECT_EQ(plan.GetPlan(), nullptr);
+    doc.NotifyDocumentReset();
+    EXPECT_EQ(rooms->GetActualSource(), nullptr);
+    SetActiveDoc(nullptr);
 }
 
 } // namespace
