@@ -18,7 +18,7 @@ export GDK_BACKEND=x11
 export XDG_CONFIG_HOME="$(mktemp -d)"
 trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
 status=0
-xvfb-run -a -s '-screen 0 1600x1200x24' \
+xvfb-run -a -s '-screen 0 1600x1200x24 -noreset' \
   ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 600 || status=1
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 600 || status=1

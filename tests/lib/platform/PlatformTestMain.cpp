@@ -1,6 +1,8 @@
 // One application for the whole test program, started after GoogleTest has read its
 // options, and not at all when the tests are only listed.
 
+#include "DisplayHold.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -19,6 +21,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     wxApp::SetInstance(new wxApp());
+    const DisplayHold display;
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         std::cerr << "cannot start the application: is there a display?\n";
         return 1;

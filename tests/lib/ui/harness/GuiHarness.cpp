@@ -1,5 +1,6 @@
 #include "GuiHarness.h"
 
+#include "DisplayHold.h"
 #include "UiXmlHandlers.h"
 
 #include <wx/app.h>
@@ -90,6 +91,7 @@ int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>&
     // start, so that the reason a start fails is shown too.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxApp::SetInstance(new TestApp);
+    const DisplayHold display;
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         const char* display = std::getenv("DISPLAY");
         std::cerr << "cannot start the application on display \"" << (display ? display : "")
