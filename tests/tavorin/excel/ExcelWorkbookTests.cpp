@@ -326,8 +326,7 @@ TEST(ExcelWorkbook, AKilledOfficeFailsTheJobAndTheNextOpenStartsANewOne)
     const int pid = OfficeProcessId();
     ASSERT_NE(pid, 0);
     ASSERT_EQ(kill(pid, SIGKILL), 0);
-    for (int i = 0; i < 100 && ProcessExists(pid); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(WaitUntilGone(pid));
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(excel.ReadValues("A1:B2").empty());
@@ -356,9 +355,7 @@ TEST(ExcelWorkbook, AHangingOfficeIsEndedByTheWatchdog)
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(1400));
     EXPECT_LT(waited, std::chrono::seconds(10));
-    for (int i = 0; i < 100 && ProcessExists(pid); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(ProcessExists(pid));
+    EXPECT_TRUE(WaitUntilGone(pid));
 
     // The next open starts a new office. Under the short bound a loaded machine could take longer
     // than it for loading the workbook alone.

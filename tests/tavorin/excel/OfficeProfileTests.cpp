@@ -75,13 +75,6 @@ std::vector<std::string> FilesMentioning(const std::string& folder, const std::v
     return found;
 }
 
-bool WaitUntilGone(int pid)
-{
-    for (int i = 0; i < 200 && ProcessExists(pid); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return !ProcessExists(pid);
-}
-
 // The second program: writes the workbook it is given, reports the profile its office ran on.
 TEST(OfficeProfileChild, DISABLED_WritesTheWorkbookItIsGiven)
 {

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -78,4 +80,12 @@ bool ProcessExists(int pid)
     std::string pidText, name, state;
     stat >> pidText >> name >> state;
     return state != "Z";
+}
+
+bool WaitUntilGone(int pid)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (ProcessExists(pid) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return !ProcessExists(pid);
 }

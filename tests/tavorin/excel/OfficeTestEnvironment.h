@@ -11,6 +11,9 @@ std::string ScratchPath(const std::string& suffix);
 
 // Whether a process with this id still exists (a zombie counts as gone).
 bool ProcessExists(int pid);
+// Waits until the process is gone; false if it is still there after a minute. A killed office
+// takes its time to go on a busy machine.
+bool WaitUntilGone(int pid);
 
 // The environment variable that hands a second copy of the test program the reused office
 // profile of the first.
