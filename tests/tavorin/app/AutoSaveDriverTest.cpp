@@ -34,8 +34,9 @@ public:
     std::vector<std::pair<std::string, bool>> seen;
 };
 
-// Runs a real event loop, as the program's own, until the condition holds or the time is up.
-bool RunLoopUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+// Runs a real event loop, as the program's own, until the condition holds or the time is up (a
+// bound for a wait that would never succeed, generous for a busy machine).
+bool RunLoopUntil(const std::function<bool()>& condition, int timeoutMs = 30000)
 {
     wxGUIEventLoop loop;
     wxTimer poll;

@@ -173,7 +173,7 @@ TEST_F(InstalledShell, RunAndWaitFromWorkersRunsOnTheEventLoopAndRethrows)
                 return false;
         return true;
     };
-    ASSERT_TRUE(gui_test::WaitFor(ready, 10000));
+    ASSERT_TRUE(gui_test::WaitFor(ready));
     for (int i = 0; i < kWorkers; ++i) {
         if (i == 3)
             EXPECT_THROW(results[static_cast<size_t>(i)].get(), std::runtime_error);
@@ -196,15 +196,14 @@ TEST_F(InstalledShell, CancellingTheProgressDialogRefusesTheWorkersNextStep)
         granted.push_back(progress.IsCancelled());
         return granted;
     });
-    ASSERT_TRUE(gui_test::WaitFor([&] { return firstStepTaken && FindProgressDialog(); }, 10000));
+    ASSERT_TRUE(gui_test::WaitFor([&] { return firstStepTaken && FindProgressDialog(); }));
     wxProgressDialog* dialog = FindProgressDialog();
     EXPECT_EQ(dialog->GetTitle().utf8_string(), "出力中");
     auto* cancel = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_CANCEL));
     ASSERT_NE(cancel, nullptr);
     gui_test::ClickButton(cancel);
     clicked = true;
-    ASSERT_TRUE(gui_test::WaitFor([&] { return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                                  10000));
+    ASSERT_TRUE(gui_test::WaitFor([&] { return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
     EXPECT_EQ(job.get(), (std::vector<bool>{true, false, true}));
     EXPECT_TRUE(gui_test::WaitFor([] { return FindProgressDialog() == nullptr; }));
 }

@@ -17,11 +17,18 @@ protected:
         return Pixel(image, r.right - 6, r.bottom - 4);
     }
 
-    // Waits until every cell built by the fixture is more than a second old.
+    // Waits until every cell of the timetable is more than a second old: on a busy machine the
+    // last one the fixture built can be much younger than the first.
     void LetCellsAge()
     {
-        CellBase2* cell = Timetable()->GetCell(CPoint(0, 0));
-        ASSERT_TRUE(WaitFor([&] { return cell->GetElapsedSec() > 1.0; }, 5000));
+        const MatrixPtr matrix = Timetable();
+        ASSERT_TRUE(WaitFor([&] {
+            for (const CellRow& row : matrix->GetCells())
+                for (const CellPtr& cell : row)
+                    if (cell && cell->GetElapsedSec() <= 1.0)
+                        return false;
+            return true;
+        }));
     }
 };
 
@@ -107,7 +114,7 @@ TEST_F(GridPaint, ARecentChangeFlashesForASecond)
     EXPECT_TRUE(WaitFor([&] {
         Paint(body);
         return !body->WasFlashing() && !body->IsFlashTimerRunning();
-    }, 5000));
+    }));
     EXPECT_EQ(Inside(Paint(body), body, CPoint(1, 0)), RgbColor(255, 255, 255));
 }
 

@@ -37,12 +37,12 @@ TEST_F(GridTip, ShowsAfterThePointerRestsAndHidesWhenItLeaves)
     MouseMove(body, CellCenter(body, CPoint(3, 1)), 0, false);
     EXPECT_EQ(body->GetTipText(), "列3 行1");
     EXPECT_TRUE(body->IsTipTimerRunning());
-    ASSERT_TRUE(WaitFor([&] { return body->IsTipShown(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return body->IsTipShown(); }));
 
     // Another cell takes the old tip down until the pointer rests again.
     MouseMove(body, CellCenter(body, CPoint(4, 1)), 0, false);
     EXPECT_FALSE(body->IsTipShown());
-    ASSERT_TRUE(WaitFor([&] { return body->IsTipShown(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return body->IsTipShown(); }));
 
     wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
     leave.SetEventObject(body);
@@ -54,18 +54,18 @@ TEST_F(GridTip, ShowsAfterThePointerRestsAndHidesWhenItLeaves)
 TEST_F(GridTip, APressOrAScrollHidesTheTipAndAnEmptyTextShowsNone)
 {
     MouseMove(body, CellCenter(body, CPoint(3, 1)), 0, false);
-    ASSERT_TRUE(WaitFor([&] { return body->IsTipShown(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return body->IsTipShown(); }));
     MousePress(body, CellCenter(body, CPoint(3, 1)));
     MouseRelease(body, CellCenter(body, CPoint(3, 1)));
     EXPECT_FALSE(body->IsTipShown());
 
     MouseMove(body, CellCenter(body, CPoint(5, 1)), 0, false);
-    ASSERT_TRUE(WaitFor([&] { return body->IsTipShown(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return body->IsTipShown(); }));
     MouseWheel(body, 120, true);
     EXPECT_FALSE(body->IsTipShown());
 
     MouseMove(body, CellCenter(body, CPoint(0, 1)), 0, false);
-    ASSERT_TRUE(WaitFor([&] { return !body->IsTipTimerRunning(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return !body->IsTipTimerRunning(); }));
     EXPECT_FALSE(body->IsTipShown());
 }
 

@@ -34,8 +34,10 @@ int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>&
 
 // Handles what is pending, several rounds, so that follow-up events get their turn too.
 void Pump();
-// Pumps until the condition holds or the time runs out; the condition's last value.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000);
+// Pumps until the condition holds or the time runs out; the condition's last value. The bound
+// only ends a wait that would never succeed: on a busy machine the display server's answers
+// can take seconds.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000);
 
 // A control of a loaded layout by its resource name, of the expected class.
 template <class T>
