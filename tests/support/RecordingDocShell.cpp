@@ -153,12 +153,13 @@ bool RecordingDocShell::IsUiThread()
 
 void RecordingDocShell::RunOnUiThread(std::function<void()> task)
 {
-    Record(Entry("run"), "");
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         m_tasks.push_back(std::move(task));
+        m_queued.notify_all();
     }
-    m_queued.notify_all();
+    // Recorded last: a test that sees the call may drop what is queued and end this shell at once.
+    Record(Entry("run"), "");
 }
 
 int RecordingDocShell::RunPending()
