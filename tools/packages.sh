@@ -4,7 +4,7 @@
 TAVORIN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libboost-all-dev
-  libwxgtk3.2-dev libgtk-3-dev
+  libwxgtk3.2-dev libgtk-3-dev libx11-dev
   libgtest-dev libgmock-dev
   libssl-dev libzip-dev
   xvfb xauth fonts-noto-cjk tzdata locales
