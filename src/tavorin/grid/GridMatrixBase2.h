@@ -125,11 +125,29 @@ public:
     bool IsMatrixReadOnly() const { return m_matrix && m_matrix->IsSharedCells(); }
 
     // --- marks the paint hook adds (emptied at the start of every paint) ---
+    struct FrameMark {
+        CPoint pos;
+        ColorRef color;
+        int width; // of a frame's pen, or a bar's height
+    };
+    struct LinkMark {
+        CPoint first;
+        CPoint second;
+        ColorRef color;
+        int width;
+    };
     void AddFrameMarkA(const CPoint& pos, ColorRef color, int width);
     void AddFrameMarkB(const CPoint& pos, ColorRef color, int width);
     void AddFillMark(const CPoint& pos, ColorRef color);
     void AddBarMark(const CPoint& pos, ColorRef color, int height);
     void AddLinkMark(const CPoint& first, ColorRef color, int width, const CPoint& second);
+
+    // What the last paint's hook added, until the next paint.
+    const std::vector<FrameMark>& GetFrameMarksA() const { return m_framesA; }
+    const std::vector<FrameMark>& GetFrameMarksB() const { return m_framesB; }
+    const std::map<CPoint, ColorRef>& GetFillMarks() const { return m_fills; }
+    const std::vector<FrameMark>& GetBarMarks() const { return m_bars; }
+    const std::vector<LinkMark>& GetLinkMarks() const { return m_links; }
 
     static void DrawRectOutline(GridDC& dc, const GridRect& rect, ColorRef color, int width, wxPenStyle style);
     static void DrawLink(GridDC& dc, const GridRect& a, const GridRect& b, ColorRef color, int size);
@@ -186,17 +204,6 @@ public:
     bool OnRefresh(MatrixBase2* matrix) override;
 
 private:
-    struct FrameMark {
-        CPoint pos;
-        ColorRef color;
-        int width;
-    };
-    struct LinkMark {
-        CPoint first;
-        CPoint second;
-        ColorRef color;
-        int width;
-    };
     struct PaintState;
 
     // --- painting (GridMatrixPaint.cpp) ---

@@ -292,6 +292,14 @@ std::pair<unsigned, unsigned> YearSchedule::GetMonthRange(unsigned day) const
     return {static_cast<unsigned>(first), static_cast<unsigned>(end)};
 }
 
+std::string YearSchedule::GetWeekScheduleText(unsigned day) const
+{
+    if (day >= m_days.size())
+        return std::string();
+    const DayInfo& info = m_days[day];
+    return info.GetFldText(FLD_WEEK_SCHEDULE_HEADER) + "\r\n" + info.GetFldText(FLD_WEEK_SCHEDULE_COMMENT);
+}
+
 std::string YearSchedule::GetWeekABText(Date::TimeValue date, unsigned count, const std::string& prefix,
                                         const std::string& suffix, const std::string& defaultText) const
 {

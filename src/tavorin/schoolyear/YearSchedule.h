@@ -122,6 +122,9 @@ public:
     std::pair<unsigned, unsigned> GetMonthRange(unsigned day) const;
     std::string GetWeekABText(Date::TimeValue date, unsigned count, const std::string& prefix,
                               const std::string& suffix, const std::string& defaultText) const;
+    // The day's weekly-timetable header text, CR LF, its remarks text (both as stored); empty for a
+    // day outside the plan.
+    std::string GetWeekScheduleText(unsigned day) const;
 
     // --- the lists, the matrix and the cells of the columns ---
     HourTypeList* GetHourTypeList() const { return m_hourTypeList; }

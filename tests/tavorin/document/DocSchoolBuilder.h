@@ -20,6 +20,8 @@ struct SchoolShape {
     std::vector<std::string> rooms = {"1-1", "2-1", "3-1"};        // grade by the leading digit
     std::vector<std::string> subjects = {"国語", "数学", "英語"};
     std::vector<std::string> teachers = {"佐藤", "鈴木", "高橋"};   // teaching every subject
+    int weekPatterns = 1;   // 2 or 3: the plan letters its weeks A, B (, C); 1 leaves the plan's count
+    int extraHourDays = 0;  // dated periods for days after the plan's last day
 };
 
 inline CellVector Named(const std::vector<std::string>& names, const std::function<CellPtr(const std::string&)>& make)
@@ -66,6 +68,8 @@ inline void BuildSchool(CTavorinDoc& doc, const SchoolShape& layout)
     }), false);
     doc.RebuildReferenceMap();
 
+    if (layout.weekPatterns > 1)
+        doc.GetYearSchedule()->SetWeekABNum(layout.weekPatterns);
     doc.GetYearSchedule()->InitCalendar(doc.GetMatrixYearSchedule(), layout.year,
                                         static_cast<unsigned>(layout.grades.size()), nullptr);
     CellVector hours;
@@ -74,6 +78,10 @@ inline void BuildSchool(CTavorinDoc& doc, const SchoolShape& layout)
         for (int p = 1; p <= layout.periods; ++p)
             hours.push_back(std::make_shared<CellHour2>(date, p));
     }
+    const Date last = doc.GetYearSchedule()->GetEndDate();
+    for (int d = 1; d <= layout.extraHourDays; ++d)
+        for (int p = 1; p <= layout.periods; ++p)
+            hours.push_back(std::make_shared<CellHour2>(Date(last.GetTime() + d * 86400LL), p));
     doc.GetHourList()->SetCells(hours, true);
     doc.GetMatrixTeacherHour()->Init(doc.GetHourList(), doc.GetTeacherList(), {}, std::make_shared<CellClass2>());
     doc.GetMatrixTeacherHourPlan()->Init(doc.GetHourList(), doc.GetTeacherList(), {}, std::make_shared<CellClass2>());

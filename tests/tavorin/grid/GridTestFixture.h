@@ -85,13 +85,22 @@ public:
     std::vector<std::pair<int, int>> scrolls;
 };
 
-class GridFixture : public ::testing::Test {
+// A frame holding one grid of the given class over the document of a small school.
+template <class Grid>
+class GridFixtureT : public ::testing::Test {
 protected:
+    // The school the document holds; fixtures that need more override it.
+    virtual void BuildDocument()
+    {
+        const SchoolShape shape;
+        BuildSchool(doc, shape);
+    }
+
     void SetUp() override
     {
-        BuildSchool(doc, SchoolShape{});
+        BuildDocument();
         frame = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(0, 0), wxSize(800, 600));
-        grid = new CGridCtrlBase2();
+        grid = new Grid();
         ASSERT_TRUE(grid->Create(frame));
         grid->AddReceiver(&events);
         frame->Show();
@@ -158,6 +167,8 @@ protected:
     CTavorinDoc doc;
     ActiveDocumentScope scope{doc};
     wxFrame* frame = nullptr;
-    CGridCtrlBase2* grid = nullptr;
+    Grid* grid = nullptr;
     RecordingGridReceiver events;
 };
+
+using GridFixture = GridFixtureT<CGridCtrlBase2>;

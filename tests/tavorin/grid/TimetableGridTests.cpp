@@ -1,0 +1,248 @@
+#include "TimetableGridFixture.h"
+
+#include "GridPeriodLists.h"
+
+#include <functional>
+
+using namespace gui_test;
+
+namespace {
+
+using FrameMarks = std::vector<CGridMatrixBase2::FrameMark>;
+
+class TimetableGrid : public TimetableGridFixture {
+protected:
+    CGridMatrixBase2* Body() { return grid->GetBody(); }
+    wxImage PaintBody() { return Paint(Body()); }
+};
+
+// Each option alone: the marks it makes, where, in which colour, and that they reach the screen.
+TEST_F(TimetableGrid, EachMarkOptionMarksItsLessons)
+{
+    struct Case {
+        const char* what;
+        unsigned option;
+        bool bars; // else frames A
+        std::set<CPoint> expected;
+        unsigned color;
+    };
+    const std::vector<Case> cases = {
+        {"same-day duplicates", SettingInfo::BOOL_DISP_DUPLICATE_CLASS_DAY, true, {{0, 0}, {2, 0}},
+         SettingInfo::COLOR_DUPLICATE_CLASS_DAY},
+        {"per-period maxima", SettingInfo::BOOL_DISP_MAX_NUM_PER_HOUR_OVER, false, {{7, 0}, {7, 1}, {8, 0}, {8, 1}},
+         SettingInfo::COLOR_DISP_MAX_NUM_PER_HOUR_OVER},
+        // In period 14 the combined class brings 国語 to 1-1; 数A counts as 数学.
+        {"a class taught two subjects", SettingInfo::BOOL_DISP_CLASS_DUPULICATE_ROOM, false,
+         {{13, 0}, {13, 1}, {14, 0}, {14, 1}, {14, 3}}, SettingInfo::COLOR_CLASS_DUPULICATE_ROOM_DAY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ColorRef color = SettingInfo::Instance().GetColor(c.color);
+        SettingInfo::Instance().SetBool(c.option, true);
+        const wxImage image = PaintBody();
+        const FrameMarks& marks = c.bars ? Body()->GetBarMarks() : Body()->GetFrameMarksA();
+        EXPECT_EQ(Positions(marks), c.expected);
+        for (const CGridMatrixBase2::FrameMark& mark : marks) {
+            EXPECT_EQ(mark.color, color);
+            EXPECT_EQ(mark.width, 2);
+        }
+        const CPoint first = *c.expected.begin();
+        const GridRect r = ClientRect(Body(), first);
+        if (c.bars)
+            EXPECT_EQ(Pixel(image, (r.left + r.right) / 2, r.bottom - 1), color);
+        else
+            EXPECT_EQ(Pixel(image, r.left, (r.top + r.bottom) / 2), color);
+        // The same mark on a lesson the rule does not concern is absent on screen.
+        const GridRect free = ClientRect(Body(), CPoint(1, 0));
+        EXPECT_NE(Pixel(image, free.left, (free.top + free.bottom) / 2), color);
+
+        SettingInfo::Instance().SetBool(c.option, false);
+        PaintBody();
+        EXPECT_TRUE(Body()->GetFrameMarksA().empty());
+        EXPECT_TRUE(Body()->GetBarMarks().empty());
+    }
+}
+
+TEST_F(TimetableGrid, TheToolTipKnowsWhatTheLastBodyPaintFound)
+{
+    SettingInfo::Instance().SetBool(SettingInfo::BOOL_DISP_DUPLICATE_CLASS_DAY, true);
+    SettingInfo::Instance().SetBool(SettingInfo::BOOL_DISP_MAX_NUM_PER_HOUR_OVER, true);
+    PaintBody();
+    EXPECT_EQ(grid->GetSameDayPositions(), (std::vector<CPoint>{{0, 0}, {2, 0}}));
+    EXPECT_EQ(grid->GetMaxOverallPositions(), (std::vector<CPoint>{{7, 0}, {7, 1}}));
+    EXPECT_EQ(grid->GetMaxPerGradePositions(), (std::vector<CPoint>{{8, 0}, {8, 1}}));
+    EXPECT_EQ(grid->GetToolTipText(CPoint(0, 0), Body()->GetMatrixRaw(), GRID_PANE_BODY),
+              "同じ日に同じクラス＆同じ教科のコマが複数あります。 ");
+    // Another pane's paint empties what the body found.
+    Paint(grid->GetRowHeader());
+    EXPECT_TRUE(grid->GetSameDayPositions().empty());
+    EXPECT_EQ(grid->GetToolTipText(CPoint(0, 0), Body()->GetMatrixRaw(), GRID_PANE_BODY), "");
+}
+
+TEST_F(TimetableGrid, CandidateSwapsOfOneSelectedLesson)
+{
+    SettingInfo::Instance().SetBool(SettingInfo::BOOL_DISP_CANDIDATE_SWAP_CLASS, true);
+    PaintBody();
+    EXPECT_TRUE(Body()->GetFrameMarksA().empty()) << "nothing selected";
+
+    Select(CPoint(15, 2));
+    const wxImage image = PaintBody();
+    const ColorRef color = SettingInfo::Instance().GetColor(SettingInfo::COLOR_CANDIDATE_SWAP_ROOM);
+    const std::set<CPoint> frames = Positions(Body()->GetFrameMarksA());
+    // Free periods of the same teacher where no other lesson of the class stands.
+    EXPECT_TRUE(frames.count(CPoint(0, 2)));
+    EXPECT_TRUE(frames.count(CPoint(16, 2)));
+    // Period 7 holds another lesson of 2-1: both lessons change places with the free ones.
+    EXPECT_TRUE(frames.count(CPoint(7, 2)));
+    EXPECT_TRUE(frames.count(CPoint(7, 1)));
+    EXPECT_TRUE(frames.count(CPoint(15, 1)));
+    EXPECT_FALSE(frames.count(CPoint(15, 2))) << "the lesson's own place";
+    EXPECT_FALSE(frames.count(CPoint(16, 0))) << "another teacher's free period";
+    bool linked = false;
+    for (const CGridMatrixBase2::LinkMark& link : Body()->GetLinkMarks()) {
+        EXPECT_EQ(link.color, color);
+        EXPECT_EQ(link.width, 1);
+        linked = linked || (link.first == CPoint(15, 2) && link.second == CPoint(7, 2));
+    }
+    EXPECT_TRUE(linked);
+    for (const CGridMatrixBase2::FrameMark& mark : Body()->GetFrameMarksA())
+        EXPECT_EQ(mark.color, color);
+    const GridRect r = ClientRect(Body(), CPoint(16, 2));
+    EXPECT_EQ(Pixel(image, r.left, (r.top + r.bottom) / 2), color);
+
+    // Three selected lessons are more than a swap moves.
+    Select(CPoint(0, 0), true);
+    Select(CPoint(7, 1), true);
+    PaintBody();
+    EXPECT_TRUE(Body()->GetFrameMarksA().empty());
+    EXPECT_TRUE(Body()->GetLinkMarks().empty());
+}
+
+// Draw type of a condition -> where its mark goes; two conditions on one lesson keep their order.
+TEST_F(TimetableGrid, WarningConditionsMarkByTheirDrawType)
+{
+    struct Case {
+        int drawType;
+        std::function<void(CGridCtrlEditClass2&, ColorRef)> check;
+    };
+    const CPoint pos(0, 0);
+    const std::vector<Case> cases = {
+        {WARNING_DRAW_BOLD, [&](CGridCtrlEditClass2& t, ColorRef) { EXPECT_TRUE(t.GetBoldPositions().count(pos)); }},
+        {WARNING_DRAW_BACKGROUND,
+         [&](CGridCtrlEditClass2& t, ColorRef color) { EXPECT_EQ(t.GetBody()->GetFillMarks().at(pos), color); }},
+        {WARNING_DRAW_FRAME,
+         [&](CGridCtrlEditClass2& t, ColorRef color) {
+             ASSERT_FALSE(t.GetBody()->GetFrameMarksB().empty());
+             EXPECT_EQ(t.GetBody()->GetFrameMarksB().front().color, color);
+             EXPECT_EQ(t.GetBody()->GetFrameMarksB().front().width, 3);
+         }},
+        {WARNING_DRAW_CORNER,
+         [&](CGridCtrlEditClass2& t, ColorRef color) { EXPECT_EQ(t.GetCornerColors().at(pos), color); }},
+        {WARNING_DRAW_UNDERLINE,
+         [&](CGridCtrlEditClass2& t, ColorRef color) {
+             ASSERT_FALSE(t.GetBody()->GetBarMarks().empty());
+             EXPECT_EQ(t.GetBody()->GetBarMarks().front().color, color);
+             EXPECT_EQ(t.GetBody()->GetBarMarks().front().width, 3);
+         }},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].drawType);
+        const ColorRef color = RgbColor(200, static_cast<int>(20 * i), 40);
+        const std::string name = "条件" + std::to_string(i);
+        AddClassCondition(name, "1-1", cases[i].drawType, color);
+        PaintBody();
+        cases[i].check(*grid, color);
+        ASSERT_TRUE(DocOperations(doc).SetEnableWarninigConditionFlag(false));
+        PaintBody();
+        EXPECT_TRUE(grid->GetWarningNames().empty());
+        ASSERT_TRUE(DocOperations(doc).SetEnableWarninigConditionFlag(true));
+    }
+    // Five conditions now mark every lesson of 1-1; each lists their names in condition order.
+    PaintBody();
+    EXPECT_EQ(grid->GetWarningNames().at(pos), (std::vector<std::string>{"条件0", "条件1", "条件2", "条件3", "条件4"}));
+    EXPECT_FALSE(grid->GetWarningNames().count(CPoint(7, 1))) << "a lesson of 2-1";
+}
+
+TEST_F(TimetableGrid, TheLaterCornerConditionWinsAndCornersAreDrawn)
+{
+    AddClassCondition("先", "1-1", WARNING_DRAW_CORNER, RgbColor(250, 0, 0));
+    AddClassCondition("後", "1-1", WARNING_DRAW_CORNER, RgbColor(0, 0, 250));
+    const wxImage image = PaintBody();
+    EXPECT_EQ(grid->GetCornerColors().at(CPoint(0, 0)), RgbColor(0, 0, 250));
+    const GridRect r = ClientRect(Body(), CPoint(0, 0));
+    EXPECT_EQ(Pixel(image, r.right - 2, r.top + 2), RgbColor(0, 0, 250));
+    // No condition, no plan difference: no corner.
+    const GridRect other = ClientRect(Body(), CPoint(7, 1));
+    EXPECT_NE(Pixel(image, other.right - 2, other.top + 2), RgbColor(0, 0, 250));
+}
+
+TEST_F(TimetableGrid, PlanDifferencesGetACornerInTheDatedViews)
+{
+    const ColorRef diff = SettingInfo::Instance().GetColor(SettingInfo::COLOR_DIFF_PLAN_CLASS);
+    const auto corner = [&](const CPoint& pos) {
+        const wxImage image = PaintBody();
+        const GridRect r = ClientRect(Body(), pos);
+        return Pixel(image, r.right - 2, r.top + 2);
+    };
+    EXPECT_NE(corner(CPoint(2, 0)), diff) << "option off";
+    SettingInfo::Instance().SetBool(SettingInfo::BOOL_DISP_DIFF_PLAN_CLASS, true);
+    EXPECT_EQ(corner(CPoint(2, 0)), diff);
+    EXPECT_NE(corner(CPoint(0, 0)), diff) << "the same as the plan";
+    doc.SetViewMatrixType(3);
+    Bind(doc.GetCurrentMatrix());
+    EXPECT_EQ(corner(CPoint(2, 0)), diff);
+}
+
+// The background of each display mode, by view type.
+TEST_F(TimetableGrid, DisplayModesColourTheBackground)
+{
+    struct Case {
+        int view;
+        int mode;
+        ColorRef header;
+        ColorRef body;
+    };
+    const std::vector<Case> cases = {
+        {1, 2, RgbColor(210, 220, 210), RgbColor(255, 255, 255)},
+        {2, 0, RgbColor(210, 210, 210), RgbColor(255, 255, 255)},
+        // The plan beside it is read-only: 15 darker.
+        {3, 1, RgbColor(185, 185, 195), RgbColor(230, 230, 240)},
+        {0, 1, RgbColor(200, 200, 210), RgbColor(245, 245, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        doc.SetViewMatrixType(c.view);
+        Bind(doc.GetCurrentMatrix());
+        EXPECT_EQ(grid->GetDisplayMode(), c.mode);
+        const GridRect body = ClientRect(Body(), CPoint(3, 0));
+        EXPECT_EQ(Pixel(PaintBody(), body.right - 3, body.bottom - 3), c.body);
+        CGridMatrixBase2* header = grid->GetColHeader();
+        const GridRect cell = ClientRect(header, CPoint(3, 0));
+        EXPECT_EQ(Pixel(Paint(header), cell.right - 3, cell.bottom - 3), c.header);
+    }
+}
+
+// The band below the teachers shows the day's weekly-timetable header and remarks; it is at least ten
+// rows high and grows with the longest text.
+TEST_F(TimetableGrid, TheBandOfATeacherScheduleSizesToItsTexts)
+{
+    EXPECT_EQ(grid->GetExtraHeaderSize(), (GridSize{0, 16 * 10}));
+    std::string longText = "\"";
+    for (int i = 0; i < 12; ++i)
+        longText += "行" + std::to_string(i) + "\r\n";
+    longText += "\"";
+    ASSERT_TRUE(DocOperations(doc).SetDayFldText(0, YearScheduleFiledType::FLD_WEEK_SCHEDULE_HEADER, longText));
+    ASSERT_TRUE(DocOperations(doc).SetDayFldText(0, YearScheduleFiledType::FLD_WEEK_SCHEDULE_COMMENT, "備考"));
+    EXPECT_EQ(grid->GetExtraHeaderSize(), (GridSize{0, 16 * 14}));
+    EXPECT_EQ(grid->GetToolTipText(CPoint(3, -1), Body()->GetMatrixRaw(), GRID_PANE_BODY),
+              doc.GetYearSchedule()->GetDayList()[0].GetFldText(YearScheduleFiledType::FLD_WEEK_SCHEDULE_HEADER) +
+                  "\r\n備考");
+    EXPECT_EQ(grid->GetToolTipText(CPoint(7 * 6, -1), Body()->GetMatrixRaw(), GRID_PANE_BODY), "\r\n")
+        << "a day of the next week";
+
+    doc.SetViewMatrixType(1);
+    Bind(doc.GetCurrentMatrix());
+    EXPECT_EQ(grid->GetExtraHeaderSize(), (GridSize{0, 0}));
+}
+
+} // namespace
