@@ -11,6 +11,7 @@
 #include "SettingInfo.h"
 #include "TavorinDoc.h"
 #include "TemplateFiles.h"
+#include "WxDocShell.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,23 @@ TEST_F(AppSessionTest, TheTraceFolderSwitchesTracingOnForTheRun)
                              " ParseCommandLine parse OK  ", ">>>> CTavorinApp::ExitInstance", "SaveIni",
                              "RemoveFolderEnd", "CWinAppEx::ExitInstance() End"})
         EXPECT_NE(trace.find(line), std::string::npos) << line;
+}
+
+TEST_F(AppSessionTest, TheRunsStartInstallsTheWindowShellWithEveryHookAndItsEndUninstallsIt)
+{
+    AppSession& run = Begin();
+    auto* shell = dynamic_cast<WxDocShell*>(GetInstalledDocShell());
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(DocUserSettings(), &run.GetUserSettings());
+    EXPECT_EQ(DocInstallSettings(), &run.GetInstallSettings());
+    const DocDialogs& hooks = shell->Dialogs();
+    EXPECT_TRUE(hooks.askPassword && hooks.editPassword && hooks.chooseStart && hooks.newYear &&
+                hooks.masterListEditor && hooks.confirmImport);
+    // Every hook without a window of its own is one of the listed placeholders.
+    EXPECT_EQ(shell->GetPlaceholders(),
+              (std::vector<std::string>{"chooseStart", "newYear", "masterListEditor", "confirmImport"}));
+    End();
+    EXPECT_EQ(GetInstalledDocShell(), nullptr);
 }
 
 TEST_F(AppSessionTest, WithoutCopiesOrAFileTheRunStartsWithFileNewWhichReachesTheNewYear)
