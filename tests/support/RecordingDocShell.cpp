@@ -141,6 +141,19 @@ bool RecordingDocShell::IsProgressCancelled()
     return m_cancelled;
 }
 
+void RecordingDocShell::FinishProgress()
+{
+    Record(Entry("finish"), "finish");
+}
+
+bool RecordingDocShell::OpenWithDesktop(const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    opened.push_back(path);
+    Record(Entry("open", path), "open:" + path);
+    return true;
+}
+
 void RecordingDocShell::EndProgress()
 {
     Record(Entry("progress-"), "progress-");
@@ -284,6 +297,7 @@ void RecordingDocShell::InstallRecordingDialogs()
         if (onMasterListEditor)
             onMasterListEditor(doc);
     };
+    dialogs.exportWorkbooks = [this](CTavorinDoc&) { Record(Entry("exportWorkbooks"), "export"); };
     dialogs.confirmImport = [this](const std::string& title, const std::string& message) {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         const ImportConfirmAnswer answer = Pop(importAnswers, ImportConfirmAnswer());

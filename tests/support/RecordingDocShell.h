@@ -50,7 +50,9 @@ public:
     void BeginProgress(const std::string& title, int total) override;
     bool StepProgress(const std::string& text) override;
     bool IsProgressCancelled() override;
+    void FinishProgress() override;
     void EndProgress() override;
+    bool OpenWithDesktop(const std::string& path) override;
     bool IsUiThread() override;
     void RunOnUiThread(std::function<void()> task) override;
     std::optional<std::string> ChoosePath(const DocFileChoice& choice) override;
@@ -79,6 +81,7 @@ public:
     std::vector<std::string> offeredRecent;
     std::vector<std::string> askedHints;
     std::vector<std::string> clipboardPuts;
+    std::vector<std::string> opened; // what OpenWithDesktop was given, never launched
 
     // --- the scripts ---
     std::deque<Answer> answers;     // yes/no/cancel

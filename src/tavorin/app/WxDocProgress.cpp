@@ -59,6 +59,15 @@ bool WxDocProgress::IsCancelled()
     return m_cancelled;
 }
 
+void WxDocProgress::Finish()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = m_total;
+    }
+    Queue();
+}
+
 void WxDocProgress::End()
 {
     {

@@ -20,6 +20,8 @@ public:
     // False once cancelled; the count stops at the total.
     bool Step(const std::string& text);
     bool IsCancelled();
+    // The bar at its end; the dialog stays until End.
+    void Finish();
     void End();
 
     // The dialog while one is up (user-interface thread only).

@@ -115,9 +115,19 @@ bool WxDocShell::IsProgressCancelled()
     return m_progress->IsCancelled();
 }
 
+void WxDocShell::FinishProgress()
+{
+    m_progress->Finish();
+}
+
 void WxDocShell::EndProgress()
 {
     m_progress->End();
+}
+
+bool WxDocShell::OpenWithDesktop(const std::string& path)
+{
+    return wxLaunchDefaultApplication(wxString::FromUTF8(path));
 }
 
 bool WxDocShell::IsUiThread()

@@ -26,7 +26,9 @@ public:
     void BeginProgress(const std::string& title, int total) override;
     bool StepProgress(const std::string& text) override;
     bool IsProgressCancelled() override;
+    void FinishProgress() override;
     void EndProgress() override;
+    bool OpenWithDesktop(const std::string& path) override;
     bool IsUiThread() override;
     void RunOnUiThread(std::function<void()> task) override;
     std::optional<std::string> ChoosePath(const DocFileChoice& choice) override;

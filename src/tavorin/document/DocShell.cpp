@@ -19,7 +19,9 @@ public:
     void BeginProgress(const std::string&, int) override {}
     bool StepProgress(const std::string&) override { return true; }
     bool IsProgressCancelled() override { return false; }
+    void FinishProgress() override {}
     void EndProgress() override {}
+    bool OpenWithDesktop(const std::string&) override { return false; }
     bool IsUiThread() override { return true; }
     void RunOnUiThread(std::function<void()> task) override { task(); }
     std::optional<std::string> ChoosePath(const DocFileChoice&) override { return std::nullopt; }
@@ -184,13 +186,19 @@ DocBusyCursor::~DocBusyCursor()
         GetDocShell().EndBusy();
 }
 
-DocProgress::DocProgress(const std::string& title, int total) : m_shell(GetDocShell())
+DocProgress::DocProgress(const std::string& title, int total)
+    : m_shell(GetDocShell()), m_view(m_shell.GetProgressView())
 {
-    m_shell.BeginProgress(title, total);
+    if (m_view)
+        m_view->SetTotal(total);
+    else
+        m_shell.BeginProgress(title, total);
 }
 
 DocProgress::~DocProgress()
 {
+    if (m_view)
+        return;
     try {
         m_shell.EndProgress();
     } catch (...) {
@@ -201,7 +209,7 @@ DocProgress::~DocProgress()
 bool DocProgress::Step(const std::string& text)
 {
     try {
-        return m_shell.StepProgress(text);
+        return m_view ? m_view->Step(text) : m_shell.StepProgress(text);
     } catch (const std::exception& e) {
         // A progress window that fails can no longer be cancelled: stop rather than run on blind.
         docshell_detail::TraceFailure("progress failed", e.what());
@@ -212,9 +220,21 @@ bool DocProgress::Step(const std::string& text)
 bool DocProgress::IsCancelled()
 {
     try {
-        return m_shell.IsProgressCancelled();
+        return m_view ? m_view->IsCancelled() : m_shell.IsProgressCancelled();
     } catch (const std::exception& e) {
         docshell_detail::TraceFailure("progress failed", e.what());
     }
     return true;
+}
+
+void DocProgress::Finish()
+{
+    try {
+        if (m_view)
+            m_view->Finish();
+        else
+            m_shell.FinishProgress();
+    } catch (const std::exception& e) {
+        docshell_detail::TraceFailure("progress failed", e.what());
+    }
 }

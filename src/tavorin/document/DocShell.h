@@ -2,6 +2,7 @@
 
 #include "DocDialogs.h"
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <memory>
@@ -11,6 +12,20 @@
 #include <utility>
 
 class IniFile;
+
+// A window that shows one job's progress in place of the shell's own while it runs the job (the
+// report jobs' progress dialog). Called from the job's thread.
+class DocProgressView {
+public:
+    virtual ~DocProgressView() = default;
+    // Starts the count again with `total` steps and forgets a cancel.
+    virtual void SetTotal(int total) = 0;
+    // Announces the next step; false once the user has cancelled.
+    virtual bool Step(const std::string& text) = 0;
+    virtual bool IsCancelled() = 0;
+    // The last step is done: the display shows the job complete while it ends.
+    virtual void Finish() = 0;
+};
 
 // What to choose in a file dialog.
 struct DocFileChoice {
@@ -54,6 +69,8 @@ public:
     virtual void BeginProgress(const std::string& title, int total) = 0;
     virtual bool StepProgress(const std::string& text) = 0;
     virtual bool IsProgressCancelled() = 0;
+    // The last step is done; the display stays until EndProgress.
+    virtual void FinishProgress() = 0;
     virtual void EndProgress() = 0;
 
     virtual bool IsUiThread() = 0;
@@ -68,6 +85,14 @@ public:
     virtual bool PutClipboardText(const std::string& text) = 0;
     // Empty when the clipboard holds no text.
     virtual std::optional<std::string> GetClipboardText() = 0;
+
+    // Opens a folder or a file in the application the desktop chooses for it; false when none
+    // could be started.
+    virtual bool OpenWithDesktop(const std::string& path) = 0;
+
+    // While a view is set, DocProgress reports to it instead of the progress verbs above.
+    void SetProgressView(DocProgressView* view) { m_progressView = view; }
+    DocProgressView* GetProgressView() const { return m_progressView; }
 
     DocDialogs& Dialogs() { return m_dialogs; }
     const DocDialogs& Dialogs() const { return m_dialogs; }
@@ -84,6 +109,7 @@ public:
 
 private:
     DocDialogs m_dialogs;
+    std::atomic<DocProgressView*> m_progressView{nullptr};
     IniFile* m_userSettings = nullptr;
     const IniFile* m_installSettings = nullptr;
 };
@@ -185,7 +211,8 @@ private:
     bool m_counted;
 };
 
-// A long job's progress for the lifetime of the object, from any thread.
+// A long job's progress for the lifetime of the object, from any thread: in the shell's progress
+// view when one is set (the job runs under the report jobs' progress dialog), else through its verbs.
 class DocProgress {
 public:
     DocProgress(const std::string& title, int total);
@@ -196,7 +223,10 @@ public:
     // Announces the next step; false once the user has cancelled, and the job then stops.
     bool Step(const std::string& text);
     bool IsCancelled();
+    // The last step is done.
+    void Finish();
 
 private:
     DocShell& m_shell;
+    DocProgressView* m_view;
 };

@@ -18,3 +18,6 @@ struct ReportResult {
     std::string path;                  // the workbook written; empty unless Written
     std::vector<std::string> leftOut;  // teachers, classes, subjects that found no place
 };
+
+// What the user is told when a report job ends on an error: the office's workbook may be open.
+std::string ReportJobErrorText(const std::string& message);

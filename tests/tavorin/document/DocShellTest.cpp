@@ -268,3 +268,37 @@ TEST(DocShell, ACancelledProgressStopsTheJobAtItsNextStep)
     for (const RecordingDocShell::Call& call : shell.calls)
         EXPECT_FALSE(call.onUiThread) << call.verb;
 }
+
+TEST(DocShell, ProgressGoesToTheViewWhileOneIsSetAndToTheShellOtherwise)
+{
+    struct View : DocProgressView {
+        void SetTotal(int total) override { log.push_back("total:" + std::to_string(total)); }
+        bool Step(const std::string& text) override
+        {
+            log.push_back("step:" + text);
+            return text != "refused";
+        }
+        bool IsCancelled() override { return true; }
+        void Finish() override { log.push_back("finish"); }
+        std::vector<std::string> log;
+    } view;
+    RecordingDocShell shell;
+    shell.SetProgressView(&view);
+    {
+        DocProgress progress("帳票出力", 3);
+        EXPECT_TRUE(progress.Step("年間計画"));
+        EXPECT_FALSE(progress.Step("refused"));
+        EXPECT_TRUE(progress.IsCancelled());
+        progress.Finish();
+    }
+    EXPECT_EQ(view.log, (std::vector<std::string>{"total:3", "step:年間計画", "step:refused", "finish"}));
+    EXPECT_TRUE(shell.log.empty());
+
+    shell.SetProgressView(nullptr);
+    {
+        DocProgress progress("帳票出力", 1);
+        progress.Step("月報");
+        progress.Finish();
+    }
+    EXPECT_EQ(shell.log, (std::vector<std::string>{"progress:帳票出力", "step:月報", "finish", "progress-"}));
+}
