@@ -155,6 +155,7 @@ void AppSession::PlugCommands(CMainFrame& frame)
     slots.Plug(
         Cmd::HelpOnline, [this] { wxLaunchDefaultBrowser(wxString::FromUTF8(m_update->GetHelpUrl())); },
         [this] { return !m_update->GetHelpUrl().empty(); });
+    slots.Plug(Cmd::ExportWorkbook, [this] { m_doc->OnExportXls(); });
     slots.Plug(Cmd::SchoolName, [&frame] {
         CSchoolNameDlg dialog(&frame);
         dialog.ShowModal();

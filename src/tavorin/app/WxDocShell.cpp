@@ -1,11 +1,14 @@
 #include "WxDocShell.h"
 
 #include "Clipboard.h"
+#include "ExportFileDlg.h"
 #include "FileChoice.h"
 #include "Log.h"
 #include "MainFrame.h"
 #include "MessageBox.h"
+#include "OfficeSession.h"
 #include "PasswordDialogs.h"
+#include "ReportJobs.h"
 #include "WxDocProgress.h"
 
 #include <wx/app.h>
@@ -67,6 +70,13 @@ WxDocShell::WxDocShell(IniFile* userSettings, const IniFile* installSettings)
     Placeholder(dialogs.newYear, "newYear");
     Placeholder(dialogs.masterListEditor, "masterListEditor");
     Placeholder(dialogs.confirmImport, "confirmImport");
+    dialogs.exportWorkbooks = [](CTavorinDoc& doc) {
+        // Started while the user chooses, so that the first report rarely waits for the office.
+        StartOfficeInBackground();
+        CExportFileDlg dialog(Parent(), doc);
+        dialog.SetExportPreparer(PrepareWorkbookExport);
+        dialog.ShowModal();
+    };
 }
 
 WxDocShell::~WxDocShell() = default;

@@ -48,4 +48,6 @@ struct DocDialogs {
     std::function<void(CTavorinDoc& doc)> masterListEditor;
     // Two lessons compete while the timetable patterns are applied to the dated schedules.
     std::function<ImportConfirmAnswer(const std::string& title, const std::string& message)> confirmImport;
+    // The export dialog ("エクセルファイル出力"), which writes the chosen report workbooks itself.
+    std::function<void(CTavorinDoc& doc)> exportWorkbooks;
 };

@@ -266,3 +266,8 @@ void DocImportExport::SetImportedHoursForDays(CellGrid& grid, int firstDay, int 
         for (int p = 0; p < periods; ++p)
             SetImportedHours(d, p, grid, d * periods + p, answers[0], answers[1]);
 }
+
+void CTavorinDoc::OnExportXls()
+{
+    DocDialog(&DocDialogs::exportWorkbooks, *this);
+}

@@ -190,6 +190,8 @@ public:
     // Command 32929 (File > "パスワードを設定"): sets, changes or removes the password through the
     // installed password shell, after the current password when there is one (DocPasswordCommand.cpp).
     void OnSetPassword();
+    // File > "エクセルファイル出力": the export dialog, through the shell.
+    void OnExportXls();
     std::vector<std::string>& GetUnclaimedTags() { return m_unclaimedTags; }
     std::array<int, 3>& GetRememberedAnswers() { return m_rememberedAnswers; }
     bool IsMoveLimitSuspended() const { return m_moveLimitSuspended; }
