@@ -9,8 +9,8 @@
 #include "IniFile.h"
 #include "MonitorFit.h"
 #include "Registry.h"
-#include "StandInView.h"
 #include "TavorinDoc.h"
+#include "TavorinView.h"
 #include "WindowPlacement.h"
 
 #include <wx/dnd.h>
@@ -101,6 +101,7 @@ CMainFrame::CMainFrame(CTavorinDoc& doc)
     m_doc.AddReceiver(this);
     SetDropTarget(new DocumentDropTarget(*this));
     m_view->SetDropTarget(new DocumentDropTarget(*this));
+    m_view->OnInitialUpdate();
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
     // A monitor taken away must not leave the window out of reach.
     Bind(wxEVT_DISPLAY_CHANGED, [this](wxDisplayChangedEvent& event) {
@@ -118,7 +119,8 @@ CMainFrame::~CMainFrame()
 void CMainFrame::BuildPanes()
 {
     m_panes = std::make_unique<DockPaneHost>(this, m_aui);
-    m_view = new StandInView(this, m_doc);
+    m_view = new CTavorinView(this, m_doc);
+    m_view->SetAfterUpdate([this] { PostRefreshPanes(); });
     m_panes->SetCentre(m_view);
     // Until their contents are hosted, the pages are empty under their captions.
     for (const PaneSpec& spec : kGroupPanes)

@@ -20,7 +20,7 @@ class DockPane;
 class DockPaneHost;
 class FallbackAccelerators;
 class PlacementKeeper;
-class StandInView;
+class CTavorinView;
 class wxClipboardTextEvent;
 class wxMenu;
 
@@ -49,7 +49,7 @@ public:
     static const char* const kTitle;
     static const char* const kIdleMessage;
     static const char* const kAutoSaveNotice;
-    static constexpr const char* kPlacementKey = "MainFrame";
+    static constexpr const char* kPlacementKey = "Window Placement";
 
     struct TermEdit {
         int termCount = 0;
@@ -78,7 +78,7 @@ public:
     void SetStandardHoursDialog(StandardHoursDialog dialog) { m_standardHoursDialog = std::move(dialog); }
 
     DockPane* GetPane(int id) const;
-    StandInView* GetView() const { return m_view; }
+    CTavorinView* GetView() const { return m_view; }
     DockPaneHost& GetPaneHost() const { return *m_panes; }
 
     // Shows the notice, painted at once since the write that follows keeps the loop busy; false
@@ -132,7 +132,7 @@ private:
     CTavorinDoc& m_doc;
     wxAuiManager m_aui;
     std::unique_ptr<DockPaneHost> m_panes;
-    StandInView* m_view = nullptr;
+    CTavorinView* m_view = nullptr;
     wxMenu* m_recentMenu = nullptr;
     CommandSlots m_slots;
     TermDialog m_termDialog;

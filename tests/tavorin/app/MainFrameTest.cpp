@@ -13,7 +13,8 @@
 #include "DockPanes.h"
 #include "EditTarget.h"
 #include "GridCtrlBase2.h"
-#include "StandInView.h"
+#include "GridCtrlEditClass2.h"
+#include "TavorinView.h"
 #include "IniFile.h"
 #include "RecordingDocShell.h"
 #include "Registry.h"
@@ -103,7 +104,7 @@ protected:
         gui_test::Pump();
     }
     // The body of the view's grid, where the focus is while the user works in the grid.
-    wxWindow* GridBody() const { return frame->GetView()->GetGrid()->GetBody(); }
+    wxWindow* GridBody() const { return frame->GetView()->GetCurrentGrid()->GetBody(); }
     void FocusOn(wxWindow* window)
     {
         EditTarget::SetFocusFinder([window] { return window; });
@@ -521,7 +522,7 @@ TEST_F(EditRoutingTest, ShiftDeleteInTheGridDeletesCompletelyAndNothingToPasteDi
     ASSERT_TRUE(doc.SetViewMatrixType(1));
     gui_test::Pump();
     const MatrixPtr timetable = doc.GetCurrentMatrix();
-    ASSERT_EQ(frame->GetView()->GetGrid()->GetMatrix(), timetable);
+    ASSERT_EQ(frame->GetView()->GetTimetableGrid()->GetMatrix(), timetable);
     ASSERT_TRUE(PutLesson(doc, *timetable, CPoint(2, 0), "佐藤", "1-1", "国語"));
     ASSERT_TRUE(PutLesson(doc, *timetable, CPoint(3, 0), "佐藤", "2-1", "数学"));
     const unsigned held = doc.GetCurrentWorkArea()->GetRowCount();

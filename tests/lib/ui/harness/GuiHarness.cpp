@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/evtloop.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -280,6 +281,31 @@ void ChooseEntry(wxChoice* choice, int index)
     using SetActive = void (*)(void*, int);
     static const auto setActive = NativeFunction<SetActive>("gtk_combo_box_set_active");
     setActive(choice->GetHandle(), index);
+    Pump();
+}
+
+void ChooseEntry(wxComboBox* combo, int index)
+{
+    using SetActive = void (*)(void*, int);
+    static const auto setActive = NativeFunction<SetActive>("gtk_combo_box_set_active");
+    setActive(combo->GetHandle(), index);
+    Pump();
+}
+
+bool IsListShown(wxWindow* combo)
+{
+    using GetProperty = void (*)(void*, const char*, ...);
+    static const auto get = NativeFunction<GetProperty>("g_object_get");
+    int shown = 0; // a gboolean
+    get(combo->GetHandle(), "popup-shown", &shown, nullptr);
+    return shown != 0;
+}
+
+void CloseList(wxWindow* combo)
+{
+    using Popdown = void (*)(void*);
+    static const auto popdown = NativeFunction<Popdown>("gtk_combo_box_popdown");
+    popdown(combo->GetHandle());
     Pump();
 }
 

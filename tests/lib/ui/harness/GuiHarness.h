@@ -21,6 +21,7 @@
 
 class wxCheckBox;
 class wxChoice;
+class wxComboBox;
 class wxTextCtrl;
 class wxWindow;
 
@@ -74,6 +75,10 @@ void LoseCapture(wxWindow* window);
 // What a mouse click or typing by the user does to the native widget.
 void ClickButton(wxWindow* button);
 void ChooseEntry(wxChoice* choice, int index);
+void ChooseEntry(wxComboBox* combo, int index);
+// Whether the drop-down list of a native combo box (wxChoice, wxComboBox) is open; CloseList closes it.
+bool IsListShown(wxWindow* combo);
+void CloseList(wxWindow* combo);
 // Replaces the selection with the text, as typing it would.
 void TypeText(wxTextCtrl* edit, const std::string& text);
 
