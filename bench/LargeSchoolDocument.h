@@ -3,7 +3,8 @@
 // The large school that the document benchmarks share: 30 classes (ten per grade), 60 teachers,
 // 25 subjects, 6 periods a day over the full calendar of one school year, with the actual and planned
 // lessons of the whole year, filled in as a loaded file leaves the document. The report benchmarks
-// give it more grades and periods.
+// give it more grades and periods, the editing and summary benchmarks a size: at size n it has n times
+// the classes and teachers.
 
 #include "TavorinDoc.h"
 
@@ -12,6 +13,7 @@
 #include "CellPeriod.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,7 +44,18 @@ std::shared_ptr<Cell> Named(const std::string& name)
 struct LargeSchoolShape {
     int grades = kGrades;    // up to 7; the classes are spread evenly over them
     int periods = kPeriods;  // periods a day, up to 9
+    int size = 1;            // classes and teachers are this many times kRooms and kTeachers
+
+    int Rooms() const { return kRooms * size; }
+    int Teachers() const { return kTeachers * size; }
 };
+
+// The size a bench was asked for on its command line (1, 2 or 4 as a rule); 1 without one.
+inline int SizeArgument(int argc, char** argv, int index = 1)
+{
+    const int size = argc > index ? std::atoi(argv[index]) : 1;
+    return size >= 1 && size <= 16 ? size : 1;
+}
 
 // Fills the document as a loaded file leaves it.
 inline void BuildLargeSchool(CTavorinDoc& doc, const LargeSchoolShape& shape = LargeSchoolShape())
@@ -62,8 +75,9 @@ inline void BuildLargeSchool(CTavorinDoc& doc, const LargeSchoolShape& shape = L
     doc.GetHourTypeList()->SetCells(slots, true);
 
     CellVector rooms;
-    for (int r = 0, inGrade = 0, previous = 0; r < kRooms; ++r) {
-        const int g = r * gradeCount / kRooms + 1;
+    const int roomCount = shape.Rooms();
+    for (int r = 0, inGrade = 0, previous = 0; r < roomCount; ++r) {
+        const int g = r * gradeCount / roomCount + 1;
         inGrade = g == previous ? inGrade + 1 : 1;
         previous = g;
         auto room = Named<CellRoom2>(std::to_string(g) + "-" + std::to_string(inGrade));
@@ -79,7 +93,8 @@ inline void BuildLargeSchool(CTavorinDoc& doc, const LargeSchoolShape& shape = L
     doc.GetSubjectList()->SetCells(subjects, false);
 
     CellVector teachers;
-    for (int t = 0; t < kTeachers; ++t) {
+    const int teacherCount = shape.Teachers();
+    for (int t = 0; t < teacherCount; ++t) {
         auto teacher = Named<CellTeacher2>("先生" + std::to_string(t));
         teacher->GetYearTypeRef().SetName(std::to_string(t % gradeCount + 1) + "年");
         teacher->AddSubject(subjects[static_cast<size_t>(t % kSubjects)]);
@@ -110,7 +125,7 @@ inline void BuildLargeSchool(CTavorinDoc& doc, const LargeSchoolShape& shape = L
     CellGrid actual(teachers.size());
     CellGrid plan(teachers.size());
     const auto& days = doc.GetYearSchedule()->GetDayList();
-    for (int t = 0; t < kTeachers; ++t)
+    for (int t = 0; t < teacherCount; ++t)
         for (const YearSchedule::DayInfo& day : days)
             for (int p = 0; p < periods; ++p) {
                 const int weekday = day.GetDate().GetDayOfWeek();

@@ -1,9 +1,11 @@
 // bench-deps: tavorin_document
 //
-// Editing the document of a large school (30 classes, 60 teachers, 25 subjects, 6 periods over the
-// full calendar of one school year, about 100,000 dated lessons; the plan follows the standard week):
-// a single lesson moved in the timetable with the recalculation of a whole year of dated schedules,
-// the undo of that move, and the paste of a block of 6 teachers x 30 weekly periods.
+// Editing the document of a large school (at size 1: 30 classes, 60 teachers, 25 subjects, 6 periods
+// over the full calendar of one school year, about 100,000 dated lessons, 4,410 subject-class pairs; the
+// plan follows the standard week) with the four summaries bound and read as their panes show them: a
+// single lesson moved in the timetable, its undo and redo, and the paste of a block of 6 teachers x 30
+// weekly periods, each followed by bringing the document and every summary up to date; and that bring-up
+// when nothing changed. Usage: bench_editing [size], size 1, 2 or 4 (classes and teachers times size).
 
 #include "LargeSchoolDocument.h"
 
@@ -11,6 +13,10 @@
 #include "CellMaster.h"
 #include "CellPeriod.h"
 #include "DocOperations.h"
+#include "MatrixSumRoomSubject2.h"
+#include "MatrixSumSubjectRoomWeek.h"
+#include "MatrixSumTeacherSubject.h"
+#include "MatrixYearScheduleSum.h"
 #include "SettingInfo.h"
 
 #include <algorithm>
@@ -29,17 +35,19 @@ using namespace large_school;
 void FillTimetable(CTavorinDoc& doc)
 {
     YearSchedule& plan = *doc.GetYearSchedule();
+    const unsigned grades = doc.GetYearTypeListPtr()->GetCount();
     for (unsigned d = 0; d < plan.GetDayCount(); ++d) {
         const int weekday = plan.GetDayList()[d].GetDate().GetDayOfWeek();
         if (weekday < 1 || weekday > 5)
             continue;
-        for (unsigned g = 0; g < kGrades; ++g)
+        for (unsigned g = 0; g < grades; ++g)
             for (unsigned p = 0; p < kPeriods; ++p)
                 plan.DoSetHourType(d, g, p, DayHourText(weekday, static_cast<int>(p)));
     }
     MatrixBase2& timetable = *doc.GetTeacherScheduleMatrix(0);
     MatrixBase2& actual = *doc.GetMatrixTeacherHour();
-    for (int t = 0; t < kTeachers; ++t)
+    const int teachers = static_cast<int>(doc.GetTeacherList()->GetCount());
+    for (int t = 0; t < teachers; ++t)
         for (int slot = 0; slot < 5 * kPeriods; ++slot) {
             // The lesson the dated schedule holds on the first Monday-to-Friday of the year.
             const CPoint dated((slot / kPeriods) * kPeriods + slot % kPeriods, t);
@@ -48,23 +56,62 @@ void FillTimetable(CTavorinDoc& doc)
         }
 }
 
+// What the summary panes hold while they are shown.
+void BindSummaries(CTavorinDoc& doc)
+{
+    doc.GetSummary<MatrixSumRoomSubject2>();
+    doc.GetSummary<MatrixSumSubjectRoomWeek>();
+    doc.GetSummary<MatrixSumTeacherSubject>();
+    doc.GetSummary<MatrixYearScheduleSum>();
+}
+
+struct Stats {
+    double median = 0;
+    double max = 0;
+};
+
+Stats Report(const char* what, std::vector<double> values)
+{
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    std::printf("%-52s median %8.2f ms  mean %8.2f ms  max %8.2f ms  (%zu runs)\n", what, values[values.size() / 2],
+                sum / static_cast<double>(values.size()), values.back(), values.size());
+    return {values[values.size() / 2], values.back()};
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    LargeSchoolShape shape;
+    shape.size = SizeArgument(argc, argv);
     SettingInfo::Instance().SetBool(SettingInfo::BOOL_ENABLE_MOVE_LIMIT, false);
     auto doc = std::make_unique<CTavorinDoc>();
     SetActiveDoc(doc.get());
-    BuildLargeSchool(*doc);
+    BuildLargeSchool(*doc, shape);
     FillTimetable(*doc);
     doc->SetViewMatrixType(1, true);
+    BindSummaries(*doc);
+    const double firstBringUp = Millis([&] { doc->BringUpToDate(); });
     DocOperations ops(*doc);
     MatrixBase2& timetable = *doc->GetCurrentMatrix();
+    const int teachers = static_cast<int>(doc->GetTeacherList()->GetCount());
+    // An edit as the user sees it: the change, then the document and every shown summary brought up to date.
+    auto shown = [&](const std::function<void()>& edit) {
+        return Millis([&] {
+            edit();
+            doc->BringUpToDate();
+        });
+    };
 
-    constexpr int kRounds = 10;
-    std::vector<double> moves, undos, redos, pastes, pasteUndos;
+    constexpr int kRounds = 50;
+    std::vector<double> moves, undos, redos, pastes, pasteUndos, idle;
     for (int i = 0; i < kRounds; ++i) {
-        const int row = i * 5 % kTeachers;
+        const int row = i * 7 % teachers;
         auto held = [&](int slot) {
             const CellBase2* c = timetable.GetCell(CPoint(slot, row));
             return c && !c->IsEmpty();
@@ -78,45 +125,46 @@ int main()
         if (from >= 5 * kPeriods || to >= 5 * kPeriods)
             continue;
         bool moved = false;
-        moves.push_back(Millis([&] { moved = ops.MoveCellsInMatrix(CPoint(from, row), {}, CPoint(to, row)); }));
+        moves.push_back(shown([&] { moved = ops.MoveCellsInMatrix(CPoint(from, row), {}, CPoint(to, row)); }));
         if (!moved)
             std::printf("move %d changed nothing\n", i);
-        undos.push_back(Millis([&] { doc->Undo(); }));
-        redos.push_back(Millis([&] { doc->Redo(); }));
+        undos.push_back(shown([&] { doc->Undo(); }));
+        redos.push_back(shown([&] { doc->Redo(); }));
+        idle.push_back(Millis([&] { doc->BringUpToDate(); }));
     }
 
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         std::vector<SelCellInfo> block;
+        const int first = i * 6 % std::max(1, teachers - 12);
         for (int t = 0; t < 6; ++t)
             for (int slot = 0; slot < 5 * kPeriods; ++slot)
-                block.emplace_back(&timetable, CPoint(slot, t + 6 * i), SELKIND_CELL);
+                block.emplace_back(&timetable, CPoint(slot, first + t), SELKIND_CELL);
         doc->ClearSelection();
         doc->SetSelection(block, false);
         ops.Copy();
         doc->ClearSelection();
-        doc->SelectCell(SelCellInfo(&timetable, CPoint(0, 30 + 6 * i), SELKIND_CELL), false);
-        pastes.push_back(Millis([&] { ops.Paste(); }));
-        pasteUndos.push_back(Millis([&] { doc->Undo(); }));
+        doc->SelectCell(SelCellInfo(&timetable, CPoint(0, first + 6), SELKIND_CELL), false);
+        pastes.push_back(shown([&] { ops.Paste(); }));
+        pasteUndos.push_back(shown([&] { doc->Undo(); }));
     }
 
-    auto report = [](const char* what, std::vector<double> values) {
-        if (values.empty())
-            return;
-        std::sort(values.begin(), values.end());
-        double sum = 0;
-        for (double v : values)
-            sum += v;
-        std::printf("%-44s median %8.2f ms  mean %8.2f ms  max %8.2f ms  (%zu runs)\n", what, values[values.size() / 2],
-                    sum / static_cast<double>(values.size()), values.back(), values.size());
-    };
-    std::printf("school: %u teachers, %u days, %u dated periods\n", doc->GetTeacherList()->GetCount(),
-                doc->GetYearSchedule()->GetDayCount(), doc->GetHourList()->GetCount());
-    report("move of one lesson, with the recalculation", moves);
-    report("undo of the move", undos);
-    report("redo of the move", redos);
-    report("paste of 6 x 30 lessons, with recalculation", pastes);
-    report("undo of the paste", pasteUndos);
+    std::printf("school: size %d, %u classes, %u teachers, %u days, %u dated periods, %u pairs\n", shape.size,
+                doc->GetRoomList()->GetCount(), doc->GetTeacherList()->GetCount(),
+                doc->GetYearSchedule()->GetDayCount(), doc->GetHourList()->GetCount(),
+                doc->GetSubjectRoomList()->GetCount());
+    std::printf("first bring-up with the summaries bound: %.1f ms\n", firstBringUp);
+    const Stats move = Report("move of one lesson, summaries up to date", moves);
+    const Stats undo = Report("undo of the move, summaries up to date", undos);
+    const Stats redo = Report("redo of the move, summaries up to date", redos);
+    const Stats paste = Report("paste of 6 x 30 lessons, summaries up to date", pastes);
+    const Stats pasteUndo = Report("undo of the paste, summaries up to date", pasteUndos);
+    const Stats still = Report("bring-up with nothing changed", idle);
     SetActiveDoc(nullptr);
     doc.reset();
+    std::printf("result: size=%d move_summaries_median_ms=%.2f move_summaries_max_ms=%.2f undo_summaries_median_ms=%.2f "
+                "undo_summaries_max_ms=%.2f redo_summaries_median_ms=%.2f redo_summaries_max_ms=%.2f "
+                "paste6x30_summaries_median_ms=%.2f paste_undo_summaries_median_ms=%.2f idle_bring_up_ms=%.3f\n",
+                shape.size, move.median, move.max, undo.median, undo.max, redo.median, redo.max, paste.median,
+                pasteUndo.median, still.median);
     return 0;
 }
