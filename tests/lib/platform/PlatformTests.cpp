@@ -2,6 +2,7 @@
 #include "MessageBox.h"
 #include "CompactPathForWnd.h"
 #include "MonitorFit.h"
+#include "PopupPlacement.h"
 #include "UiFont.h"
 #include "WxColorRef.h"
 
@@ -56,6 +57,47 @@ TEST(MonitorFitTest, ShiftsInsideWithoutResizing)
     // A second monitor to the right, offset: its own edges count.
     const wxRect right(1600, 200, 1280, 1024);
     EXPECT_EQ(FitRectInside({2800, 100, 200, 100}, right), wxRect(2680, 200, 200, 100));
+}
+
+TEST(PopupPlacementTest, OpensAtTheCursorAndEndsOnePixelInsideTheWorkArea)
+{
+    const wxRect area(0, 0, 1600, 1200);
+    const wxSize size(300, 200);
+    struct Case {
+        wxPoint cursor;
+        wxPoint expected;
+    };
+    const Case cases[] = {
+        {{100, 100}, {100, 100}},
+        {{1299, 999}, {1299, 999}},    // ends at 1598/1198: inside
+        {{1300, 1000}, {1299, 999}},   // would touch the edge
+        {{1590, 50}, {1299, 50}},      // near the right edge
+        {{50, 1190}, {50, 999}},       // near the bottom edge
+        {{-40, -10}, {0, 0}},          // a monitor left of and above the primary one
+        {{-40, 1195}, {0, 999}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlacePopup(c.cursor, size, area), c.expected) << c.cursor.x << "," << c.cursor.y;
+    // A panel at the top of the screen: the work area's own edges count.
+    EXPECT_EQ(PlacePopup({1500, 1150}, size, wxRect(0, 30, 1600, 1170)), wxPoint(1299, 999));
+}
+
+TEST(PopupPlacementTest, MovesTheWindowToTheCursorItIsGiven)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "popup", wxDefaultPosition, wxSize(200, 100));
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    {
+        PopupCursorOverride cursor({area.x + 20, area.y + 30});
+        MovePopupToCursor(*frame);
+    }
+    EXPECT_EQ(frame->GetPosition(), wxPoint(area.x + 20, area.y + 30));
+    {
+        PopupCursorOverride cursor({area.GetRight(), area.GetBottom()});
+        MovePopupToCursor(*frame);
+    }
+    EXPECT_EQ(frame->GetPosition(), wxPoint(area.GetRight() - frame->GetSize().x, area.GetBottom() - frame->GetSize().y));
+    frame->Destroy();
+    Pump();
 }
 
 TEST(MonitorFitTest, PicksTheNearestMonitor)
