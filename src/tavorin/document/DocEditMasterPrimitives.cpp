@@ -23,7 +23,8 @@ bool DocEdit::AddHeaderCell(int index, const CellPtr& cell)
         return false;
     if (cell->GetCellType() == CellKind::HourType && m_doc.FindMasterCell(CellKind::Subject, cell->GetName()))
         return false;
-    unsigned at = static_cast<unsigned>(std::clamp(index, 0, static_cast<int>(list->GetCount())));
+    // No place asked for (-1): the end, as the list's own add does.
+    unsigned at = index < 0 ? list->GetCount() : std::min(static_cast<unsigned>(index), list->GetCount());
     if (const int key = cell->GetSortKey(); key != -1) {
         at = list->GetCount();
         for (unsigned i = 0; i < list->GetCount(); ++i)

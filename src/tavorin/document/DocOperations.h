@@ -60,6 +60,14 @@ public:
     // Restores the key order of a master list after an add or an edit.
     bool SortHeaderCellList(int kind);
 
+    // --- master items (DocMasterItemEdits.cpp) ---
+    // Adds the item to the master list of its kind at the index (-1: where the list puts a new item);
+    // refused when the list or the other of subjects and hour types holds the name.
+    bool AddHeaderCell(int index, const CellPtr& cell);
+    // Takes over the contents of each item into the master item at its index; an item whose name
+    // another item has is left out.
+    bool SetHeaderCells(const std::vector<int>& indexes, const CellVector& cells);
+
     // --- warning conditions (DocEditWarningConditions.cpp) ---
     bool AddWarninigCondition(const std::shared_ptr<class WarningConditionBase>& condition, int index);
     bool SetWarninigCondition(int index, const std::shared_ptr<class WarningConditionBase>& condition);

@@ -386,6 +386,13 @@ bool CellTeacher2::AddSubject(const CellPtr& subject)
     return true;
 }
 
+void CellTeacher2::ClearSubjects()
+{
+    CellWeakRefList refs = GetRefList();
+    refs.resize(1);
+    ReplaceRefList(refs);
+}
+
 CellVector CellTeacher2::GetSubjects() const
 {
     CellVector out;

@@ -109,6 +109,8 @@ public:
     CellPtr GetHomeRoom() const { return GetRefCell(0); }
     bool AddSubject(const CellPtr& subject);
     CellVector GetSubjects() const;
+    // Drops every subject in charge; the home room stays.
+    void ClearSubjects();
 
     CellHeaderWRef& GetYearTypeRef() { return m_yearType; }
     const CellHeaderWRef& GetYearTypeRef() const { return m_yearType; }

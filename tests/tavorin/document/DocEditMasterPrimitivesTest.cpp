@@ -1,4 +1,5 @@
 #include "DocEditTestSupport.h"
+#include "DocOperations.h"
 
 using namespace edittest;
 
@@ -26,6 +27,51 @@ TEST_F(DocEditMasterPrimitivesTest, NamesMayNotCrossBetweenSubjectsAndHourTypes)
     EXPECT_TRUE(edit.AddHeaderCell(0, std::make_shared<CellHourType>("行事")));
     // Renaming an hour type to a subject's name needs the subject shared with hour types.
     EXPECT_FALSE(edit.SetHeaderCell(30, std::make_shared<CellHourType>("数学")));
+}
+
+TEST_F(DocEditMasterPrimitivesTest, AnItemAddedWithoutAPlaceGoesLastAndEachAddIsOneStep)
+{
+    auto grade = std::make_shared<CellYearType>();
+    grade->SetName("4年");
+    auto room = std::make_shared<CellRoom2>(); // no grade: unsorted, placed by the index
+    room->SetName("特別");
+    struct Case {
+        int kind;
+        CellPtr cell;
+        int index;
+        int expected;
+    };
+    const int grades = static_cast<int>(doc.GetYearTypeList()->GetCount());
+    const int rooms = static_cast<int>(doc.GetRoomList()->GetCount());
+    const Case cases[] = {
+        {CellKind::YearType, grade, -1, grades},
+        {CellKind::YearType, grade, 1, 1},
+        {CellKind::Room, room, -1, rooms},
+        {CellKind::Room, room, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> before = Names(c.kind);
+        ASSERT_TRUE(DocOperations(doc).AddHeaderCell(c.index, c.cell->Clone()));
+        EXPECT_EQ(doc.GetHeaderCellList(c.kind)->IndexOfName(c.cell->GetName()), c.expected) << c.index;
+        EXPECT_FALSE(DocOperations(doc).AddHeaderCell(c.index, c.cell->Clone())); // the name is taken
+        EXPECT_TRUE(doc.Undo());
+        EXPECT_EQ(Names(c.kind), before);
+    }
+}
+
+TEST_F(DocEditMasterPrimitivesTest, SettingItemsIsOneStepAndLeavesOutATakenName)
+{
+    const std::vector<std::string> before = Names(CellKind::Subject);
+    auto japanese = doc.GetSubjectList()->GetCells()[0]->Clone();
+    auto math = doc.GetSubjectList()->GetCells()[1]->Clone();
+    japanese->SetName("現代文");
+    math->SetName("英語"); // the third subject's name
+    EXPECT_TRUE(DocOperations(doc).SetHeaderCells({0, 1}, {japanese, math}));
+    EXPECT_EQ(Names(CellKind::Subject), (std::vector<std::string>{"現代文", "数学", "英語"}));
+    EXPECT_TRUE(doc.Undo());
+    EXPECT_EQ(Names(CellKind::Subject), before);
+    EXPECT_FALSE(doc.Undo());
+    EXPECT_FALSE(DocOperations(doc).SetHeaderCells({1}, {math}));
 }
 
 TEST_F(DocEditMasterPrimitivesTest, DeletingSeveralItemsDeletesTheHighestFirst)

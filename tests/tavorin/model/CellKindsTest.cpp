@@ -94,6 +94,21 @@ TEST(MasterCells, TeacherSubjectsAreUniqueByNameAndKind)
     EXPECT_EQ(t.GetSortKey(), 99999);
 }
 
+TEST(MasterCells, ClearingSubjectsKeepsTheHomeRoom)
+{
+    CellTeacher2 t;
+    auto room = Named<CellRoom2>("1-1");
+    auto math = Named<CellSubject2>("数学");
+    t.SetHomeRoom(room);
+    t.AddSubject(math);
+    t.AddSubject(Named<CellSubject2>("国語"));
+    t.ClearSubjects();
+    EXPECT_TRUE(t.GetSubjects().empty());
+    EXPECT_EQ(t.GetHomeRoom(), room);
+    EXPECT_TRUE(t.AddSubject(math));
+    EXPECT_EQ(t.GetSubjects(), (CellVector{math}));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Periods and hour types
 
