@@ -4,6 +4,8 @@
 #include "CustomColorDialog.h"
 #include "DocOperations.h"
 #include "FileTextCheck.h"
+#include "HeaderListCheckListBox.h"
+#include "HeaderListComboBox.h"
 #include "MessageBox.h"
 #include "MultiValueBase.h"
 #include "PopupPlacement.h"
@@ -36,6 +38,12 @@ CCellPropDlgBase::CCellPropDlgBase(const MatrixPtr& matrix, const char* template
     : CDialogBase(templateName, nullptr), m_matrix(matrix)
 {
     BindCommon();
+}
+
+CCellPropDlgBase::~CCellPropDlgBase()
+{
+    for (HeaderListBinding* binding : m_bindings)
+        binding->UnbindList();
 }
 
 void CCellPropDlgBase::BindCommon()
@@ -129,6 +137,20 @@ void CCellPropDlgBase::AddWatchedCtrl(CSCtrlMultiDataBase* control)
 {
     if (control)
         m_watched.push_back(control);
+}
+
+void CCellPropDlgBase::BindListCombo(CHeaderListComboBox* combo, const HeaderCellListPtr& list)
+{
+    combo->SetHeaderCellList(list, true);
+    combo->Reset();
+    combo->SetSelection(0);
+    m_bindings.push_back(combo);
+}
+
+void CCellPropDlgBase::BindCheckList(CHeaderListCheckListBox* checkList, const HeaderCellListPtr& list)
+{
+    checkList->SetHeaderCellList(list);
+    m_bindings.push_back(checkList);
 }
 
 void CCellPropDlgBase::SetCommonColor(ColorRef color)

@@ -25,7 +25,10 @@
 
 #include <vector>
 
+class CHeaderListCheckListBox;
+class CHeaderListComboBox;
 class CSCtrlMultiDataBase;
+class HeaderListBinding;
 
 class CCellPropDlgBase : public CDialogBase {
 public:
@@ -38,6 +41,7 @@ public:
     CCellPropDlgBase(const HeaderCellListPtr& list, const char* templateName);
     // Cells of the matrix; without a matrix OK applies nothing and the caller takes the working copies.
     CCellPropDlgBase(const MatrixPtr& matrix, const char* templateName);
+    ~CCellPropDlgBase() override;
 
     // The targets: each is cloned twice. Items come with their indexes in the master list; in add
     // mode only the first index counts, the index after which the new item goes (-1: none).
@@ -72,6 +76,10 @@ protected:
     void SetColorCtrls(int id1, int id2, wxWindow* window);
     // A control whose own change counts as a change even when the working copies do not show one.
     void AddWatchedCtrl(CSCtrlMultiDataBase* control);
+    // Binds a combo to a master list, its empty first entry shown and no values collected yet, and
+    // a check list to one; the bindings end with the dialog.
+    void BindListCombo(CHeaderListComboBox* combo, const HeaderCellListPtr& list);
+    void BindCheckList(CHeaderListCheckListBox* checkList, const HeaderCellListPtr& list);
     // Sets the common colour and shows it in the colour controls.
     void SetCommonColor(ColorRef color);
     // Working copy i made again from its reference copy, with the chosen colour when one was chosen.
@@ -107,6 +115,7 @@ private:
     int m_colorId2 = 0;
     wxWindow* m_colorWindow = nullptr;
     std::vector<CSCtrlMultiDataBase*> m_watched;
+    std::vector<HeaderListBinding*> m_bindings;
     ColorRef m_commonColor = kMixedColor;
     // The working copies are rebuilt after a grade lent its colour: they keep it.
     bool m_gradeColorTaken = false;

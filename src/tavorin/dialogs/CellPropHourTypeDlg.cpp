@@ -43,8 +43,6 @@ CCellPropHourTypeDlg::CCellPropHourTypeDlg(const HeaderCellListPtr& hourTypes) :
     Bind(wxEVT_COMBOBOX, changed, XRCID("IDC_COMBO_SAME_SUBJECT"));
 }
 
-CCellPropHourTypeDlg::~CCellPropHourTypeDlg() { m_sameSubject->SetHeaderCellList(nullptr); }
-
 bool CCellPropHourTypeDlg::IsEditableCell(const CellPtr& cell) const
 {
     return cell && cell->GetCellType() == CellKind::HourType;
@@ -55,10 +53,7 @@ bool CCellPropHourTypeDlg::OnInitDialog()
     CCellPropDlgBase::OnInitDialog();
     m_initializing = true;
     CTavorinDoc* doc = GetActiveDoc();
-    if (doc)
-        m_sameSubject->SetHeaderCellList(doc->GetSubjectList(), true);
-    m_sameSubject->Reset();
-    m_sameSubject->SetSelection(0);
+    BindListCombo(m_sameSubject, doc ? doc->GetSubjectList() : nullptr);
     m_name->Reset();
     m_shortName->Reset();
     for (CSCheckBtn* flag : m_flags)

@@ -14,7 +14,6 @@ class CSEditStr;
 class CCellPropHourTypeDlg : public CCellPropDlgBase {
 public:
     explicit CCellPropHourTypeDlg(const HeaderCellListPtr& hourTypes);
-    ~CCellPropHourTypeDlg() override;
 
     bool IsEditableCell(const CellPtr& cell) const override;
     bool CheckBeforeApply() override;

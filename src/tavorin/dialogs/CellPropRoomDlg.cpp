@@ -6,6 +6,8 @@
 #include "MultiValueEdit.h"
 #include "TavorinDoc.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kSection = "IDD_CELL_ROOM_PROP_DLG";
@@ -28,12 +30,6 @@ CCellPropRoomDlg::CCellPropRoomDlg(const HeaderCellListPtr& rooms) : CCellPropDl
     Bind(wxEVT_LISTBOX, &CCellPropRoomDlg::OnMembersChanged, this, XRCID("IDC_LIST1"));
 }
 
-CCellPropRoomDlg::~CCellPropRoomDlg()
-{
-    m_grade->SetHeaderCellList(nullptr);
-    m_members->SetHeaderCellList(nullptr);
-}
-
 bool CCellPropRoomDlg::IsEditableCell(const CellPtr& cell) const
 {
     return cell && cell->GetCellType() == CellKind::Room;
@@ -44,11 +40,9 @@ bool CCellPropRoomDlg::OnInitDialog()
     CCellPropDlgBase::OnInitDialog();
     m_initializing = true;
     CTavorinDoc* doc = GetActiveDoc();
-    if (doc) {
-        m_grade->SetHeaderCellList(doc->GetYearTypeListPtr(), true);
-        m_members->SetHeaderCellList(doc->GetRoomList());
-    }
-    for (CSCtrlMultiDataBase* control : std::initializer_list<CSCtrlMultiDataBase*>{m_name, m_grade, m_filled, m_alwaysShown})
+    BindListCombo(m_grade, doc ? doc->GetYearTypeListPtr() : nullptr);
+    BindCheckList(m_members, doc ? doc->GetRoomList() : nullptr);
+    for (CSCtrlMultiDataBase* control : std::initializer_list<CSCtrlMultiDataBase*>{m_name, m_filled, m_alwaysShown})
         control->Reset();
     HeaderCellListBase* grades = doc ? doc->GetYearTypeList() : nullptr;
     for (size_t i = 0; i < m_workCells.size(); ++i) {

@@ -13,7 +13,6 @@ class CSEditStr;
 class CCellPropRoomDlg : public CCellPropDlgBase {
 public:
     explicit CCellPropRoomDlg(const HeaderCellListPtr& rooms);
-    ~CCellPropRoomDlg() override;
 
     bool IsEditableCell(const CellPtr& cell) const override;
     bool CheckBeforeApply() override;

@@ -66,8 +66,6 @@ CCellPropSubjectDlg::CCellPropSubjectDlg(const HeaderCellListPtr& subjects) : CC
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStep(m_planOffset, -1); }, XRCID("IDC_BUTTON_PLAN_MINUS"));
 }
 
-CCellPropSubjectDlg::~CCellPropSubjectDlg() { m_sameSubject->SetHeaderCellList(nullptr); }
-
 bool CCellPropSubjectDlg::IsEditableCell(const CellPtr& cell) const
 {
     return cell && cell->GetCellType() == CellKind::Subject;
@@ -77,10 +75,8 @@ bool CCellPropSubjectDlg::OnInitDialog()
 {
     CCellPropDlgBase::OnInitDialog();
     m_initializing = true;
-    if (CTavorinDoc* doc = GetActiveDoc())
-        m_sameSubject->SetHeaderCellList(doc->GetSubjectList(), true);
-    m_sameSubject->Reset();
-    m_sameSubject->SetSelection(0);
+    CTavorinDoc* doc = GetActiveDoc();
+    BindListCombo(m_sameSubject, doc ? doc->GetSubjectList() : nullptr);
     m_name->Reset();
     m_shortName->Reset();
     for (CSCheckBtn* flag : m_flags)

@@ -19,7 +19,6 @@ public:
                 SameDayCheck, TeamTeaching, FlagCount };
 
     explicit CCellPropSubjectDlg(const HeaderCellListPtr& subjects);
-    ~CCellPropSubjectDlg() override;
 
     bool IsEditableCell(const CellPtr& cell) const override;
     bool CheckBeforeApply() override;

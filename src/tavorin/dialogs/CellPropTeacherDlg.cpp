@@ -30,14 +30,6 @@ CCellPropTeacherDlg::CCellPropTeacherDlg(const HeaderCellListPtr& teachers) : CC
     Bind(wxEVT_TEXT, changed, XRCID("IDC_EDIT_FULL_NAME"));
 }
 
-CCellPropTeacherDlg::~CCellPropTeacherDlg()
-{
-    m_grade->SetHeaderCellList(nullptr);
-    m_homeRoom->SetHeaderCellList(nullptr);
-    for (CHeaderListComboBox* combo : m_subjects)
-        combo->SetHeaderCellList(nullptr);
-}
-
 bool CCellPropTeacherDlg::IsEditableCell(const CellPtr& cell) const
 {
     return cell && cell->GetCellType() == CellKind::Teacher;
@@ -47,18 +39,13 @@ bool CCellPropTeacherDlg::OnInitDialog()
 {
     CCellPropDlgBase::OnInitDialog();
     m_initializing = true;
-    if (CTavorinDoc* doc = GetActiveDoc()) {
-        m_grade->SetHeaderCellList(doc->GetYearTypeListPtr(), true);
-        m_homeRoom->SetHeaderCellList(doc->GetRoomList(), true);
-        for (CHeaderListComboBox* combo : m_subjects)
-            combo->SetHeaderCellList(doc->GetSubjectList(), true);
-    }
-    for (CHeaderListComboBox* combo : m_subjects) {
-        combo->Reset();
-        combo->SetSelection(0);
-    }
-    for (CSCtrlMultiDataBase* control : std::initializer_list<CSCtrlMultiDataBase*>{m_grade, m_homeRoom, m_name, m_fullName})
-        control->Reset();
+    CTavorinDoc* doc = GetActiveDoc();
+    BindListCombo(m_grade, doc ? doc->GetYearTypeListPtr() : nullptr);
+    BindListCombo(m_homeRoom, doc ? doc->GetRoomList() : nullptr);
+    for (CHeaderListComboBox* combo : m_subjects)
+        BindListCombo(combo, doc ? doc->GetSubjectList() : nullptr);
+    m_name->Reset();
+    m_fullName->Reset();
     for (size_t i = 0; i < m_workCells.size(); ++i) {
         const auto& teacher = static_cast<const CellTeacher2&>(*m_workCells[i]);
         const bool last = i + 1 == m_workCells.size();

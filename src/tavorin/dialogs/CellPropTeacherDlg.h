@@ -13,7 +13,6 @@ class CSEditStr;
 class CCellPropTeacherDlg : public CCellPropDlgBase {
 public:
     explicit CCellPropTeacherDlg(const HeaderCellListPtr& teachers);
-    ~CCellPropTeacherDlg() override;
 
     bool IsEditableCell(const CellPtr& cell) const override;
     bool CheckBeforeApply() override;
