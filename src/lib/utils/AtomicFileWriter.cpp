@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -44,26 +46,67 @@ mode_t CurrentUmask()
     return 022;
 }
 
+// A target that is a symbolic link is written where the link points.
+std::string WritePathOf(const std::string& target)
+{
+    std::error_code ec;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) {
+        const auto linked = std::filesystem::canonical(target, ec);
+        if (!ec)
+            return linked.string();
+    }
+    return target;
+}
+
+// The temporaries' names: "." + name + "~" + six characters, as mkstemp makes them.
+constexpr std::size_t kSuffixLength = 6;
+
+std::string TemporaryPrefix(const std::string& writePath)
+{
+    return "." + NameOf(writePath) + "~";
+}
+
+std::string RandomSuffix()
+{
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+    std::string suffix;
+    for (std::size_t i = 0; i < kSuffixLength; ++i)
+        suffix += kChars[pick(random)];
+    return suffix;
+}
+
+// The writer's lock on its temporary: a sweep that can take it knows nobody writes there.
+bool HoldTemporary(int fd)
+{
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::string targetPath)
-    : m_targetPath(std::move(targetPath)), m_writePath(m_targetPath)
+    : m_targetPath(std::move(targetPath)), m_writePath(WritePathOf(m_targetPath))
 {
-    std::error_code ec;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(m_targetPath, ec))) {
-        const auto linked = std::filesystem::canonical(m_targetPath, ec);
-        if (!ec)
-            m_writePath = linked.string();
+    RemoveStrayTemporaries(m_writePath);
+    m_fd = ::open(FolderOf(m_writePath).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (m_fd < 0) {
+        // A file system without unnamed files: a named temporary, locked until it is renamed.
+        std::string pattern = FolderOf(m_writePath) + "/" + TemporaryPrefix(m_writePath) + "XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        m_fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+        if (m_fd < 0)
+            Fail();
+        m_tempPath = buffer.data();
     }
-    std::string pattern = FolderOf(m_writePath) + "/." + NameOf(m_writePath) + "~XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    m_fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (m_fd < 0)
+    if (!HoldTemporary(m_fd))
         Fail();
-    m_tempPath = buffer.data();
 
-    // mkostemp makes the file private; the saved document keeps the target's
+    // The temporary starts private; the saved document keeps the target's
     // permissions, or gets those of any new file.
     struct stat old = {};
     const mode_t mode = ::stat(m_writePath.c_str(), &old) == 0 ? (old.st_mode & 07777)
@@ -108,14 +151,16 @@ void AtomicFileWriter::Commit()
         throw std::logic_error("AtomicFileWriter::Commit called twice");
     if (::fsync(m_fd) != 0)
         Fail();
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0)
-        Fail();
+    if (m_tempPath.empty())
+        LinkTemporary();
+    // Renamed while still held, so that no sweep takes the name away first.
     if (::rename(m_tempPath.c_str(), m_writePath.c_str()) != 0)
         Fail();
     m_done = true;
     m_tempPath.clear();
+    // The bytes are on disk (fsync above) and in place: closing can no longer fail the save.
+    ::close(m_fd);
+    m_fd = -1;
 
     // The new name must survive a power cut too. The file is already in place
     // whatever this answers, so a failure here is not a failed save.
@@ -137,6 +182,43 @@ void AtomicFileWriter::Abort()
         m_tempPath.clear();
     }
     m_done = true;
+}
+
+void AtomicFileWriter::LinkTemporary()
+{
+    const std::string prefix = FolderOf(m_writePath) + "/" + TemporaryPrefix(m_writePath);
+    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = prefix + RandomSuffix();
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            ::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+            m_tempPath = name;
+            return;
+        }
+        if (errno != EEXIST)
+            Fail();
+    }
+    Fail();
+}
+
+void AtomicFileWriter::RemoveStrayTemporaries(const std::string& targetPath)
+{
+    const std::string writePath = WritePathOf(targetPath);
+    const std::string prefix = TemporaryPrefix(writePath);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(FolderOf(writePath), ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st = {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && HoldTemporary(fd))
+            ::unlink(it->path().c_str());
+        ::close(fd);
+    }
 }
 
 void AtomicFileWriter::Fail()

@@ -8,6 +8,12 @@
 // in Commit. Until then, and after any failure, the target keeps its old bytes
 // and no temporary file is left behind (the destructor removes it).
 //
+// A crash cannot leave the temporary either: it is an unnamed file, given its
+// name ("." + target name + "~XXXXXX") only for the rename, where the file
+// system allows that. Where it does not, the named temporary is locked while it
+// is written, and every writer of a target first removes the temporaries of its
+// pattern that nobody holds, left by a writer that was killed.
+//
 // A target that is a symbolic link keeps its link: the file it names is
 // replaced. Failures raise ThrowException with the write-error type, naming
 // the target.
@@ -33,6 +39,10 @@ public:
     const std::string& GetTargetPath() const { return m_targetPath; }
     const std::string& GetTempPath() const { return m_tempPath; }
 
+    // Removes the temporaries of targetPath's pattern that no living writer
+    // holds; quietly does nothing where the folder cannot be read or changed.
+    static void RemoveStrayTemporaries(const std::string& targetPath);
+
     // The whole file in one call.
     static void WriteFile(const std::string& targetPath, const void* data, std::size_t size);
     // The same, answering false instead of raising.
@@ -40,10 +50,12 @@ public:
 
 private:
     [[noreturn]] void Fail();
+    // Gives the unnamed temporary a free name of the pattern.
+    void LinkTemporary();
 
     std::string m_targetPath;
     std::string m_writePath; // the target, or the file its symbolic link names
-    std::string m_tempPath;
+    std::string m_tempPath; // empty while the temporary is unnamed
     int m_fd = -1;
     bool m_done = false;
 };

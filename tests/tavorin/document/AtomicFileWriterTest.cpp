@@ -4,8 +4,10 @@
 #include "ThrowException.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -63,7 +65,7 @@ TEST(AtomicFileWriter, UnfinishedWriteLeavesTheOldFile)
     try {
         AtomicFileWriter writer(target);
         writer.Write("half of the new", 15);
-        EXPECT_EQ(EntryNames(dir.Path()).size(), 2u);
+        EXPECT_EQ(ReadBytes(target), kOld);
         throw std::runtime_error("the serializer failed");
     } catch (const std::runtime_error&) {
     }
@@ -158,4 +160,55 @@ TEST(AtomicFileWriter, SavingThroughASymbolicLinkKeepsTheLink)
     EXPECT_EQ(std::string(target), "real/school.tavo");
     EXPECT_EQ(ReadBytes(dir / "real/school.tavo"), "new");
     EXPECT_EQ(EntryNames(dir / "real"), std::set<std::string>{"school.tavo"});
+}
+
+// A save killed mid-file (SIGKILL, a power cut) leaves nothing that the next save would not clear.
+TEST(AtomicFileWriter, KilledWriterLeavesNoTemporaryAfterTheNextSave)
+{
+    TempFolder dir;
+    const std::string target = dir / "school.tavo";
+    WriteBytes(target, kOld);
+    OtherProgram writer([&](auto park) {
+        AtomicFileWriter half(target);
+        half.Write(std::string(64 * 1024, 'n').data(), 64 * 1024);
+        park('w');
+    });
+    ASSERT_EQ(writer.Answer(), 'w');
+    writer.Kill();
+    EXPECT_EQ(ReadBytes(target), kOld);
+
+    AtomicFileWriter::WriteFile(target, "new", 3);
+    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(EntryNames(dir.Path()), std::set<std::string>{"school.tavo"});
+}
+
+// What a killed writer of an earlier build (or of a file system without unnamed files) left goes at
+// the next save; a temporary another program is writing stays, and so does every other name.
+TEST(AtomicFileWriter, SaveRemovesOnlyStrayTemporariesOfItsOwnPattern)
+{
+    TempFolder dir;
+    const std::string target = dir / "school.tavo";
+    WriteBytes(target, kOld);
+    WriteBytes(dir / ".school.tavo~a1B2c3", "left by a killed save");
+    const std::set<std::string> others = {".school.tavo~held00", ".other.tavo~a1B2c3", ".school.tavo~1234567",
+                                          "school.tavo~a1B2c3", ".school.tavo.lock"};
+    for (const std::string& name : others)
+        WriteBytes(dir / name, "kept");
+    OtherProgram holder([&](auto park) {
+        const int fd = ::open((dir / ".school.tavo~held00").c_str(), O_RDWR | O_CLOEXEC);
+        park(fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'h' : 'x');
+    });
+    ASSERT_EQ(holder.Answer(), 'h');
+
+    AtomicFileWriter::WriteFile(target, "new", 3);
+    std::set<std::string> expected = others;
+    expected.insert("school.tavo");
+    EXPECT_EQ(EntryNames(dir.Path()), expected);
+    EXPECT_EQ(ReadBytes(target), "new");
+
+    // Once its writer is gone, the held one is a stray too.
+    holder.Kill();
+    AtomicFileWriter::RemoveStrayTemporaries(target);
+    expected.erase(".school.tavo~held00");
+    EXPECT_EQ(EntryNames(dir.Path()), expected);
 }
