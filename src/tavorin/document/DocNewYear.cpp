@@ -181,6 +181,8 @@ bool DocNewYear::BuildYear(bool fresh, bool openedOtherFile)
                                                         m_doc.GetTeacherList().get(), m_doc.GetRoomList().get()})
             list->Clear();
         m_doc.GetWarningConditions().Clear();
+        // A year made from nothing is nobody's protected file; only a take-over keeps the password.
+        m_doc.GetPasswordState() = (m_fileIO ? m_fileIO->Password() : DocPassword()).NoPassword();
     } else {
         AdjustPeriods(periods, oldPeriods);
     }

@@ -356,6 +356,27 @@ TEST_F(DocNewYearTest, TakingOverTheOpenDocumentKeepsItsPasswordButNotItsDates)
     EXPECT_EQ((DateRange{doc.GetSumStartDate(), doc.GetSumEndDate()}), year);
 }
 
+// A fresh year after a protected file is a new file of its own: no password, none asked when it is
+// saved and opened again.
+TEST_F(DocNewYearTest, AFreshYearAfterAProtectedFileHasNoPassword)
+{
+    BuildTakeOverSchool(6);
+    doc.SetPathName(folder / "open.tavo", false);
+    DocPasswordState& password = doc.GetPasswordState();
+    password.hint = "いつもの";
+    password.method = 0x53324854u;
+    password.digest.assign(32, 0xA5);
+    shell.yesNoAnswers = {true, false, false};
+    shell.newYearSettings = YearSettings(2025, 6);
+
+    ASSERT_TRUE(Run());
+    EXPECT_FALSE(doc.GetPasswordState().HasPassword());
+    EXPECT_EQ(doc.GetPasswordState().hint, "");
+    EXPECT_EQ(doc.GetPasswordState(), DocPassword().NoPassword());
+    const std::string path = WriteFile("fresh.tavo");
+    EXPECT_EQ(ReadBytes(path).substr(0, 4), std::string("\x04\x00\x02\x00", 4));
+}
+
 TEST_F(DocNewYearTest, TakingOverADocumentWithoutGradesStartsFromTheDefaultGrades)
 {
     BuildTakeOverSchool(6);
