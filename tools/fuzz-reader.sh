@@ -25,8 +25,10 @@ artifacts=$build/fuzz-artifacts
 mkdir -p "$corpus" "$artifacts"
 cp -n "$root"/tests/data/fuzz-seeds/* "$corpus"/ 2>/dev/null || true
 
+# One worker in fork mode, so that a finding is kept and the run goes on for the time asked.
 status=0
-"$build/tests/docfile_reader_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+"$build/tests/docfile_reader_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
   -artifact_prefix="$artifacts/" "$corpus" "$regressions" || status=$?
 
 found=0

@@ -54,6 +54,12 @@ CArchiveException::CArchiveException(Cause cause, std::string detail) : m_cause(
         m_what += ": " + detail;
 }
 
+CArchiveTextException::CArchiveTextException(std::string text, std::string characters, std::string detail)
+    : CArchiveException(genericException, std::move(detail)), m_text(std::move(text)),
+      m_characters(std::move(characters))
+{
+}
+
 CArchive::CArchive(Mode mode, std::vector<std::uint8_t> data) : m_mode(mode), m_data(std::move(data))
 {
     if (mode == store)
@@ -129,9 +135,13 @@ void CArchive::WriteString(std::string_view utf8)
     if (!IsStoring())
         throw CArchiveException(CArchiveException::readOnly);
     const TextCodec::Conversion cp932 = TextCodec::Utf8ToCp932(utf8);
-    if (!cp932.Ok())
-        throw CArchiveException(CArchiveException::genericException,
-                                "text cannot be stored: " + TextCodec::DescribeProblems(cp932, utf8));
+    if (!cp932.Ok()) {
+        std::string characters;
+        for (char32_t c : cp932.unencodable)
+            TextCodec::AppendUtf8(characters, c);
+        throw CArchiveTextException(std::string(utf8), characters,
+                                    "text cannot be stored: " + TextCodec::DescribeProblems(cp932, utf8));
+    }
     const std::uint64_t length = cp932.text.size();
     if (length < 0xFF) {
         *this << static_cast<std::uint8_t>(length);
@@ -194,9 +204,14 @@ std::string CArchive::ReadString()
     if (!text.Ok()) {
         char where[48];
         std::snprintf(where, sizeof where, "text at offset %zu: ", start);
-        m_textProblems.push_back(where + TextCodec::DescribeProblems(text, raw));
         Log scope("CArchive::ReadString", true, false);
-        scope.WriteString(m_textProblems.back());
+        scope.WriteString(where + TextCodec::DescribeProblems(text, raw));
+        // U+FFFD itself has no CP932 form: kept, it would refuse every save.
+        static const std::string kInvalid = "\xEF\xBF\xBD";
+        for (std::size_t at = text.text.find(kInvalid); at != std::string::npos;
+             at = text.text.find(kInvalid, at + std::strlen(kReplacement)))
+            text.text.replace(at, kInvalid.size(), kReplacement);
+        m_repairedTexts.push_back(text.text);
     }
     return std::move(text.text);
 }

@@ -26,6 +26,20 @@ private:
     std::string m_what;
 };
 
+// A text the document file cannot hold, refused before anything was written:
+// the whole text and the characters of it that code page 932 has no form for
+// (empty when the text itself is broken UTF-8).
+class CArchiveTextException : public CArchiveException {
+public:
+    CArchiveTextException(std::string text, std::string characters, std::string detail);
+    const std::string& GetText() const { return m_text; }
+    const std::string& GetCharacters() const { return m_characters; }
+
+private:
+    std::string m_text;
+    std::string m_characters;
+};
+
 template <class T>
 concept ArchiveNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, wchar_t> &&
                         !std::is_same_v<T, long double> &&
@@ -103,14 +117,16 @@ public:
     // The string form: a length prefix (one byte below 255; else 0xFF and a
     // 16-bit length below 0xFFFE; else 0xFF, 0xFFFF and a 32-bit length), then
     // the CP932 bytes. A text with a character CP932 cannot hold is refused with
-    // genericException naming the characters, rather than stored changed.
+    // CArchiveTextException naming the characters, rather than stored changed.
     void WriteString(std::string_view utf8);
     // Also reads the wide form (0xFF, 0xFFFE, then a length in UTF-16 units and
     // UTF-16LE text), which this program never writes. Bytes that are not valid
-    // text read as U+FFFD and are listed in GetTextProblems: one damaged text
-    // should not cost the whole file.
+    // text read as kReplacement, which the file can hold again, and the texts so
+    // read are listed in GetRepairedTexts (the bytes go to the trace): one
+    // damaged text should not cost the whole file, nor every later save.
     std::string ReadString();
-    const std::vector<std::string>& GetTextProblems() const { return m_textProblems; }
+    const std::vector<std::string>& GetRepairedTexts() const { return m_repairedTexts; }
+    static constexpr const char* kReplacement = "〓";
 
     // The count form: 16 bits below 0xFFFF, else 0xFFFF and 32 bits (below
     // 0xFFFFFFFF), else 0xFFFFFFFF and 64 bits.
@@ -135,5 +151,5 @@ private:
     Mode m_mode;
     std::vector<std::uint8_t> m_data;
     std::size_t m_pos = 0;
-    std::vector<std::string> m_textProblems;
+    std::vector<std::string> m_repairedTexts;
 };

@@ -305,6 +305,22 @@ char32_t Utf8CharAt(std::string_view text, std::size_t pos, std::size_t& length)
     return cp;
 }
 
+std::string ShortTextForMessage(std::string_view text, std::size_t maxChars)
+{
+    const std::size_t lineEnd = text.find_first_of("\r\n");
+    const std::string_view line = text.substr(0, lineEnd);
+    std::size_t pos = 0;
+    for (std::size_t chars = 0; pos < line.size() && chars < maxChars; ++chars) {
+        std::size_t length = 0;
+        Utf8CharAt(line, pos, length);
+        pos += length;
+    }
+    std::string shown(line.substr(0, pos));
+    if (pos < text.size())
+        shown += "…";
+    return shown;
+}
+
 std::string ToHalfWidth(std::string_view text)
 {
     std::string result;

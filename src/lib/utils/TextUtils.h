@@ -41,3 +41,5 @@ bool IsValidUtf8(std::string_view text);
 // The code point at pos and its length in bytes; a byte that starts no valid sequence is
 // answered as U+FFFD of length 1, so walking a text with it always moves on.
 char32_t Utf8CharAt(std::string_view text, std::size_t pos, std::size_t& length);
+// A text as a message names it: the first line, at most maxChars characters, "…" where cut.
+std::string ShortTextForMessage(std::string_view text, std::size_t maxChars = 20);

@@ -3,6 +3,7 @@
 #include "AutoSaveFiles.h"
 #include "DocFileIO.h"
 #include "DocNewYear.h"
+#include "DocShell.h"
 #include "Log.h"
 #include "TavorinDoc.h"
 
@@ -77,16 +78,22 @@ bool AutoSaveScheduler::WriteNow()
     if (path.empty())
         return false;
     std::string error;
+    std::string refusal;
     bool written = false;
     {
         const NoticeScope notice(m_notice);
-        written = m_io.WriteCopy(m_doc, path, error);
+        written = m_io.WriteCopy(m_doc, path, error, &refusal);
     }
     if (!written) {
         Log log("AutoSaveScheduler", true, false);
         log.Write("autosave failed [%s] %s", path.c_str(), error.c_str());
+        if (!refusal.empty() && refusal != m_shownRefusal) {
+            m_shownRefusal = refusal; // before the box: idle passes run while it is up
+            DocMessageBox(std::string(kRefusalIntro) + refusal);
+        }
         return false;
     }
+    m_shownRefusal.clear();
     m_copiedKey = DocumentKey();
     return true;
 }

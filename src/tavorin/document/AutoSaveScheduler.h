@@ -16,11 +16,15 @@ class DocFileIO;
 // copying changes nothing of it: not its modified flag, path, title, lock or recent files.
 //
 // A failed copy is traced, never shown (a box every ten minutes would make the program unusable);
-// the earlier copy stays as it was and the next interval tries again. When the document changes to
-// another file, this run's copies of the old one go.
+// the earlier copy stays as it was and the next interval tries again. The one failure the user can
+// mend, a text the file cannot hold, is shown as a save shows it, once: again only after a copy was
+// written or for another refusal. When the document changes to another file, this run's copies of
+// the old one go.
 class AutoSaveScheduler {
 public:
     static constexpr int kIntervalMs = 600000;
+    // Put before a save's refusal when a copy is refused.
+    static constexpr const char* kRefusalIntro = "自動保存できません。";
 
     AutoSaveScheduler(CTavorinDoc& doc, DocFileIO& io, AutoSaveFiles& files);
     AutoSaveScheduler(const AutoSaveScheduler&) = delete;
@@ -56,4 +60,5 @@ private:
     std::function<bool()> m_isModal;
     bool m_due = false;
     std::string m_copiedKey; // the document this run's copies are of; empty: none written
+    std::string m_shownRefusal; // the refusal last shown, until a copy is written
 };

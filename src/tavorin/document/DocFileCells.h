@@ -32,6 +32,9 @@ constexpr unsigned kMaxLessonListCount = 255;
 // low enough that a damaged size cannot make the reader allocate much, even for an empty side.
 constexpr std::uint64_t kMaxMatrixSide = 1u << 16;
 constexpr std::uint64_t kMaxMatrixCells = 1u << 24;
+// Summary cells are heavier than places: a school has some ten thousand (classes or teachers by
+// subjects).
+constexpr std::uint64_t kMaxSummaryCells = 1u << 20;
 // A period carries lessons, and nothing it carries carries periods again; a few levels are generous.
 constexpr int kMaxCellNesting = 4;
 } // namespace DocFileLimits

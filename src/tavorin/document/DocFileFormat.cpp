@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "DocFileVersions.h"
+#include "DocTextItems.h"
 #include "TavorinDoc.h"
 #include "TextUtils.h"
 #include "ThrowException.h"
@@ -71,6 +72,27 @@ Date MoveBackCycles(const Date& date, int startYear)
 Date MoveBackYear(const Date& date)
 {
     return Date(date.GetYear() - 1, date.GetMonth(), date.GetDay());
+}
+
+// The document lays its lists out against each other: timetables of teachers by periods and by hour
+// types, summaries of classes and teachers by subjects and of grades by hour types. Each list took
+// bytes of the file, but their products did not, so damaged lengths are stopped here, before anything
+// is built from them.
+void CheckLayoutSizes(CTavorinDoc& doc)
+{
+    const std::uint64_t teachers = doc.GetTeacherList()->GetCount();
+    const std::uint64_t hours = doc.GetHourList()->GetCount();
+    const std::uint64_t hourTypes = doc.GetHourTypeList()->GetCount();
+    const std::uint64_t rooms = doc.GetRoomList()->GetCount();
+    const std::uint64_t subjects = doc.GetSubjectList()->GetCount();
+    const std::uint64_t grades = doc.GetYearTypeListPtr()->GetCount();
+    using namespace DocFileLimits;
+    const bool fits = std::max({teachers, hours, hourTypes, rooms, subjects, grades}) <= kMaxMatrixSide &&
+                      teachers * hours <= kMaxMatrixCells && teachers * hourTypes <= kMaxMatrixCells &&
+                      rooms * subjects <= kMaxSummaryCells && teachers * subjects <= kMaxSummaryCells &&
+                      hourTypes * grades <= kMaxSummaryCells;
+    if (!fits)
+        throw CArchiveException(CArchiveException::badSchema, "master lists too long");
 }
 
 } // namespace
@@ -240,7 +262,7 @@ void DocSerialize::Load(CArchive& ar)
     }
     m_doc.GetCommandManager().Clear();
     m_doc.SetModifiedFlag(false);
-    m_warnings = sar.CollectWarnings();
+    m_warnings = sar.CollectWarnings([this](const std::string& text) { return DocMasterItemName(m_doc, text); });
 }
 
 void DocSerialize::LoadBody(SerializeArchive& ar)
@@ -263,6 +285,7 @@ void DocSerialize::LoadBody(SerializeArchive& ar)
         m_doc.GetSubjectList()->Serialize(ar);
         m_doc.GetTeacherList()->Serialize(ar);
     }
+    CheckLayoutSizes(m_doc);
     m_doc.RebuildSharedSubjects();
     m_doc.GetWeekList()->Clear();
     m_doc.ResetSubjectRoomList();

@@ -5,6 +5,7 @@
 #include "DocBackup.h"
 #include "DocFileFormat.h"
 #include "DocShell.h"
+#include "DocTextItems.h"
 #include "IniFile.h"
 #include "ThrowException.h"
 
@@ -110,8 +111,10 @@ bool DocFileIO::Read(CTavorinDoc& doc, const std::string& path)
 {
     if (!TakeLock(path))
         return false;
+    AtomicFileWriter::RemoveStrayTemporaries(path);
     if (!ReadFile(doc, path)) {
-        m_pending.Release();
+        // The document is empty now and bound to no file: it holds no file's lock either.
+        ReleaseLock();
         return false;
     }
     Adopt(path);
@@ -126,6 +129,7 @@ bool DocFileIO::ReadCopy(CTavorinDoc& doc, const std::string& path)
 bool DocFileIO::ReadFile(CTavorinDoc& doc, const std::string& path)
 {
     std::vector<std::string> warnings;
+    std::exception_ptr failure;
     try {
         CArchive ar = CArchive::LoadFile(path);
         DocSerialize serializer(doc, Password(), [](const std::string& hint, PasswordCheck& check) {
@@ -133,11 +137,26 @@ bool DocFileIO::ReadFile(CTavorinDoc& doc, const std::string& path)
         });
         serializer.Serialize(ar);
         warnings = serializer.GetLoadWarnings();
-    } catch (const ThrowException& e) {
-        DocMessageBox(e.GetMessage());
-        return false;
-    } catch (const std::exception&) {
-        DocMessageBox(ReadErrorMessage());
+    } catch (...) {
+        // Nothing that can fail here: the memory running out may be what failed.
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The half-read document goes before anything is shown, giving back what it took; what the
+        // reading changed on the way is no change of the user's.
+        doc.ResetContents();
+        doc.SetModifiedFlag(false);
+        std::string message;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ThrowException& e) {
+            message = e.GetMessage();
+        } catch (...) {
+            // Short files, damage, an allocation that failed: all the same to the user.
+            message = ReadErrorMessage();
+        }
+        failure = nullptr;
+        DocMessageBox(message);
         return false;
     }
     // Shown once the file is open, all in one box rather than one per record.
@@ -157,6 +176,10 @@ bool DocFileIO::Write(CTavorinDoc& doc, const std::string& path)
         DocMessageBox(e.GetMessage());
         m_pending.Release();
         return false;
+    } catch (const CArchiveTextException& e) {
+        DocMessageBox(UnstorableTextMessage(doc, e));
+        m_pending.Release();
+        return false;
     } catch (const std::exception&) {
         DocMessageBox(WriteErrorMessage(path));
         m_pending.Release();
@@ -166,15 +189,21 @@ bool DocFileIO::Write(CTavorinDoc& doc, const std::string& path)
     return true;
 }
 
-bool DocFileIO::WriteCopy(CTavorinDoc& doc, const std::string& path, std::string& error)
+bool DocFileIO::WriteCopy(CTavorinDoc& doc, const std::string& path, std::string& error, std::string* refusal)
 {
     // A copy is no save of the document: whatever happens, the flag stays as it was.
     const bool wasModified = doc.IsModified();
     error.clear();
+    if (refusal)
+        refusal->clear();
     try {
         WriteFile(doc, path);
     } catch (const ThrowException& e) {
         error = e.GetMessage();
+    } catch (const CArchiveTextException& e) {
+        error = UnstorableTextMessage(doc, e);
+        if (refusal)
+            *refusal = error;
     } catch (const std::exception& e) {
         error = WriteErrorMessage(path) + " (" + e.what() + ")";
     }

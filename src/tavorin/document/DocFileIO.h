@@ -13,7 +13,8 @@
 //
 // One lock is held at a time, that of the file the document is bound to. A new lock is taken before
 // anything else happens and the old one is let go only once the new file has been read or written,
-// so a refused or failed open or save leaves the file that is open locked.
+// so a refused open and a refused or failed save leave the file that is open locked. A failed read
+// has emptied the document, which then holds no lock at all.
 class DocFileIO : public CTavorinDoc::FileIO {
 public:
     DocFileIO();
@@ -35,8 +36,9 @@ public:
 
     // An autosave copy: the document written to path, or read back from it, without taking a lock and
     // without touching the lock held, and leaving the modified flag as it was. A write shows nothing
-    // and answers false with the reason in error; a read shows its messages as an open does.
-    bool WriteCopy(CTavorinDoc& doc, const std::string& path, std::string& error);
+    // and answers false with the reason in error; a read shows its messages as an open does. When the
+    // document holds a text the file cannot hold, refusal gets the message a save would show.
+    bool WriteCopy(CTavorinDoc& doc, const std::string& path, std::string& error, std::string* refusal = nullptr);
     bool ReadCopy(CTavorinDoc& doc, const std::string& path);
 
     // The path whose lock is held; empty when none is.

@@ -1,7 +1,9 @@
 #include "SerializeArchive.h"
 
 #include "Archive.h"
+#include "TextUtils.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -148,10 +150,29 @@ void SerializeArchive::CheckCount(std::uint64_t count, std::size_t minBytesEach)
 
 std::size_t SerializeArchive::BytesLeft() const { return archive->BytesLeft(); }
 
-std::vector<std::string> SerializeArchive::CollectWarnings() const
+std::vector<std::string> SerializeArchive::CollectWarnings(const ItemNamer& nameItem) const
 {
     std::vector<std::string> all = warnings;
-    const std::vector<std::string>& repaired = archive->GetTextProblems();
-    all.insert(all.end(), repaired.begin(), repaired.end());
+    std::vector<std::string> items;
+    for (const std::string& text : archive->GetRepairedTexts()) {
+        std::string item = nameItem ? nameItem(text) : std::string();
+        if (item.empty())
+            item = "「" + ShortTextForMessage(text) + "」";
+        if (std::find(items.begin(), items.end(), item) == items.end())
+            items.push_back(std::move(item));
+    }
+    if (!items.empty())
+        all.push_back(RepairedTextsWarning(items));
     return all;
+}
+
+std::string SerializeArchive::RepairedTextsWarning(const std::vector<std::string>& items)
+{
+    constexpr std::size_t kNamed = 5;
+    std::string list;
+    for (std::size_t i = 0; i < items.size() && i < kNamed; ++i)
+        list += (i ? "、" : "") + items[i];
+    if (items.size() > kNamed)
+        list += FormatStr("、ほか%zu件", items.size() - kNamed);
+    return std::string("読めない文字を「") + CArchive::kReplacement + "」に置き換えました。(" + list + ")";
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,12 @@ struct SerializeArchive {
     std::size_t BytesLeft() const;
 
     void AddWarning(const std::string& text) { warnings.push_back(text); }
-    // The readers' warnings, then the texts the archive had to repair, for the one report after opening.
-    std::vector<std::string> CollectWarnings() const;
+    // The readers' warnings, then one line for the texts the archive had to repair, for the one report
+    // after opening. nameItem names the item a repaired text belongs to ("先生「〓田」"); without it, or
+    // where it answers nothing, the text itself is named.
+    using ItemNamer = std::function<std::string(const std::string& text)>;
+    std::vector<std::string> CollectWarnings(const ItemNamer& nameItem = {}) const;
+    static std::string RepairedTextsWarning(const std::vector<std::string>& items);
 
     // Converts a decimal text as the number readers do: skip leading blanks, optional sign, digits up to
     // the first other character, no digits gives 0, clamped to the signed 32-bit range.

@@ -3,6 +3,8 @@
 
 #include "TeacherSchedule.h"
 
+#include "Archive.h"
+
 #include <algorithm>
 
 namespace {
@@ -145,6 +147,11 @@ void TeacherSchedule::Serialize(SerializeArchive& ar)
         header = GuessHeaderNames(table, m_hourTypes, m_doc ? m_doc->GetPeriodsPerDay() : 0);
     }
 
+    // Every row is widened to the header, so their product is what reading costs; both are counts of
+    // the file, and no school comes near this many places (teachers x hour types).
+    constexpr std::uint64_t kMaxTexts = std::uint64_t{1} << 22;
+    if (table.size() * header.size() > kMaxTexts)
+        throw CArchiveException(CArchiveException::badSchema, "timetable pattern too large");
     const bool hadLessons = HasLessonTexts(table);
     // Every row takes the header's width, so a row of another length costs its extra texts, not the pattern.
     for (TextRow& row : table)

@@ -70,6 +70,8 @@ public:
     std::vector<DayInfo>& GetDayList() { return m_days; }
     const std::vector<DayInfo>& GetDayList() const { return m_days; }
     unsigned GetDayCount() const; // out of line: DayInfo is complete only further down
+    // Periods are named "月１" to "月９": a plan has 1 to 9 of them a day.
+    static constexpr unsigned kMaxHourNum = 9;
     unsigned GetHourNum() const { return m_hourNum; }
     unsigned GetYearNum() const { return m_yearNum; }
     bool SetHourNum(unsigned hourNum);

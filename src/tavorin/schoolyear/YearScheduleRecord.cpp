@@ -22,6 +22,8 @@ constexpr unsigned kCustomCount = YearScheduleFiledType::FLD_HOUR - YearSchedule
 constexpr unsigned kStoredTexts = YearScheduleFiledType::FLD_MONTH_REPORT_COMMENT; // texts 0 to 9
 constexpr std::size_t kMaxTextsPerDay = 255;                                       // one count byte
 constexpr std::uint16_t kNoColumn = 65535;
+// A plan is one school year, some 370 days; three years' worth is damage, however few bytes it takes.
+constexpr std::uint32_t kMaxDayCount = 3 * 366;
 
 int WeekKindCount(std::uint32_t version, std::int32_t stored, int current)
 {
@@ -62,8 +64,10 @@ void YearSchedule::Serialize(SerializeArchive& ar)
 
     const std::uint32_t yearNum = ar.ReadUInt32();
     const std::uint32_t hourNum = ar.ReadUInt32();
-    // A day's texts are counted in one byte, so S * P can never pass 245; seven grades is the most.
-    if (hourNum < 1 || yearNum > 7 || kStoredTexts + static_cast<std::uint64_t>(yearNum) * hourNum > kMaxTextsPerDay)
+    // A day's texts are counted in one byte, so S * P can never pass 245; seven grades is the most. The
+    // period count is bounded on its own: it sizes the standard hours even when there are no grades.
+    if (hourNum < 1 || hourNum > kMaxHourNum || yearNum > 7 ||
+        kStoredTexts + static_cast<std::uint64_t>(yearNum) * hourNum > kMaxTextsPerDay)
         THROW_ERROR(ERRTYPE_MESSAGE,
                     FormatStr("年間予定の学年数または1日の時限数が正しくありません。学年数:[%u] 時限数:[%u]",
                               yearNum, hourNum)
@@ -80,6 +84,8 @@ void YearSchedule::Serialize(SerializeArchive& ar)
                 host->SetTerms(termCount, terms);
     }
     const std::uint32_t dayCount = ar.ReadUInt32();
+    if (dayCount > kMaxDayCount)
+        throw CArchiveException(CArchiveException::badSchema, "plan with too many days");
     ar.CheckCount(dayCount, 1);
     TextTable rows;
     rows.reserve(dayCount);

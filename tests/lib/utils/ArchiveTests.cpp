@@ -129,7 +129,7 @@ TEST(Archive, StringsAreCp932InTheStream)
     EXPECT_EQ(Hex(Stored([](CArchive& ar) { ar << "日本〜"; })), "0693fa967b8160");
     CArchive in(CArchive::load, Bytes{0x04, 0x93, 0xFA, 0x96, 0x7B});
     EXPECT_EQ(in.ReadString(), "日本");
-    EXPECT_TRUE(in.GetTextProblems().empty());
+    EXPECT_TRUE(in.GetRepairedTexts().empty());
 }
 
 TEST(Archive, RefusesTextCp932CannotHoldAndWritesNothing)
@@ -164,13 +164,31 @@ TEST(Archive, ReadsTheWideStringForm)
     }
 }
 
-TEST(Archive, DamagedTextReadsWithReplacementAndIsReported)
+// A damaged byte reads as the mark the file can hold, so that the text saves again as it now reads.
+TEST(Archive, DamagedTextReadsWithAStorableMarkAndIsReported)
 {
-    CArchive in(CArchive::load, Bytes{0x03, 'a', 0xFD, 'b', 0x01, 'c'});
-    EXPECT_EQ(in.ReadString(), "a\xEF\xBF\xBD" "b");
+    CArchive in(CArchive::load, Bytes{0x04, 'a', 0xFD, 'b', 0xFF, 0x01, 'c', 0x01, 0x81});
+    EXPECT_EQ(in.ReadString(), "a〓b〓");
     EXPECT_EQ(in.ReadString(), "c");
-    ASSERT_EQ(in.GetTextProblems().size(), 1u);
-    EXPECT_EQ(in.GetTextProblems()[0], "text at offset 0: 0xFD at byte 1");
+    EXPECT_EQ(in.ReadString(), "〓");
+    EXPECT_EQ(in.GetRepairedTexts(), (std::vector<std::string>{"a〓b〓", "〓"}));
+
+    CArchive out(CArchive::store);
+    out.WriteString("a〓b〓");
+    EXPECT_EQ(out.GetData(), (Bytes{0x06, 'a', 0x81, 0xAC, 'b', 0x81, 0xAC}));
+}
+
+TEST(Archive, TextTheFileCannotHoldIsRefusedNamingItsCharacters)
+{
+    CArchive out(CArchive::store);
+    try {
+        out.WriteString("𠮷田と😀");
+        FAIL() << "stored";
+    } catch (const CArchiveTextException& e) {
+        EXPECT_EQ(e.GetText(), "𠮷田と😀");
+        EXPECT_EQ(e.GetCharacters(), "𠮷😀");
+    }
+    EXPECT_TRUE(out.GetData().empty());
 }
 
 // Lengths and counts come from the file: one the data cannot hold is the end of

@@ -138,6 +138,32 @@ TEST_F(AutoSaveTest, AFailedCopyIsOnlyTracedAndKeepsTheDocumentModified)
     EXPECT_TRUE(scheduler.OnIdle());
 }
 
+// A text the file cannot hold refuses the copy as it refuses a save, and the user hears of it once,
+// not every ten minutes: again only once a copy was written in between.
+TEST_F(AutoSaveTest, ACopyRefusedForATextIsShownOnce)
+{
+    const std::string refusal = std::string(AutoSaveScheduler::kRefusalIntro) +
+                                "先生「𠮷田」の「𠮷」はファイルに保存できない文字です。";
+    CellBase2& teacher = *doc.GetTeacherList()->GetCells()[0];
+    teacher.SetName("𠮷田");
+    doc.SetModifiedFlag(true);
+    for (int interval = 0; interval < 3; ++interval) {
+        scheduler.OnTimer();
+        EXPECT_FALSE(scheduler.OnIdle());
+    }
+    EXPECT_EQ(shell.messages, std::vector<std::string>{refusal});
+    EXPECT_FALSE(Exists(scheduler.CopyPath()));
+    EXPECT_TRUE(doc.IsModified());
+
+    teacher.SetName("吉田");
+    scheduler.OnTimer();
+    EXPECT_TRUE(scheduler.OnIdle());
+    teacher.SetName("𠮷田");
+    scheduler.OnTimer();
+    EXPECT_FALSE(scheduler.OnIdle());
+    EXPECT_EQ(shell.messages, (std::vector<std::string>{refusal, refusal}));
+}
+
 TEST_F(AutoSaveTest, CopiesOfTheDocumentGoWhenItBecomesAnotherOne)
 {
     AutoSaveFiles otherRun(files.GetFolder());

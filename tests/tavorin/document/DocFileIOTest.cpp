@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sys/stat.h>
 
 using namespace docfile;
@@ -39,6 +40,17 @@ bool IsWriteError(const std::vector<std::string>& messages, const std::string& p
     const std::string tail = "errtype(  11) : [" + path + "] ファイルの書き込みに失敗しました。";
     return messages.size() == 1 && messages[0].size() >= tail.size() &&
            messages[0].compare(messages[0].size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Another program that opens the file and stays; its answer is 'O' when the open succeeded.
+std::unique_ptr<OtherProgram> OtherProgramOpening(const std::string& path)
+{
+    return std::make_unique<OtherProgram>([&path](const auto& park) {
+        DocFileIO childIo;
+        CTavorinDoc childDoc;
+        childDoc.SetFileIO(&childIo);
+        park(childDoc.OpenDocumentFile(path) ? 'O' : 'F');
+    });
 }
 
 std::string Bytes2Text(const Bytes& bytes)
@@ -135,13 +147,8 @@ TEST_F(DocFileIOTest, AFileAnotherProgramHasOpenIsRefusedUntilThatProgramDies)
     WriteSchoolFile(mine);
     ASSERT_TRUE(doc.OpenDocumentFile(mine));
 
-    OtherProgram other([&](const auto& park) {
-        DocFileIO childIo;
-        CTavorinDoc childDoc;
-        childDoc.SetFileIO(&childIo);
-        park(childDoc.OpenDocumentFile(path) ? 'O' : 'F');
-    });
-    ASSERT_EQ(other.Answer(), 'O');
+    const auto other = OtherProgramOpening(path);
+    ASSERT_EQ(other->Answer(), 'O');
 
     const int teachers = doc.GetMasterCount(CellKind::Teacher);
     ASSERT_GT(teachers, 0);
@@ -156,7 +163,7 @@ TEST_F(DocFileIOTest, AFileAnotherProgramHasOpenIsRefusedUntilThatProgramDies)
     EXPECT_EQ(io.GetLockedPath(), mine);
     EXPECT_TRUE(LockedByAnyone(mine));
 
-    other.Kill();
+    other->Kill();
     shell.messages.clear();
     ASSERT_TRUE(doc.OpenDocumentFile(path));
     EXPECT_TRUE(shell.messages.empty());
@@ -166,7 +173,9 @@ TEST_F(DocFileIOTest, AFileAnotherProgramHasOpenIsRefusedUntilThatProgramDies)
     EXPECT_FALSE(LockedByAnyone(mine));
 }
 
-TEST_F(DocFileIOTest, AFileThatIsNoDocumentFailsWithTheReadErrorAndLeavesNoLockOfItsOwn)
+// The failed open emptied the document, so nothing of the file open before is held: another program
+// opens that file at once.
+TEST_F(DocFileIOTest, AFileThatIsNoDocumentFailsWithTheReadErrorAndLeavesNoLockAtAll)
 {
     const std::string mine = dir / "mine.tavo";
     const std::string junk = dir / "junk.tavo";
@@ -176,8 +185,52 @@ TEST_F(DocFileIOTest, AFileThatIsNoDocumentFailsWithTheReadErrorAndLeavesNoLockO
     EXPECT_FALSE(doc.OpenDocumentFile(junk));
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_FALSE(Exists(junk + ".lock"));
-    EXPECT_EQ(io.GetLockedPath(), mine);
+    EXPECT_FALSE(Exists(mine + ".lock"));
+    EXPECT_EQ(io.GetLockedPath(), "");
     EXPECT_TRUE(doc.GetPathName().empty());
+    EXPECT_EQ(doc.GetMasterCount(CellKind::Teacher), 0);
+
+    EXPECT_EQ(OtherProgramOpening(mine)->Answer(), 'O');
+}
+
+// The read error is shown with the document already empty: what the half-read file took is given
+// back before the message needs memory of its own.
+TEST_F(DocFileIOTest, TheHalfReadDocumentIsGoneBeforeTheMessage)
+{
+    const std::string path = dir / "school.tavo";
+    WriteSchoolFile(path);
+    // Cut just before the tagged sections: the read fails with all the master lists read.
+    std::string bytes = ReadBytes(path);
+    const size_t sections = bytes.find("HeaderDayOnlyList");
+    ASSERT_NE(sections, std::string::npos);
+    bytes.resize(sections - 10);
+    WriteBytes(path, bytes);
+
+    struct WatchingShell : RecordingDocShell {
+        explicit WatchingShell(CTavorinDoc& watched) : doc(watched) {}
+        void ShowMessage(const std::string& text, const std::string& caption) override
+        {
+            teachersAtMessage.push_back(doc.GetMasterCount(CellKind::Teacher));
+            RecordingDocShell::ShowMessage(text, caption);
+        }
+        CTavorinDoc& doc;
+        std::vector<int> teachersAtMessage;
+    } watching(doc);
+    EXPECT_FALSE(doc.OpenDocumentFile(path));
+    EXPECT_EQ(watching.messages, std::vector<std::string>{DocFileIO::ReadErrorMessage()});
+    EXPECT_EQ(watching.teachersAtMessage, std::vector<int>{0});
+    // Nothing of it is a change of the user's: the next open asks nothing.
+    EXPECT_FALSE(doc.IsModified());
+}
+
+// A killed save left its temporary beside the file; opening the file clears it away.
+TEST_F(DocFileIOTest, OpeningAFileRemovesTheTemporariesAKilledSaveLeft)
+{
+    const std::string path = dir / "school.tavo";
+    WriteSchoolFile(path);
+    WriteBytes(dir / ".school.tavo~Zx9q2W", "half a document");
+    ASSERT_TRUE(doc.OpenDocumentFile(path));
+    EXPECT_EQ(EntryNames(dir.Path()), (std::set<std::string>{"school.tavo", "school.tavo.lock"}));
 }
 
 TEST_F(DocFileIOTest, WhatTheReaderCouldNotTakeIsShownOnceTheFileHasOpened)

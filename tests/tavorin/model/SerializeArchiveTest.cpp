@@ -160,18 +160,29 @@ TEST(SerializeArchive, TextPrefixesAtTheLengthBoundaries)
 
 namespace {
 
-TEST(SerializeArchive, WarningsCollectReaderNotesAndRepairedTexts)
+// Repaired texts make one line after the readers' notes, each item once, named as the caller can.
+TEST(SerializeArchive, WarningsCollectReaderNotesAndOneLineForRepairedTexts)
 {
-    // A text whose one byte is a lone CP932 lead byte reads repaired and is reported.
-    CArchive ar(CArchive::load, Bytes{1, 0x81, 1, 'a'});
+    // Lone CP932 lead bytes: "田" + 0x81, 0x81 alone twice, then a long text cut at its 0xFF.
+    Bytes bytes{3, 0x93, 0x63, 0x81, 1, 0x81, 1, 0x81, 1, 'a', 30};
+    for (int i = 0; i < 29; ++i)
+        bytes.push_back('x');
+    bytes.push_back(0xFF);
+    CArchive ar(CArchive::load, bytes);
     SerializeArchive sa(ar, DocFormat::kCurrent);
     sa.AddWarning("first");
-    EXPECT_EQ(sa.ReadString(), "\xEF\xBF\xBD");
+    EXPECT_EQ(sa.ReadString(), "田〓");
+    EXPECT_EQ(sa.ReadString(), "〓");
+    EXPECT_EQ(sa.ReadString(), "〓");
     EXPECT_EQ(sa.ReadString(), "a");
-    const std::vector<std::string> all = sa.CollectWarnings();
-    ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0], "first");
-    EXPECT_FALSE(all[1].empty());
+    EXPECT_EQ(sa.ReadString(), std::string(29, 'x') + "〓");
+
+    EXPECT_EQ(sa.CollectWarnings(), (std::vector<std::string>{
+                                        "first", "読めない文字を「〓」に置き換えました。(「田〓」、「〓」、「" +
+                                                     std::string(20, 'x') + "…」)"}));
+    const auto teacher = [](const std::string& text) { return text == "田〓" ? "先生「田〓」" : std::string(); };
+    EXPECT_EQ(sa.CollectWarnings(teacher).back(),
+              "読めない文字を「〓」に置き換えました。(先生「田〓」、「〓」、「" + std::string(20, 'x') + "…」)");
 }
 
 } // namespace
