@@ -109,6 +109,9 @@ TEST_F(TimetableGrid, CandidateSwapsOfOneSelectedLesson)
         EXPECT_EQ(mark.color, color);
     const GridRect r = ClientRect(Body(), CPoint(16, 2));
     EXPECT_EQ(Pixel(image, r.left, (r.top + r.bottom) / 2), color);
+    // The link from the lesson to period 7 runs through the empty places between them.
+    const GridRect between = ClientRect(Body(), CPoint(11, 2));
+    EXPECT_EQ(Pixel(image, (between.left + between.right) / 2, (r.top + r.bottom) / 2), color);
 
     // Three selected lessons are more than a swap moves.
     Select(CPoint(0, 0), true);
@@ -161,6 +164,125 @@ TEST_F(TimetableGrid, WarningConditionsMarkByTheirDrawType)
     PaintBody();
     EXPECT_EQ(grid->GetWarningNames().at(pos), (std::vector<std::string>{"条件0", "条件1", "条件2", "条件3", "条件4"}));
     EXPECT_FALSE(grid->GetWarningNames().count(CPoint(7, 1))) << "a lesson of 2-1";
+}
+
+// Each draw type on screen, on the lesson of 2-1 in period 7, one condition at a time.
+TEST_F(TimetableGrid, EachDrawTypeReachesTheScreen)
+{
+    const CPoint pos(7, 1);
+    const auto darkPixels = [&](const wxImage& image) {
+        const GridRect r = ClientRect(Body(), pos);
+        int count = 0;
+        for (int y = r.top + 1; y < r.bottom - 1; ++y)
+            for (int x = r.left + 1; x < r.right - 1; ++x)
+                count += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 384;
+        return count;
+    };
+    const int plain = darkPixels(PaintBody());
+    struct Case {
+        int drawType;
+        std::function<bool(const wxImage&, const GridRect&, ColorRef)> shown;
+    };
+    const std::vector<Case> cases = {
+        {WARNING_DRAW_BOLD, [&](const wxImage& image, const GridRect&, ColorRef) { return darkPixels(image) > plain; }},
+        {WARNING_DRAW_BACKGROUND,
+         [&](const wxImage& image, const GridRect& r, ColorRef color) {
+             int filled = 0;
+             for (int y = r.top; y < r.bottom; ++y)
+                 for (int x = r.left; x < r.right; ++x)
+                     filled += Pixel(image, x, y) == color;
+             return filled * 4 > r.Width() * r.Height();
+         }},
+        {WARNING_DRAW_FRAME,
+         [&](const wxImage& image, const GridRect& r, ColorRef color) {
+             return Pixel(image, r.left, (r.top + r.bottom) / 2) == color;
+         }},
+        {WARNING_DRAW_CORNER,
+         [&](const wxImage& image, const GridRect& r, ColorRef color) {
+             return Pixel(image, r.right - 2, r.top + 2) == color;
+         }},
+        {WARNING_DRAW_UNDERLINE,
+         [&](const wxImage& image, const GridRect& r, ColorRef color) {
+             return Pixel(image, (r.left + r.right) / 2, r.bottom - 1) == color &&
+                    Pixel(image, (r.left + r.right) / 2, r.bottom - 3) == color;
+         }},
+    };
+    const ColorRef color = RgbColor(220, 120, 0);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].drawType);
+        auto condition = std::make_shared<WarningConditionPinpoint>(&doc);
+        condition->SetName("二組");
+        condition->m_targets = MakeWarningCellList({Master(doc, CellKind::Room, "2-1")});
+        condition->SetDrawType(cases[i].drawType);
+        condition->SetColor(color);
+        if (i == 0)
+            ASSERT_TRUE(DocOperations(doc).AddWarninigCondition(condition, 0));
+        else
+            ASSERT_TRUE(DocOperations(doc).SetWarninigCondition(0, condition));
+        const wxImage image = PaintBody();
+        EXPECT_TRUE(cases[i].shown(image, ClientRect(Body(), pos), color));
+        // A lesson of another class keeps its plain look.
+        const GridRect other = ClientRect(Body(), CPoint(8, 0));
+        EXPECT_FALSE(HasColorNear(image, other, color, 0));
+    }
+}
+
+// A lesson shows its class and its subject in their own colours, or else only its comment; a teacher
+// shows the homeroom in the class's colour.
+TEST_F(TimetableGrid, CellsShowTheirPartsInTheirColours)
+{
+    const ColorRef red = RgbColor(220, 0, 0);
+    const ColorRef blue = RgbColor(0, 0, 220);
+    Master(doc, CellKind::Room, "1-1")->SetTextColor(red);
+    Subject("国語")->SetTextColor(blue);
+    static_cast<CellTeacher2*>(Master(doc, CellKind::Teacher, "佐藤").get())->SetHomeRoom(Master(doc, CellKind::Room, "1-1"));
+    static_cast<CellClass2*>(doc.GetCurrentMatrix()->GetCell(CPoint(13, 0)))->SetFreeComment("自習");
+    const wxImage body = PaintBody();
+    const wxImage rows = Paint(grid->GetRowHeader());
+    struct Case {
+        const char* what;
+        const wxImage& image;
+        GridRect rect;
+        bool red;
+        bool blue;
+    };
+    const std::vector<Case> cases = {
+        {"1-1 国語", body, ClientRect(Body(), CPoint(0, 0)), true, true},
+        {"1-1 数学", body, ClientRect(Body(), CPoint(7, 0)), true, false},
+        {"a comment", body, ClientRect(Body(), CPoint(13, 0)), false, false},
+        {"佐藤 and the homeroom", rows, ClientRect(grid->GetRowHeader(), CPoint(0, 0)), true, false},
+        {"鈴木 without one", rows, ClientRect(grid->GetRowHeader(), CPoint(0, 1)), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(HasColorNear(c.image, c.rect, red), c.red);
+        EXPECT_EQ(HasColorNear(c.image, c.rect, blue), c.blue);
+    }
+}
+
+TEST_F(TimetableGrid, ScrollToDateShowsTheDaysFirstPeriod)
+{
+    const int periods = doc.GetPeriodsPerDay();
+    const int cols = static_cast<int>(Body()->GetMatrixRaw()->GetColCount());
+    struct Case {
+        Date date;
+        int col; // the first column in view
+    };
+    const std::vector<Case> cases = {
+        {Date(2024, 5, 1), 30 * periods},
+        {Date(2024, 4, 1), 0},
+        {Date(2040, 1, 1), -1}, // past every period: as far right as it goes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date.Format("%04d%02d%02d"));
+        grid->ScrollToDate(c.date);
+        Pump();
+        const int shown = Body()->CellAtClientPoint(wxPoint(2, 2)).x;
+        if (c.col >= 0)
+            EXPECT_EQ(shown, c.col);
+        else
+            EXPECT_EQ(Body()->CellAtClientPoint(wxPoint(Body()->GetClientSize().x - 2, 2)).x, cols - 1);
+    }
 }
 
 TEST_F(TimetableGrid, TheLaterCornerConditionWinsAndCornersAreDrawn)

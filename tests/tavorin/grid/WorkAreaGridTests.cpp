@@ -145,6 +145,50 @@ TEST_F(WorkAreaGrid, CountsShowOnlyWhenGroupedAndStopAt99)
     EXPECT_FALSE(hasCount(countArea(image, 0)));
 }
 
+// A held lesson shows its class and subject in their colours, or only its comment; a period shows its
+// date ("%d/%d") before its name.
+TEST_F(WorkAreaGrid, HeldCellsShowTheirTexts)
+{
+    const ColorRef green = RgbColor(0, 170, 0);
+    const ColorRef blue = RgbColor(0, 0, 220);
+    Master(doc, CellKind::Room, "1-1")->SetTextColor(green);
+    Master(doc, CellKind::Subject, "国語")->SetTextColor(blue);
+    Hold({Lesson("1-1", "国語"), Lesson("1-1", "国語", "自習"), std::make_shared<CellHour2>(Date(2024, 4, 8), 2),
+          std::make_shared<CellHour2>(Date(2024, 11, 28), 2)});
+    // The periods' names taken away (the holding place refuses a nameless one): their date alone shows.
+    for (int row : {2, 3})
+        Held().GetCell(CPoint(0, row))->SetName("");
+    doc.SetWorkAreaDistType(0);
+    grid->SetMatrix(doc.GetCurrentWorkArea(), false, false);
+    Relayout();
+    const wxImage image = Paint(Body());
+    const auto near = [&](int row, ColorRef color) {
+        const GridRect r = ClientRect(Body(), CPoint(0, row));
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (std::abs(image.GetRed(x, y) - RedOf(color)) + std::abs(image.GetGreen(x, y) - GreenOf(color)) +
+                        std::abs(image.GetBlue(x, y) - BlueOf(color)) <=
+                    40)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(near(0, green));
+    EXPECT_TRUE(near(0, blue));
+    EXPECT_FALSE(near(1, green)) << "the comment alone";
+    EXPECT_FALSE(near(1, blue));
+    // "11/28" reaches further right than "4/8".
+    const auto inkRight = [&](int row) {
+        const GridRect r = ClientRect(Body(), CPoint(0, row));
+        int right = r.left;
+        for (int y = r.top + 1; y < r.bottom - 1; ++y)
+            for (int x = r.left; x < r.right - 1; ++x)
+                if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 384)
+                    right = std::max(right, x);
+        return right - r.left;
+    };
+    EXPECT_GT(inkRight(3), inkRight(2));
+}
+
 TEST_F(WorkAreaGrid, LeavingAndEnteringDuringADragRepaintsOnce)
 {
     Hold({Lesson("1-1", "国語")});
