@@ -22,7 +22,9 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,12 +191,22 @@ void ChangeSomeLessons(CTavorinDoc& doc)
     edit.Commit();
 }
 
+// Milliseconds of processor time this thread spent: on a shared machine the wall clock also counts the
+// time other programs had the processor.
+double ThreadMillis()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 struct Figures {
     double first = 0;
-    double full = 0;
+    double full = 0; // wall clock
+    double cpu = 0;  // this thread's processor time
 };
 
-// The first paint fills the text caches and the header lists; the median is of the repaints after it.
+// The first paint fills the text caches and the header lists; the medians are of the repaints after it.
 Figures TimeRepaints(CGridCtrlBase2& grid)
 {
     PanePainter painter(grid);
@@ -202,7 +214,29 @@ Figures TimeRepaints(CGridCtrlBase2& grid)
     figures.first = Millis([&] { painter.PaintAll(); });
     Pump();
     figures.full = Median(kRuns, [] {}, [&] { painter.PaintAll(); });
+    std::vector<double> cpu;
+    for (int i = 0; i < kRuns; ++i) {
+        const double start = ThreadMillis();
+        painter.PaintAll();
+        cpu.push_back(ThreadMillis() - start);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    figures.cpu = cpu[cpu.size() / 2];
     return figures;
+}
+
+const unsigned kMarkOptions[] = {
+    SettingInfo::BOOL_DISP_CLASS_DUPULICATE_ROOM, SettingInfo::BOOL_DISP_CANDIDATE_SWAP_CLASS,
+    SettingInfo::BOOL_DISP_DIFF_WEEKAB_CLASS,     SettingInfo::BOOL_DISP_DIFF_PLAN_CLASS,
+    SettingInfo::BOOL_DISP_DUPLICATE_CLASS_DAY,   SettingInfo::BOOL_DISP_MAX_NUM_PER_HOUR_OVER,
+    SettingInfo::BOOL_DISP_BOLD_IREGULER_YEAR_SCHEDULE_HOUR,
+};
+
+void SetMarks(CTavorinDoc& doc, bool on)
+{
+    for (unsigned option : kMarkOptions)
+        SettingInfo::Instance().SetBool(option, on);
+    doc.GetWarningConditions().SetEnable(on);
 }
 
 template <class Grid>
@@ -232,13 +266,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot start the application (no display?)\n");
         return 1;
     }
-    for (unsigned option :
-         {SettingInfo::BOOL_DISP_CLASS_DUPULICATE_ROOM, SettingInfo::BOOL_DISP_CANDIDATE_SWAP_CLASS,
-          SettingInfo::BOOL_DISP_DIFF_WEEKAB_CLASS, SettingInfo::BOOL_DISP_DIFF_PLAN_CLASS,
-          SettingInfo::BOOL_DISP_DUPLICATE_CLASS_DAY, SettingInfo::BOOL_DISP_MAX_NUM_PER_HOUR_OVER,
-          SettingInfo::BOOL_DISP_BOLD_IREGULER_YEAR_SCHEDULE_HOUR})
-        SettingInfo::Instance().SetBool(option, true);
-
     {
         CTavorinDoc doc;
         SetActiveDoc(&doc);
@@ -248,6 +275,7 @@ int main(int argc, char** argv)
         ChangeSomeLessons(doc);
         AddWarningConditions(doc);
         doc.SetModifiedFlag(false);
+        SetMarks(doc, true);
 
         auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1600, 1200));
         frame->Show();
@@ -267,6 +295,18 @@ int main(int argc, char** argv)
                     Count(body->GetFrameMarksA()), Count(body->GetFrameMarksB()), body->GetFillMarks().size(),
                     Count(body->GetBarMarks()), schedule->GetBoldPositions().size(),
                     schedule->GetCornerColors().size(), schedule->GetWarningNames().size(), shown.cx, shown.cy);
+        // What the marks cost: the same grid with every option and the warnings off, then each alone.
+        SetMarks(doc, false);
+        const Figures plain = TimeRepaints(*schedule);
+        std::printf("  processor time of a repaint with one kind of mark alone:");
+        for (unsigned option : kMarkOptions) {
+            SettingInfo::Instance().SetBool(option, true);
+            std::printf(" option %u %.2f ms;", option, TimeRepaints(*schedule).cpu);
+            SettingInfo::Instance().SetBool(option, false);
+        }
+        doc.GetWarningConditions().SetEnable(true);
+        std::printf(" warnings %.2f ms\n", TimeRepaints(*schedule).cpu);
+        SetMarks(doc, true);
         doc.RemoveReceiver(schedule);
         schedule->Destroy();
 
@@ -319,16 +359,23 @@ int main(int argc, char** argv)
         doc.RemoveReceiver(plan);
         plan->Destroy();
 
-        std::printf("(medians of %d runs after a first paint; painting into off-screen bitmaps of each pane's size)\n",
+        std::printf("(medians of %d runs after a first paint; painting into off-screen bitmaps of each pane's size;\n"
+                    " wall clock, then this thread's processor time)\n",
                     kRuns);
-        std::printf("teacher schedule full repaint      %8.2f ms (first paint %.2f ms)\n", teacher.full, teacher.first);
-        std::printf("week pattern with candidate swaps  %8.2f ms (first paint %.2f ms)\n", swaps.full, swaps.first);
-        std::printf("year plan full repaint             %8.2f ms (first paint %.2f ms)\n", yearPlan.full, yearPlan.first);
+        std::printf("teacher schedule full repaint      %8.2f ms  cpu %8.2f ms (first paint %.2f ms)\n", teacher.full,
+                    teacher.cpu, teacher.first);
+        std::printf("  the same without marks           %8.2f ms  cpu %8.2f ms\n", plain.full, plain.cpu);
+        std::printf("week pattern with candidate swaps  %8.2f ms  cpu %8.2f ms (first paint %.2f ms)\n", swaps.full,
+                    swaps.cpu, swaps.first);
+        std::printf("year plan full repaint             %8.2f ms  cpu %8.2f ms (first paint %.2f ms)\n", yearPlan.full,
+                    yearPlan.cpu, yearPlan.first);
         std::printf("year plan one-cell edit, all told  %8.2f ms\n", edit);
         std::printf("year plan sizes worked out again   %8.2f ms\n", sizes);
-        std::printf("result: teacher_schedule_repaint=%.2f week_pattern_swaps_repaint=%.2f year_plan_repaint=%.2f "
-                    "year_plan_edit=%.2f year_plan_sizes=%.2f\n",
-                    teacher.full, swaps.full, yearPlan.full, edit, sizes);
+        std::printf("result: teacher_schedule_repaint=%.2f teacher_schedule_repaint_cpu=%.2f "
+                    "teacher_schedule_plain_repaint=%.2f week_pattern_swaps_repaint=%.2f week_pattern_swaps_repaint_cpu=%.2f "
+                    "year_plan_repaint=%.2f year_plan_repaint_cpu=%.2f year_plan_edit=%.2f year_plan_sizes=%.2f\n",
+                    teacher.full, teacher.cpu, plain.full, swaps.full, swaps.cpu, yearPlan.full, yearPlan.cpu, edit,
+                    sizes);
 
         frame->Destroy();
         Pump();
