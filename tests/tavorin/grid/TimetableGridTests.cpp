@@ -121,6 +121,36 @@ TEST_F(TimetableGrid, CandidateSwapsOfOneSelectedLesson)
     EXPECT_TRUE(Body()->GetLinkMarks().empty());
 }
 
+// A drag of lesson (15,2) of 高橋 ending over 佐藤's row at period 16: whether the drop is taken follows the
+// move-limit options. Bound to its teacher, the drop means the lesson's own row, where period 16 is free.
+TEST_F(TimetableGrid, ARangeDropFollowsTheMoveLimitOptions)
+{
+    struct Case {
+        const char* name;
+        bool limit, sameTeacher, swaps;
+        CPoint target;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"bound to its teacher, read as a swap in its own row", true, true, true, {16, 0}, true},
+        {"bound to its teacher without swaps: another teacher's row", true, true, false, {16, 0}, false},
+        {"bound to its teacher without swaps: its own row", true, true, false, {16, 2}, true},
+        {"free of its teacher", true, false, true, {16, 0}, true},
+        {"no move limit at all", false, true, true, {16, 0}, true},
+    };
+    SettingInfo& settings = SettingInfo::Instance();
+    settings.SetBool(SettingInfo::BOOL_LIMIT_SAME_TEACHERS_SUBJECT, false);
+    CellBase2* lesson = doc.GetCurrentMatrix()->GetCell(CPoint(15, 2));
+    ASSERT_NE(lesson, nullptr);
+    const wxPoint screen = Body()->ClientToScreen(CellCenter(Body(), CPoint(16, 0)));
+    for (const Case& c : cases) {
+        settings.SetBool(SettingInfo::BOOL_ENABLE_MOVE_LIMIT, c.limit);
+        settings.SetBool(SettingInfo::BOOL_LIMIT_SAME_TEACHER, c.sameTeacher);
+        settings.SetBool(SettingInfo::BOOL_ENABLE_CANDIDATE_SWAP_CLASS, c.swaps);
+        EXPECT_EQ(grid->CanDropRangeAt(screen, CPoint(15, 2), c.target, lesson), c.expected) << c.name;
+    }
+}
+
 // Draw type of a condition -> where its mark goes; two conditions on one lesson keep their order.
 TEST_F(TimetableGrid, WarningConditionsMarkByTheirDrawType)
 {
