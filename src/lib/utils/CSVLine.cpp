@@ -47,18 +47,25 @@ std::string FoldBlanks(const std::string& field)
 
 } // namespace
 
-CSVLine::CSVLine(const std::string& line)
+std::vector<std::string> SplitCsvLineAsTyped(const std::string& line)
 {
     const std::string escaped = EscapeStrayBackslashes(line);
     using Separator = boost::escaped_list_separator<char>;
+    std::vector<std::string> fields;
     try {
         boost::tokenizer<Separator> tokens(escaped, Separator('\\', ',', '"'));
-        for (const std::string& token : tokens)
-            push_back(FoldBlanks(token));
+        fields.assign(tokens.begin(), tokens.end());
     } catch (const boost::escaped_list_error&) {
         // Cannot happen after EscapeStrayBackslashes; should it, no partial list is left.
-        clear();
+        fields.clear();
     }
+    return fields;
+}
+
+CSVLine::CSVLine(const std::string& line)
+{
+    for (const std::string& field : SplitCsvLineAsTyped(line))
+        push_back(FoldBlanks(field));
 }
 
 std::string CsvEscape(const std::string& field)

@@ -13,5 +13,8 @@ public:
     virtual ~CSVLine() = default;
 };
 
+// The fields of one such line exactly as written: no blank folded or trimmed (texts a user typed).
+std::vector<std::string> SplitCsvLineAsTyped(const std::string& line);
+
 // A field written so that CSVLine reads it back (up to the trimming CSVLine does).
 std::string CsvEscape(const std::string& field);

@@ -47,8 +47,12 @@ std::vector<std::string> YearScheduleComment::SplitCommentItems(const std::strin
 {
     if (text.empty() || !IsCommentFld(fldType))
         return {};
-    CSVLine fields(text);
-    return std::vector<std::string>(std::make_move_iterator(fields.begin()), std::make_move_iterator(fields.end()));
+    // Full-width blanks are the user's (one indents a report line): only the plain blanks and line
+    // breaks around a part go, as CSVLine trims them.
+    std::vector<std::string> fields = SplitCsvLineAsTyped(text);
+    for (std::string& field : fields)
+        field = TrimBlanks(field);
+    return fields;
 }
 
 YearScheduleComment::CommentMap YearScheduleComment::ParseCommentText(const std::string& text, unsigned fldType)

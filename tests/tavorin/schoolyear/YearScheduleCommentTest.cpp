@@ -54,6 +54,8 @@ TEST(YearScheduleCommentTest, PartsSurviveWriteAndRead)
         "\\n is not a line break",
         "一行目\r\n二行目",
         "全角，読点と「括弧」",
+        "\xE3\x80\x80字下げ",
+        "全角\xE3\x80\x80空白\xE3\x80\x80",
     };
     for (unsigned type = 10; type <= 13; ++type) {
         const std::vector<int> keys = C::GetCommentSubKeys(type);
