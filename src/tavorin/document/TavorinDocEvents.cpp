@@ -297,8 +297,10 @@ void CTavorinDoc::OnAfterInsert(HeaderCellListBase* list, int index, CellBase2* 
     OnReset(list);
 }
 
-void CTavorinDoc::OnBeforeDelete(HeaderCellListBase* list, int index, CellBase2*, CommandList*)
+void CTavorinDoc::OnBeforeDelete(HeaderCellListBase* list, int index, CellBase2*, CommandList* followers)
 {
+    // The twin's followers join the deletion's own, so that its undo puts back what the twin's
+    // deletion cleared (the week patterns' column of a shared subject).
     Guard guard(m_guard);
     if (!guard.Entered())
         return;
@@ -306,12 +308,12 @@ void CTavorinDoc::OnBeforeDelete(HeaderCellListBase* list, int index, CellBase2*
         if (index >= GetPeriodsPerDay() * 5) {
             const int at = HourTypeToSubjectIndex(index);
             if (at >= 0 && at < static_cast<int>(m_subjectList->GetCount()))
-                m_subjectList->DoDelete(static_cast<unsigned>(at), nullptr);
+                m_subjectList->DoDelete(static_cast<unsigned>(at), followers);
         }
     } else if (list == m_subjectList.get()) {
         const int at = SubjectToHourTypeIndex(index);
         if (at >= 0 && at < static_cast<int>(m_hourTypeList->GetCount()))
-            m_hourTypeList->DoDelete(static_cast<unsigned>(at), nullptr);
+            m_hourTypeList->DoDelete(static_cast<unsigned>(at), followers);
     }
     ClearSelection();
 }

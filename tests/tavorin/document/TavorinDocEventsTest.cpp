@@ -1,5 +1,6 @@
 #include "TavorinDoc.h"
 
+#include "DocEditTestSupport.h"
 #include "DocOperations.h"
 #include "DocSchoolBuilder.h"
 #include "RecordingDocShell.h"
@@ -64,6 +65,39 @@ TEST_F(EventsFixture, SharedSubjectAndItsHourTypeComeAndGoTogether)
     Record(doc.GetSubjectList()->SwapCell(3, 4));
     EXPECT_EQ(doc.GetHourTypeList()->GetCells()[30]->GetName(), "学活");
     EXPECT_EQ(doc.GetHourTypeList()->GetCells()[31]->GetName(), "行事");
+}
+
+TEST(SharedSubjectUndo, UndoingTheDeletionOfASharedSubjectPutsItsWeekPatternColumnBack)
+{
+    CTavorinDoc doc;
+    SetActiveDoc(&doc);
+    SchoolShape shape;
+    shape.periods = 1;
+    shape.grades = {"1年"};
+    shape.rooms = {"1-1"};
+    shape.subjects = {"国語"};
+    shape.teachers = {"T1"};
+    BuildSchool(doc, shape);
+    auto list = std::make_shared<CommandList>();
+    ASSERT_TRUE(list->Add(doc.GetSubjectList()->AddCell(
+        1, std::make_shared<CellSubject2>("行事", "", false, true, false, true, false, false, false, 0))));
+    ASSERT_TRUE(RecordAsEdit(doc, list));
+    // The five weekly slots, then the shared subject's hour type.
+    ASSERT_EQ(doc.GetHourTypeList()->IndexOfName("行事"), 5);
+    ASSERT_TRUE(doc.GetTeacherSchedule(0)->InitEmpty(0));
+    MatrixBase2* pattern = doc.GetTeacherScheduleMatrix(0).get();
+    const std::string before = edittest::DumpMatrix(pattern);
+
+    DocEdit edit(doc);
+    ASSERT_TRUE(edit.DelHeaderCells(doc.GetSubjectList().get(), {1}));
+    ASSERT_TRUE(edit.Commit());
+    ASSERT_EQ(doc.GetHourTypeList()->IndexOfName("行事"), -1);
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(edittest::DumpMatrix(doc.GetTeacherScheduleMatrix(0).get()), before);
+    ASSERT_TRUE(doc.Redo());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(edittest::DumpMatrix(doc.GetTeacherScheduleMatrix(0).get()), before);
+    SetActiveDoc(nullptr);
 }
 
 TEST_F(EventsFixture, PlainSubjectAndWeeklySlotsHaveNoTwins)
