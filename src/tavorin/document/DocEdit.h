@@ -96,6 +96,9 @@ public:
     bool SetFldText(int day, int type, const std::string& text);
     bool SetDefaultHourType(const CPoint& pos, const CellPtr& hourType);
     bool SetSumCell(const CPoint& pos, const CellPtr& cell);
+    // Gives the pair of the document's pair list with the triple of the given pair (a CellSubjectRoom)
+    // its corrections. The pair is found by its triple when done and undone: the list is rebuilt lazily.
+    bool SetPairCorrection(const CellPtr& pair);
     bool SetWeekNoAB(int day, int type, const std::string& text, bool reletter);
     bool CopyYearScheduleCell(const CPoint& source, const CPoint& target);
     bool ClearYearScheduleCell(int day, int type);

@@ -7,10 +7,13 @@
 #include "DocPlacementRules.h"
 #include "DocShell.h"
 #include "TavorinDoc.h"
+#include "TextUtils.h"
 #include "Wareki.h"
 #include "YearSchedule.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 bool DocEdit::AddHeaderCell(int index, const CellPtr& cell)
 {
@@ -79,6 +82,63 @@ bool DocEdit::FillTeacherRow(int t)
         recorded = Record(planned->SetCell(pos, row[static_cast<size_t>(l)])) || recorded;
     }
     return recorded;
+}
+
+bool DocEdit::SetPairCorrection(const CellPtr& cell)
+{
+    class CommandSetPair : public CommandBase {
+    public:
+        CommandSetPair(CTavorinDoc& doc, const CellSubjectRoom& pair, std::int32_t curr, std::int32_t plan)
+            : m_doc(doc), m_teacher(pair.GetRefCell(0)), m_room(pair.GetRefCell(1)), m_subject(pair.GetRefCell(2)),
+              m_new{curr, plan}
+        {
+        }
+        bool Do() override { return Put(m_new, &m_old); }
+        bool Undo() override { return Put(m_old, nullptr); }
+        std::string Describe() override
+        {
+            return FormatStr("SetPairCorrection [%s]->%d/%d", m_subject.GetName().c_str(), m_new[0], m_new[1]);
+        }
+
+    private:
+        bool Put(const std::array<std::int32_t, 2>& values, std::array<std::int32_t, 2>* was)
+        {
+            m_doc.BuildSubjectRoomList();
+            HeaderCellListBase& list = *m_doc.GetSubjectRoomList();
+            // Items replaced by an undo since are found again by their names.
+            const CellPtr teacher = m_teacher.Lock();
+            const CellPtr room = m_room.Lock();
+            const CellPtr subject = m_subject.Lock();
+            for (unsigned i = 0; i < list.GetCount(); ++i) {
+                const auto* pair = dynamic_cast<const CellSubjectRoom*>(list.GetCells()[i].get());
+                if (!pair || pair->GetRefCell(0) != teacher || pair->GetRefCell(1) != room ||
+                    pair->GetRefCell(2) != subject)
+                    continue;
+                if (was)
+                    *was = {pair->m_currOffset, pair->m_planOffset};
+                if (pair->m_currOffset == values[0] && pair->m_planOffset == values[1])
+                    return false;
+                CellPtr copy = pair->Clone();
+                auto& corrected = static_cast<CellSubjectRoom&>(*copy);
+                corrected.m_currOffset = values[0];
+                corrected.m_planOffset = values[1];
+                return list.DoSet(i, copy, nullptr, true);
+            }
+            return false;
+        }
+
+        CTavorinDoc& m_doc;
+        CellWeakRef m_teacher;
+        CellWeakRef m_room;
+        CellWeakRef m_subject;
+        std::array<std::int32_t, 2> m_new;
+        std::array<std::int32_t, 2> m_old{0, 0};
+    };
+    const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get());
+    if (!pair || !pair->GetSubject())
+        return false;
+    auto command = std::make_shared<CommandSetPair>(m_doc, *pair, pair->m_currOffset, pair->m_planOffset);
+    return command->Do() && Record(command);
 }
 
 bool DocEdit::SetHeaderCells(const std::vector<int>& indices, const CellVector& cells)

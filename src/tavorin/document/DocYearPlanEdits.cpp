@@ -148,7 +148,7 @@ bool DocOperations::SetCells(const std::vector<CPoint>& positions, const CellVec
     } else if (matrix == m_doc.GetSumSubjectRoomWeekMatrix().get()) {
         bool changed = false;
         for (size_t i = 0; i < n; ++i)
-            changed = edit.SetHeaderCell(positions[i].y, cells[i]) || changed;
+            changed = edit.SetPairCorrection(cells[i]) || changed;
         if (changed)
             m_doc.Send(&CTavorinDocReceiver::OnMatrixChanged, &m_doc, matrix);
     }

@@ -133,6 +133,8 @@ void CTavorinDoc::RegisterReceivers()
     m_roomList->AddReceiver(this);
     // Not a receiver of the hour list for the document's rules: only its period lookup follows it.
     m_hourList->AddReceiver(this);
+    m_subjectRoomWatch.Watch(m_matrixTeacherHour.get(), m_matrixTeacherHourPlan.get(), m_teacherList.get(),
+                             m_roomList.get(), m_subjectList.get());
     m_yearTypeList->SetMaxCount(kMaxGradeCount);
     m_hourTypeList->SetMaxCount(kMaxHourTypeCount);
     m_teacherList->SetMaxCount(kMaxMasterCount);
@@ -186,6 +188,10 @@ bool CTavorinDoc::ResetContents()
     ClearDragMarks();
     ClearSwapMarks();
     m_referenceMap.clear();
+    // The corrections of older pair lists belong to the contents that go; the last list's are kept for
+    // whoever fills the next contents (emptying the lists below already sets it aside).
+    m_previousSubjectRooms.clear();
+    const bool pairsHeld = m_subjectRoomList->GetCount() != 0;
 
     // Everything below is replaced by what comes next, and none of it may be seen by it: the matrices
     // let go of their lists before the lists are emptied, so no grid outlives its rows.
@@ -212,7 +218,8 @@ bool CTavorinDoc::ResetContents()
     m_warningConditions.Clear();
     m_weekList->Clear();
     ResetDocumentData();
-    return ResetSubjectRoomList();
+    ResetSubjectRoomList();
+    return pairsHeld;
 }
 
 void CTavorinDoc::ReleaseModel()
@@ -224,6 +231,7 @@ void CTavorinDoc::ReleaseModel()
         matrix->RemoveAllReceivers();
     for (const auto& matrix : m_matrixTeacherSchedules)
         matrix->RemoveAllReceivers();
+    m_subjectRoomWatch.Watch(nullptr, nullptr, nullptr, nullptr, nullptr);
     UnbindSummaries();
     m_summaryHandedOut.fill(false);
     m_teacherList->RemoveReceiver(this);

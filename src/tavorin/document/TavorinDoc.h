@@ -25,6 +25,7 @@
 #include "MatrixYearScheduleSum.h"
 #include "SelCellInfo.h"
 #include "SettingInfo.h"
+#include "SubjectRoomWatch.h"
 #include "TavorinDocReceiver.h"
 #include "TeacherSchedule.h"
 #include "TermInfo.h"
@@ -404,7 +405,9 @@ private:
     std::shared_ptr<WeekList> m_weekList;
     HeaderCellListPtr m_subjectRoomList;
     bool m_subjectRoomStale = true;
+    // The pairs of the last list, then older pairs with corrections whose pairs are gone for now.
     CellVector m_previousSubjectRooms;
+    SubjectRoomWatch m_subjectRoomWatch{*this};
     std::shared_ptr<GradeList> m_yearTypeList;
     std::map<const CellBase2*, RelatedRooms> m_referenceMap;
     // (date, period) -> index in the hour list; emptied on every hour-list change.

@@ -4,6 +4,9 @@
 #include "TextUtils.h"
 #include "YearScheduleFiledType.h"
 
+#include <set>
+#include <tuple>
+
 namespace {
 
 // One new sum cell per (row, column), referring to its row header in rowSlot and its column header in
@@ -74,7 +77,22 @@ bool CTavorinDoc::ResetSubjectRoomList()
 {
     const bool held = m_subjectRoomList->GetCount() != 0;
     if (held) {
-        m_previousSubjectRooms = m_subjectRoomList->GetCells();
+        // A pair that is gone for a while (its lessons undone, its class deleted) keeps its corrections
+        // for when it comes back: older remembered pairs stay unless the list holds their pair.
+        CellVector remembered = m_subjectRoomList->GetCells();
+        std::set<std::tuple<const void*, const void*, const void*>> listed;
+        for (const CellPtr& cell : remembered)
+            if (const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get()))
+                listed.emplace(pair->GetTeacher(), pair->GetRoom(), pair->GetSubject());
+        for (const CellPtr& cell : m_previousSubjectRooms) {
+            const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get());
+            if (!pair || (pair->m_currOffset == 0 && pair->m_planOffset == 0))
+                continue;
+            if (!PairNamesOnlyLiveItems(*pair) ||
+                listed.count({pair->GetTeacher(), pair->GetRoom(), pair->GetSubject()}) == 0)
+                remembered.push_back(cell);
+        }
+        m_previousSubjectRooms = std::move(remembered);
         m_subjectRoomList->SetCells({}, true);
     }
     m_subjectRoomStale = true;

@@ -88,6 +88,47 @@ std::pair<int, int> MatrixSumBase::CountedColumns(MatrixBase2& source, bool whol
     return {first, end};
 }
 
+void MatrixSumBase::OnInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers)
+{
+    const bool isRow = list && list == MutableRowList().get();
+    const bool isCol = list && list == MutableColList().get();
+    MatrixBase2::OnInsert(list, index, cell, followers);
+    if (!isRow && !isCol)
+        return;
+    const PlaceRefs refs = GetPlaceRefs();
+    static const CellVector none;
+    const CellVector& rowCells = MutableRowList() ? MutableRowList()->GetCells() : none;
+    const CellVector& colCells = MutableColList() ? MutableColList()->GetCells() : none;
+    CellGrid& grid = MutableCells();
+    auto bind = [&](size_t y, size_t x) {
+        if (y >= grid.size() || x >= grid[y].size() || !grid[y][x])
+            return;
+        if (y < rowCells.size() && rowCells[y])
+            grid[y][x]->SetRefCell(refs.rowSlot, rowCells[y], refs.rowKind);
+        if (x < colCells.size() && colCells[x])
+            grid[y][x]->SetRefCell(refs.colSlot, colCells[x], refs.colKind);
+    };
+    const size_t at = static_cast<size_t>(std::max(index, 0));
+    if (isRow && !grid.empty()) {
+        const size_t y = std::min(at, grid.size() - 1);
+        for (size_t x = 0; x < grid[y].size(); ++x)
+            bind(y, x);
+    }
+    if (isCol)
+        for (size_t y = 0; y < grid.size() && y < rowCells.size(); ++y)
+            if (!grid[y].empty())
+                bind(y, std::min(at, grid[y].size() - 1));
+    OnChanged(nullptr);
+}
+
+void MatrixSumBase::OnDelete(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers)
+{
+    const bool isAxis = list && (list == MutableRowList().get() || list == MutableColList().get());
+    MatrixBase2::OnDelete(list, index, cell, followers);
+    if (isAxis)
+        OnChanged(nullptr);
+}
+
 bool MatrixSumBase::IsListeningTo(const MatrixBase2* matrix) const
 {
     using Sender = EventSenderT<MatrixBase2, MatrixBase2EventReceiver>;

@@ -19,6 +19,12 @@ public:
     void OnAddSender(MatrixBase2* sender) override { OnChanged(sender); }
     using MatrixBase2::OnAddSender;
 
+    // A row or column added by following a list refers to its header cells like every other place.
+    // An item added to or deleted from an axis changes what lessons count for (a deleted class or
+    // subject is no longer named by its lessons), so everything is counted again.
+    void OnInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
+    void OnDelete(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
+
     // One participant of a rank block: its value and the mark to set.
     struct RankEntry {
         int value;
@@ -41,6 +47,15 @@ public:
 
 protected:
     explicit MatrixSumBase(bool sharedCells = false) : MatrixBase2(sharedCells) {}
+
+    // The reference slots (and kinds) of a place's row and column header cells.
+    struct PlaceRefs {
+        unsigned rowSlot;
+        int rowKind;
+        unsigned colSlot;
+        int colKind;
+    };
+    virtual PlaceRefs GetPlaceRefs() const = 0;
 
     // A summary or list held by plain pointer is usable only while it exists; one that goes drops its
     // registrations, which is what these look at.

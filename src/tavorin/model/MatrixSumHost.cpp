@@ -56,6 +56,17 @@ CellPtr MakePair(const CellPtr& teacher, const CellPtr& room, const CellPtr& sub
 
 } // namespace
 
+// A pair naming an item that is gone (a deleted class) stands for nothing now: read without it, it
+// would pass for another pair (the class-less one).
+bool PairNamesOnlyLiveItems(const CellBase2& pair)
+{
+    const CellWeakRefList& refs = pair.GetRefList();
+    for (unsigned i = 0; i < refs.size(); ++i)
+        if (refs[i].IsMadeFromCell() && !pair.GetRefCell(i))
+            return false;
+    return true;
+}
+
 CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase& rooms, HeaderCellListBase& subjects,
                                 MatrixBase2* actual, MatrixBase2* plan, const CellVector& previous)
 {
@@ -78,7 +89,8 @@ CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase
     std::map<std::tuple<const void*, const void*, const void*>, const CellSubjectRoom*> previousByTriple;
     std::unordered_map<std::string, const CellSubjectRoom*> previousByName;
     for (const CellPtr& cell : previous) {
-        if (const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get())) {
+        const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get());
+        if (pair && PairNamesOnlyLiveItems(*pair)) {
             previousByTriple.emplace(std::make_tuple(pair->GetTeacher(), pair->GetRoom(), pair->GetSubject()), pair);
             previousByName.emplace(pair->GetName(), pair);
         }

@@ -34,3 +34,7 @@ MatrixSumHost* GetMatrixSumHost();
 // of the same name that differ by their triple.
 CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase& rooms, HeaderCellListBase& subjects,
                                 MatrixBase2* actual, MatrixBase2* plan, const CellVector& previous);
+
+// False when the pair names an item that is gone (a deleted class): read without it, it would pass
+// for another pair (the class-less one).
+bool PairNamesOnlyLiveItems(const CellBase2& pair);

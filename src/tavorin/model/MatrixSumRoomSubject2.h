@@ -53,6 +53,9 @@ public:
     const std::vector<std::vector<int>>& GetMemberRows() const { return m_memberRows; }
     const std::vector<int>& GetGradeEnds() const { return m_gradeEnds; }
 
+protected:
+    PlaceRefs GetPlaceRefs() const override { return {0, CellKind::Room, 1, CellKind::Subject}; }
+
 private:
     // Row and column lookups of one recount; a pair is row * columns + column.
     struct Lookup {

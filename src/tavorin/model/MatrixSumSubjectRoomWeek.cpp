@@ -389,13 +389,13 @@ void MatrixSumSubjectRoomWeek::OnInit()
 void MatrixSumSubjectRoomWeek::OnInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers)
 {
     DropCells();
-    MatrixBase2::OnInsert(list, index, cell, followers);
+    MatrixSumBase::OnInsert(list, index, cell, followers);
 }
 
 void MatrixSumSubjectRoomWeek::OnDelete(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers)
 {
     DropCells();
-    MatrixBase2::OnDelete(list, index, cell, followers);
+    MatrixSumBase::OnDelete(list, index, cell, followers);
 }
 
 void MatrixSumSubjectRoomWeek::ClearCounts(int set)
@@ -790,6 +790,21 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     return true;
 }
 
+namespace {
+
+// Whether each row's places still refer to the pair the row list holds there. Through the places'
+// weak references: a new pair at the address of a gone one is still another.
+bool RowsHoldTheirPairs(const CellVector& pairs, const CellGrid& grid)
+{
+    for (size_t y = 0; y < grid.size() && y < pairs.size(); ++y)
+        if (!grid[y].empty() && grid[y][0] && grid[y][0]->GetRefCount() > 0 &&
+            grid[y][0]->GetRefList()[0].LockDirect() != pairs[y])
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool MatrixSumSubjectRoomWeek::onUpdate()
 {
     if (m_placesPending && FillEmptyPlaces(0, CellKind::SubjectRoom, 1, CellKind::Week))
@@ -801,6 +816,10 @@ bool MatrixSumSubjectRoomWeek::onUpdate()
         m_memberRows.clear();
         BuildRowIndex();
         // The rows are other pairs now: neither set's counts belong to them.
+        m_actualDirty = m_planDirty = true;
+    } else if (rows && !RowsHoldTheirPairs(rows->GetCells(), MutableCells())) {
+        // Rebuilt with as many pairs as before: the counts of both sets belong to the old pairs.
+        m_memberRows.clear();
         m_actualDirty = m_planDirty = true;
     }
     m_indexFresh = false;

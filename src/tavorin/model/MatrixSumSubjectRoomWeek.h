@@ -91,6 +91,9 @@ public:
     const std::vector<int>& GetGroupEnds() const { return m_groupEnds; }
     bool IsWeekPending(int week) const;
 
+protected:
+    PlaceRefs GetPlaceRefs() const override { return {0, CellKind::SubjectRoom, 1, CellKind::Week}; }
+
 private:
     struct TrioHash {
         size_t operator()(const CellTrio& k) const { return k.Hash(); }

@@ -59,7 +59,6 @@ void MatrixSumTeacherSubject::Unbind()
     m_workSlots.clear();
     m_workSlotCount = 0;
     m_cache = DatedCache();
-    m_pairRows.clear();
 }
 
 void MatrixSumTeacherSubject::SetClassSum(MatrixSumRoomSubject2* classSum)
@@ -420,28 +419,7 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
     const CellGrid& weekGrid = weekSum->GetCells();
     const size_t weekCount = weekSum->GetColCount();
 
-    // The pairs' cells resolved once per pair list.
     const CellVector& pairCells = weekSum->GetRowHeaderList()->GetCells();
-    bool samePairs = m_pairRows.size() == pairCells.size();
-    for (size_t r = 0; samePairs && r < pairCells.size(); ++r)
-        samePairs = m_pairRows[r].cell == pairCells[r];
-    if (!samePairs) {
-        m_pairRows.assign(pairCells.size(), PairRow());
-        for (size_t r = 0; r < pairCells.size(); ++r) {
-            PairRow& row = m_pairRows[r];
-            row.cell = pairCells[r];
-            if (const auto* pair = dynamic_cast<const CellSubjectRoom*>(row.cell.get())) {
-                row.pair = pair;
-                row.subjectCell = pair->GetRefCell(2);
-                row.roomCell = pair->GetRefCell(1);
-                row.teacherCell = pair->GetRefCell(0);
-                row.subject = dynamic_cast<const CellSubject2*>(row.subjectCell.get());
-                row.room = dynamic_cast<const CellRoom2*>(row.roomCell.get());
-                row.teacher = dynamic_cast<const CellTeacher2*>(row.teacherCell.get());
-            }
-        }
-    }
-
     for (size_t x = 0; x < cols; ++x) {
         const auto* subject = dynamic_cast<const CellSubject2*>(subjects[x].get());
         if (!subject)
@@ -450,14 +428,17 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
         if (first < 0)
             continue;
         const std::string& subjectName = subject->GetName();
-        for (size_t r = static_cast<size_t>(first); r < m_pairRows.size(); ++r) {
-            const PairRow& row = m_pairRows[r];
-            if (!row.subject || (row.subject != subject && row.subject->GetName() != subjectName))
+        for (size_t r = static_cast<size_t>(first); r < pairCells.size(); ++r) {
+            // Resolved afresh on every walk: a cache of the pairs' cells would keep deleted items alive.
+            const auto* pair = dynamic_cast<const CellSubjectRoom*>(pairCells[r].get());
+            const CellSubject2* rowSubject = pair ? pair->GetSubject() : nullptr;
+            if (!rowSubject || (rowSubject != subject && rowSubject->GetName() != subjectName))
                 break;
-            if (!row.teacher)
+            const CellTeacher2* teacher = pair->GetTeacher();
+            if (!teacher)
                 continue;
-            auto it = teacherRows.find(row.teacher);
-            const int y = it != teacherRows.end() ? it->second : teacherList->IndexOfName(row.teacher->GetName());
+            auto it = teacherRows.find(teacher);
+            const int y = it != teacherRows.end() ? it->second : teacherList->IndexOfName(teacher->GetName());
             if (y < 0 || static_cast<size_t>(y) * cols + x >= cells.size())
                 continue;
             CellSumTeacherSubject* cell = cells[static_cast<size_t>(y) * cols + x];
@@ -482,8 +463,15 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
             }
             if (!taught)
                 continue;
-            cell->m_currOffset += offsets.Get(row.room, subject, false) + row.pair->m_currOffset + subject->m_currOffset;
-            cell->m_planOffset += offsets.Get(row.room, subject, true) + row.pair->m_planOffset + subject->m_planOffset;
+            // Each correction entered for the teacher's lessons counts once: the pair's own, and for a
+            // class the class's and the subject's (which a class's corrected count adds). The teacher's
+            // class-less row stands for the same lessons again: it adds its own correction alone.
+            cell->m_currOffset += pair->m_currOffset;
+            cell->m_planOffset += pair->m_planOffset;
+            if (const CellRoom2* room = pair->GetRoom()) {
+                cell->m_currOffset += offsets.Get(room, subject, false) + subject->m_currOffset;
+                cell->m_planOffset += offsets.Get(room, subject, true) + subject->m_planOffset;
+            }
         }
     }
 }

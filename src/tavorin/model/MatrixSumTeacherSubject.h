@@ -59,6 +59,9 @@ public:
     const std::vector<bool>& GetWorkSlots();
     int GetWorkSlotCount();
 
+protected:
+    PlaceRefs GetPlaceRefs() const override { return {0, CellKind::Teacher, 1, CellKind::Subject}; }
+
 private:
     struct Lookup {
         std::unordered_map<const CellBase2*, int> rows;
@@ -127,20 +130,6 @@ private:
     HeaderCellListBase* m_weekSumRows = nullptr;      // the week sum's row list registered with
     MatrixSumRoomSubject2* m_classSum = nullptr;      // not owned
     bool m_updating = false;
-
-    // The week sum's pairs resolved, kept while its pair list holds the same cells. Holding the cells
-    // keeps their addresses from being reused by others while the entry lives.
-    struct PairRow {
-        CellPtr cell;
-        const CellSubjectRoom* pair = nullptr;
-        CellPtr subjectCell;
-        CellPtr roomCell;
-        CellPtr teacherCell;
-        const CellSubject2* subject = nullptr;
-        const CellRoom2* room = nullptr;
-        const CellTeacher2* teacher = nullptr;
-    };
-    std::vector<PairRow> m_pairRows;
 
     std::vector<int> m_changedCols[2];
     // The class-by-subject or the weekly summary changed: the corrections must be derived again.

@@ -27,6 +27,10 @@ public:
     const MatrixPtr& GetSource() const { return m_source; }
     YearSchedule* GetPlan() const { return m_plan; }
 
+protected:
+    // Its cells name their grade first.
+    PlaceRefs GetPlaceRefs() const override { return {1, CellKind::HourType, 0, CellKind::YearType}; }
+
 private:
     // The count cell of a grade column and an hour-type row; null outside the grid.
     CellYearScheduleSum* CountCell(unsigned grade, int hourType);

@@ -6,6 +6,7 @@
 #include "CellPeriod.h"
 #include "DocEdit.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ struct SchoolShape {
     std::vector<std::string> rooms = {"1-1", "2-1", "3-1"};        // grade by the leading digit
     std::vector<std::string> subjects = {"国語", "数学", "英語"};
     std::vector<std::string> teachers = {"佐藤", "鈴木", "高橋"};   // teaching every subject
+    std::vector<std::vector<std::string>> teacherSubjects = {};     // per teacher when given, in place of every subject
     int weekPatterns = 1;   // 2 or 3: the plan letters its weeks A, B (, C); 1 leaves the plan's count
     int extraHourDays = 0;  // dated periods for days after the plan's last day
 };
@@ -59,11 +61,15 @@ inline void BuildSchool(CTavorinDoc& doc, const SchoolShape& layout)
     doc.GetSubjectList()->SetCells(Named(layout.subjects, [](const std::string& n) {
         return std::make_shared<CellSubject2>(n, "", true, false, true, true, false, false, false, 0);
     }), false);
+    size_t taught = 0;
     doc.GetTeacherList()->SetCells(Named(layout.teachers, [&](const std::string& n) {
         auto teacher = std::make_shared<CellTeacher2>();
         teacher->SetName(n);
+        const size_t t = taught++;
         for (const CellPtr& subject : doc.GetSubjectList()->GetCells())
-            teacher->AddSubject(subject);
+            if (t >= layout.teacherSubjects.size() ||
+                std::count(layout.teacherSubjects[t].begin(), layout.teacherSubjects[t].end(), subject->GetName()))
+                teacher->AddSubject(subject);
         return teacher;
     }), false);
     doc.RebuildReferenceMap();

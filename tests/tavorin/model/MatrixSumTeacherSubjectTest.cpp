@@ -106,6 +106,42 @@ TEST(TeacherSum, CorrectionSumsClassSubjectPairAndSubjectCorrectionsOfTaughtClas
     EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currOffset, 1);
 }
 
+TEST(TeacherSum, EachEnteredCorrectionCountsOnceAlsoBesideTheClassLessPair)
+{
+    SmallSchool s;
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    s.Put(*s.plan, s.Col(7, 1), s.tA, s.c12, s.kokugo);
+    // Built afresh, the pairs hold A's class-less row beside those of 1-1 and 1-2.
+    s.ResetSubjectRoomList();
+    s.weekSum->Update();
+    const int classLess = s.weekSum->FindRow(s.kokugo.get(), nullptr, s.tA.get());
+    const int of11 = s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), s.tA.get());
+    ASSERT_GE(classLess, 0);
+    ASSERT_GE(of11, 0);
+    auto setPair = [&](int row, int curr) {
+        auto pair = s.pairs->GetCells()[static_cast<size_t>(row)]->Clone();
+        static_cast<CellSubjectRoom&>(*pair).m_currOffset = curr;
+        s.pairs->SetCell(static_cast<unsigned>(row), pair);
+    };
+    auto setClass = [&](int curr) {
+        auto cell = s.ClassCell(s.c11, s.kokugo).Clone();
+        static_cast<CellSumRoomSubject2&>(*cell).m_currOffset = curr;
+        s.classSum->SetCell(CPoint(0, 0), cell);
+    };
+    // Class-subject 2 and pair 1 for 1-1, nothing for 1-2, subject 1: 2 + 1 + 1.
+    static_cast<CellSubject2&>(*s.kokugo).m_currOffset = 1;
+    setPair(of11, 1);
+    setClass(2);
+    EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currOffset, 5);
+
+    // Only the class-less pair corrected: 3.
+    static_cast<CellSubject2&>(*s.kokugo).m_currOffset = 0;
+    setPair(of11, 0);
+    setPair(classLess, 3);
+    setClass(0);
+    EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currOffset, 3);
+}
+
 namespace {
 
 // Reads the summary from inside the event its recount sends.

@@ -17,6 +17,7 @@
 #include "MatrixSumRoomSubject2.h"
 #include "MatrixSumSubjectRoomWeek.h"
 #include "MatrixSumTeacherSubject.h"
+#include "SubjectRoomWatch.h"
 
 #include <chrono>
 #include <memory>
@@ -52,6 +53,8 @@ public:
     CellVector previousPairs;
     int pairRebuilds = 0;
     CommandManager history;
+    // Keeps the pair list current as the document's does.
+    SubjectRoomWatch watch{*this};
 
     School() { SetActiveDocServices(this); }
     ~School() override
@@ -155,6 +158,7 @@ public:
         actual->Init(hours, teachers, actualCells, std::make_shared<CellClass2>());
         plan->Init(hours, teachers, planCells, std::make_shared<CellClass2>());
         week->Init(hourTypes, teachers, weekCells, std::make_shared<CellClass2>());
+        watch.Watch(actual.get(), plan.get(), teachers.get(), rooms.get(), subjects.get());
         RebuildSummaries();
         classSum->Bind(actual, plan, week);
         classSum->SetWholeYear(true);

@@ -55,30 +55,37 @@ TEST_F(MonthReportTest, AprilWithItsPerSubjectSumsInTwoRows)
 
     const std::string sums = "個別集計表";
     EXPECT_TRUE(book.Markers(sums).empty()) << ::testing::PrintToString(book.Markers(sums));
-    // Five pairs of 国語 in slots 1 to 5, one slot left free, then 数学. Empty pairs are left out;
-    // 数学's first week is blank as it had no lesson yet.
+    // 国語's pairs in slots 1 to 8: its teachers' class-less pairs first, as the pair list holds them, then
+    // each class and its teachers; one slot left free, then 数学. Empty pairs are left out; 数学's first
+    // week is blank as it had no lesson yet.
     const std::vector<std::pair<const char*, const char*>> sumCells = {
         {"A1", "令和6年度　04月　個別集計表　　第一中学校"},
         {"D4", "4/ 1 01週"}, {"P4", "4/29 05週"}, {"S4", ""},  {"Z4", "4/ 1 01週"},
-        {"A6", "国語1-1"},   {"C6", "0.000000"},  {"D6", "4.000000"}, {"E6", "4.000000"}, {"D7", "3.000000"},
-        {"G6", "0.000000"},  {"H6", "4.000000"},  {"A8", "国語1-1佐藤"}, {"A10", "国語1-1高橋"},
-        {"D11", "0.000000"}, {"A12", "国語1-2"}, {"A14", "国語1-2鈴木"}, {"A16", ""}, {"A18", "数学2-1"},
-        {"D18", ""},         {"G18", "1.000000"}, {"A20", "数学2-1佐藤"}, {"A22", ""}, {"W6", ""},
+        {"A6", "国語佐藤"},  {"D6", "3.000000"},  {"A8", "国語鈴木"}, {"A10", "国語高橋"}, {"D11", "0.000000"},
+        {"A12", "国語1-1"},  {"C12", "0.000000"}, {"D12", "4.000000"}, {"E12", "4.000000"}, {"D13", "3.000000"},
+        {"G12", "0.000000"}, {"H12", "4.000000"}, {"A14", "国語1-1佐藤"}, {"A16", "国語1-1高橋"},
+        {"D17", "0.000000"}, {"A18", "国語1-2"}, {"A20", "国語1-2鈴木"}, {"A22", ""}, {"A24", "数学佐藤"},
+        {"A26", "数学2-1"},  {"D26", ""},         {"G26", "1.000000"}, {"A28", "数学2-1佐藤"}, {"A30", ""},
+        {"W6", ""},
     };
     for (const auto& [address, text] : sumCells)
         EXPECT_EQ(book.At(sums, address), text) << address;
     // Blocks 3 to 20 and one band more are gone.
     EXPECT_LE(book.LastRow(sums), 85);
 
-    // The most lessons of grade 1's 国語 in bold, the fewest grey (added to the unfilled white).
+    // The most lessons of a group in bold, the fewest grey (added to the unfilled white): grade 1's 国語
+    // classes and, apart from them, the teachers' class-less pairs.
+    EXPECT_TRUE(CellStyleOf(result.path, 2, "D12").bold);
+    EXPECT_TRUE(CellStyleOf(result.path, 2, "F12").bold);
+    EXPECT_EQ(CellStyleOf(result.path, 2, "D16").fillRgb, "FFCDCDCD");
+    EXPECT_FALSE(CellStyleOf(result.path, 2, "D16").bold);
+    EXPECT_EQ(CellStyleOf(result.path, 2, "D21").fillRgb, "FFCDCDCD"); // planned: 2 is the lowest of 3 and 2
+    EXPECT_FALSE(CellStyleOf(result.path, 2, "D13").bold);              // ... and nothing is highest
+    EXPECT_EQ(CellStyleOf(result.path, 2, "D14").fillRgb, "");
+    EXPECT_FALSE(CellStyleOf(result.path, 2, "D14").bold);
     EXPECT_TRUE(CellStyleOf(result.path, 2, "D6").bold);
-    EXPECT_TRUE(CellStyleOf(result.path, 2, "F6").bold);
     EXPECT_EQ(CellStyleOf(result.path, 2, "D10").fillRgb, "FFCDCDCD");
-    EXPECT_FALSE(CellStyleOf(result.path, 2, "D10").bold);
-    EXPECT_EQ(CellStyleOf(result.path, 2, "D15").fillRgb, "FFCDCDCD");  // planned: 2 is the lowest of 3 and 2
-    EXPECT_FALSE(CellStyleOf(result.path, 2, "D7").bold);               // ... and nothing is highest
     EXPECT_EQ(CellStyleOf(result.path, 2, "D8").fillRgb, "");
-    EXPECT_FALSE(CellStyleOf(result.path, 2, "D8").bold);
 }
 
 TEST_F(MonthReportTest, TheRevisionChoosesTheSumsForm)
@@ -89,8 +96,9 @@ TEST_F(MonthReportTest, TheRevisionChoosesTheSumsForm)
     const WrittenBook oldBook(old.path, kSheets);
     // Pairs with a teacher only, actual counts with corrections, no blank leading weeks.
     const std::vector<std::pair<const char*, const char*>> cells = {
-        {"A4", "国語1-1佐藤"}, {"B4", "3.000000"}, {"D4", "3.000000"}, {"A5", "国語1-1高橋"}, {"A6", "国語1-2鈴木"},
-        {"A7", ""},           {"A8", "数学2-1佐藤"}, {"B8", "0.000000"}, {"E8", "1.000000"}, {"B2", "4/ 1 01週"},
+        {"A4", "国語佐藤"},    {"B4", "3.000000"},    {"D4", "3.000000"}, {"A5", "国語鈴木"},  {"A6", "国語高橋"},
+        {"A7", "国語1-1佐藤"}, {"B7", "3.000000"},    {"A8", "国語1-1高橋"}, {"A9", "国語1-2鈴木"}, {"A10", ""},
+        {"A11", "数学佐藤"},   {"A12", "数学2-1佐藤"}, {"B12", "0.000000"}, {"E12", "1.000000"}, {"B2", "4/ 1 01週"},
     };
     for (const auto& [address, text] : cells)
         EXPECT_EQ(oldBook.At("個別集計表", address), text) << address;
@@ -102,7 +110,7 @@ TEST_F(MonthReportTest, TheRevisionChoosesTheSumsForm)
     const ReportResult newer = ExportXlsMonthReport(twoRow, ReportFillContext());
     ASSERT_EQ(newer.status, ReportStatus::Written);
     const WrittenBook newBook(newer.path, kSheets);
-    EXPECT_EQ(newBook.At("個別集計表", "A6"), "国語1-1");
+    EXPECT_EQ(newBook.At("個別集計表", "A6"), "国語佐藤");
     EXPECT_EQ(newBook.At("個別集計表", "D7"), "3.000000");
 }
 
@@ -117,7 +125,7 @@ TEST_F(MonthReportTest, TemplatesWithoutTheirMarkersRaiseAndLeaveTheCopyAsItWas)
     // The sums sheet was saved before the monthly sheet failed; the monthly sheet is untouched.
     const WrittenBook hourBook(noHour.file.Path(), kSheets);
     EXPECT_EQ(hourBook.At("月報", "A5"), "$DAY01");
-    EXPECT_EQ(hourBook.At("個別集計表", "A6"), "国語1-1");
+    EXPECT_EQ(hourBook.At("個別集計表", "A6"), "国語佐藤");
 
     const MonthReportInput noWeek = Gather(TemplateFixture("month_report_no_week.xlsx"));
     EXPECT_NE(ExceptionOf([&] { ExportXlsMonthReport(noWeek, ReportFillContext()); }, &type)

@@ -1,0 +1,128 @@
+#include "SubjectRoomWatch.h"
+
+#include "CellLesson.h"
+#include "CellMaster.h"
+#include "MatrixSumHost.h"
+
+void SubjectRoomWatch::Watch(MatrixBase2* actual, MatrixBase2* plan, HeaderCellListBase* teachers,
+                             HeaderCellListBase* rooms, HeaderCellListBase* subjects)
+{
+    for (MatrixBase2* matrix : {m_actual, m_plan})
+        if (matrix)
+            matrix->RemoveReceiver(this);
+    for (const HeaderCellListBase* list : m_lists)
+        if (list)
+            const_cast<HeaderCellListBase*>(list)->RemoveReceiver(this);
+    m_actual = actual;
+    m_plan = plan;
+    m_lists[0] = teachers;
+    m_lists[1] = rooms;
+    m_lists[2] = subjects;
+    for (MatrixBase2* matrix : {m_actual, m_plan})
+        if (matrix)
+            matrix->AddReceiver(this);
+    for (HeaderCellListBase* list : {teachers, rooms, subjects})
+        if (list)
+            list->AddReceiver(this);
+    m_stale = true;
+}
+
+bool SubjectRoomWatch::Apply(const CellBase2* cell, int row, int delta)
+{
+    if (!cell || cell->GetCellType() != CellKind::Lesson)
+        return true;
+    const auto& lesson = static_cast<const CellClass2&>(*cell);
+    const CellSubject2* subject = lesson.GetSubject();
+    if (!subject)
+        return true;
+    bool same = true;
+    auto count = [&](const CellBase2* room) {
+        auto it = m_counts.find(Key(subject, room, row));
+        if (delta > 0) {
+            if (it == m_counts.end()) {
+                m_counts.emplace(Key(subject, room, row), delta);
+                same = false;
+            } else {
+                it->second += delta;
+            }
+            return;
+        }
+        if (it == m_counts.end() || it->second + delta < 0) {
+            same = false;
+            m_stale = true;
+            return;
+        }
+        it->second += delta;
+        if (it->second == 0) {
+            m_counts.erase(it);
+            same = false;
+        }
+    };
+    count(nullptr);
+    if (const CellRoom2* room = lesson.GetRoom())
+        for (const CellRoom2* member : room->GetMemberRooms())
+            count(member);
+    return same;
+}
+
+bool SubjectRoomWatch::Recount()
+{
+    std::map<Key, int> before;
+    before.swap(m_counts);
+    m_stale = false;
+    for (MatrixBase2* matrix : {m_actual, m_plan}) {
+        if (!matrix)
+            continue;
+        const CellGrid& grid = matrix->GetCells();
+        for (size_t t = 0; t < grid.size(); ++t)
+            for (const CellPtr& cell : grid[t])
+                Apply(cell.get(), static_cast<int>(t), 1);
+    }
+    if (before.size() != m_counts.size())
+        return true;
+    for (auto a = before.begin(), b = m_counts.begin(); a != before.end(); ++a, ++b)
+        if (a->first != b->first)
+            return true;
+    return false;
+}
+
+void SubjectRoomWatch::OnChanged(MatrixBase2* matrix)
+{
+    if (IsSource(matrix) && Recount())
+        m_host.ResetSubjectRoomList();
+}
+
+void SubjectRoomWatch::OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* oldCell, CellBase2* newCell)
+{
+    if (!IsSource(matrix) || !pos)
+        return;
+    if (m_stale) {
+        if (Recount())
+            m_host.ResetSubjectRoomList();
+        return;
+    }
+    const bool keptOld = Apply(oldCell, pos->y, -1);
+    const bool keptNew = Apply(newCell, pos->y, 1);
+    // A lesson that was never counted: count afresh (the list is rebuilt in any case).
+    if (m_stale)
+        Recount();
+    if (!keptOld || !keptNew)
+        m_host.ResetSubjectRoomList();
+}
+
+void SubjectRoomWatch::ListChanged(const HeaderCellListBase* list)
+{
+    for (const HeaderCellListBase* watched : m_lists)
+        if (list && list == watched) {
+            m_stale = true;
+            m_host.ResetSubjectRoomList();
+            return;
+        }
+}
+
+void SubjectRoomWatch::OnSet(HeaderCellListBase* list, int, CellBase2*, CellBase2*, CommandList*) { ListChanged(list); }
+void SubjectRoomWatch::OnAfterDelete(HeaderCellListBase* list, int, CellBase2*, CommandList*) { ListChanged(list); }
+void SubjectRoomWatch::OnAfterInsert(HeaderCellListBase* list, int, CellBase2*, CommandList*) { ListChanged(list); }
+void SubjectRoomWatch::OnSwap(HeaderCellListBase* list, int, int) { ListChanged(list); }
+void SubjectRoomWatch::OnClear(HeaderCellListBase* list) { ListChanged(list); }
+void SubjectRoomWatch::OnReset(HeaderCellListBase* list) { ListChanged(list); }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "HeaderCellListBase.h"
+#include "MatrixBase2.h"
+
+#include <map>
+#include <tuple>
+
+class MatrixSumHost;
+
+// Keeps a host's pair list either current or marked stale, whatever the edit history. The pairs a
+// fresh build gives depend on the teacher, class and subject lists and on the (subject, class or none,
+// teacher row) combinations that the lessons of both dated timetables name. The watch counts the
+// lessons of each combination and has the list rebuilt when a combination appears or goes, or when
+// one of the lists changes.
+class SubjectRoomWatch : public MatrixBase2EventReceiver, public HeaderCellListBaseEventReceiver {
+public:
+    explicit SubjectRoomWatch(MatrixSumHost& host) : m_host(host) {}
+    SubjectRoomWatch(const SubjectRoomWatch&) = delete;
+    SubjectRoomWatch& operator=(const SubjectRoomWatch&) = delete;
+
+    // Follows these (any may be null) from now on.
+    void Watch(MatrixBase2* actual, MatrixBase2* plan, HeaderCellListBase* teachers, HeaderCellListBase* rooms,
+               HeaderCellListBase* subjects);
+
+    void OnChanged(MatrixBase2* matrix) override;
+    void OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* oldCell, CellBase2* newCell) override;
+
+    void OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,
+               CommandList* followers) override;
+    void OnAfterDelete(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
+    void OnAfterInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
+    void OnSwap(HeaderCellListBase* list, int first, int second) override;
+    void OnClear(HeaderCellListBase* list) override;
+    void OnReset(HeaderCellListBase* list) override;
+
+private:
+    using Key = std::tuple<const CellBase2*, const CellBase2*, int>; // subject, class or none, teacher row
+
+    bool IsSource(const MatrixBase2* matrix) const { return matrix && (matrix == m_actual || matrix == m_plan); }
+    void ListChanged(const HeaderCellListBase* list);
+    // Counts every lesson again; true when the combinations are not those counted before.
+    bool Recount();
+    // Adds delta to the combinations a lesson in teacher row `row` names; false when one of them
+    // appeared or went (or was not counted, which a recount sorts out).
+    bool Apply(const CellBase2* cell, int row, int delta);
+
+    MatrixSumHost& m_host;
+    MatrixBase2* m_actual = nullptr;
+    MatrixBase2* m_plan = nullptr;
+    const HeaderCellListBase* m_lists[3] = {nullptr, nullptr, nullptr};
+    std::map<Key, int> m_counts;
+    // A list changed: the counts may name items that are gone, so they are redone before they are used.
+    bool m_stale = true;
+};

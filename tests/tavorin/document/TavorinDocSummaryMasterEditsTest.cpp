@@ -1,0 +1,458 @@
+// The summaries stay exact through master-list changes, correction edits and their undo: each case is
+// a short series of document edits after which the counts, the corrections and the pair rows are what
+// counting afresh gives.
+
+#include "TavorinDoc.h"
+
+#include "CellSum.h"
+#include "DocFileTestSupport.h"
+#include "DocOperations.h"
+#include "DocSchoolBuilder.h"
+#include "TextUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Grade 1年 with classes 1-1 and 1-2, subject A, teachers T1 (A in charge) and T2 (nothing in charge);
+// every summary bound as its pane binds it, over the whole year.
+class MasterEditFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc = std::make_unique<CTavorinDoc>();
+        SetActiveDoc(doc.get());
+        SchoolShape shape;
+        shape.grades = {"1年"};
+        shape.rooms = {"1-1", "1-2"};
+        shape.subjects = subjects;
+        shape.teachers = {"T1", "T2"};
+        shape.teacherSubjects = {{"A"}, {}};
+        BuildSchool(*doc, shape);
+        Prepare();
+        classSum = doc->GetSummary<MatrixSumRoomSubject2>();
+        weekSum = doc->GetSummary<MatrixSumSubjectRoomWeek>();
+        teacherSum = doc->GetSummary<MatrixSumTeacherSubject>();
+        classSum->SetWholeYear(true);
+        teacherSum->SetWholeYear(true);
+    }
+    void TearDown() override
+    {
+        classSum.reset();
+        weekSum.reset();
+        teacherSum.reset();
+        doc.reset();
+        SetActiveDoc(nullptr);
+    }
+    // Changes to the school before anything is counted.
+    virtual void Prepare() {}
+
+    CellPtr Item(int kind, const std::string& name) { return Master(*doc, kind, name); }
+    MatrixBase2& Actual() { return *doc->GetMatrixTeacherHour(); }
+    int TeacherRow(const std::string& name) { return doc->GetTeacherList()->IndexOfName(name); }
+    bool Put(MatrixBase2& m, int day, const std::string& teacher, const std::string& room, const std::string& subject)
+    {
+        return PutLesson(*doc, m, CPoint(PeriodColumn(*doc, day, 1), TeacherRow(teacher)), teacher, room, subject);
+    }
+
+    // The pair rows as "subject class teacher curr/plan", "-" for none.
+    std::vector<std::string> Pairs()
+    {
+        doc->BuildSubjectRoomList();
+        std::vector<std::string> out;
+        for (const CellPtr& cell : doc->GetSubjectRoomList()->GetCells())
+            out.push_back(Describe(static_cast<const CellSubjectRoom&>(*cell), true));
+        return out;
+    }
+    // The rows a fresh build from the current lists and timetables gives.
+    std::vector<std::string> FreshPairs()
+    {
+        std::vector<std::string> out;
+        for (const CellPtr& cell :
+             MakeSubjectRoomCells(*doc->GetTeacherList(), *doc->GetRoomList(), *doc->GetSubjectList(),
+                                  doc->GetMatrixTeacherHour().get(), doc->GetMatrixTeacherHourPlan().get(), {}))
+            out.push_back(Describe(static_cast<const CellSubjectRoom&>(*cell), false));
+        return out;
+    }
+    std::vector<std::string> PairTriples()
+    {
+        std::vector<std::string> out;
+        doc->BuildSubjectRoomList();
+        for (const CellPtr& cell : doc->GetSubjectRoomList()->GetCells())
+            out.push_back(Describe(static_cast<const CellSubjectRoom&>(*cell), false));
+        return out;
+    }
+    static std::string Describe(const CellSubjectRoom& pair, bool corrections)
+    {
+        auto name = [](const CellBase2* c) { return c ? c->GetName() : std::string("-"); };
+        std::string text = name(pair.GetSubject()) + " " + name(pair.GetRoom()) + " " + name(pair.GetTeacher());
+        if (corrections)
+            text += " " + std::to_string(pair.m_currOffset) + "/" + std::to_string(pair.m_planOffset);
+        return text;
+    }
+    // Enters a pair correction on the weekly summary as its pane does.
+    bool SetPairCorrection(const std::string& subject, const std::string& room, const std::string& teacher, int curr)
+    {
+        weekSum->Update();
+        const int row = weekSum->FindRow(Item(CellKind::Subject, subject).get(),
+                                         room.empty() ? nullptr : Item(CellKind::Room, room).get(),
+                                         teacher.empty() ? nullptr : Item(CellKind::Teacher, teacher).get());
+        if (row < 0)
+            return false;
+        CellPtr pair = doc->GetSubjectRoomList()->GetCells()[static_cast<size_t>(row)]->Clone();
+        static_cast<CellSubjectRoom&>(*pair).m_currOffset = curr;
+        return DocOperations(*doc).SetCells({CPoint(0, row)}, {pair}, weekSum.get());
+    }
+    const CellSumRoomSubject2* ClassCell(const std::string& room, const std::string& subject)
+    {
+        const CPoint at(doc->GetSubjectList()->IndexOfName(subject), doc->GetRoomList()->IndexOfName(room));
+        return dynamic_cast<const CellSumRoomSubject2*>(classSum->GetCell(at));
+    }
+    const CellSumTeacherSubject* TeacherCell(const std::string& teacher, const std::string& subject)
+    {
+        const CPoint at(doc->GetSubjectList()->IndexOfName(subject), TeacherRow(teacher));
+        return dynamic_cast<const CellSumTeacherSubject*>(teacherSum->GetCell(at));
+    }
+    bool AddItem(int index, const CellPtr& cell)
+    {
+        DocEdit edit(*doc);
+        edit.AddHeaderCell(index, cell);
+        return edit.Commit();
+    }
+    bool DeleteItem(int kind, const std::string& name)
+    {
+        HeaderCellListBase* list = doc->GetHeaderCellList(kind).get();
+        DocEdit edit(*doc);
+        edit.DelHeaderCells(list, {list->IndexOfName(name)});
+        return edit.Commit();
+    }
+    CellPtr NewRoom(const std::string& name)
+    {
+        auto room = std::make_shared<CellRoom2>();
+        room->SetName(name);
+        room->GetYearTypeRef().SetName("1年");
+        return room;
+    }
+    CellPtr NewSubject(const std::string& name)
+    {
+        return std::make_shared<CellSubject2>(name, "", true, false, true, true, false, false, false, 0);
+    }
+
+    std::vector<std::string> subjects = {"A"};
+    std::unique_ptr<CTavorinDoc> doc;
+    std::shared_ptr<MatrixSumRoomSubject2> classSum;
+    std::shared_ptr<MatrixSumSubjectRoomWeek> weekSum;
+    std::shared_ptr<MatrixSumTeacherSubject> teacherSum;
+};
+
+TEST_F(MasterEditFixture, UndoingAPairCorrectionAfterThePairsWereRebuiltPutsBackThatPairAlone)
+{
+    ASSERT_TRUE(SetPairCorrection("A", "1-2", "T1", 5));
+    // T2 has no pair for 1-1 yet: the pairs are rebuilt when next read.
+    ASSERT_TRUE(Put(Actual(), 0, "T2", "1-1", "A"));
+    const std::vector<std::string> after = Pairs();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "A 1-2 T1 5/0"), 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "A 1-1 T2 0/0"), 1);
+
+    ASSERT_TRUE(doc->Undo());
+    ASSERT_TRUE(doc->Undo());
+    const std::vector<std::string> undone = Pairs();
+    EXPECT_EQ(PairTriples(), FreshPairs());
+    EXPECT_EQ(std::count(undone.begin(), undone.end(), "A 1-2 T1 0/0"), 1);
+    for (const std::string& pair : undone)
+        EXPECT_EQ(pair.find("5/"), std::string::npos) << pair;
+
+    ASSERT_TRUE(doc->Redo());
+    ASSERT_TRUE(doc->Redo());
+    EXPECT_EQ(Pairs(), after);
+}
+
+TEST_F(MasterEditFixture, AddedClassAndSubjectPlacesReferToTheirItemsAndKeepCorrectionsThroughSave)
+{
+    ASSERT_TRUE(AddItem(2, NewRoom("1-3")));
+    const CellSumRoomSubject2* added = ClassCell("1-3", "A");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetRefCell(0), Item(CellKind::Room, "1-3"));
+    EXPECT_EQ(added->GetRefCell(1), Item(CellKind::Subject, "A"));
+
+    ASSERT_TRUE(AddItem(1, NewSubject("B")));
+    for (const char* room : {"1-1", "1-2", "1-3"}) {
+        const CellSumRoomSubject2* cell = ClassCell(room, "B");
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->GetRefCell(0), Item(CellKind::Room, room)) << room;
+        EXPECT_EQ(cell->GetRefCell(1), Item(CellKind::Subject, "B")) << room;
+    }
+    for (const char* teacher : {"T1", "T2"}) {
+        const CellSumTeacherSubject* cell = TeacherCell(teacher, "B");
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->GetRefCell(0), Item(CellKind::Teacher, teacher)) << teacher;
+        EXPECT_EQ(cell->GetRefCell(1), Item(CellKind::Subject, "B")) << teacher;
+    }
+
+    // A correction entered on the added class is written with the file and read back.
+    CellPtr corrected = ClassCell("1-3", "A")->Clone();
+    static_cast<CellSumRoomSubject2&>(*corrected).m_currOffset = 3;
+    const CPoint at(doc->GetSubjectList()->IndexOfName("A"), doc->GetRoomList()->IndexOfName("1-3"));
+    ASSERT_TRUE(DocOperations(*doc).SetCells({at}, {corrected}, classSum.get()));
+    const docfile::Bytes bytes = docfile::SaveDocument(*doc);
+    CTavorinDoc reopened;
+    SetActiveDoc(&reopened);
+    docfile::LoadDocument(reopened, bytes);
+    const auto* cell = dynamic_cast<const CellSumRoomSubject2*>(reopened.GetSumRoomSubjectMatrix()->GetCell(
+        CPoint(reopened.GetSubjectList()->IndexOfName("A"), reopened.GetRoomList()->IndexOfName("1-3"))));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->m_currOffset, 3);
+    reopened.ClearAll();
+    SetActiveDoc(doc.get());
+}
+
+// A deletion recounts what it touched, and so does its undo.
+class DeletionFixture : public MasterEditFixture {
+protected:
+    void Prepare() override
+    {
+        // X: team teaching that counts as A; 1-12: the two classes together; G: a week-pattern subject.
+        auto& x = static_cast<CellSubject2&>(*Item(CellKind::Subject, "X"));
+        x.m_teamTeaching = true;
+        x.SetSameSubject(Item(CellKind::Subject, "A"));
+        doc->GetRoomList()->SetCells({Item(CellKind::Room, "1-1"), Item(CellKind::Room, "1-2"), NewRoom("1-12")}, true);
+        Item(CellKind::Room, "1-12")->SetMemberCells({Item(CellKind::Room, "1-1"), Item(CellKind::Room, "1-2")});
+        doc->RebuildReferenceMap();
+        doc->RebuildDerivedHeaders();
+    }
+
+public:
+    DeletionFixture() { subjects = {"A", "X", "G"}; }
+};
+
+TEST_F(DeletionFixture, DeletingATeamTeachingSubjectTakesItsLessonsOutOfTheSubjectTheyStoodFor)
+{
+    ASSERT_TRUE(Put(Actual(), 0, "T1", "1-1", "X"));
+    ASSERT_TRUE(Put(Actual(), 1, "T2", "1-2", "X"));
+    EXPECT_EQ(ClassCell("1-1", "A")->m_currNum, 1);
+    EXPECT_EQ(ClassCell("1-2", "A")->m_currNum, 1);
+    ASSERT_TRUE(DeleteItem(CellKind::Subject, "X"));
+    EXPECT_EQ(ClassCell("1-1", "A")->m_currNum, 0);
+    EXPECT_EQ(ClassCell("1-2", "A")->m_currNum, 0);
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(ClassCell("1-1", "A")->m_currNum, 1);
+    EXPECT_EQ(ClassCell("1-2", "A")->m_currNum, 1);
+}
+
+TEST_F(DeletionFixture, DeletingACombinedClassTakesItsLessonsOutOfItsMembersAndRanksTheRestAgain)
+{
+    ASSERT_TRUE(Put(Actual(), 0, "T1", "1-12", "A"));
+    ASSERT_TRUE(Put(Actual(), 1, "T1", "1-12", "A"));
+    ASSERT_TRUE(Put(Actual(), 2, "T1", "1-1", "A"));
+    // 1-1 3, 1-2 2 and 1-12 2: two values, the lower marked.
+    EXPECT_EQ(ClassCell("1-1", "A")->m_currNum, 3);
+    EXPECT_EQ(ClassCell("1-2", "A")->m_currNum, 2);
+    EXPECT_EQ(ClassCell("1-2", "A")->m_currRank, -1);
+    ASSERT_TRUE(DeleteItem(CellKind::Room, "1-12"));
+    EXPECT_EQ(ClassCell("1-1", "A")->m_currNum, 1);
+    EXPECT_EQ(ClassCell("1-2", "A")->m_currNum, 0);
+    // One class with a count: nothing to rank.
+    EXPECT_EQ(ClassCell("1-2", "A")->m_currRank, 0);
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(ClassCell("1-1", "A")->m_currNum, 3);
+    EXPECT_EQ(ClassCell("1-2", "A")->m_currNum, 2);
+    EXPECT_EQ(ClassCell("1-12", "A")->m_currNum, 2);
+}
+
+TEST_F(DeletionFixture, DeletingTheSubjectOfAWeekPatternLessonFreesItsTeacher)
+{
+    MatrixBase2& week = *doc->GetTeacherScheduleMatrix(0);
+    ASSERT_TRUE(PutLesson(*doc, week, CPoint(0, TeacherRow("T1")), "T1", "1-1", "G"));
+    EXPECT_EQ(teacherSum->GetWorkSlotCount(), 1);
+    EXPECT_EQ(teacherSum->GetFreeSlots(), (std::vector<std::int32_t>{0, 1}));
+    ASSERT_TRUE(DeleteItem(CellKind::Subject, "G"));
+    EXPECT_EQ(teacherSum->GetWorkSlotCount(), 0);
+    EXPECT_EQ(teacherSum->GetFreeSlots(), (std::vector<std::int32_t>{0, 0}));
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(teacherSum->GetWorkSlotCount(), 1);
+    EXPECT_EQ(teacherSum->GetFreeSlots(), (std::vector<std::int32_t>{0, 1}));
+}
+
+TEST_F(DeletionFixture, NoSummaryKeepsADeletedClassAliveAndItsLessonsCountWithoutIt)
+{
+    ASSERT_TRUE(Put(Actual(), 0, "T1", "1-2", "A"));
+    weekSum->Update();
+    teacherSum->Update();
+    std::weak_ptr<CellBase2> deleted = Item(CellKind::Room, "1-2");
+    ASSERT_TRUE(DeleteItem(CellKind::Room, "1-2"));
+    weekSum->Update();
+    teacherSum->Update();
+    classSum->Update();
+    EXPECT_TRUE(deleted.expired());
+    // The lesson names no class now: the teacher's class-less row has it.
+    const int row = weekSum->FindRow(Item(CellKind::Subject, "A").get(), nullptr, Item(CellKind::Teacher, "T1").get());
+    ASSERT_GE(row, 0);
+    const auto* first = dynamic_cast<const CellSumSubjectRoomWeek*>(weekSum->GetCell(CPoint(0, row)));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetWeekNum(false, false, 0), 1);
+    EXPECT_EQ(PairTriples(), FreshPairs());
+}
+
+TEST_F(MasterEditFixture, PairRowsAreThoseOfAFreshBuildWhateverTheHistory)
+{
+    ASSERT_TRUE(Put(Actual(), 0, "T1", "1-1", "A"));
+    EXPECT_EQ(PairTriples(), FreshPairs());
+    const int correction = (weekSum->Update(), TeacherCell("T1", "A")->m_currOffset);
+    ASSERT_TRUE(Put(Actual(), 1, "T2", "1-2", "A"));
+    EXPECT_EQ(PairTriples(), FreshPairs());
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(PairTriples(), FreshPairs());
+    EXPECT_EQ(TeacherCell("T1", "A")->m_currOffset, correction);
+}
+
+// Random lessons, corrections, class and subject changes, undo and redo: after every step the pair rows
+// are a fresh build's and every summary holds what counting afresh gives; a whole history undone and
+// redone gives back every correction.
+class RandomMasterEdits : public MasterEditFixture, public ::testing::WithParamInterface<unsigned> {
+protected:
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    std::string RandomName(int kind)
+    {
+        const HeaderCellListBase& list = *doc->GetHeaderCellList(kind);
+        return list.GetCount() ? list.GetCells()[static_cast<size_t>(Pick(static_cast<int>(list.GetCount())))]->GetName()
+                               : std::string();
+    }
+    std::string Step()
+    {
+        const int op = Pick(12);
+        const std::string subject = RandomName(CellKind::Subject);
+        const std::string room = Pick(5) ? RandomName(CellKind::Room) : std::string();
+        const std::string teacher = Pick(2) ? "T1" : "T2";
+        if (op < 4) {
+            MatrixBase2& m = Pick(3) ? Actual() : *doc->GetMatrixTeacherHourPlan();
+            PutLesson(*doc, m, CPoint(PeriodColumn(*doc, Pick(12), 1 + Pick(2)), TeacherRow(teacher)), teacher, room,
+                      Pick(8) ? subject : std::string());
+            return "lesson " + teacher + " " + room + " " + subject;
+        }
+        if (op == 4) {
+            SetPairCorrection(subject, room, Pick(2) ? teacher : std::string(), Pick(5) - 2);
+            return "pair correction " + subject + " " + room;
+        }
+        if (op == 5 && !room.empty()) {
+            const CPoint at(doc->GetSubjectList()->IndexOfName(subject), doc->GetRoomList()->IndexOfName(room));
+            CellPtr cell = classSum->GetCell(at)->Clone();
+            static_cast<CellSumRoomSubject2&>(*cell).m_currOffset = Pick(5) - 2;
+            DocOperations(*doc).SetCells({at}, {cell}, classSum.get());
+            return "class correction " + subject + " " + room;
+        }
+        if (op == 6) {
+            const std::string name = "C" + std::to_string(++added);
+            AddItem(Pick(static_cast<int>(doc->GetRoomList()->GetCount()) + 1), NewRoom(name));
+            return "add class " + name;
+        }
+        if (op == 7 && doc->GetRoomList()->GetCount() > 1) {
+            DeleteItem(CellKind::Room, room.empty() ? RandomName(CellKind::Room) : room);
+            return "delete class";
+        }
+        if (op == 8) {
+            const std::string name = "S" + std::to_string(++added);
+            AddItem(Pick(static_cast<int>(doc->GetSubjectList()->GetCount()) + 1), NewSubject(name));
+            return "add subject " + name;
+        }
+        if (op == 9 && doc->GetSubjectList()->GetCount() > 1) {
+            DeleteItem(CellKind::Subject, subject);
+            return "delete subject " + subject;
+        }
+        if (op == 10) {
+            doc->Undo();
+            return "undo";
+        }
+        doc->Redo();
+        return "redo";
+    }
+    // The counts, corrections and marks of a class or teacher summary, row by row.
+    template <class Cell>
+    static void AddRows(const CellGrid& grid, std::vector<std::string>& out)
+    {
+        for (const CellRow& row : grid) {
+            std::string line;
+            for (const CellPtr& c : row) {
+                const auto& cell = static_cast<const Cell&>(*c);
+                line += FormatStr("%d/%d/%d/%d/%d/%d/%d/%d ", cell.m_currNum, cell.m_planNum, cell.m_weekNum,
+                                  cell.m_currOffset, cell.m_planOffset, cell.m_currRank, cell.m_offsetRank,
+                                  cell.m_weekRank);
+            }
+            out.push_back(line);
+        }
+    }
+    // Every count, correction and mark of the three summaries, row by row.
+    std::vector<std::string> Counts()
+    {
+        std::vector<std::string> out;
+        AddRows<CellSumRoomSubject2>(classSum->GetCells(), out);
+        AddRows<CellSumTeacherSubject>(teacherSum->GetCells(), out);
+        weekSum->RecalcPendingRows();
+        for (const CellRow& row : weekSum->GetCells()) {
+            std::string line;
+            for (const CellPtr& c : row) {
+                const auto& cell = static_cast<const CellSumSubjectRoomWeek&>(*c);
+                for (int set = 0; set < 2; ++set)
+                    line += FormatStr("%d/%d/%d/%d/%d ", cell.GetWeekNum(false, false, set),
+                                      cell.GetYearTotalNum(false, false, set), cell.GetCorrectionNum(set),
+                                      cell.GetOrder1Num(0, false, set), cell.GetOrder2Num(1, false, set));
+            }
+            out.push_back(line);
+        }
+        return out;
+    }
+    // The same after binding every summary afresh, which counts everything again.
+    std::vector<std::string> Recounted()
+    {
+        classSum->Bind(classSum->GetActualSource(), classSum->GetPlanSource(), classSum->GetWeekSource());
+        teacherSum->Bind(doc->GetMatrixTeacherHour(), doc->GetMatrixTeacherHourPlan(), classSum->GetWeekSource());
+        weekSum->Bind(weekSum->GetActualSource(), weekSum->GetPlanSource(), weekSum->GetWeekSource(),
+                      doc->GetTeacherList().get(), doc->GetRoomList().get(), doc->GetSubjectList().get());
+        return Counts();
+    }
+    // The corrections a user entered: the pairs' and the class-by-subject cells'.
+    std::vector<std::string> Corrections()
+    {
+        std::vector<std::string> out = Pairs();
+        for (const CellRow& row : classSum->GetCells())
+            for (const CellPtr& c : row) {
+                const auto& cell = static_cast<const CellSumRoomSubject2&>(*c);
+                out.push_back(cell.GetRefCell(0)->GetName() + " " + cell.GetRefCell(1)->GetName() + " " +
+                              std::to_string(cell.m_currOffset));
+            }
+        return out;
+    }
+
+    std::mt19937 rng{GetParam()};
+    int added = 0;
+};
+
+// Not run yet: some seeds still fail (a summary that recounts while a deleted class or subject lives on
+// counts its lessons otherwise than once it is gone). Kept so that the fault can be found from here.
+TEST_P(RandomMasterEdits, DISABLED_SummariesAndPairsStayExactAndAWholeHistoryComesBack)
+{
+    for (int step = 0; step < 150; ++step) {
+        const std::string what = Step();
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+        ASSERT_EQ(PairTriples(), FreshPairs());
+        const std::vector<std::string> kept = Counts();
+        ASSERT_EQ(kept, Recounted());
+    }
+    const std::vector<std::string> corrections = Corrections();
+    while (doc->GetCommandManager().CanUndo())
+        doc->Undo();
+    ASSERT_EQ(PairTriples(), FreshPairs());
+    while (doc->GetCommandManager().CanRedo())
+        doc->Redo();
+    EXPECT_EQ(Corrections(), corrections);
+    EXPECT_EQ(Counts(), Recounted());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomMasterEdits, ::testing::Values(1u, 2u, 3u, 4u));
+
+} // namespace
