@@ -17,6 +17,7 @@
 #include <wx/button.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -96,6 +97,19 @@ bool CCellPropDlgBase::OnInitDialog()
     return true;
 }
 
+CTavorinDoc* CCellPropDlgBase::BeginInit(CHeaderListComboBox* sameSubject,
+                                        const std::vector<CSCtrlMultiDataBase*>& controls)
+{
+    CCellPropDlgBase::OnInitDialog();
+    m_initializing = true;
+    CTavorinDoc* doc = GetActiveDoc();
+    if (sameSubject)
+        BindListCombo(sameSubject, doc ? doc->GetSubjectList() : nullptr);
+    for (CSCtrlMultiDataBase* control : controls)
+        control->Reset();
+    return doc;
+}
+
 bool CCellPropDlgBase::IsNoChange() const
 {
     for (const CSCtrlMultiDataBase* control : m_watched)
@@ -139,9 +153,9 @@ void CCellPropDlgBase::AddWatchedCtrl(CSCtrlMultiDataBase* control)
         m_watched.push_back(control);
 }
 
-void CCellPropDlgBase::BindListCombo(CHeaderListComboBox* combo, const HeaderCellListPtr& list)
+void CCellPropDlgBase::BindListCombo(CHeaderListComboBox* combo, const HeaderCellListPtr& list, CellVector restriction)
 {
-    combo->SetHeaderCellList(list, true);
+    combo->SetHeaderCellList(list, true, std::move(restriction));
     combo->Reset();
     combo->SetSelection(0);
     m_bindings.push_back(combo);
@@ -303,4 +317,17 @@ bool CCellPropDlgBase::ApplyToDocument()
     if (hourType && m_itemIndexes.front() != -1)
         m_itemIndexes.front() = position - 1;
     return operations.AddHeaderCell(position, item->Clone());
+}
+
+std::string JoinUniqueNames(const std::vector<std::string>& names)
+{
+    std::vector<std::string> seen;
+    std::string joined;
+    for (const std::string& name : names) {
+        if (name.empty() || std::find(seen.begin(), seen.end(), name) != seen.end())
+            continue;
+        seen.push_back(name);
+        joined += (joined.empty() ? "" : ",") + name;
+    }
+    return joined;
 }

@@ -23,11 +23,14 @@
 #include "HeaderCellListBase.h"
 #include "MatrixBase2.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 class CHeaderListCheckListBox;
 class CHeaderListComboBox;
 class CSCtrlMultiDataBase;
+class CTavorinDoc;
 class HeaderListBinding;
 
 class CCellPropDlgBase : public CDialogBase {
@@ -71,19 +74,37 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // The start of a derived OnInitDialog: the base's, then, with the initialising flag raised, the
+    // same-subject combo (when there is one) bound to the document's subjects and the controls emptied of
+    // collected values. The open document, or null.
+    CTavorinDoc* BeginInit(CHeaderListComboBox* sameSubject, const std::vector<CSCtrlMultiDataBase*>& controls);
 
     // The controls drawn in the common colour (0 / null for none): resource ids and a window.
     void SetColorCtrls(int id1, int id2, wxWindow* window);
     // A control whose own change counts as a change even when the working copies do not show one.
     void AddWatchedCtrl(CSCtrlMultiDataBase* control);
-    // Binds a combo to a master list, its empty first entry shown and no values collected yet, and
-    // a check list to one; the bindings end with the dialog.
-    void BindListCombo(CHeaderListComboBox* combo, const HeaderCellListPtr& list);
+    // Binds a combo to a master list (only the restriction's cells when it is not empty), its empty
+    // first entry shown and no values collected yet, and a check list to one; the bindings end with
+    // the dialog.
+    void BindListCombo(CHeaderListComboBox* combo, const HeaderCellListPtr& list, CellVector restriction = {});
     void BindCheckList(CHeaderListCheckListBox* checkList, const HeaderCellListPtr& list);
     // Sets the common colour and shows it in the colour controls.
     void SetCommonColor(ColorRef color);
     // Working copy i made again from its reference copy, with the chosen colour when one was chosen.
     CellBase2& RestartWorkCell(size_t i);
+    // The dialog's own working copies of that kind, with update set on the last of them: how the
+    // controls collect the targets' values.
+    template <class Cell>
+    void ForEachWorkCell(int kind, const std::function<void(Cell& cell, bool last)>& collect)
+    {
+        size_t last = m_workCells.size();
+        for (size_t i = 0; i < m_workCells.size(); ++i)
+            if (m_workCells[i] && m_workCells[i]->GetCellType() == kind)
+                last = i;
+        for (size_t i = 0; i < m_workCells.size(); ++i)
+            if (m_workCells[i] && m_workCells[i]->GetCellType() == kind)
+                collect(static_cast<Cell&>(*m_workCells[i]), i == last);
+    }
     // In add mode, until a colour is chosen, the chosen grade lends its colour to the new item.
     void TakeGradeColor(const CellPtr& grade);
     bool IsOneTarget() const { return m_workCells.size() == 1; }
@@ -120,3 +141,6 @@ private:
     // The working copies are rebuilt after a grade lent its colour: they keep it.
     bool m_gradeColorTaken = false;
 };
+
+// Names joined by ",", each once, in order of first appearance; empty names are left out.
+std::string JoinUniqueNames(const std::vector<std::string>& names);

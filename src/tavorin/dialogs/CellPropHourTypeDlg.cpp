@@ -50,14 +50,9 @@ bool CCellPropHourTypeDlg::IsEditableCell(const CellPtr& cell) const
 
 bool CCellPropHourTypeDlg::OnInitDialog()
 {
-    CCellPropDlgBase::OnInitDialog();
-    m_initializing = true;
-    CTavorinDoc* doc = GetActiveDoc();
-    BindListCombo(m_sameSubject, doc ? doc->GetSubjectList() : nullptr);
-    m_name->Reset();
-    m_shortName->Reset();
-    for (CSCheckBtn* flag : m_flags)
-        flag->Reset();
+    std::vector<CSCtrlMultiDataBase*> controls = {m_name, m_shortName};
+    controls.insert(controls.end(), m_flags.begin(), m_flags.end());
+    CTavorinDoc* doc = BeginInit(m_sameSubject, controls);
     for (size_t i = 0; i < m_workCells.size(); ++i) {
         auto& hourType = static_cast<CellHourType&>(*m_workCells[i]);
         const bool last = i + 1 == m_workCells.size();

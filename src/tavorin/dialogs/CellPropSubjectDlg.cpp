@@ -35,6 +35,11 @@ int CorrectionValue(const std::string& text, int step)
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+void StepCorrectionEdit(CSEditBase* edit, int step)
+{
+    edit->ChangeValue(wxString::FromUTF8(FormatStr("%d", CorrectionValue(edit->GetValue().utf8_string(), step))));
+}
+
 int LimitValue(const std::string& text) { return std::clamp(ParseIntPrefix(text), 0, 255); }
 
 CCellPropSubjectDlg::CCellPropSubjectDlg(const HeaderCellListPtr& subjects) : CCellPropDlgBase(subjects, kSection)
@@ -73,16 +78,10 @@ bool CCellPropSubjectDlg::IsEditableCell(const CellPtr& cell) const
 
 bool CCellPropSubjectDlg::OnInitDialog()
 {
-    CCellPropDlgBase::OnInitDialog();
-    m_initializing = true;
-    CTavorinDoc* doc = GetActiveDoc();
-    BindListCombo(m_sameSubject, doc ? doc->GetSubjectList() : nullptr);
-    m_name->Reset();
-    m_shortName->Reset();
-    for (CSCheckBtn* flag : m_flags)
-        flag->Reset();
-    for (CSEditBase* edit : {m_maxPerGrade, m_maxOverall, m_currOffset, m_planOffset})
-        edit->Reset();
+    std::vector<CSCtrlMultiDataBase*> controls = {m_name, m_shortName, m_maxPerGrade, m_maxOverall, m_currOffset,
+                                                  m_planOffset};
+    controls.insert(controls.end(), m_flags.begin(), m_flags.end());
+    BeginInit(m_sameSubject, controls);
     for (size_t i = 0; i < m_workCells.size(); ++i) {
         auto& subject = static_cast<CellSubject2&>(*m_workCells[i]);
         const bool last = i + 1 == m_workCells.size();
@@ -159,8 +158,7 @@ void CCellPropSubjectDlg::OnExclusiveFlag(Flag clicked, Flag other)
 void CCellPropSubjectDlg::OnStep(CSEditBase* edit, int step)
 {
     TransferDataFromWindow();
-    // Differing values show no text, which reads 0.
-    edit->ChangeValue(wxString::FromUTF8(FormatStr("%d", CorrectionValue(edit->GetValue().utf8_string(), step))));
+    StepCorrectionEdit(edit, step);
     ReadControls();
 }
 

@@ -54,5 +54,7 @@ private:
 // A correction typed or stepped: the text read as a decimal number without failing (empty or mixed
 // reads 0), plus the step, held within the signed 32-bit range.
 int CorrectionValue(const std::string& text, int step = 0);
+// Writes the edit's correction moved by the step; differing values show no text, which reads 0.
+void StepCorrectionEdit(CSEditBase* edit, int step);
 // A limit typed: the text read as a decimal number, held within 0 to 255.
 int LimitValue(const std::string& text);
