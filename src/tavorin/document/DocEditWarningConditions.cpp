@@ -36,10 +36,9 @@ bool DocEdit::AddWarninigCondition(const WarningConditionPtr& condition, int ind
         WarningConditionPtr m_condition;
         unsigned m_index;
     };
-    if (index < 0)
-        return false;
-    auto command = std::make_shared<CommandAdd>(m_doc.GetWarningConditions(), CopyOf(condition),
-                                                static_cast<unsigned>(index));
+    // A new condition opened with nothing selected comes with -1: it goes to the end.
+    const unsigned at = index < 0 ? m_doc.GetWarningConditions().GetCount() : static_cast<unsigned>(index);
+    auto command = std::make_shared<CommandAdd>(m_doc.GetWarningConditions(), CopyOf(condition), at);
     return command->Do() && Record(command);
 }
 

@@ -48,6 +48,19 @@ TEST_F(DocEditWarningConditionsTest, AddingPastTheEndAppendsAndUndoRemovesIt)
     EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
 }
 
+TEST_F(DocEditWarningConditionsTest, AddingAtANegativeIndexAppendsAsOneUndoStep)
+{
+    ASSERT_TRUE(ops.AddWarninigCondition(Make("A"), -1));
+    ASSERT_TRUE(ops.AddWarninigCondition(Make("B"), -1));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(ops.AddWarninigCondition(Make("A"), -1));
+    EXPECT_EQ(doc.GetCommandManager().GetCount(), 2u);
+    EXPECT_TRUE(doc.Undo());
+    EXPECT_EQ(Names(), std::vector<std::string>{"A"});
+    EXPECT_TRUE(doc.Redo());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
+}
+
 TEST_F(DocEditWarningConditionsTest, MovesAndDeletesUndoThemselves)
 {
     ops.AddWarninigCondition(Make("A"), 0);
