@@ -409,6 +409,36 @@ TEST_F(CellPropClassDlgTest, AnEntryWithALineBreakIsWrittenAsOneLine)
     EXPECT_EQ(ReadHistory(), (std::vector<std::string>{"一行目 二行目"}));
 }
 
+TEST_F(CellPropClassDlgTest, TheCommentBoxStartsWithTheCommonCommentInTheLessonsColour)
+{
+    WriteHistory({"職員会議（午後）", "朝会"});
+    Put(kSato, 0, "", "");
+    Put(kSuzuki, 0, "", "");
+    for (int row : {kSato, kSuzuki}) {
+        auto lesson = Lesson(row, 0).Clone();
+        static_cast<CellClass2&>(*lesson).SetFreeComment("職員会議");
+        lesson->SetTextColor(row == kSato ? 0x0000FF : 0x00FF00);
+        ASSERT_TRUE(DocOperations(doc).SetCells({CPoint(0, row)}, {lesson}, &Timetable()));
+    }
+    struct Case {
+        std::vector<CPoint> targets;
+        wxColour text;
+    };
+    const Case cases[] = {
+        {{CPoint(0, kSato)}, wxColour(0xFF, 0, 0)},
+        {{CPoint(0, kSato), CPoint(0, kSuzuki)}, *wxBLACK},  // colours differ
+    };
+    for (const Case& c : cases) {
+        auto dialog = Dialog(c.targets);
+        RunModal(*dialog, [&] {
+            EXPECT_EQ(dialog->CommentCombo()->GetValue().utf8_string(), "職員会議");
+            EXPECT_EQ(dialog->CommentCombo()->GetForegroundColour(), c.text);
+            EXPECT_FALSE(OkEnabled(dialog.get()));
+            dialog->EndModal(wxID_CANCEL);
+        });
+    }
+}
+
 TEST_F(CellPropClassDlgTest, TheWeekPatternTimetableLeavesCommentColourAndTeacherAlone)
 {
     doc.SetViewMatrixType(1, true);
