@@ -12,9 +12,16 @@ seconds=${1:-120}
 build=${TAVORIN_FUZZ_BUILD:-$root/build-fuzz}
 regressions=$root/tests/data/fuzz-regressions
 
+cc=$(command -v clang)
+cxx=$(command -v clang++)
+# cmake answers a compiler path that differs from its cache (clang through ccache or not) by
+# starting afresh without the options given, so such a cache goes first.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=$cxx\$" "$build/CMakeCache.txt"; then
+  rm -f "$build/CMakeCache.txt"
+fi
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DTAVORIN_HEADLESS_ONLY=ON -DTAVORIN_FUZZ=ON >/dev/null
