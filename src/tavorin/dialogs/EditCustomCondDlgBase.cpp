@@ -56,6 +56,7 @@ CEditCustomCondDlgBase::CEditCustomCondDlgBase(wxWindow* parent, const Layout& l
     Bind(wxEVT_CHOICE, &CEditCustomCondDlgBase::OnChoice, this);
     Bind(wxEVT_BUTTON, &CEditCustomCondDlgBase::OnColor, this, XRCID("IDC_BUTTON_COLOR2"));
     Bind(wxEVT_BUTTON, &CEditCustomCondDlgBase::OnOK, this, wxID_OK);
+    Bind(wxEVT_CHAR_HOOK, &CEditCustomCondDlgBase::OnCharHook, this);
     BindPreset("IDC_BUTTON_DAY_ALL", [this] { CheckList("IDC_LIST_WEEK")->CheckAll(); });
     BindPreset("IDC_BUTTON_DAY_WEEKDAY", [this] { SelectWeekdays(*CheckList("IDC_LIST_WEEK")); });
     if (m_layout.hasPeriodList) {
@@ -192,6 +193,19 @@ void CEditCustomCondDlgBase::OnColor(wxCommandEvent&)
     m_workCondition->SetColor(*color);
     CheckList("IDC_LIST_DRAW")->SetBackColors({*color});
     UpdateControls();
+}
+
+void CEditCustomCondDlgBase::OnCharHook(wxKeyEvent& event)
+{
+    // Enter is the default button's key from any control but a button, which keeps it as its own click;
+    // the check lists and choices would otherwise take it.
+    const int key = event.GetKeyCode();
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !dynamic_cast<wxButton*>(FindFocus())) {
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        OnOK(ok);
+        return;
+    }
+    event.Skip();
 }
 
 void CEditCustomCondDlgBase::OnOK(wxCommandEvent&)

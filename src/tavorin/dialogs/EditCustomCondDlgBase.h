@@ -54,7 +54,8 @@ protected:
     // Writes the kind's own controls into the working condition, each field only when it differs.
     virtual void ApplyKindFields() = 0;
     virtual void UpdateSummaryTexts() = 0;
-    virtual bool CanConfirm() const = 0;
+    // A name or a change; the adjoining kind asks for more.
+    virtual bool CanConfirm() const { return !m_name.empty() || IsChanged(); }
     // Shows the lists of the chosen kind.
     virtual void UpdateKindControls() {}
     // Periods one to the periods per day; the adjoining kind lists pairs instead.
@@ -100,6 +101,7 @@ private:
     void OnChoice(wxCommandEvent& event);
     void OnColor(wxCommandEvent& event);
     void OnOK(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void ApplyCommonFields();
 
     Layout m_layout;
