@@ -9,6 +9,38 @@
 
 using namespace gui_test;
 
+namespace {
+
+// Keys that a dialog registers under another dialog's section: the layout whose control each names.
+const char* BorrowingLayout(const std::string& section, const std::string& key)
+{
+    static const struct {
+        const char* section;
+        const char* key;
+        const char* layout;
+    } kBorrowed[] = {
+        {"IDD_EDIT_CUSTOM_COND_ADJOIN_DLG", "IDC_BUTTON_SEL_STANDARD_SUBJECT", "IDD_EDIT_ROOM_SUBJECT_CUSTOM_COUNT_SUBJECT_DLG"},
+        {"IDD_EDIT_CUSTOM_COND_ADJOIN_DLG", "IDC_BUTTON_CLEAR", "IDD_EDIT_ROOM_SUBJECT_CUSTOM_COUNT_SUBJECT_DLG"},
+    };
+    for (const auto& borrowed : kBorrowed)
+        if (section == borrowed.section && key == borrowed.key)
+            return borrowed.layout;
+    return nullptr;
+}
+
+bool LayoutHasControl(const char* dialogLayout, const std::string& key)
+{
+    auto* dialog = dynamic_cast<wxWindow*>(wxXmlResource::Get()->LoadObject(nullptr, dialogLayout, "wxDialog"));
+    if (!dialog)
+        return false;
+    const bool found = dialog->FindWindow(XRCID(key.c_str())) != nullptr;
+    dialog->Destroy();
+    Pump();
+    return found;
+}
+
+} // namespace
+
 // Here rather than with the tool tips: the layouts may name every control of the program, and
 // this program registers all their handlers.
 TEST(ShippedToolTipsTest, EverySectionIsALayoutAndEveryKeyOneOfItsControls)
@@ -45,7 +77,9 @@ TEST(ShippedToolTipsTest, EverySectionIsALayoutAndEveryKeyOneOfItsControls)
             continue;
         }
         const std::string key = line.substr(0, line.find('='));
-        if (layout) {
+        if (const char* other = BorrowingLayout(section, key)) {
+            EXPECT_TRUE(LayoutHasControl(other, key)) << other << " has no " << key;
+        } else if (layout) {
             EXPECT_NE(layout->FindWindow(XRCID(key.c_str())), nullptr) << section << " has no " << key;
         }
     }
