@@ -1,5 +1,6 @@
 #include "ReportJobs.h"
 
+#include "ClassTimetableWriter.h"
 #include "DocShell.h"
 #include "IniFile.h"
 #include "PathUtils.h"
@@ -14,6 +15,18 @@ class GatheredWriter : public ReportWriter {
 public:
     explicit GatheredWriter(Input input) : m_input(std::move(input)) {}
     std::string Target() const override { return m_input.file.Path(); }
+    ReportResult Fill(const ReportFillContext& context) override { return FillStep(m_input, context); }
+
+private:
+    Input m_input;
+};
+
+// A writer of a week's folder of workbooks, one per teacher or class.
+template <class Input, ReportResult (*FillStep)(const Input&, const ReportFillContext&)>
+class FolderWriter : public ReportWriter {
+public:
+    explicit FolderWriter(Input input) : m_input(std::move(input)) {}
+    std::string Target() const override { return m_input.folder; }
     ReportResult Fill(const ReportFillContext& context) override { return FillStep(m_input, context); }
 
 private:
@@ -42,6 +55,9 @@ std::unique_ptr<ReportWriter> MakeReportWriter(const ReportSources& sources, con
     case kExportWeekReport:
         return std::make_unique<GatheredWriter<WeekReportInput, ExportXlsWeekReport>>(
             GatherWeekReport(sources, request, item.week));
+    case kExportClassTimetable:
+        return std::make_unique<FolderWriter<ClassTimetableInput, ExportXlsClassSchedule>>(
+            GatherClassTimetables(sources, request, item.week));
     default:
         return nullptr;
     }

@@ -23,6 +23,7 @@ struct ReportSchoolShape {
     std::vector<std::string> grades = {"1年", "2年", "3年", "4年", "5年"};
     std::vector<std::string> rooms = {"1-1", "1-2", "2-1", "3-1", "4-1", "5-1"};
     std::vector<std::string> teachers = {"佐藤", "鈴木", "高橋"};
+    std::vector<std::string> subjects = {"国語", "数学", "英語"};
 };
 
 // The options and the per-user settings file a test changes, put back afterwards.
@@ -64,6 +65,7 @@ inline void BuildReportSchool(CTavorinDoc& doc, const ReportSchoolShape& shape =
     school.grades = shape.grades;
     school.rooms = shape.rooms;
     school.teachers = shape.teachers;
+    school.subjects = shape.subjects;
     doc.GetYearSchedule()->SetWeekABNum(shape.weekKinds);
     BuildSchool(doc, school);
 }

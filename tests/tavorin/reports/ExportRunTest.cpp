@@ -283,21 +283,6 @@ TEST(ExportRun, TheFolderOpenedHoldsEveryPathWritten)
     EXPECT_EQ(CommonParentFolder({}), "");
 }
 
-// The whole export against the office: what it writes is read back by the office's own converter.
-std::string ConvertedCsv(const std::string& workbook)
-{
-    const std::string out = ScratchPath("-csv");
-    const std::string command = "timeout 180 soffice --headless --norestore -env:UserInstallation=file://" + out +
-                                "-profile --convert-to csv:\"Text - txt - csv (StarCalc)\":44,34,76 --outdir '" +
-                                out + "' '" + workbook + "' > /dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return std::string();
-    std::ifstream in(std::filesystem::path(out) / std::filesystem::path(workbook).filename().replace_extension(".csv"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST_F(ExportRunTest, TheYearlyPlanAndAWeeklyReportWrittenByTheOffice)
 {
     const std::string output = OutputFolder("export");

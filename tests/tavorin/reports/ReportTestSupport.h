@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,22 @@ public:
 private:
     std::map<std::string, TextGrid> m_sheets;
 };
+
+// The active sheet of a written workbook as the office's own converter reads it (CSV, UTF-8, quoted
+// texts), so that what a report wrote is checked by other code than ours; empty when it failed.
+inline std::string ConvertedCsv(const std::string& workbook)
+{
+    const std::string out = ScratchPath("-csv");
+    const std::string command = "timeout 180 soffice --headless --norestore -env:UserInstallation=file://" + out +
+                                "-profile --convert-to csv:\"Text - txt - csv (StarCalc)\":44,34,76 --outdir '" +
+                                out + "' '" + workbook + "' > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return std::string();
+    std::ifstream in(std::filesystem::path(out) / std::filesystem::path(workbook).filename().replace_extension(".csv"));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // The program's exception a call raised; empty when none.
 template <class Work>
