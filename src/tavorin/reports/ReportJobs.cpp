@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "PathUtils.h"
 #include "TemplateFiles.h"
+#include "WeekPlanWriter.h"
 #include "YearPlanReports.h"
 
 namespace {
@@ -55,6 +56,9 @@ std::unique_ptr<ReportWriter> MakeReportWriter(const ReportSources& sources, con
     case kExportWeekReport:
         return std::make_unique<GatheredWriter<WeekReportInput, ExportXlsWeekReport>>(
             GatherWeekReport(sources, request, item.week));
+    case kExportWeekPlan:
+        return std::make_unique<FolderWriter<WeekPlanInput, ExportXlsWeekPlan>>(
+            GatherWeekPlans(sources, request, item.week, options));
     case kExportClassTimetable:
         return std::make_unique<FolderWriter<ClassTimetableInput, ExportXlsClassSchedule>>(
             GatherClassTimetables(sources, request, item.week));

@@ -1,0 +1,154 @@
+#include "WeekPlanWriter.h"
+
+#include "Date.h"
+#include "ExcelAccess.h"
+#include "ReportBlock.h"
+#include "ReportCopy.h"
+#include "ReportFiles.h"
+#include "TextUtils.h"
+
+#include <array>
+
+namespace {
+
+constexpr const char* kBlock = "A1:Z100";
+constexpr int kPeriodMarkers = 8;
+constexpr int kRowsPerPeriod = 6;
+
+enum Head { kEvents, kSubject, kRoom, kWeek, kDone, kTerm, kYear, kHeadCount };
+constexpr std::array<const char*, kHeadCount> kHeadKeys = {"$行事", "$教科", "$学級", "$本週予定",
+                                                           "$本週実施", "$本学期実績", "$通年累計"};
+constexpr std::array<const char*, kHeadCount> kHeadTexts = {"行\n事", "教科", "学級", "予定", "実施", "本学期", "通年"};
+
+// The column of the first head right of column x; -1 when none is.
+int HeadRightOf(const std::vector<ExcelCellPos>& heads, int x)
+{
+    for (const ExcelCellPos& pos : heads)
+        if (pos.column > x)
+            return pos.column;
+    return -1;
+}
+
+enum class BookEnd { Saved, StepFailed, NotOpened };
+
+BookEnd WriteTeacherBook(const WeekPlanInput& in, const WeekPlanTeacher& teacher, const std::string& path,
+                         std::vector<std::string>& leftOut)
+{
+    ExcelAccess excel;
+    if (!excel.Open(path))
+        return BookEnd::NotOpened;
+    ReportBlock block;
+    if (!block.Read(excel, kBlock))
+        return BookEnd::StepFailed;
+
+    std::array<std::vector<ExcelCellPos>, kHeadCount> heads;
+    for (int h = 0; h < kHeadCount; ++h)
+        heads[static_cast<size_t>(h)] = block.Replace(kHeadKeys[static_cast<size_t>(h)], kHeadTexts[static_cast<size_t>(h)], false);
+
+    const std::vector<std::string> weekdays = WeekdayNamesEn();
+    int columns[7];
+    for (int d = 0; d < 7; ++d) {
+        const std::string& heading = in.dayHeadings[static_cast<size_t>(d)];
+        const std::vector<ExcelCellPos> hits = block.Replace("$DATE_" + weekdays[static_cast<size_t>(d)], heading, false);
+        block.Replace("$DATE_" + weekdays[static_cast<size_t>(d)] + "2", heading, false);
+        columns[d] = hits.empty() ? -1 : hits.front().column;
+    }
+    std::vector<int> rows(static_cast<size_t>(in.periods), -1);
+    for (int p = 1; p <= in.periods; ++p) {
+        const std::vector<ExcelCellPos> hits = block.Replace(FormatStr("$HOUR%02d", p), in.periodHeadings[static_cast<size_t>(p - 1)], false);
+        if (!hits.empty())
+            rows[static_cast<size_t>(p - 1)] = hits.front().row;
+    }
+    DeletionMarks deletedRows(excel, ExcelAccess::RangeInfo::Rows);
+    for (int p = in.periods + 1; p <= kPeriodMarkers; ++p)
+        for (const ExcelCellPos& pos : block.Replace(FormatStr("$HOUR%02d", p), "", false))
+            deletedRows.Mark(block.Top() + pos.row, kRowsPerPeriod);
+
+    const std::vector<ExcelCellPos>& eventHeads = heads[kEvents];
+    for (int d = 0; d < 7; ++d) {
+        const std::optional<std::string>& events = in.events[static_cast<size_t>(d)];
+        if (columns[d] < 0 || !events)
+            continue;
+        if (d == 5)
+            block.Replace("$行事_土", *events, true);
+        if (d == 6)
+            block.Replace("$行事_日", *events, true);
+        if (!eventHeads.empty())
+            block.Put(columns[d], eventHeads.front().row, *events, true);
+    }
+
+    for (int p = 0; p < in.periods; ++p) {
+        for (int d = 0; d < 7; ++d) {
+            const std::optional<std::string>& lesson = teacher.lessons[static_cast<size_t>(d * in.periods + p)];
+            if (rows[static_cast<size_t>(p)] >= 0 && columns[d] >= 0 && lesson)
+                block.Put(columns[d], rows[static_cast<size_t>(p)], *lesson, true);
+        }
+    }
+
+    int n = 1;
+    const bool hasLines = !block.Find("$SUBJECT01").empty();
+    for (const WeekPlanLine& line : teacher.lines) {
+        const std::vector<ExcelCellPos> hits = block.Replace(FormatStr("$SUBJECT%02d", n), line.subject, true);
+        if (hits.empty()) {
+            if (hasLines)
+                leftOut.push_back(teacher.leftOutName + " " + line.subject + " " + line.room);
+            continue;
+        }
+        block.Replace(FormatStr("$ROOM%02d", n), line.room, true);
+        const int row = hits.front().row;
+        const int x = hits.front().column;
+        block.Put(HeadRightOf(heads[kWeek], x), row, line.week, false);
+        block.Put(HeadRightOf(heads[kTerm], x), row, line.term, false);
+        block.Put(HeadRightOf(heads[kYear], x), row, line.year, false);
+        ++n;
+    }
+
+    block.Finish(teacher.replacements, {"$TEACHER", "$SUBJECT", "$ROOM", "$行事", "$HEADER", "$COMMENT"});
+    bool ok = block.Write(excel);
+
+    DeletionMarks deletedColumns(excel, ExcelAccess::RangeInfo::Columns);
+    if (!in.sundayUsed)
+        deletedColumns.Mark(columns[6], 1);
+    if (!in.saturdayUsed)
+        deletedColumns.Mark(columns[5], 1);
+    ok = deletedColumns.Apply() && ok;
+    if (in.periods < kPeriodMarkers)
+        ok = deletedRows.Apply() && ok;
+    if (in.autoFit)
+        ok = excel.AutoFitRows(5, block.Rows()) && ok;
+    ok = excel.Save() && ok;
+    return ok ? BookEnd::Saved : BookEnd::StepFailed;
+}
+
+} // namespace
+
+ReportResult ExportXlsWeekPlan(const WeekPlanInput& in, const ReportFillContext& context)
+{
+    ReportResult result;
+    if (!in.inPlan) {
+        result.status = ReportStatus::NothingToWrite;
+        return result;
+    }
+    MakeReportFolder(in.folder);
+    bool allSaved = true;
+    std::vector<std::string> leftOut;
+    for (const WeekPlanTeacher& teacher : in.teachers) {
+        if (!context.Step(teacher.stepText)) {
+            result.status = ReportStatus::Cancelled;
+            return result;
+        }
+        const std::string path = JoinReportPath(in.folder, teacher.fileName);
+        CopyTemplateToReport(in.templatePath, path);
+        const BookEnd end = WriteTeacherBook(in, teacher, path, leftOut);
+        if (end == BookEnd::NotOpened) {
+            result.path = path;
+            result.leftOut = leftOut;
+            return result;
+        }
+        allSaved = allSaved && end == BookEnd::Saved;
+    }
+    result.status = allSaved ? ReportStatus::Written : ReportStatus::Failed;
+    result.path = in.folder;
+    result.leftOut = leftOut;
+    return result;
+}
