@@ -6,6 +6,7 @@
 #include "PathUtils.h"
 #include "TemplateFiles.h"
 #include "WeekPlanWriter.h"
+#include "WeekTimetablesWriter.h"
 #include "YearPlanReports.h"
 
 namespace {
@@ -56,6 +57,9 @@ std::unique_ptr<ReportWriter> MakeReportWriter(const ReportSources& sources, con
     case kExportWeekReport:
         return std::make_unique<GatheredWriter<WeekReportInput, ExportXlsWeekReport>>(
             GatherWeekReport(sources, request, item.week));
+    case kExportWeekTimetables:
+        return std::make_unique<GatheredWriter<WeekTimetablesInput, ExportXlsTeacherWeekSchedule>>(
+            GatherWeekTimetables(sources, request, item.week, options));
     case kExportWeekPlan:
         return std::make_unique<FolderWriter<WeekPlanInput, ExportXlsWeekPlan>>(
             GatherWeekPlans(sources, request, item.week, options));

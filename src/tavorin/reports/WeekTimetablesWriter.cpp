@@ -1,0 +1,354 @@
+#include "WeekTimetablesWriter.h"
+
+#include "CellPeriod.h"
+#include "Date.h"
+#include "ExcelAccess.h"
+#include "ReportBlock.h"
+#include "ReportCopy.h"
+#include "ReportFiles.h"
+#include "TextUtils.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+constexpr const char* kBlock = "A1:BZ250";
+constexpr int kPeriodMarkers = 8;
+constexpr int kNewestOldForm = 11;  // templates up to this revision have no grade rows
+constexpr int kMediumWeight = -4138;
+constexpr int kTopEdge = 2;
+constexpr ColorRef kShadeAdd = 0xF3F3F3;  // 243 added per channel: 13 darker than the row's colour
+
+// What one sheet's fill leaves for its formatting.
+struct SheetWork {
+    std::vector<int> slotColumns;  // per slot of the week; -1 without its placeholder
+    std::set<int> periodColumnsToDelete;
+    std::vector<int> rowsToDelete;
+    std::vector<int> rowRows;  // the sheet row of each placed teacher or class, in input order
+    std::vector<ExcelCellPos> thick;
+    std::vector<ExcelCellPos> differs;
+};
+
+std::string SlotKey(const std::string& weekday, int period)
+{
+    return FormatStr("$%s%d", weekday.c_str(), period);
+}
+
+// Day headings and period headings; the slot columns of the sheet.
+void FillHeadings(const WeekTimetablesInput& in, ReportBlock& block, bool periodOnly, SheetWork& work)
+{
+    const std::vector<std::string> en = WeekdayNamesEn();
+    const std::vector<std::string> ja = WeekdayNamesJa();
+    work.slotColumns.assign(static_cast<size_t>(7 * in.periods), -1);
+    for (int d = 0; d < 7; ++d) {
+        block.Replace("$DATE_" + en[static_cast<size_t>(d)], in.dayHeadings[static_cast<size_t>(d)], false);
+        for (int p = 1; p <= in.periods; ++p) {
+            const std::string value = periodOnly ? FormatStr("%d", p) : FormatStr("%s%d", ja[static_cast<size_t>(d)].c_str(), p);
+            const std::vector<ExcelCellPos> hits = block.Replace(SlotKey(en[static_cast<size_t>(d)], p), value, false);
+            if (!hits.empty())
+                work.slotColumns[static_cast<size_t>(d * in.periods + p - 1)] = hits.front().column;
+        }
+        for (int p = in.periods + 1; p <= kPeriodMarkers; ++p)
+            for (const ExcelCellPos& pos : block.Replace(SlotKey(en[static_cast<size_t>(d)], p), "", false))
+                work.periodColumnsToDelete.insert(pos.column);
+    }
+}
+
+// Names the rows of the placed teachers or classes; the free rows of each group are to be deleted.
+void PlaceRows(const std::vector<WeekTableRow>& rows, const char* keyFormat, ReportBlock& block, SheetWork& work,
+               std::array<int, kWeekTableGroups>& placed)
+{
+    placed.fill(0);
+    for (const WeekTableRow& row : rows) {
+        const std::vector<ExcelCellPos> hits =
+            block.Replace(FormatStr(keyFormat, row.group * kWeekTableSlotsPerGroup + row.slot + 1), row.name, true);
+        work.rowRows.push_back(hits.empty() ? -1 : hits.front().row);
+        if (!hits.empty())
+            ++placed[static_cast<size_t>(row.group)];
+    }
+    for (int g = 0; g < kWeekTableGroups; ++g) {
+        for (int n = placed[static_cast<size_t>(g)]; n < kWeekTableSlotsPerGroup; ++n) {
+            const std::string key = FormatStr(keyFormat, g * kWeekTableSlotsPerGroup + n + 1);
+            for (const ExcelCellPos& pos : block.Replace(key, key, false))
+                work.rowsToDelete.push_back(pos.row);
+        }
+    }
+}
+
+void FillHeaderAndComments(const WeekTimetablesInput& in, int sheet, ReportBlock& block)
+{
+    const std::vector<std::string> en = WeekdayNamesEn();
+    if (!in.headers[static_cast<size_t>(sheet)].empty())
+        block.Replace("$HEADER", in.headers[static_cast<size_t>(sheet)], true);
+    for (int d = 0; d < 7; ++d) {
+        const std::string& comment = in.comments[static_cast<size_t>(sheet)][static_cast<size_t>(d)];
+        if (!comment.empty())
+            block.Replace("$COMMENT_" + en[static_cast<size_t>(d)], comment, true);
+    }
+}
+
+void ClearComments(ReportBlock& block)
+{
+    for (const std::string& day : WeekdayNamesEn())
+        block.Replace("$COMMENT_" + day, "", false);
+}
+
+// The cells of the placed rows, with their marks.
+void FillCells(const std::vector<WeekTableRow>& rows, ReportBlock& block, SheetWork& work)
+{
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const int row = work.rowRows[r];
+        if (row < 0)
+            continue;
+        for (size_t s = 0; s < rows[r].cells.size() && s < work.slotColumns.size(); ++s) {
+            const int column = work.slotColumns[s];
+            if (column < 0)
+                continue;
+            const WeekTableCell& cell = rows[r].cells[s];
+            if (!cell.text.empty())
+                block.Put(column, row, cell.text, true);
+            if (cell.thick)
+                work.thick.push_back({column, row});
+            if (cell.differs)
+                work.differs.push_back({column, row});
+        }
+    }
+}
+
+// The grade rows of newer templates: names or hour types, or gone.
+void FillGradeRows(const WeekTimetablesInput& in, ReportBlock& block, SheetWork& work)
+{
+    const int grades = static_cast<int>(in.grades.size());
+    if (!in.gradeHourTypes) {
+        for (int i = 1; i <= kWeekTableGroups; ++i)
+            for (const ExcelCellPos& pos : block.Replace(FormatStr("$YEAR%d", i), "", false))
+                work.rowsToDelete.push_back(pos.row);
+        return;
+    }
+    for (int i = 1; i <= std::min(grades, kWeekTableGroups); ++i)
+        block.Replace(FormatStr("$YEAR%d", i), in.grades[static_cast<size_t>(i - 1)], true);
+    for (int i = grades + 1; i <= kWeekTableGroups; ++i) {
+        if (i == kWeekTableGroups && !in.lastGradeDefault) {
+            block.Replace(FormatStr("$YEAR%d", i), "<未指定>", false);
+            continue;
+        }
+        for (const ExcelCellPos& pos : block.Replace(FormatStr("$YEAR%d", i), "", false))
+            work.rowsToDelete.push_back(pos.row);
+    }
+    const std::vector<std::string> en = WeekdayNamesEn();
+    const std::vector<std::string> ja = WeekdayNamesJa();
+    for (int i = 1; i <= kWeekTableGroups; ++i) {
+        for (int d = 0; d < 7; ++d) {
+            for (int p = 1; p <= in.periods; ++p) {
+                const std::string key = FormatStr("$YEAR%d_%s%d", i, en[static_cast<size_t>(d)].c_str(), p);
+                if (i == kWeekTableGroups) {
+                    block.Replace(key, ja[static_cast<size_t>(d)] + GetFullWidthDigit(p), false);
+                    continue;
+                }
+                if (static_cast<size_t>(i - 1) >= in.hourTypes.size())
+                    continue;
+                const std::optional<std::string>& type =
+                    in.hourTypes[static_cast<size_t>(i - 1)][static_cast<size_t>(d)][static_cast<size_t>(p - 1)];
+                if (type)
+                    block.Replace(key, *type, true);
+            }
+        }
+    }
+}
+
+// Every other placed row a shade darker, reading down the sheet.
+void ShadeRows(ExcelAccess& excel, const SheetWork& work, const DeletionMarks& deleted)
+{
+    std::vector<int> rows;
+    for (const int row : work.rowRows)
+        if (row >= 0)
+            rows.push_back(deleted.Moved(row));
+    std::sort(rows.begin(), rows.end());
+    std::string edges;
+    std::string insides;
+    for (size_t i = 1; i < rows.size(); i += 2) {
+        if (rows[i] < 0)
+            continue;
+        const std::string n = RowNumberText(rows[i]);
+        edges += (edges.empty() ? "" : ",") + ("A" + n) + ",BF" + n;
+        insides += (insides.empty() ? "" : ",") + ("B" + n) + ":BE" + n;
+    }
+    if (edges.empty())
+        return;
+    excel.SetInteriorColor(edges, kShadeAdd, true, edges.substr(0, edges.find(',')));
+    excel.SetInteriorColor(insides, kShadeAdd, true, insides.substr(0, insides.find(':')));
+}
+
+ColorRef OddRowColor(ColorRef color)
+{
+    ColorRef odd = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        odd |= ((((color >> shift) & 0xFF) + 13) & 0xFF) << shift;
+    return odd;
+}
+
+void ColourDifferences(ExcelAccess& excel, const SheetWork& work, const DeletionMarks& deleted, ColorRef color)
+{
+    std::vector<ExcelCellPos> even;
+    std::vector<ExcelCellPos> odd;
+    for (const ExcelCellPos& pos : work.differs) {
+        const int row = deleted.Moved(pos.row);
+        if (row >= 0)
+            (row % 2 == 0 ? even : odd).push_back({pos.column, row});
+    }
+    if (!even.empty())
+        excel.SetInteriorColorCells(even, color, false);
+    if (!odd.empty())
+        excel.SetInteriorColorCells(odd, OddRowColor(color), false);
+}
+
+// The medium lines over the first row of each group (or, with the grade rows kept, the one line
+// above the teachers of no grade when their row goes).
+void DrawGroupLines(ExcelAccess& excel, const WeekTimetablesInput& in, const SheetWork& work,
+                    const std::array<int, kWeekTableGroups>& placed, const DeletionMarks& deleted)
+{
+    if (in.gradeHourTypes && !in.lastGradeDefault)
+        return;
+    int first = -1;
+    for (const int row : work.rowRows)
+        if (row >= 0 && (first < 0 || row < first))
+            first = row;
+    if (first < 0)
+        return;
+    // The first placed row as it lies after the deletions, less the grade row above it.
+    const int top = deleted.Moved(first) - (in.gradeHourTypes ? 1 : 0);
+    std::vector<int> lines;
+    if (in.gradeHourTypes) {
+        int row = top;
+        for (int g = 0; g < kWeekTableGroups - 1; ++g)
+            if (placed[static_cast<size_t>(g)] > 0)
+                row += placed[static_cast<size_t>(g)] + 1;
+        lines.push_back(row);
+    } else {
+        int row = top;
+        for (int g = 0; g < kWeekTableGroups; ++g) {
+            if (placed[static_cast<size_t>(g)] == 0)
+                continue;
+            lines.push_back(row);
+            row += placed[static_cast<size_t>(g)];
+        }
+    }
+    for (const int row : lines) {
+        const std::string n = RowNumberText(row);
+        excel.SetBorderWeight("A" + n + ":BF" + n, kMediumWeight, kTopEdge);
+    }
+}
+
+// Writes a filled sheet and formats it; false when the office refused a step.
+bool FinishSheet(ExcelAccess& excel, const WeekTimetablesInput& in, ReportBlock& block, SheetWork& work,
+                 const std::array<int, kWeekTableGroups>* placed, bool a3)
+{
+    bool ok = block.Write(excel);
+    if (!work.thick.empty())
+        ok = excel.SetThickBorderCells(work.thick) && ok;
+    if (!work.differs.empty()) {
+        std::vector<std::string> addresses;
+        for (const ExcelCellPos& pos : work.differs)
+            addresses.push_back(CellAddress(pos.column, pos.row));
+        ApplyInChunks(addresses, [&excel](const std::string& range) { excel.SetFontBold(range); });
+    }
+
+    DeletionMarks rows(excel, ExcelAccess::RangeInfo::Rows);
+    for (const int row : work.rowsToDelete)
+        rows.Mark(row, 1);
+    ok = rows.Apply() && ok;
+    if (placed != nullptr)
+        DrawGroupLines(excel, in, work, *placed, rows);
+    if (work.rowRows.size() > 2)
+        ShadeRows(excel, work, rows);
+    ColourDifferences(excel, work, rows, in.differsColor);
+
+    DeletionMarks columns(excel, ExcelAccess::RangeInfo::Columns);
+    const size_t saturday = static_cast<size_t>(5 * in.periods);
+    const size_t sunday = static_cast<size_t>(6 * in.periods);
+    if (!in.sundayUsed && sunday < work.slotColumns.size())
+        columns.Mark(work.slotColumns[sunday], kPeriodMarkers);
+    if (!in.saturdayUsed && saturday < work.slotColumns.size())
+        columns.Mark(work.slotColumns[saturday], kPeriodMarkers);
+    if (in.periods < kPeriodMarkers)
+        for (const int column : work.periodColumnsToDelete)
+            columns.Mark(column, 1);
+    ok = columns.Apply() && ok;
+
+    if (in.autoFit) {
+        ok = excel.AutoFitColumns(0, block.Columns()) && ok;
+        ok = excel.AutoFitRows(0, block.Rows()) && ok;
+    }
+    return excel.SetPaperSize(a3) && ok;
+}
+
+bool ReadSheet(ExcelAccess& excel, const char* name, ReportBlock& block)
+{
+    return excel.SelectSheet(name) && block.Read(excel, kBlock);
+}
+
+} // namespace
+
+ReportResult ExportXlsTeacherWeekSchedule(const WeekTimetablesInput& in, const ReportFillContext& context)
+{
+    ReportResult result;
+    if (!in.inPlan) {
+        result.status = ReportStatus::NothingToWrite;
+        return result;
+    }
+    MakeReportFolder(in.file.folder);
+    const std::string path = in.file.Path();
+    CopyTemplateToReport(in.file.templatePath, path);
+    if (context.Cancelled()) {
+        result.status = ReportStatus::Cancelled;
+        return result;
+    }
+    result.path = path;
+    ExcelAccess excel;
+    if (!excel.Open(path))
+        return result;
+    const bool oldForm = std::atoi(excel.GetRevisionText().c_str()) <= kNewestOldForm;
+    WeekTimetablesInput form = in;
+    if (oldForm)
+        form.gradeHourTypes = false;
+
+    ReportBlock teacherBlock;
+    ReportBlock classBlock;
+    const bool teacherSheet = ReadSheet(excel, "先生週日課表", teacherBlock);
+    const bool classSheet = ReadSheet(excel, "クラス週日課表", classBlock);
+    if (!teacherSheet && !classSheet)
+        return result;
+
+    bool ok = true;
+    if (teacherSheet && excel.SelectSheet("先生週日課表")) {
+        SheetWork work;
+        std::array<int, kWeekTableGroups> placed{};
+        PlaceRows(form.teachers, "$TEACHER%03d", teacherBlock, work, placed);
+        FillHeadings(form, teacherBlock, form.gradeHourTypes, work);
+        if (!oldForm)
+            FillGradeRows(form, teacherBlock, work);
+        FillHeaderAndComments(form, 0, teacherBlock);
+        FillCells(form.teachers, teacherBlock, work);
+        teacherBlock.Finish(form.replacements, {"$TEACHER", "$YEAR", "$HEADER"});
+        ClearComments(teacherBlock);
+        ok = FinishSheet(excel, form, teacherBlock, work, oldForm ? nullptr : &placed, form.teacherPaperA3) && ok;
+    }
+    if (classSheet && excel.SelectSheet("クラス週日課表")) {
+        SheetWork work;
+        std::array<int, kWeekTableGroups> placed{};
+        PlaceRows(form.classes, "$ROOM%03d", classBlock, work, placed);
+        FillHeadings(form, classBlock, form.gradeHourTypes, work);
+        FillHeaderAndComments(form, 1, classBlock);
+        FillCells(form.classes, classBlock, work);
+        classBlock.Finish(form.replacements, {"$ROOM", "$HEADER"});
+        ClearComments(classBlock);
+        ok = FinishSheet(excel, form, classBlock, work, nullptr, form.classPaperA3) && ok;
+    }
+    if (!excel.Save())
+        return result;
+    result.status = ok ? ReportStatus::Written : ReportStatus::Failed;
+    result.leftOut = in.leftOut;
+    return result;
+}
