@@ -58,6 +58,7 @@ public:
 
     const CellVector& GetWorkCells() const { return m_workCells; }
     const std::vector<int>& GetItemIndexes() const { return m_itemIndexes; }
+    const std::vector<CPoint>& GetCellPositions() const { return m_cellPositions; }
     ColorRef GetCommonColor() const { return m_commonColor; }
     bool IsColorChanged() const { return m_colorChanged; }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+// The openers of the property dialogs: each turns the open document's selection into the targets of
+// one dialog, runs it modally and answers true when it ended with OK. The grids and panes open the
+// editing dialogs only through these.
+
+#include "CellPosition.h"
+
+// Item mode on the teacher, class or subject list: the selected cells with their rows (teachers,
+// classes) or columns (subjects) as indexes.
+bool ShowCellPropTeacherDlg();
+bool ShowCellPropRoomDlg();
+bool ShowCellPropSubjectDlg();
+
+// The lessons selected in the main timetable; a blank lesson shows the teacher of its row. Refused on a
+// read-only timetable. With nothing selected, the weekly comments of the clicked column's day.
+bool ShowCellPropClassDlg(const CPoint& clicked);
+
+// The class-subject corrections of the selected sum cells.
+bool ShowCellPropSumRoomSubjectDlg();
+
+// Teacher schedules only: the selected pairs with a teacher in the pair-correction dialog, else the
+// class-subject corrections of the pairs with a class.
+bool ShowCellPropSubjectRoomWeekDlg();
+
+// The standard hour type of the selected hour-type cells, chosen in the hour-type picker.
+bool ShowPopupHourType();
