@@ -1,13 +1,22 @@
 #include "CellPropOpeners.h"
 
+#include "CellFldWeekNoABDlg.h"
 #include "CellLesson.h"
+#include "CellPropFldCommentDlgs.h"
 #include "CellPropClassDlg.h"
 #include "CellPropSumCorrectionDlg.h"
+#include "CellPropTextDlg.h"
+#include "Date.h"
 #include "DocOperations.h"
+#include "FreeTextKeys.h"
 #include "MasterItemDialogs.h"
 #include "PopupHourType.h"
 #include "TavorinDoc.h"
+#include "YearSchedule.h"
+#include "YearScheduleComment.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -58,6 +67,13 @@ void SumCellsOfPairs(CTavorinDoc& doc, const CellVector& pairs, std::vector<CPoi
     }
 }
 
+// The four texts as the dialog's edits show them: what tells whether the user changed one.
+std::vector<std::string> WeekReportTexts(const CCellPropFldWeekReportCommentDlg& dialog)
+{
+    return {ToControlText(dialog.m_teacherHeader), ToControlText(dialog.m_classHeader),
+            ToControlText(dialog.m_teacherRemarks), ToControlText(dialog.m_classRemarks)};
+}
+
 // The hour-type indexes of the selected hour-type cells.
 std::set<int> SelectedHourTypes(CTavorinDoc& doc)
 {
@@ -87,6 +103,84 @@ bool PickHourType(CTavorinDoc& doc, const std::set<int>& current, CellPtr& chose
     return true;
 }
 
+// What the selected cells of the year plan hold, by the dialog that edits them.
+struct FldSelection {
+    std::set<Date> dates;
+    std::set<int> hourTypes;
+    std::vector<bool> weekNoZero;
+    std::vector<int> letters;
+    std::map<int, std::set<std::string>> comments; // by comment field kind
+    std::set<std::string> plainTexts;
+    int width = 10;
+    int height = 10;
+
+    // The texts of a comment field kind; null when none was selected.
+    const std::set<std::string>* Comments(int kind) const
+    {
+        const auto found = comments.find(kind);
+        return found == comments.end() || found->second.empty() ? nullptr : &found->second;
+    }
+
+    // Mixed kinds or nothing at all open no dialog.
+    bool IsOneKind() const
+    {
+        int kinds = (hourTypes.empty() ? 0 : 1) + (letters.empty() ? 0 : 1) + (plainTexts.empty() ? 0 : 1);
+        for (const auto& entry : comments)
+            kinds += entry.second.empty() ? 0 : 1;
+        return kinds == 1;
+    }
+};
+
+FldSelection ReadFldSelection(CTavorinDoc& doc, const std::vector<int>& widths, const std::vector<int>& heights)
+{
+    FldSelection found;
+    YearSchedule* plan = doc.GetYearSchedule().get();
+    if (!plan)
+        return found;
+    std::vector<YearSchedule::DayInfo>& days = plan->GetDayList();
+    std::vector<CPoint> positions;
+    CellVector cells;
+    doc.GetSelectedCells(nullptr, positions, cells, false);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const CPoint& pos = positions[i];
+        const bool onDay = pos.y >= 0 && pos.y < static_cast<int>(days.size());
+        if (onDay) {
+            try {
+                found.dates.insert(days[static_cast<size_t>(pos.y)].GetDate());
+            } catch (const DateException&) {
+            }
+        }
+        const int kind = cells[i]->GetCellType();
+        if (kind == CellKind::HourTypeRef) {
+            found.hourTypes.insert(doc.GetHourTypeList()->IndexOf(cells[i]->GetRefCell(0).get()));
+            continue;
+        }
+        if (kind != CellKind::Text)
+            continue;
+        const int type = plan->GetColFldType(pos.x);
+        const bool inWidths = pos.x >= 0 && pos.x < static_cast<int>(widths.size());
+        if (type == YearScheduleFiledType::FLD_WEEK_NO || type == YearScheduleFiledType::FLD_WEEK_AB) {
+            if (onDay) {
+                const YearSchedule::DayInfo& day = days[static_cast<size_t>(pos.y)];
+                found.weekNoZero.push_back(day.GetWeekNo() == 0);
+                found.letters.push_back(day.GetWeekABIdx());
+            }
+        } else if (type >= 0 && YearScheduleComment::IsCommentFld(static_cast<unsigned>(type))) {
+            if (inWidths) {
+                cells[i]->UpdateName();
+                found.comments[type].insert(cells[i]->GetName());
+            }
+        } else {
+            found.plainTexts.insert(cells[i]->GetName());
+            if (inWidths)
+                found.width = std::max(found.width, widths[static_cast<size_t>(pos.x)]);
+            if (pos.y >= 0 && pos.y < static_cast<int>(heights.size()))
+                found.height = std::max(found.height, heights[static_cast<size_t>(pos.y)]);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 bool ShowCellPropTeacherDlg() { return ShowMasterItemDlg(CellKind::Teacher, false); }
@@ -95,7 +189,7 @@ bool ShowCellPropRoomDlg() { return ShowMasterItemDlg(CellKind::Room, false); }
 
 bool ShowCellPropSubjectDlg() { return ShowMasterItemDlg(CellKind::Subject, true); }
 
-bool ShowCellPropClassDlg(const CPoint& /*clicked*/)
+bool ShowCellPropClassDlg(const CPoint& clicked)
 {
     CTavorinDoc* doc = GetActiveDoc();
     if (!doc)
@@ -107,7 +201,7 @@ bool ShowCellPropClassDlg(const CPoint& /*clicked*/)
     CellVector cells;
     doc->GetSelectedCells(main.get(), positions, cells, true);
     if (positions.empty())
-        return false;
+        return clicked.x >= 0 && ShowWeekReportCommentDlg(clicked.x / doc->GetPeriodsPerDay());
     CloneAll(cells);
     const CellVector& teachers = doc->GetTeacherList()->GetCells();
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -191,4 +285,122 @@ bool ShowPopupHourType()
     if (current.empty() || !PickHourType(*doc, current, chosen))
         return false;
     return DocOperations(*doc).SetSelectedDefaultHourType(chosen ? chosen->GetName() : std::string());
+}
+
+bool ShowCellPropFldDlg(const std::vector<int>& colWidths, const std::vector<int>& rowHeights, int typedChar)
+{
+    CTavorinDoc* doc = GetActiveDoc();
+    if (!doc)
+        return false;
+    const FldSelection found = ReadFldSelection(*doc, colWidths, rowHeights);
+    if (!found.IsOneKind())
+        return false;
+    DocOperations ops(*doc);
+    if (!found.hourTypes.empty()) {
+        CellPtr chosen;
+        if (typedChar != 0 || !PickHourType(*doc, found.hourTypes, chosen))
+            return false;
+        return ops.SetSelectedHourTypes(chosen);
+    }
+    using Fld = YearScheduleFiledType;
+    for (const int kind : {Fld::FLD_MONTH_REPORT_COMMENT, Fld::FLD_WEEK_REPORT_COMMENT}) {
+        const std::set<std::string>* texts = found.Comments(kind);
+        if (!texts)
+            continue;
+        CCellPropFldMonthWeekScheduleCommentDlg dialog(kind);
+        dialog.SetTypedChar(typedChar);
+        const std::string shown = texts->size() == 1 ? *texts->begin() : std::string();
+        dialog.SetCommentText(shown);
+        dialog.SetTitleSuffix(kind == Fld::FLD_MONTH_REPORT_COMMENT ? MonthSetToText(found.dates)
+                                                                    : DateSetToText(found.dates));
+        if (dialog.ShowModal() != wxID_OK || !dialog.IsTextChanged())
+            return false;
+        return ops.SetSelectedFldText(dialog.GetCommentText());
+    }
+    for (const int kind : {Fld::FLD_WEEK_SCHEDULE_HEADER, Fld::FLD_WEEK_SCHEDULE_COMMENT}) {
+        const std::set<std::string>* texts = found.Comments(kind);
+        if (!texts)
+            continue;
+        const bool headers = kind == Fld::FLD_WEEK_SCHEDULE_HEADER;
+        const std::string stored = texts->size() == 1 ? *texts->begin() : std::string();
+        CCellPropFldWeekReportCommentDlg dialog;
+        dialog.SetTypedChar(typedChar);
+        dialog.SetTitleSuffix(DateSetToText(found.dates));
+        dialog.m_headersEditable = headers;
+        dialog.m_remarksEditable = !headers;
+        // Each field holds only its own two parts; the other pair of boxes stays empty and disabled.
+        if (headers) {
+            dialog.m_teacherHeader = YearScheduleComment::FindCommentText(stored, kind, 256);
+            dialog.m_classHeader = YearScheduleComment::FindCommentText(stored, kind, 257);
+        } else {
+            dialog.m_teacherRemarks = YearScheduleComment::FindCommentText(stored, kind, 4096);
+            dialog.m_classRemarks = YearScheduleComment::FindCommentText(stored, kind, 4097);
+        }
+        const std::vector<std::string> given = WeekReportTexts(dialog);
+        if (dialog.ShowModal() != wxID_OK || WeekReportTexts(dialog) == given)
+            return false;
+        return ops.SetSelectedFldText(
+            headers ? YearScheduleComment::MakeCommentText(kind, {{256, dialog.m_teacherHeader}, {257, dialog.m_classHeader}})
+                    : YearScheduleComment::MakeCommentText(kind, {{4096, dialog.m_teacherRemarks}, {4097, dialog.m_classRemarks}}));
+    }
+    if (!found.plainTexts.empty()) {
+        const std::string shown = found.plainTexts.size() == 1 ? *found.plainTexts.begin() : std::string();
+        CCellPropTextDlg dialog;
+        dialog.SetTypedChar(typedChar);
+        dialog.SetTextSize(found.width, found.height);
+        dialog.SetFontHeight(doc->GetFontSize());
+        dialog.SetText(shown);
+        if (dialog.ShowModal() != wxID_OK || !dialog.IsTextChanged())
+            return false;
+        return ops.SetSelectedFldText(dialog.GetText());
+    }
+    if (!found.letters.empty()) {
+        if (typedChar != 0)
+            return false;
+        CCellFldWeekNoABDlg dialog(doc->GetYearSchedule()->GetWeekABNum());
+        dialog.SetDays(found.weekNoZero, found.letters);
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        return ops.SetSelectedWeekNoAB(dialog.IsWeekNoChanged(), dialog.IsLetterChanged(), dialog.IsDeleteWeekNo(),
+                                       static_cast<unsigned>(dialog.GetLetter()), dialog.IsUpdateFollowing());
+    }
+    return false;
+}
+
+bool ShowWeekReportCommentDlg(int day)
+{
+    CTavorinDoc* doc = GetActiveDoc();
+    if (!doc || doc->GetViewMatrixType() != 2 || !doc->GetYearSchedule())
+        return false;
+    YearSchedule& plan = *doc->GetYearSchedule();
+    if (day < 0 || day >= static_cast<int>(plan.GetDayCount()))
+        return false;
+    const YearSchedule::DayInfo& info = plan.GetDayList()[static_cast<size_t>(day)];
+    std::set<Date> dates;
+    try {
+        dates.insert(info.GetDate());
+    } catch (const DateException&) {
+    }
+    using Fld = YearScheduleFiledType;
+    CCellPropFldWeekReportCommentDlg dialog;
+    dialog.m_teacherHeader = info.GetCommentText(Fld::FLD_WEEK_SCHEDULE_HEADER, 256);
+    dialog.m_classHeader = info.GetCommentText(Fld::FLD_WEEK_SCHEDULE_HEADER, 257);
+    dialog.m_teacherRemarks = info.GetCommentText(Fld::FLD_WEEK_SCHEDULE_COMMENT, 4096);
+    dialog.m_classRemarks = info.GetCommentText(Fld::FLD_WEEK_SCHEDULE_COMMENT, 4097);
+    const std::string headersBefore = YearScheduleComment::MakeCommentText(
+        Fld::FLD_WEEK_SCHEDULE_HEADER, {{256, dialog.m_teacherHeader}, {257, dialog.m_classHeader}});
+    const std::string remarksBefore = YearScheduleComment::MakeCommentText(
+        Fld::FLD_WEEK_SCHEDULE_COMMENT, {{4096, dialog.m_teacherRemarks}, {4097, dialog.m_classRemarks}});
+    dialog.SetTitleSuffix(DateSetToText(dates));
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    const std::string headers = YearScheduleComment::MakeCommentText(
+        Fld::FLD_WEEK_SCHEDULE_HEADER, {{256, dialog.m_teacherHeader}, {257, dialog.m_classHeader}});
+    const std::string remarks = YearScheduleComment::MakeCommentText(
+        Fld::FLD_WEEK_SCHEDULE_COMMENT, {{4096, dialog.m_teacherRemarks}, {4097, dialog.m_classRemarks}});
+    // Two edits, as the two fields are stored apart; an unchanged one is not rewritten.
+    DocOperations ops(*doc);
+    const bool headerChanged = headers != headersBefore && ops.SetDayReportText(day, Fld::FLD_WEEK_SCHEDULE_HEADER, headers);
+    const bool remarkChanged = remarks != remarksBefore && ops.SetDayReportText(day, Fld::FLD_WEEK_SCHEDULE_COMMENT, remarks);
+    return headerChanged || remarkChanged;
 }

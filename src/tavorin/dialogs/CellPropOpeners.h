@@ -6,6 +6,8 @@
 
 #include "CellPosition.h"
 
+#include <vector>
+
 // Item mode on the teacher, class or subject list: the selected cells with their rows (teachers,
 // classes) or columns (subjects) as indexes.
 bool ShowCellPropTeacherDlg();
@@ -25,3 +27,12 @@ bool ShowCellPropSubjectRoomWeekDlg();
 
 // The standard hour type of the selected hour-type cells, chosen in the hour-type picker.
 bool ShowPopupHourType();
+
+// The year plan's selected cells, by their kind and field: the hour-type picker, the report comment
+// dialogs, the text dialog or the week dialog, applied through the document. The column widths and row
+// heights size the text dialog; typedChar is the key that opened it (0: none). Mixed kinds open nothing.
+bool ShowCellPropFldDlg(const std::vector<int>& colWidths, const std::vector<int>& rowHeights, int typedChar);
+
+// The weekly timetables' header and remarks of the day, in the teacher schedule only; each of the two
+// fields that changed is one edit.
+bool ShowWeekReportCommentDlg(int day);

@@ -1,4 +1,5 @@
 #include "CellPropTestSupport.h"
+#include "OpenerTestSupport.h"
 
 #include "CellLesson.h"
 #include "CellMaster.h"
@@ -17,31 +18,6 @@ using namespace gui_test;
 using namespace celltest;
 
 namespace {
-
-// Answers the modal dialog of that type after letting the test look at it.
-template <class Dialog>
-class ExpectOpened : public wxModalExpectation {
-public:
-    ExpectOpened(std::function<void(Dialog&)> inspect, int answer) : m_inspect(std::move(inspect)), m_answer(answer)
-    {
-    }
-
-protected:
-    int Invoke(wxDialog* dialog) const override
-    {
-        auto* expected = dynamic_cast<Dialog*>(dialog);
-        if (!expected)
-            return wxID_NONE;
-        m_inspect(*expected);
-        return m_answer;
-    }
-
-    wxString GetDefaultDescription() const override { return typeid(Dialog).name(); }
-
-private:
-    std::function<void(Dialog&)> m_inspect;
-    int m_answer;
-};
 
 std::vector<std::string> Names(const CellVector& cells)
 {

@@ -1,4 +1,5 @@
 #include "CellPropTestSupport.h"
+#include "OpenerTestSupport.h"
 
 #include "CellMaster.h"
 #include "CellPeriod.h"
@@ -15,30 +16,6 @@ using namespace gui_test;
 using namespace celltest;
 
 namespace {
-
-// While it lives, the next dialog of that type that runs modally is driven from inside its loop.
-template <class Dialog>
-class DriveModal : public wxModalDialogHook {
-public:
-    explicit DriveModal(std::function<void(Dialog&)> drive) : m_drive(std::move(drive)) { Register(); }
-    ~DriveModal() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* driven = dynamic_cast<Dialog*>(dialog);
-        if (!driven || m_done)
-            return wxID_NONE;
-        m_done = true;
-        driven->CallAfter([this, driven] { m_drive(*driven); });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::function<void(Dialog&)> m_drive;
-    bool m_done = false;
-};
 
 const char* const kWeekdays[] = {"月", "火", "水", "木", "金"};
 

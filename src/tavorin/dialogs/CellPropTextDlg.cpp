@@ -1,0 +1,125 @@
+#include "CellPropTextDlg.h"
+
+#include "FreeTextKeys.h"
+#include "HeaderListComboBox.h"
+#include "PopupPlacement.h"
+#include "TavorinDoc.h"
+#include "UiFont.h"
+
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace {
+const char* const kTips = "IDD_CELL_FLD_TEXT_PROP_DLG";
+} // namespace
+
+CCellPropTextDlg::CCellPropTextDlg() : CResizeDialog("IDD_CELL_FLD_TEXT_PROP_DLG", nullptr)
+{
+    m_allowEnter = true;
+    m_allowEscape = true;
+    m_edit = XRCCTRL(*this, "IDC_EDIT_TEXT", wxTextCtrl);
+    m_teachers = XRCCTRL(*this, "IDC_COMBO_TEACHER", CHeaderListComboBox);
+    Bind(wxEVT_CHAR_HOOK, &CCellPropTextDlg::OnCharHook, this);
+    Bind(wxEVT_COMBOBOX, &CCellPropTextDlg::OnTeacher, this, m_teachers->GetId());
+    Bind(wxEVT_BUTTON, &CCellPropTextDlg::OnOK, this, wxID_OK);
+}
+
+void CCellPropTextDlg::SetTextSize(int width, int height)
+{
+    m_textWidth = width;
+    m_textHeight = height;
+}
+
+void CCellPropTextDlg::GetLayout(std::vector<CtrlLayout>& layouts)
+{
+    for (const int id : {XRCID("IDC_STATIC_ENTER_OK"), XRCID("IDC_STATIC_NEWLINE"), m_teachers->GetId(),
+                         XRCID("IDC_STATIC_TEACHER"), static_cast<int>(wxID_OK), static_cast<int>(wxID_CANCEL)}) {
+        CtrlLayout layout;
+        layout.id = id;
+        layout.followTop = layout.followBottom = layout.followLeft = layout.followRight = true;
+        layouts.push_back(layout);
+    }
+}
+
+void CCellPropTextDlg::GetMinMaxSize(wxSize& minSize, wxSize& maxSize)
+{
+    minSize = wxSize(std::max(m_textWidth + 60, 280), std::max(m_textHeight + 160, 180));
+    maxSize = wxSize(800, 600);
+}
+
+bool CCellPropTextDlg::OnInitDialog()
+{
+    m_givenText = ToControlText(m_text);
+    if (const std::optional<char> typed = PrintableTyped(m_typed))
+        m_text = std::string(1, *typed);
+    m_textHeight = std::min(m_textHeight, kMaxTextHeight);
+    CResizeDialog::OnInitDialog();
+    m_edit->ChangeValue(wxString::FromUTF8(ToControlText(m_text)));
+    if (CTavorinDoc* doc = GetActiveDoc())
+        m_teachers->SetHeaderCellList(doc->GetTeacherList(), true);
+    const wxFont font = MakeUiFontPx(m_fontHeight);
+    SetFont(font);
+    m_edit->SetFont(font);
+    // The edit's frame is the toolkit's to measure: it answers no fixed frame metrics.
+    m_edit->SetSize(m_edit->GetSizeFromTextSize(m_textWidth, m_textHeight));
+    SetSize(wxSize(m_textWidth + 60, m_textHeight + 160));
+    MovePopupToCursor(*this);
+    AddToolTip(kTips, m_teachers->GetId(), "IDC_COMBO_TEACHER");
+    m_edit->SetFocus();
+    if (PrintableTyped(m_typed))
+        m_edit->SetSelection(1, m_edit->GetLastPosition());
+    else
+        m_edit->SelectAll();
+    m_edit->ShowPosition(m_edit->GetInsertionPoint());
+    return true;
+}
+
+void CCellPropTextDlg::OnCharHook(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const bool enter = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
+    const bool lineBreak = enter && (event.AltDown() || event.ShiftDown()) && wxWindow::FindFocus() == m_edit;
+    HandleFreeTextKey(*this, event);
+    if (lineBreak) {
+        // One more line shows without scrolling.
+        const wxSize edit = m_edit->GetSize();
+        m_edit->SetSize(edit.GetWidth(), edit.GetHeight() + m_fontHeight);
+        const wxSize window = GetSize();
+        SetSize(window.GetWidth(), window.GetHeight() + m_fontHeight);
+    }
+}
+
+void CCellPropTextDlg::OnTeacher(wxCommandEvent&)
+{
+    if (m_inserting)
+        return;
+    m_inserting = true;
+    const CellPtr teacher = m_teachers->GetSelectedCell();
+    if (teacher) {
+        long from = 0;
+        long to = 0;
+        m_edit->GetSelection(&from, &to);
+        const wxString name = wxString::FromUTF8(teacher->GetName());
+        // A selection is not replaced: it follows the name and stays selected with it.
+        m_edit->SetInsertionPoint(from);
+        m_edit->WriteText(name);
+        m_edit->SetFocus();
+        m_edit->SetSelection(from, to + static_cast<long>(name.length()));
+        m_edit->ShowPosition(m_edit->GetInsertionPoint());
+    }
+    m_inserting = false;
+}
+
+void CCellPropTextDlg::OnOK(wxCommandEvent&)
+{
+    const std::string text = ToStoredText(m_edit->GetValue().utf8_string());
+    const std::string refused = UnstorableTextMessage(text);
+    if (!refused.empty()) {
+        MessageBoxF("%s", refused.c_str());
+        return;
+    }
+    m_changed = m_edit->GetValue().utf8_string() != m_givenText;
+    m_text = text;
+    EndModal(wxID_OK);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// The rules every free-text dialog of the year plan shares. The document keeps line breaks as CR LF
+// while the toolkit's text controls use LF; a typed character opens a dialog only when it is a
+// printable single-byte one; Enter confirms from any control, Alt+Enter or Shift+Enter breaks the line
+// in a multi-line edit, Escape cancels.
+
+#include <optional>
+#include <string>
+
+class wxDialog;
+class wxKeyEvent;
+
+// CR LF as LF, for a text control; nothing else changes.
+std::string ToControlText(const std::string& stored);
+// LF as CR LF, for the document; a CR LF already there stays as it is.
+std::string ToStoredText(const std::string& shown);
+// The typed character when it is U+0020..U+007E, else none.
+std::optional<char> PrintableTyped(int typedChar);
+// The dialog's char hook: Enter confirms (as its OK button), Alt/Shift+Enter inserts one line break into
+// a focused multi-line edit and nothing elsewhere, Escape cancels; other keys go on.
+void HandleFreeTextKey(wxDialog& dialog, wxKeyEvent& event);
+// The first character of the text the file cannot hold, as the message that refuses it; empty when
+// the file can keep the whole text.
+std::string UnstorableTextMessage(const std::string& text);

@@ -1,0 +1,192 @@
+#include "CellPropTestSupport.h"
+#include "OpenerTestSupport.h"
+
+#include "CellPropOpeners.h"
+#include "CellPropTextDlg.h"
+#include "DocOperations.h"
+#include "FreeTextKeys.h"
+#include "PopupPlacement.h"
+#include "YearSchedule.h"
+
+#include <wx/textctrl.h>
+
+using namespace gui_test;
+using namespace celltest;
+
+namespace {
+
+using Fld = YearScheduleFiledType;
+
+TEST(FreeTextKeysTest, LineBreaksChangeFormAndNothingElse)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"一\r\n二\r\n", "一\n二\n"},
+        {"a\rb", "a\rb"},             // a lone CR is the user's
+        {"　全角,\"\\", "　全角,\"\\"},
+        {"", ""},
+    };
+    for (const auto& [stored, shown] : cases) {
+        EXPECT_EQ(ToControlText(stored), shown) << stored;
+        EXPECT_EQ(ToStoredText(shown), stored) << shown;
+    }
+    EXPECT_EQ(PrintableTyped(' '), ' ');
+    EXPECT_EQ(PrintableTyped('~'), '~');
+    EXPECT_EQ(PrintableTyped(0x1F), std::nullopt);
+    EXPECT_EQ(PrintableTyped(0x7F), std::nullopt);
+    EXPECT_EQ(PrintableTyped(0x3042), std::nullopt);
+}
+
+class CellPropTextDlgTest : public CellPropDlgTest {
+protected:
+    YearSchedule& Plan() { return *doc.GetYearSchedule(); }
+    MatrixBase2& Matrix() { return *doc.GetMatrixYearSchedule(); }
+    int Col(int type) { return Plan().GetFldColIdx(type); }
+    void Select(const std::vector<CPoint>& positions)
+    {
+        std::vector<SelCellInfo> records;
+        for (const CPoint& p : positions)
+            records.emplace_back(&Matrix(), p, SELKIND_CELL);
+        doc.ClearSelection();
+        doc.SetSelection(records, false);
+    }
+    std::vector<int> Widths() { return std::vector<int>(Matrix().GetColCount(), 120); }
+    std::vector<int> Heights() { return std::vector<int>(Matrix().GetRowCount(), 40); }
+};
+
+TEST_F(CellPropTextDlgTest, ATypedLetterStartsTheTextOtherwiseAllIsSelected)
+{
+    for (const int typed : {0, static_cast<int>('a')}) {
+        CCellPropTextDlg dialog;
+        dialog.SetText("遠足");
+        dialog.SetTypedChar(typed);
+        std::string shown;
+        long from = -1;
+        long to = -1;
+        RunModal(dialog, [&] {
+            shown = dialog.Edit()->GetValue().utf8_string();
+            dialog.Edit()->GetSelection(&from, &to);
+            ClickButton(dialog.FindWindow(wxID_CANCEL));
+        });
+        EXPECT_EQ(shown, typed ? "a" : "遠足");
+        EXPECT_EQ(from, typed ? 1 : 0);
+        EXPECT_EQ(to, typed ? 1 : 2);
+    }
+}
+
+TEST_F(CellPropTextDlgTest, ATallCellIsCappedAndTheWindowFollowsTheTextArea)
+{
+    PopupCursorOverride cursor(wxPoint(10, 10));
+    CCellPropTextDlg dialog;
+    dialog.SetTextSize(250, 500);
+    wxSize window;
+    RunModal(dialog, [&] {
+        window = dialog.GetSize();
+        ClickButton(dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(dialog.GetTextHeight(), 440);
+    EXPECT_EQ(window, wxSize(310, 600));
+}
+
+TEST_F(CellPropTextDlgTest, EachInsertedLineBreakGrowsTheDialogByALine)
+{
+    CCellPropTextDlg dialog;
+    dialog.SetFontHeight(16);
+    dialog.SetText("行");
+    wxSize before;
+    wxSize after;
+    const int result = RunModal(dialog, [&] {
+        dialog.Edit()->SetInsertionPointEnd();
+        before = dialog.GetSize();
+        EXPECT_FALSE(PressKey(dialog.Edit(), WXK_RETURN, wxMOD_SHIFT));
+        EXPECT_FALSE(PressKey(dialog.Edit(), WXK_RETURN, wxMOD_ALT));
+        WaitFor([&] { return dialog.GetSize().GetHeight() == before.GetHeight() + 32; });
+        after = dialog.GetSize();
+        PressKey(dialog.Edit(), WXK_RETURN);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(dialog.GetText(), "行\r\n\r\n");
+    EXPECT_EQ(after.GetHeight(), before.GetHeight() + 32);
+}
+
+TEST_F(CellPropTextDlgTest, ATeachersNameGoesBeforeTheSelectionAndIsSelectedWithIt)
+{
+    struct Case {
+        long from;
+        long to;
+        std::string text;
+        long selFrom;
+        long selTo;
+    };
+    const Case cases[] = {
+        {3, 3, "一二三佐藤四五六", 3, 5},
+        {3, 6, "一二三佐藤四五六", 3, 8},
+    };
+    for (const Case& c : cases) {
+        CCellPropTextDlg dialog;
+        dialog.SetText("一二三四五六");
+        std::string text;
+        long from = -1;
+        long to = -1;
+        RunModal(dialog, [&] {
+            dialog.Edit()->SetSelection(c.from, c.to);
+            Choose(dialog.Teachers(), EntryOf(dialog.Teachers(), "佐藤"));
+            text = dialog.Edit()->GetValue().utf8_string();
+            dialog.Edit()->GetSelection(&from, &to);
+            // The empty first entry inserts nothing.
+            Choose(dialog.Teachers(), 0);
+            ClickButton(dialog.FindWindow(wxID_CANCEL));
+        });
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(from, c.selFrom);
+        EXPECT_EQ(to, c.selTo);
+        EXPECT_EQ(dialog.Edit()->GetValue().utf8_string(), c.text);
+    }
+}
+
+TEST_F(CellPropTextDlgTest, TwoCellsWithEqualTextsShowItAndAnUnchangedOkLeavesThemAlone)
+{
+    DocOperations ops(doc);
+    const std::string text = "朝会\r\n\"全校\", 体育館\\前";
+    const int note = Col(Fld::FLD_NOTE);
+    ASSERT_TRUE(ops.SetDayFldText(3, Fld::FLD_NOTE, text));
+    ASSERT_TRUE(ops.SetDayFldText(4, Fld::FLD_NOTE, text));
+    ASSERT_TRUE(ops.SetDayFldText(5, Fld::FLD_NOTE, "別"));
+    doc.GetCommandManager().Clear();
+    const docfile::Bytes before = Saved();
+
+    Select({CPoint(note, 3), CPoint(note, 4)});
+    std::string shown;
+    {
+        DriveModal<CCellPropTextDlg> drive([&](CCellPropTextDlg& d) {
+            shown = d.Edit()->GetValue().utf8_string();
+            PressKey(d.Edit(), WXK_RETURN);
+        });
+        EXPECT_FALSE(ShowCellPropFldDlg(Widths(), Heights(), 0));
+    }
+    EXPECT_EQ(shown, "朝会\n\"全校\", 体育館\\前");
+    EXPECT_EQ(doc.GetCommandManager().GetCount(), 0u);
+    EXPECT_EQ(Saved(), before);
+
+    // Differing texts open empty; the typed text goes to both cells as one step.
+    Select({CPoint(note, 4), CPoint(note, 5)});
+    {
+        DriveModal<CCellPropTextDlg> drive([&](CCellPropTextDlg& d) {
+            shown = d.Edit()->GetValue().utf8_string();
+            d.Edit()->ChangeValue(wxString::FromUTF8("新\n行"));
+            PressKey(d.Edit(), WXK_RETURN);
+        });
+        EXPECT_TRUE(ShowCellPropFldDlg(Widths(), Heights(), 0));
+    }
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(Plan().GetDayList()[4].GetFldText(Fld::FLD_NOTE), "新\r\n行");
+    EXPECT_EQ(Plan().GetDayList()[5].GetFldText(Fld::FLD_NOTE), "新\r\n行");
+    EXPECT_EQ(doc.GetCommandManager().GetCount(), 1u);
+}
+
+TEST_F(CellPropTextDlgTest, AMonthlyCommentAndAPlainTextTogetherOpenNothing)
+{
+    Select({CPoint(Col(Fld::FLD_NOTE), 3), CPoint(Col(Fld::FLD_MONTH_REPORT_COMMENT), 3)});
+    EXPECT_FALSE(ShowCellPropFldDlg(Widths(), Heights(), 0));
+}
+
+} // namespace
