@@ -152,27 +152,13 @@ TEST_F(CellFldWeekNoABDlgTest, TurningThePerWeekOptionOffEndsTheDialogWithItsMes
 }
 
 // The year plan's cells as the openers see them selected.
-class CellPropFldOpenerTest : public CellFldWeekNoABDlgTest {
-protected:
-    YearSchedule& Plan() { return *doc.GetYearSchedule(); }
-    MatrixBase2& Matrix() { return *doc.GetMatrixYearSchedule(); }
-    int Col(int type) { return Plan().GetFldColIdx(type); }
-    CPoint HourCell(int day) { return CPoint(Plan().GetTableValue(0, 0), day); }
-    void Select(const std::vector<CPoint>& positions)
-    {
-        std::vector<SelCellInfo> records;
-        for (const CPoint& p : positions)
-            records.emplace_back(&Matrix(), p, SELKIND_CELL);
-        doc.ClearSelection();
-        doc.SetSelection(records, false);
-    }
-};
+class CellPropFldOpenerTest : public YearPlanSelection<CellFldWeekNoABDlgTest> {};
 
 TEST_F(CellPropFldOpenerTest, TheSelectionChoosesTheDialogOrNone)
 {
     Plan().SetWeekABNum(2);
-    const std::vector<int> widths(Matrix().GetColCount(), 40);
-    const std::vector<int> heights(Matrix().GetRowCount(), 20);
+    const std::vector<int> widths = Widths();
+    const std::vector<int> heights = Heights();
     const CPoint weekNo(Col(YearScheduleFiledType::FLD_WEEK_NO), 8);
     const CPoint weekAB(Col(YearScheduleFiledType::FLD_WEEK_NO), 9);
     ASSERT_GE(weekNo.x, 0);
@@ -200,8 +186,8 @@ TEST_F(CellPropFldOpenerTest, TheSelectionChoosesTheDialogOrNone)
 
 TEST_F(CellPropFldOpenerTest, TheWeekDialogsResultsGoToTheSelectedDays)
 {
-    const std::vector<int> widths(Matrix().GetColCount(), 40);
-    const std::vector<int> heights(Matrix().GetRowCount(), 20);
+    const std::vector<int> widths = Widths();
+    const std::vector<int> heights = Heights();
     const int weekNo = Col(YearScheduleFiledType::FLD_WEEK_NO);
     Select({CPoint(weekNo, 8), CPoint(weekNo, 9)});
     const std::string before8 = Plan().GetDayList()[8].GetFldText(YearScheduleFiledType::FLD_WEEK_NO);

@@ -19,22 +19,7 @@ using Fld = YearScheduleFiledType;
 
 std::string Shown(const wxTextCtrl* edit) { return edit->GetValue().utf8_string(); }
 
-class CellPropFldCommentDlgsTest : public CellPropDlgTest {
-protected:
-    YearSchedule& Plan() { return *doc.GetYearSchedule(); }
-    MatrixBase2& Matrix() { return *doc.GetMatrixYearSchedule(); }
-    int Col(int type) { return Plan().GetFldColIdx(type); }
-    void Select(const std::vector<CPoint>& positions)
-    {
-        std::vector<SelCellInfo> records;
-        for (const CPoint& p : positions)
-            records.emplace_back(&Matrix(), p, SELKIND_CELL);
-        doc.ClearSelection();
-        doc.SetSelection(records, false);
-    }
-    std::vector<int> Widths() { return std::vector<int>(Matrix().GetColCount(), 40); }
-    std::vector<int> Heights() { return std::vector<int>(Matrix().GetRowCount(), 20); }
-};
+class CellPropFldCommentDlgsTest : public YearPlanSelection<CellPropDlgTest> {};
 
 // Texts a school types: separators of the stored form, Japanese with full-width blanks, line breaks.
 const std::pair<std::string, std::string> kParts[] = {

@@ -36,22 +36,7 @@ TEST(FreeTextKeysTest, LineBreaksChangeFormAndNothingElse)
     EXPECT_EQ(PrintableTyped(0x3042), std::nullopt);
 }
 
-class CellPropTextDlgTest : public CellPropDlgTest {
-protected:
-    YearSchedule& Plan() { return *doc.GetYearSchedule(); }
-    MatrixBase2& Matrix() { return *doc.GetMatrixYearSchedule(); }
-    int Col(int type) { return Plan().GetFldColIdx(type); }
-    void Select(const std::vector<CPoint>& positions)
-    {
-        std::vector<SelCellInfo> records;
-        for (const CPoint& p : positions)
-            records.emplace_back(&Matrix(), p, SELKIND_CELL);
-        doc.ClearSelection();
-        doc.SetSelection(records, false);
-    }
-    std::vector<int> Widths() { return std::vector<int>(Matrix().GetColCount(), 120); }
-    std::vector<int> Heights() { return std::vector<int>(Matrix().GetRowCount(), 40); }
-};
+class CellPropTextDlgTest : public YearPlanSelection<CellPropDlgTest> {};
 
 TEST_F(CellPropTextDlgTest, ATypedLetterStartsTheTextOtherwiseAllIsSelected)
 {

@@ -3,12 +3,18 @@
 // Modal dialogs that an opener runs itself: looked at and answered without showing, or driven from
 // inside their loop.
 
+#include "MatrixBase2.h"
+#include "SelCellInfo.h"
+#include "TavorinDoc.h"
+#include "YearSchedule.h"
+
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/testing.h>
 
 #include <functional>
 #include <typeinfo>
+#include <vector>
 
 // Answers the modal dialog of that type after letting the test look at it.
 template <class Dialog>
@@ -63,4 +69,25 @@ protected:
 private:
     std::function<void(Dialog&)> m_drive;
     bool m_done = false;
+};
+
+// A document fixture with the year plan's cells selected as the grid selects them, and the grid's
+// column widths and row heights.
+template <class Base>
+class YearPlanSelection : public Base {
+protected:
+    YearSchedule& Plan() { return *this->doc.GetYearSchedule(); }
+    MatrixBase2& Matrix() { return *this->doc.GetMatrixYearSchedule(); }
+    int Col(int type) { return Plan().GetFldColIdx(type); }
+    CPoint HourCell(int day) { return CPoint(Plan().GetTableValue(0, 0), day); }
+    void Select(const std::vector<CPoint>& positions)
+    {
+        std::vector<SelCellInfo> records;
+        for (const CPoint& p : positions)
+            records.emplace_back(&Matrix(), p, SELKIND_CELL);
+        this->doc.ClearSelection();
+        this->doc.SetSelection(records, false);
+    }
+    std::vector<int> Widths() { return std::vector<int>(Matrix().GetColCount(), 120); }
+    std::vector<int> Heights() { return std::vector<int>(Matrix().GetRowCount(), 40); }
 };
