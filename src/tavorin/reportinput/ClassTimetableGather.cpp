@@ -17,15 +17,10 @@ ClassTimetableInput GatherClassTimetables(const ReportSources& sources, const Re
 {
     CTavorinDoc& doc = sources.Doc();
     ClassTimetableInput in;
-    const std::optional<ReportWeek> week = FindReportWeek(doc, date);
+    const std::optional<ReportWeek> week = BeginWeekInput(doc, request, date, in);
     if (!week)
         return in;
-    in.inPlan = true;
     in.templatePath = request.templatePath;
-    in.autoFit = request.autoFit;
-    in.periods = week->periods;
-    in.saturdayUsed = week->saturdayUsed;
-    in.sundayUsed = week->sundayUsed;
     Date day = week->monday;
     for (int d = 0; d < 7; ++d) {
         in.dayHeadings.push_back(DayHeading(day, "\r\n"));

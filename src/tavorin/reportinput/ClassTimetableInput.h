@@ -1,29 +1,18 @@
 #pragma once
 
-#include "YearPlanReportsInput.h"
+#include "WeekBooksInput.h"
 
 #include <string>
 #include <vector>
 
 // The class timetables of one week: one workbook per class, gathered on the user-interface thread.
 
-struct ClassTimetableClass {
-    std::string stepText;  // "クラス時間割出力(4月/8日 1-1)"
-    std::string fileName;
-    ReportReplacements replacements;
+struct ClassTimetableClass : WeekBookInput {
     std::vector<std::string> labels;  // per slot of the week (day × periods + period); empty: template kept
 };
 
-struct ClassTimetableInput {
-    bool inPlan = false;  // the Monday is a day of the plan with hours; else nothing is written
-    std::string folder;   // the week's folder
-    std::string templatePath;
-    bool autoFit = false;
-    int periods = 0;
-    bool saturdayUsed = false;
-    bool sundayUsed = false;
-    std::vector<std::string> dayHeadings;     // Monday to Sunday, "4/8\r\n(月)"
-    std::vector<std::string> periodHeadings;  // "\r\n１\r\n" per period
+// Day headings "4/8\r\n(月)", period headings "\r\n１\r\n".
+struct ClassTimetableInput : WeekBooksInput {
     std::vector<ClassTimetableClass> classes;  // combined classes have none
 };
 

@@ -1,4 +1,5 @@
 #include "ReportWeek.h"
+#include "WeekBooksInput.h"
 
 #include "CellLesson.h"
 #include "CellPeriod.h"
@@ -104,4 +105,18 @@ std::string GradeName(CTavorinDoc& doc, int index)
         return {};
     grade->UpdateName();
     return grade->GetName();
+}
+
+std::optional<ReportWeek> BeginWeekInput(CTavorinDoc& doc, const ReportRequest& request, const Date& date,
+                                         WeekSheetInput& in)
+{
+    const std::optional<ReportWeek> week = FindReportWeek(doc, date);
+    if (!week)
+        return week;
+    in.inPlan = true;
+    in.autoFit = request.autoFit;
+    in.periods = week->periods;
+    in.saturdayUsed = week->saturdayUsed;
+    in.sundayUsed = week->sundayUsed;
+    return week;
 }

@@ -127,15 +127,10 @@ WeekPlanInput GatherWeekPlans(const ReportSources& sources, const ReportRequest&
     CTavorinDoc& doc = sources.Doc();
     YearSchedule& plan = *doc.GetYearSchedule();
     WeekPlanInput in;
-    const std::optional<ReportWeek> week = FindReportWeek(doc, date);
+    const std::optional<ReportWeek> week = BeginWeekInput(doc, request, date, in);
     if (!week)
         return in;
-    in.inPlan = true;
     in.templatePath = request.templatePath;
-    in.autoFit = request.autoFit;
-    in.periods = week->periods;
-    in.saturdayUsed = week->saturdayUsed;
-    in.sundayUsed = week->sundayUsed;
     const bool lettered = plan.GetWeekABNum() != 1;
     Date day = week->monday;
     for (int d = 0; d < 7; ++d) {

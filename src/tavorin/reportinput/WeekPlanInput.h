@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ExportPlan.h"
-#include "YearPlanReportsInput.h"
+#include "WeekBooksInput.h"
 
 #include <optional>
 #include <string>
@@ -18,27 +18,16 @@ struct WeekPlanLine {
     std::string year;
 };
 
-struct WeekPlanTeacher {
-    std::string stepText;  // "週案出力((4月/8日) 佐藤)"
-    std::string fileName;
+struct WeekPlanTeacher : WeekBookInput {
     std::string leftOutName;  // how a line the template has no room for is named
-    ReportReplacements replacements;
     // Per slot of the week (day × periods + period): the lesson's text; none where the teacher's cell
     // is no lesson (the template's text stays).
     std::vector<std::optional<std::string>> lessons;
     std::vector<WeekPlanLine> lines;
 };
 
-struct WeekPlanInput {
-    bool inPlan = false;  // the Monday is a day of the plan with hours; else nothing is written
-    std::string folder;   // the week's folder
-    std::string templatePath;
-    bool autoFit = false;
-    int periods = 0;
-    bool saturdayUsed = false;
-    bool sundayUsed = false;
-    std::vector<std::string> dayHeadings;     // Monday to Sunday, "4/8(月)" (" A" with A/B weeks)
-    std::vector<std::string> periodHeadings;  // "１" per period
+// Day headings "4/8(月)" (" A" with A/B weeks), period headings "１".
+struct WeekPlanInput : WeekBooksInput {
     // Per day, Monday first: the weekly-plan events, else the school events; none outside the plan.
     std::vector<std::optional<std::string>> events;
     std::vector<WeekPlanTeacher> teachers;

@@ -248,16 +248,11 @@ WeekTimetablesInput GatherWeekTimetables(const ReportSources& sources, const Rep
     CTavorinDoc& doc = sources.Doc();
     YearSchedule& plan = *doc.GetYearSchedule();
     WeekTimetablesInput in;
-    const std::optional<ReportWeek> week = FindReportWeek(doc, date);
+    const std::optional<ReportWeek> week = BeginWeekInput(doc, request, date, in);
     if (!week)
         return in;
-    in.inPlan = true;
-    in.autoFit = request.autoFit;
     in.teacherPaperA3 = options.teacherPaperA3;
     in.classPaperA3 = options.classPaperA3;
-    in.periods = week->periods;
-    in.saturdayUsed = week->saturdayUsed;
-    in.sundayUsed = week->sundayUsed;
     const SettingInfo& settings = SettingInfo::Instance();
     in.gradeHourTypes = settings.GetBool(SettingInfo::BOOL_OUTPUT_XLS_YEAR_HOUR_TYPE);
     in.lastGradeDefault = GetLastYearRoom2DefaultFlag();

@@ -2,7 +2,7 @@
 
 #include "ColorRef.h"
 #include "ExportPlan.h"
-#include "YearPlanReportsInput.h"
+#include "WeekBooksInput.h"
 
 #include <array>
 #include <optional>
@@ -29,15 +29,10 @@ struct WeekTableRow {
     std::vector<WeekTableCell> cells;  // per slot of the week (day × periods + period)
 };
 
-struct WeekTimetablesInput {
-    bool inPlan = false;  // the Monday is a day of the plan with hours; else nothing is written
+struct WeekTimetablesInput : WeekSheetInput {
     ReportFileInput file;
-    bool autoFit = false;
     bool teacherPaperA3 = true;
     bool classPaperA3 = true;
-    int periods = 0;
-    bool saturdayUsed = false;
-    bool sundayUsed = false;
 
     bool gradeHourTypes = false;  // the grade rows show the grades' hour types (newer templates only)
     bool lastGradeDefault = false; // "LastYearRoom2DefaultFlag": the eighth group needs no "<未指定>" row

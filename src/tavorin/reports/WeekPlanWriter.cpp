@@ -1,18 +1,13 @@
 #include "WeekPlanWriter.h"
 
-#include "Date.h"
-#include "ExcelAccess.h"
-#include "ReportBlock.h"
-#include "ReportCopy.h"
-#include "ReportFiles.h"
 #include "TextUtils.h"
+#include "WeekBooks.h"
 
 #include <array>
 
 namespace {
 
 constexpr const char* kBlock = "A1:Z100";
-constexpr int kPeriodMarkers = 8;
 constexpr int kRowsPerPeriod = 6;
 
 enum Head { kEvents, kSubject, kRoom, kWeek, kDone, kTerm, kYear, kHeadCount };
@@ -29,8 +24,6 @@ int HeadRightOf(const std::vector<ExcelCellPos>& heads, int x)
     return -1;
 }
 
-enum class BookEnd { Saved, StepFailed, NotOpened };
-
 BookEnd WriteTeacherBook(const WeekPlanInput& in, const WeekPlanTeacher& teacher, const std::string& path,
                          std::vector<std::string>& leftOut)
 {
@@ -45,24 +38,9 @@ BookEnd WriteTeacherBook(const WeekPlanInput& in, const WeekPlanTeacher& teacher
     for (int h = 0; h < kHeadCount; ++h)
         heads[static_cast<size_t>(h)] = block.Replace(kHeadKeys[static_cast<size_t>(h)], kHeadTexts[static_cast<size_t>(h)], false);
 
-    const std::vector<std::string> weekdays = WeekdayNamesEn();
-    int columns[7];
-    for (int d = 0; d < 7; ++d) {
-        const std::string& heading = in.dayHeadings[static_cast<size_t>(d)];
-        const std::vector<ExcelCellPos> hits = block.Replace("$DATE_" + weekdays[static_cast<size_t>(d)], heading, false);
-        block.Replace("$DATE_" + weekdays[static_cast<size_t>(d)] + "2", heading, false);
-        columns[d] = hits.empty() ? -1 : hits.front().column;
-    }
-    std::vector<int> rows(static_cast<size_t>(in.periods), -1);
-    for (int p = 1; p <= in.periods; ++p) {
-        const std::vector<ExcelCellPos> hits = block.Replace(FormatStr("$HOUR%02d", p), in.periodHeadings[static_cast<size_t>(p - 1)], false);
-        if (!hits.empty())
-            rows[static_cast<size_t>(p - 1)] = hits.front().row;
-    }
-    DeletionMarks deletedRows(excel, ExcelAccess::RangeInfo::Rows);
-    for (int p = in.periods + 1; p <= kPeriodMarkers; ++p)
-        for (const ExcelCellPos& pos : block.Replace(FormatStr("$HOUR%02d", p), "", false))
-            deletedRows.Mark(block.Top() + pos.row, kRowsPerPeriod);
+    const WeekMarkers markers = ReplaceWeekMarkers(block, in);
+    const int* columns = markers.columns;
+    const std::vector<int>& rows = markers.periodRows;
 
     const std::vector<ExcelCellPos>& eventHeads = heads[kEvents];
     for (int d = 0; d < 7; ++d) {
@@ -104,51 +82,20 @@ BookEnd WriteTeacherBook(const WeekPlanInput& in, const WeekPlanTeacher& teacher
     }
 
     block.Finish(teacher.replacements, {"$TEACHER", "$SUBJECT", "$ROOM", "$行事", "$HEADER", "$COMMENT"});
-    bool ok = block.Write(excel);
+    const bool ok = block.Write(excel);
 
-    DeletionMarks deletedColumns(excel, ExcelAccess::RangeInfo::Columns);
-    if (!in.sundayUsed)
-        deletedColumns.Mark(columns[6], 1);
-    if (!in.saturdayUsed)
-        deletedColumns.Mark(columns[5], 1);
-    ok = deletedColumns.Apply() && ok;
-    if (in.periods < kPeriodMarkers)
-        ok = deletedRows.Apply() && ok;
-    if (in.autoFit)
-        ok = excel.AutoFitRows(5, block.Rows()) && ok;
-    ok = excel.Save() && ok;
-    return ok ? BookEnd::Saved : BookEnd::StepFailed;
+    return FinishWeekBook(excel, in, markers, kRowsPerPeriod, block.Rows(), ok);
 }
 
 } // namespace
 
 ReportResult ExportXlsWeekPlan(const WeekPlanInput& in, const ReportFillContext& context)
 {
-    ReportResult result;
-    if (!in.inPlan) {
-        result.status = ReportStatus::NothingToWrite;
-        return result;
-    }
-    MakeReportFolder(in.folder);
-    bool allSaved = true;
     std::vector<std::string> leftOut;
-    for (const WeekPlanTeacher& teacher : in.teachers) {
-        if (!context.Step(teacher.stepText)) {
-            result.status = ReportStatus::Cancelled;
-            return result;
-        }
-        const std::string path = JoinReportPath(in.folder, teacher.fileName);
-        CopyTemplateToReport(in.templatePath, path);
-        const BookEnd end = WriteTeacherBook(in, teacher, path, leftOut);
-        if (end == BookEnd::NotOpened) {
-            result.path = path;
-            result.leftOut = leftOut;
-            return result;
-        }
-        allSaved = allSaved && end == BookEnd::Saved;
-    }
-    result.status = allSaved ? ReportStatus::Written : ReportStatus::Failed;
-    result.path = in.folder;
-    result.leftOut = leftOut;
+    ReportResult result = WriteWeekBooks(
+        in, in.teachers.size(), [&in](size_t i) -> const WeekBookInput& { return in.teachers[i]; }, context,
+        [&](size_t i, const std::string& path) { return WriteTeacherBook(in, in.teachers[i], path, leftOut); });
+    if (result.status != ReportStatus::Cancelled)
+        result.leftOut = leftOut;
     return result;
 }

@@ -26,15 +26,6 @@ protected:
                                      ReportRequest{folder, ShippedTemplate("クラス時間割テンプレート.xlsx"), false}, date);
     }
 
-    static std::vector<std::string> FilesIn(const std::string& folder)
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     ReportSettingsScope settings;
     CTavorinDoc doc;
     ActiveDocumentScope active{doc};

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +109,16 @@ public:
 private:
     std::map<std::string, TextGrid> m_sheets;
 };
+
+// The names of the files in a folder, sorted.
+inline std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // The active sheet of a written workbook as the office's own converter reads it (CSV, UTF-8, quoted
 // texts), so that what a report wrote is checked by other code than ours; empty when it failed.

@@ -22,15 +22,6 @@ protected:
                                ReportRequest{folder, ShippedTemplate("週案テンプレート.xlsx"), false}, date, options);
     }
 
-    static std::vector<std::string> FilesIn(const std::string& folder)
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     ReportSettingsScope settings;
     CTavorinDoc doc;
     ActiveDocumentScope active{doc};
