@@ -258,10 +258,14 @@ bool DocEdit::Recalculate()
     }
     const bool recorded = m_list->GetCount() > recordedBefore;
     if (recorded) {
-        if (!m_list->IsReceiver(actual))
-            m_list->AddReceiver(actual);
-        if (!m_list->IsReceiver(planned))
-            m_list->AddReceiver(planned);
+        // Registering tells the matrix's receivers what it changed muted; a matrix already registered
+        // (a nested transaction's second recalculation) tells them itself.
+        for (MatrixBase2* dated : {actual, planned}) {
+            if (!m_list->IsReceiver(dated))
+                m_list->AddReceiver(dated);
+            else
+                dated->SendMutedChanges();
+        }
     }
     return recorded;
 }

@@ -463,6 +463,15 @@ private:
     bool m_settingsSaved = false;
     std::array<bool, SUM_COUNT> m_summaryHandedOut{};
     std::array<bool, SUM_COUNT> m_summaryBound{};
+    // What the master and derived lists held when BringUpToDate last walked them: each cell with its
+    // change time and flags (a derived name follows the names of master cells, which a rename touches).
+    struct ListCellStamp {
+        const CellBase2* cell;
+        std::int64_t changeTime;
+        std::uint32_t flags;
+        bool operator==(const ListCellStamp&) const = default;
+    };
+    std::vector<ListCellStamp> m_listStamps;
 };
 
 template <>

@@ -413,13 +413,26 @@ void CTavorinDoc::OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy,
 
 void CTavorinDoc::BringUpToDate()
 {
-    for (int kind : {CellKind::Subject, CellKind::Room, CellKind::Teacher, CellKind::Hour, CellKind::HourType,
-                     CellKind::SubjectRoom, CellKind::Week, CellKind::YearType, CellKind::Date, CellKind::FldName}) {
+    static constexpr int kKinds[] = {CellKind::Subject,     CellKind::Room, CellKind::Teacher,  CellKind::Hour,
+                                     CellKind::HourType,    CellKind::SubjectRoom, CellKind::Week, CellKind::YearType,
+                                     CellKind::Date,        CellKind::FldName};
+    // The lists' cells are walked only when one of them was replaced, touched or flagged since.
+    std::vector<ListCellStamp> stamps;
+    stamps.reserve(m_listStamps.size());
+    for (int kind : kKinds) {
         HeaderCellListPtr list = GetHeaderCellList(kind);
         list->UpdateIndex();
         for (const CellPtr& cell : list->GetCells())
             if (cell)
-                cell->BringUpToDate();
+                stamps.push_back({cell.get(), cell->GetChangeTime(), cell->GetFlags()});
+        stamps.push_back({nullptr, 0, 0});
+    }
+    if (stamps != m_listStamps) {
+        for (int kind : kKinds)
+            for (const CellPtr& cell : GetHeaderCellList(kind)->GetCells())
+                if (cell)
+                    cell->BringUpToDate();
+        m_listStamps = std::move(stamps);
     }
     EnsurePeriodIndex();
     // Sources before the summaries that read them, so that no recount marks a finished one dirty again.

@@ -41,7 +41,7 @@ bool SameCells(const CellVector& a, const CellVector& b)
 // ---------------------------------------------------------------------------------------------------
 // CellWeakRef
 
-CellWeakRef::CellWeakRef(const CellPtr& cell) : m_cell(cell)
+CellWeakRef::CellWeakRef(const CellPtr& cell) : m_cell(cell), m_raw(cell.get())
 {
     if (!cell)
         return;

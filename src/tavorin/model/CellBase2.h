@@ -55,6 +55,14 @@ public:
     CellPtr Lock() const;
     // The cell object itself, without any re-binding.
     CellPtr LockDirect() const { return m_cell.lock(); }
+    // What Lock answers, without taking a reference: for counting loops, which change nothing while
+    // they read, so the list or matrix that holds the cell keeps it alive.
+    CellBase2* Peek() const
+    {
+        if (m_raw && !m_cell.expired())
+            return m_raw;
+        return Lock().get();
+    }
 
     int GetKind() const { return m_kind; }
     const std::string& GetName() const { return m_name; }
@@ -63,13 +71,16 @@ public:
     void ClearPointer()
     {
         const std::weak_ptr<CellBase2> none;
-        if (m_cell.owner_before(none) || none.owner_before(m_cell))
+        if (m_cell.owner_before(none) || none.owner_before(m_cell)) {
             m_cell.reset();
+            m_raw = nullptr;
+        }
     }
     bool IsMadeFromCell() const { return m_kind != 0; }
 
 private:
     std::weak_ptr<CellBase2> m_cell;
+    CellBase2* m_raw = nullptr; // the object m_cell was made from; read only while m_cell lives
     int m_kind = 0;
     std::string m_name;
     // Re-binding key of a period reference.
@@ -201,6 +212,8 @@ public:
 
     // --- references and members ---
     CellPtr GetRefCell(unsigned index) const;
+    // GetRefCell without a reference taken (CellWeakRef::Peek): for loops that change nothing.
+    CellBase2* PeekRefCell(unsigned index) const { return index < m_refs.size() ? m_refs[index].Peek() : nullptr; }
     // False when the slot does not exist, the cell is already there, or it is of another kind.
     bool SetRefCell(unsigned index, const CellPtr& cell, int requiredKind);
     unsigned GetRefCount() const { return std::max<unsigned>(m_refSlots, static_cast<unsigned>(m_refs.size())); }

@@ -57,8 +57,23 @@ void MatrixBase2::Update()
     m_updating = true;
     const bool done = onUpdate();
     m_updating = false;
+    if (!TellsRenamedPlaces())
+        NoteAllRenamed();
     if (done)
         m_dirty = false;
+}
+
+void MatrixBase2::NoteRenamed(const CPoint& pos)
+{
+    if (!m_namesMade)
+        return;
+    // Past the size of a row or two, walking everything costs less than keeping the list.
+    if (m_renamed.size() >= 4096) {
+        NoteAllRenamed();
+        std::vector<CPoint>().swap(m_renamed);
+        return;
+    }
+    m_renamed.push_back(pos);
 }
 
 void MatrixBase2::BringUpToDate()
@@ -68,10 +83,19 @@ void MatrixBase2::BringUpToDate()
         m_rowList->BringUpToDate();
     if (m_colList)
         m_colList->BringUpToDate();
-    for (const CellRow& row : m_cells)
-        for (const CellPtr& cell : row)
-            if (cell)
-                cell->BringUpToDate();
+    if (m_namesMade) {
+        for (const CPoint& pos : m_renamed)
+            if (IsPosIn(pos))
+                if (const CellPtr& cell = m_cells[static_cast<size_t>(pos.y)][static_cast<size_t>(pos.x)])
+                    cell->BringUpToDate();
+    } else {
+        for (const CellRow& row : m_cells)
+            for (const CellPtr& cell : row)
+                if (cell)
+                    cell->BringUpToDate();
+    }
+    m_renamed.clear();
+    m_namesMade = true;
 }
 
 bool MatrixBase2::SetSharedCells(bool shared)
@@ -176,12 +200,51 @@ const CellGrid& MatrixBase2::GetCells()
 
 void MatrixBase2::SendChanged()
 {
+    if (!TellsRenamedPlaces())
+        NoteAllRenamed();
+    if (IsMuted())
+        m_mutedWhole = true;
     Send(&MatrixBase2EventReceiver::OnChanged, this);
 }
 
 void MatrixBase2::SendSizeChanged()
 {
+    NoteAllRenamed();
+    if (IsMuted())
+        m_mutedWhole = true;
     Send(&MatrixBase2EventReceiver::OnSizeChanged, this);
+}
+
+void MatrixBase2::NoteMutedPlace(const CPoint& pos, const CellPtr& before)
+{
+    if (!IsMuted() || m_mutedWhole)
+        return;
+    if (m_muted.size() >= kMaxToldPlaces) {
+        m_mutedWhole = true;
+        std::vector<MutedChange>().swap(m_muted);
+        return;
+    }
+    m_muted.push_back({pos, before});
+}
+
+void MatrixBase2::SendMutedChanges()
+{
+    std::vector<MutedChange> changes;
+    changes.swap(m_muted);
+    const bool whole = m_mutedWhole;
+    m_mutedWhole = false;
+    if (whole) {
+        SendChanged();
+        return;
+    }
+    // A place stored twice keeps its first entry: what it held before the run.
+    std::stable_sort(changes.begin(), changes.end(), [](const MutedChange& a, const MutedChange& b) {
+        return a.pos.y < b.pos.y || (a.pos.y == b.pos.y && a.pos.x < b.pos.x);
+    });
+    changes.erase(std::unique(changes.begin(), changes.end(),
+                              [](const MutedChange& a, const MutedChange& b) { return a.pos == b.pos; }),
+                  changes.end());
+    Send(&MatrixBase2EventReceiver::OnCellsChanged, this, changes);
 }
 
 void MatrixBase2::SendCellChanged(const CPoint& pos, CellBase2* oldCell, CellBase2* newCell)
@@ -206,16 +269,22 @@ bool MatrixBase2::SendRefresh()
 
 void MatrixBase2::OnCellSelectChanged(CellBase2* /*cell*/)
 {
+    NoteAllRenamed();
     SendRefresh();
 }
 
 void MatrixBase2::OnCellChanged(CellBase2* /*cell*/)
 {
+    NoteAllRenamed();
+    // A cell changed in place is no stored place: a muted run then ends with a whole change.
+    if (IsMuted())
+        m_mutedWhole = true;
 }
 
 void MatrixBase2::OnAddSender(CommandList* /*list*/)
 {
-    SendChanged();
+    // The edit that registers the matrix has just changed it muted.
+    SendMutedChanges();
 }
 
 void MatrixBase2::OnBegin(CommandList* /*list*/)
@@ -226,7 +295,7 @@ void MatrixBase2::OnBegin(CommandList* /*list*/)
 void MatrixBase2::OnEnd(CommandList* /*list*/)
 {
     SetMute(false);
-    SendChanged();
+    SendMutedChanges();
 }
 
 // ---- parent links ----
@@ -317,6 +386,7 @@ bool MatrixBase2::Init(const HeaderCellListPtr& colList, const HeaderCellListPtr
                 AttachCell(cell.get());
 
     m_dirty = true;
+    NoteAllRenamed();
     OnInit();
     SendChanged();
     return true;
@@ -324,6 +394,7 @@ bool MatrixBase2::Init(const HeaderCellListPtr& colList, const HeaderCellListPtr
 
 void MatrixBase2::UnbindLists()
 {
+    NoteAllRenamed();
     DetachCells(true);
     if (m_rowList)
         m_rowList->RemoveReceiver(this);

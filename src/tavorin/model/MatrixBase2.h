@@ -31,6 +31,12 @@ struct MatrixKind {
 using CellRow = std::vector<CellPtr>;
 using CellGrid = std::vector<CellRow>;
 
+// A place a muted run changed, with a copy of what it held before the run (null when it was empty).
+struct MutedChange {
+    CPoint pos;
+    CellPtr before;
+};
+
 // What a matrix tells its receivers (the document, the summary matrices, the schedules, the panes).
 class MatrixBase2EventReceiver : public EventSenderT<MatrixBase2, MatrixBase2EventReceiver>::EventReceiver {
 public:
@@ -40,6 +46,10 @@ public:
     // One place changed; either cell may be null.
     virtual void OnCellChanged(MatrixBase2* /*matrix*/, const CPoint* /*pos*/, CellBase2* /*oldCell*/,
                                CellBase2* /*newCell*/) {}
+    // These places (and nothing else) changed while a command list muted the matrix; told once when
+    // the run is over, each place once, in row order. A receiver that follows single places looks at
+    // them; the others hear OnChanged.
+    virtual void OnCellsChanged(MatrixBase2* matrix, const std::vector<MutedChange>& /*changes*/) { OnChanged(matrix); }
     virtual void OnSizeChanged(MatrixBase2* /*matrix*/) {}
     // A redraw request: a cell's selection changed, or the owner asked for it.
     virtual bool OnRefresh(MatrixBase2* /*matrix*/) { return false; }
@@ -55,7 +65,8 @@ public:
 // that is gone.
 //
 // Reads run Update first, which lets a summary recount itself when it is dirty. While a command list
-// that the matrix is registered with runs, the matrix is muted and sends one OnChanged at the end.
+// that the matrix is registered with runs, the matrix is muted and tells its receivers once at the end:
+// the places it stored, or OnChanged when more than that changed or too many places to list.
 class MatrixBase2 : public EventSenderT<MatrixBase2, MatrixBase2EventReceiver>,
                     public CellBase2ParentEventReceiver,
                     public HeaderCellListBaseEventReceiver,
@@ -88,7 +99,8 @@ public:
     // Runs a pending recount.
     void Update();
     // The recount, both lists and every cell's derived names: the export calls it before its worker
-    // starts, so that the worker's reads write nothing.
+    // starts, so that the worker's reads write nothing. Cells already brought up to date and not changed
+    // since are not walked again.
     void BringUpToDate();
     bool IsDirty() const { return m_dirty; }
     void SetDirty(bool dirty = true) { m_dirty = dirty; }
@@ -155,6 +167,11 @@ public:
     void OnAddSender(CommandList* list) override;
     void OnBegin(CommandList* list) override;
     void OnEnd(CommandList* list) override;
+    // Tells the receivers, once unmuted, what changed while the matrix was muted, and forgets it.
+    void SendMutedChanges();
+    // The stores of the muted run not told yet, oldest first (a place may come more than once); a
+    // receiver that counts the whole matrix before they are told must not count them twice.
+    const std::vector<MutedChange>& UntoldChanges() const { return m_muted; }
 
 protected:
     // Takes the parent link back from the cells, only where it points at this matrix.
@@ -176,8 +193,19 @@ protected:
     void SendChanged();
     void SendSizeChanged();
     void SendCellChanged(const CPoint& pos, CellBase2* oldCell, CellBase2* newCell);
+    // A kind whose recount tells which places it changed (NoteRenamed, NoteAllRenamed); for the others
+    // every recount and every whole change has the next bring-up walk every cell.
+    virtual bool TellsRenamedPlaces() const { return false; }
+    // The derived values of the cell at pos (or of every cell) may have changed.
+    void NoteRenamed(const CPoint& pos);
+    void NoteAllRenamed() { m_namesMade = false; }
 
 private:
+    // Beyond this many stored places a muted run is told as one whole change.
+    static constexpr size_t kMaxToldPlaces = 4096;
+    // Keeps what a muted matrix changed for the end of the run.
+    void NoteMutedPlace(const CPoint& pos, const CellPtr& before);
+
     bool IsPosIn(const CPoint& pos) const;
     void CollectRun(CellBase2* cell, const CPoint& pos, int firstCol, int endCol, std::vector<CPoint>& runPos,
                     std::vector<CellBase2*>& runCells);
@@ -197,6 +225,11 @@ private:
     CellPtr m_template;
     bool m_sharedCells = false;
     std::vector<std::weak_ptr<CellBase2>> m_headerLinks;
+    std::vector<MutedChange> m_muted;
+    bool m_mutedWhole = false;
+    // Every cell was brought up to date, and since then only these places changed.
+    bool m_namesMade = false;
+    std::vector<CPoint> m_renamed;
 };
 
 using MatrixPtr = std::shared_ptr<MatrixBase2>;

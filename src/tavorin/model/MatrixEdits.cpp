@@ -64,6 +64,8 @@ bool MatrixBase2::StoreCell(const CPoint& pos, const CellPtr& cell, CellPtr& old
     }
     if (!m_sharedCells && cell)
         AttachCell(cell.get());
+    NoteMutedPlace(pos, oldCopy);
+    NoteRenamed(pos);
     return true;
 }
 
@@ -116,6 +118,10 @@ bool MatrixBase2::DoSwapCell(const CPoint& first, const CPoint& second)
         a->Touch();
     if (b)
         b->Touch();
+    NoteMutedPlace(first, copyA);
+    NoteMutedPlace(second, copyB);
+    NoteRenamed(first);
+    NoteRenamed(second);
     SendCellChanged(first, copyA.get(), copyB.get());
     SendCellChanged(second, copyB.get(), copyA.get());
     return true;
@@ -252,8 +258,10 @@ bool MatrixBase2::ApplyCells(CommandList* list, const CellGrid& cells, int first
 void MatrixBase2::OnSet(HeaderCellListBase* list, int /*index*/, CellBase2* /*oldCopy*/, CellBase2* /*newCell*/,
                         CommandList* /*followers*/)
 {
-    if (list && (list == m_rowList.get() || list == m_colList.get()))
+    if (list && (list == m_rowList.get() || list == m_colList.get())) {
+        NoteAllRenamed();
         SendChanged();
+    }
 }
 
 void MatrixBase2::OnSwap(HeaderCellListBase* list, int first, int second)
@@ -262,6 +270,7 @@ void MatrixBase2::OnSwap(HeaderCellListBase* list, int first, int second)
         return;
     const size_t a = static_cast<size_t>(first);
     const size_t b = static_cast<size_t>(second);
+    NoteAllRenamed();
     if (list == m_rowList.get() && a < m_cells.size() && b < m_cells.size()) {
         if (a != b)
             std::swap(m_cells[a], m_cells[b]);

@@ -129,6 +129,14 @@ void MatrixSumBase::OnDelete(HeaderCellListBase* list, int index, CellBase2* cel
         OnChanged(nullptr);
 }
 
+void MatrixSumBase::OnCellsChanged(MatrixBase2* matrix, const std::vector<MutedChange>& changes)
+{
+    if (!matrix)
+        return;
+    for (const MutedChange& change : changes)
+        OnCellChanged(matrix, &change.pos, change.before.get(), matrix->GetCell(change.pos));
+}
+
 bool MatrixSumBase::IsListeningTo(const MatrixBase2* matrix) const
 {
     using Sender = EventSenderT<MatrixBase2, MatrixBase2EventReceiver>;
@@ -169,6 +177,7 @@ bool MatrixSumBase::FillEmptyPlaces(unsigned rowSlot, int rowKind, unsigned colS
     const HeaderCellListPtr& cols = MutableColList();
     if (!rows || !cols || !GetTemplate())
         return false;
+    NoteAllRenamed();
     CellGrid& grid = MutableCells();
     const CellVector& rowCells = rows->GetCells();
     const CellVector& colCells = cols->GetCells();

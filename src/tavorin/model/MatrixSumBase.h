@@ -18,6 +18,9 @@ public:
     // Registering with a source marks the counts that come from it dirty.
     void OnAddSender(MatrixBase2* sender) override { OnChanged(sender); }
     using MatrixBase2::OnAddSender;
+    // The places of a muted run, followed one by one as if each had been told alone with its cell as it
+    // is now: for summaries that recount a told place from their source (not by its old cell).
+    void OnCellsChanged(MatrixBase2* matrix, const std::vector<MutedChange>& changes) override;
 
     // A row or column added by following a list refers to its header cells like every other place.
     // An item added to or deleted from an axis changes what lessons count for (a deleted class or

@@ -235,12 +235,12 @@ int MatrixSumRoomSubject2::MapLesson(const CellBase2* cell, const Lookup& lookup
 {
     if (!cell || cell->GetCellType() != CellKind::Lesson)
         return -1;
-    const CellPtr room = cell->GetRefCell(1);
-    const CellPtr subject = cell->GetRefCell(2);
+    const CellBase2* room = cell->PeekRefCell(1);
+    const CellBase2* subject = cell->PeekRefCell(2);
     if (!room || !subject)
         return -1;
-    auto row = lookup.rows.find(room.get());
-    auto col = lookup.cols.find(subject.get());
+    auto row = lookup.rows.find(room);
+    auto col = lookup.cols.find(subject);
     if (row == lookup.rows.end() || col == lookup.cols.end())
         return -1;
     const int mapped = lookup.colMap[static_cast<size_t>(col->second)];

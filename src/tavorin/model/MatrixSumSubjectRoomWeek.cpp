@@ -182,9 +182,10 @@ void MatrixSumSubjectRoomWeek::OnCellChanged(MatrixBase2* matrix, const CPoint* 
         if (fromClassSum)
             m_changedOnly[set] = true;
     }
-    if (matrix == m_week.get())
-        m_actualDirty = true;
-    SetDirty();
+    // The weekly timetable is counted by neither set: its lessons change the counts through the dated
+    // periods they rewrite, and only one that asks for new pairs below recounts.
+    if (matrix != m_week.get())
+        SetDirty();
 
     // A lesson whose pair has no row yet makes the document rebuild its pairs. A lesson without a
     // subject never has one and is never counted, so it asks for nothing.
@@ -204,6 +205,10 @@ void MatrixSumSubjectRoomWeek::OnCellChanged(MatrixBase2* matrix, const CPoint* 
         if (MatrixSumHost* host = GetMatrixSumHost())
             host->ResetSubjectRoomList();
         m_memberRows.clear();
+        if (matrix == m_week.get()) {
+            m_actualDirty = true;
+            SetDirty();
+        }
     }
 }
 
@@ -425,13 +430,13 @@ void MatrixSumSubjectRoomWeek::ClearCountsWith(int set, const std::vector<int>& 
     }
     ClearPending();
     m_cache[set].valid = false;
+    NoteAllRenamed();
     SendChanged();
 }
 
-void MatrixSumSubjectRoomWeek::CountPeriod(MatrixBase2& source, int col, int week, int set,
-                                           const std::vector<CellSumSubjectRoomWeek*>& cells)
+void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vector<int>& out)
 {
-    const size_t cols = MutableColList()->GetCount();
+    out.clear();
     if (++m_seenMark == 0) {
         std::fill(m_seen.begin(), m_seen.end(), 0u);
         m_seenMark = 1;
@@ -455,38 +460,45 @@ void MatrixSumSubjectRoomWeek::CountPeriod(MatrixBase2& source, int col, int wee
         const CellBase2* cell = grid[t][static_cast<size_t>(col)].get();
         if (!cell || cell->GetCellType() != CellKind::Lesson)
             continue;
-        const CellPtr subject = cell->GetRefCell(2);
+        const CellBase2* subject = cell->PeekRefCell(2);
         if (!subject)
             continue;
-        const CellPtr room = cell->GetRefCell(1);
-        const CellPtr own = cell->GetRefCell(0);
-        const CellBase2* teacher = own.get();
+        const CellBase2* room = cell->PeekRefCell(1);
+        const CellBase2* own = cell->PeekRefCell(0);
+        const CellBase2* teacher = own;
         if (!teacher && teachers && t < teachers->GetCount())
             teacher = teachers->GetCells()[t].get();
         // The rows a lesson hits depend on its subject, class and teacher alone: looked up once.
-        const CellTrio key(subject.get(), room.get(), teacher);
+        const CellTrio key(subject, room, teacher);
         auto cached = m_hitRows.find(std::make_pair(key, own != nullptr));
         if (cached == m_hitRows.end()) {
             std::array<int, 4> rows{-1, -1, -1, -1};
-            rows[0] = find(subject.get(), room.get(), teacher);
+            rows[0] = find(subject, room, teacher);
             if (rows[0] >= 0) {
-                rows[1] = room ? find(subject.get(), room.get(), nullptr) : -1;
-                rows[2] = find(subject.get(), nullptr, teacher);
-                rows[3] = find(subject.get(), room.get(), own.get());
+                rows[1] = room ? find(subject, room, nullptr) : -1;
+                rows[2] = find(subject, nullptr, teacher);
+                rows[3] = find(subject, room, own);
             }
             cached = m_hitRows.emplace(std::make_pair(key, own != nullptr), rows).first;
         }
         for (int row : cached->second)
             hit(row);
     }
-    const size_t w = static_cast<size_t>(week);
     for (int row : m_hits) {
-        if (CellSumSubjectRoomWeek* cell = cells[static_cast<size_t>(row) * cols + w])
-            ++cell->m_counts.weekNum[set];
+        out.push_back(row);
         for (int member : m_memberRows[static_cast<size_t>(row)])
-            if (CellSumSubjectRoomWeek* cell = cells[static_cast<size_t>(member) * cols + w])
-                ++cell->m_counts.weekNum[set];
+            out.push_back(member);
     }
+}
+
+void MatrixSumSubjectRoomWeek::CountRows(const std::vector<int>& rows, int week, int set, int delta,
+                                         const std::vector<CellSumSubjectRoomWeek*>& cells)
+{
+    const size_t cols = MutableColList()->GetCount();
+    const size_t w = static_cast<size_t>(week);
+    for (int row : rows)
+        if (CellSumSubjectRoomWeek* cell = cells[static_cast<size_t>(row) * cols + w])
+            cell->m_counts.weekNum[set] += delta;
 }
 
 void MatrixSumSubjectRoomWeek::TotalsOfRow(int set, size_t row, size_t fromWeek,
@@ -519,6 +531,7 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
 {
     MatrixBase2* source = set == 0 ? m_actual.get() : m_plan.get();
     m_cache[set].valid = false;
+    NoteAllRenamed();
     if (!source || !source->GetRowHeaderList() || !source->GetColHeaderList())
         return;
     ClearPending();
@@ -625,9 +638,14 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
 
     m_seen.assign(rows, 0u);
     m_seenMark = 0;
+    cache.rowsOfCol.assign(periods.size(), {});
     for (size_t p = 0; p < periods.size(); ++p)
-        if (cache.weekOfCol[p] >= 0)
-            CountPeriod(*source, static_cast<int>(p), cache.weekOfCol[p], set, cells);
+        if (cache.weekOfCol[p] >= 0) {
+            std::vector<int>& counted = cache.rowsOfCol[p];
+            PeriodRows(*source, static_cast<int>(p), counted);
+            counted.shrink_to_fit();
+            CountRows(counted, cache.weekOfCol[p], set, 1, cells);
+        }
     long long newWeek = 0;
     long long newWithOffset = 0;
     const bool sameShape = grid.size() == rows && grid[0].size() == firstRowLength;
@@ -689,13 +707,13 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     const size_t rows = grid.size();
     const std::vector<CellSumSubjectRoomWeek*>& cells = Cells();
 
-    // The weeks the changed lessons fall in, and the rows whose correction changed.
-    std::vector<int> weeksChanged;
+    // The periods whose lessons changed, and the rows whose correction changed.
+    std::vector<int> periods;
     for (int x : changedCols)
         if (x >= 0 && static_cast<size_t>(x) < cache.weekOfCol.size() && cache.weekOfCol[static_cast<size_t>(x)] >= 0)
-            weeksChanged.push_back(cache.weekOfCol[static_cast<size_t>(x)]);
-    std::sort(weeksChanged.begin(), weeksChanged.end());
-    weeksChanged.erase(std::unique(weeksChanged.begin(), weeksChanged.end()), weeksChanged.end());
+            periods.push_back(x);
+    std::sort(periods.begin(), periods.end());
+    periods.erase(std::unique(periods.begin(), periods.end()), periods.end());
     std::vector<int> newCorrections;
     std::vector<size_t> rowsCorrected;
     if (corrections) {
@@ -704,6 +722,24 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
             if (newCorrections[y] != cache.rowCorrections[y])
                 rowsCorrected.push_back(y);
     }
+
+    // A changed period counts again only in the rows it counted in before and those it counts in now.
+    if (m_seen.size() != rows) {
+        m_seen.assign(rows, 0u);
+        m_seenMark = 0;
+    }
+    std::vector<std::vector<int>> newRows(periods.size());
+    std::vector<std::pair<size_t, size_t>> touched; // (row, week)
+    for (size_t i = 0; i < periods.size(); ++i) {
+        const size_t p = static_cast<size_t>(periods[i]);
+        const size_t w = static_cast<size_t>(cache.weekOfCol[p]);
+        PeriodRows(*source, periods[i], newRows[i]);
+        for (const std::vector<int>* list : {&cache.rowsOfCol[p], &newRows[i]})
+            for (int y : *list)
+                touched.emplace_back(static_cast<size_t>(y), w);
+    }
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
 
     std::vector<Before>& before = m_before;
     before.clear();
@@ -714,14 +750,8 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     for (size_t y : rowsCorrected)
         for (size_t x = 0; x < cols; ++x)
             remember(y, x);
-    // The changed weeks are remembered and emptied in one pass; they are counted again below.
-    for (int w : weeksChanged)
-        for (size_t y = 0; y < rows; ++y)
-            if (CellSumSubjectRoomWeek* cell = cells[y * cols + static_cast<size_t>(w)]) {
-                CellSumSubjectRoomWeek::Counts& c = cell->m_counts;
-                before.push_back({y, static_cast<size_t>(w), c.weekNum[set], c.weekNum[set] + c.offset[set]});
-                c.weekNum[set] = 0;
-            }
+    for (const auto& [y, w] : touched)
+        remember(y, w);
 
     for (size_t y : rowsCorrected)
         for (size_t x = 0; x < cols; ++x)
@@ -731,31 +761,36 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
         cache.rowCorrections = std::move(newCorrections);
     SendChanged();
 
-    // Only the changed weeks are counted again; the totals follow in the rows whose counts changed.
-    std::vector<size_t> rowsCounted;
-    if (!weeksChanged.empty()) {
-        if (m_seen.size() != rows) {
-            m_seen.assign(rows, 0u);
-            m_seenMark = 0;
-        }
-        for (int w : weeksChanged)
-            for (int p : cache.colsOfWeek[static_cast<size_t>(w)])
-                CountPeriod(*source, p, w, set, cells);
-        for (const Before& b : before)
-            if (cells[b.y * cols + b.x]->m_counts.weekNum[set] != b.week)
-                rowsCounted.push_back(b.y);
-        std::sort(rowsCounted.begin(), rowsCounted.end());
-        rowsCounted.erase(std::unique(rowsCounted.begin(), rowsCounted.end()), rowsCounted.end());
-        for (size_t y : rowsCounted)
-            TotalsOfRow(set, y, static_cast<size_t>(weeksChanged.front()), cells);
+    for (size_t i = 0; i < periods.size(); ++i) {
+        const size_t p = static_cast<size_t>(periods[i]);
+        const int w = cache.weekOfCol[p];
+        CountRows(cache.rowsOfCol[p], w, set, -1, cells);
+        CountRows(newRows[i], w, set, 1, cells);
+        cache.rowsOfCol[p] = std::move(newRows[i]);
+    }
+    // The totals follow from the first week whose count changed, in the rows where one did.
+    std::vector<std::pair<size_t, size_t>> rowsCounted; // (row, first changed week)
+    for (const Before& b : before)
+        if (cells[b.y * cols + b.x]->m_counts.weekNum[set] != b.week)
+            rowsCounted.emplace_back(b.y, b.x);
+    std::sort(rowsCounted.begin(), rowsCounted.end());
+    rowsCounted.erase(std::unique(rowsCounted.begin(), rowsCounted.end(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
+                      rowsCounted.end());
+    size_t firstWeek = cols;
+    for (const auto& [y, from] : rowsCounted) {
+        TotalsOfRow(set, y, from, cells);
+        for (size_t w = from; w < cols; ++w)
+            NoteRenamed(CPoint(static_cast<int>(w), static_cast<int>(y)));
+        firstWeek = std::min(firstWeek, from);
     }
 
     // Ranks change only in the groups of rows whose values changed.
     std::vector<int> groups;
-    for (size_t y : rowsCounted)
-        groups.push_back(GroupOf(y));
+    for (const auto& row : rowsCounted)
+        groups.push_back(GroupOf(row.first));
     if (!groups.empty())
-        MarkPending(static_cast<size_t>(weeksChanged.front()), groups, false);
+        MarkPending(firstWeek, groups, false);
     groups.clear();
     for (size_t y : rowsCorrected)
         groups.push_back(GroupOf(y));
@@ -773,7 +808,7 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     }
     // Each place counts once in the sums, however often it was remembered: a row whose correction
     // changed was remembered whole, its place in a changed week once more.
-    if (!rowsCorrected.empty() && !weeksChanged.empty()) {
+    if (!rowsCorrected.empty() && !touched.empty()) {
         std::sort(before.begin(), before.end(), [](const Before& a, const Before& b) {
             return std::tie(a.y, a.x) < std::tie(b.y, b.x);
         });
@@ -807,8 +842,10 @@ bool RowsHoldTheirPairs(const CellVector& pairs, const CellGrid& grid)
 
 bool MatrixSumSubjectRoomWeek::onUpdate()
 {
-    if (m_placesPending && FillEmptyPlaces(0, CellKind::SubjectRoom, 1, CellKind::Week))
+    if (m_placesPending && FillEmptyPlaces(0, CellKind::SubjectRoom, 1, CellKind::Week)) {
         m_placesPending = false;
+        NoteAllRenamed();
+    }
     const HeaderCellListPtr& rows = MutableRowList();
     if ((rows ? rows->GetCount() : 0u) != MutableCells().size()) {
         if (MatrixSumHost* host = GetMatrixSumHost())

@@ -53,6 +53,8 @@ public:
     void OnInit() override;
     // A pair by week for a whole year is about a million places: they are made when first read.
     bool MakesPlacesOnRead() const override { return true; }
+    // A recount of changed weeks tells the places whose counts it changed.
+    bool TellsRenamedPlaces() const override { return true; }
     void OnCellReplaced(const CPoint& pos, CellBase2* oldCopy, CellBase2* newCell) override;
     void CopyParamsTo(const std::shared_ptr<MatrixBase2>& other) override;
 
@@ -110,6 +112,7 @@ private:
         size_t sourceWidth = 0;
         std::vector<int> weekOfCol;           // per source column, the week column or -1
         std::vector<std::vector<int>> colsOfWeek;
+        std::vector<std::vector<int>> rowsOfCol; // per source column, the rows it counted in (PeriodRows)
         std::vector<int> termOfWeek;
         std::vector<int> rowCorrections;
         long long weekSum = 0;                // sum of the week counts
@@ -124,7 +127,11 @@ private:
     // The grid's cells row-major, kept between recounts; dropped by every hook that changes the grid.
     const std::vector<CellSumSubjectRoomWeek*>& Cells();
     void DropCells();
-    void CountPeriod(MatrixBase2& source, int col, int week, int set, const std::vector<CellSumSubjectRoomWeek*>& cells);
+    // The rows one period of the source counts in: a row once per period, each member row of a combined
+    // class's row again; nothing counted.
+    void PeriodRows(MatrixBase2& source, int col, std::vector<int>& out);
+    void CountRows(const std::vector<int>& rows, int week, int set, int delta,
+                   const std::vector<CellSumSubjectRoomWeek*>& cells);
     void TotalsOfRow(int set, size_t row, size_t fromWeek, const std::vector<CellSumSubjectRoomWeek*>& cells);
     void Recount(int set);
     bool RecountChanged(int set, std::vector<int>& changedCols, bool corrections);

@@ -317,13 +317,13 @@ int MatrixSumTeacherSubject::MapLesson(const CellBase2* cell, const CellBase2* r
 {
     if (!cell || cell->GetCellType() != CellKind::Lesson)
         return -1;
-    const CellPtr subject = cell->GetRefCell(2);
+    const CellBase2* subject = cell->PeekRefCell(2);
     if (!subject)
         return -1;
-    const CellPtr own = cell->GetRefCell(0);
-    const CellBase2* teacher = own ? own.get() : rowTeacher;
+    const CellBase2* own = cell->PeekRefCell(0);
+    const CellBase2* teacher = own ? own : rowTeacher;
     auto row = lookup.rows.find(teacher);
-    auto col = lookup.cols.find(subject.get());
+    auto col = lookup.cols.find(subject);
     if (!teacher || row == lookup.rows.end() || col == lookup.cols.end())
         return -1;
     return row->second * lookup.colCount + col->second;

@@ -4,6 +4,8 @@
 #include "CellMaster.h"
 #include "MatrixSumHost.h"
 
+#include <set>
+
 void SubjectRoomWatch::Watch(MatrixBase2* actual, MatrixBase2* plan, HeaderCellListBase* teachers,
                              HeaderCellListBase* rooms, HeaderCellListBase* subjects)
 {
@@ -78,6 +80,18 @@ bool SubjectRoomWatch::Recount()
             for (const CellPtr& cell : grid[t])
                 Apply(cell.get(), static_cast<int>(t), 1);
     }
+    // A source still to tell its muted run (the other one's told first) is counted as it was before
+    // the run: its places come as changes next.
+    for (MatrixBase2* matrix : {m_actual, m_plan}) {
+        if (!matrix || matrix->UntoldChanges().empty())
+            continue;
+        std::set<std::pair<int, int>> seen;
+        for (const MutedChange& change : matrix->UntoldChanges())
+            if (seen.emplace(change.pos.y, change.pos.x).second) {
+                Apply(matrix->GetCell(change.pos), change.pos.y, -1);
+                Apply(change.before.get(), change.pos.y, 1);
+            }
+    }
     if (before.size() != m_counts.size())
         return true;
     for (auto a = before.begin(), b = m_counts.begin(); a != before.end(); ++a, ++b)
@@ -107,6 +121,30 @@ void SubjectRoomWatch::OnCellChanged(MatrixBase2* matrix, const CPoint* pos, Cel
     if (m_stale)
         Recount();
     if (!keptOld || !keptNew)
+        m_host.ResetSubjectRoomList();
+}
+
+// An edit's recalculation, its undo and its redo tell their places at the end: each one is followed
+// as a single change, so that an edit does not count every lesson again.
+void SubjectRoomWatch::OnCellsChanged(MatrixBase2* matrix, const std::vector<MutedChange>& changes)
+{
+    if (!IsSource(matrix))
+        return;
+    if (m_stale) {
+        if (Recount())
+            m_host.ResetSubjectRoomList();
+        return;
+    }
+    bool kept = true;
+    for (const MutedChange& change : changes) {
+        kept = Apply(change.before.get(), change.pos.y, -1) && kept;
+        kept = Apply(matrix->GetCell(change.pos), change.pos.y, 1) && kept;
+        if (m_stale)
+            break;
+    }
+    if (m_stale)
+        Recount();
+    if (!kept)
         m_host.ResetSubjectRoomList();
 }
 

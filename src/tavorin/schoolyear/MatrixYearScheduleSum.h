@@ -19,6 +19,8 @@ public:
 
     void OnChanged(MatrixBase2* matrix) override;
     void OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* oldCell, CellBase2* newCell) override;
+    // A year-plan run is rare and its recount cheap: it counts afresh instead of replaying the places.
+    void OnCellsChanged(MatrixBase2* matrix, const std::vector<MutedChange>& /*changes*/) override { OnChanged(matrix); }
 
     // The year-plan matrix and the plan whose day rows are counted; binding counts.
     void Bind(const MatrixPtr& source, YearSchedule* plan);

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -205,6 +207,54 @@ TEST_F(SummaryFixture, BringUpToDateLeavesNoSummaryWorkPending)
              doc->GetSumRoomSubjectMatrix().get(), doc->GetSumSubjectRoomWeekMatrix().get(),
              doc->GetSumTeacherSubjectMatrix().get(), doc->GetSumYearScheduleMatrix().get()})
         EXPECT_FALSE(sum->IsDirty()) << sum->GetMatrixType();
+}
+
+// What a reader on another thread would find in every summary cell: its name and change time.
+std::vector<std::pair<std::string, std::int64_t>> SummaryTexts(CTavorinDoc& doc)
+{
+    std::vector<std::pair<std::string, std::int64_t>> out;
+    for (MatrixBase2* sum : std::initializer_list<MatrixBase2*>{
+             doc.GetSumRoomSubjectMatrix().get(), doc.GetSumSubjectRoomWeekMatrix().get(),
+             doc.GetSumTeacherSubjectMatrix().get(), doc.GetSumYearScheduleMatrix().get()})
+        for (const CellRow& row : sum->GetCells())
+            for (const CellPtr& cell : row)
+                if (cell)
+                    out.emplace_back(cell->GetName(), cell->GetChangeTime());
+    return out;
+}
+
+TEST_F(SummaryFixture, BringingUpToDateAgainChangesNothingAndAnEditIsFollowedExactly)
+{
+    ASSERT_TRUE(PutLesson(*doc, *doc->GetMatrixTeacherHour(), CPoint(PeriodColumn(*doc, 0, 1), 0), "佐藤", "1-1",
+                          "国語"));
+    doc->BringUpToDate();
+    const auto first = SummaryTexts(*doc);
+    ASSERT_FALSE(first.empty());
+    doc->BringUpToDate();
+    EXPECT_EQ(SummaryTexts(*doc), first);
+
+    // An edit, its undo and its redo, each brought up to date: the names are those of a fresh count.
+    ASSERT_TRUE(PutLesson(*doc, *doc->GetMatrixTeacherHour(), CPoint(PeriodColumn(*doc, 7, 2), 1), "鈴木", "2-1",
+                          "数学"));
+    for (int step = 0; step < 3; ++step) {
+        if (step == 1)
+            doc->Undo();
+        if (step == 2)
+            doc->Redo();
+        doc->BringUpToDate();
+        std::vector<std::string> names;
+        for (const auto& text : SummaryTexts(*doc))
+            names.push_back(text.first);
+        for (MatrixSumBase* sum : std::initializer_list<MatrixSumBase*>{
+                 doc->GetSumRoomSubjectMatrix().get(), doc->GetSumSubjectRoomWeekMatrix().get(),
+                 doc->GetSumTeacherSubjectMatrix().get()})
+            sum->OnChanged(nullptr);
+        doc->BringUpToDate();
+        std::vector<std::string> fresh;
+        for (const auto& text : SummaryTexts(*doc))
+            fresh.push_back(text.first);
+        EXPECT_EQ(names, fresh) << "step " << step;
+    }
 }
 
 // The document binds what it hands out, keeps it bound to what it counts and lets go of it itself.

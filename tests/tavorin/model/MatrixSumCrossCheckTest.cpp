@@ -245,6 +245,40 @@ public:
         return what.str();
     }
 
+    // As an edit transaction's recalculation does: places of both dated timetables set while they are
+    // muted, told when the list takes them; a large block goes past the summaries' limit for changed
+    // places and takes the full recount. A lesson of a subject its teacher does not teach asks for a
+    // new pair.
+    std::string MutedBlock()
+    {
+        const bool large = Pick(3) == 0;
+        const int count = large ? 600 : 1 + Pick(12);
+        auto list = std::make_shared<CommandList>();
+        actual->SetMute(true);
+        plan->SetMute(true);
+        for (int i = 0; i < count; ++i) {
+            MatrixBase2& m = Pick(2) ? static_cast<MatrixBase2&>(*actual) : static_cast<MatrixBase2&>(*plan);
+            const CellPtr teacher = teacherCells[static_cast<size_t>(Pick(static_cast<int>(teacherCells.size())))];
+            CellVector own = static_cast<const CellTeacher2&>(*teacher).GetSubjects();
+            own.erase(std::remove(own.begin(), own.end(), nullptr), own.end());
+            const CellPtr subject = Pick(5) == 0 || own.empty()
+                                        ? RandomOf(*subjects)
+                                        : own[static_cast<size_t>(Pick(static_cast<int>(own.size())))];
+            const CellPtr room = RandomOf(*rooms);
+            const CPoint pos(Pick(static_cast<int>(m.GetColCount())), teachers->IndexOf(teacher.get()));
+            CellPtr cell = Pick(4) == 0 ? std::make_shared<CellClass2>() : Lesson(teacher, room, subject);
+            if (auto command = m.SetCell(pos, cell))
+                list->Add(command);
+        }
+        actual->SetMute(false);
+        plan->SetMute(false);
+        list->AddReceiver(actual.get());
+        list->AddReceiver(plan.get());
+        if (!list->IsEmpty())
+            history.AddCommand(list);
+        return std::string(large ? "large" : "small") + " muted block of " + std::to_string(count);
+    }
+
     // ---- the plain recount ----
 
     // The pair rows are those a fresh build gives, whatever the history.
@@ -631,6 +665,24 @@ TEST(SummaryCrossCheck, DISABLED_AgreeWithAPlainRecountAndFreshPairsThroughClass
         for (int i = 0; i < 500; ++i) {
             const std::string step = school.Step();
             SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(i) + ": " + step);
+            school.CheckPairs();
+            school.CheckClassSum();
+            school.CheckWeekSum();
+            school.CheckTeacherSum();
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+}
+
+TEST(SummaryCrossCheck, AgreeWithAPlainRecountAfterBlocksToldAtTheEndOfAMutedRun)
+{
+    for (unsigned seed : {3u, 11u, 29u}) {
+        Generated school(seed);
+        for (int i = 0; i < 90; ++i) {
+            // Every third step a block; the others (undo and redo among them) as above.
+            const std::string what = i % 3 == 0 ? school.MutedBlock() : school.Step();
+            SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(i) + ": " + what);
             school.CheckPairs();
             school.CheckClassSum();
             school.CheckWeekSum();
