@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <tuple>
 
@@ -643,6 +644,8 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
         if (cache.weekOfCol[p] >= 0) {
             std::vector<int>& counted = cache.rowsOfCol[p];
             PeriodRows(*source, static_cast<int>(p), counted);
+            // Sorted, so that a changed period's update compares it with what it counts now.
+            std::sort(counted.begin(), counted.end());
             counted.shrink_to_fit();
             CountRows(counted, cache.weekOfCol[p], set, 1, cells);
         }
@@ -723,18 +726,24 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
                 rowsCorrected.push_back(y);
     }
 
-    // A changed period counts again only in the rows it counted in before and those it counts in now.
+    // A changed period counts again only in the rows it no longer counts in and those it counts in
+    // now: a moved lesson leaves the other lessons of its period alone.
     if (m_seen.size() != rows) {
         m_seen.assign(rows, 0u);
         m_seenMark = 0;
     }
-    std::vector<std::vector<int>> newRows(periods.size());
+    std::vector<std::vector<int>> newRows(periods.size()), gone(periods.size()), came(periods.size());
     std::vector<std::pair<size_t, size_t>> touched; // (row, week)
     for (size_t i = 0; i < periods.size(); ++i) {
         const size_t p = static_cast<size_t>(periods[i]);
         const size_t w = static_cast<size_t>(cache.weekOfCol[p]);
-        PeriodRows(*source, periods[i], newRows[i]);
-        for (const std::vector<int>* list : {&cache.rowsOfCol[p], &newRows[i]})
+        std::vector<int>& now = newRows[i];
+        PeriodRows(*source, periods[i], now);
+        std::sort(now.begin(), now.end());
+        const std::vector<int>& was = cache.rowsOfCol[p];
+        std::set_difference(was.begin(), was.end(), now.begin(), now.end(), std::back_inserter(gone[i]));
+        std::set_difference(now.begin(), now.end(), was.begin(), was.end(), std::back_inserter(came[i]));
+        for (const std::vector<int>* list : {&gone[i], &came[i]})
             for (int y : *list)
                 touched.emplace_back(static_cast<size_t>(y), w);
     }
@@ -764,8 +773,8 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     for (size_t i = 0; i < periods.size(); ++i) {
         const size_t p = static_cast<size_t>(periods[i]);
         const int w = cache.weekOfCol[p];
-        CountRows(cache.rowsOfCol[p], w, set, -1, cells);
-        CountRows(newRows[i], w, set, 1, cells);
+        CountRows(gone[i], w, set, -1, cells);
+        CountRows(came[i], w, set, 1, cells);
         cache.rowsOfCol[p] = std::move(newRows[i]);
     }
     // The totals follow from the first week whose count changed, in the rows where one did.

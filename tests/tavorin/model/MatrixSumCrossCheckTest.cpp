@@ -297,6 +297,14 @@ public:
                                                                            plan.get(), {})));
     }
 
+    void CheckPairsAndSums()
+    {
+        CheckPairs();
+        CheckClassSum();
+        CheckWeekSum();
+        CheckTeacherSum();
+    }
+
     std::vector<int> CountedCols(bool wholeYear, const Date& from, const Date& to)
     {
         std::vector<int> out;
@@ -665,10 +673,7 @@ TEST(SummaryCrossCheck, DISABLED_AgreeWithAPlainRecountAndFreshPairsThroughClass
         for (int i = 0; i < 500; ++i) {
             const std::string step = school.Step();
             SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(i) + ": " + step);
-            school.CheckPairs();
-            school.CheckClassSum();
-            school.CheckWeekSum();
-            school.CheckTeacherSum();
+            school.CheckPairsAndSums();
             if (::testing::Test::HasFatalFailure())
                 return;
         }
@@ -683,10 +688,7 @@ TEST(SummaryCrossCheck, AgreeWithAPlainRecountAfterBlocksToldAtTheEndOfAMutedRun
             // Every third step a block; the others (undo and redo among them) as above.
             const std::string what = i % 3 == 0 ? school.MutedBlock() : school.Step();
             SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(i) + ": " + what);
-            school.CheckPairs();
-            school.CheckClassSum();
-            school.CheckWeekSum();
-            school.CheckTeacherSum();
+            school.CheckPairsAndSums();
             if (::testing::Test::HasFatalFailure())
                 return;
         }
