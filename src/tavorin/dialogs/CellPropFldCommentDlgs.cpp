@@ -71,15 +71,6 @@ std::string CFldCommentDlgBase::ReadText(const wxTextCtrl* edit)
     return ToStoredText(edit->GetValue().utf8_string());
 }
 
-void CFldCommentDlgBase::SelectForEditing(wxTextCtrl* edit) const
-{
-    edit->SetFocus();
-    if (PrintableTyped(m_typed))
-        edit->SetSelection(1, edit->GetLastPosition());
-    else
-        edit->SelectAll();
-    edit->ShowPosition(edit->GetInsertionPoint());
-}
 
 bool CFldCommentDlgBase::CheckStorable(const std::vector<std::string>& texts)
 {
@@ -137,7 +128,7 @@ bool CCellPropFldWeekReportCommentDlg::OnInitDialog()
     m_edits[1]->Enable(m_headersEditable);
     m_edits[2]->Enable(m_remarksEditable);
     m_edits[3]->Enable(m_remarksEditable);
-    SelectForEditing(m_headersEditable ? m_edits[0] : m_edits[2]);
+    SelectForEditing(*(m_headersEditable ? m_edits[0] : m_edits[2]), m_typed);
     return true;
 }
 
@@ -204,7 +195,7 @@ bool CCellPropFldMonthWeekScheduleCommentDlg::OnInitDialog()
         if (weekly)
             SetToolTip(edit->GetId(), WeeklyInPlaceOfMonthly(ToolTipsBase::GetToolTipText(kMonthTips, edit->GetId(), key)));
     }
-    SelectForEditing(m_header);
+    SelectForEditing(*m_header, m_typed);
     return true;
 }
 

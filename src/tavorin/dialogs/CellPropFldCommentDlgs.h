@@ -24,8 +24,6 @@ protected:
     void AppendTitleSuffix();
     static void ShowText(wxTextCtrl* edit, const std::string& stored);
     static std::string ReadText(const wxTextCtrl* edit);
-    // After a typed character the caret stands behind it with the rest selected; otherwise all is selected.
-    void SelectForEditing(wxTextCtrl* edit) const;
     // False, with the message, when the file cannot hold one of the texts.
     bool CheckStorable(const std::vector<std::string>& texts);
 

@@ -66,12 +66,7 @@ bool CCellPropTextDlg::OnInitDialog()
     SetSize(wxSize(m_textWidth + 60, m_textHeight + 160));
     MovePopupToCursor(*this);
     AddToolTip(kTips, m_teachers->GetId(), "IDC_COMBO_TEACHER");
-    m_edit->SetFocus();
-    if (PrintableTyped(m_typed))
-        m_edit->SetSelection(1, m_edit->GetLastPosition());
-    else
-        m_edit->SelectAll();
-    m_edit->ShowPosition(m_edit->GetInsertionPoint());
+    SelectForEditing(*m_edit, m_typed);
     return true;
 }
 

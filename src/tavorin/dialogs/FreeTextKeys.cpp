@@ -37,6 +37,16 @@ std::optional<char> PrintableTyped(int typedChar)
     return std::nullopt;
 }
 
+void SelectForEditing(wxTextCtrl& edit, int typedChar)
+{
+    edit.SetFocus();
+    if (PrintableTyped(typedChar))
+        edit.SetSelection(1, edit.GetLastPosition());
+    else
+        edit.SelectAll();
+    edit.ShowPosition(edit.GetInsertionPoint());
+}
+
 void HandleFreeTextKey(wxDialog& dialog, wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();

@@ -10,6 +10,7 @@
 
 class wxDialog;
 class wxKeyEvent;
+class wxTextCtrl;
 
 // CR LF as LF, for a text control; nothing else changes.
 std::string ToControlText(const std::string& stored);
@@ -17,6 +18,9 @@ std::string ToControlText(const std::string& stored);
 std::string ToStoredText(const std::string& shown);
 // The typed character when it is U+0020..U+007E, else none.
 std::optional<char> PrintableTyped(int typedChar);
+// Focuses the edit: after a typed character the caret stands behind it with the rest selected, otherwise
+// the whole text is selected; the caret is scrolled into view.
+void SelectForEditing(wxTextCtrl& edit, int typedChar);
 // The dialog's char hook: Enter confirms (as its OK button), Alt/Shift+Enter inserts one line break into
 // a focused multi-line edit and nothing elsewhere, Escape cancels; other keys go on.
 void HandleFreeTextKey(wxDialog& dialog, wxKeyEvent& event);
