@@ -46,7 +46,7 @@ void SelectAfternoon(CCheckListBoxEx& list)
     list.SetCheckedIndexes(indexes);
 }
 
-CEditCustomCondDlgBase::CEditCustomCondDlgBase(wxWindow* parent, const Layout& layout)
+CEditCustomCondDlgBase::CEditCustomCondDlgBase(wxWindow* parent, const Setup& layout)
     : CDialogBase(layout.templateName, parent), m_layout(layout), m_iniName(layout.iniName)
 {
     m_allowEscape = true;

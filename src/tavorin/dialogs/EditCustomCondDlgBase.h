@@ -37,7 +37,7 @@ public:
     const std::string& GetSummaryText(const char* editName) const;
 
 protected:
-    struct Layout {
+    struct Setup {
         const char* templateName;
         const char* iniName;
         const char* tipSection;
@@ -45,7 +45,7 @@ protected:
         int morningItems;   // how many leading period items "AM" checks
         bool hasPeriodList;
     };
-    CEditCustomCondDlgBase(wxWindow* parent, const Layout& layout);
+    CEditCustomCondDlgBase(wxWindow* parent, const Setup& layout);
 
     bool OnInitDialog() override;
 
@@ -104,7 +104,7 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void ApplyCommonFields();
 
-    Layout m_layout;
+    Setup m_layout;
     std::string m_iniName;
     std::string m_name;
     std::map<std::string, std::string> m_summaries;

@@ -98,6 +98,9 @@ TEST_F(AdjoinDlgTest, EachControlWritesItsFieldAndTheSummaries)
              EXPECT_TRUE(Shown(&d, "IDC_LIST_ROOM_YEAR_DST"));
              EXPECT_FALSE(Shown(&d, "IDC_LIST_ROOM_DST"));
              EXPECT_EQ(Label(&d), "学年");
+             // The shown list takes the whole place, as tall as its neighbours.
+             EXPECT_EQ(List(&d, "IDC_LIST_ROOM_YEAR_SRC")->GetSize().y, List(&d, "IDC_LIST_SUBJECT_SRC")->GetSize().y);
+             EXPECT_EQ(List(&d, "IDC_LIST_ROOM_YEAR_DST")->GetSize().y, List(&d, "IDC_LIST_SUBJECT_DST")->GetSize().y);
              EXPECT_EQ(Work(d).m_filter1.m_targetKind, 1);
              EXPECT_EQ(Work(d).m_filter2.m_targetKind, 1);
              EXPECT_EQ(Names(Work(d).m_filter1.m_targets), std::vector<std::string>{"2年"});

@@ -110,6 +110,7 @@ TEST_F(CountDlgsTest, MaxNumControlsWriteTheirFields)
         Choose(&dialog, "IDC_COMBO_TEACHER_OR_ROOM", 1);
         EXPECT_TRUE(Shown(&dialog, "IDC_LIST_ROOM"));
         EXPECT_FALSE(Shown(&dialog, "IDC_LIST_TEACHER"));
+        EXPECT_EQ(List(&dialog, "IDC_LIST_ROOM")->GetSize().y, List(&dialog, "IDC_LIST_SUBJECT")->GetSize().y);
         EXPECT_EQ(work.m_selector, 1);
         EXPECT_TRUE(work.m_targets.empty());
         EXPECT_EQ(dialog.GetSummaryText("IDC_EDIT_SUMMARY"), "(全クラス)\r\n<全教科>");
