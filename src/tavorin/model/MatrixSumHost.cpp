@@ -4,6 +4,7 @@
 #include "CellMaster.h"
 #include "DocumentServices.h"
 #include "HeaderCellListBase.h"
+#include "ListedItems.h"
 #include "MatrixBase2.h"
 
 #include <map>
@@ -22,7 +23,8 @@ namespace {
 using PairKey = std::pair<const CellBase2*, const CellBase2*>; // (subject, class or none)
 using TeacherSets = std::map<PairKey, std::set<int>>;
 
-void AddLessons(MatrixBase2* matrix, TeacherSets& sets)
+// A lesson names the listed subject and class its references stand for (ListedItems).
+void AddLessons(MatrixBase2* matrix, const ListedItems& rooms, const ListedItems& subjects, TeacherSets& sets)
 {
     if (!matrix)
         return;
@@ -33,18 +35,18 @@ void AddLessons(MatrixBase2* matrix, TeacherSets& sets)
         for (const CellPtr& cell : grid[t]) {
             if (!cell || cell->GetCellType() != CellKind::Lesson)
                 continue;
-            const auto& lesson = static_cast<const CellClass2&>(*cell);
-            const CellSubject2* subject = lesson.GetSubject();
+            const CellBase2* subject = subjects.ItemOfRef(*cell, 2);
             if (!subject)
                 continue;
-            const CellRoom2* room = lesson.GetRoom();
+            const auto* room = static_cast<const CellRoom2*>(rooms.ItemOfRef(*cell, 1));
             if (!added.insert({subject, room}).second)
                 continue;
             const int teacher = static_cast<int>(t);
             sets[{subject, nullptr}].insert(teacher);
             if (room)
                 for (const CellRoom2* r : room->GetMemberRooms())
-                    sets[{subject, r}].insert(teacher);
+                    if (rooms.IndexOf(r) >= 0)
+                        sets[{subject, r}].insert(teacher);
         }
     }
 }
@@ -81,8 +83,12 @@ CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase
                 if (subject && room)
                     sets[{subject.get(), room.get()}].insert(static_cast<int>(t));
     }
-    AddLessons(actual, sets);
-    AddLessons(plan, sets);
+    ListedItems listedRooms;
+    ListedItems listedSubjects;
+    listedRooms.Assign(rooms.GetCells());
+    listedSubjects.Assign(subjects.GetCells());
+    AddLessons(actual, listedRooms, listedSubjects, sets);
+    AddLessons(plan, listedRooms, listedSubjects, sets);
 
     // Corrections follow a pair by its triple; by name only when the triple is gone (a subject or
     // class replaced), as a file names pairs.

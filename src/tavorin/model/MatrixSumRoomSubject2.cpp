@@ -202,29 +202,20 @@ bool MatrixSumRoomSubject2::onUpdate()
 MatrixSumRoomSubject2::Lookup MatrixSumRoomSubject2::MakeLookup()
 {
     Lookup lookup;
-    for (const CellPtr& cell : MutableRowList()->GetCells()) {
-        lookup.rows.emplace(cell.get(), static_cast<int>(lookup.rowCells.size()));
-        lookup.rowCells.push_back(cell.get());
-    }
-    for (const CellPtr& cell : MutableColList()->GetCells()) {
-        lookup.cols.emplace(cell.get(), static_cast<int>(lookup.colCells.size()));
-        lookup.colCells.push_back(cell.get());
-    }
-    lookup.rows.erase(nullptr);
-    lookup.cols.erase(nullptr);
-    lookup.colCount = static_cast<int>(lookup.colCells.size());
-    lookup.colMap.resize(lookup.colCells.size());
-    for (size_t x = 0; x < lookup.colCells.size(); ++x) {
+    lookup.rows.Assign(MutableRowList()->GetCells());
+    lookup.cols.Assign(MutableColList()->GetCells());
+    const std::vector<const CellBase2*>& subjects = lookup.cols.Items();
+    lookup.colCount = static_cast<int>(subjects.size());
+    lookup.colMap.resize(subjects.size());
+    for (size_t x = 0; x < subjects.size(); ++x) {
         int col = static_cast<int>(x);
-        const CellBase2* cell = lookup.colCells[x];
+        const CellBase2* cell = subjects[x];
         if (m_sumWithTT && cell && cell->GetCellType() == CellKind::Subject) {
             const auto* subject = static_cast<const CellSubject2*>(cell);
-            if (subject->m_teamTeaching) {
-                if (CellPtr same = subject->GetSameSubject()) {
-                    auto it = lookup.cols.find(same.get());
-                    col = it == lookup.cols.end() ? -1 : it->second;
-                }
-            }
+            // A subject it counts as that is gone is none: its lessons count under itself.
+            if (subject->m_teamTeaching)
+                if (const int same = lookup.cols.IndexOfRef(*subject, 0); same >= 0)
+                    col = same;
         }
         lookup.colMap[x] = col;
     }
@@ -235,18 +226,14 @@ int MatrixSumRoomSubject2::MapLesson(const CellBase2* cell, const Lookup& lookup
 {
     if (!cell || cell->GetCellType() != CellKind::Lesson)
         return -1;
-    const CellBase2* room = cell->PeekRefCell(1);
-    const CellBase2* subject = cell->PeekRefCell(2);
-    if (!room || !subject)
+    const int row = lookup.rows.IndexOfRef(*cell, 1);
+    const int col = row < 0 ? -1 : lookup.cols.IndexOfRef(*cell, 2);
+    if (col < 0)
         return -1;
-    auto row = lookup.rows.find(room);
-    auto col = lookup.cols.find(subject);
-    if (row == lookup.rows.end() || col == lookup.cols.end())
-        return -1;
-    const int mapped = lookup.colMap[static_cast<size_t>(col->second)];
+    const int mapped = lookup.colMap[static_cast<size_t>(col)];
     if (mapped < 0)
         return -1;
-    return row->second * lookup.colCount + mapped;
+    return row * lookup.colCount + mapped;
 }
 
 void MatrixSumRoomSubject2::CollectHits(MatrixBase2& source, int col, const Lookup& lookup,
@@ -375,8 +362,8 @@ void MatrixSumRoomSubject2::RankColumns(const std::vector<CellSumRoomSubject2*>&
 bool MatrixSumRoomSubject2::CanRecountChanged(const Lookup& lookup, int first, int end) const
 {
     const DatedCache& c = m_cache;
-    return c.first == first && c.end == end && c.lookup.rowCells == lookup.rowCells &&
-           c.lookup.colCells == lookup.colCells && c.lookup.colMap == lookup.colMap && c.memberRows == m_memberRows;
+    return c.first == first && c.end == end && c.lookup.rows.Items() == lookup.rows.Items() &&
+           c.lookup.cols.Items() == lookup.cols.Items() && c.lookup.colMap == lookup.colMap && c.memberRows == m_memberRows;
 }
 
 void MatrixSumRoomSubject2::RecountDated(bool changedOnly)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellSum.h"
+#include "ListedItems.h"
 #include "Date.h"
 #include "MatrixSumBase.h"
 
@@ -59,11 +60,9 @@ protected:
 private:
     // Row and column lookups of one recount; a pair is row * columns + column.
     struct Lookup {
-        std::unordered_map<const CellBase2*, int> rows;
-        std::unordered_map<const CellBase2*, int> cols;
+        ListedItems rows;
+        ListedItems cols;
         std::vector<int> colMap; // the column a subject counts in (team teaching), -1 for none
-        std::vector<const CellBase2*> rowCells;
-        std::vector<const CellBase2*> colCells;
         int colCount = 0;
     };
     // What a dated recount counted, so that changed periods can be recounted alone.

@@ -271,6 +271,11 @@ void MatrixSumSubjectRoomWeek::BuildRowIndex()
     m_groupEnds.clear();
     if (!m_rooms)
         return;
+    // A list that went (the document before the summary) names nothing.
+    auto cellsOf = [&](HeaderCellListBase* list) { return IsListeningTo(list) ? list->GetCells() : CellVector(); };
+    m_listedTeachers.Assign(cellsOf(m_teachers));
+    m_listedRooms.Assign(cellsOf(m_rooms));
+    m_listedSubjects.Assign(cellsOf(m_subjects));
 
     struct RowKey {
         CellSubject2* subject = nullptr;
@@ -466,24 +471,36 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
             continue;
         const CellBase2* room = cell->PeekRefCell(1);
         const CellBase2* own = cell->PeekRefCell(0);
-        const CellBase2* teacher = own;
-        if (!teacher && teachers && t < teachers->GetCount())
-            teacher = teachers->GetCells()[t].get();
+        const CellBase2* rowTeacher = teachers && t < teachers->GetCount() ? teachers->GetCells()[t].get() : nullptr;
         // The rows a lesson hits depend on its subject, class and teacher alone: looked up once.
-        const CellTrio key(subject, room, teacher);
+        const CellTrio key(subject, room, own ? own : rowTeacher);
         auto cached = m_hitRows.find(std::make_pair(key, own != nullptr));
-        if (cached == m_hitRows.end()) {
-            std::array<int, 4> rows{-1, -1, -1, -1};
-            rows[0] = find(subject, room, teacher);
-            if (rows[0] >= 0) {
-                rows[1] = room ? find(subject, room, nullptr) : -1;
-                rows[2] = find(subject, nullptr, teacher);
-                rows[3] = find(subject, room, own);
-            }
-            cached = m_hitRows.emplace(std::make_pair(key, own != nullptr), rows).first;
+        if (cached != m_hitRows.end()) {
+            for (int row : cached->second)
+                hit(row);
+            continue;
         }
-        for (int row : cached->second)
+        // An item that left its list counts as the listed one of its name, or as none.
+        auto listed = [&](const ListedItems& items, unsigned slot, const CellBase2* item) -> const CellBase2* {
+            const int index = items.IndexOfRef(*cell, slot, item);
+            return index < 0 ? nullptr : items.Items()[static_cast<size_t>(index)];
+        };
+        const CellBase2* s = listed(m_listedSubjects, 2, subject);
+        const CellBase2* r = listed(m_listedRooms, 1, room);
+        const CellBase2* o = listed(m_listedTeachers, 0, own);
+        const CellBase2* teacher = o ? o : rowTeacher;
+        std::array<int, 4> rows{-1, -1, -1, -1};
+        rows[0] = find(s, r, teacher);
+        if (rows[0] >= 0) {
+            rows[1] = r ? find(s, r, nullptr) : -1;
+            rows[2] = find(s, nullptr, teacher);
+            rows[3] = find(s, r, o);
+        }
+        for (int row : rows)
             hit(row);
+        // Only what the lists hold is the same for every lesson of the key.
+        if (s == subject && r == room && o == own)
+            m_hitRows.emplace(std::make_pair(key, own != nullptr), rows);
     }
     for (int row : m_hits) {
         out.push_back(row);

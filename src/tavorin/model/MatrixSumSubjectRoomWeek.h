@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellSum.h"
+#include "ListedItems.h"
 #include "MatrixSumBase.h"
 
 #include <array>
@@ -170,6 +171,10 @@ private:
     std::vector<int> m_hits;
     // Per lesson key (subject, class, teacher, whether the lesson names its teacher), the rows it hits.
     std::unordered_map<std::pair<CellTrio, bool>, std::array<int, 4>, HitKeyHash> m_hitRows;
+    // The teachers, classes and subjects that lessons name, as of the last row index.
+    ListedItems m_listedTeachers;
+    ListedItems m_listedRooms;
+    ListedItems m_listedSubjects;
     // A place's week count, with and without correction, before a recount of changed weeks.
     struct Before {
         size_t y;

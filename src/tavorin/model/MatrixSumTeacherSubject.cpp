@@ -296,20 +296,14 @@ bool MatrixSumTeacherSubject::onUpdate()
 MatrixSumTeacherSubject::Lookup MatrixSumTeacherSubject::MakeLookup()
 {
     Lookup lookup;
-    for (const CellPtr& cell : MutableRowList()->GetCells()) {
-        lookup.rows.emplace(cell.get(), static_cast<int>(lookup.rowCells.size()));
-        lookup.rowCells.push_back(cell.get());
-    }
-    for (const CellPtr& cell : MutableColList()->GetCells()) {
-        lookup.cols.emplace(cell.get(), static_cast<int>(lookup.colCells.size()));
-        lookup.colCells.push_back(cell.get());
-        const auto* subject = dynamic_cast<const CellSubject2*>(cell.get());
+    lookup.rows.Assign(MutableRowList()->GetCells());
+    lookup.cols.Assign(MutableColList()->GetCells());
+    for (const CellBase2* cell : lookup.cols.Items()) {
+        const auto* subject = dynamic_cast<const CellSubject2*>(cell);
         lookup.noWork.push_back(subject && subject->m_teacherSumsNoCount);
         lookup.freeTime.push_back(subject && subject->m_teacherSumsFreeHours);
     }
-    lookup.rows.erase(nullptr);
-    lookup.cols.erase(nullptr);
-    lookup.colCount = static_cast<int>(lookup.colCells.size());
+    lookup.colCount = static_cast<int>(lookup.cols.Items().size());
     return lookup;
 }
 
@@ -317,16 +311,16 @@ int MatrixSumTeacherSubject::MapLesson(const CellBase2* cell, const CellBase2* r
 {
     if (!cell || cell->GetCellType() != CellKind::Lesson)
         return -1;
-    const CellBase2* subject = cell->PeekRefCell(2);
-    if (!subject)
+    const int col = lookup.cols.IndexOfRef(*cell, 2);
+    if (col < 0)
         return -1;
-    const CellBase2* own = cell->PeekRefCell(0);
-    const CellBase2* teacher = own ? own : rowTeacher;
-    auto row = lookup.rows.find(teacher);
-    auto col = lookup.cols.find(subject);
-    if (!teacher || row == lookup.rows.end() || col == lookup.cols.end())
+    // A lesson's own teacher that is gone is none: the lesson is its row teacher's.
+    int row = lookup.rows.IndexOfRef(*cell, 0);
+    if (row < 0)
+        row = lookup.rows.IndexOf(rowTeacher);
+    if (row < 0)
         return -1;
-    return row->second * lookup.colCount + col->second;
+    return row * lookup.colCount + col;
 }
 
 void MatrixSumTeacherSubject::CountPeriod(int col, const Lookup& lookup, PeriodHits& out)
@@ -565,7 +559,7 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
     const size_t rowCount = MutableCells().size();
 
     bool onlyChanged = changedOnly && cacheWasValid && shapesMatch && m_cache.first == first && m_cache.end == end &&
-                       m_cache.rowCells == lookup.rowCells && m_cache.colCells == lookup.colCells &&
+                       m_cache.rowCells == lookup.rows.Items() && m_cache.colCells == lookup.cols.Items() &&
                        m_cache.noWork == lookup.noWork && m_cache.freeTime == lookup.freeTime &&
                        m_cache.sourceRows == actual.size() && m_cache.sourceWidth == actual[0].size() &&
                        m_cache.cells == cells && m_freePeriods.size() == rowCount;
@@ -619,8 +613,8 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
         }
         m_cache.first = first;
         m_cache.end = end;
-        m_cache.rowCells = lookup.rowCells;
-        m_cache.colCells = lookup.colCells;
+        m_cache.rowCells = lookup.rows.Items();
+        m_cache.colCells = lookup.cols.Items();
         m_cache.noWork = lookup.noWork;
         m_cache.freeTime = lookup.freeTime;
         m_cache.sourceRows = actual.size();

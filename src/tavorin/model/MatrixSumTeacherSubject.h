@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellSum.h"
+#include "ListedItems.h"
 #include "Date.h"
 #include "MatrixSumBase.h"
 
@@ -64,10 +65,8 @@ protected:
 
 private:
     struct Lookup {
-        std::unordered_map<const CellBase2*, int> rows;
-        std::unordered_map<const CellBase2*, int> cols;
-        std::vector<const CellBase2*> rowCells;
-        std::vector<const CellBase2*> colCells;
+        ListedItems rows;
+        ListedItems cols;
         std::vector<bool> noWork;   // per column: the subject's lessons are no working time
         std::vector<bool> freeTime; // per column: its lessons count as free time
         int colCount = 0;

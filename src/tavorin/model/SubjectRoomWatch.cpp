@@ -33,8 +33,7 @@ bool SubjectRoomWatch::Apply(const CellBase2* cell, int row, int delta)
 {
     if (!cell || cell->GetCellType() != CellKind::Lesson)
         return true;
-    const auto& lesson = static_cast<const CellClass2&>(*cell);
-    const CellSubject2* subject = lesson.GetSubject();
+    const CellBase2* subject = m_subjects.ItemOfRef(*cell, 2);
     if (!subject)
         return true;
     bool same = true;
@@ -61,9 +60,10 @@ bool SubjectRoomWatch::Apply(const CellBase2* cell, int row, int delta)
         }
     };
     count(nullptr);
-    if (const CellRoom2* room = lesson.GetRoom())
+    if (const auto* room = static_cast<const CellRoom2*>(m_rooms.ItemOfRef(*cell, 1)))
         for (const CellRoom2* member : room->GetMemberRooms())
-            count(member);
+            if (m_rooms.IndexOf(member) >= 0)
+                count(member);
     return same;
 }
 
@@ -72,6 +72,8 @@ bool SubjectRoomWatch::Recount()
     std::map<Key, int> before;
     before.swap(m_counts);
     m_stale = false;
+    m_rooms.Assign(m_lists[1] ? m_lists[1]->GetCells() : CellVector());
+    m_subjects.Assign(m_lists[2] ? m_lists[2]->GetCells() : CellVector());
     for (MatrixBase2* matrix : {m_actual, m_plan}) {
         if (!matrix)
             continue;

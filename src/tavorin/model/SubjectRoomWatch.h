@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HeaderCellListBase.h"
+#include "ListedItems.h"
 #include "MatrixBase2.h"
 
 #include <map>
@@ -50,6 +51,9 @@ private:
     MatrixBase2* m_actual = nullptr;
     MatrixBase2* m_plan = nullptr;
     const HeaderCellListBase* m_lists[3] = {nullptr, nullptr, nullptr};
+    // The classes and subjects as of the last recount: only listed items make combinations.
+    ListedItems m_rooms;
+    ListedItems m_subjects;
     std::map<Key, int> m_counts;
     // A list changed: the counts may name items that are gone, so they are redone before they are used.
     bool m_stale = true;

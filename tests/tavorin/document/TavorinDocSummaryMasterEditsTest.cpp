@@ -432,9 +432,7 @@ protected:
     int added = 0;
 };
 
-// Not run yet: some seeds still fail (a summary that recounts while a deleted class or subject lives on
-// counts its lessons otherwise than once it is gone). Kept so that the fault can be found from here.
-TEST_P(RandomMasterEdits, DISABLED_SummariesAndPairsStayExactAndAWholeHistoryComesBack)
+TEST_P(RandomMasterEdits, SummariesAndPairsStayExactAndAWholeHistoryComesBack)
 {
     for (int step = 0; step < 150; ++step) {
         const std::string what = Step();
@@ -444,10 +442,12 @@ TEST_P(RandomMasterEdits, DISABLED_SummariesAndPairsStayExactAndAWholeHistoryCom
         ASSERT_EQ(kept, Recounted());
     }
     const std::vector<std::string> corrections = Corrections();
-    while (doc->GetCommandManager().CanUndo())
+    // Steps undone last stay undone: redo only what undoing the whole history undid.
+    int undone = 0;
+    for (; doc->GetCommandManager().CanUndo(); ++undone)
         doc->Undo();
     ASSERT_EQ(PairTriples(), FreshPairs());
-    while (doc->GetCommandManager().CanRedo())
+    for (int i = 0; i < undone; ++i)
         doc->Redo();
     EXPECT_EQ(Corrections(), corrections);
     EXPECT_EQ(Counts(), Recounted());

@@ -27,6 +27,30 @@ int IndexIn(const HeaderCellListBase& list, const CellBase2* cell)
     return -1;
 }
 
+// What a reference stands for: the item while its list holds it; an item that left the list stands for
+// the listed item of the name the reference was made with, or for none. So a deleted item is no longer
+// named, however long an undo step or the deleting call still holds it.
+template <class Item>
+const Item* Named(const CellBase2& cell, unsigned slot, const HeaderCellListBase& list)
+{
+    const CellPtr item = cell.GetRefCell(slot);
+    if (!item)
+        return nullptr;
+    if (IndexIn(list, item.get()) >= 0)
+        return static_cast<const Item*>(item.get());
+    for (const CellPtr& listed : list.GetCells())
+        if (listed && listed->GetName() == cell.GetRefList()[slot].GetName())
+            return static_cast<const Item*>(listed.get());
+    return nullptr;
+}
+
+// A lesson's teacher, class and subject as the summaries count them.
+struct LessonNames {
+    const CellTeacher2* teacher;
+    const CellRoom2* room;
+    const CellSubject2* subject;
+};
+
 const CellClass2* LessonAt(MatrixBase2& m, size_t col, size_t row)
 {
     const CellGrid& grid = m.GetCells();
@@ -281,6 +305,14 @@ public:
 
     // ---- the plain recount ----
 
+    LessonNames NamesOf(const CellClass2* l) const
+    {
+        if (!l)
+            return {nullptr, nullptr, nullptr};
+        return {Named<CellTeacher2>(*l, 0, *teachers), Named<CellRoom2>(*l, 1, *rooms),
+                Named<CellSubject2>(*l, 2, *subjects)};
+    }
+
     // The pair rows are those a fresh build gives, whatever the history.
     void CheckPairs()
     {
@@ -326,14 +358,16 @@ public:
         std::set<std::pair<int, int>> marks;
         for (size_t t = 0; t < teachers->GetCount(); ++t) {
             const CellClass2* l = LessonAt(m, static_cast<size_t>(col), t);
-            if (!l || !l->GetRoom() || !l->GetSubject())
+            const LessonNames n = NamesOf(l);
+            if (!l || !n.room || !n.subject)
                 continue;
-            const int r = IndexIn(*rooms, l->GetRoom());
-            int x = IndexIn(*subjects, l->GetSubject());
+            const int r = IndexIn(*rooms, n.room);
+            int x = IndexIn(*subjects, n.subject);
             if (r < 0 || x < 0)
                 continue;
-            if (classSum->IsSumWithTT() && l->GetSubject()->m_teamTeaching && l->GetSubject()->GetSameSubject())
-                x = IndexIn(*subjects, l->GetSubject()->GetSameSubject().get());
+            if (classSum->IsSumWithTT() && n.subject->m_teamTeaching)
+                if (const auto* same = Named<CellSubject2>(*n.subject, 0, *subjects))
+                    x = IndexIn(*subjects, same);
             if (x >= 0)
                 marks.emplace(r, x);
         }
@@ -424,15 +458,16 @@ public:
                 std::set<int> hit;
                 for (size_t t = 0; t < teachers->GetCount(); ++t) {
                     const CellClass2* l = LessonAt(m, p, t);
-                    if (!l || !l->GetSubject())
+                    const LessonNames n = NamesOf(l);
+                    if (!l || !n.subject)
                         continue;
-                    const CellBase2* own = l->GetTeacher();
+                    const CellBase2* own = n.teacher;
                     const CellBase2* teacher = own ? own : teachers->GetCells()[t].get();
-                    const int first = PairRow(l->GetSubject(), l->GetRoom(), teacher);
+                    const int first = PairRow(n.subject, n.room, teacher);
                     if (first < 0)
                         continue;
-                    for (int r : {first, l->GetRoom() ? PairRow(l->GetSubject(), l->GetRoom(), nullptr) : -1,
-                                  PairRow(l->GetSubject(), nullptr, teacher), PairRow(l->GetSubject(), l->GetRoom(), own)})
+                    for (int r : {first, n.room ? PairRow(n.subject, n.room, nullptr) : -1,
+                                  PairRow(n.subject, nullptr, teacher), PairRow(n.subject, n.room, own)})
                         if (r >= 0)
                             hit.insert(r);
                 }
@@ -515,12 +550,12 @@ public:
         int work = 0, workSlots = 0;
         auto place = [&](const CellClass2* l, size_t t, int& row, int& x) {
             row = x = -1;
-            if (!l || !l->GetSubject())
+            const LessonNames n = NamesOf(l);
+            if (!l || !n.subject)
                 return false;
-            const CellBase2* teacher = l->GetTeacher() ? static_cast<const CellBase2*>(l->GetTeacher())
-                                                       : teachers->GetCells()[t].get();
+            const CellBase2* teacher = n.teacher ? static_cast<const CellBase2*>(n.teacher) : teachers->GetCells()[t].get();
             row = IndexIn(*teachers, teacher);
-            x = IndexIn(*subjects, l->GetSubject());
+            x = IndexIn(*subjects, n.subject);
             return row >= 0 && x >= 0;
         };
         auto period = [&](MatrixBase2& m, size_t col, std::vector<std::vector<int>>& counts, std::vector<int>* freeOut,
@@ -533,9 +568,10 @@ public:
                 if (!place(l, t, row, x))
                     continue;
                 ++counts[static_cast<size_t>(row)][static_cast<size_t>(x)];
-                if (!l->GetSubject()->m_teacherSumsNoCount) {
+                const CellSubject2* subject = NamesOf(l).subject;
+                if (!subject->m_teacherSumsNoCount) {
                     worked = true;
-                    if (!l->GetSubject()->m_teacherSumsFreeHours)
+                    if (!subject->m_teacherSumsFreeHours)
                         busy[t] = true;
                 }
             }
@@ -663,10 +699,9 @@ TEST(SummaryCrossCheck, AgreeWithAPlainRecountAfterRandomEditsUndoAndRedo)
     }
 }
 
-// Not run yet: some seeds still fail where a summary recounts while a deleted class or subject lives on
-// (during the deletion, or held by an undo step) and counts its lessons otherwise than once it is gone.
-// Kept so that the fault can be found from here.
-TEST(SummaryCrossCheck, DISABLED_AgreeWithAPlainRecountAndFreshPairsThroughClassAndSubjectChanges)
+// A deleted class or subject lives on for a while (in the deleting call, in an undo step); the counts
+// must not depend on how long.
+TEST(SummaryCrossCheck, AgreeWithAPlainRecountAndFreshPairsThroughClassAndSubjectChanges)
 {
     for (unsigned seed = 1; seed <= 16; ++seed) {
         Generated school(seed * 7919u, true);

@@ -209,6 +209,26 @@ TEST(ClassSum, UndoAndRedoFollowTheLessons)
     EXPECT_EQ(s.ClassCell(s.c1x, s.kokugo).m_currNum, 1);
 }
 
+// The fixture keeps its own pointer to 数学: the deleted object lives on, as in an undo step.
+TEST(ClassSum, ASubjectThatLeftTheListCountsAsGoneThoughSomethingStillHoldsIt)
+{
+    SmallSchool s;
+    s.Put(*s.actual, s.Col(0, 1), s.tB, s.c11, s.ttSugaku);
+    EXPECT_EQ(s.ClassCell(s.c11, s.sugaku).m_currNum, 1);
+
+    auto deletion = s.subjects->DelCell(static_cast<unsigned>(s.subjects->IndexOf(s.sugaku.get())));
+    ASSERT_TRUE(deletion);
+    // Without the subject it counts as, a team-teaching subject counts under itself.
+    EXPECT_EQ(s.ClassCell(s.c11, s.ttSugaku).m_currNum, 1);
+
+    // The undo puts back a copy; TT数 counts as it again, by the name it was given.
+    ASSERT_TRUE(deletion->Undo());
+    const CellPtr restored = s.subjects->GetCellByName("数学");
+    ASSERT_NE(restored, s.sugaku);
+    EXPECT_EQ(s.ClassCell(s.c11, restored).m_currNum, 1);
+    EXPECT_EQ(s.ClassCell(s.c11, s.ttSugaku).m_currNum, 0);
+}
+
 // ---- the correction block ----
 
 namespace {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "CellBase2.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The items of a list as the summaries count them. A reference stands for the item it names while the
+// list holds that item; once the item has left the list it stands for the listed item of the name the
+// reference was made with, or for none. That is what the reference finds when the item has ended, so
+// a count never depends on how long something (the deleting call, an undo step) still holds it.
+class ListedItems {
+public:
+    void Assign(const CellVector& cells);
+
+    // -1 when the object is not listed.
+    int IndexOf(const CellBase2* item) const;
+    // The index that the reference of cell in slot stands for, -1 for none. item: what the reference
+    // resolved to (null for none).
+    int IndexOfRef(const CellBase2& cell, unsigned slot, const CellBase2* item) const;
+    int IndexOfRef(const CellBase2& cell, unsigned slot) const
+    {
+        return IndexOfRef(cell, slot, cell.PeekRefCell(slot));
+    }
+    // The listed item the reference stands for, null for none.
+    const CellBase2* ItemOfRef(const CellBase2& cell, unsigned slot) const;
+
+    const std::vector<const CellBase2*>& Items() const { return m_items; }
+
+private:
+    std::vector<const CellBase2*> m_items;
+    std::unordered_map<const CellBase2*, int> m_byItem;
+    std::unordered_map<std::string, int> m_byName;
+};
