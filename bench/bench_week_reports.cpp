@@ -6,6 +6,7 @@
 // Usage: bench_week_reports [template folder]
 
 #include "LargeSchoolDocument.h"
+#include "ReportBenchSupport.h"
 
 #include "ClassTimetableWriter.h"
 #include "OfficeSession.h"
@@ -21,14 +22,9 @@
 #include <vector>
 
 using namespace large_school;
+using namespace report_bench;
 
 namespace {
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // Times each workbook of a writer from its step to the next one (the last to the writer's end).
 class WorkbookClock {
@@ -67,24 +63,13 @@ private:
     std::vector<double> m_seconds;
 };
 
-bool Written(const ReportResult& result)
-{
-    if (result.status != ReportStatus::Written)
-        std::fprintf(stderr, "not written: %s\n", result.path.c_str());
-    return result.status == ReportStatus::Written;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::filesystem::path self = std::filesystem::absolute(argv[0]).parent_path();
-    const std::string templates =
-        argc > 1 ? argv[1] : (self / ".." / "stage" / "Setting" / "template").lexically_normal().string();
-    if (!std::filesystem::exists(templates + "/週案テンプレート.xlsx")) {
-        std::fprintf(stderr, "no templates in %s\n", templates.c_str());
+    const std::string templates = TemplateFolder(argc, argv, "週案テンプレート.xlsx");
+    if (templates.empty())
         return 1;
-    }
     const std::string out = (std::filesystem::temp_directory_path() / "tavorin-bench-week-reports").string();
     std::filesystem::remove_all(out);
 

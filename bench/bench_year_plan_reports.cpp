@@ -5,6 +5,7 @@
 // Usage: bench_year_plan_reports [template folder]
 
 #include "LargeSchoolDocument.h"
+#include "ReportBenchSupport.h"
 
 #include "ExcelAccess.h"
 #include "OfficeSession.h"
@@ -18,14 +19,9 @@
 #include <vector>
 
 using namespace large_school;
+using namespace report_bench;
 
 namespace {
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 struct FullExport {
     YearPlanReportInput year;
@@ -50,24 +46,13 @@ FullExport Gather(CTavorinDoc& doc, const std::string& templates, const std::str
     return all;
 }
 
-bool Written(const ReportResult& result)
-{
-    if (result.status != ReportStatus::Written)
-        std::fprintf(stderr, "not written: %s\n", result.path.c_str());
-    return result.status == ReportStatus::Written;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::filesystem::path self = std::filesystem::absolute(argv[0]).parent_path();
-    const std::string templates =
-        argc > 1 ? argv[1] : (self / ".." / "stage" / "Setting" / "template").lexically_normal().string();
-    if (!std::filesystem::exists(templates + "/年間計画表テンプレート.xlsx")) {
-        std::fprintf(stderr, "no templates in %s\n", templates.c_str());
+    const std::string templates = TemplateFolder(argc, argv, "年間計画表テンプレート.xlsx");
+    if (templates.empty())
         return 1;
-    }
     const std::string out = (std::filesystem::temp_directory_path() / "tavorin-bench-year-plan-reports").string();
     std::filesystem::remove_all(out);
 
