@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellMaster.h"
 #include "DocFileIO.h"
 #include "DocFileTestSupport.h"
 #include "DocTestSupport.h"
@@ -31,6 +32,8 @@ protected:
     {
         doc.SetFileIO(nullptr);
         SetActiveDoc(nullptr);
+        // A read or a new year sets this process-wide flag; the next test starts without it.
+        SetLastYearRoom2DefaultFlag(false);
         if (m_hadConfig)
             ::setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
         else
