@@ -82,7 +82,10 @@ TEST_F(CellPropTextDlgTest, EachInsertedLineBreakGrowsTheDialogByALine)
     const int result = RunModal(dialog, [&] {
         dialog.Edit()->SetInsertionPointEnd();
         before = dialog.GetSize();
+        // Each growth waits for the window to take its size, as a typist's second key would: the
+        // toolkit drops a resize asked for while the one before it is still unanswered.
         EXPECT_FALSE(PressKey(dialog.Edit(), WXK_RETURN, wxMOD_SHIFT));
+        WaitFor([&] { return dialog.GetSize().GetHeight() == before.GetHeight() + 16; });
         EXPECT_FALSE(PressKey(dialog.Edit(), WXK_RETURN, wxMOD_ALT));
         WaitFor([&] { return dialog.GetSize().GetHeight() == before.GetHeight() + 32; });
         after = dialog.GetSize();
@@ -113,6 +116,9 @@ TEST_F(CellPropTextDlgTest, ATeachersNameGoesBeforeTheSelectionAndIsSelectedWith
         long from = -1;
         long to = -1;
         RunModal(dialog, [&] {
+            // The edit takes the focus when the window does; a selection set before that is the
+            // window's to change.
+            WaitFor([&] { return wxWindow::FindFocus() == dialog.Edit(); });
             dialog.Edit()->SetSelection(c.from, c.to);
             Choose(dialog.Teachers(), EntryOf(dialog.Teachers(), "佐藤"));
             text = dialog.Edit()->GetValue().utf8_string();
