@@ -69,15 +69,10 @@ ClassTimetableInput GatherClassTimetables(const ReportSources& sources, const Re
             // The block writes it as text, so a class "101" stays one.
             {"$ROOM", name},
             {"$YEAR_TYPE", GradeName(doc, room->GetYearTypeIndex())},
-            {"$SCHOOL_NAME", schoolName},
-            {"$NENDO", texts.nendo},
-            {"$WAREKI_NENDO", texts.nendo},
-            {"$WEEK_NO", texts.weekNo},
-            {"$WEEK_AB", texts.weekAB},
-            {"$GAKKI", texts.term},
-            {"平成", texts.gengo},
-            {"$GENGO", texts.gengo}};
+            {"$SCHOOL_NAME", schoolName}};
         out.replacements.insert(out.replacements.end(), rest.begin(), rest.end());
+        const std::vector<std::pair<std::string, std::string>> weekTexts = WeekTextReplacements(texts);
+        out.replacements.insert(out.replacements.end(), weekTexts.begin(), weekTexts.end());
         out.labels.resize(static_cast<size_t>(slots));
         if (const auto found = cells.find(room); found != cells.end())
             for (int s = 0; s < slots; ++s)

@@ -120,3 +120,9 @@ std::optional<ReportWeek> BeginWeekInput(CTavorinDoc& doc, const ReportRequest& 
     in.sundayUsed = week->sundayUsed;
     return week;
 }
+
+std::vector<std::pair<std::string, std::string>> WeekTextReplacements(const WeekTexts& texts)
+{
+    return {{"$NENDO", texts.nendo}, {"$WAREKI_NENDO", texts.nendo}, {"$WEEK_NO", texts.weekNo},
+            {"$WEEK_AB", texts.weekAB}, {"$GAKKI", texts.term}, {"平成", texts.gengo}, {"$GENGO", texts.gengo}};
+}

@@ -45,6 +45,9 @@ struct WeekTexts {
     std::string nendoFull;
 };
 WeekTexts GatherWeekTexts(CTavorinDoc& doc, const ReportWeek& week);
+// The week's year, number, A/B letters, term and era keywords, in the order the weekly timetables apply
+// them (after the school name).
+std::vector<std::pair<std::string, std::string>> WeekTextReplacements(const WeekTexts& texts);
 
 // The name of the grade at an index of the grade list; empty outside it.
 std::string GradeName(CTavorinDoc& doc, int index);

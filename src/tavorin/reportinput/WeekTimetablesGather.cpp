@@ -263,14 +263,9 @@ WeekTimetablesInput GatherWeekTimetables(const ReportSources& sources, const Rep
     in.file.templatePath = request.templatePath;
     in.file.fileName = "先生週日課表_" + texts.nendoFull + "_第" + texts.weekNo + "週_" +
                        ReportDateStamp(week->monday) + TemplateExtension(request.templatePath);
-    in.replacements = {{"$SCHOOL_NAME", ReadSchoolName()},
-                       {"$NENDO", texts.nendo},
-                       {"$WAREKI_NENDO", texts.nendo},
-                       {"$WEEK_NO", texts.weekNo},
-                       {"$WEEK_AB", texts.weekAB},
-                       {"$GAKKI", texts.term},
-                       {"平成", texts.gengo},
-                       {"$GENGO", texts.gengo}};
+    in.replacements = {{"$SCHOOL_NAME", ReadSchoolName()}};
+    const std::vector<std::pair<std::string, std::string>> weekTexts = WeekTextReplacements(texts);
+    in.replacements.insert(in.replacements.end(), weekTexts.begin(), weekTexts.end());
     const bool lettered = plan.GetWeekABNum() != 1;
     Date day = week->monday;
     for (int d = 0; d < 7; ++d) {
