@@ -48,6 +48,18 @@ enum : int {
     EditDefaultYearHours = 32921 - kShift,
     UpdatePlan = 32878 - kShift,
     RebuildTeacherSchedules = 32880 - kShift, // no menu item
+    // The grids' context menus
+    GridEditLesson = 32773 - kShift,
+    GridDeleteHeld = 32775 - kShift,
+    GridDeleteCompletely = 32777 - kShift,
+    GridEditTeacher = 32795 - kShift,
+    GridEditDay = 32797 - kShift,
+    GridHeldByClass = 32812 - kShift,
+    GridHeldStoredOrder = 32813 - kShift,
+    GridClearHeld = 32815 - kShift,
+    GridDeleteSameHeld = 32820 - kShift,
+    GridSetStandardHours = 32829 - kShift,
+    GridRevertToPlan = 32858 - kShift,
     // Help
     HelpOnline = 57670 - kShift,
     AppAbout = 57664 - kShift,

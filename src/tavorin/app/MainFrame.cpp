@@ -5,7 +5,11 @@
 #include "CommandIds.h"
 #include "DlgCtrlWnd.h"
 #include "DockPanes.h"
+#include "DragFeedback.h"
+#include "DragPopupDlg.h"
 #include "FallbackAccelerators.h"
+#include "GridCtrlEditClass2.h"
+#include "GridCtrlWorkArea2.h"
 #include "IniFile.h"
 #include "MonitorFit.h"
 #include "Registry.h"
@@ -101,6 +105,9 @@ CMainFrame::CMainFrame(CTavorinDoc& doc)
     m_doc.AddReceiver(this);
     SetDropTarget(new DocumentDropTarget(*this));
     m_view->SetDropTarget(new DocumentDropTarget(*this));
+    m_dragFeedback = std::make_unique<DragFeedback>(*this, m_doc);
+    m_view->SetDragFeedback(m_dragFeedback.get());
+    Bind(EVT_DRAG_CANCEL, &CMainFrame::OnDragCancel, this);
     m_view->OnInitialUpdate();
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
     // A monitor taken away must not leave the window out of reach.
@@ -138,6 +145,8 @@ void CMainFrame::Teardown()
     // Nothing of the clipboard may reach a document that is being torn down.
     m_clipboard.reset();
     m_doc.RemoveReceiver(this);
+    m_view->SetDragFeedback(nullptr);
+    m_dragFeedback.reset();
     m_view->Detach();
     // Before the document's teardown, which writes the per-user settings the panes keep theirs in.
     for (const auto& pane : m_panes->GetPanes())
@@ -156,6 +165,17 @@ bool CMainFrame::Destroy()
 {
     Teardown();
     return wxFrame::Destroy();
+}
+
+void CMainFrame::OnDragCancel(wxCommandEvent&)
+{
+    if (m_tornDown)
+        return;
+    m_dragFeedback->Clear();
+    m_view->GetTimetableGrid()->GetBody()->CancelDrag();
+    m_view->GetWorkAreaGrid()->GetBody()->CancelDrag();
+    m_doc.ClearDragMarks();
+    m_doc.ClearSwapMarks();
 }
 
 DockPane* CMainFrame::GetPane(int id) const

@@ -18,6 +18,7 @@ class ClipboardMonitor;
 class CTavorinDoc;
 class DockPane;
 class DockPaneHost;
+class DragFeedback;
 class FallbackAccelerators;
 class PlacementKeeper;
 class CTavorinView;
@@ -80,6 +81,10 @@ public:
     DockPane* GetPane(int id) const;
     CTavorinView* GetView() const { return m_view; }
     DockPaneHost& GetPaneHost() const { return *m_panes; }
+    DragFeedback& GetDragFeedback() const { return *m_dragFeedback; }
+    // A drag cancelled from its popup: the feedback goes, the bodies of the timetable and the holding
+    // place end their drag and the document its marks.
+    void OnDragCancel(wxCommandEvent& event);
 
     // Shows the notice, painted at once since the write that follows keeps the loop busy; false
     // brings the idle text back.
@@ -142,6 +147,7 @@ private:
     bool m_clipboardOffersText = false;
     std::unique_ptr<FallbackAccelerators> m_keys;
     std::unique_ptr<PlacementKeeper> m_placement;
+    std::unique_ptr<DragFeedback> m_dragFeedback;
     std::string m_shownTitle;
     bool m_tornDown = false;
 };

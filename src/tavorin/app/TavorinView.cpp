@@ -3,6 +3,7 @@
 #include "ColorRef.h"
 #include "DateTimeCtrlEx.h"
 #include "DocShell.h"
+#include "GridContextMenus.h"
 #include "GridCtrlEditClass2.h"
 #include "GridCtrlWorkArea2.h"
 #include "GridCtrlYearSchedule.h"
@@ -14,6 +15,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 #include <wx/wrapsizer.h>
@@ -164,6 +166,7 @@ void CTavorinView::OnInitialUpdate()
     m_fontButton->Reparent(m_timetable);
 
     RegisterToolTips();
+    SetGridContextMenuLoader(&MakeGridContextMenu);
     for (CGridCtrlBase2* grid : {static_cast<CGridCtrlBase2*>(m_timetable), static_cast<CGridCtrlBase2*>(m_workArea),
                                  static_cast<CGridCtrlBase2*>(m_yearPlan)})
         grid->AddReceiver(this);

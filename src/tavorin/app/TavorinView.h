@@ -11,8 +11,13 @@
 // document's model goes. The plan update and the rebuild are reached through PlanOperations, plugged
 // from outside; without them the lock locks alone and the rebuild does nothing.
 //
+// The grids' events become document operations here: which context menu a pane shows and what its
+// commands do, which editor a double click or a key opens, which cells join a clicked one, and at
+// the drop the one operation that moves the dragged cells. While a drag runs the view hands the
+// pointer to the drag feedback (DragFeedback.h), which the frame owns.
+//
 // Files: TavorinView.cpp (making, layout, the row's states, the document's events),
-// TavorinViewCommands.cpp (what the row's controls do).
+// TavorinViewCommands.cpp (what the row's controls do), TavorinViewGrid.cpp (the grids' events).
 
 #include "ColorRef.h"
 #include "FormViewBase.h"
@@ -33,6 +38,7 @@ class CGridCtrlWorkArea2;
 class CGridCtrlYearSchedule;
 class CTavorinDoc;
 class CWeekABIdxComboBox;
+class DragFeedback;
 class MatrixWorkAreaList2;
 class PlanOperations;
 class wxButton;
@@ -60,6 +66,8 @@ public:
     void Detach();
 
     void SetPlanOperations(PlanOperations* operations) { m_planOperations = operations; }
+    // The popups and marks that follow a drag; none shows nothing while the drag goes on.
+    void SetDragFeedback(DragFeedback* feedback) { m_dragFeedback = feedback; }
     // Called after every update of the whole view (the frame refreshes its summary panes).
     void SetAfterUpdate(std::function<void()> afterUpdate) { m_afterUpdate = std::move(afterUpdate); }
 
@@ -87,6 +95,37 @@ public:
     std::string WeekLabelText() const;
     // The term entries the combo shows.
     const std::vector<MainView::TermItem>& GetTermItems() const { return m_termItems; }
+
+    // --- the grids' events (TavorinViewGrid.cpp) ---
+    int GetContextMenuId(CGridCtrlBase2* grid, CGridMatrixBase2* pane, const wxPoint& screen, const CPoint& pos,
+                         std::vector<CPoint>& companions, CellBase2* cell) override;
+    void OnPrepareContextMenu(CGridCtrlBase2* grid, CGridMatrixBase2* pane, wxMenu* menu, const wxPoint& screen,
+                              const CPoint& pos, std::vector<CPoint>& companions, CellBase2* cell) override;
+    bool OnMenuCommand(CGridCtrlBase2* grid, CGridMatrixBase2* pane, int commandId, long param) override;
+    // A command of a grid's context menu; true when the document reports a change. handled tells
+    // whether the command was one of the view's.
+    bool OnGridCommand(CGridCtrlBase2* grid, CGridMatrixBase2* pane, int commandId, bool* handled = nullptr);
+    bool OnEditRequest(CGridCtrlBase2* grid, CGridMatrixBase2* pane, unsigned keyFlags, const wxPoint& screen,
+                       const CPoint& pos, std::vector<CPoint>& companions, CellBase2* cell, int keyCode,
+                       const std::string& typed) override;
+    void OnQueryCompanions(CGridCtrlBase2* grid, CGridMatrixBase2* pane, const CPoint& pos, CellBase2* cell,
+                           std::vector<CPoint>& companions) override;
+    bool OnBeginDrag(CGridCtrlBase2* grid, CGridMatrixBase2* pane, unsigned keyFlags, const wxPoint& pressPoint,
+                     const CPoint& pressed, std::vector<CPoint>& companions, CellBase2* pressedCell) override;
+    void OnDragOver(CGridCtrlBase2* grid, CGridMatrixBase2* pane, unsigned keyFlags, const wxPoint& screen,
+                    const CPoint& pos, const CPoint& previous, std::vector<CPoint>& companions,
+                    CellBase2* pressedCell) override;
+    void OnDrop(CGridCtrlBase2* grid, CGridMatrixBase2* pane, unsigned keyFlags, const wxPoint& screen,
+                const CPoint& pressed, const CPoint& drop, std::vector<CPoint>& companions,
+                CellBase2* pressedCell) override;
+    void OnEndDrag(CGridCtrlBase2* grid, CGridMatrixBase2* pane) override;
+    void OnScrolled(CGridCtrlBase2* grid, int bar, int pos) override;
+    // Shows the day pane in front; true.
+    bool ShowDayPane();
+    // The field editor for the selected year-plan cells, sized by the year plan's columns and rows.
+    bool EditYearScheduleFields(int key);
+    // The text that refuses an edit of a read-only matrix in the current view type.
+    std::string ReadOnlyRefusal() const;
 
     // --- the document ---
     void OnCurDateChanged(CTavorinDoc* doc, const Date& date) override;
@@ -158,6 +197,20 @@ private:
     void ReopenTermList();
     void ShowDisplayDate(const Date& date);
 
+    // --- the grids' events (TavorinViewGrid.cpp) ---
+    bool IsMainGrid(const CGridCtrlBase2* grid) const;
+    bool RunGridCommand(CGridCtrlBase2* grid, CGridMatrixBase2* pane, int commandId, bool& handled);
+    // Drops by the grid where the drag began; positions are the dragged ones besides the pressed one.
+    bool DropFromTimetable(const wxPoint& screen, const CPoint& pressed, const CPoint& drop,
+                           const std::vector<CPoint>& positions, CellBase2* pressedCell);
+    bool DropFromWorkArea(const wxPoint& screen, const CPoint& pressed, const CPoint& drop,
+                          const std::vector<CPoint>& positions);
+    bool DropInYearPlan(const CPoint& pressed, const CPoint& drop, const std::vector<CPoint>& positions,
+                        CellBase2* pressedCell);
+    // In the day band the clipboard commands work on the day's weekly remarks in the year plan.
+    void SelectBandRemarks();
+    void EndDragFeedback();
+
     // --- controls of the layout ---
     CDateTimeCtrlEx* DisplayPicker() const;
     CDateTimeCtrlEx* StartPicker() const;
@@ -176,6 +229,10 @@ private:
     std::vector<CGridCtrlBase2*> m_paneGrids;
     std::weak_ptr<MatrixWorkAreaList2> m_listenedWorkArea;
     PlanOperations* m_planOperations = nullptr;
+    DragFeedback* m_dragFeedback = nullptr;
+    // From a drag's start to the next one: where the press was (screen) and on which position.
+    wxPoint m_dragPressPoint;
+    CPoint m_dragPressed{-1, -1};
     std::function<void()> m_afterUpdate;
     ColorRef m_yearPlanModeColour = 0;
     int m_rowHeight = 0;
