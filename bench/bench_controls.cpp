@@ -6,6 +6,7 @@
 // Needs a display: run it under xvfb-run -a -s '-screen 0 1600x1200x24'.
 
 #include "BenchTiming.h"
+#include "WxBenchSupport.h"
 #include "CellMaster.h"
 #include "HeaderCellListT.h"
 #include "HeaderListCheckListBox.h"
@@ -27,11 +28,6 @@ namespace {
 constexpr int kItems = 255;
 constexpr int kRuns = 41;
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 double MedianMs(const std::function<void()>& step)
 {
     return Median(kRuns, [] {}, step);
@@ -51,15 +47,10 @@ std::shared_ptr<HeaderCellListT<CellSubject2>> MakeList()
     return list;
 }
 
-void Pump()
-{
-    for (int round = 0; round < 5; ++round) {
-        wxYield();
-        wxTheApp->ProcessIdle();
-    }
-}
-
 } // namespace
+
+using wx_bench::BenchApp;
+using wx_bench::Pump;
 
 int main(int argc, char** argv)
 {

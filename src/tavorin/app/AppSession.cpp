@@ -10,6 +10,7 @@
 #include "DialogXmlHandlers.h"
 #include "DocFileIO.h"
 #include "DocShell.h"
+#include "HeaderCellListEditDlg.h"
 #include "Log.h"
 #include "MainFrame.h"
 #include "PathUtils.h"
@@ -160,6 +161,14 @@ void AppSession::PlugCommands(CMainFrame& frame)
         CSchoolNameDlg dialog(&frame);
         dialog.ShowModal();
     });
+    const struct {
+        int command;
+        int kind;
+    } masterLists[] = {{Cmd::EditGrades, CellKind::YearType}, {Cmd::EditHourTypes, CellKind::HourType},
+                       {Cmd::EditClasses, CellKind::Room},     {Cmd::EditSubjects, CellKind::Subject},
+                       {Cmd::EditTeachers, CellKind::Teacher}};
+    for (const auto& list : masterLists)
+        slots.Plug(list.command, [this, &frame, kind = list.kind] { RunHeaderCellListEditor(&frame, *m_doc, kind); });
 }
 
 void AppSession::Shutdown()

@@ -5,6 +5,7 @@
 #include "FileChoice.h"
 #include "Log.h"
 #include "MainFrame.h"
+#include "MasterEditListDlg.h"
 #include "MessageBox.h"
 #include "OfficeSession.h"
 #include "PasswordDialogs.h"
@@ -68,7 +69,15 @@ WxDocShell::WxDocShell(IniFile* userSettings, const IniFile* installSettings)
     // Dialogs not built yet: each answers Cancel until the issue that builds it replaces its line.
     Placeholder(dialogs.chooseStart, "chooseStart");
     Placeholder(dialogs.newYear, "newYear");
-    Placeholder(dialogs.masterListEditor, "masterListEditor");
+    dialogs.masterListEditor = [](CTavorinDoc& doc) {
+        wxWindow* parent = Parent();
+        CMasterEditListDlg dialog(parent, doc);
+        // The year's calendar is built from the standard hours once the launcher closes: nothing to
+        // apply to it here.
+        if (auto* frame = dynamic_cast<CMainFrame*>(parent))
+            dialog.SetStandardHoursEditor([frame] { frame->EditDefaultYearHours(false); });
+        dialog.ShowModal();
+    };
     Placeholder(dialogs.confirmImport, "confirmImport");
     dialogs.exportWorkbooks = [](CTavorinDoc& doc) {
         // Started while the user chooses, so that the first report rarely waits for the office.

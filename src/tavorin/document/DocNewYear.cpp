@@ -3,6 +3,7 @@
 #include "CellLesson.h"
 #include "CellPeriod.h"
 #include "DocEdit.h"
+#include "DocHistoryGroup.h"
 #include "DocImportExport.h"
 #include "DocNewYearDefaults.h"
 #include "DocShell.h"
@@ -38,36 +39,6 @@ public:
 private:
     HeaderCellListBase& m_list;
     bool m_wasMuted;
-};
-
-// Gathers what the initial-settings dialog records into one group, so that Cancel can take it back;
-// anything else (OK, an exception) closes the group as one ordinary step.
-class HistoryGroup {
-public:
-    explicit HistoryGroup(CommandManager& history) : m_history(history), m_open(!history.IsGroupOpen())
-    {
-        if (m_open)
-            m_history.BeginGroup();
-    }
-    ~HistoryGroup() { End(); }
-    HistoryGroup(const HistoryGroup&) = delete;
-    HistoryGroup& operator=(const HistoryGroup&) = delete;
-    void End()
-    {
-        if (m_open)
-            m_history.EndGroup();
-        m_open = false;
-    }
-    void Cancel()
-    {
-        if (m_open)
-            m_history.CancelGroup();
-        m_open = false;
-    }
-
-private:
-    CommandManager& m_history;
-    bool m_open;
 };
 
 } // namespace
@@ -146,7 +117,8 @@ bool DocNewYear::BuildYear(bool fresh, bool openedOtherFile)
     m_doc.SetEditLock(kEditLockDialog);
     std::optional<NewYearSettings> settings;
     {
-        HistoryGroup group(m_doc.GetCommandManager());
+        // Cancel takes back what the dialog recorded; anything else (OK, an exception) keeps it as one step.
+        DocHistoryGroup group(m_doc);
         MuteScope mute(grades);
         settings = DocDialog(&DocDialogs::newYear, m_doc);
         if (!settings) {

@@ -67,6 +67,10 @@ public:
     // Takes over the contents of each item into the master item at its index; an item whose name
     // another item has is left out.
     bool SetHeaderCells(const std::vector<int>& indexes, const CellVector& cells);
+    // Deletes the items at the indexes from the master list of the kind, the highest first.
+    bool DelHeaderCells(int kind, const std::vector<int>& indexes);
+    // Swaps two items of the master list of the kind.
+    bool SwapHeaderCell(int kind, int first, int second);
 
     // --- warning conditions (DocEditWarningConditions.cpp) ---
     bool AddWarninigCondition(const std::shared_ptr<class WarningConditionBase>& condition, int index);

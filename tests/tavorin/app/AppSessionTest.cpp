@@ -6,6 +6,8 @@
 #include "DocFileIO.h"
 #include "DocNewYear.h"
 #include "DocSchoolBuilder.h"
+#include "HeaderCellListEditDlg.h"
+#include "ListCtrlEx.h"
 #include "Log.h"
 #include "MainFrame.h"
 #include "SettingInfo.h"
@@ -14,6 +16,7 @@
 #include "WxDocShell.h"
 
 #include <gtest/gtest.h>
+#include <wx/modalhook.h>
 
 #include <filesystem>
 
@@ -120,7 +123,7 @@ TEST_F(AppSessionTest, TheRunsStartInstallsTheWindowShellWithEveryHookAndItsEndU
                 hooks.masterListEditor && hooks.confirmImport);
     // Every hook without a window of its own is one of the listed placeholders.
     EXPECT_EQ(shell->GetPlaceholders(),
-              (std::vector<std::string>{"chooseStart", "newYear", "masterListEditor", "confirmImport"}));
+              (std::vector<std::string>{"chooseStart", "newYear", "confirmImport"}));
     End();
     EXPECT_EQ(GetInstalledDocShell(), nullptr);
 }
@@ -217,3 +220,46 @@ TEST_F(AppSessionTest, EndingTheRunFromTheNoticeMakesNoWindowAndWritesNothingOfT
 }
 
 } // namespace
+
+TEST_F(AppSessionTest, EachMasterListCommandOpensTheEditorOfItsList)
+{
+    // Notes the kind and the rows of each editor that comes up, then closes it.
+    class EditorWatch : public wxModalDialogHook {
+    public:
+        EditorWatch() { Register(); }
+        ~EditorWatch() override { Unregister(); }
+        std::vector<std::pair<int, int>> seen;
+
+    protected:
+        int Enter(wxDialog* dialog) override
+        {
+            auto* editor = dynamic_cast<CHeaderCellListEditDlg*>(dialog);
+            if (!editor)
+                return wxID_NONE;
+            editor->CallAfter([this, editor] {
+                seen.emplace_back(editor->GetListKind(), editor->Table()->GetItemCount());
+                editor->EndModal(wxID_CANCEL);
+            });
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override {}
+    };
+
+    const std::string path = install.Folder() + "school.tavo";
+    WriteSchool(path);
+    Begin(path);
+    ASSERT_TRUE(session->StartDocument());
+    CTavorinDoc& doc = *session->GetDocument();
+    const std::pair<int, int> commands[] = {{Cmd::EditGrades, CellKind::YearType},
+                                            {Cmd::EditHourTypes, CellKind::HourType},
+                                            {Cmd::EditClasses, CellKind::Room},
+                                            {Cmd::EditSubjects, CellKind::Subject},
+                                            {Cmd::EditTeachers, CellKind::Teacher}};
+    EditorWatch watch;
+    std::vector<std::pair<int, int>> expected;
+    for (const auto& [command, kind] : commands) {
+        ASSERT_TRUE(session->GetFrame()->RunCommand(command)) << command;
+        expected.emplace_back(kind, static_cast<int>(doc.GetHeaderCellList(kind)->GetCount()));
+    }
+    EXPECT_EQ(watch.seen, expected);
+}

@@ -5,6 +5,7 @@
 #include "GuiHarness.h"
 #include "IniFile.h"
 #include "MainFrame.h"
+#include "MasterEditListDlg.h"
 #include "PasswordDlg.h"
 #include "TavorinDoc.h"
 
@@ -38,6 +39,8 @@ protected:
             seen.push_back("CPasswordDlg");
         else if (dynamic_cast<CEditPasswordDlg*>(dialog))
             seen.push_back("CEditPasswordDlg");
+        else if (dynamic_cast<CMasterEditListDlg*>(dialog))
+            seen.push_back("CMasterEditListDlg");
         else
             seen.push_back(dynamic_cast<wxMessageDialog*>(dialog) ? "message" : "other");
         return wxID_CANCEL;
@@ -98,7 +101,7 @@ TEST_F(InstalledShell, EveryDialogHookIsAWxDialogOrAListedPlaceholder)
     EXPECT_EQ(DocUserSettings(), &user);
     EXPECT_EQ(DocInstallSettings(), &installation);
     EXPECT_EQ(shell.GetPlaceholders(),
-              (std::vector<std::string>{"chooseStart", "newYear", "masterListEditor", "confirmImport"}));
+              (std::vector<std::string>{"chooseStart", "newYear", "confirmImport"}));
     const DocDialogs& hooks = shell.Dialogs();
     EXPECT_TRUE(hooks.askPassword && hooks.editPassword && hooks.chooseStart && hooks.newYear &&
                 hooks.masterListEditor && hooks.confirmImport);
@@ -108,7 +111,6 @@ TEST_F(InstalledShell, EveryDialogHookIsAWxDialogOrAListedPlaceholder)
     // The placeholders answer Cancel without a window.
     EXPECT_FALSE(DocDialog(&DocDialogs::chooseStart, std::vector<std::string>{"/s/a.tavo"}));
     EXPECT_FALSE(DocDialog(&DocDialogs::newYear, doc));
-    DocDialog(&DocDialogs::masterListEditor, doc);
     EXPECT_FALSE(DocDialog(&DocDialogs::confirmImport, std::string("t"), std::string("m")).yes);
     EXPECT_TRUE(dialogs.seen.empty());
 
@@ -120,7 +122,8 @@ TEST_F(InstalledShell, EveryDialogHookIsAWxDialogOrAListedPlaceholder)
     std::string word;
     std::string hint;
     EXPECT_FALSE(DocDialog(&DocDialogs::editPassword, word, hint));
-    EXPECT_EQ(dialogs.seen, (std::vector<std::string>{"CPasswordDlg", "CEditPasswordDlg"}));
+    DocDialog(&DocDialogs::masterListEditor, doc);
+    EXPECT_EQ(dialogs.seen, (std::vector<std::string>{"CPasswordDlg", "CEditPasswordDlg", "CMasterEditListDlg"}));
 }
 
 TEST_F(InstalledShell, FileNewReachesTheNewYearFlowAndStopsAtItsFirstPlaceholder)

@@ -56,10 +56,13 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        BuildSchool(doc, SchoolShape());
+        BuildSchool(doc, Shape());
         doc.GetCommandManager().Clear();
         doc.SetModifiedFlag(false);
     }
+
+    // The school the test starts from.
+    virtual SchoolShape Shape() const { return SchoolShape(); }
 
     // Clones of a master list's items, to compare with after an edit and its undo.
     CellVector Snapshot(int kind)
