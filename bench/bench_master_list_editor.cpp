@@ -12,6 +12,7 @@
 #include "DialogXmlHandlers.h"
 #include "HeaderCellListEditDlg.h"
 #include "ListCtrlEx.h"
+#include "PathUtils.h"
 #include "TavorinDoc.h"
 #include "UiXmlHandlers.h"
 
@@ -72,7 +73,8 @@ int main(int argc, char** argv)
         return 1;
     }
     RegisterDialogXmlHandlers();
-    LoadLayoutFolder(std::filesystem::path(__FILE__).parent_path() / ".." / "resources" / "xrc");
+    // The layouts as the build stages them beside the program.
+    LoadLayoutFolder(std::filesystem::path(GetModuleFolder()) / ".." / "stage" / "xrc");
 
     double refresh = 0;
     double move = 0;
