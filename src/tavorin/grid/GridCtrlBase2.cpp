@@ -12,11 +12,6 @@ int FontIndexOf(int fontSize)
     return fontSize == 16 ? 1 : fontSize == 18 ? 2 : 0;
 }
 
-GridSize BySize(int fontSize, GridSize s14, GridSize s16, GridSize s18)
-{
-    return fontSize == 16 ? s16 : fontSize == 18 ? s18 : s14;
-}
-
 } // namespace
 
 CGridCtrlBase2::CGridCtrlBase2()
@@ -78,17 +73,17 @@ bool CGridCtrlBase2::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
 
 GridSize CGridCtrlBase2::GetColHeaderCellSize()
 {
-    return BySize(m_fontSize, {40, 30}, {46, 34}, {50, 38});
+    return GridSizeByFont(m_fontSize, {40, 30}, {46, 34}, {50, 38});
 }
 
 GridSize CGridCtrlBase2::GetRowHeaderCellSize()
 {
-    return BySize(m_fontSize, {40, 16}, {46, 20}, {50, 23});
+    return GridSizeByFont(m_fontSize, {40, 16}, {46, 20}, {50, 23});
 }
 
 GridSize CGridCtrlBase2::GetBodyCellSize()
 {
-    return BySize(m_fontSize, {40, 16}, {46, 20}, {50, 23});
+    return GridSizeByFont(m_fontSize, {40, 16}, {46, 20}, {50, 23});
 }
 
 // ---------------------------------------------------------------------------------------------------

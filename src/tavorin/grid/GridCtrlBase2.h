@@ -79,6 +79,9 @@ public:
     void UpdateFontSizeButton(int buttonId);
     // Does nothing while OnScrolled is being raised; -1 leaves an axis alone.
     void ScrollToCell(int col, int row, bool force);
+    // Makes the position of the bound matrix current and scrolls it into view: (column, -1) a column
+    // header, (-1, row) a row header. False for another matrix.
+    bool ShowMatrixPos(MatrixBase2* matrix, const CPoint& pos);
     // The body cell under the point, (column, -1) over the column header, (-1, row) over the row
     // header, else (-1, -1).
     CPoint HitTestScreen(const wxPoint& screen);

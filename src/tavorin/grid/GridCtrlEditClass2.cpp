@@ -143,19 +143,7 @@ void CGridCtrlEditClass2::OnViewMatrixTypeChanged(CTavorinDoc* doc, int /*oldTyp
 
 bool CGridCtrlEditClass2::ShowCell(CTavorinDoc* /*doc*/, MatrixBase2* matrix, const CPoint& pos)
 {
-    if (!GetBody() || !matrix || matrix != GetBody()->GetMatrixRaw())
-        return false;
-    if (pos.y == -1) {
-        GetColHeader()->SetCurrentCell(CPoint(pos.x, 0));
-        ScrollToCell(pos.x, -1, false);
-    } else if (pos.x == -1) {
-        GetRowHeader()->SetCurrentCell(CPoint(0, pos.y));
-        ScrollToCell(-1, pos.y, false);
-    } else {
-        GetBody()->SetCurrentCell(pos);
-        ScrollToCell(pos.x, pos.y, false);
-    }
-    return true;
+    return ShowMatrixPos(matrix, pos);
 }
 
 void CGridCtrlEditClass2::OnWarningConditionChanged(CTavorinDoc* /*doc*/, int /*index*/)

@@ -158,3 +158,20 @@ bool CGridCtrlBase2::OnEditRequest(CGridMatrixBase2* pane, unsigned keyFlags, co
     return Query(&CGridCtrlBase2EventReceiver::OnEditRequest, true, this, pane, keyFlags, screen, pos, companions, cell,
                  keyCode, typed);
 }
+
+bool CGridCtrlBase2::ShowMatrixPos(MatrixBase2* matrix, const CPoint& pos)
+{
+    if (!GetBody() || !matrix || matrix != GetBody()->GetMatrixRaw())
+        return false;
+    if (pos.y == -1) {
+        GetColHeader()->SetCurrentCell(CPoint(pos.x, 0));
+        ScrollToCell(pos.x, -1, false);
+    } else if (pos.x == -1) {
+        GetRowHeader()->SetCurrentCell(CPoint(0, pos.y));
+        ScrollToCell(-1, pos.y, false);
+    } else {
+        GetBody()->SetCurrentCell(pos);
+        ScrollToCell(pos.x, pos.y, false);
+    }
+    return true;
+}

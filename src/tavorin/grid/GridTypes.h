@@ -43,6 +43,12 @@ struct GridSize {
     constexpr bool operator==(const GridSize&) const = default;
 };
 
+// The cell size of a font size; a size other than 16 or 18 counts as 14.
+constexpr GridSize GridSizeByFont(int fontSize, GridSize s14, GridSize s16, GridSize s18)
+{
+    return fontSize == 16 ? s16 : fontSize == 18 ? s18 : s14;
+}
+
 // Which part of a matrix a pane shows.
 enum GridPaneKind : int {
     GRID_PANE_COL_HEADER = 0,

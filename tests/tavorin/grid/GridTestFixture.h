@@ -8,6 +8,7 @@
 
 #include "GridCtrlBase2.h"
 #include "GuiHarness.h"
+#include "SettingInfo.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,31 @@ public:
     std::vector<std::pair<CPoint, CPoint>> drops;
     std::vector<Edit> edits;
     std::vector<std::pair<int, int>> scrolls;
+};
+
+// Every setting the tests change, put back afterwards.
+class SavedSettings {
+public:
+    SavedSettings()
+    {
+        for (unsigned i = 0; i < SettingInfo::GetBoolCount(); ++i)
+            m_bools[i] = SettingInfo::Instance().GetBool(i);
+        for (unsigned i = 0; i < SettingInfo::GetColorCount(); ++i)
+            m_colors[i] = SettingInfo::Instance().GetColor(i);
+    }
+    ~SavedSettings()
+    {
+        for (unsigned i = 0; i < SettingInfo::GetBoolCount(); ++i)
+            SettingInfo::Instance().SetBool(i, m_bools[i]);
+        for (unsigned i = 0; i < SettingInfo::GetColorCount(); ++i)
+            SettingInfo::Instance().SetColor(i, m_colors[i]);
+    }
+    SavedSettings(const SavedSettings&) = delete;
+    SavedSettings& operator=(const SavedSettings&) = delete;
+
+private:
+    std::array<bool, SettingInfo::BOOL_NUM> m_bools{};
+    std::array<ColorRef, SettingInfo::COLOR_NUM> m_colors{};
 };
 
 // A frame holding one grid of the given class over the document of a small school.

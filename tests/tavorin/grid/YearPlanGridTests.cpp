@@ -3,42 +3,14 @@
 #include "DocOperations.h"
 #include "GridCtrlYearSchedule.h"
 #include "GridDC.h"
-#include "SettingInfo.h"
 
 #include <wx/dcmemory.h>
-
-#include <array>
 
 using namespace gui_test;
 
 namespace {
 
 using FT = YearScheduleFiledType;
-
-// Every setting the tests change, put back afterwards.
-class SavedSettings {
-public:
-    SavedSettings()
-    {
-        for (unsigned i = 0; i < SettingInfo::GetBoolCount(); ++i)
-            m_bools[i] = SettingInfo::Instance().GetBool(i);
-        for (unsigned i = 0; i < SettingInfo::GetColorCount(); ++i)
-            m_colors[i] = SettingInfo::Instance().GetColor(i);
-    }
-    ~SavedSettings()
-    {
-        for (unsigned i = 0; i < SettingInfo::GetBoolCount(); ++i)
-            SettingInfo::Instance().SetBool(i, m_bools[i]);
-        for (unsigned i = 0; i < SettingInfo::GetColorCount(); ++i)
-            SettingInfo::Instance().SetColor(i, m_colors[i]);
-    }
-    SavedSettings(const SavedSettings&) = delete;
-    SavedSettings& operator=(const SavedSettings&) = delete;
-
-private:
-    std::array<bool, SettingInfo::BOOL_NUM> m_bools{};
-    std::array<ColorRef, SettingInfo::COLOR_NUM> m_colors{};
-};
 
 class YearPlanGrid : public GridFixtureT<CGridCtrlYearSchedule> {
 protected:

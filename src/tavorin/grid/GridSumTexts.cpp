@@ -1,0 +1,62 @@
+#include "GridSumTexts.h"
+
+#include "GridDC.h"
+#include "HeaderCellListBase.h"
+#include "SettingInfo.h"
+#include "TextUtils.h"
+
+void DrawSumTexts(GridDC& dc, const GridRect& rect, const SumTexts& texts)
+{
+    for (const SumText& t : texts) {
+        switch (t.place) {
+        case SumText::Top:
+            DrawTextRun(dc, wxPoint(rect.left, rect.top), t.text, t.color);
+            break;
+        case SumText::Lower:
+            DrawTextRun(dc, wxPoint(rect.left, rect.top + rect.Height() / 2), t.text, t.color);
+            break;
+        case SumText::Run:
+            dc.SetTextColor(t.color);
+            dc.OutputText(t.text);
+            break;
+        case SumText::Right: {
+            GridRect out;
+            GridRect measured;
+            const wxPoint keep = dc.GetCurrentPos();
+            DrawTextInRect(out, dc, t.text, t.color, rect, measured, GridTextFormat::Right | GridTextFormat::SingleLine);
+            dc.SetUpdateCurrentPos(true);
+            dc.MoveTo(keep.x, keep.y);
+            break;
+        }
+        }
+    }
+}
+
+std::string FormatSignedNum(int value)
+{
+    if (value == 0)
+        return "  0";
+    return FormatStr("%+2d", value);
+}
+
+ColorRef SumHighColor()
+{
+    return SettingInfo::Instance().GetColor(SettingInfo::COLOR_SUM_HIGH_NUM);
+}
+
+ColorRef SumLowColor()
+{
+    return SettingInfo::Instance().GetColor(SettingInfo::COLOR_SUM_LOW_NUM);
+}
+
+ColorRef RankColor(int mark, ColorRef otherwise)
+{
+    return mark > 0 ? SumHighColor() : mark < 0 ? SumLowColor() : otherwise;
+}
+
+CellBase2* SumHeaderCell(const std::shared_ptr<HeaderCellListBase>& list, int index)
+{
+    if (!list || index < 0 || static_cast<unsigned>(index) >= list->GetCount())
+        return nullptr;
+    return list->GetCells()[static_cast<size_t>(index)].get();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// What a summary grid's cell shows, as data: the texts with their colours and places. The summary
+// grids compute these and draw them through DrawSumTexts, so what a cell says can be read without
+// reading pixels.
+
+#include "ColorRef.h"
+#include "GridTypes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class GridDC;
+class CellBase2;
+class HeaderCellListBase;
+
+struct SumText {
+    enum Place : int {
+        Top,   // from the cell's top-left corner
+        Lower, // from the top-left corner of the cell's lower half
+        Run,   // where the previous text ended
+        Right, // right-aligned into the whole cell
+    };
+    Place place = Top;
+    std::string text;
+    ColorRef color = kGridBlack;
+
+    bool operator==(const SumText&) const = default;
+};
+
+using SumTexts = std::vector<SumText>;
+
+void DrawSumTexts(GridDC& dc, const GridRect& rect, const SumTexts& texts);
+
+// "%+2d" with a zero, which printf signs, shown unsigned as "  0".
+std::string FormatSignedNum(int value);
+
+// The colours of high and low values; black where the settings hold no such colour.
+ColorRef SumHighColor();
+ColorRef SumLowColor();
+// A rank mark's colour: positive high, negative low, else the given one.
+ColorRef RankColor(int mark, ColorRef otherwise);
+
+// The header cell at the index of the list; null outside it.
+CellBase2* SumHeaderCell(const std::shared_ptr<HeaderCellListBase>& list, int index);
