@@ -1,5 +1,7 @@
 #include "TextUtils.h"
 
+#include <algorithm>
+
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -352,6 +354,14 @@ std::string ToHalfWidth(std::string_view text)
             append(half.mark);
     }
     return result;
+}
+
+std::string FoldForSearch(std::string_view text)
+{
+    std::string folded = ToHalfWidth(text);
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return folded;
 }
 
 std::string QuoteCell(const std::string& cell)

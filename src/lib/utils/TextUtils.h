@@ -32,6 +32,8 @@ std::string FixSignedZero(const std::string& text, const std::string& zeroText);
 // The result holds at most ToHalfWidthMaxChars characters.
 constexpr std::size_t ToHalfWidthMaxChars = 1023;
 std::string ToHalfWidth(std::string_view text);
+// A text as the text search compares it: half-width, ASCII letters in lower case.
+std::string FoldForSearch(std::string_view text);
 
 // One cell of the clipboard text, and the inside of a quoted cell that spans lines.
 std::string QuoteCell(const std::string& cell);

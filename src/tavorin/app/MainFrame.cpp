@@ -13,6 +13,8 @@
 #include "IniFile.h"
 #include "MonitorFit.h"
 #include "Registry.h"
+#include "SearchCtrl.h"
+#include "SettingCtrl.h"
 #include "TavorinDoc.h"
 #include "TavorinView.h"
 #include "WindowPlacement.h"
@@ -109,6 +111,7 @@ CMainFrame::CMainFrame(CTavorinDoc& doc)
     m_view->SetDragFeedback(m_dragFeedback.get());
     Bind(EVT_DRAG_CANCEL, &CMainFrame::OnDragCancel, this);
     m_view->OnInitialUpdate();
+    HostSettingAndSearchPanes();
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
     // A monitor taken away must not leave the window out of reach.
     Bind(wxEVT_DISPLAY_CHANGED, [this](wxDisplayChangedEvent& event) {
@@ -176,6 +179,20 @@ void CMainFrame::OnDragCancel(wxCommandEvent&)
     m_view->GetWorkAreaGrid()->GetBody()->CancelDrag();
     m_doc.ClearDragMarks();
     m_doc.ClearSwapMarks();
+}
+
+void CMainFrame::HostSettingAndSearchPanes()
+{
+    if (DockPane* pane = GetPane(PaneId::Setting))
+        pane->Host(new CSettingCtrl(pane->GetPage(), m_doc));
+    if (DockPane* pane = GetPane(PaneId::Search)) {
+        auto* search = new CSearchCtrl(pane->GetPage(), m_doc,
+                                       [this](const std::string& key, const CPoint& step, const CPoint* start) {
+                                           return m_view->FindText(key, step, start);
+                                       });
+        search->SetCloseHandler([pane] { pane->Hide(); });
+        pane->Host(search);
+    }
 }
 
 DockPane* CMainFrame::GetPane(int id) const

@@ -118,6 +118,8 @@ private:
     wxMenu* BuildFileMenu();
     void BuildToolBar();
     void BuildPanes();
+    // The contents of the settings and search panes, once the view exists.
+    void HostSettingAndSearchPanes();
     void BindCommands();
     void BindEditCommands();
     void AddFallbackKeys();

@@ -8,6 +8,7 @@
 #include "MultiValueControls.h"
 #include "TavorinDoc.h"
 #include "TextUtils.h"
+#include "WordHistory.h"
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -94,25 +95,12 @@ CHeaderListComboBox* CCellPropClassDlg::ShownSubjectCombo() const
 
 void CCellPropClassDlg::LoadSetting(IniFile& file)
 {
-    const int count = file.GetInt(kSection, "WordNum", 0);
-    for (int i = 0; i < count; ++i) {
-        const std::string word = file.GetString(kSection, FormatStr("Word%03d", i), "");
-        if (!word.empty())
-            m_comment->Append(wxString::FromUTF8(word));
-    }
-    if (m_comment->GetCount() > 0)
-        m_comment->SetSelection(0);
+    LoadWordHistory(file, kSection, *m_comment);
 }
 
 void CCellPropClassDlg::SaveSetting(IniFile& file)
 {
-    const int count = std::min(static_cast<int>(m_comment->GetCount()), kMaxHistory);
-    file.SetInt(kSection, "WordNum", count);
-    for (int i = 0; i < count; ++i) {
-        const std::string word = m_comment->GetString(static_cast<unsigned>(i)).utf8_string();
-        if (!word.empty())
-            file.SetString(kSection, FormatStr("Word%03d", i), word);
-    }
+    SaveWordHistory(file, kSection, *m_comment, kMaxHistory);
 }
 
 CellVector CCellPropClassDlg::FreeRooms(MatrixBase2& matrix, const std::vector<CPoint>& positions,
@@ -280,13 +268,7 @@ bool CCellPropClassDlg::CheckBeforeApply()
 
 void CCellPropClassDlg::MoveCommentToTop()
 {
-    const wxString text = m_comment->GetValue();
-    const int same = m_comment->FindString(text, true);
-    if (same != wxNOT_FOUND)
-        m_comment->Delete(static_cast<unsigned>(same));
-    m_comment->Insert(text, 0);
-    m_comment->SetSelection(0);
-    m_comment->ChangeValue(text);
+    MoveWordToTop(*m_comment, m_comment->GetValue());
 }
 
 int CCellPropClassDlg::SelectedHistoryEntry() const

@@ -216,3 +216,31 @@ bool DocOperations::SetEnableWarninigConditionFlag(bool enable)
     edit.SetEnableWarninigConditionFlag(enable);
     return edit.Commit();
 }
+
+bool DocOperations::DelWarninigCondition(int index)
+{
+    DocEdit edit(m_doc);
+    edit.DelWarninigCondition(index);
+    return edit.Commit();
+}
+
+bool DocOperations::UpWarninigConditionIdx(int index)
+{
+    DocEdit edit(m_doc);
+    edit.UpWarninigConditionIdx(index);
+    return edit.Commit();
+}
+
+bool DocOperations::DownWarninigConditionIdx(int index)
+{
+    DocEdit edit(m_doc);
+    edit.DownWarninigConditionIdx(index);
+    return edit.Commit();
+}
+
+bool DocOperations::ShowWarninigConditionFlag(int index, bool show)
+{
+    DocEdit edit(m_doc);
+    edit.ShowWarninigConditionFlag(index, show);
+    return edit.Commit();
+}

@@ -76,6 +76,12 @@ public:
     bool AddWarninigCondition(const std::shared_ptr<class WarningConditionBase>& condition, int index);
     bool SetWarninigCondition(int index, const std::shared_ptr<class WarningConditionBase>& condition);
     bool SetEnableWarninigConditionFlag(bool enable);
+    bool DelWarninigCondition(int index);
+    // Swap the condition with the one before or after it; refused at either end.
+    bool UpWarninigConditionIdx(int index);
+    bool DownWarninigConditionIdx(int index);
+    // Nothing is recorded when the flag already is as asked.
+    bool ShowWarninigConditionFlag(int index, bool show);
 
     // --- delete and copy (DocClipboardOps.cpp) ---
     bool Copy();

@@ -10,23 +10,15 @@
 
 namespace {
 
-std::string Folded(const std::string& text)
-{
-    std::string folded = ToHalfWidth(text);
-    std::transform(folded.begin(), folded.end(), folded.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return folded;
-}
-
 bool NameMatches(CellBase2* cell, const std::string& text)
 {
-    if (Folded(cell->GetName()).find(text) != std::string::npos)
+    if (FoldForSearch(cell->GetName()).find(text) != std::string::npos)
         return true;
     if (cell->GetCellType() != CellKind::Lesson)
         return false;
     if (CellRoom2* room = static_cast<CellClass2*>(cell)->GetRoom())
         for (CellRoom2* member : room->GetMemberRooms())
-            if (member && Folded(member->GetName()).find(text) != std::string::npos)
+            if (member && FoldForSearch(member->GetName()).find(text) != std::string::npos)
                 return true;
     return false;
 }
