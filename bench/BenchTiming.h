@@ -4,8 +4,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <vector>
+
+// Milliseconds of processor time this thread spent: on a shared machine the wall clock also counts the
+// time other programs had the processor.
+inline double ThreadMillis()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 inline double Millis(const std::function<void()>& work)
 {

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -64,7 +65,8 @@ int main(int argc, char** argv)
         doc.SetModifiedFlag(false);
         SettingInfo& settings = SettingInfo::Instance();
         for (unsigned option : {SettingInfo::BOOL_ENABLE_MOVE_LIMIT, SettingInfo::BOOL_LIMIT_SAME_TEACHER,
-                                SettingInfo::BOOL_LIMIT_SAME_TEACHERS_SUBJECT, SettingInfo::BOOL_DISP_CANDIDATE_SWAP_CLASS,
+                                SettingInfo::BOOL_LIMIT_SAME_TEACHERS_SUBJECT, SettingInfo::BOOL_ENABLE_CANDIDATE_SWAP_CLASS,
+                                SettingInfo::BOOL_DISP_CANDIDATE_SWAP_CLASS,
                                 SettingInfo::BOOL_DISP_CLASS_DUPULICATE_ROOM, SettingInfo::BOOL_DISP_DIFF_PLAN_CLASS})
             settings.SetBool(option, true);
 
@@ -107,6 +109,7 @@ int main(int argc, char** argv)
 
         std::vector<double> updates;
         std::vector<double> moves;
+        std::vector<double> moveCpu;
         size_t clashMarks = 0;
         size_t swapMarks = 0;
         CPoint previous = first;
@@ -114,12 +117,14 @@ int main(int argc, char** argv)
             // Along the row, one period per move, forth and back.
             const CPoint target(first.x + (i % 20 < 10 ? i % 10 : 10 - i % 10) + 1, row);
             const wxPoint mouse = ScreenCenter(body, target);
+            const double cpuStart = ThreadMillis();
             const double update =
                 Millis([&] { feedback.Update(grid, grid, grid, true, mouse, previous, target); });
             const double paint = Millis([&] {
                 wxMemoryDC dc(bitmap);
                 body->PaintTo(dc);
             });
+            moveCpu.push_back(ThreadMillis() - cpuStart);
             updates.push_back(update);
             moves.push_back(update + paint);
             for (const CellRow& cells : schedule.GetCells())
@@ -139,9 +144,10 @@ int main(int argc, char** argv)
                     swapMarks);
         std::printf("(medians of %d moves, wall clock)\n", kMoves);
         std::printf("feedback update per move            %8.2f ms\n", MedianOf(updates));
-        std::printf("update and repaint of the body      %8.2f ms (target under 16 ms)\n", MedianOf(moves));
-        std::printf("result: drag_feedback_update=%.2f drag_move_with_repaint=%.2f\n", MedianOf(updates),
-                    MedianOf(moves));
+        std::printf("update and repaint of the body      %8.2f ms  cpu %8.2f ms (target under 16 ms)\n",
+                    MedianOf(moves), MedianOf(moveCpu));
+        std::printf("result: drag_feedback_update=%.2f drag_move_with_repaint=%.2f drag_move_with_repaint_cpu=%.2f\n",
+                    MedianOf(updates), MedianOf(moves), MedianOf(moveCpu));
 
         doc.RemoveReceiver(grid);
         frame->Destroy();

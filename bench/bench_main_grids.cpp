@@ -191,15 +191,6 @@ void ChangeSomeLessons(CTavorinDoc& doc)
     edit.Commit();
 }
 
-// Milliseconds of processor time this thread spent: on a shared machine the wall clock also counts the
-// time other programs had the processor.
-double ThreadMillis()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 struct Figures {
     double first = 0;
     double full = 0; // wall clock

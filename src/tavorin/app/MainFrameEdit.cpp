@@ -14,6 +14,7 @@
 #include <wx/combo.h>
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -46,6 +47,14 @@ std::string PickerText(wxWindow* window)
     if (auto* picker = dynamic_cast<wxDatePickerCtrlBase*>(window))
         return picker->GetValue().FormatDate().utf8_string();
     return std::string();
+}
+
+// The grids' context menus are prepared by the view, which knows the pane's matrix; the window
+// menu's rules would undo that.
+bool IsGridContextMenu(const wxUpdateUIEvent& event)
+{
+    const auto* menu = wxDynamicCast(event.GetEventObject(), wxMenu);
+    return menu && menu->GetInvokingWindow();
 }
 
 } // namespace
@@ -130,6 +139,8 @@ void CMainFrame::OnEditPaste(wxCommandEvent&)
 
 void CMainFrame::OnUpdateCopyCut(wxUpdateUIEvent& event)
 {
+    if (IsGridContextMenu(event))
+        return;
     const EditTarget target = EditTarget::OfFocus();
     switch (target.kind) {
     case EditTarget::Kind::None:
@@ -149,6 +160,8 @@ void CMainFrame::OnUpdateCopyCut(wxUpdateUIEvent& event)
 
 void CMainFrame::OnUpdatePaste(wxUpdateUIEvent& event)
 {
+    if (IsGridContextMenu(event))
+        return;
     const EditTarget target = EditTarget::OfFocus();
     switch (target.kind) {
     case EditTarget::Kind::None:

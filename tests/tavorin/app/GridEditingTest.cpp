@@ -61,21 +61,19 @@ wxPoint Across(CGridMatrixBase2* from, wxWindow* to, const wxPoint& at)
     return from->ScreenToClient(to->ClientToScreen(at));
 }
 
-class GridEditingTest : public ::testing::Test {
+// The per-user folder of the test, there before the document and gone after it.
+struct OwnUserFolder {
+    UserFolderScope user;
+};
+
+// The editing fixture's small school, shown in the main window's timetable.
+class GridEditingTest : private OwnUserFolder, public EditFixture {
 protected:
     void SetUp() override
     {
-        SetOptions(false);
-        SchoolShape shape;
-        shape.rooms = {"1-1", "1-2", "2-1", "3-1"};
-        shape.teachers = {"佐藤", "鈴木", "高橋", "田中"};
-        shape.weekPatterns = WeekPatterns();
-        BuildSchool(doc, shape);
-        FollowStandardWeek(doc);
-        doc.SetViewMatrixType(1, true);
+        EditFixture::SetUp();
         doc.SetWorkAreaDistType(0);
         doc.GetCommandManager().Clear();
-        doc.SetModifiedFlag(false);
         frame = new CMainFrame(doc);
         frame->SetSize(1400, 900);
         frame->Show();
@@ -90,15 +88,12 @@ protected:
         Pump();
     }
 
-    virtual int WeekPatterns() const { return 1; }
     CTavorinView& View() const { return *frame->GetView(); }
     // Undo steps done so far.
     int Done() { return doc.GetCommandManager().GetPosition(); }
     CGridCtrlEditClass2* Timetable() const { return View().GetTimetableGrid(); }
     CGridCtrlWorkArea2* WorkArea() const { return View().GetWorkAreaGrid(); }
     CGridCtrlYearSchedule* YearPlan() const { return View().GetYearPlanGrid(); }
-    MatrixBase2& Main() { return *doc.GetCurrentMatrix(); }
-    MatrixWorkAreaList2& Held() { return *doc.GetCurrentWorkArea(); }
 
     void SwitchTo(int type)
     {
@@ -109,12 +104,7 @@ protected:
         View().GetCurrentGrid()->ScrollToCell(0, 0, true);
         Pump();
     }
-    void Put(const CPoint& pos, const std::string& teacher, const std::string& room, const std::string& subject)
-    {
-        DocEdit edit(doc);
-        ASSERT_TRUE(edit.SetCell(pos, MakeLesson(doc, teacher, room, subject)));
-        ASSERT_TRUE(edit.Commit());
-    }
+    // A held lesson as an undo step of its own, as the holding place's grid shows it at once.
     void Hold(const std::string& room, const std::string& subject)
     {
         auto list = std::make_shared<CommandList>();
@@ -191,11 +181,7 @@ protected:
         return MakeLesson(doc, teacher, room, subject)->GetName();
     }
 
-    SettingsGuard settings;
-    UserFolderScope user;
-    CTavorinDoc doc;
     ActiveDocumentScope scope{doc};
-    RecordingDocShell shell;
     CMainFrame* frame = nullptr;
 };
 
@@ -521,7 +507,7 @@ TEST_F(GridEditingTest, ADoubleClickOnALessonOpensTheLessonDialog)
 // A year of A and B weeks.
 class GridEditingPatternsTest : public GridEditingTest {
 protected:
-    int WeekPatterns() const override { return 2; }
+    int WeekKinds() const override { return 2; }
 };
 
 TEST_F(GridEditingPatternsTest, AWeekNumberClickSelectsItsBlockOfSevenDaysAndTheLetterOnlyWithItsOption)
