@@ -3,6 +3,12 @@
 #include "CellBase2.h"
 #include "HeaderCellListEditDlg.h"
 
+#include <wx/dcclient.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
 CMasterEditListDlg::CMasterEditListDlg(wxWindow* parent, CTavorinDoc& doc)
     : CDialogBase("IDD_MASTER_EDIT_LIST_DLG", parent), m_doc(doc)
 {
@@ -25,4 +31,21 @@ CMasterEditListDlg::CMasterEditListDlg(wxWindow* parent, CTavorinDoc& doc)
                 m_standardHours();
         },
         XRCID("IDC_BUTTON_DEFAULT_YEAR_HOUR"));
+}
+
+bool CMasterEditListDlg::OnInitDialog()
+{
+    CDialogBase::OnInitDialog();
+    // Each text as wide as it draws in the face the base gave it: the toolkit measured it before.
+    for (wxWindow* child : GetChildren()) {
+        auto* text = dynamic_cast<wxStaticText*>(child);
+        if (!text)
+            continue;
+        wxClientDC dc(text);
+        dc.SetFont(text->GetFont());
+        const wxSize drawn = dc.GetMultiLineTextExtent(text->GetLabel());
+        text->SetMinSize(wxSize(std::max(drawn.x, text->GetBestSize().x), -1));
+    }
+    GetSizer()->SetSizeHints(this);
+    return true;
 }

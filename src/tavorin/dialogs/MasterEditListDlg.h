@@ -18,6 +18,9 @@ public:
     // without one the button does nothing.
     void SetStandardHoursEditor(std::function<void()> editor) { m_standardHours = std::move(editor); }
 
+protected:
+    bool OnInitDialog() override;
+
 private:
     CTavorinDoc& m_doc;
     std::function<void()> m_standardHours;

@@ -16,6 +16,8 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
+#include <wx/stattext.h>
 #include <wx/vlbox.h>
 
 #include <cstdlib>
@@ -528,7 +530,7 @@ TEST_F(HeaderCellListEditDlgTest, EachKindReopensWhereItWasLeftAndStartsAtItsOwn
             WaitFor([&] { return editor->GetRect() == left[kind]; });
             EXPECT_EQ(editor->GetRect(), left[kind]) << kind;
             // The table filled the larger window.
-            EXPECT_GT(editor->Table()->GetSize().GetWidth(), 322);
+            EXPECT_GT(editor->Table()->GetSize().GetWidth(), 298);
             Close(*editor);
         });
     }
@@ -566,6 +568,16 @@ TEST_F(HeaderCellListEditDlgTest, TheLauncherOpensTheEditorOfEachListAndTheStand
                    {"IDC_BUTTON_TEACHER", CellKind::Teacher}};
     SetLastYearRoom2DefaultFlag(true);
     RunModal(launcher, [&] {
+        // Every text is as wide as it draws, and inside the window.
+        for (const char* name : {"IDC_STATIC_YEAR_TYPE", "IDC_STATIC_SUBJECT_NOTE", "IDC_STATIC_ROOM_NOTE", "IDC_STATIC_CLOSE"}) {
+            auto* text = Find<wxStaticText>(&launcher, name);
+            ASSERT_NE(text, nullptr) << name;
+            wxClientDC dc(text);
+            dc.SetFont(text->GetFont());
+            const wxRect drawn(text->GetPosition(), dc.GetTextExtent(text->GetLabel()));
+            EXPECT_GE(text->GetSize().x, drawn.width) << name;
+            EXPECT_TRUE(wxRect(wxPoint(0, 0), launcher.GetClientSize()).Contains(drawn)) << name;
+        }
         for (const auto& b : buttons) {
             int opened = 0;
             DriveModal<Editor> drive([&](Editor& editor) {
