@@ -2,6 +2,7 @@
 
 #include "FreeTextKeys.h"
 #include "HeaderListComboBox.h"
+#include "InputDateDlg.h"
 #include "PopupPlacement.h"
 #include "TavorinDoc.h"
 #include "UiFont.h"
@@ -23,6 +24,14 @@ CCellPropTextDlg::CCellPropTextDlg() : CResizeDialog("IDD_CELL_FLD_TEXT_PROP_DLG
     Bind(wxEVT_CHAR_HOOK, &CCellPropTextDlg::OnCharHook, this);
     Bind(wxEVT_COMBOBOX, &CCellPropTextDlg::OnTeacher, this, m_teachers->GetId());
     Bind(wxEVT_BUTTON, &CCellPropTextDlg::OnOK, this, wxID_OK);
+    // The layout keeps the date button hidden; its dialog only remembers its own choices.
+    Bind(
+        wxEVT_BUTTON,
+        [](wxCommandEvent&) {
+            CInputDateDlg dialog;
+            dialog.ShowModal();
+        },
+        XRCID("IDC_BUTTON_INSERT_DATE"));
 }
 
 void CCellPropTextDlg::SetTextSize(int width, int height)

@@ -5,6 +5,7 @@
 #include "CellPropTextDlg.h"
 #include "DocOperations.h"
 #include "FreeTextKeys.h"
+#include "InputDateDlg.h"
 #include "PopupPlacement.h"
 #include "YearSchedule.h"
 
@@ -178,6 +179,42 @@ TEST_F(CellPropTextDlgTest, AMonthlyCommentAndAPlainTextTogetherOpenNothing)
 {
     Select({CPoint(Col(Fld::FLD_NOTE), 3), CPoint(Col(Fld::FLD_MONTH_REPORT_COMMENT), 3)});
     EXPECT_FALSE(ShowCellPropFldDlg(Widths(), Heights(), 0));
+}
+
+TEST_F(CellPropTextDlgTest, TheHiddenDateButtonOpensTheDateDialogAndInsertsNothing)
+{
+    CCellPropTextDlg dialog;
+    dialog.SetText("遠足");
+    bool dateShown = true;
+    bool timeShown = true;
+    bool opened = false;
+    const int result = RunModal(dialog, [&] {
+        wxWindow* date = dialog.FindWindow(XRCID("IDC_BUTTON_INSERT_DATE"));
+        ASSERT_NE(date, nullptr);
+        dateShown = date->IsShown();
+        timeShown = dialog.FindWindow(XRCID("IDC_BUTTON_INSERT_TIME"))->IsShown();
+        {
+            DriveModal<CInputDateDlg> drive([&](CInputDateDlg& d) {
+                opened = true;
+                EXPECT_EQ(d.GetMonth(), 1);
+                EXPECT_EQ(d.GetDay(), 1);
+                EXPECT_EQ(d.GetHourIndex(), 11);
+                EXPECT_EQ(d.GetMinuteStepIndex(), 2);
+                EXPECT_FALSE(d.IsDateOn());
+                EXPECT_FALSE(d.IsTimeOn());
+                ClickButton(d.FindWindow(wxID_OK));
+            });
+            ClickButton(date);
+        }
+        ClickButton(dialog.FindWindow(XRCID("IDC_BUTTON_INSERT_TIME")));
+        PressKey(dialog.Edit(), WXK_RETURN);
+    });
+    EXPECT_FALSE(dateShown);
+    EXPECT_FALSE(timeShown);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(dialog.GetText(), "遠足");
+    EXPECT_FALSE(dialog.IsTextChanged());
 }
 
 } // namespace
