@@ -10,6 +10,7 @@
 #include "DialogXmlHandlers.h"
 #include "DocFileIO.h"
 #include "DocShell.h"
+#include "EditYearScheduleFldDlg.h"
 #include "HeaderCellListEditDlg.h"
 #include "Log.h"
 #include "MainFrame.h"
@@ -169,6 +170,10 @@ void AppSession::PlugCommands(CMainFrame& frame)
                        {Cmd::EditTeachers, CellKind::Teacher}};
     for (const auto& list : masterLists)
         slots.Plug(list.command, [this, &frame, kind = list.kind] { RunHeaderCellListEditor(&frame, *m_doc, kind); });
+    slots.Plug(Cmd::YearScheduleFields, [&frame] {
+        CEditYearScheduleFldDlg dialog(&frame);
+        dialog.ShowModal();
+    });
 }
 
 void AppSession::Shutdown()

@@ -428,7 +428,8 @@ bool YearSchedule::DoSetFldStdNameList(const std::vector<FiledType>& types, cons
             continue;
         CellBase2& cell = *cells[static_cast<size_t>(col)];
         const bool nameChanged = cell.GetName() != names[i];
-        const bool shortChanged = !cell.GetRawShortName().empty();
+        // A short name stored equal to the name is no short name of its own: clearing it is no change.
+        const bool shortChanged = cell.GetShortName() != cell.GetName();
         if (nameChanged || shortChanged) {
             cell.SetName(names[i], std::string());
             changed = true;

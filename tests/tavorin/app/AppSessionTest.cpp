@@ -6,14 +6,19 @@
 #include "DocFileIO.h"
 #include "DocNewYear.h"
 #include "DocSchoolBuilder.h"
+#include "EditYearScheduleFldDlg.h"
 #include "HeaderCellListEditDlg.h"
 #include "ListCtrlEx.h"
 #include "Log.h"
 #include "MainFrame.h"
+#include "OpenerTestSupport.h"
 #include "SettingInfo.h"
 #include "TavorinDoc.h"
 #include "TemplateFiles.h"
 #include "WxDocShell.h"
+#include "YearSchedule.h"
+
+#include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
@@ -163,6 +168,30 @@ TEST_F(AppSessionTest, TheFileNamedOnTheCommandLineOpensAndOneThatDoesNotEndsThe
     gui_test::MessageBoxRecorder boxes(wxID_OK);
     EXPECT_FALSE(session->StartDocument());
     EXPECT_FALSE(boxes.Boxes().empty());
+}
+
+TEST_F(AppSessionTest, TheYearPlanFieldCommandRetitlesTheOpenSchoolsColumnsAsOneStep)
+{
+    const std::string path = install.Folder() + "school.tavo";
+    WriteSchool(path);
+    Begin(path);
+    ASSERT_TRUE(session->StartDocument());
+    CTavorinDoc& doc = *session->GetDocument();
+    const size_t steps = doc.GetCommandManager().GetCount();
+    bool opened = false;
+    {
+        DriveModal<CEditYearScheduleFldDlg> retitle([&opened](CEditYearScheduleFldDlg& fields) {
+            opened = true;
+            XRCCTRL(fields, "IDC_EDIT_DUTY", wxTextCtrl)->ChangeValue(wxString::FromUTF8("当番"));
+            gui_test::ClickButton(fields.FindWindow(wxID_OK));
+        });
+        ASSERT_TRUE(session->GetFrame()->RunCommand(Cmd::YearScheduleFields));
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(doc.GetYearSchedule()->GetFldNameList({YearScheduleFiledType::FLD_DUTY}),
+              std::vector<std::string>{"当番"});
+    EXPECT_EQ(doc.GetCommandManager().GetCount(), steps + 1);
+    doc.SetModifiedFlag(false);
 }
 
 TEST_F(AppSessionTest, ARestoredCopyTakesThePlaceOfTheStartUpFileNewAndOfTheCommandLineFile)

@@ -205,6 +205,13 @@ TEST_F(Plan2024, StandardTitlesAreRenamedPublishedAndRefusedWhenRepeated)
     EXPECT_EQ(ToolTipVariables::GetAll().at("$校内行事$"), "校内行事");
 }
 
+TEST_F(Plan2024, GivingTheStandardTitlesTheirOwnNamesIsNoEdit)
+{
+    const std::vector<YearSchedule::FiledType> types = YearSchedule::GetStdFldTypeList();
+    EXPECT_EQ(plan().SetFldStdNameList(types, plan().GetFldNameList(types)), nullptr);
+    EXPECT_EQ(doc.resets, 0);
+}
+
 TEST_F(Plan2024, CustomFieldsShowAndHideWithTheirTexts)
 {
     const PlanState before = StateOf(plan());
