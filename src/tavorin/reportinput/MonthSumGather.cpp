@@ -58,6 +58,11 @@ int WeekColumn(MatrixBase2& sums, const Date& monday)
 
 } // namespace
 
+SumEmphasisFlags ReadSumEmphasisFlags()
+{
+    return {UserFlag("ExportXlsMonthSumEmphasisHighFlag"), UserFlag("ExportXlsMonthSumEmphasisLogFlag")};
+}
+
 MonthSumInput GatherMonthSum(const ReportSources& sources, int month)
 {
     CTavorinDoc& doc = sources.Doc();
@@ -81,8 +86,9 @@ MonthSumInput GatherMonthSum(const ReportSources& sources, int month)
     in.showTeacherRoom = doc.GetDrawSubjectRoomWeekDrawTeacherRoomFlag();
     in.showTeacher = doc.GetDrawSubjectRoomWeekDrawTeancerFlag();
     in.showRoom = doc.GetDrawSubjectRoomWeekDrawRoomFlag();
-    in.emphasisHigh = UserFlag("ExportXlsMonthSumEmphasisHighFlag");
-    in.emphasisLow = UserFlag("ExportXlsMonthSumEmphasisLogFlag");
+    const SumEmphasisFlags flags = ReadSumEmphasisFlags();
+    in.emphasisHigh = flags.high;
+    in.emphasisLow = flags.low;
 
     // The weeks that touch the month, from the Monday on or before its first day.
     const Date firstMonday = Date(year, month, 1).GetMonday();

@@ -55,6 +55,13 @@ struct MonthSumInput {
     std::vector<SumPairInput> pairs;
 };
 
+// The per-user emphasis choices of the summary sheets, both on unless the user turned them off.
+struct SumEmphasisFlags {
+    bool high = true;  // bold
+    bool low = true;   // grey
+};
+SumEmphasisFlags ReadSumEmphasisFlags();
+
 // The two forms of the sheet; a template's revision chooses.
 enum class SumSheetForm {
     OneRow,  // revision 12 or less: actual counts with corrections, 5 blocks of 100 slots
