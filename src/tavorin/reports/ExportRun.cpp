@@ -15,28 +15,6 @@ namespace {
 
 constexpr auto kOpenPause = std::chrono::milliseconds(100);
 
-// The wait cursor on the user-interface thread for the run's lifetime, also when it ends early.
-class RunBusyCursor {
-public:
-    RunBusyCursor()
-    {
-        DocRunAndWait([this] { m_cursor.emplace(); });
-    }
-    ~RunBusyCursor()
-    {
-        try {
-            DocRunAndWait([this] { m_cursor.reset(); });
-        } catch (...) {
-            // The loop has ended: the cursor went with it.
-        }
-    }
-    RunBusyCursor(const RunBusyCursor&) = delete;
-    RunBusyCursor& operator=(const RunBusyCursor&) = delete;
-
-private:
-    std::optional<DocBusyCursor> m_cursor;
-};
-
 void Trace(const char* format, const std::string& text)
 {
     Log log("RunExport", true, false);
@@ -57,6 +35,22 @@ bool CheckTemplates(const ExportOptions& options)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+JobBusyCursor::JobBusyCursor()
+{
+    DocRunAndWait([this] { m_cursor.emplace(); });
+}
+
+JobBusyCursor::~JobBusyCursor()
+{
+    try {
+        DocRunAndWait([this] { m_cursor.reset(); });
+    } catch (...) {
+        // The loop has ended: the cursor went with it.
+    }
 }
 
 std::string FailureNotice(const std::vector<std::string>& failed, const std::vector<std::string>& leftOut)
@@ -85,7 +79,6 @@ void OpenOnDesktop(const std::string& path)
     });
 }
 
-} // namespace
 
 ExportJob PrepareExport(CTavorinDoc& doc, const ExportOptions& options, const ReportWriterMaker& maker)
 {
@@ -123,7 +116,7 @@ void RunExport(ExportJob& job)
     DocProgress progress("エクセルファイル出力", job.plan.total);
     if (!progress.Step("ひな形チェック"))
         return;
-    RunBusyCursor busy;
+    JobBusyCursor busy;
     if (!CheckTemplates(job.options))
         return;
 

@@ -4,8 +4,11 @@
 #include "ReportFill.h"
 #include "ReportResult.h"
 
+#include "DocShell.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,3 +52,21 @@ void RunExport(ExportJob& job);
 
 // The deepest folder holding every path ("/"-separated); empty for no paths.
 std::string CommonParentFolder(const std::vector<std::string>& paths);
+
+// The wait cursor on the user-interface thread for a job's lifetime, also when it ends early.
+class JobBusyCursor {
+public:
+    JobBusyCursor();
+    ~JobBusyCursor();
+    JobBusyCursor(const JobBusyCursor&) = delete;
+    JobBusyCursor& operator=(const JobBusyCursor&) = delete;
+
+private:
+    std::optional<DocBusyCursor> m_cursor;
+};
+
+// The notice naming the workbooks that failed and the items their templates had no room for.
+std::string FailureNotice(const std::vector<std::string>& failed, const std::vector<std::string>& leftOut);
+
+// Opens a folder or workbook on the desktop from the user-interface thread.
+void OpenOnDesktop(const std::string& path);

@@ -1,13 +1,20 @@
 #include "RoomSubjectSumWriter.h"
 
+#include "ExportRun.h"
 #include "ReportBlock.h"
 #include "ReportCopy.h"
+#include "TemplateFiles.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <thread>
 
 namespace {
 
+constexpr int kClassSubjectSumTemplate = 6;
 constexpr const char* kSheet = "クラス教科集計表";
 constexpr const char* kBlock = "A1:BX200";
 // Placeholders are numbered up to this; what lies beyond has no place whatever the template holds.
@@ -206,4 +213,47 @@ ReportResult ExportXlsRoomSubjectSum(const RoomSubjectSumInput& in, const Report
     if (!excel.Open(in.path))
         return ReportResult();
     return WriteSheet(excel, in);
+}
+
+std::function<void()> PrepareRoomSubjectSumExport(CTavorinDoc& doc, const RoomSubjectSumView& view,
+                                                  const std::string& path)
+{
+    auto in = std::make_shared<RoomSubjectSumInput>(
+        GatherRoomSubjectSum(doc, view, path, GetTemplateFile(kClassSubjectSumTemplate)));
+    return [in] { RunRoomSubjectSumExport(*in); };
+}
+
+void RunRoomSubjectSumExport(const RoomSubjectSumInput& in)
+{
+    DocProgress progress("エクセルファイル出力", 2);
+    if (!progress.Step("ひな形チェック"))
+        return;
+    JobBusyCursor busy;
+    std::error_code error;
+    if (in.templatePath.empty() || !std::filesystem::is_regular_file(in.templatePath, error))
+        return;
+    if (!progress.Step("クラス教科集計表出力"))
+        return;
+    ReportFillContext context;
+    context.isCancelled = [&progress] { return progress.IsCancelled(); };
+    ReportResult result;
+    try {
+        result = ExportXlsRoomSubjectSum(in, context);
+    } catch (const std::exception& e) {
+        DocMessageBox(ReportJobErrorText(e.what()));
+        return;
+    }
+    if (result.status == ReportStatus::Cancelled)
+        return;
+    if (result.path.empty()) {
+        DocMessageBox("出力失敗しました。");
+        return;
+    }
+    progress.Finish();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (result.status == ReportStatus::Failed || !result.leftOut.empty())
+        DocMessageBox(FailureNotice(result.status == ReportStatus::Failed ? std::vector<std::string>{result.path}
+                                                                           : std::vector<std::string>(),
+                                    result.leftOut));
+    OpenOnDesktop(result.path);
 }

@@ -1,10 +1,12 @@
 #include "ReportTestSupport.h"
 #include "RoomSubjectSumSchool.h"
 #include "RoomSubjectSumWriter.h"
+#include "TemplateFiles.h"
 #include "TextUtils.h"
 #include "XlsxFixture.h"
 
 #include <filesystem>
+#include <future>
 
 namespace {
 
@@ -182,6 +184,92 @@ TEST_F(RoomSubjectSumReportTest, AMissingTemplateRaisesAndAMissingSheetFails)
     const ReportResult result = Write(0, 0, other, "other.xlsx");
     EXPECT_EQ(result.status, ReportStatus::Failed);
     EXPECT_TRUE(result.path.empty());
+}
+
+// The pane's job: prepared on this (the user-interface) thread, run on a worker whose calls to the
+// user-interface thread are served meanwhile.
+class RoomSubjectSumJobTest : public RoomSubjectSumReportTest {
+protected:
+    void SetUp() override
+    {
+        RoomSubjectSumReportTest::SetUp();
+        TemplateContext templates;
+        templates.shippedFolder = TAVORIN_TEMPLATE_DIR;
+        templates.userFolder = OutputFolder("class-subject-templates");
+        SetTemplateContext(templates);
+    }
+    void TearDown() override { SetTemplateContext(TemplateContext()); }
+
+    void Run(const std::string& path)
+    {
+        const std::function<void()> work = PrepareRoomSubjectSumExport(doc, WholeSumView(doc, 2), path);
+        auto done = std::async(std::launch::async, work);
+        while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            shell().RunPending();
+        shell().RunPending();
+        done.get();
+    }
+
+    RecordingDocShell& shell() { return settings.shell; }
+
+    void ExpectNoWindowFromTheWorker()
+    {
+        for (const RecordingDocShell::Call& call : shell().calls) {
+            if (call.verb == "message" || call.verb == "open" || call.verb == "busy+" || call.verb == "busy-") {
+                EXPECT_TRUE(call.onUiThread) << call.verb << " " << call.text;
+            }
+        }
+    }
+
+    std::vector<std::string> Steps() const
+    {
+        std::vector<std::string> steps;
+        for (const std::string& line : settings.shell.log)
+            if (line.rfind("step:", 0) == 0 || line == "finish" || line.rfind("message:", 0) == 0)
+                steps.push_back(line);
+        return steps;
+    }
+};
+
+TEST_F(RoomSubjectSumJobTest, WritesTheWorkbookAndOpensIt)
+{
+    const std::string path = OutputFolder("class-subject-job") + ".xlsx";
+    Run(path);
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"step:ひな形チェック", "step:クラス教科集計表出力", "finish"}));
+    EXPECT_EQ(shell().opened, std::vector<std::string>{path});
+    ExpectNoWindowFromTheWorker();
+    const WrittenBook book(path, kSheets);
+    EXPECT_EQ(book.At(kSheet, "F5"), "3.000000");
+}
+
+TEST_F(RoomSubjectSumJobTest, AMissingTemplateEndsSilentlyAfterTheFirstStep)
+{
+    TemplateContext none;
+    none.shippedFolder = OutputFolder("class-subject-no-shipped");
+    none.userFolder = OutputFolder("class-subject-no-user");
+    SetTemplateContext(none);
+    const std::string path = OutputFolder("class-subject-job-none") + ".xlsx";
+    Run(path);
+    EXPECT_EQ(Steps(), std::vector<std::string>{"step:ひな形チェック"});
+    EXPECT_TRUE(shell().opened.empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(RoomSubjectSumJobTest, ACancelledStepEndsTheJobAndFailuresAreTold)
+{
+    shell().cancelAtStep = 2;
+    const std::string cancelled = OutputFolder("class-subject-job-cancel") + ".xlsx";
+    Run(cancelled);
+    EXPECT_FALSE(std::filesystem::exists(cancelled));
+    EXPECT_TRUE(shell().messages.empty());
+
+    // A folder that does not exist: the template cannot be copied there.
+    shell().cancelAtStep = 0;
+    Run(OutputFolder("class-subject-job-nofolder") + "/missing/x.xlsx");
+    ASSERT_EQ(shell().messages.size(), 1u);
+    EXPECT_EQ(shell().messages[0].rfind(ReportJobErrorText("").substr(0, 30), 0), 0u) << shell().messages[0];
+    EXPECT_TRUE(shell().opened.empty());
+    ExpectNoWindowFromTheWorker();
 }
 
 } // namespace
