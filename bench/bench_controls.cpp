@@ -49,16 +49,12 @@ std::shared_ptr<HeaderCellListT<CellSubject2>> MakeList()
 
 } // namespace
 
-using wx_bench::BenchApp;
 using wx_bench::Pump;
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "needs a display: run under xvfb-run\n");
+    if (!wx_bench::Start(argc, argv))
         return 1;
-    }
     double comboRefill = 0;
     double checkRefill = 0;
     double checkPaint = 0;
@@ -112,7 +108,6 @@ int main(int argc, char** argv)
     }
     std::printf("result: combo_refill=%.2f checklist_refill=%.2f checklist_paint=%.2f\n", comboRefill, checkRefill,
                 checkPaint);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    wx_bench::End();
     return 0;
 }

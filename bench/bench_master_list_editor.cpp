@@ -62,16 +62,12 @@ void BuildSchool(CTavorinDoc& doc)
 
 } // namespace
 
-using wx_bench::BenchApp;
 using wx_bench::Pump;
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "needs a display: run under xvfb-run\n");
+    if (!wx_bench::Start(argc, argv))
         return 1;
-    }
     RegisterDialogXmlHandlers();
     // The layouts as the build stages them beside the program.
     LoadLayoutFolder(std::filesystem::path(GetModuleFolder()) / ".." / "stage" / "xrc");
@@ -114,7 +110,6 @@ int main(int argc, char** argv)
         SetActiveDoc(nullptr);
     }
     std::printf("result: refresh_255=%.2f move_255=%.2f\n", refresh, move);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    wx_bench::End();
     return 0;
 }

@@ -85,6 +85,10 @@ void CListCtrlEx::SetTable(const std::vector<std::vector<std::string>>& rows)
 
     wxClientDC dc(m_body);
     dc.SetFont(m_body->GetFont());
+    if (m_measuredFont != m_body->GetFont()) {
+        m_textWidths.clear();
+        m_measuredFont = m_body->GetFont();
+    }
     std::vector<wxString> titles;
     m_widths.assign(m_titles.size(), 0);
     for (size_t column = 0; column < m_titles.size(); ++column) {
@@ -95,7 +99,7 @@ void CListCtrlEx::SetTable(const std::vector<std::vector<std::string>>& rows)
     for (size_t row = 0; row < m_rows.size(); ++row) {
         const std::vector<std::string>& texts = m_rows[row];
         for (size_t column = 0; column < texts.size() && column < m_widths.size(); ++column) {
-            const int width = dc.GetTextExtent(wxString::FromUTF8(texts[column])).x;
+            const int width = TextWidth(dc, texts[column]);
             m_widths[column] = std::max(m_widths[column], width);
             if (column == 0)
                 m_labelWidths[row] = width;
@@ -207,6 +211,16 @@ void CListCtrlEx::PaintRow(wxDC& dc, const wxRect& rect, size_t row) const
 
     if (m_body->IsCurrent(row) && m_body->HasFocus())
         wxRendererNative::Get().DrawFocusRect(m_body, dc, rect, 0);
+}
+
+int CListCtrlEx::TextWidth(wxDC& dc, const std::string& text)
+{
+    const auto known = m_textWidths.find(text);
+    if (known != m_textWidths.end())
+        return known->second;
+    const int width = dc.GetTextExtent(wxString::FromUTF8(text)).x;
+    m_textWidths.emplace(text, width);
+    return width;
 }
 
 int CListCtrlEx::TableWidth() const

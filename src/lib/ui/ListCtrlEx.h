@@ -13,9 +13,11 @@
 
 #include "ColorRef.h"
 
+#include <wx/font.h>
 #include <wx/panel.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CHeaderCtrlEx;
@@ -66,6 +68,8 @@ private:
     void OnScroll(wxScrollEvent& event);
     void Forward(wxCommandEvent& event);
     int TableWidth() const;
+    // The width of a cell's text in the rows' font; measured once per text and font.
+    int TextWidth(wxDC& dc, const std::string& text);
 
     CHeaderCtrlEx* m_header = nullptr;
     ListCtrlRows* m_body = nullptr;
@@ -76,5 +80,8 @@ private:
     // The width of each row's first text, for its shaded label area.
     std::vector<int> m_labelWidths;
     std::vector<ColorRef> m_rowColors;
+    // Refills mostly show the same texts again: their widths are kept for the font they were measured in.
+    std::unordered_map<std::string, int> m_textWidths;
+    wxFont m_measuredFont;
     int m_offset = 0;
 };

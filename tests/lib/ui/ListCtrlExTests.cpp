@@ -7,6 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
+#include <wx/vlbox.h>
 
 #include <gtest/gtest.h>
 
@@ -119,4 +120,20 @@ TEST_F(ListCtrlTest, RowsShadeTheirFirstCellAndSelectedRowsTurnItBlue)
     EXPECT_EQ(pixel(2, 1), wxColour(0, 0, 255));
     EXPECT_EQ(pixel(0, beyondLabel), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     EXPECT_EQ(pixel(2, beyondLabel), wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+}
+
+TEST_F(ListCtrlTest, ARefillInAnotherFontMeasuresItsTextsAgain)
+{
+    m_table->SetTable(kSubjects);
+    const int before = m_table->GetColumnWidth(1);
+    wxWindow* rows = nullptr;
+    for (wxWindow* child : m_table->GetChildren())
+        if (dynamic_cast<wxVListBox*>(child))
+            rows = child;
+    ASSERT_NE(rows, nullptr);
+    wxFont font = rows->GetFont();
+    font.SetPointSize(font.GetPointSize() * 2);
+    rows->SetFont(font);
+    m_table->SetTable(kSubjects);
+    EXPECT_GT(m_table->GetColumnWidth(1), before + 100);
 }
