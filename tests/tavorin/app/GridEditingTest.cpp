@@ -743,6 +743,48 @@ TEST_F(GridEditingTest, PopupsFollowTheRunsOfTheSelectionAndSayWhereEachCellMayL
     EXPECT_EQ(MarkedCells(), 0u);
 }
 
+TEST_F(GridEditingTest, OnePopupPerRunOfNeighbouringCellsInEachRow)
+{
+    const std::vector<std::string> classes = {"1-1", "1-2", "2-1", "3-1"};
+    const std::vector<std::string> subjects = {"国語", "数学", "英語"};
+    struct Case {
+        std::vector<CPoint> selected;
+        std::multiset<size_t> lines;
+    };
+    const Case cases[] = {
+        {{CPoint(1, 0)}, {1}},
+        {{CPoint(1, 0), CPoint(2, 0), CPoint(4, 0)}, {2, 1}},
+        {{CPoint(1, 0), CPoint(1, 1)}, {1, 1}},
+        {{CPoint(1, 0), CPoint(2, 0), CPoint(3, 0), CPoint(2, 1), CPoint(3, 1)}, {3, 2}},
+    };
+    CGridMatrixBase2* body = Timetable()->GetBody();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected.size());
+        size_t n = 0;
+        for (const CPoint& p : c.selected) {
+            Put(p, p.y == 0 ? "佐藤" : "鈴木", classes[n % classes.size()], subjects[n % subjects.size()]);
+            ++n;
+        }
+        Click(body, c.selected.front());
+        for (size_t i = 1; i < c.selected.size(); ++i)
+            Click(body, c.selected[i], wxMOD_CONTROL);
+        ASSERT_EQ(doc.GetSelection().size(), c.selected.size());
+        DragTo(body, c.selected.front(), CellCenter(body, CPoint(8, c.selected.front().y)));
+        std::multiset<size_t> lines;
+        for (DragPopupDlg* popup : PopupWindows())
+            lines.insert(popup->GetLines().size());
+        EXPECT_EQ(lines, c.lines);
+        gui_test::PressKey(body, WXK_ESCAPE);
+        Pump();
+        EXPECT_TRUE(PopupWindows().empty());
+        DocOperations(doc).ClearWorkArea();
+        for (const CPoint& p : c.selected) {
+            Select(body, p);
+            DocOperations(doc).DeleteSelection(true);
+        }
+    }
+}
+
 TEST_F(GridEditingTest, PopupsAreKeptInsideTheWindowAtEachEdge)
 {
     Put(CPoint(1, 1), "鈴木", "2-1", "数学");
