@@ -3,6 +3,7 @@
 #include "Clipboard.h"
 #include "ExportFileDlg.h"
 #include "FileChoice.h"
+#include "ImportPatternConfirmDlg.h"
 #include "Log.h"
 #include "MainFrame.h"
 #include "MasterEditListDlg.h"
@@ -78,7 +79,7 @@ WxDocShell::WxDocShell(IniFile* userSettings, const IniFile* installSettings)
             dialog.SetStandardHoursEditor([frame] { frame->EditDefaultYearHours(false); });
         dialog.ShowModal();
     };
-    Placeholder(dialogs.confirmImport, "confirmImport");
+    dialogs.confirmImport = ConfirmImportWithDialog;
     dialogs.exportWorkbooks = [](CTavorinDoc& doc) {
         // Started while the user chooses, so that the first report rarely waits for the office.
         StartOfficeInBackground();

@@ -128,7 +128,7 @@ TEST_F(AppSessionTest, TheRunsStartInstallsTheWindowShellWithEveryHookAndItsEndU
                 hooks.masterListEditor && hooks.confirmImport);
     // Every hook without a window of its own is one of the listed placeholders.
     EXPECT_EQ(shell->GetPlaceholders(),
-              (std::vector<std::string>{"chooseStart", "newYear", "confirmImport"}));
+              (std::vector<std::string>{"chooseStart", "newYear"}));
     End();
     EXPECT_EQ(GetInstalledDocShell(), nullptr);
 }

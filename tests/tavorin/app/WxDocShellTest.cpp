@@ -101,7 +101,7 @@ TEST_F(InstalledShell, EveryDialogHookIsAWxDialogOrAListedPlaceholder)
     EXPECT_EQ(DocUserSettings(), &user);
     EXPECT_EQ(DocInstallSettings(), &installation);
     EXPECT_EQ(shell.GetPlaceholders(),
-              (std::vector<std::string>{"chooseStart", "newYear", "confirmImport"}));
+              (std::vector<std::string>{"chooseStart", "newYear"}));
     const DocDialogs& hooks = shell.Dialogs();
     EXPECT_TRUE(hooks.askPassword && hooks.editPassword && hooks.chooseStart && hooks.newYear &&
                 hooks.masterListEditor && hooks.confirmImport);
