@@ -17,6 +17,7 @@
 #include "PathUtils.h"
 #include "Registry.h"
 #include "SchoolNameDlg.h"
+#include "SummaryPanes.h"
 #include "SettingInfo.h"
 #include "TavorinDoc.h"
 #include "TemplateFiles.h"
@@ -174,6 +175,8 @@ void AppSession::PlugCommands(CMainFrame& frame)
         CEditYearScheduleFldDlg dialog(&frame);
         dialog.ShowModal();
     });
+    HostSummaryPanes(frame);
+    frame.SetStandardHoursDialog(RunStandardHoursDialog);
 }
 
 void AppSession::Shutdown()

@@ -1,0 +1,475 @@
+#include "SummaryPanes.h"
+
+#include "ActiveDocumentScope.h"
+#include "AppTestSupport.h"
+#include "CellMaster.h"
+#include "CommandIds.h"
+#include "DocOperations.h"
+#include "DocSchoolBuilder.h"
+#include "DockPanes.h"
+#include "GridCtrlRoomSubject2.h"
+#include "GridCtrlSubjectRoomWeek.h"
+#include "GridCtrlTeacherSubject.h"
+#include "GridCtrlYearScheduleSum.h"
+#include "IniFile.h"
+#include "MainFrame.h"
+#include "MatrixSumSubjectRoomWeek.h"
+#include "RecordingDocShell.h"
+#include "SumPeriodPanes.h"
+#include "TavorinView.h"
+#include "WeekSummaryPane.h"
+#include "YearSummaryPanes.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+std::vector<std::string> Items(wxChoice* choice)
+{
+    std::vector<std::string> items;
+    for (unsigned i = 0; i < choice->GetCount(); ++i)
+        items.push_back(choice->GetString(i).utf8_string());
+    return items;
+}
+
+class SummaryPanesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell.SetSettingFiles(&settings, nullptr);
+        BuildSchool(doc, SchoolShape());
+    }
+    void TearDown() override { Close(); }
+
+    void Open()
+    {
+        frame = new CMainFrame(doc);
+        panes = HostSummaryPanes(*frame);
+        frame->SetStandardHoursDialog(RunStandardHoursDialog);
+        frame->Show();
+        gui_test::Pump();
+    }
+    void Close()
+    {
+        if (!frame)
+            return;
+        frame->Destroy();
+        frame = nullptr;
+        gui_test::Pump();
+    }
+    int Setting(const char* key, int otherwise = -99) { return settings.GetInt("Setting", key, otherwise); }
+    void Show(int paneId)
+    {
+        frame->GetPane(paneId)->Show();
+        gui_test::Pump();
+    }
+    template <class T>
+    T* Ctrl(wxWindow* pane, const char* name)
+    {
+        T* ctrl = gui_test::Find<T>(pane, name);
+        EXPECT_NE(ctrl, nullptr) << name;
+        return ctrl;
+    }
+    CellSubject2& Subject(const std::string& name)
+    {
+        return static_cast<CellSubject2&>(*Master(doc, CellKind::Subject, name));
+    }
+
+    UserFolderScope user;
+    IniFile settings;
+    CTavorinDoc doc;
+    ActiveDocumentScope scope{doc};
+    RecordingDocShell shell;
+    CMainFrame* frame = nullptr;
+    SummaryPanes panes;
+};
+
+TEST_F(SummaryPanesTest, TheTermComboOffersThePeriodsOfTheTermCount)
+{
+    const std::vector<std::pair<int, std::vector<std::string>>> cases{
+        {0, {"任意期間", "全期間", "週連携", "月連携"}},
+        {1, {"任意期間", "全期間", "週連携", "月連携"}},
+        {2, {"任意期間", "1学期", "2学期", "全期間", "週連携", "月連携"}},
+        {3, {"任意期間", "1学期", "2学期", "3学期", "1-2学期", "2-3学期", "全期間", "週連携", "月連携"}},
+        {4, {"週連携", "月連携"}},
+    };
+    for (const auto& [terms, expected] : cases) {
+        std::vector<std::string> texts;
+        for (const TermComboItem& item : TermComboItems(terms))
+            texts.push_back(item.text);
+        EXPECT_EQ(texts, expected) << terms;
+    }
+    Open();
+    EXPECT_EQ(Items(Ctrl<wxChoice>(panes.roomSubject, "IDC_COMBO_TERM")),
+              (std::vector<std::string>{"任意期間", "全期間", "週連携", "月連携"}));
+    EXPECT_EQ(Ctrl<wxChoice>(panes.roomSubject, "IDC_COMBO_TERM")->GetStringSelection().utf8_string(), "全期間");
+}
+
+TEST_F(SummaryPanesTest, ChoosingAPeriodReachesTheDocumentAndTheSummary)
+{
+    Open();
+    wxChoice* term = Ctrl<wxChoice>(panes.roomSubject, "IDC_COMBO_TERM");
+    MatrixSumRoomSubject2* sum = panes.roomSubject->GetGrid()->GetSumMatrix();
+    ASSERT_NE(sum, nullptr);
+    EXPECT_TRUE(sum->IsWholeYear());
+    // "任意期間": the dates and "今月末" become usable, the whole year goes.
+    gui_test::ChooseEntry(term, 0);
+    EXPECT_EQ(doc.GetSumPeriodType(), 0);
+    EXPECT_FALSE(sum->IsWholeYear());
+    EXPECT_TRUE(Ctrl<wxWindow>(panes.roomSubject, "IDC_DATETIMEPICKER1")->IsEnabled());
+    EXPECT_TRUE(Ctrl<wxWindow>(panes.roomSubject, "IDC_BUTTON_MONTH_END")->IsEnabled());
+    // The other pane follows the document.
+    EXPECT_EQ(Ctrl<wxChoice>(panes.teacherSubject, "IDC_COMBO_TERM")->GetSelection(), 0);
+    gui_test::ChooseEntry(term, 1);
+    EXPECT_EQ(doc.GetSumPeriodType(), 6);
+    EXPECT_TRUE(sum->IsWholeYear());
+    EXPECT_FALSE(Ctrl<wxWindow>(panes.roomSubject, "IDC_DATETIMEPICKER1")->IsEnabled());
+}
+
+TEST_F(SummaryPanesTest, ControlsWriteTheirKeysAndTheGridFollows)
+{
+    Open();
+    CGridCtrlRoomSubject2* grid = panes.roomSubject->GetGrid();
+    gui_test::ChooseEntry(Ctrl<wxChoice>(panes.roomSubject, "IDC_COMBO_COLOR_TYPE"), 2);
+    EXPECT_EQ(grid->GetColorType(), 2);
+    EXPECT_EQ(Setting("SubjectRoomColorTypeIdx"), 2);
+
+    wxCheckBox* all = Ctrl<wxCheckBox>(panes.roomSubject, "IDC_CHECKVIEW_ALL");
+    gui_test::ClickButton(all); // toggles
+    EXPECT_TRUE(grid->GetDrawAllCell());
+    EXPECT_EQ(Setting("DrawSubjectRoomAllCellFlag"), 1);
+
+    wxCheckBox* tt = Ctrl<wxCheckBox>(panes.roomSubject, "IDC_CHECK_SUM_WITH_TT");
+    gui_test::ClickButton(tt); // toggles
+    EXPECT_FALSE(grid->GetSumWithTT());
+    EXPECT_EQ(Setting("SubjectRoomSumWithTTFlag"), 0);
+
+    gui_test::ChooseEntry(Ctrl<wxChoice>(panes.roomSubject, "IDC_COMBO_DISP_COUNT_TYPE2"), 1);
+    EXPECT_EQ(grid->GetDispCountType(), 1);
+    EXPECT_EQ(Setting("ComboSubjectRoomDispCountType"), 1);
+    EXPECT_FALSE(Ctrl<wxWindow>(panes.roomSubject, "IDC_BUTTON_CUSTOM_SUBJECT")->IsEnabled());
+
+    gui_test::ChooseEntry(Ctrl<wxChoice>(panes.roomSubject, "IDC_COMBO_OFFSET_TYPE"), 2);
+    EXPECT_EQ(doc.GetDrawSumOffsetType(), 2);
+    EXPECT_EQ(Ctrl<wxChoice>(panes.teacherSubject, "IDC_COMBO_OFFSET_TYPE2")->GetSelection(), 2);
+
+    gui_test::ChooseEntry(Ctrl<wxChoice>(panes.teacherSubject, "IDC_COMBO_DISP_COUNT_TYPE"), 3);
+    EXPECT_EQ(panes.teacherSubject->GetGrid()->GetCountType(), 3);
+    EXPECT_EQ(Setting("SubjectTeacherDispCountType"), 3);
+}
+
+TEST_F(SummaryPanesTest, CustomSubjectsWithAnEmptyListAreAskedFor)
+{
+    Open();
+    gui_test::ChooseEntry(Ctrl<wxChoice>(panes.roomSubject, "IDC_COMBO_DISP_COUNT_TYPE2"), 3);
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0], CGridRoomSubjectCtrl2::kCustomSubjectMessage);
+    EXPECT_TRUE(Ctrl<wxWindow>(panes.roomSubject, "IDC_BUTTON_CUSTOM_SUBJECT")->IsEnabled());
+    // With a list, no message.
+    doc.SetCustumDispCountSubjectList({Master(doc, CellKind::Subject, "数学")});
+    EXPECT_EQ(panes.roomSubject->GetGrid()->GetCustomCountSubjects().size(), 1u);
+    gui_test::ChooseEntry(Ctrl<wxChoice>(panes.roomSubject, "IDC_COMBO_DISP_COUNT_TYPE2"), 0);
+    gui_test::ChooseEntry(Ctrl<wxChoice>(panes.roomSubject, "IDC_COMBO_DISP_COUNT_TYPE2"), 3);
+    EXPECT_EQ(shell.messages.size(), 1u);
+}
+
+TEST_F(SummaryPanesTest, TheTimetableViewDisablesThePeriodControls)
+{
+    Open();
+    gui_test::ChooseEntry(Ctrl<wxChoice>(panes.roomSubject, "IDC_COMBO_TERM"), 0);
+    for (CSumPeriodPaneBase* pane : {static_cast<CSumPeriodPaneBase*>(panes.roomSubject),
+                                     static_cast<CSumPeriodPaneBase*>(panes.teacherSubject)}) {
+        EXPECT_TRUE(Ctrl<wxWindow>(pane, "IDC_COMBO_TERM")->IsEnabled());
+        EXPECT_TRUE(Ctrl<wxWindow>(pane, "IDC_DATETIMEPICKER2")->IsEnabled());
+    }
+    doc.SetViewMatrixType(1);
+    gui_test::Pump();
+    for (CSumPeriodPaneBase* pane : {static_cast<CSumPeriodPaneBase*>(panes.roomSubject),
+                                     static_cast<CSumPeriodPaneBase*>(panes.teacherSubject)}) {
+        EXPECT_FALSE(Ctrl<wxWindow>(pane, "IDC_COMBO_TERM")->IsEnabled());
+        EXPECT_FALSE(Ctrl<wxWindow>(pane, "IDC_COMBO_COLOR_TYPE")->IsEnabled());
+        EXPECT_FALSE(Ctrl<wxWindow>(pane, "IDC_DATETIMEPICKER1")->IsEnabled());
+        EXPECT_FALSE(Ctrl<wxWindow>(pane, "IDC_BUTTON_MONTH_END")->IsEnabled());
+    }
+    EXPECT_FALSE(Ctrl<wxWindow>(panes.roomSubject, "IDC_BUTTON_EXPORT")->IsEnabled());
+    doc.SetViewMatrixType(0);
+    gui_test::Pump();
+    EXPECT_TRUE(Ctrl<wxWindow>(panes.roomSubject, "IDC_DATETIMEPICKER1")->IsEnabled());
+}
+
+TEST_F(SummaryPanesTest, TheExportButtonWaitsForItsHandler)
+{
+    Open();
+    wxWindow* button = Ctrl<wxWindow>(panes.roomSubject, "IDC_BUTTON_EXPORT");
+    EXPECT_FALSE(button->IsEnabled());
+    int runs = 0;
+    panes.roomSubject->SetExportHandler([&] { ++runs; });
+    EXPECT_TRUE(button->IsEnabled());
+    gui_test::ClickButton(button);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(SummaryPanesTest, SelectingALessonScrollsToItsClassAndSubjectButAClassCellNotTheTeacherPane)
+{
+    // A school too big for the pane: the selection's place is off screen.
+    SchoolShape shape;
+    for (int i = 0; i < 40; ++i) {
+        shape.rooms.push_back("1-" + std::to_string(i + 2));
+        shape.subjects.push_back("科目" + std::to_string(i));
+        shape.teachers.push_back("先生" + std::to_string(i));
+    }
+    BuildSchool(doc, shape);
+    Open();
+    Show(PaneId::RoomSubject);
+    CGridCtrlRoomSubject2* grid = panes.roomSubject->GetGrid();
+    grid->SetDrawAllCell(true);
+    ASSERT_TRUE(PutLesson(doc, *doc.GetMatrixTeacherHour(), CPoint(PeriodColumn(doc, 0, 1), 40), "先生37", "1-39",
+                          "科目38"));
+    const CPoint at(PeriodColumn(doc, 0, 1), 40);
+    ASSERT_TRUE(doc.SelectCell(SelCellInfo(doc.GetMatrixTeacherHour().get(), at, 0), false));
+    gui_test::Pump();
+    EXPECT_GT(grid->GetScrollPosition(CGridCtrlBase2::BAR_VERT), 0);
+    EXPECT_GT(grid->GetScrollPosition(CGridCtrlBase2::BAR_HORZ), 0);
+
+    Show(PaneId::TeacherSubject);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return panes.teacherSubject->IsBound(); }));
+    CGridCtrlTeacherSubject* teachers = panes.teacherSubject->GetGrid();
+    teachers->ScrollToCell(0, 0, true);
+    const int top = teachers->GetScrollPosition(CGridCtrlBase2::BAR_VERT);
+    const int room = doc.GetRoomList()->IndexOfName("1-39");
+    ASSERT_TRUE(doc.SelectCell(SelCellInfo(doc.GetSumRoomSubjectMatrix().get(), CPoint(-1, room), 2), false));
+    gui_test::Pump();
+    EXPECT_EQ(teachers->GetScrollPosition(CGridCtrlBase2::BAR_VERT), top);
+}
+
+TEST_F(SummaryPanesTest, TheAllSubjectsMessageComesOnlyWhenUntickingWithEverySubjectFlagged)
+{
+    Open();
+    EXPECT_TRUE(shell.messages.empty()); // not at start-up with the box unticked
+    wxCheckBox* all = Ctrl<wxCheckBox>(panes.teacherSubject, "IDC_CHECKVIEW_ALL");
+    gui_test::ClickButton(all); // toggles
+    EXPECT_TRUE(shell.messages.empty());
+    gui_test::ClickButton(all); // toggles
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0], CGridTeacherSubjectCtrl::kAllShownMessage);
+
+    Subject("数学").m_alwaysInTeacherSums = false;
+    gui_test::ClickButton(all); // toggles
+    gui_test::ClickButton(all); // toggles
+    EXPECT_EQ(shell.messages.size(), 1u);
+}
+
+TEST_F(SummaryPanesTest, TheWeeklySummaryIsBuiltOnlyOnceItsPaneOrTheTeacherPaneIsShown)
+{
+    Open();
+    MatrixSumSubjectRoomWeek& weeks = *doc.GetSumSubjectRoomWeekMatrix();
+    doc.NewDocument();
+    BuildSchool(doc, SchoolShape());
+    gui_test::Pump();
+    EXPECT_FALSE(panes.subjectRoomWeek->IsBound());
+    EXPECT_FALSE(panes.teacherSubject->IsBound());
+    EXPECT_EQ(weeks.GetActualSource(), nullptr) << "nobody looks, nothing is bound";
+
+    Show(PaneId::SubjectRoomWeek);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return panes.subjectRoomWeek->IsBound(); }));
+    EXPECT_EQ(weeks.GetActualSource(), doc.GetMatrixTeacherHour());
+    EXPECT_GT(Ctrl<wxChoice>(panes.subjectRoomWeek, "IDC_COMBO_MONTH")->GetCount(), 30u);
+}
+
+TEST_F(SummaryPanesTest, TheWeekComboFollowsTheDateAndTheScrolling)
+{
+    Open();
+    Show(PaneId::SubjectRoomWeek);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return panes.subjectRoomWeek->IsBound(); }));
+    wxChoice* weeks = Ctrl<wxChoice>(panes.subjectRoomWeek, "IDC_COMBO_MONTH");
+    CGridCtrlSubjectRoomWeek* grid = panes.subjectRoomWeek->GetGrid();
+    const auto& list = doc.GetWeekList()->GetCells();
+    auto* tenth = static_cast<CellWeek*>(list.at(10).get());
+    Date wednesday = tenth->GetDate();
+    wednesday.AddTimeSpan(std::chrono::hours(48));
+    panes.subjectRoomWeek->OnCurDateChanged(&doc, wednesday);
+    EXPECT_EQ(weeks->GetSelection(), 10);
+    EXPECT_GT(grid->GetScrollPosition(CGridCtrlBase2::BAR_HORZ), 0);
+
+    gui_test::ClickButton(Ctrl<wxWindow>(panes.subjectRoomWeek, "IDC_BUTTON_NEXT_MONTH"));
+    EXPECT_EQ(weeks->GetSelection(), 11);
+    gui_test::ClickButton(Ctrl<wxWindow>(panes.subjectRoomWeek, "IDC_BUTTON_PREV_MONTH"));
+    gui_test::ClickButton(Ctrl<wxWindow>(panes.subjectRoomWeek, "IDC_BUTTON_PREV_MONTH"));
+    EXPECT_EQ(weeks->GetSelection(), 9);
+
+    // Scrolling the grid moves the combo to the left-most week shown.
+    const int width = grid->GetBody()->GetDefaultCellSize().cx;
+    const int unit = grid->GetScrollUnit(CGridCtrlBase2::BAR_HORZ);
+    grid->ScrollBy(CGridCtrlBase2::BAR_HORZ, (20 * width + 1) / unit - grid->GetScrollPosition(CGridCtrlBase2::BAR_HORZ));
+    gui_test::Pump();
+    EXPECT_EQ(weeks->GetSelection(), 20);
+}
+
+TEST_F(SummaryPanesTest, RowKindChecksWriteTheDocumentsFlags)
+{
+    Open();
+    Show(PaneId::SubjectRoomWeek);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return panes.subjectRoomWeek->IsBound(); }));
+    wxCheckBox* teacher = Ctrl<wxCheckBox>(panes.subjectRoomWeek, "IDC_CHECK_DRAW_TEACHER");
+    gui_test::ClickButton(teacher); // toggles
+    EXPECT_FALSE(doc.GetDrawSubjectRoomWeekDrawTeancerFlag());
+    EXPECT_FALSE(panes.subjectRoomWeek->GetGrid()->GetDrawTeacher());
+    // The document's own change reaches the check.
+    doc.SetDrawSubjectRoomWeekDrawRoomFlag(false);
+    EXPECT_FALSE(Ctrl<wxCheckBox>(panes.subjectRoomWeek, "IDC_CHECK_DRAW_ROOM")->GetValue());
+    EXPECT_FALSE(panes.subjectRoomWeek->GetGrid()->GetDrawRoom());
+
+    wxCheckBox* term = Ctrl<wxCheckBox>(panes.subjectRoomWeek, "IDC_CHECK_TOTAL_TERM");
+    gui_test::ClickButton(term); // toggles
+    EXPECT_EQ(Setting("DrawTotalTermFlag"), 1);
+    EXPECT_TRUE(panes.subjectRoomWeek->GetGrid()->GetDrawTermTotal());
+}
+
+TEST_F(SummaryPanesTest, FontSizesStepAndAreKeptAcrossARestart)
+{
+    Open();
+    for (CSummaryPaneBase* pane : {static_cast<CSummaryPaneBase*>(panes.roomSubject),
+                                   static_cast<CSummaryPaneBase*>(panes.yearScheduleSum)}) {
+        ASSERT_NE(pane->GetFontButton(), nullptr);
+        EXPECT_EQ(pane->GetFontButton()->GetParent(), pane->GetGridBase()) << "over the grid's corner";
+        gui_test::ClickButton(pane->GetFontButton());
+        EXPECT_EQ(pane->GetGridBase()->GetGridFontSize(), 16);
+        EXPECT_EQ(pane->GetFontButton()->GetLabel().utf8_string(), "中");
+    }
+    EXPECT_EQ(Setting("CGridRoomSubjectCtrl2"), 16);
+    EXPECT_EQ(Setting("CGridYearScheduleSumCtrlFontSize"), 16);
+    gui_test::ClickButton(panes.roomSubject->GetFontButton());
+    gui_test::ClickButton(panes.roomSubject->GetFontButton());
+    EXPECT_EQ(Setting("CGridRoomSubjectCtrl2"), 14);
+    Close();
+    Open();
+    EXPECT_EQ(panes.roomSubject->GetGridBase()->GetGridFontSize(), 14);
+    EXPECT_EQ(panes.yearScheduleSum->GetGridBase()->GetGridFontSize(), 16);
+    // The year-plan summary follows the document's font size without writing its own key.
+    doc.SetFontSize(18);
+    EXPECT_EQ(panes.yearScheduleSum->GetGridBase()->GetGridFontSize(), 18);
+    EXPECT_EQ(Setting("CGridYearScheduleSumCtrlFontSize"), 16);
+}
+
+TEST_F(SummaryPanesTest, PanesRebindToANewYear)
+{
+    Open();
+    MatrixBase2* before = panes.yearScheduleSum->GetGrid()->GetMatrix().get();
+    SchoolShape shape;
+    shape.grades = {"1年", "2年"};
+    shape.rooms = {"1-1", "2-1"};
+    doc.NewDocument();
+    BuildSchool(doc, shape);
+    gui_test::Pump();
+    ASSERT_NE(panes.yearScheduleSum->GetGrid()->GetMatrix(), nullptr);
+    EXPECT_EQ(panes.yearScheduleSum->GetGrid()->GetMatrix()->GetColCount(), 2u);
+    EXPECT_EQ(panes.roomSubject->GetGrid()->GetMatrix()->GetRowCount(), 2u);
+    (void)before;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The standard-hours dialog
+
+class StandardHoursTest : public SummaryPanesTest {
+protected:
+    // Runs the frame's command with the dialog answered by the action.
+    void RunDialog(const std::function<void(CEditDefaoutYearHourDlg&)>& action)
+    {
+        seen = false;
+        frame->SetStandardHoursDialog([&](wxWindow* parent, CTavorinDoc& d) {
+            CEditDefaoutYearHourDlg dialog(parent, d);
+            return gui_test::RunModal(dialog, [&] {
+                       seen = true;
+                       action(dialog);
+                   }) == wxID_OK;
+        });
+        ASSERT_TRUE(frame->RunCommand(Cmd::EditDefaultYearHours));
+        EXPECT_TRUE(seen);
+    }
+    void ChangeACell()
+    {
+        auto edit = std::make_shared<CommandList>();
+        edit->Add(doc.GetMatrixYearHour()->SetCell(
+            CPoint(1, 0), std::make_shared<CellHourTypeRef>(doc.GetHourTypeList()->GetCellByName("火２"))));
+        ASSERT_TRUE(RecordAsEdit(doc, edit));
+    }
+    bool seen = false;
+};
+
+TEST_F(StandardHoursTest, TheGridFillsTheDialogAboveTheButtonBand)
+{
+    Open();
+    RunDialog([&](CEditDefaoutYearHourDlg& dialog) {
+        const auto check = [&] {
+            const wxSize client = dialog.GetClientSize();
+            EXPECT_EQ(dialog.GetPane()->GetRect(), wxRect(4, 4, client.x - 8, client.y - 44));
+            EXPECT_EQ(dialog.GetPane()->GetGrid()->GetRect(), wxRect(wxPoint(0, 0), dialog.GetPane()->GetClientSize()));
+            const wxRect ok = dialog.FindWindow(wxID_OK)->GetRect();
+            EXPECT_GT(ok.GetTop(), client.y - 44);
+            EXPECT_LE(ok.GetBottom(), client.y);
+            EXPECT_LE(dialog.FindWindow(wxID_CANCEL)->GetRect().GetRight(), client.x);
+        };
+        check();
+        EXPECT_EQ(dialog.GetPane()->GetGrid()->GetMatrix(), doc.GetMatrixYearHour());
+        EXPECT_EQ(dialog.FindWindow(wxID_CANCEL)->GetLabel(), "CANCEL");
+        for (const wxSize size : {wxSize(700, 400), wxSize(500, 300)}) {
+            const wxSize before = dialog.GetClientSize();
+            dialog.SetSize(size);
+            ASSERT_TRUE(gui_test::WaitFor([&] { return dialog.GetClientSize() != before; }));
+            gui_test::Pump();
+            check();
+        }
+        dialog.EndModal(wxID_CANCEL);
+    });
+}
+
+TEST_F(StandardHoursTest, CancelLeavesTheDocumentAndItsHistory)
+{
+    Open();
+    const bool modified = doc.IsModified();
+    RunDialog([&](CEditDefaoutYearHourDlg& dialog) {
+        ChangeACell();
+        dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(doc.IsModified(), modified);
+    EXPECT_FALSE(doc.GetCommandManager().CanUndo());
+    EXPECT_NE(doc.GetMatrixYearHour()->GetCell(CPoint(1, 0))->GetName(), "火２");
+}
+
+TEST_F(StandardHoursTest, OkKeepsTheEditAsOneStepWhateverTheAnswer)
+{
+    Open();
+    for (const bool yes : {false, true}) {
+        shell.yesNoAnswers = {yes};
+        RunDialog([&](CEditDefaoutYearHourDlg& dialog) {
+            ChangeACell();
+            dialog.EndModal(wxID_OK);
+        });
+        EXPECT_EQ(shell.questions.size(), yes ? 2u : 1u);
+        EXPECT_TRUE(doc.GetCommandManager().CanUndo()) << yes;
+        EXPECT_EQ(doc.GetMatrixYearHour()->GetCell(CPoint(1, 0))->GetName(), "火２");
+        doc.Undo();
+        EXPECT_NE(doc.GetMatrixYearHour()->GetCell(CPoint(1, 0))->GetName(), "火２");
+    }
+}
+
+TEST_F(StandardHoursTest, TheDialogsFontSizeIsUsedAgain)
+{
+    Open();
+    RunDialog([&](CEditDefaoutYearHourDlg& dialog) {
+        gui_test::ClickButton(dialog.GetPane()->GetFontButton());
+        dialog.EndModal(wxID_OK);
+    });
+    EXPECT_EQ(Setting("CGridYearHourCtrlFontSize"), 16);
+    RunDialog([&](CEditDefaoutYearHourDlg& dialog) {
+        EXPECT_EQ(dialog.GetPane()->GetGrid()->GetGridFontSize(), 16);
+        dialog.EndModal(wxID_CANCEL);
+    });
+}
+
+} // namespace
