@@ -2,6 +2,7 @@
 
 #include "DocUserSettings.h"
 #include "TavorinDoc.h"
+#include "TightButton.h"
 
 #include <wx/button.h>
 
@@ -55,6 +56,7 @@ bool CSummaryPaneBase::OnInitDialog()
     // A sibling overlapping the grid is painted under it: the button lives in the grid's corner.
     if (m_fontButton) {
         m_fontButton->Reparent(m_gridBase);
+        MakeButtonTight(m_fontButton);
         m_fontButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StepFontSize(); });
     }
     m_gridBase->SetGridFontSize(ReadUserSettingInt(m_fontSizeKey, 14));

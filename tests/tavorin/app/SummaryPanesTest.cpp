@@ -6,6 +6,7 @@
 #include "CommandIds.h"
 #include "DocOperations.h"
 #include "DocSchoolBuilder.h"
+#include "DocStandardHoursEdit.h"
 #include "DockPanes.h"
 #include "GridCtrlRoomSubject2.h"
 #include "GridCtrlSubjectRoomWeek.h"
@@ -470,6 +471,28 @@ TEST_F(StandardHoursTest, TheDialogsFontSizeIsUsedAgain)
         EXPECT_EQ(dialog.GetPane()->GetGrid()->GetGridFontSize(), 16);
         dialog.EndModal(wxID_CANCEL);
     });
+}
+
+TEST(StandardHoursBeforeAYear, TheCommandTellsTheUserInsteadOfOpeningTheDialog)
+{
+    UserFolderScope user;
+    CTavorinDoc empty;
+    ActiveDocumentScope scope{empty};
+    RecordingDocShell shell;
+    auto* frame = new CMainFrame(empty);
+    int opened = 0;
+    frame->SetStandardHoursDialog([&](wxWindow*, CTavorinDoc&) {
+        ++opened;
+        return true;
+    });
+    frame->Show();
+    gui_test::Pump();
+    ASSERT_TRUE(frame->RunCommand(Cmd::EditDefaultYearHours));
+    EXPECT_EQ(opened, 0);
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0], DocStandardHoursEdit::kNoYearMessage);
+    frame->Destroy();
+    gui_test::Pump();
 }
 
 } // namespace
