@@ -9,15 +9,14 @@
 
 #include "BenchTiming.h"
 #include "LargeSchoolDocument.h"
+#include "WxBenchSupport.h"
 
 #include "DragFeedback.h"
 #include "GridCtrlEditClass2.h"
 #include "SettingInfo.h"
 
-#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,13 +27,7 @@ namespace {
 
 constexpr int kMoves = 41;
 
-void Pump()
-{
-    for (int i = 0; i < 5; ++i) {
-        wxYield();
-        wxTheApp->ProcessIdle();
-    }
-}
+using wx_bench::Pump;
 
 wxPoint ScreenCenter(CGridMatrixBase2* pane, const CPoint& pos)
 {
@@ -53,11 +46,8 @@ double MedianOf(std::vector<double> times)
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "cannot start the application (no display?)\n");
+    if (!wx_bench::Start(argc, argv))
         return 1;
-    }
     {
         CTavorinDoc doc;
         SetActiveDoc(&doc);
@@ -154,7 +144,6 @@ int main(int argc, char** argv)
         Pump();
         SetActiveDoc(nullptr);
     }
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    wx_bench::End();
     return 0;
 }
