@@ -66,7 +66,13 @@ protected:
         Base::OnDialogClosing();
     }
 
-    void MoveControls(int dx, int dy) { m_layout.MoveControls(this, dx, dy); }
+    void MoveControls(int dx, int dy)
+    {
+        m_layout.MoveControls(this, dx, dy);
+        OnControlsMoved();
+    }
+    // The controls stand where the current size puts them: texts fitted to a width are fitted again.
+    virtual void OnControlsMoved() {}
 
 private:
     void ApplyMinMaxSize()

@@ -10,6 +10,7 @@
 #include "DialogXmlHandlers.h"
 #include "DocFileIO.h"
 #include "DocShell.h"
+#include "DocStandardHoursEdit.h"
 #include "EditYearScheduleFldDlg.h"
 #include "HeaderCellListEditDlg.h"
 #include "Log.h"
@@ -21,6 +22,7 @@
 #include "SettingInfo.h"
 #include "TavorinDoc.h"
 #include "TemplateFiles.h"
+#include "TermEditDlg.h"
 #include "UiFont.h"
 #include "UiXmlHandlers.h"
 #include "UpdateService.h"
@@ -39,6 +41,24 @@ void MakeFolder(const std::string& folder)
 {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
+}
+
+// The frame's term command: the term dialog on the school year's terms.
+std::optional<CMainFrame::TermEdit> RunTermDialog(wxWindow* parent, int aprilYear, int termCount,
+                                                  const std::vector<TermInfo>& terms)
+{
+    // Terms belong to a school year: before one exists there are no dates to offer.
+    if (aprilYear < 1970) {
+        DocMessageBox(DocStandardHoursEdit::kNoYearMessage);
+        return std::nullopt;
+    }
+    CTermEditDlg dialog(parent);
+    dialog.m_year = aprilYear;
+    dialog.m_termCount = termCount;
+    dialog.m_terms = terms;
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return CMainFrame::TermEdit{dialog.m_termCount, dialog.m_terms};
 }
 
 } // namespace
@@ -177,6 +197,7 @@ void AppSession::PlugCommands(CMainFrame& frame)
     });
     HostSummaryPanes(frame);
     frame.SetStandardHoursDialog(RunStandardHoursDialog);
+    frame.SetTermDialog(RunTermDialog);
 }
 
 void AppSession::Shutdown()

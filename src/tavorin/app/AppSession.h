@@ -64,6 +64,7 @@ public:
     IniFile& GetUserSettings() { return m_userIni; }
     const IniFile& GetInstallSettings() const { return m_settingIni; }
     RecentFileList& GetRecentFiles() { return m_recent; }
+    AutoSaveScheduler* GetAutoSave() const { return m_autoSave.get(); }
 
 private:
     void InstallTemplates();

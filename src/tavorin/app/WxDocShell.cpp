@@ -3,14 +3,18 @@
 #include "Clipboard.h"
 #include "ExportFileDlg.h"
 #include "FileChoice.h"
+#include "HeaderCellListEditDlg.h"
 #include "ImportPatternConfirmDlg.h"
+#include "IniFile.h"
 #include "Log.h"
 #include "MainFrame.h"
 #include "MasterEditListDlg.h"
 #include "MessageBox.h"
+#include "NewProjDlg.h"
 #include "OfficeSession.h"
 #include "PasswordDialogs.h"
 #include "ReportJobs.h"
+#include "SelFileDlg.h"
 #include "WxDocProgress.h"
 
 #include <wx/app.h>
@@ -67,9 +71,16 @@ WxDocShell::WxDocShell(IniFile* userSettings, const IniFile* installSettings)
     DocDialogs& dialogs = Dialogs();
     dialogs.askPassword = AskPasswordWithDialog;
     dialogs.editPassword = EditPasswordWithDialog;
-    // Dialogs not built yet: each answers Cancel until the issue that builds it replaces its line.
-    Placeholder(dialogs.chooseStart, "chooseStart");
-    Placeholder(dialogs.newYear, "newYear");
+    dialogs.chooseStart = [installSettings](const std::vector<std::string>& recentPaths) {
+        const bool oldImport =
+            installSettings && installSettings->GetBool("Setting", "EnableOldXlsImportFlag", false);
+        return ChooseStartWithDialog(Parent(), recentPaths, oldImport);
+    };
+    dialogs.newYear = [](CTavorinDoc& doc) {
+        return NewYearWithDialog(Parent(), doc, [](wxWindow* parent, CTavorinDoc& edited) {
+            RunHeaderCellListEditor(parent, edited, CellKind::YearType);
+        });
+    };
     dialogs.masterListEditor = [](CTavorinDoc& doc) {
         wxWindow* parent = Parent();
         CMasterEditListDlg dialog(parent, doc);

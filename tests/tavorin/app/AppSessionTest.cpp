@@ -2,6 +2,8 @@
 
 #include "ActiveDocumentScope.h"
 #include "AppTestSupport.h"
+#include "AutoSaveScheduler.h"
+#include "CellPropYearTypeDlg.h"
 #include "CommandIds.h"
 #include "DocFileIO.h"
 #include "DocNewYear.h"
@@ -11,23 +13,51 @@
 #include "ListCtrlEx.h"
 #include "Log.h"
 #include "MainFrame.h"
+#include "MasterEditListDlg.h"
+#include "MultiValueEdit.h"
+#include "NewProjDlg.h"
 #include "OpenerTestSupport.h"
+#include "SelFileDlg.h"
 #include "SettingInfo.h"
 #include "TavorinDoc.h"
 #include "TemplateFiles.h"
+#include "TermEditDlg.h"
 #include "WxDocShell.h"
 #include "YearSchedule.h"
 
-#include <wx/textctrl.h>
-
 #include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
 
 #include <filesystem>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// While it lives, the start choice is cancelled at once; how often it came up is counted.
+class StartChoiceCancel : public wxModalDialogHook {
+public:
+    StartChoiceCancel() { Register(); }
+    ~StartChoiceCancel() override { Unregister(); }
+    int shown = 0;
+    bool active = true;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (!active || !dynamic_cast<CSelFileDlg*>(dialog))
+            return wxID_NONE;
+        ++shown;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
 
 // Runs of the program in a per-user folder and an installation folder of their own.
 class AppSessionTest : public ::testing::Test {
@@ -75,6 +105,7 @@ protected:
     UserFolderScope user;
     gui_test::TempDir install;
     std::unique_ptr<AppSession> session;
+    StartChoiceCancel startChoice;
 };
 
 TEST_F(AppSessionTest, OptionsAndRecentFilesLastFromRunToRunAndNoTraceIsWrittenWithoutItsFolder)
@@ -127,8 +158,7 @@ TEST_F(AppSessionTest, TheRunsStartInstallsTheWindowShellWithEveryHookAndItsEndU
     EXPECT_TRUE(hooks.askPassword && hooks.editPassword && hooks.chooseStart && hooks.newYear &&
                 hooks.masterListEditor && hooks.confirmImport);
     // Every hook without a window of its own is one of the listed placeholders.
-    EXPECT_EQ(shell->GetPlaceholders(),
-              (std::vector<std::string>{"chooseStart", "newYear"}));
+    EXPECT_TRUE(shell->GetPlaceholders().empty());
     End();
     EXPECT_EQ(GetInstalledDocShell(), nullptr);
 }
@@ -139,7 +169,7 @@ TEST_F(AppSessionTest, WithoutCopiesOrAFileTheRunStartsWithFileNewWhichReachesTh
     CTavorinDoc& doc = *session->GetDocument();
     ASSERT_TRUE(doc.IsFirstNew());
     ASSERT_TRUE(session->StartDocument());
-    // The start choice has no window yet, so it ends as cancelled.
+    EXPECT_EQ(startChoice.shown, 1);
     EXPECT_FALSE(doc.IsFirstNew());
     EXPECT_TRUE(doc.GetPathName().empty());
 
@@ -291,4 +321,143 @@ TEST_F(AppSessionTest, EachMasterListCommandOpensTheEditorOfItsList)
         expected.emplace_back(kind, static_cast<int>(doc.GetHeaderCellList(kind)->GetCount()));
     }
     EXPECT_EQ(watch.seen, expected);
+}
+
+namespace {
+
+// Answers the message boxes in turn, noting their texts.
+class AnswerBoxes : public wxModalDialogHook {
+public:
+    explicit AnswerBoxes(std::vector<int> answers) : m_answers(std::move(answers)) { Register(); }
+    ~AnswerBoxes() override { Unregister(); }
+    std::vector<std::string> texts;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box)
+            return wxID_NONE;
+        texts.push_back(box->GetMessage().utf8_string());
+        return texts.size() <= m_answers.size() ? m_answers[texts.size() - 1] : wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::vector<int> m_answers;
+};
+
+} // namespace
+
+TEST_F(AppSessionTest, TheTermCommandEditsTheDocumentsTermsInTheTermDialog)
+{
+    Begin();
+    ASSERT_TRUE(session->StartDocument());
+    CTavorinDoc& doc = *session->GetDocument();
+    const int year = doc.GetYearSchedule()->GetYearOfMonth(4);
+    ASSERT_TRUE(doc.SetTerms(3, MakeDefaultTermList(year, 3)));
+    bool shown = false;
+    DriveModal<CTermEditDlg> drive([&](CTermEditDlg& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.m_year, year);
+        EXPECT_EQ(dialog.TermSystemCombo()->GetStringSelection().utf8_string(), "3学期制");
+        gui_test::ChooseEntry(dialog.TermSystemCombo(), 1);
+        gui_test::ClickButton(dialog.FindWindow(wxID_OK));
+    });
+    ASSERT_TRUE(session->GetFrame()->RunCommand(Cmd::EditTerms));
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(doc.GetTermCount(), 2);
+    EXPECT_EQ(doc.GetTerms()[0].GetEnd(), Date(year, 9, 30));
+    EXPECT_EQ(doc.GetTerms()[1].GetStart(), Date(year, 10, 1));
+}
+
+TEST_F(AppSessionTest, TheFirstFileNewRunsTheNewYearThroughTheRealDialogsAndTheYearSavesAndReopensEqual)
+{
+    startChoice.active = false;
+    Begin();
+    CTavorinDoc& doc = *session->GetDocument();
+    const int year = Date().GetYear() + 1;
+    // Each dialog of the flow notes that it came up.
+    std::vector<std::string> shown;
+    DriveModal<CSelFileDlg> start([&](CSelFileDlg& dialog) {
+        shown.push_back("start");
+        EXPECT_FALSE(dialog.FindWindow(XRCID("IDC_BUTTON_NEW_YEAR_OLD_XLS"))->IsShown());
+        gui_test::ClickButton(dialog.FindWindow(XRCID("IDC_BUTTON_NEW_YEAR")));
+    });
+    AnswerBoxes boxes({wxID_YES, wxID_NO});
+    DriveModal<CTermEditDlg> terms([&](CTermEditDlg& dialog) {
+        shown.push_back("terms");
+        gui_test::ChooseEntry(dialog.TermSystemCombo(), 1);
+        gui_test::ClickButton(dialog.FindWindow(wxID_OK));
+    });
+    // A grade added through the grade editor the dialog opens.
+    DriveModal<CCellPropYearTypeDlg> grade([&](CCellPropYearTypeDlg& dialog) {
+        shown.push_back("grade");
+        dialog.NameEdit()->SelectAll();
+        gui_test::TypeText(dialog.NameEdit(), "特支");
+        gui_test::ClickButton(dialog.FindWindow(wxID_OK));
+    });
+    DriveModal<CHeaderCellListEditDlg> grades([&](CHeaderCellListEditDlg& editor) {
+        shown.push_back("grades");
+        EXPECT_EQ(editor.GetListKind(), CellKind::YearType);
+        gui_test::ClickButton(editor.AddButton());
+    });
+    DriveModal<CMasterEditListDlg> launcher([&](CMasterEditListDlg& dialog) {
+        shown.push_back("launcher");
+        dialog.EndModal(wxID_CANCEL);
+    });
+    bool copyRefused = false;
+    std::string gradesText;
+    DriveModal<CNewProjDlg> settings([&](CNewProjDlg& dialog) {
+        shown.push_back("settings");
+        EXPECT_TRUE(DocNewYear::IsRunning());
+        AutoSaveScheduler& autoSave = *session->GetAutoSave();
+        autoSave.OnTimer();
+        copyRefused = autoSave.IsBlocked() && !autoSave.OnIdle();
+        wxSpinEvent up(wxEVT_SPIN_UP, dialog.YearSpin()->GetId());
+        up.SetEventObject(dialog.YearSpin());
+        dialog.YearSpin()->ProcessWindowEvent(up);
+        EXPECT_FALSE(dialog.FindWindow(wxID_OK)->IsEnabled());
+        gui_test::ClickButton(dialog.FindWindow(XRCID("IDC_BUTTON_EDIT_TERMS")));
+        gui_test::ClickButton(dialog.FindWindow(XRCID("IDC_BUTTON_EDIT_GRADES")));
+        gradesText = XRCCTRL(dialog, "IDC_EDIT_GRADES", wxTextCtrl)->GetValue().utf8_string();
+        gui_test::ChooseEntry(dialog.PeriodsCombo(), 1);
+        gui_test::ChooseEntry(dialog.WeekPatternCombo(), 1);
+        EXPECT_TRUE(dialog.FindWindow(wxID_OK)->IsEnabled());
+        gui_test::ClickButton(dialog.FindWindow(wxID_OK));
+    });
+    ASSERT_TRUE(session->StartDocument());
+    EXPECT_EQ(shown, (std::vector<std::string>{"start", "settings", "terms", "grades", "grade", "launcher"}));
+    ASSERT_GT(gradesText.size(), 7u);
+    EXPECT_EQ(gradesText.substr(gradesText.size() - 7), ",特支");
+    EXPECT_TRUE(copyRefused);
+    EXPECT_EQ(boxes.texts.size(), 2u);
+    EXPECT_FALSE(DocNewYear::IsRunning());
+
+    auto expectYear = [&](CTavorinDoc& made) {
+        const YearSchedule& plan = *made.GetYearSchedule();
+        ASSERT_GT(plan.GetDayCount(), 300u);
+        EXPECT_EQ(plan.GetYearOfMonth(4), year);
+        EXPECT_EQ(plan.GetHourNum(), 7u);
+        EXPECT_EQ(made.GetWeekPatternCount(), 2);
+        ASSERT_EQ(made.GetTermCount(), 2);
+        ASSERT_EQ(made.GetTerms().size(), 2u);
+        EXPECT_EQ(made.GetTerms()[0].GetStart(), Date(year, 4, 1));
+        EXPECT_EQ(made.GetTerms()[0].GetEnd(), Date(year, 9, 30));
+        EXPECT_EQ(made.GetTerms()[1].GetStart(), Date(year, 10, 1));
+        EXPECT_EQ(made.GetTerms()[1].GetEnd(), Date(year + 1, 3, 31));
+        std::string names;
+        for (const CellPtr& item : made.GetYearTypeListPtr()->GetCells())
+            names += (names.empty() ? "" : ",") + item->GetName();
+        EXPECT_EQ(names, gradesText);
+    };
+    expectYear(doc);
+
+    const std::string path = install.Folder() + "new-year.tavo";
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    CTavorinDoc reopened;
+    ActiveDocumentScope scope(reopened);
+    DocFileIO io;
+    ASSERT_TRUE(io.ReadCopy(reopened, path));
+    expectYear(reopened);
 }

@@ -3,10 +3,13 @@
 #include "DocPassword.h"
 #include "EditPasswordDlg.h"
 #include "GuiHarness.h"
+#include "ImportPatternConfirmDlg.h"
 #include "IniFile.h"
 #include "MainFrame.h"
 #include "MasterEditListDlg.h"
+#include "NewProjDlg.h"
 #include "PasswordDlg.h"
+#include "SelFileDlg.h"
 #include "TavorinDoc.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +44,12 @@ protected:
             seen.push_back("CEditPasswordDlg");
         else if (dynamic_cast<CMasterEditListDlg*>(dialog))
             seen.push_back("CMasterEditListDlg");
+        else if (dynamic_cast<CSelFileDlg*>(dialog))
+            seen.push_back("CSelFileDlg");
+        else if (dynamic_cast<CImportPatternConfirmDlg*>(dialog))
+            seen.push_back("CImportPatternConfirmDlg");
+        else if (dynamic_cast<CNewProjDlg*>(dialog))
+            seen.push_back("CNewProjDlg");
         else
             seen.push_back(dynamic_cast<wxMessageDialog*>(dialog) ? "message" : "other");
         return wxID_CANCEL;
@@ -96,25 +105,18 @@ TEST(WxDocShell, QuestionsAndMessagesGoIntoBoxesUnderTheProgramsCaption)
     EXPECT_EQ(boxes.Boxes()[2].caption, "取り込み");
 }
 
-TEST_F(InstalledShell, EveryDialogHookIsAWxDialogOrAListedPlaceholder)
+TEST_F(InstalledShell, EveryDialogHookIsAWxDialog)
 {
     EXPECT_EQ(DocUserSettings(), &user);
     EXPECT_EQ(DocInstallSettings(), &installation);
-    EXPECT_EQ(shell.GetPlaceholders(),
-              (std::vector<std::string>{"chooseStart", "newYear"}));
+    EXPECT_TRUE(shell.GetPlaceholders().empty());
     const DocDialogs& hooks = shell.Dialogs();
     EXPECT_TRUE(hooks.askPassword && hooks.editPassword && hooks.chooseStart && hooks.newYear &&
                 hooks.masterListEditor && hooks.confirmImport);
 
+    // Every hook comes up as its dialog.
     DialogRefuser dialogs;
     CTavorinDoc doc;
-    // The placeholders answer Cancel without a window.
-    EXPECT_FALSE(DocDialog(&DocDialogs::chooseStart, std::vector<std::string>{"/s/a.tavo"}));
-    EXPECT_FALSE(DocDialog(&DocDialogs::newYear, doc));
-    EXPECT_FALSE(DocDialog(&DocDialogs::confirmImport, std::string("t"), std::string("m")).yes);
-    EXPECT_TRUE(dialogs.seen.empty());
-
-    // The built ones come up as their dialogs.
     const DocPassword password;
     const std::vector<std::uint8_t> digest(32, 1);
     PasswordCheck check(password, 0, digest);
@@ -123,13 +125,49 @@ TEST_F(InstalledShell, EveryDialogHookIsAWxDialogOrAListedPlaceholder)
     std::string hint;
     EXPECT_FALSE(DocDialog(&DocDialogs::editPassword, word, hint));
     DocDialog(&DocDialogs::masterListEditor, doc);
-    EXPECT_EQ(dialogs.seen, (std::vector<std::string>{"CPasswordDlg", "CEditPasswordDlg", "CMasterEditListDlg"}));
+    EXPECT_FALSE(DocDialog(&DocDialogs::chooseStart, std::vector<std::string>{"/s/a.tavo"}));
+    EXPECT_FALSE(DocDialog(&DocDialogs::newYear, doc));
+    EXPECT_FALSE(DocDialog(&DocDialogs::confirmImport, std::string("t"), std::string("m")).yes);
+    EXPECT_EQ(dialogs.seen, (std::vector<std::string>{"CPasswordDlg", "CEditPasswordDlg", "CMasterEditListDlg",
+                                                      "CSelFileDlg", "CNewProjDlg", "CImportPatternConfirmDlg"}));
 }
 
-TEST_F(InstalledShell, FileNewReachesTheNewYearFlowAndStopsAtItsFirstPlaceholder)
+TEST_F(InstalledShell, TheStartChoiceOffersTheOldImportOnlyWhenTheInstallationSettingAllowsIt)
 {
-    // Yes to a new year, No to taking one over: a fresh year, whose initial-settings dialog is still a
-    // placeholder.
+    // Drives the start choice: notes whether the old-import button shows and clicks it when it does.
+    class Choose : public wxModalDialogHook {
+    public:
+        Choose() { Register(); }
+        ~Choose() override { Unregister(); }
+        bool shown = false;
+
+    protected:
+        int Enter(wxDialog* dialog) override
+        {
+            if (!dynamic_cast<CSelFileDlg*>(dialog))
+                return wxID_NONE;
+            dialog->CallAfter([this, dialog] {
+                wxWindow* oldImport = dialog->FindWindow(XRCID("IDC_BUTTON_NEW_YEAR_OLD_XLS"));
+                shown = oldImport->IsShown();
+                gui_test::ClickButton(shown ? oldImport : dialog->FindWindow(XRCID("IDC_BUTTON_RECENT_FILE1")));
+            });
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override {}
+    };
+    for (const char* setting : {"", "false", "true"}) {
+        installation.SetString("Setting", "EnableOldXlsImportFlag", setting);
+        Choose choose;
+        const std::optional<int> choice = DocDialog(&DocDialogs::chooseStart, std::vector<std::string>{"/s/a.tavo"});
+        const bool allowed = std::string(setting) == "true";
+        EXPECT_EQ(choose.shown, allowed) << setting;
+        EXPECT_EQ(choice, std::optional<int>(allowed ? -1 : 1)) << setting;
+    }
+}
+
+TEST_F(InstalledShell, FileNewReachesTheNewYearFlowWhichACancelledInitialSettingsDialogStops)
+{
+    // Yes to a new year, No to taking one over: a fresh year, whose initial-settings dialog is cancelled.
     class Answers : public DialogRefuser {
     protected:
         int Enter(wxDialog* dialog) override
@@ -150,7 +188,7 @@ TEST_F(InstalledShell, FileNewReachesTheNewYearFlowAndStopsAtItsFirstPlaceholder
     EXPECT_EQ(answers.texts, (std::vector<std::string>{"新規作成しますか？",
                                                        "既存のファイルから学年、時間コマ、教室、教科、先生、時間割を"
                                                        "引き継ぎますか？"}));
-    EXPECT_EQ(answers.seen, (std::vector<std::string>{"message", "message"}));
+    EXPECT_EQ(answers.seen, (std::vector<std::string>{"message", "message", "CNewProjDlg"}));
     EXPECT_EQ(doc.GetEditLock(), 0);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetYearSchedule()->GetDayCount(), 0u);
