@@ -18,6 +18,8 @@
 #include "PathUtils.h"
 #include "Registry.h"
 #include "SchoolNameDlg.h"
+#include "RoomSubjectSumPlug.h"
+#include "SumPeriodPanes.h"
 #include "SummaryPanes.h"
 #include "SettingInfo.h"
 #include "TavorinDoc.h"
@@ -195,7 +197,8 @@ void AppSession::PlugCommands(CMainFrame& frame)
         CEditYearScheduleFldDlg dialog(&frame);
         dialog.ShowModal();
     });
-    HostSummaryPanes(frame);
+    if (CGridRoomSubjectCtrl2* roomSubject = HostSummaryPanes(frame).roomSubject)
+        PlugRoomSubjectSumExport(*roomSubject, *m_doc);
     frame.SetStandardHoursDialog(RunStandardHoursDialog);
     frame.SetTermDialog(RunTermDialog);
 }
