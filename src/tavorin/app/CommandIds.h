@@ -53,6 +53,8 @@ enum : int {
     GridDeleteHeld = 32775 - kShift,
     GridDeleteCompletely = 32777 - kShift,
     GridEditTeacher = 32795 - kShift,
+    GridEditClass = 32801 - kShift,
+    GridEditSubject = 32802 - kShift,
     GridEditDay = 32797 - kShift,
     GridHeldByClass = 32812 - kShift,
     GridHeldStoredOrder = 32813 - kShift,

@@ -55,6 +55,8 @@ std::unique_ptr<wxMenu> MakeGridContextMenu(int menuId)
     case GridMenu::YearPlan:
         return Build({{Cmd::GridEditDay, "編集(&E)"}, {Cmd::EditCut, "切り取り(&M)\tCtrl+X,Del"}, kDelete, kCopy, kPaste,
                       {Cmd::GridSetStandardHours, "標準コマを設定"}});
+    case GridMenu::SummaryRoomRow: return Build({{Cmd::GridEditClass, "編集(&E)"}});
+    case GridMenu::SummarySubjectColumn: return Build({{Cmd::GridEditSubject, "編集(&E)"}});
     default: return nullptr;
     }
 }

@@ -4,10 +4,12 @@
 #include "CellMaster.h"
 #include "CellPropOpeners.h"
 #include "CellSum.h"
+#include "CommandIds.h"
 #include "DateTimeCtrlEx.h"
 #include "DocShell.h"
 #include "DocUserSettings.h"
 #include "EditRoomSubjectCustomCountSubjectDlg.h"
+#include "GridContextMenus.h"
 #include "GridCtrlRoomSubject2.h"
 #include "GridCtrlTeacherSubject.h"
 #include "MatrixSumRoomSubject2.h"
@@ -354,17 +356,21 @@ int CGridRoomSubjectCtrl2::GetContextMenuId(CGridCtrlBase2* /*grid*/, CGridMatri
                                             const wxPoint& /*screen*/, const CPoint& /*pos*/,
                                             std::vector<CPoint>& /*companions*/, CellBase2* /*cell*/)
 {
-    return pane == m_grid->GetRowHeader() ? 329 : pane == m_grid->GetColHeader() ? 330 : 0;
+    return pane == m_grid->GetRowHeader()   ? GridMenu::SummaryRoomRow
+           : pane == m_grid->GetColHeader() ? GridMenu::SummarySubjectColumn
+                                            : 0;
 }
 
 bool CGridRoomSubjectCtrl2::OnMenuCommand(CGridCtrlBase2* /*grid*/, CGridMatrixBase2* pane, int commandId,
                                           long /*param*/)
 {
-    if (commandId == 32801 && pane == m_grid->GetRowHeader())
+    if (commandId == Cmd::GridEditClass && pane == m_grid->GetRowHeader())
         ShowCellPropRoomDlg();
-    else if (commandId == 32802 && pane == m_grid->GetColHeader())
+    else if (commandId == Cmd::GridEditSubject && pane == m_grid->GetColHeader())
         ShowCellPropSubjectDlg();
-    return false;
+    else
+        return false;
+    return true;
 }
 
 void CGridRoomSubjectCtrl2::OnSelectionChanged(CTavorinDoc* /*doc*/)
@@ -565,17 +571,21 @@ int CGridTeacherSubjectCtrl::GetContextMenuId(CGridCtrlBase2* /*grid*/, CGridMat
                                               const wxPoint& /*screen*/, const CPoint& /*pos*/,
                                               std::vector<CPoint>& /*companions*/, CellBase2* /*cell*/)
 {
-    return pane == m_grid->GetRowHeader() ? 328 : pane == m_grid->GetColHeader() ? 330 : 0;
+    return pane == m_grid->GetRowHeader()   ? GridMenu::TimetableRow
+           : pane == m_grid->GetColHeader() ? GridMenu::SummarySubjectColumn
+                                            : 0;
 }
 
 bool CGridTeacherSubjectCtrl::OnMenuCommand(CGridCtrlBase2* /*grid*/, CGridMatrixBase2* pane, int commandId,
                                             long /*param*/)
 {
-    if (commandId == 32795 && pane == m_grid->GetRowHeader())
+    if (commandId == Cmd::GridEditTeacher && pane == m_grid->GetRowHeader())
         ShowCellPropTeacherDlg();
-    else if (commandId == 32802 && pane == m_grid->GetColHeader())
+    else if (commandId == Cmd::GridEditSubject && pane == m_grid->GetColHeader())
         ShowCellPropSubjectDlg();
-    return false;
+    else
+        return false;
+    return true;
 }
 
 void CGridTeacherSubjectCtrl::OnSelectionChanged(CTavorinDoc* /*doc*/)

@@ -3,11 +3,15 @@
 #include "ActiveDocumentScope.h"
 #include "AppTestSupport.h"
 #include "CellMaster.h"
+#include "CellPropRoomDlg.h"
+#include "CellPropSubjectDlg.h"
+#include "CellPropTeacherDlg.h"
 #include "CommandIds.h"
 #include "DocOperations.h"
 #include "DocSchoolBuilder.h"
 #include "DocStandardHoursEdit.h"
 #include "DockPanes.h"
+#include "GridContextMenus.h"
 #include "GridCtrlRoomSubject2.h"
 #include "GridCtrlSubjectRoomWeek.h"
 #include "GridCtrlTeacherSubject.h"
@@ -23,9 +27,12 @@
 
 #include <gtest/gtest.h>
 
+#include <typeindex>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -496,3 +503,74 @@ TEST(StandardHoursBeforeAYear, TheCommandTellsTheUserInsteadOfOpeningTheDialog)
 }
 
 } // namespace
+
+namespace {
+
+// Cancels every dialog at once, keeping the kinds that opened.
+class OpenedDialogs : public wxModalDialogHook {
+public:
+    OpenedDialogs() { Register(); }
+    ~OpenedDialogs() override { Unregister(); }
+    std::vector<std::type_index> opened;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        opened.emplace_back(typeid(*dialog));
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// The header's context menu as the grid would load it; the id of its one item.
+int HeaderMenuItem(CGridCtrlBase2EventReceiver& receiver, CGridCtrlBase2* grid, CGridMatrixBase2* header,
+                   const CPoint& pos)
+{
+    std::vector<CPoint> companions;
+    const int menuId = receiver.GetContextMenuId(grid, header, wxPoint(), pos, companions, header->GetCell(pos));
+    std::unique_ptr<wxMenu> menu = MakeGridContextMenu(menuId);
+    if (!menu || menu->GetMenuItemCount() != 1)
+        return 0;
+    EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabelText().utf8_string(), "編集");
+    return menu->FindItemByPosition(0)->GetId();
+}
+
+} // namespace
+
+TEST_F(SummaryPanesTest, TheHeaderMenusEditTheClassSubjectOrTeacherUnderThePointer)
+{
+    Open();
+    Show(PaneId::RoomSubject);
+    Show(PaneId::TeacherSubject);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return panes.teacherSubject->IsBound(); }));
+    CGridCtrlRoomSubject2* rooms = panes.roomSubject->GetGrid();
+    CGridCtrlTeacherSubject* teachers = panes.teacherSubject->GetGrid();
+    struct Case {
+        CGridCtrlBase2EventReceiver* pane;
+        CGridCtrlBase2* grid;
+        CGridMatrixBase2* header;
+        CPoint pos;
+        std::type_index opened;
+    };
+    const Case cases[] = {
+        {panes.roomSubject, rooms, rooms->GetRowHeader(), CPoint(-1, 0),
+         typeid(CCellPropRoomDlg)},
+        {panes.roomSubject, rooms, rooms->GetColHeader(), CPoint(0, -1),
+         typeid(CCellPropSubjectDlg)},
+        {panes.teacherSubject, teachers, teachers->GetRowHeader(), CPoint(-1, 0),
+         typeid(CCellPropTeacherDlg)},
+        {panes.teacherSubject, teachers, teachers->GetColHeader(), CPoint(0, -1),
+         typeid(CCellPropSubjectDlg)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header == c.grid->GetRowHeader() ? "row header" : "column header");
+        ASSERT_NE(c.header->GetCell(c.pos), nullptr);
+        c.header->SelectCell(c.pos, false);
+        const int item = HeaderMenuItem(*c.pane, c.grid, c.header, c.pos);
+        ASSERT_NE(item, 0);
+        OpenedDialogs dialogs;
+        EXPECT_TRUE(c.pane->OnMenuCommand(c.grid, c.header, item, 0));
+        ASSERT_EQ(dialogs.opened.size(), 1u);
+        EXPECT_EQ(dialogs.opened[0], c.opened);
+    }
+}
