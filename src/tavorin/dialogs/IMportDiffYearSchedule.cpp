@@ -11,6 +11,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 
@@ -385,5 +386,8 @@ void CIMportDiffYearSchedule::GetLayout(std::vector<CtrlLayout>& layouts)
 
 void CIMportDiffYearSchedule::GetMinMaxSize(wxSize& minSize, wxSize&)
 {
-    minSize = wxSize(560, 260);
+    // Only the groups, the path and the buttons on the right follow the edges: any smaller than the
+    // layout, and the lists, the notes and OK would be cut off.
+    const wxSize laidOut = GetSize();
+    minSize = wxSize(std::max(560, laidOut.GetWidth()), std::max(260, laidOut.GetHeight()));
 }

@@ -351,3 +351,38 @@ TEST_F(IMportDiffYearScheduleTest, EveryoneTickedAgainHandsOverNobodyByName)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IMportDiffYearScheduleTest, TheGroupsAndThePathStretchAndTheButtonsOnTheRightFollowTheWidth)
+{
+    CIMportDiffYearSchedule dialog(doc, nullptr, kToday);
+    RunModal(dialog, [&] {
+        const wxSize laidOut = dialog.GetSize();
+        // Never smaller than its layout, which is larger than 560 x 260 anyway.
+        EXPECT_GE(dialog.GetMinSize().GetWidth(), std::max(560, laidOut.GetWidth()));
+        EXPECT_GE(dialog.GetMinSize().GetHeight(), std::max(260, laidOut.GetHeight()));
+        const auto rectOf = [&](int id) { return dialog.FindWindow(id)->GetRect(); };
+        const int ids[] = {XRCID("IDC_STATIC_GROUP_FILE"), XRCID("IDC_EDIT_IMPORT_PATH"), XRCID("IDC_STATIC_GROUP_RANGE"),
+                           XRCID("IDC_BUTTON_BROWSE"),     wxID_OK,                       wxID_CANCEL,
+                           XRCID("IDC_EDIT_LAST_EXPORT_PATH"), XRCID("IDC_LIST_SELECTED_TEACHERS")};
+        std::vector<wxRect> before;
+        for (const int id : ids)
+            before.push_back(rectOf(id));
+        dialog.SetSize(laidOut.GetWidth() + 100, laidOut.GetHeight());
+        ASSERT_TRUE(WaitFor([&] { return rectOf(wxID_OK).GetX() != before[4].GetX(); }));
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(rectOf(ids[i]).GetX(), before[i].GetX()) << i;
+            EXPECT_EQ(rectOf(ids[i]).GetWidth(), before[i].GetWidth() + 100) << i;
+        }
+        for (size_t i = 3; i < 6; ++i) {
+            EXPECT_EQ(rectOf(ids[i]).GetX(), before[i].GetX() + 100) << i;
+            EXPECT_EQ(rectOf(ids[i]).GetWidth(), before[i].GetWidth()) << i;
+        }
+        for (size_t i = 6; i < 8; ++i)
+            EXPECT_EQ(rectOf(ids[i]), before[i]) << i;
+        ClickButton(dialog.FindWindow(wxID_CANCEL));
+    });
+}
+
+} // namespace
