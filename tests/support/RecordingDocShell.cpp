@@ -304,4 +304,11 @@ void RecordingDocShell::InstallRecordingDialogs()
         Record(Entry("confirmImport", message, title, "YesNo", answer.yes ? "Yes" : "No"), "import?" + title);
         return answer;
     };
+    dialogs.updatePlan = [this](const std::string& applyPeriod) {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        const std::optional<PlanUpdateChoice> choice = Pop(planUpdates, std::optional<PlanUpdateChoice>());
+        Record(Entry("updatePlan", applyPeriod, "", "", choice ? std::to_string(choice->method) : "Cancel"),
+               "plan?" + applyPeriod);
+        return choice;
+    };
 }

@@ -74,7 +74,7 @@ public:
     // --- what was asked ---
     std::vector<Call> calls;
     // One line per call: "message:<text>", "yesno:<text>", "ask:<text>" (yes/no/cancel), "busy+",
-    // "busy-", "open?", "save?<name>", "start", "dialog" (new year), "editor" (master lists)...
+    // "busy-", "open?", "save?<name>", "plan?<application period>", "start", "dialog" (new year), "editor" (master lists)...
     std::vector<std::string> log;
     std::vector<std::string> messages;
     std::vector<std::string> questions; // both kinds
@@ -92,6 +92,7 @@ public:
     std::deque<Prompt> prompts;
     std::deque<std::optional<Edit>> edits;
     std::deque<ImportConfirmAnswer> importAnswers;
+    std::deque<std::optional<PlanUpdateChoice>> planUpdates; // empty: Cancel
     std::optional<NewYearSettings> newYearSettings; // empty: Cancel
     std::function<void(CTavorinDoc&)> onNewYear;
     std::function<void(CTavorinDoc&)> onMasterListEditor;

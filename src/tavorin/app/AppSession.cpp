@@ -16,6 +16,7 @@
 #include "Log.h"
 #include "MainFrame.h"
 #include "PathUtils.h"
+#include "PlanOperations.h"
 #include "Registry.h"
 #include "SchoolNameDlg.h"
 #include "RoomSubjectSumPlug.h"
@@ -23,6 +24,7 @@
 #include "SummaryPanes.h"
 #include "SettingInfo.h"
 #include "TavorinDoc.h"
+#include "TavorinView.h"
 #include "TemplateFiles.h"
 #include "TermEditDlg.h"
 #include "UiFont.h"
@@ -62,6 +64,17 @@ std::optional<CMainFrame::TermEdit> RunTermDialog(wxWindow* parent, int aprilYea
         return std::nullopt;
     return CMainFrame::TermEdit{dialog.m_termCount, dialog.m_terms};
 }
+
+// The main view's lock and rebuild buttons run the document's own plan commands.
+class DocumentPlanOperations : public PlanOperations {
+public:
+    explicit DocumentPlanOperations(CTavorinDoc& doc) : m_doc(doc) {}
+    bool UpdatePlan(const std::string& periodText) override { return m_doc.UpdatePlan(periodText); }
+    bool RebuildTeacherSchedules() override { return m_doc.RebuildTeacherSchedules(); }
+
+private:
+    CTavorinDoc& m_doc;
+};
 
 } // namespace
 
@@ -181,6 +194,11 @@ void AppSession::PlugCommands(CMainFrame& frame)
         Cmd::HelpOnline, [this] { wxLaunchDefaultBrowser(wxString::FromUTF8(m_update->GetHelpUrl())); },
         [this] { return !m_update->GetHelpUrl().empty(); });
     slots.Plug(Cmd::ExportWorkbook, [this] { m_doc->OnExportXls(); });
+    slots.Plug(Cmd::UpdatePlan, [this] { m_doc->UpdatePlan(std::string()); });
+    slots.Plug(Cmd::RebuildTeacherSchedules, [this] { m_doc->RebuildTeacherSchedules(); });
+    m_planOperations = std::make_unique<DocumentPlanOperations>(*m_doc);
+    if (CTavorinView* view = frame.GetView())
+        view->SetPlanOperations(m_planOperations.get());
     slots.Plug(Cmd::SchoolName, [&frame] {
         CSchoolNameDlg dialog(&frame);
         dialog.ShowModal();
@@ -224,6 +242,7 @@ void AppSession::Shutdown()
     trace.Write("RemoveFolderEnd");
     trace.Write("CloseMtexEnd");
     m_autoSave.reset();
+    m_planOperations.reset();
     m_doc.reset();
     m_fileIO.reset();
     SetTemplateContext(TemplateContext());

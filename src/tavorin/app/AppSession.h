@@ -17,6 +17,7 @@ class AutoSaveScheduler;
 class CMainFrame;
 class CTavorinDoc;
 class DocFileIO;
+class PlanOperations;
 class UpdateService;
 class WxDocShell;
 
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<AutoSaveFiles> m_autoSaveFiles;
     std::unique_ptr<AutoSaveScheduler> m_autoSave;
     std::unique_ptr<AutoSaveDriver> m_autoSaveDriver;
+    std::unique_ptr<PlanOperations> m_planOperations;
     wxWeakRef<CMainFrame> m_frame;
     bool m_started = false;
 };

@@ -15,6 +15,7 @@
 #include "PasswordDialogs.h"
 #include "ReportJobs.h"
 #include "SelFileDlg.h"
+#include "UpdatePlanDlg.h"
 #include "WxDocProgress.h"
 
 #include <wx/app.h>
@@ -91,6 +92,14 @@ WxDocShell::WxDocShell(IniFile* userSettings, const IniFile* installSettings)
         dialog.ShowModal();
     };
     dialogs.confirmImport = ConfirmImportWithDialog;
+    dialogs.updatePlan = [](const std::string& applyPeriod) -> std::optional<PlanUpdateChoice> {
+        CUpdatePlanDlg dialog(Parent(),
+                              applyPeriod.empty() ? CUpdatePlanDlg::kQuestionTemplate : CUpdatePlanDlg::kMethodTemplate,
+                              applyPeriod);
+        if (dialog.ShowModal() != wxID_OK)
+            return std::nullopt;
+        return PlanUpdateChoice{dialog.m_method, dialog.m_wholePeriod, dialog.m_fromDay};
+    };
     dialogs.exportWorkbooks = [](CTavorinDoc& doc) {
         // Started while the user chooses, so that the first report rarely waits for the office.
         StartOfficeInBackground();

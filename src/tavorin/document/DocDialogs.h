@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Date.h"
 #include "TermInfo.h"
 
 #include <functional>
@@ -26,6 +27,14 @@ struct ImportConfirmAnswer {
     bool remember = false;
 };
 
+// What the plan-update dialog hands back on OK.
+struct PlanUpdateChoice {
+    enum Method { ActualToPlan = 0, Rebuild = 1, LockOnly = 2 };
+    int method = LockOnly;
+    bool wholePeriod = false; // the actual lessons of the whole year, not only from `start` on
+    Date start;
+};
+
 // The document's own dialogs, one typed hook each, filled in by whoever installs the shell. An empty
 // hook is a window that is not there: the caller gets the default-constructed answer, which is always
 // the cautious one (false, nothing chosen, no change). Call them through DocDialog (DocShell.h), which
@@ -50,4 +59,7 @@ struct DocDialogs {
     std::function<ImportConfirmAnswer(const std::string& title, const std::string& message)> confirmImport;
     // The export dialog ("エクセルファイル出力"), which writes the chosen report workbooks itself.
     std::function<void(CTavorinDoc& doc)> exportWorkbooks;
+    // The plan-update dialog: with an application period's text the choice of methods, without one
+    // the question whether the actual lessons become the plan; empty for Cancel.
+    std::function<std::optional<PlanUpdateChoice>(const std::string& applyPeriod)> updatePlan;
 };

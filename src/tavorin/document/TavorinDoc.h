@@ -193,6 +193,13 @@ public:
     void OnSetPassword();
     // File > "エクセルファイル出力": the export dialog, through the shell.
     void OnExportXls();
+    // The plan update (the timetable lock with its application period's text, or the menu with none):
+    // the way chosen in the plan-update dialog; false only when it was cancelled (DocPlanUpdate.cpp).
+    bool UpdatePlan(const std::string& applyPeriod);
+    // Both teacher-hour matrices again from the timetables over the teacher-schedule range; the undo
+    // history is emptied. Always true.
+    bool RebuildTeacherSchedules();
+    static constexpr const char* kPlanUpdatedMessage = "更新しました。";
     std::vector<std::string>& GetUnclaimedTags() { return m_unclaimedTags; }
     std::array<int, 3>& GetRememberedAnswers() { return m_rememberedAnswers; }
     bool IsMoveLimitSuspended() const { return m_moveLimitSuspended; }

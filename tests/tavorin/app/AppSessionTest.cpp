@@ -20,8 +20,10 @@
 #include "SelFileDlg.h"
 #include "SettingInfo.h"
 #include "TavorinDoc.h"
+#include "TavorinView.h"
 #include "TemplateFiles.h"
 #include "TermEditDlg.h"
+#include "UpdatePlanDlg.h"
 #include "WxDocShell.h"
 #include "YearSchedule.h"
 
@@ -33,6 +35,7 @@
 #include <wx/msgdlg.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
 
 #include <filesystem>
 
@@ -156,7 +159,7 @@ TEST_F(AppSessionTest, TheRunsStartInstallsTheWindowShellWithEveryHookAndItsEndU
     EXPECT_EQ(DocInstallSettings(), &run.GetInstallSettings());
     const DocDialogs& hooks = shell->Dialogs();
     EXPECT_TRUE(hooks.askPassword && hooks.editPassword && hooks.chooseStart && hooks.newYear &&
-                hooks.masterListEditor && hooks.confirmImport);
+                hooks.masterListEditor && hooks.confirmImport && hooks.updatePlan);
     // Every hook without a window of its own is one of the listed placeholders.
     EXPECT_TRUE(shell->GetPlaceholders().empty());
     End();
@@ -460,4 +463,59 @@ TEST_F(AppSessionTest, TheFirstFileNewRunsTheNewYearThroughTheRealDialogsAndTheY
     DocFileIO io;
     ASSERT_TRUE(io.ReadCopy(reopened, path));
     expectYear(reopened);
+}
+
+TEST_F(AppSessionTest, ThePlanCommandsOfTheFrameAndTheViewsLockButtonRunTheDocumentsPlanUpdate)
+{
+    const std::string path = install.Folder() + "school.tavo";
+    WriteSchool(path);
+    Begin(path);
+    ASSERT_TRUE(session->StartDocument());
+    CTavorinDoc& doc = *session->GetDocument();
+    {
+        // The menu's command opens the dialog as the yes/no question; its OK takes the actual lessons.
+        std::string layout = "not shown";
+        DriveModal<CUpdatePlanDlg> drive([&layout](CUpdatePlanDlg& dialog) {
+            layout = dialog.GetTitle().utf8_string();
+            gui_test::ClickButton(dialog.FindWindow(wxID_OK));
+        });
+        gui_test::MessageBoxRecorder boxes(wxID_OK);
+        ASSERT_TRUE(session->GetFrame()->RunCommand(Cmd::UpdatePlan));
+        EXPECT_EQ(layout, "計画時数の更新(実績→計画)");
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].message, CTavorinDoc::kPlanUpdatedMessage);
+    }
+    std::vector<std::string> asked;
+    std::optional<PlanUpdateChoice> answer = PlanUpdateChoice{PlanUpdateChoice::ActualToPlan, true, Date()};
+    GetInstalledDocShell()->Dialogs().updatePlan = [&](const std::string& period) {
+        asked.push_back(period);
+        return answer;
+    };
+    {
+        gui_test::MessageBoxRecorder boxes(wxID_OK);
+        ASSERT_TRUE(session->GetFrame()->RunCommand(Cmd::UpdatePlan));
+        EXPECT_EQ(asked, std::vector<std::string>{""});
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].message, CTavorinDoc::kPlanUpdatedMessage);
+    }
+    {
+        gui_test::MessageBoxRecorder boxes(wxID_OK);
+        ASSERT_TRUE(session->GetFrame()->RunCommand(Cmd::RebuildTeacherSchedules));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].message, CTavorinDoc::kPlanUpdatedMessage);
+        EXPECT_FALSE(doc.GetCommandManager().CanUndo());
+    }
+    // The lock button, once its question is answered yes, hands its application period to the dialog.
+    doc.SetEditLock(CTavorinDoc::kEditUnlocked);
+    answer = PlanUpdateChoice{PlanUpdateChoice::LockOnly, false, Date()};
+    {
+        gui_test::MessageBoxRecorder boxes(wxID_YES);
+        wxCommandEvent press(wxEVT_BUTTON, XRCID("IDC_BUTTON_CREATE_TEACHER_HOUR"));
+        session->GetFrame()->GetView()->ProcessWindowEvent(press);
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+    }
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[1].find("～"), std::string::npos);
+    EXPECT_EQ(doc.GetEditLock(), CTavorinDoc::kEditLocked);
+    doc.SetModifiedFlag(false);
 }
