@@ -2,6 +2,7 @@
 
 #include "CheckListBoxEx.h"
 #include "DrawTypeComboBox.h"
+#include "FieldTextBox.h"
 #include "ListCtrlEx.h"
 #include "MultiValueControls.h"
 #include "MultiValueEdit.h"
@@ -101,6 +102,7 @@ void RegisterUiXmlHandlers()
     resources->AddHandler(new ControlXmlHandler<CCheckListBoxEx>(
         "CCheckListBoxEx", {{"wxLB_SINGLE", wxLB_SINGLE}, {"wxLB_MULTIPLE", wxLB_MULTIPLE}, {"wxLB_EXTENDED", wxLB_EXTENDED}}));
     resources->AddHandler(new ControlXmlHandler<CListCtrlEx>("CListCtrlEx"));
+    resources->AddHandler(new ControlXmlHandler<CFieldTextBox>("CFieldTextBox"));
 }
 
 std::vector<std::string> LoadLayoutFolder(const std::filesystem::path& folder)

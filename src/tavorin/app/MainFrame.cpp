@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "AppIcons.h"
+#include "CellPropHourCtrl.h"
 #include "ClipboardMonitor.h"
 #include "CommandIds.h"
 #include "DlgCtrlWnd.h"
@@ -10,6 +11,7 @@
 #include "FallbackAccelerators.h"
 #include "GridCtrlEditClass2.h"
 #include "GridCtrlWorkArea2.h"
+#include "GridCtrlYearSchedule.h"
 #include "IniFile.h"
 #include "MonitorFit.h"
 #include "Registry.h"
@@ -112,6 +114,7 @@ CMainFrame::CMainFrame(CTavorinDoc& doc)
     Bind(EVT_DRAG_CANCEL, &CMainFrame::OnDragCancel, this);
     m_view->OnInitialUpdate();
     HostSettingAndSearchPanes();
+    HostDayPane();
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
     // A monitor taken away must not leave the window out of reach.
     Bind(wxEVT_DISPLAY_CHANGED, [this](wxDisplayChangedEvent& event) {
@@ -140,6 +143,14 @@ void CMainFrame::BuildPanes()
     m_panes->SetChangeHandler([this] { UpdateWindowUI(wxUPDATE_UI_RECURSE); });
 }
 
+void CMainFrame::HostDayPane()
+{
+    DockPane* pane = GetPane(PaneId::Day);
+    auto* day = new CCellPropHourCtrl(pane->GetPage(), m_doc);
+    day->SetYearPlanGrid(m_view->GetYearPlanGrid());
+    pane->Host(day);
+}
+
 void CMainFrame::Teardown()
 {
     if (m_tornDown)
@@ -151,6 +162,8 @@ void CMainFrame::Teardown()
     m_view->SetDragFeedback(nullptr);
     m_dragFeedback.reset();
     m_view->Detach();
+    if (auto* day = dynamic_cast<CCellPropHourCtrl*>(GetPane(PaneId::Day)->GetContent()))
+        day->Detach();
     // Before the document's teardown, which writes the per-user settings the panes keep theirs in.
     for (const auto& pane : m_panes->GetPanes())
         pane->StoreSettings();

@@ -120,6 +120,8 @@ private:
     void BuildPanes();
     // The contents of the settings and search panes, once the view exists.
     void HostSettingAndSearchPanes();
+    // The day pane, once the view has made its grids.
+    void HostDayPane();
     void BindCommands();
     void BindEditCommands();
     void AddFallbackKeys();

@@ -287,6 +287,22 @@ bool ShowPopupHourType()
     return DocOperations(*doc).SetSelectedDefaultHourType(chosen ? chosen->GetName() : std::string());
 }
 
+namespace {
+
+// The week dialog over the selected days' states, applied to the selection.
+bool RunWeekNoABDlg(CTavorinDoc& doc, std::vector<bool> weekNoZero, std::vector<int> letters)
+{
+    CCellFldWeekNoABDlg dialog(doc.GetYearSchedule()->GetWeekABNum());
+    dialog.SetDays(std::move(weekNoZero), std::move(letters));
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    return DocOperations(doc).SetSelectedWeekNoAB(dialog.IsWeekNoChanged(), dialog.IsLetterChanged(),
+                                                 dialog.IsDeleteWeekNo(), static_cast<unsigned>(dialog.GetLetter()),
+                                                 dialog.IsUpdateFollowing());
+}
+
+} // namespace
+
 bool ShowCellPropFldDlg(const std::vector<int>& colWidths, const std::vector<int>& rowHeights, int typedChar)
 {
     CTavorinDoc* doc = GetActiveDoc();
@@ -357,14 +373,34 @@ bool ShowCellPropFldDlg(const std::vector<int>& colWidths, const std::vector<int
     if (!found.letters.empty()) {
         if (typedChar != 0)
             return false;
-        CCellFldWeekNoABDlg dialog(doc->GetYearSchedule()->GetWeekABNum());
-        dialog.SetDays(found.weekNoZero, found.letters);
-        if (dialog.ShowModal() != wxID_OK)
-            return false;
-        return ops.SetSelectedWeekNoAB(dialog.IsWeekNoChanged(), dialog.IsLetterChanged(), dialog.IsDeleteWeekNo(),
-                                       static_cast<unsigned>(dialog.GetLetter()), dialog.IsUpdateFollowing());
+        return RunWeekNoABDlg(*doc, found.weekNoZero, found.letters);
     }
     return false;
+}
+
+bool ShowDayFldTextDlg(int day, int field, int width, int height)
+{
+    CTavorinDoc* doc = GetActiveDoc();
+    if (!doc || !doc->GetYearSchedule())
+        return false;
+    const YearSchedule& plan = *doc->GetYearSchedule();
+    if (day < 0 || day >= static_cast<int>(plan.GetDayCount()) || field < 0)
+        return false;
+    CCellPropTextDlg dialog;
+    dialog.SetTextSize(width, height);
+    dialog.SetFontHeight(doc->GetFontSize());
+    dialog.SetText(plan.GetDayList()[static_cast<size_t>(day)].GetFldText(static_cast<unsigned>(field)));
+    if (dialog.ShowModal() != wxID_OK || !dialog.IsTextChanged())
+        return false;
+    return DocOperations(*doc).SetDayFldText(day, field, dialog.GetText());
+}
+
+bool ShowDayWeekNoABDlg(bool weekNoCleared, int letter)
+{
+    CTavorinDoc* doc = GetActiveDoc();
+    if (!doc || !doc->GetYearSchedule())
+        return false;
+    return RunWeekNoABDlg(*doc, {weekNoCleared}, {letter});
 }
 
 bool ShowWeekReportCommentDlg(int day)

@@ -33,6 +33,14 @@ bool ShowPopupHourType();
 // heights size the text dialog; typedChar is the key that opened it (0: none). Mixed kinds open nothing.
 bool ShowCellPropFldDlg(const std::vector<int>& colWidths, const std::vector<int>& rowHeights, int typedChar);
 
+// One text field of a day of the year plan in the text dialog, sized to the field's cell; the changed text
+// is one edit.
+bool ShowDayFldTextDlg(int day, int field, int width, int height);
+
+// The week dialog started from one day's state (week number reading 0, letter -1 none, 0 A, 1 B, 2 C),
+// applied to the selected days.
+bool ShowDayWeekNoABDlg(bool weekNoCleared, int letter);
+
 // The weekly timetables' header and remarks of the day, in the teacher schedule only; each of the two
 // fields that changed is one edit.
 bool ShowWeekReportCommentDlg(int day);

@@ -59,6 +59,14 @@ wxColour CHeaderListComboBox::GetItemColour(int index) const
     return wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
 }
 
+void CHeaderListComboBox::SetFieldColour(const wxColour& colour)
+{
+    if (colour == m_fieldColour || (!colour.IsOk() && !m_fieldColour.IsOk()))
+        return;
+    m_fieldColour = colour;
+    Refresh();
+}
+
 void CHeaderListComboBox::OnListChanged()
 {
     Freeze();
@@ -106,8 +114,14 @@ void CHeaderListComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int
     if (item < 0)
         return;
     const bool selected = (flags & wxODCB_PAINTING_SELECTED) != 0;
+    const bool field = (flags & wxODCB_PAINTING_CONTROL) != 0;
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_WINDOW)));
+    if (selected)
+        dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
+    else if (field && m_fieldColour.IsOk())
+        dc.SetBrush(wxBrush(m_fieldColour));
+    else
+        dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
     dc.DrawRectangle(rect);
     dc.SetFont(GetFont());
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);

@@ -37,6 +37,10 @@ public:
     CellPtr GetSelectedCell() const;
     // The text colour an entry is drawn in.
     wxColour GetItemColour(int index) const;
+    // The background of the shown entry in the closed control (an invalid colour: the window's); a
+    // pane marks the row and column it follows with it.
+    void SetFieldColour(const wxColour& colour);
+    const wxColour& GetFieldColour() const { return m_fieldColour; }
 
 protected:
     void OnListChanged() override;
@@ -46,4 +50,5 @@ protected:
 
 private:
     bool m_emptyFirstItem = true;
+    wxColour m_fieldColour;
 };

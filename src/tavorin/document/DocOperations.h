@@ -38,6 +38,10 @@ public:
     bool SetSelectedHourTypes(const CellPtr& hourType);
     bool SetSelectedWeekNoAB(bool setWeekNo, bool setLetter, bool clearWeekNo, unsigned letterIndex, bool dayFlag);
     bool SetDayFldText(int day, int type, const std::string& text);
+    // The hour type of one grade and period of a day (none clears it).
+    bool SetDayHourType(int day, int grade, int period, const CellPtr& hourType);
+    // The week-number text of a day's week.
+    bool SetDayWeekNoText(int day, const std::string& text);
     bool SetSelectedDefaultHourType(const std::string& name);
     // True when the custom field list changed; a change of the standard names alone is recorded too.
     bool SetYearScheduleFldNames(const CellVector& customList, const std::vector<YearScheduleFiledType::FiledType>& stdTypes,

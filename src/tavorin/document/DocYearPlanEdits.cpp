@@ -103,6 +103,20 @@ bool DocOperations::SetDayFldText(int day, int type, const std::string& text)
     return edit.Commit();
 }
 
+bool DocOperations::SetDayHourType(int day, int grade, int period, const CellPtr& hourType)
+{
+    DocEdit edit(m_doc);
+    edit.SetHourType(day, grade, period, hourType.get());
+    return edit.Commit();
+}
+
+bool DocOperations::SetDayWeekNoText(int day, const std::string& text)
+{
+    DocEdit edit(m_doc);
+    edit.SetWeekNoAB(day, YearScheduleFiledType::FLD_WEEK_NO, text, false);
+    return edit.Commit();
+}
+
 bool DocOperations::SetSelectedDefaultHourType(const std::string& name)
 {
     const CellPtr hourType = m_doc.GetHourTypeList()->GetCellByName(name);
