@@ -13,7 +13,8 @@
 #include "CellPropHourCtrl.h"
 #include "DialogXmlHandlers.h"
 #include "DlgCtrlWnd.h"
-#include "DocOperations.h"
+#include "PathUtils.h"
+#include "DocEdit.h"
 #include "SelCellInfo.h"
 #include "UiXmlHandlers.h"
 
@@ -51,7 +52,8 @@ int main(int argc, char** argv)
         return 1;
     }
     RegisterDialogXmlHandlers();
-    LoadLayoutFolder(std::filesystem::path(__FILE__).parent_path().parent_path() / "resources" / "xrc");
+    // The layouts as the build stages them beside the program.
+    LoadLayoutFolder(std::filesystem::path(GetModuleFolder()) / ".." / "stage" / "xrc");
 
     double planMs = 0;
     double scheduleMs = 0;
