@@ -22,8 +22,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-wxIMPLEMENT_DYNAMIC_CLASS(DayHourCombo, wxOwnerDrawnComboBox);
-
 const wxColour CCellPropHourCtrl::kHighlight(255, 205, 205);
 const wxColour CCellPropHourCtrl::kMissingText(0, 0, 255);
 const wxColour CCellPropHourCtrl::kClashText(255, 0, 0);

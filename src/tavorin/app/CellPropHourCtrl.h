@@ -33,22 +33,6 @@ class wxCheckBox;
 class wxStaticText;
 class wxTextCtrl;
 
-// An hour-type combo of the day pane: reached by Tab only in the columns the refresh marks.
-class DayHourCombo : public CHeaderListComboBox {
-public:
-    DayHourCombo() = default;
-    void SetTabStop(bool tabStop) { m_tabStop = tabStop; }
-    bool IsTabStop() const { return m_tabStop; }
-    bool AcceptsFocusFromKeyboard() const override
-    {
-        return m_tabStop && CHeaderListComboBox::AcceptsFocusFromKeyboard();
-    }
-
-private:
-    bool m_tabStop = false;
-    wxDECLARE_DYNAMIC_CLASS(DayHourCombo);
-};
-
 class CCellPropHourCtrl : public CPaneDialogBase, public CTavorinDocReceiver {
 public:
     static constexpr const char* kTemplateName = "IDD_CELL_PROP_HOUR8";

@@ -143,3 +143,5 @@ void CHeaderListComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int
     if ((flags & wxODCB_PAINTING_CONTROL) == 0 && selected)
         wxRendererNative::Get().DrawFocusRect(const_cast<CHeaderListComboBox*>(this), dc, rect, 0);
 }
+
+wxIMPLEMENT_DYNAMIC_CLASS(DayHourCombo, wxOwnerDrawnComboBox);

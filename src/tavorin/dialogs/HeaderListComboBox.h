@@ -52,3 +52,19 @@ private:
     bool m_emptyFirstItem = true;
     wxColour m_fieldColour;
 };
+
+// An hour-type combo of the day pane: reached by Tab only in the columns the refresh marks.
+class DayHourCombo : public CHeaderListComboBox {
+public:
+    DayHourCombo() = default;
+    void SetTabStop(bool tabStop) { m_tabStop = tabStop; }
+    bool IsTabStop() const { return m_tabStop; }
+    bool AcceptsFocusFromKeyboard() const override
+    {
+        return m_tabStop && CHeaderListComboBox::AcceptsFocusFromKeyboard();
+    }
+
+private:
+    bool m_tabStop = false;
+    wxDECLARE_DYNAMIC_CLASS(DayHourCombo);
+};
