@@ -11,6 +11,7 @@
 #include "SelCellInfo.h"
 #include "TavorinDoc.h"
 #include "TextUtils.h"
+#include "TightButton.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -43,6 +44,9 @@ void CGridSubjectRoomWeekSumCtrl::OnInitPane()
     m_offsetCombo = dynamic_cast<wxChoice*>(Ctrl("IDC_COMBO_OFFSET_TYPE2"));
     m_weeks = dynamic_cast<wxChoice*>(Ctrl("IDC_COMBO_MONTH"));
     m_subjects = dynamic_cast<CHeaderListComboBox*>(Ctrl("IDC_COMBO_SUBJECT"));
+    // The week arrows are narrower than the theme pads a button to.
+    MakeButtonTight(Ctrl("IDC_BUTTON_PREV_MONTH"));
+    MakeButtonTight(Ctrl("IDC_BUTTON_NEXT_MONTH"));
     for (const char* item : {"色分け無し", "　週比較", "合計比較"})
         m_colorCombo->Append(wxString::FromUTF8(item));
     for (const char* item : {"補正無", "補正込", "補正値"})
