@@ -225,12 +225,9 @@ SumTexts CGridCtrlRoomSubject2::CellTexts(const CPoint& pos, CellBase2* cell, in
         return out;
     }
     if (SumGridTimetableMode()) {
-        if (sumCell->m_weekNum == 0)
-            return out;
-        ColorRef color = sumCell->GetTextColor();
-        if (m_colorType == COLOR_GRADE || m_colorType == COLOR_PLAN)
-            color = RankColor(sumCell->m_weekRank, color);
-        out.push_back({SumText::Top, FormatStr("%4d", sumCell->m_weekNum), color});
+        if (sumCell->m_weekNum != 0)
+            AppendWeekCount(out, sumCell->m_weekNum, sumCell->m_weekRank,
+                            m_colorType == COLOR_GRADE || m_colorType == COLOR_PLAN, sumCell->GetTextColor());
         return out;
     }
     const int o = SumGridCorrectionType();
@@ -246,14 +243,8 @@ SumTexts CGridCtrlRoomSubject2::CellTexts(const CPoint& pos, CellBase2* cell, in
     if (m_colorType == COLOR_GRADE && o != 2)
         color = RankColor(o != 0 ? sumCell->m_offsetRank : sumCell->m_currRank, color);
     else if (m_colorType == COLOR_PLAN)
-        color = actual < plan ? SumLowColor() : actual > plan ? SumHighColor() : color;
-    if (o == 2) {
-        out.push_back({SumText::Top, "  " + FormatSignedNum(actual), color});
-        out.push_back({SumText::Lower, "/" + FormatSignedNum(plan), color});
-    } else {
-        out.push_back({SumText::Top, FormatStr("  %3d", actual), color});
-        out.push_back({SumText::Lower, FormatStr("/%3d", plan), color});
-    }
+        color = PlanCompareColor(actual, plan, color);
+    AppendActualOverPlan(out, actual, plan, o == 2, color);
     return out;
 }
 

@@ -39,6 +39,27 @@ std::string FormatSignedNum(int value)
     return FormatStr("%+2d", value);
 }
 
+ColorRef PlanCompareColor(int actual, int plan, ColorRef otherwise)
+{
+    return actual < plan ? SumLowColor() : actual > plan ? SumHighColor() : otherwise;
+}
+
+void AppendActualOverPlan(SumTexts& out, int actual, int plan, bool correctionsAlone, ColorRef color)
+{
+    if (correctionsAlone) {
+        out.push_back({SumText::Top, "  " + FormatSignedNum(actual), color});
+        out.push_back({SumText::Lower, "/" + FormatSignedNum(plan), color});
+    } else {
+        out.push_back({SumText::Top, FormatStr("  %3d", actual), color});
+        out.push_back({SumText::Lower, FormatStr("/%3d", plan), color});
+    }
+}
+
+void AppendWeekCount(SumTexts& out, int weekNum, int weekRank, bool ranked, ColorRef color)
+{
+    out.push_back({SumText::Top, FormatStr("%4d", weekNum), ranked ? RankColor(weekRank, color) : color});
+}
+
 ColorRef SumHighColor()
 {
     return SettingInfo::Instance().GetColor(SettingInfo::COLOR_SUM_HIGH_NUM);

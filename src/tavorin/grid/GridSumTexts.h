@@ -41,6 +41,13 @@ ColorRef SumHighColor();
 ColorRef SumLowColor();
 // A rank mark's colour: positive high, negative low, else the given one.
 ColorRef RankColor(int mark, ColorRef otherwise);
+// Low below the plan, high above it, else the given one.
+ColorRef PlanCompareColor(int actual, int plan, ColorRef otherwise);
+
+// A count cell's two lines, actual over plan; signed where the cell shows the corrections alone.
+void AppendActualOverPlan(SumTexts& out, int actual, int plan, bool correctionsAlone, ColorRef color);
+// The timetable mode's weekly count, in its rank's colour where the colour type ranks.
+void AppendWeekCount(SumTexts& out, int weekNum, int weekRank, bool ranked, ColorRef color);
 
 // The header cell at the index of the list; null outside it.
 CellBase2* SumHeaderCell(const std::shared_ptr<HeaderCellListBase>& list, int index);
