@@ -47,8 +47,9 @@ CNewProjDlg::CNewProjDlg(wxWindow* parent, CTavorinDoc& doc, int currentYear)
       m_year(std::clamp(m_currentYear, kFirstYear, kLastYear))
 {
     wxSpinButton* spin = YearSpin();
-    // The arrows are read as steps; the value stays in the middle so that both always fire.
-    spin->SetRange(-1000, 1000);
+    // The arrows are read as steps. The value is never put back (the toolkit would report that as a
+    // step too): a range wider than any year's distance keeps both arrows live.
+    spin->SetRange(-100000, 100000);
     spin->SetValue(0);
     Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { OnSpin(1); }, spin->GetId());
     Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { OnSpin(-1); }, spin->GetId());
@@ -109,6 +110,13 @@ bool CNewProjDlg::OnInitDialog()
     ShowEra();
     ShowValues();
     UpdateControls();
+    // The layout was measured before the program's face was applied: the texts are measured again.
+    for (wxWindow* child : GetChildren())
+        if (dynamic_cast<wxStaticText*>(child)) {
+            child->SetMinSize(wxDefaultSize);
+            child->InvalidateBestSize();
+        }
+    Fit();
     return true;
 }
 
@@ -168,7 +176,6 @@ void CNewProjDlg::MoveYear(int year)
 
 void CNewProjDlg::OnSpin(int step)
 {
-    YearSpin()->SetValue(0);
     MoveYear(m_year + step);
     ShowEra();
     ShowValues();

@@ -64,6 +64,8 @@ bool CTermEditDlg::OnInitDialog()
     const Wareki era(m_year);
     SetItemText(XRCID("IDC_STATIC_SCHOOL_YEAR"),
                 era.GetGengoName() + std::to_string(era.GetGengoYear()) + "年度");
+    // The layout was measured before the program's face was applied.
+    Fit();
     return true;
 }
 

@@ -66,6 +66,8 @@ bool CUpdatePlanDlg::OnInitDialog()
         SetItemText(XRCID("IDC_STATIC_APPLY_RANGE"), m_applyRange);
         XRCCTRL(*this, kRadioNames[LockOnly], wxRadioButton)->SetValue(true);
     }
+    // The layout was measured before the program's face was applied.
+    Fit();
     UpdateControls();
     return true;
 }
