@@ -9,6 +9,7 @@
 #include "GridCtrlBase2.h"
 #include "GridPeriodLists.h"
 #include "SelCellInfo.h"
+#include "TightButton.h"
 #include "TavorinDoc.h"
 #include "YearSchedule.h"
 
@@ -189,6 +190,9 @@ bool CCellPropHourCtrl::OnInitDialog()
 {
     CPaneDialogBase::OnInitDialog();
     m_doc->AddReceiver(this);
+    // The theme's padding leaves a 34-pixel button no room for its arrow.
+    MakeButtonTight(m_previous);
+    MakeButtonTight(m_next);
     wxFont comboFont = GetFont();
     comboFont.SetPointSize(std::max(6, comboFont.GetPointSize() - 2));
     const HeaderCellListPtr hourTypes = m_doc->GetHourTypeList();
