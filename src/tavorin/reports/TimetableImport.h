@@ -1,0 +1,38 @@
+#pragma once
+
+#include "CellBase2.h"
+#include "Date.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+class CTavorinDoc;
+class CommandList;
+class ExcelAccess;
+class IniFile;
+class MatrixTeacherSchedule;
+class TeacherSchedule;
+
+// The weekly timetables of a workbook, one pattern per week kind A, B and C, each on the document's
+// lists with a matrix of its own. A pattern whose sheet the workbook lacks has no matrix and no rows.
+struct ImportedTimetables {
+    std::array<std::shared_ptr<TeacherSchedule>, 3> schedules;
+    std::array<std::shared_ptr<MatrixTeacherSchedule>, 3> matrices;
+};
+
+// Reads "時間割" (and "時間割2", "時間割3" as far as the year has week kinds); a workbook without
+// "時間割" gives pattern A from the range the installation settings name under "ExcelSetting"
+// ("TeacherDayMasterRange"). Names are folded as typed text is, so that they match the master lists.
+ImportedTimetables ReadTimetableSheets(CTavorinDoc& doc, ExcelAccess& excel, const IniFile* installSettings);
+
+// Writes the workbook's timetables into the document's week patterns, teacher by teacher and slot by
+// slot where they differ, adding the commands to `commands` (the import's one undo step); the
+// changes reach the teachers' dated schedules over the imported days. The days [start, end] (the
+// whole year for a period type other than 0) and the period type become the document's
+// teacher-schedule range. No selected teachers means every teacher, and then one the sheet leaves
+// out is cleared; a week pattern the workbook gives no timetable for is left as it is.
+// True when a cell changed. Failures are thrown as ThrowException: no day rows or days outside the
+// year (type 19), a workbook that does not open (type 7).
+bool ImportXlsTeacherSchedule(CTavorinDoc& doc, CommandList& commands, const std::string& path, Date start,
+                              Date end, int periodType, const CellVector& selectedTeachers);
