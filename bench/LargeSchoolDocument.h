@@ -109,8 +109,11 @@ inline void BuildLargeSchool(CTavorinDoc& doc, const LargeSchoolShape& shape = L
     doc.GetYearSchedule()->InitCalendar(doc.GetMatrixYearSchedule(), 2024, static_cast<unsigned>(gradeCount), nullptr);
     CellVector hours;
     for (const YearSchedule::DayInfo& day : doc.GetYearSchedule()->GetDayList())
-        for (int p = 1; p <= periods; ++p)
-            hours.push_back(std::make_shared<CellHour2>(day.GetDate(), p));
+        for (int p = 1; p <= periods; ++p) {
+            auto hour = std::make_shared<CellHour2>(day.GetDate(), p);
+            hour->SetShortName(""); // as reading a file leaves a period
+            hours.push_back(std::move(hour));
+        }
     doc.GetHourList()->SetCells(hours, true);
 
     // Each teacher teaches four of the six periods of a weekday, the same every week.

@@ -1,125 +1,374 @@
 // bench-deps: tavorin_document
 // bench-link: -Wl,--wrap=_ZN8CArchive4ReadEPvm -Wl,--wrap=_ZN8CArchive10ReadStringB5cxx11Ev -Wl,--wrap=_ZN8CArchive9ReadCountEv -Wl,--wrap=_ZN8CArchive9ReadBytesEm
-// Times loading and saving the document file of a large school (60 teachers, 36 classes, 25 subjects,
-// 6 periods, a whole year with a lesson in every third place of both dated timetables) against two
-// references:
-// - plain read: the file read into memory and its bytes summed, a floor that decodes nothing;
-// - read and decode: the file read into memory and every value the reader takes from it decoded again
-//   in the reader's order (numbers little-endian in their widths, texts from CP932 to UTF-8, counts,
-//   byte blocks), replaying a log of the archive reads made by one real load, without building a
-//   document. The linker options above route the libraries' archive reads through the recorder; the
-//   timed load and replay both pass through it, a pointer compare per read.
+// Times loading and saving the document file of the bench school (LargeSchoolDocument.h; at size 1:
+// 30 classes, 60 teachers, 6 periods over a whole year, lessons in two of every three dated places of
+// both timetables) against a lean floor: the file's primitives read straight from its bytes in the order
+// one real load reads them (little-endian numbers in their widths, length-prefixed texts converted from
+// CP932 to UTF-8 through one iconv handle, counts, byte blocks), building nothing. The order comes from a
+// log of the archive reads of one load, made outside the timed runs (the linker options above route the
+// libraries' archive reads through the recorder), and the floor must consume exactly the bytes that
+// load did. Also times a load in a fresh process (this program started again), a load over the open
+// document against a load into a new one plus the open one's teardown, and saving with and without
+// writing the file. Medians of wall-clock milliseconds.
+// Usage: bench_docfile [size] [runs]; size 1, 2 or 4 (classes and teachers times size).
 
 #include "ArchiveReadLog.h"
+#include "BenchTiming.h"
+#include "LargeSchoolDocument.h"
 
-#include "../tests/tavorin/document/DocFileTestSupport.h"
+#include "DocFileFormat.h"
 
-#include <algorithm>
-#include <array>
-#include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iconv.h>
+#include <memory>
 #include <string>
-#include <utility>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The logged reads packed for the floor: one code byte per read, the sizes of the odd-sized reads and
+// byte blocks aside, so that walking the order costs next to nothing beside the decoding.
+struct LeanOrder {
+    enum Code : std::uint8_t { Read1, Read2, Read4, Read8, ReadOther, Text, Count, Block };
+    std::vector<std::uint8_t> codes;
+    std::vector<std::size_t> sizes;
+};
 
-double Seconds(Clock::time_point a, Clock::time_point b)
+bool PackOrder(const ArchiveReadLog& log, LeanOrder& order)
 {
-    return std::chrono::duration<double>(b - a).count();
+    for (const ArchiveReadOp& op : log.ops) {
+        if (op.threw)
+            return false;
+        switch (op.kind) {
+        case ArchiveReadOp::Read:
+            switch (op.size) {
+            case 1: order.codes.push_back(LeanOrder::Read1); break;
+            case 2: order.codes.push_back(LeanOrder::Read2); break;
+            case 4: order.codes.push_back(LeanOrder::Read4); break;
+            case 8: order.codes.push_back(LeanOrder::Read8); break;
+            default:
+                order.codes.push_back(LeanOrder::ReadOther);
+                order.sizes.push_back(op.size);
+            }
+            break;
+        case ArchiveReadOp::ReadString: order.codes.push_back(LeanOrder::Text); break;
+        case ArchiveReadOp::ReadCount: order.codes.push_back(LeanOrder::Count); break;
+        case ArchiveReadOp::ReadBytes:
+            order.codes.push_back(LeanOrder::Block);
+            order.sizes.push_back(op.size);
+            break;
+        }
+    }
+    return true;
 }
 
-template <class Body>
-double Best(int runs, Body body)
-{
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        body();
-        best = std::min(best, Seconds(start, Clock::now()));
+class LeanReader {
+public:
+    LeanReader(const std::uint8_t* data, std::size_t size, iconv_t cd) : m_at(data), m_end(data + size), m_cd(cd) {}
+
+    // Answers a sum of everything decoded, so that none of it can be dropped; throws on bytes a load
+    // would not have read.
+    std::uint64_t Run(const LeanOrder& order)
+    {
+        std::uint64_t sum = 0;
+        std::size_t nextSize = 0;
+        for (std::uint8_t code : order.codes) {
+            switch (code) {
+            case LeanOrder::Read1: sum += Number<std::uint8_t>(); break;
+            case LeanOrder::Read2: sum += Number<std::uint16_t>(); break;
+            case LeanOrder::Read4: sum += Number<std::uint32_t>(); break;
+            case LeanOrder::Read8: sum += Number<std::uint64_t>(); break;
+            case LeanOrder::ReadOther:
+            case LeanOrder::Block: sum += Skip(order.sizes[nextSize++]); break;
+            case LeanOrder::Text: sum += Text(); break;
+            case LeanOrder::Count: sum += CountValue(); break;
+            }
+        }
+        return sum;
     }
-    return best;
+
+    const std::uint8_t* Position() const { return m_at; }
+
+private:
+    void Need(std::uint64_t bytes) const
+    {
+        if (bytes > static_cast<std::uint64_t>(m_end - m_at))
+            throw std::runtime_error("the lean floor ran past the file's end");
+    }
+
+    template <class T>
+    T Number()
+    {
+        Need(sizeof(T));
+        T value = 0;
+        for (std::size_t i = sizeof(T); i-- > 0;)
+            value = static_cast<T>((static_cast<std::uint64_t>(value) << 8) | m_at[i]);
+        m_at += sizeof(T);
+        return value;
+    }
+
+    std::uint64_t Skip(std::size_t size)
+    {
+        Need(size);
+        const std::uint64_t first = size ? m_at[0] : 0;
+        m_at += size;
+        return first + size;
+    }
+
+    std::uint64_t TextLength()
+    {
+        const std::uint8_t length8 = Number<std::uint8_t>();
+        if (length8 < 0xFF)
+            return length8;
+        const std::uint16_t length16 = Number<std::uint16_t>();
+        if (length16 == 0xFFFE)
+            throw std::runtime_error("the lean floor does not read wide texts");
+        if (length16 < 0xFFFF)
+            return length16;
+        const std::uint32_t length32 = Number<std::uint32_t>();
+        if (length32 < 0xFFFFFFFF)
+            return length32;
+        return Number<std::uint64_t>();
+    }
+
+    std::uint64_t Text()
+    {
+        const std::uint64_t length = TextLength();
+        Need(length);
+        std::size_t out = 0;
+        if (length > 0) {
+            if (m_out.size() < length * 3)
+                m_out.resize(length * 3);
+            char* in = const_cast<char*>(reinterpret_cast<const char*>(m_at));
+            std::size_t inLeft = length;
+            char* outPtr = m_out.data();
+            std::size_t outLeft = m_out.size();
+            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(m_cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+                throw std::runtime_error("the lean floor met a text iconv cannot convert");
+            out = static_cast<std::size_t>(outPtr - m_out.data());
+        }
+        m_at += length;
+        return out + (out ? static_cast<unsigned char>(m_out[0]) : 0u);
+    }
+
+    std::uint64_t CountValue()
+    {
+        const std::uint16_t count16 = Number<std::uint16_t>();
+        if (count16 != 0xFFFF)
+            return count16;
+        const std::uint32_t count32 = Number<std::uint32_t>();
+        if (count32 != 0xFFFFFFFF)
+            return count32;
+        return Number<std::uint64_t>();
+    }
+
+    const std::uint8_t* m_at;
+    const std::uint8_t* m_end;
+    iconv_t m_cd;
+    std::vector<char> m_out;
+};
+
+void LoadFile(CTavorinDoc& doc, const std::string& path)
+{
+    CArchive ar = CArchive::LoadFile(path);
+    DocSerialize(doc).Serialize(ar);
+}
+
+void SaveFile(CTavorinDoc& doc, const std::string& path)
+{
+    CArchive ar(CArchive::store);
+    DocSerialize(doc).Serialize(ar);
+    ar.SaveFile(path);
+}
+
+// The child's side of the fresh-process load: one load into a new document, its milliseconds on stdout.
+int LoadInFreshProcess(const char* path)
+{
+    auto doc = std::make_unique<CTavorinDoc>();
+    SetActiveDoc(doc.get());
+    const double ms = Millis([&] { LoadFile(*doc, path); });
+    std::printf("%.3f\n", ms);
+    std::fflush(stdout);
+    // The teardown is not part of opening a file.
+    std::_Exit(0);
+}
+
+double RunFreshProcess(const std::string& path)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        ::execl("/proc/self/exe", "bench_docfile", "--load-fresh", path.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ::close(pipeFds[1]);
+    std::string out;
+    char buffer[64];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty())
+        return -1;
+    return std::atof(out.c_str());
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    CTavorinDoc doc;
-    SetActiveDoc(&doc);
-    docfile::BuildSchool(doc, docfile::SchoolSize{.grades = 3, .roomsPerGrade = 11, .subjects = 25, .teachers = 60});
-    const std::string path = (std::filesystem::temp_directory_path() / "bench_docfile.tavo").string();
+    if (argc == 3 && std::strcmp(argv[1], "--load-fresh") == 0)
+        return LoadInFreshProcess(argv[2]);
+    // For a profiler: repeat one side only.
+    if (argc == 4 && std::strcmp(argv[1], "--repeat") == 0) {
+        CTavorinDoc doc;
+        SetActiveDoc(&doc);
+        large_school::BuildLargeSchool(doc);
+        const std::string path = (std::filesystem::temp_directory_path() / "bench_docfile_repeat.tavo").string();
+        SaveFile(doc, path);
+        for (int i = 0, n = std::atoi(argv[3]); i < n; ++i) {
+            if (std::strcmp(argv[2], "load") == 0) {
+                LoadFile(doc, path);
+            } else {
+                CArchive ar(CArchive::store);
+                DocSerialize(doc).Serialize(ar);
+            }
+        }
+        std::filesystem::remove(path);
+        SetActiveDoc(nullptr);
+        return 0;
+    }
 
-    CArchive first(CArchive::store);
-    DocSerialize(doc).Serialize(first);
-    first.SaveFile(path);
-    const double megabytes = static_cast<double>(first.GetData().size()) / (1024.0 * 1024.0);
-    constexpr int kRuns = 5;
+    const int size = large_school::SizeArgument(argc, argv);
+    const int runs = argc > 2 && std::atoi(argv[2]) >= 1 ? std::atoi(argv[2]) : 9;
+    auto doc = std::make_unique<CTavorinDoc>();
+    SetActiveDoc(doc.get());
+    large_school::LargeSchoolShape shape;
+    shape.size = size;
+    large_school::BuildLargeSchool(*doc, shape);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("bench_docfile_" + std::to_string(::getpid()) + ".tavo")).string();
+    SaveFile(*doc, path);
+    const std::vector<std::uint8_t> bytes = CArchive::LoadFile(path).GetData();
+    const double megabytes = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
 
     // One real load, logged outside the timed runs; the log must cover the bytes that load read, no more.
     ArchiveReadLog log;
     std::size_t loadEnd = 0;
     {
         CArchive ar = CArchive::LoadFile(path);
-        log = RecordArchiveReads(ar, [&] { DocSerialize(doc).Serialize(ar); });
+        log = RecordArchiveReads(ar, [&] { DocSerialize(*doc).Serialize(ar); });
         loadEnd = ar.GetPosition();
     }
-    if (log.gaps != 0 || log.end != loadEnd) {
-        std::fprintf(stderr, "read log misses or repeats reads: %zu gaps, logged to %zu, load ended at %zu\n",
+    LeanOrder order;
+    if (log.gaps != 0 || log.end != loadEnd || !PackOrder(log, order)) {
+        std::fprintf(stderr, "read log misses, repeats or fails reads: %zu gaps, logged to %zu, load ended at %zu\n",
                      log.gaps, log.end, loadEnd);
         return 1;
     }
-    try {
-        CArchive ar = CArchive::LoadFile(path);
-        ReplayArchiveReads(ar, log.ops);
-        if (ar.GetPosition() != loadEnd || ar.BytesLeft() != 0) {
-            std::fprintf(stderr, "replay ended at %zu with %zu bytes left, load ended at %zu\n", ar.GetPosition(),
-                         ar.BytesLeft(), loadEnd);
-            return 1;
-        }
-    } catch (const CArchiveException& e) {
-        std::fprintf(stderr, "replay failed: %s\n", e.what());
+    log = {};
+
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        std::perror("iconv_open");
         return 1;
     }
-    std::array<std::size_t, 4> kinds{};
-    for (const ArchiveReadOp& op : log.ops)
-        ++kinds[op.kind];
+    std::uint64_t leanSum = 0;
+    const auto leanOnce = [&] {
+        const CArchive ar = CArchive::LoadFile(path);
+        LeanReader reader(ar.GetData().data(), ar.GetData().size(), cd);
+        leanSum += reader.Run(order);
+        if (reader.Position() != ar.GetData().data() + loadEnd)
+            throw std::runtime_error("the lean floor did not end where the load did");
+    };
+    try {
+        leanOnce();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
 
-    const double plain = Best(kRuns, [&] {
-        CArchive ar = CArchive::LoadFile(path);
-        std::size_t sum = 0;
-        for (std::uint8_t byte : ar.ReadBytes(ar.BytesLeft()))
-            sum += byte;
-        if (sum == 0)
-            std::puts("");
-    });
-    const double decode = Best(kRuns, [&] {
-        CArchive ar = CArchive::LoadFile(path);
-        if (ReplayArchiveReads(ar, log.ops) == 0)
-            std::puts("");
-    });
-    const double load = Best(kRuns, [&] {
-        CArchive ar = CArchive::LoadFile(path);
-        DocSerialize(doc).Serialize(ar);
-    });
-    const double save = Best(kRuns, [&] {
+    const auto none = [] {};
+    const double lean = Median(runs, none, leanOnce);
+    const double load = Median(runs, none, [&] { LoadFile(*doc, path); });
+    const double saveSerialize = Median(runs, none, [&] {
         CArchive ar(CArchive::store);
-        DocSerialize(doc).Serialize(ar);
-        ar.SaveFile(path);
+        DocSerialize(*doc).Serialize(ar);
     });
+    const double save = Median(runs, none, [&] { SaveFile(*doc, path); });
 
-    std::printf("document file: %.2f MB, %zu reads (%zu fixed-size, %zu texts, %zu counts, %zu byte blocks)\n", megabytes,
-                log.ops.size(), kinds[ArchiveReadOp::Read], kinds[ArchiveReadOp::ReadString],
-                kinds[ArchiveReadOp::ReadCount], kinds[ArchiveReadOp::ReadBytes]);
-    std::printf("plain read      : %8.1f ms %8.1f MB/s\n", plain * 1000, megabytes / plain);
-    std::printf("read and decode : %8.1f ms %8.1f MB/s\n", decode * 1000, megabytes / decode);
-    for (const auto& [name, seconds] : {std::pair{"load", load}, std::pair{"save", save}})
-        std::printf("%-16s: %8.1f ms %8.1f MB/s %7.1fx plain read %6.1fx read and decode\n", name, seconds * 1000,
-                    megabytes / seconds, seconds / plain, seconds / decode);
+    // A load over the open document against a load into a new one, the old one torn down aside.
+    std::vector<double> intoNew;
+    std::vector<double> teardown;
+    for (int i = 0; i < runs; ++i) {
+        auto fresh = std::make_unique<CTavorinDoc>();
+        SetActiveDoc(fresh.get());
+        intoNew.push_back(Millis([&] { LoadFile(*fresh, path); }));
+        teardown.push_back(Millis([&] { doc.reset(); }));
+        doc = std::move(fresh);
+    }
+    std::sort(intoNew.begin(), intoNew.end());
+    std::sort(teardown.begin(), teardown.end());
+    const double loadIntoNew = intoNew[intoNew.size() / 2];
+    const double teardownMs = teardown[teardown.size() / 2];
+
+    std::vector<double> freshProcess;
+    for (int i = 0; i < std::max(3, runs / 2); ++i) {
+        const double ms = RunFreshProcess(path);
+        if (ms < 0) {
+            std::fprintf(stderr, "the fresh-process load failed\n");
+            return 1;
+        }
+        freshProcess.push_back(ms);
+    }
+    std::sort(freshProcess.begin(), freshProcess.end());
+    const double loadFresh = freshProcess[freshProcess.size() / 2];
+
+    const std::vector<std::uint8_t> saved = CArchive::LoadFile(path).GetData();
+    if (saved != bytes) {
+        std::fprintf(stderr, "saving after the loads changed the file's bytes: sizes %zu and %zu\n", bytes.size(), saved.size());
+        for (std::size_t i = 0; i < std::min(bytes.size(), saved.size()); ++i)
+            if (bytes[i] != saved[i]) {
+                std::fprintf(stderr, "first difference at %zu\n", i);
+                break;
+            }
+        return 1;
+    }
+    iconv_close(cd);
     std::filesystem::remove(path);
     SetActiveDoc(nullptr);
+    doc.reset();
+
+    std::printf("bench school x%d: %.2f MB, %zu reads (%zu texts), median of %d runs (checksum %llu)\n", size,
+                megabytes, order.codes.size(),
+                static_cast<std::size_t>(std::count(order.codes.begin(), order.codes.end(), LeanOrder::Text)), runs,
+                static_cast<unsigned long long>(leanSum % 1000));
+    std::printf("lean floor              : %8.1f ms\n", lean);
+    std::printf("load over the open file : %8.1f ms %6.1fx lean\n", load, load / lean);
+    std::printf("load into a new document: %8.1f ms, old one's teardown %.1f ms\n", loadIntoNew, teardownMs);
+    std::printf("load in a fresh process : %8.1f ms\n", loadFresh);
+    std::printf("save (serialize only)   : %8.1f ms %6.1fx lean\n", saveSerialize, saveSerialize / lean);
+    std::printf("save (and write file)   : %8.1f ms %6.1fx lean\n", save, save / lean);
+    std::printf("result: size=%d lean_ms=%.1f load_ms=%.1f load_over_lean=%.2f load_new_ms=%.1f teardown_ms=%.1f "
+                "load_fresh_process_ms=%.1f save_ms=%.1f save_serialize_ms=%.1f save_over_lean=%.2f\n",
+                size, lean, load, load / lean, loadIntoNew, teardownMs, loadFresh, save, saveSerialize, save / lean);
     return 0;
 }
