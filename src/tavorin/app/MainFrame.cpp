@@ -17,6 +17,7 @@
 #include "Registry.h"
 #include "SearchCtrl.h"
 #include "SettingCtrl.h"
+#include "SummaryPaneBase.h"
 #include "TavorinDoc.h"
 #include "TavorinView.h"
 #include "WindowPlacement.h"
@@ -275,11 +276,15 @@ void CMainFrame::SwitchPanes(int oldType, int newType)
 
 void CMainFrame::PostRefreshPanes()
 {
-    // The two panes that follow the master lists refresh once their content exists.
+    // After every receiver of the change: the panes have bound their new summaries by then.
     CallAfter([this] {
         for (int id : {PaneId::RoomSubject, PaneId::TeacherSubject})
-            if (DockPane* pane = GetPane(id))
-                pane->GetPage()->Refresh();
+            if (DockPane* pane = GetPane(id)) {
+                if (auto* summary = dynamic_cast<CSummaryPaneBase*>(pane->GetContent()))
+                    summary->RefreshGrid();
+                else
+                    pane->GetPage()->Refresh();
+            }
     });
 }
 

@@ -493,6 +493,17 @@ void CGridTeacherSubjectCtrl::BindGrid()
     OnDispRangeChanged(&m_doc);
 }
 
+void CGridTeacherSubjectCtrl::RefreshGrid()
+{
+    if (!m_termCombo)
+        return;
+    OnTermListChanged(&m_doc);
+    if (m_bound)
+        CSumPeriodPaneBase::RefreshGrid();
+    else
+        UpdateControls();
+}
+
 void CGridTeacherSubjectCtrl::OnDrawAllClicked()
 {
     auto* drawAll = dynamic_cast<wxCheckBox*>(Ctrl("IDC_CHECKVIEW_ALL"));

@@ -119,6 +119,8 @@ public:
     // pane binds its grid only once it is first shown, and again after new contents only while shown.
     void BindWhenShown();
     bool IsBound() const { return m_bound; }
+    // The term list and the controls; the grid only once bound, so that a hidden pane reads nothing.
+    void RefreshGrid() override;
 
     // --- the grid ---
     bool OnEditRequest(CGridCtrlBase2* grid, CGridMatrixBase2* pane, unsigned keyFlags, const wxPoint& screen,

@@ -123,6 +123,19 @@ void CSummaryPaneBase::ResetGridLayout()
     m_gridBase->RecalcLayout();
 }
 
+void CSummaryPaneBase::RefreshGrid()
+{
+    if (!m_gridBase->GetHandle())
+        return;
+    for (CGridMatrixBase2* pane : {m_gridBase->GetColHeader(), m_gridBase->GetRowHeader(), m_gridBase->GetBody()})
+        pane->InvalidateLayout();
+    // Laid out in full: a header that changed its width moves the corner button as well.
+    LayoutGrid();
+    UpdateControls();
+    Refresh();
+    RepaintGrid();
+}
+
 void CSummaryPaneBase::RepaintGrid()
 {
     m_gridBase->Refresh();

@@ -29,6 +29,9 @@ public:
     wxButton* GetFontButton() const { return m_fontButton; }
     // Next font size, 14 then 16 then 18 then 14, stored under the pane's key.
     void StepFontSize();
+    // The frame's refresh after the views were updated: the grid takes its summary's rows, columns and
+    // cell sizes afresh, the controls follow and everything is repainted.
+    virtual void RefreshGrid();
 
     // --- the document ---
     void OnRedraw(CTavorinDoc* doc) override;

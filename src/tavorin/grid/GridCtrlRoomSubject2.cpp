@@ -7,6 +7,9 @@
 #include "TavorinDoc.h"
 #include "TextUtils.h"
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+
 #include <algorithm>
 
 namespace {
@@ -255,7 +258,22 @@ GridSize CGridCtrlRoomSubject2::GetColHeaderCellSize()
 
 GridSize CGridCtrlRoomSubject2::GetRowHeaderCellSize()
 {
-    return GridSizeByFont(GetGridFontSize(), {48, 32}, {57, 40}, {67, 46});
+    GridSize size = GridSizeByFont(GetGridFontSize(), {48, 32}, {57, 40}, {67, 46});
+    // A class total of four-digit counts ("1015/1015") is wider than that at every font size.
+    size.cx = std::max(size.cx, ClassTotalWidth());
+    return size;
+}
+
+int CGridCtrlRoomSubject2::ClassTotalWidth()
+{
+    if (!GetRowHeader())
+        return 0;
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC memory(bitmap);
+    GridDC dc(memory, GetGridTextCache());
+    dc.SetFont(GetRowHeader()->GetPaneFont());
+    // The widest total the format gives below ten thousand hours, and room for the cell's line.
+    return dc.DrawText(FormatStr("%4d/%4d", 8888, 8888), GridRect(0, 0, 0, 0), GridTextFormat::CalcRect).Width() + 2;
 }
 
 GridSize CGridCtrlRoomSubject2::GetBodyCellSize()

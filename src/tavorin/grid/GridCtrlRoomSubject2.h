@@ -51,6 +51,8 @@ public:
     GridSize GetColHeaderCellSize() override;
     GridSize GetRowHeaderCellSize() override;
     GridSize GetBodyCellSize() override;
+    // What the widest class total needs in the row header's font.
+    int ClassTotalWidth();
 
     // --- the display delegate ---
     void BuildDisplayMap(MatrixBase2* matrix, std::vector<int>& dispRowToRow, std::vector<int>& dispColToCol,

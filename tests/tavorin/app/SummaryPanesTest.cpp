@@ -380,6 +380,71 @@ TEST_F(SummaryPanesTest, PanesRebindToANewYear)
     (void)before;
 }
 
+// The names a grid's header shows, in the order shown.
+std::vector<std::string> ShownNames(CGridMatrixBase2* header, bool columns)
+{
+    std::vector<std::string> names;
+    const GridSize count = header->GetDisplayCount();
+    for (int i = 0; i < (columns ? count.cx : count.cy); ++i) {
+        const CPoint pos = header->DisplayToMatrix(columns ? CPoint(i, 0) : CPoint(0, i));
+        if (CellBase2* cell = header->GetCell(pos))
+            names.push_back(cell->GetName());
+    }
+    return names;
+}
+
+// The grid scrolls as far as its last shown cell.
+void ExpectScrollsOverEveryCell(CGridCtrlBase2* grid)
+{
+    const GridSize count = grid->GetBody()->GetDisplayCount();
+    const GridRect last = grid->GetBody()->GetDisplayCellRect(CPoint(count.cx - 1, count.cy - 1));
+    EXPECT_GE((grid->GetBarRange(CGridCtrlBase2::BAR_HORZ).nMax + 1) * grid->GetScrollUnit(CGridCtrlBase2::BAR_HORZ),
+              last.right);
+    EXPECT_GE((grid->GetBarRange(CGridCtrlBase2::BAR_VERT).nMax + 1) * grid->GetScrollUnit(CGridCtrlBase2::BAR_VERT),
+              last.bottom);
+}
+
+TEST_F(SummaryPanesTest, MasterListEditsReachBothPanesWithoutAnyOtherEvent)
+{
+    Open();
+    Show(PaneId::TeacherSubject);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return panes.teacherSubject->IsBound(); }));
+    Show(PaneId::RoomSubject);
+    // Every row and column shown, so that new items without hours show too.
+    gui_test::ClickButton(Ctrl<wxCheckBox>(panes.roomSubject, "IDC_CHECKVIEW_ALL"));
+    gui_test::ClickButton(Ctrl<wxCheckBox>(panes.teacherSubject, "IDC_CHECKVIEW_ALL"));
+    gui_test::Pump();
+
+    std::vector<std::string> subjects{"国語", "数学", "英語"};
+    std::vector<std::string> rooms{"1-1", "2-1", "3-1"};
+    for (int i = 1; i <= 6; ++i) {
+        subjects.push_back("理科" + std::to_string(i));
+        ASSERT_TRUE(DocOperations(doc).AddHeaderCell(-1, std::make_shared<CellSubject2>(
+                                                             subjects.back(), "", true, false, true, true, false,
+                                                             false, false, 0)));
+    }
+    for (const char* name : {"1-2", "1-3", "2-2", "3-2"}) {
+        auto room = std::make_shared<CellRoom2>();
+        room->SetName(name);
+        room->GetYearTypeRef().SetName(name[0] == '1' ? "1年" : name[0] == '2' ? "2年" : "3年");
+        ASSERT_TRUE(DocOperations(doc).AddHeaderCell(-1, room));
+    }
+    rooms = {"1-1", "1-2", "1-3", "2-1", "2-2", "3-1", "3-2"};
+    CellPtr renamed = Master(doc, CellKind::Teacher, "鈴木")->Clone();
+    renamed->SetName("伊藤");
+    ASSERT_TRUE(DocOperations(doc).SetHeaderCells({doc.GetTeacherList()->IndexOfName("鈴木")}, {renamed}));
+    gui_test::Pump();
+
+    CGridCtrlRoomSubject2* classes = panes.roomSubject->GetGrid();
+    EXPECT_EQ(ShownNames(classes->GetColHeader(), true), subjects);
+    EXPECT_EQ(ShownNames(classes->GetRowHeader(), false), rooms);
+    ExpectScrollsOverEveryCell(classes);
+    CGridCtrlTeacherSubject* teachers = panes.teacherSubject->GetGrid();
+    EXPECT_EQ(ShownNames(teachers->GetColHeader(), true), subjects);
+    EXPECT_EQ(ShownNames(teachers->GetRowHeader(), false), (std::vector<std::string>{"佐藤", "伊藤", "高橋"}));
+    ExpectScrollsOverEveryCell(teachers);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The standard-hours dialog
 

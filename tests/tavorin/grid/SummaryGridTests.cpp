@@ -213,6 +213,24 @@ TEST_F(RoomSubjectGrid, ClassTotalsCountTheSubjectsOfTheCountType)
     ColHeader(1)->SetSelect(false);
 }
 
+TEST_F(RoomSubjectGrid, AYearsClassTotalFitsItsRowHeaderAtEveryFontSize)
+{
+    doc.SetDrawSumOffsetType(0);
+    Cell(0, 0).m_currNum = 1015;
+    Cell(0, 0).m_planNum = 1015;
+    const std::string total = grid->GetClassTotalText(0, false);
+    ASSERT_EQ(total, "1015/1015");
+    CGridMatrixBase2* header = grid->GetRowHeader();
+    for (int size : {14, 16, 18}) {
+        grid->SetGridFontSize(size);
+        wxCoord width = 0;
+        wxCoord height = 0;
+        header->GetTextExtent(wxString::FromUTF8(total), &width, &height, nullptr, nullptr, &header->GetPaneFont());
+        EXPECT_LT(width, header->GetCellRect(CPoint(0, 0)).Width()) << "font size " << size;
+        EXPECT_GE(header->GetCellRect(CPoint(0, 0)).Width(), GridSizeByFont(size, {48, 0}, {57, 0}, {67, 0}).cx);
+    }
+}
+
 TEST_F(RoomSubjectGrid, ClassTotalTipSaysEveryForm)
 {
     Cell(0, 0).m_currNum = 4;
