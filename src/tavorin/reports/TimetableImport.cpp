@@ -4,10 +4,10 @@
 #include "DocEdit.h"
 #include "DocShell.h"
 #include "ExcelAccess.h"
+#include "ImportedTextFolding.h"
 #include "IniFile.h"
 #include "TavorinDoc.h"
 #include "TeacherSchedule.h"
-#include "TextCodec.h"
 #include "ThrowException.h"
 #include "YearSchedule.h"
 
@@ -19,15 +19,6 @@ namespace {
 
 constexpr const char* kTimetableRange = "B2:BZ255";
 constexpr int kMaxPatterns = 3;
-
-// Sheet names are typed on Windows: fold them as dialog input is folded, or a "～" would never
-// match the master list's name.
-void FoldForDocument(TextGrid& grid)
-{
-    for (TextRow& row : grid)
-        for (std::string& text : row)
-            text = TextCodec::FoldForCp932(text);
-}
 
 bool HasText(const TextGrid& grid)
 {
@@ -138,23 +129,25 @@ std::vector<int> TeacherIndexes(CTavorinDoc& doc, const CellVector& selected)
 
 } // namespace
 
-ImportedTimetables ReadTimetableSheets(CTavorinDoc& doc, ExcelAccess& excel, const IniFile* installSettings)
+ImportedTimetables ReadTimetableSheets(CTavorinDoc& doc, ExcelAccess& excel, const IniFile* installSettings,
+                                       ImportedTextFolding& folding)
 {
     ImportedTimetables out;
     std::array<TextGrid, kMaxPatterns> grids;
+    std::array<std::string, kMaxPatterns> ranges;
     if (excel.SelectSheet("時間割")) {
         const int weekKinds = doc.GetWeekPatternCount();
-        grids[0] = excel.ReadValues(kTimetableRange);
-        if (weekKinds > 1 && excel.SelectSheet("時間割2"))
-            grids[1] = excel.ReadValues(kTimetableRange);
-        if (weekKinds > 2 && excel.SelectSheet("時間割3"))
-            grids[2] = excel.ReadValues(kTimetableRange);
+        const char* const sheets[kMaxPatterns] = {"時間割", "時間割2", "時間割3"};
+        for (int i = 0; i < std::min(weekKinds, kMaxPatterns); ++i)
+            if (i == 0 || excel.SelectSheet(sheets[i])) {
+                ranges[static_cast<size_t>(i)] = std::string(sheets[i]) + "!" + kTimetableRange;
+                grids[static_cast<size_t>(i)] = excel.ReadValues(kTimetableRange);
+            }
     } else {
-        const std::string range = installSettings
-                                      ? installSettings->GetString("ExcelSetting", "TeacherDayMasterRange",
-                                                                   "日課マスター!B2:BJ171")
-                                      : std::string("日課マスター!B2:BJ171");
-        grids[0] = excel.ReadValues(range);
+        ranges[0] = installSettings ? installSettings->GetString("ExcelSetting", "TeacherDayMasterRange",
+                                                                 "日課マスター!B2:BJ171")
+                                    : std::string("日課マスター!B2:BJ171");
+        grids[0] = excel.ReadValues(ranges[0]);
     }
     for (size_t i = 0; i < grids.size(); ++i) {
         out.schedules[i] = std::make_shared<TeacherSchedule>(&doc, doc.GetTeacherList(), doc.GetRoomList(),
@@ -163,7 +156,8 @@ ImportedTimetables ReadTimetableSheets(CTavorinDoc& doc, ExcelAccess& excel, con
         // A sheet that says nothing must not read as "every teacher free".
         if (!HasText(grids[i]))
             continue;
-        FoldForDocument(grids[i]);
+        // Folded as typed input is, so that the names match the master lists and what is stored can be saved.
+        folding.Fold(grids[i], ranges[i]);
         std::shared_ptr<MatrixTeacherSchedule> matrix = std::make_shared<MatrixTeacherSchedule>();
         if (out.schedules[i]->LoadTextGrid(matrix, grids[i], static_cast<int>(i)))
             out.matrices[i] = matrix;
@@ -172,7 +166,8 @@ ImportedTimetables ReadTimetableSheets(CTavorinDoc& doc, ExcelAccess& excel, con
 }
 
 bool ImportXlsTeacherSchedule(CTavorinDoc& doc, CommandList& commands, const std::string& path, Date start,
-                              Date end, int periodType, const CellVector& selectedTeachers)
+                              Date end, int periodType, const CellVector& selectedTeachers,
+                              ImportedTextFolding& folding)
 {
     if (end < start)
         std::swap(start, end);
@@ -193,7 +188,7 @@ bool ImportXlsTeacherSchedule(CTavorinDoc& doc, CommandList& commands, const std
     ExcelAccess excel;
     if (!excel.Open(path))
         THROW_ERROR(ERRTYPE_FILE_NOT_OPEN, path.c_str());
-    const ImportedTimetables imported = ReadTimetableSheets(doc, excel, DocInstallSettings());
+    const ImportedTimetables imported = ReadTimetableSheets(doc, excel, DocInstallSettings(), folding);
     const std::vector<int> teachers = TeacherIndexes(doc, selectedTeachers);
 
     const int startRow = plan.GetDayIdx(start.GetTime());

@@ -10,6 +10,7 @@
 class CTavorinDoc;
 class CommandList;
 class ExcelAccess;
+class ImportedTextFolding;
 class IniFile;
 class MatrixTeacherSchedule;
 class TeacherSchedule;
@@ -23,8 +24,11 @@ struct ImportedTimetables {
 
 // Reads "時間割" (and "時間割2", "時間割3" as far as the year has week kinds); a workbook without
 // "時間割" gives pattern A from the range the installation settings name under "ExcelSetting"
-// ("TeacherDayMasterRange"). Names are folded as typed text is, so that they match the master lists.
-ImportedTimetables ReadTimetableSheets(CTavorinDoc& doc, ExcelAccess& excel, const IniFile* installSettings);
+// ("TeacherDayMasterRange"). Every text is folded through folding first, so that names match the
+// master lists and what the document keeps (a subject text that names no subject becomes the lesson's
+// comment) can be saved.
+ImportedTimetables ReadTimetableSheets(CTavorinDoc& doc, ExcelAccess& excel, const IniFile* installSettings,
+                                       ImportedTextFolding& folding);
 
 // Writes the workbook's timetables into the document's week patterns, teacher by teacher and slot by
 // slot where they differ, adding the commands to `commands` (the import's one undo step); the
@@ -35,4 +39,5 @@ ImportedTimetables ReadTimetableSheets(CTavorinDoc& doc, ExcelAccess& excel, con
 // True when a cell changed. Failures are thrown as ThrowException: no day rows or days outside the
 // year (type 19), a workbook that does not open (type 7).
 bool ImportXlsTeacherSchedule(CTavorinDoc& doc, CommandList& commands, const std::string& path, Date start,
-                              Date end, int periodType, const CellVector& selectedTeachers);
+                              Date end, int periodType, const CellVector& selectedTeachers,
+                              ImportedTextFolding& folding);

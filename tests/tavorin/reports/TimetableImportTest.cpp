@@ -1,5 +1,6 @@
 #include "CellLesson.h"
 #include "DocEdit.h"
+#include "ImportedTextFolding.h"
 #include "ReportTestSupport.h"
 #include "TimetableImport.h"
 #include "YearPlanReports.h"
@@ -117,7 +118,8 @@ protected:
             teachers.push_back(teacher);
         }
         DocEdit edit(doc);
-        const bool changed = ImportXlsTeacherSchedule(doc, *edit.GetCommandList(), path, start, end, periodType, teachers);
+        const bool changed =
+            ImportXlsTeacherSchedule(doc, *edit.GetCommandList(), path, start, end, periodType, teachers, folding);
         edit.Commit();
         return changed;
     }
@@ -127,6 +129,7 @@ protected:
     ReportSettingsScope settings;
     CTavorinDoc doc;
     ActiveDocumentScope active{doc};
+    ImportedTextFolding folding;
 };
 
 TEST_F(TimetableImportTest, OurOwnExportComesBackUnchangedAndOneChangedLessonAsExactlyThatChange)
@@ -165,6 +168,15 @@ TEST_F(TimetableImportTest, OurOwnExportComesBackUnchangedAndOneChangedLessonAsE
     EXPECT_EQ(Dated(doc, Date(2024, 4, 8), 2, "佐藤"), "");
     EXPECT_EQ(doc.GetViewMatrixType(), viewType) << "the view the import found is back";
     EXPECT_EQ(doc.GetTeacherScheduleIndex(), 0);
+    EXPECT_TRUE(folding.ReplacedCells().empty());
+
+    // A text the document file cannot hold is named by its cell for the import's ending message.
+    EditBook(path, [](ExcelAccess& excel) { ASSERT_TRUE(excel.WriteValues("時間割!D5", TextGrid{{"\U00020BB7組"}})); });
+    EXPECT_TRUE(Import(path, Date(2024, 4, 8), Date(2024, 4, 14)));
+    EXPECT_EQ(folding.ReplacedCells(), (std::vector<std::string>{"時間割!D5"}));
+    after = Without(after, {"佐藤 月２ 1-2/数学"});
+    after.insert("佐藤 月２ 1-2/");
+    EXPECT_EQ(Lessons(doc, 0), after) << "the class still comes over";
 }
 
 // What the import takes from which sheet, and for whom. Each case edits a fresh export of the school
@@ -298,7 +310,7 @@ TEST_F(TimetableImportTest, FailuresGiveTheirMessages)
         int type = 0;
         CommandList commands;
         const std::string message =
-            ExceptionOf([&] { ImportXlsTeacherSchedule(doc, commands, f.path, f.start, f.end, 0, {}); }, &type);
+            ExceptionOf([&] { ImportXlsTeacherSchedule(doc, commands, f.path, f.start, f.end, 0, {}, folding); }, &type);
         EXPECT_EQ(type, f.type) << f.name;
         EXPECT_NE(message.find(f.message), std::string::npos) << f.name << ": " << message;
         EXPECT_TRUE(commands.IsEmpty()) << f.name;
@@ -310,7 +322,7 @@ TEST_F(TimetableImportTest, FailuresGiveTheirMessages)
     int type = 0;
     CommandList commands;
     const std::string message = ExceptionOf(
-        [&] { ImportXlsTeacherSchedule(empty, commands, missing, Date(2024, 4, 8), Date(2024, 4, 14), 0, {}); }, &type);
+        [&] { ImportXlsTeacherSchedule(empty, commands, missing, Date(2024, 4, 8), Date(2024, 4, 14), 0, {}, folding); }, &type);
     EXPECT_NE(message.find("年間スケジュールがありません"), std::string::npos) << message;
     EXPECT_EQ(type, ERRTYPE_MESSAGE);
 }
