@@ -262,6 +262,26 @@ const SheetCase kSheetCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, TimetableImportSheets, ::testing::ValuesIn(kSheetCases),
                          [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
+TEST_F(TimetableImportTest, EachPatternsChangesReachTheDatedSchedulesOfItsOwnWeeks)
+{
+    Build(2);
+    const std::string path = Export();
+    EditBook(path, [](ExcelAccess& excel) {
+        ASSERT_TRUE(excel.WriteValues("時間割!D6:D7", TextGrid{{"'2-1"}, {"英語"}}));
+        ASSERT_TRUE(excel.WriteValues("時間割2!C6:C7", TextGrid{{"'1-1"}, {"国語"}}));
+    });
+    ASSERT_TRUE(Import(path, Date(2024, 4, 1), Date(2024, 4, 30)));
+    std::set<int> kinds;
+    for (const Date& monday : {Date(2024, 4, 8), Date(2024, 4, 15), Date(2024, 4, 22), Date(2024, 5, 6)}) {
+        const int kind = doc.GetYearSchedule()->GetDayList()[static_cast<size_t>(DayRow(doc, monday))].GetWeekABIdx();
+        kinds.insert(kind);
+        const bool inRange = monday < Date(2024, 5, 1);
+        EXPECT_EQ(Dated(doc, monday, 1, "鈴木"), inRange && kind == 1 ? "1-1/国語" : "") << monday.GetTime();
+        EXPECT_EQ(Dated(doc, monday, 2, "鈴木"), inRange && kind == 0 ? "2-1/英語" : "") << monday.GetTime();
+    }
+    EXPECT_EQ(kinds, (std::set<int>{0, 1})) << "both kinds of week are looked at";
+}
+
 TEST_F(TimetableImportTest, AWorkbookWithoutTheTimetableSheetGivesPatternAFromTheDayMasterRange)
 {
     ReportSchoolShape shape;
