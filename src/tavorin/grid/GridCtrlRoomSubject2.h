@@ -53,6 +53,8 @@ public:
     GridSize GetBodyCellSize() override;
     // What the widest class total needs in the row header's font.
     int ClassTotalWidth();
+    // A master-list edit may add, move or change subjects: the marks are made again at the next paint.
+    void BeforeRefreshCellSizes() override { m_countedCols.clear(); }
 
     // --- the display delegate ---
     void BuildDisplayMap(MatrixBase2* matrix, std::vector<int>& dispRowToRow, std::vector<int>& dispColToCol,

@@ -445,6 +445,34 @@ TEST_F(SummaryPanesTest, MasterListEditsReachBothPanesWithoutAnyOtherEvent)
     ExpectScrollsOverEveryCell(teachers);
 }
 
+TEST_F(SummaryPanesTest, CountedColumnMarksFollowTheSubjectListAfterAMasterEdit)
+{
+    Open();
+    Show(PaneId::RoomSubject);
+    gui_test::ClickButton(Ctrl<wxCheckBox>(panes.roomSubject, "IDC_CHECKVIEW_ALL"));
+    gui_test::ChooseEntry(Ctrl<wxChoice>(panes.roomSubject, "IDC_COMBO_DISP_COUNT_TYPE2"), 1); // "標準教科"
+    CGridCtrlRoomSubject2* grid = panes.roomSubject->GetGrid();
+    gui_test::Pump();
+    grid->BuildCountedColumns();
+
+    // The list keeps standard subjects first: 理科 lands before 道徳; and 数学 stops being standard.
+    ASSERT_TRUE(DocOperations(doc).AddHeaderCell(
+        -1, std::make_shared<CellSubject2>("道徳", "", false, false, true, true, false, false, false, 0)));
+    ASSERT_TRUE(DocOperations(doc).AddHeaderCell(
+        -1, std::make_shared<CellSubject2>("理科", "", true, false, true, true, false, false, false, 0)));
+    auto math = std::static_pointer_cast<CellSubject2>(Master(doc, CellKind::Subject, "数学")->Clone());
+    math->m_standard = false;
+    ASSERT_TRUE(DocOperations(doc).SetHeaderCells({doc.GetSubjectList()->IndexOfName("数学")}, {math}));
+    gui_test::Pump();
+    grid->BuildCountedColumns();
+    const auto& subjects = doc.GetSubjectList()->GetCells();
+    ASSERT_EQ(grid->GetMatrix()->GetColCount(), subjects.size());
+    for (size_t c = 0; c < subjects.size(); ++c)
+        EXPECT_EQ(grid->IsCountedColumn(static_cast<int>(c)),
+                  static_cast<const CellSubject2&>(*subjects[c]).IsStdSubject())
+            << subjects[c]->GetName();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The standard-hours dialog
 
