@@ -6,12 +6,14 @@
 #include "ExcelAccess.h"
 #include "ImportedTextFolding.h"
 #include "IniFile.h"
+#include "SettingInfo.h"
 #include "TavorinDoc.h"
 #include "TeacherSchedule.h"
 #include "ThrowException.h"
 #include "YearSchedule.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -108,6 +110,15 @@ private:
     int m_pattern;
     int m_viewType;
     bool m_moved = false;
+};
+
+// The move limit lifted for the import's time on the user's word; on again on every way out.
+class MoveLimitLifted {
+public:
+    MoveLimitLifted() { SettingInfo::Instance().SetBool(SettingInfo::BOOL_ENABLE_MOVE_LIMIT, false); }
+    ~MoveLimitLifted() { SettingInfo::Instance().SetBool(SettingInfo::BOOL_ENABLE_MOVE_LIMIT, true); }
+    MoveLimitLifted(const MoveLimitLifted&) = delete;
+    MoveLimitLifted& operator=(const MoveLimitLifted&) = delete;
 };
 
 std::vector<int> TeacherIndexes(CTavorinDoc& doc, const CellVector& selected)
@@ -223,4 +234,19 @@ bool ImportXlsTeacherSchedule(CTavorinDoc& doc, CommandList& commands, const std
         edit.Commit();
     }
     return changed;
+}
+
+bool ImportTimetableAskingMoveLimit(CTavorinDoc& doc, CommandList& commands, const std::string& path, Date start,
+                                    Date end, int periodType, const CellVector& selectedTeachers,
+                                    ImportedTextFolding& folding)
+{
+    std::optional<MoveLimitLifted> lifted;
+    if (SettingInfo::Instance().GetBool(SettingInfo::BOOL_ENABLE_MOVE_LIMIT)) {
+        const DocShell::Answer answer = DocAskYesNoCancel(kMoveLimitQuestion);
+        if (answer == DocShell::Answer::Cancel)
+            return false;
+        if (answer == DocShell::Answer::Yes)
+            lifted.emplace();
+    }
+    return ImportXlsTeacherSchedule(doc, commands, path, start, end, periodType, selectedTeachers, folding);
 }

@@ -41,3 +41,14 @@ ImportedTimetables ReadTimetableSheets(CTavorinDoc& doc, ExcelAccess& excel, con
 bool ImportXlsTeacherSchedule(CTavorinDoc& doc, CommandList& commands, const std::string& path, Date start,
                               Date end, int periodType, const CellVector& selectedTeachers,
                               ImportedTextFolding& folding);
+
+inline constexpr const char* kMoveLimitQuestion =
+    "現在、コマの移動制限が有効になっています。取り込み中は制限を一時的に無効にして取り込みますか？";
+
+// The timetable step of the import command. While the move limit is on, the user is asked first: Cancel
+// skips the timetable (false), Yes imports with the option off and switches it on again afterwards,
+// whatever happens, and No imports with the limit in force (a lesson it displaces goes to the holding
+// place, one it refuses is not written).
+bool ImportTimetableAskingMoveLimit(CTavorinDoc& doc, CommandList& commands, const std::string& path, Date start,
+                                    Date end, int periodType, const CellVector& selectedTeachers,
+                                    ImportedTextFolding& folding);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace {
@@ -281,6 +282,56 @@ TEST_F(TimetableImportTest, EachPatternsChangesReachTheDatedSchedulesOfItsOwnWee
     }
     EXPECT_EQ(kinds, (std::set<int>{0, 1})) << "both kinds of week are looked at";
 }
+
+// The import command's timetable step with the move limit on or off and each answer to its question.
+struct MoveLimitCase {
+    const char* name;
+    bool limit;
+    std::optional<DocShell::Answer> answer;  // none: no question may be asked
+    bool imported;
+    unsigned held;  // lessons the limit moved to the holding place
+};
+
+class TimetableImportMoveLimit : public TimetableImportTest, public ::testing::WithParamInterface<MoveLimitCase> {};
+
+TEST_P(TimetableImportMoveLimit, TheQuestionDecidesWhetherAndHowTheTimetableComes)
+{
+    const MoveLimitCase& c = GetParam();
+    Build(1);
+    const std::string path = Export();
+    EditBook(path, [](ExcelAccess& excel) { ASSERT_TRUE(excel.WriteValues("時間割!D4:D5", TextGrid{{"'1-2"}, {"数学"}})); });
+    SettingInfo::Instance().SetBool(SettingInfo::BOOL_ENABLE_MOVE_LIMIT, c.limit);
+    if (c.answer)
+        settings.shell.answers.push_back(*c.answer);
+    const std::set<std::string> before = Lessons(doc, 0);
+    const unsigned heldBefore = doc.GetWorkArea(1)->GetRowCount();
+
+    DocEdit edit(doc);
+    EXPECT_EQ(ImportTimetableAskingMoveLimit(doc, *edit.GetCommandList(), path, Date(2024, 4, 8), Date(2024, 4, 14), 0,
+                                             {}, folding),
+              c.imported);
+    edit.Commit();
+    EXPECT_EQ(settings.shell.questions,
+              c.answer ? std::vector<std::string>{kMoveLimitQuestion} : std::vector<std::string>{});
+    std::set<std::string> want = before;
+    if (c.imported) {
+        want.erase("佐藤 月２ 1-1/国語");
+        want.insert("佐藤 月２ 1-2/数学");
+    }
+    EXPECT_EQ(Lessons(doc, 0), want);
+    EXPECT_EQ(doc.GetWorkArea(1)->GetRowCount() - heldBefore, c.held);
+    EXPECT_EQ(SettingInfo::Instance().GetBool(SettingInfo::BOOL_ENABLE_MOVE_LIMIT), c.limit) << "the option is back";
+}
+
+const MoveLimitCase kMoveLimitCases[] = {
+    {"LimitOffAsksNothing", false, std::nullopt, true, 0},
+    {"YesLiftsTheLimitForTheImport", true, DocShell::Answer::Yes, true, 0},
+    {"NoImportsWithTheLimitInForce", true, DocShell::Answer::No, true, 1},
+    {"CancelSkipsTheTimetable", true, DocShell::Answer::Cancel, false, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, TimetableImportMoveLimit, ::testing::ValuesIn(kMoveLimitCases),
+                         [](const ::testing::TestParamInfo<MoveLimitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TimetableImportTest, AWorkbookWithoutTheTimetableSheetGivesPatternAFromTheDayMasterRange)
 {
