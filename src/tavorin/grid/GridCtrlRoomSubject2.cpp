@@ -7,9 +7,6 @@
 #include "TavorinDoc.h"
 #include "TextUtils.h"
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-
 #include <algorithm>
 
 namespace {
@@ -260,20 +257,8 @@ GridSize CGridCtrlRoomSubject2::GetRowHeaderCellSize()
 {
     GridSize size = GridSizeByFont(GetGridFontSize(), {48, 32}, {57, 40}, {67, 46});
     // A class total of four-digit counts ("1015/1015") is wider than that at every font size.
-    size.cx = std::max(size.cx, ClassTotalWidth());
+    size.cx = std::max(size.cx, WidestTextWidth(GetRowHeader(), {FormatStr("%4d/%4d", 8888, 8888)}));
     return size;
-}
-
-int CGridCtrlRoomSubject2::ClassTotalWidth()
-{
-    if (!GetRowHeader())
-        return 0;
-    wxBitmap bitmap(1, 1);
-    wxMemoryDC memory(bitmap);
-    GridDC dc(memory, GetGridTextCache());
-    dc.SetFont(GetRowHeader()->GetPaneFont());
-    // The widest total the format gives below ten thousand hours, and room for the cell's line.
-    return dc.DrawText(FormatStr("%4d/%4d", 8888, 8888), GridRect(0, 0, 0, 0), GridTextFormat::CalcRect).Width() + 2;
 }
 
 GridSize CGridCtrlRoomSubject2::GetBodyCellSize()

@@ -51,8 +51,6 @@ public:
     GridSize GetColHeaderCellSize() override;
     GridSize GetRowHeaderCellSize() override;
     GridSize GetBodyCellSize() override;
-    // What the widest class total needs in the row header's font.
-    int ClassTotalWidth();
     // A master-list edit may add, move or change subjects: the marks are made again at the next paint.
     void BeforeRefreshCellSizes() override { m_countedCols.clear(); }
 

@@ -7,6 +7,8 @@
 #include "MatrixSumTeacherSubject.h"
 #include "TextUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr ColorRef kTeacherCount = RgbColor(64, 64, 34);
@@ -128,7 +130,11 @@ GridSize CGridCtrlTeacherSubject::GetColHeaderCellSize()
 
 GridSize CGridCtrlTeacherSubject::GetRowHeaderCellSize()
 {
-    return GridSizeByFont(GetGridFontSize(), {38, 32}, {43, 40}, {49, 46});
+    GridSize size = GridSizeByFont(GetGridFontSize(), {38, 32}, {43, 40}, {49, 46});
+    // A year holds more than a thousand periods: "空1060" is wider than that at every font size.
+    const std::vector<std::string> widest{FormatStr("空%4d", 8888), FormatStr("稼%3d%%", 100)};
+    size.cx = std::max(size.cx, WidestTextWidth(GetRowHeader(), widest));
+    return size;
 }
 
 GridSize CGridCtrlTeacherSubject::GetBodyCellSize()

@@ -1,9 +1,15 @@
 #include "GridSumTexts.h"
 
 #include "GridDC.h"
+#include "GridMatrixBase2.h"
 #include "HeaderCellListBase.h"
 #include "SettingInfo.h"
 #include "TextUtils.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+
+#include <algorithm>
 
 void DrawSumTexts(GridDC& dc, const GridRect& rect, const SumTexts& texts)
 {
@@ -80,4 +86,18 @@ CellBase2* SumHeaderCell(const std::shared_ptr<HeaderCellListBase>& list, int in
     if (!list || index < 0 || static_cast<unsigned>(index) >= list->GetCount())
         return nullptr;
     return list->GetCells()[static_cast<size_t>(index)].get();
+}
+
+int WidestTextWidth(const CGridMatrixBase2* pane, const std::vector<std::string>& texts)
+{
+    if (!pane)
+        return 0;
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC memory(bitmap);
+    GridDC dc(memory, GetGridTextCache());
+    dc.SetFont(pane->GetPaneFont());
+    int widest = 0;
+    for (const std::string& text : texts)
+        widest = std::max(widest, dc.DrawText(text, GridRect(0, 0, 0, 0), GridTextFormat::CalcRect).Width());
+    return widest + 2;
 }

@@ -13,6 +13,7 @@
 
 class GridDC;
 class CellBase2;
+class CGridMatrixBase2;
 class HeaderCellListBase;
 
 struct SumText {
@@ -48,6 +49,10 @@ ColorRef PlanCompareColor(int actual, int plan, ColorRef otherwise);
 void AppendActualOverPlan(SumTexts& out, int actual, int plan, bool correctionsAlone, ColorRef color);
 // The timetable mode's weekly count, in its rank's colour where the colour type ranks.
 void AppendWeekCount(SumTexts& out, int weekNum, int weekRank, bool ranked, ColorRef color);
+
+// The width the widest of the texts takes in the pane's font, with room for the cell's line; 0 without
+// a pane. Headers size themselves by it where their table width would cut a total off.
+int WidestTextWidth(const CGridMatrixBase2* pane, const std::vector<std::string>& texts);
 
 // The header cell at the index of the list; null outside it.
 CellBase2* SumHeaderCell(const std::shared_ptr<HeaderCellListBase>& list, int index);

@@ -13,6 +13,8 @@
 #include "MatrixYearScheduleSum.h"
 #include "TextUtils.h"
 
+#include <array>
+
 using namespace gui_test;
 
 namespace {
@@ -82,6 +84,25 @@ protected:
 
     SavedSettings saved;
 };
+
+// At each font size the row header is at least as wide as its table width and every text, measured in the
+// header's font, fits inside it.
+void ExpectRowHeaderHolds(CGridCtrlBase2* grid, const std::vector<std::string>& texts, const std::array<int, 3>& table)
+{
+    CGridMatrixBase2* header = grid->GetRowHeader();
+    const int sizes[3] = {14, 16, 18};
+    for (size_t i = 0; i < 3; ++i) {
+        grid->SetGridFontSize(sizes[i]);
+        const int width = header->GetCellRect(CPoint(0, 0)).Width();
+        EXPECT_GE(width, table[i]) << "font size " << sizes[i];
+        for (const std::string& text : texts) {
+            wxCoord w = 0;
+            wxCoord h = 0;
+            header->GetTextExtent(wxString::FromUTF8(text), &w, &h, nullptr, nullptr, &header->GetPaneFont());
+            EXPECT_LT(w, width) << "'" << text << "' at font size " << sizes[i];
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Class by subject
@@ -220,15 +241,7 @@ TEST_F(RoomSubjectGrid, AYearsClassTotalFitsItsRowHeaderAtEveryFontSize)
     Cell(0, 0).m_planNum = 1015;
     const std::string total = grid->GetClassTotalText(0, false);
     ASSERT_EQ(total, "1015/1015");
-    CGridMatrixBase2* header = grid->GetRowHeader();
-    for (int size : {14, 16, 18}) {
-        grid->SetGridFontSize(size);
-        wxCoord width = 0;
-        wxCoord height = 0;
-        header->GetTextExtent(wxString::FromUTF8(total), &width, &height, nullptr, nullptr, &header->GetPaneFont());
-        EXPECT_LT(width, header->GetCellRect(CPoint(0, 0)).Width()) << "font size " << size;
-        EXPECT_GE(header->GetCellRect(CPoint(0, 0)).Width(), GridSizeByFont(size, {48, 0}, {57, 0}, {67, 0}).cx);
-    }
+    ExpectRowHeaderHolds(grid, {total}, {48, 57, 67});
 }
 
 TEST_F(RoomSubjectGrid, ClassTotalTipSaysEveryForm)
@@ -569,6 +582,11 @@ TEST_F(TeacherSubjectGrid, TeacherHeadersShowFreeOrWorkingHoursByCountType)
     EXPECT_EQ(grid->GetTeacherCountText(0), "空----");
     grid->SetCountType(3);
     EXPECT_EQ(grid->GetTeacherCountText(0), "稼----");
+}
+
+TEST_F(TeacherSubjectGrid, AYearsFreeOrWorkingHoursFitTheRowHeaderAtEveryFontSize)
+{
+    ExpectRowHeaderHolds(grid, {"空1060", "稼1590", "空100%", "稼100%"}, {38, 43, 49});
 }
 
 TEST_F(TeacherSubjectGrid, BodyCellsColourCorrectionsByTheirRankToo)
