@@ -219,12 +219,20 @@ void MatrixBase2::NoteMutedPlace(const CPoint& pos, const CellPtr& before)
 {
     if (!IsMuted() || m_mutedWhole)
         return;
-    if (m_muted.size() >= kMaxToldPlaces) {
+    if (m_muted.size() >= kMaxToldPlaces && m_muted.size() >= MaxToldPlaces()) {
         m_mutedWhole = true;
         std::vector<MutedChange>().swap(m_muted);
         return;
     }
     m_muted.push_back({pos, before});
+}
+
+size_t MatrixBase2::MaxToldPlaces() const
+{
+    size_t places = 0;
+    for (const CellRow& row : m_cells)
+        places += row.size();
+    return std::max(kMaxToldPlaces, places / 8);
 }
 
 void MatrixBase2::SendMutedChanges()

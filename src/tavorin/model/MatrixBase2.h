@@ -201,8 +201,10 @@ protected:
     void NoteAllRenamed() { m_namesMade = false; }
 
 private:
-    // Beyond this many stored places a muted run is told as one whole change.
+    // A muted run is told place by place up to this many places or an eighth of the grid, whichever is
+    // more; beyond that a receiver's whole recount is cheaper than following each place.
     static constexpr size_t kMaxToldPlaces = 4096;
+    size_t MaxToldPlaces() const;
     // Keeps what a muted matrix changed for the end of the run.
     void NoteMutedPlace(const CPoint& pos, const CellPtr& before);
 

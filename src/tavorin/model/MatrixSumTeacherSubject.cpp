@@ -181,6 +181,7 @@ int MatrixSumTeacherSubject::GetWorkSlotCount()
 
 void MatrixSumTeacherSubject::MarkAll()
 {
+    m_links.valid = false;
     m_actualDirty = m_planDirty = m_weekDirty = true;
     SetDirty();
 }
@@ -398,32 +399,85 @@ std::vector<CellSumTeacherSubject*> MatrixSumTeacherSubject::SumCells()
     return cells;
 }
 
-void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells)
+namespace {
+
+std::vector<const CellBase2*> ItemsOf(const HeaderCellListBase* list)
 {
-    MatrixSumSubjectRoomWeek* weekSum = WeekSum();
-    if (!weekSum || !weekSum->GetRowHeaderList() || !weekSum->GetColHeaderList())
-        return;
-    const CellVector& subjects = MutableColList()->GetCells();
+    std::vector<const CellBase2*> items;
+    if (list) {
+        items.reserve(list->GetCount());
+        for (const CellPtr& cell : list->GetCells())
+            items.push_back(cell.get());
+    }
+    return items;
+}
+
+bool SameItems(const std::vector<const CellBase2*>& items, const HeaderCellListBase* list)
+{
+    const size_t count = list ? list->GetCount() : 0;
+    if (items.size() != count)
+        return false;
+    for (size_t i = 0; i < count; ++i)
+        if (items[i] != list->GetCells()[i].get())
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool MatrixSumTeacherSubject::CorrectionLinksHold(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum,
+                                                  size_t cellCount)
+{
+    const CorrectionLinks& c = m_links;
+    return c.valid && c.weekSum == &weekSum && c.classSum == classSum && c.cellCount == cellCount &&
+           SameItems(c.pairs, weekSum.GetRowHeaderList().get()) && SameItems(c.teachers, MutableRowList().get()) &&
+           SameItems(c.subjects, MutableColList().get()) &&
+           SameItems(c.classRows, classSum ? classSum->GetRowHeaderList().get() : nullptr) &&
+           SameItems(c.classCols, classSum ? classSum->GetColHeaderList().get() : nullptr);
+}
+
+void MatrixSumTeacherSubject::LinkCorrections(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum,
+                                              size_t cellCount)
+{
+    CorrectionLinks& c = m_links;
+    c = CorrectionLinks();
+    const HeaderCellListBase* pairList = weekSum.GetRowHeaderList().get();
     const HeaderCellListPtr& teacherList = MutableRowList();
+    const CellVector& subjects = MutableColList()->GetCells();
     const size_t cols = subjects.size();
     std::unordered_map<const CellBase2*, int> teacherRows;
     for (size_t y = 0; y < teacherList->GetCount(); ++y)
         teacherRows.emplace(teacherList->GetCells()[y].get(), static_cast<int>(y));
-    const RoomSubjectOffsets offsets(weekSum->GetClassSum());
-    const CellGrid& weekGrid = weekSum->GetCells();
-    const size_t weekCount = weekSum->GetColCount();
+    // The class-by-subject place as its offsets are looked up: its own class and subject cells, else
+    // those of the same names.
+    HeaderCellListBase* classRowList = classSum ? classSum->GetRowHeaderList().get() : nullptr;
+    HeaderCellListBase* classColList = classSum ? classSum->GetColHeaderList().get() : nullptr;
+    std::unordered_map<const CellBase2*, int> classRows;
+    std::unordered_map<const CellBase2*, int> classCols;
+    if (classRowList)
+        for (size_t i = 0; i < classRowList->GetCount(); ++i)
+            classRows.emplace(classRowList->GetCells()[i].get(), static_cast<int>(i));
+    if (classColList)
+        for (size_t i = 0; i < classColList->GetCount(); ++i)
+            classCols.emplace(classColList->GetCells()[i].get(), static_cast<int>(i));
+    auto indexIn = [](const std::unordered_map<const CellBase2*, int>& map, HeaderCellListBase* list,
+                      const CellBase2* item) {
+        if (!list || !item)
+            return -1;
+        auto it = map.find(item);
+        return it != map.end() ? it->second : list->IndexOfName(item->GetName());
+    };
 
-    const CellVector& pairCells = weekSum->GetRowHeaderList()->GetCells();
+    const CellVector& pairCells = pairList->GetCells();
     for (size_t x = 0; x < cols; ++x) {
         const auto* subject = dynamic_cast<const CellSubject2*>(subjects[x].get());
         if (!subject)
             continue;
-        const int first = weekSum->FindRow(subject, nullptr, nullptr);
+        const int first = weekSum.FindRow(subject, nullptr, nullptr);
         if (first < 0)
             continue;
         const std::string& subjectName = subject->GetName();
         for (size_t r = static_cast<size_t>(first); r < pairCells.size(); ++r) {
-            // Resolved afresh on every walk: a cache of the pairs' cells would keep deleted items alive.
             const auto* pair = dynamic_cast<const CellSubjectRoom*>(pairCells[r].get());
             const CellSubject2* rowSubject = pair ? pair->GetSubject() : nullptr;
             if (!rowSubject || (rowSubject != subject && rowSubject->GetName() != subjectName))
@@ -433,39 +487,95 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
                 continue;
             auto it = teacherRows.find(teacher);
             const int y = it != teacherRows.end() ? it->second : teacherList->IndexOfName(teacher->GetName());
-            if (y < 0 || static_cast<size_t>(y) * cols + x >= cells.size())
+            if (y < 0 || static_cast<size_t>(y) * cols + x >= cellCount)
                 continue;
-            CellSumTeacherSubject* cell = cells[static_cast<size_t>(y) * cols + x];
-            if (!cell || !cell->GetRefCell(0) || !cell->GetRefCell(1))
-                continue;
-            // Only classes the teacher has in some week carry their corrections over. Week counts are
-            // never negative, so the year total of the last week tells whether any week has one.
-            bool taught = false;
-            if (r < weekGrid.size()) {
-                const CellRow& weekRow = weekGrid[r];
-                const CellBase2* last = weekCount && weekCount <= weekRow.size() ? weekRow[weekCount - 1].get() : nullptr;
-                if (last && last->GetCellType() == CellKind::SumSubjectRoomWeek) {
-                    const auto& counts = static_cast<const CellSumSubjectRoomWeek*>(last)->m_counts;
-                    taught = counts.yearTotal[0] > 0 || counts.yearTotal[1] > 0;
-                } else {
-                    for (const CellPtr& weekCell : weekRow)
-                        if (weekCell && weekCell->GetCellType() == CellKind::SumSubjectRoomWeek) {
-                            const auto& counts = static_cast<const CellSumSubjectRoomWeek&>(*weekCell).m_counts;
-                            taught = taught || counts.weekNum[0] > 0 || counts.weekNum[1] > 0;
-                        }
-                }
-            }
-            if (!taught)
-                continue;
-            // Each correction entered for the teacher's lessons counts once: the pair's own, and for a
-            // class the class's and the subject's (which a class's corrected count adds). The teacher's
-            // class-less row stands for the same lessons again: it adds its own correction alone.
-            cell->m_currOffset += pair->m_currOffset;
-            cell->m_planOffset += pair->m_planOffset;
+            CorrectionLink link{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(static_cast<size_t>(y) * cols + x),
+                                static_cast<std::uint32_t>(x), -1, -1, false};
             if (const CellRoom2* room = pair->GetRoom()) {
-                cell->m_currOffset += offsets.Get(room, subject, false) + subject->m_currOffset;
-                cell->m_planOffset += offsets.Get(room, subject, true) + subject->m_planOffset;
+                link.hasRoom = true;
+                link.classRow = indexIn(classRows, classRowList, room);
+                link.classCol = indexIn(classCols, classColList, subject);
             }
+            c.links.push_back(link);
+        }
+    }
+    c.weekSum = &weekSum;
+    c.classSum = classSum;
+    c.cellCount = cellCount;
+    c.pairs = ItemsOf(pairList);
+    c.teachers = ItemsOf(teacherList.get());
+    c.subjects = ItemsOf(MutableColList().get());
+    c.classRows = ItemsOf(classRowList);
+    c.classCols = ItemsOf(classColList);
+    c.valid = true;
+}
+
+void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells)
+{
+    MatrixSumSubjectRoomWeek* weekSum = WeekSum();
+    if (!weekSum || !weekSum->GetRowHeaderList() || !weekSum->GetColHeaderList())
+        return;
+    MatrixSumRoomSubject2* classSum = weekSum->GetClassSum();
+    // The class-by-subject summary counts before its offsets are read.
+    const CellGrid* classGrid = classSum ? &classSum->GetCells() : nullptr;
+    if (!CorrectionLinksHold(*weekSum, classSum, cells.size()))
+        LinkCorrections(*weekSum, classSum, cells.size());
+    auto classOffset = [&](const CorrectionLink& link, bool plan) {
+        if (!classGrid || link.classRow < 0 || link.classCol < 0 ||
+            static_cast<size_t>(link.classRow) >= classGrid->size())
+            return 0;
+        const CellRow& row = (*classGrid)[static_cast<size_t>(link.classRow)];
+        const CellBase2* cell = static_cast<size_t>(link.classCol) < row.size() ? row[static_cast<size_t>(link.classCol)].get() : nullptr;
+        if (!cell || cell->GetCellType() != CellKind::SumRoomSubject)
+            return 0;
+        const auto* sumCell = static_cast<const CellSumRoomSubject2*>(cell);
+        return plan ? sumCell->m_planOffset : sumCell->m_currOffset;
+    };
+    const CellVector& subjects = MutableColList()->GetCells();
+    const CellGrid& weekGrid = weekSum->GetCells();
+    const size_t weekCount = weekSum->GetColCount();
+    const CellVector& pairCells = weekSum->GetRowHeaderList()->GetCells();
+    // Whether a cell is bound to its teacher and subject, looked at once per cell: 0 not yet, 1 yes, 2 no.
+    std::vector<std::uint8_t> bound(cells.size(), 0);
+    for (const CorrectionLink& link : m_links.links) {
+        CellSumTeacherSubject* cell = cells[link.cell];
+        if (!cell)
+            continue;
+        std::uint8_t& state = bound[link.cell];
+        if (state == 0)
+            state = cell->GetRefCell(0) && cell->GetRefCell(1) ? 1 : 2;
+        if (state != 1)
+            continue;
+        const size_t r = link.pairRow;
+        // Only classes the teacher has in some week carry their corrections over. Week counts are
+        // never negative, so the year total of the last week tells whether any week has one.
+        bool taught = false;
+        if (r < weekGrid.size()) {
+            const CellRow& weekRow = weekGrid[r];
+            const CellBase2* last = weekCount && weekCount <= weekRow.size() ? weekRow[weekCount - 1].get() : nullptr;
+            if (last && last->GetCellType() == CellKind::SumSubjectRoomWeek) {
+                const auto& counts = static_cast<const CellSumSubjectRoomWeek*>(last)->m_counts;
+                taught = counts.yearTotal[0] > 0 || counts.yearTotal[1] > 0;
+            } else {
+                for (const CellPtr& weekCell : weekRow)
+                    if (weekCell && weekCell->GetCellType() == CellKind::SumSubjectRoomWeek) {
+                        const auto& counts = static_cast<const CellSumSubjectRoomWeek&>(*weekCell).m_counts;
+                        taught = taught || counts.weekNum[0] > 0 || counts.weekNum[1] > 0;
+                    }
+            }
+        }
+        if (!taught)
+            continue;
+        // Each correction entered for the teacher's lessons counts once: the pair's own, and for a
+        // class the class's and the subject's (which a class's corrected count adds). The teacher's
+        // class-less row stands for the same lessons again: it adds its own correction alone.
+        const auto& pair = static_cast<const CellSubjectRoom&>(*pairCells[r]);
+        cell->m_currOffset += pair.m_currOffset;
+        cell->m_planOffset += pair.m_planOffset;
+        if (link.hasRoom) {
+            const auto& subject = static_cast<const CellSubject2&>(*subjects[link.subjectCol]);
+            cell->m_currOffset += classOffset(link, false) + subject.m_currOffset;
+            cell->m_planOffset += classOffset(link, true) + subject.m_planOffset;
         }
     }
 }

@@ -104,6 +104,10 @@ private:
     void ApplyPeriod(const PeriodHits& hits, int col, int delta, const std::vector<CellSumTeacherSubject*>& cells);
     void RebuildGrades();
     void DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells);
+    // Which pair adds its corrections to which cell, worked out again only when the pairs, the lists or
+    // the other summaries' axes are not those it was worked out for.
+    bool CorrectionLinksHold(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum, size_t cellCount);
+    void LinkCorrections(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum, size_t cellCount);
     std::vector<CellSumTeacherSubject*> SumCells();
     void Rank(const std::vector<CellSumTeacherSubject*>& cells, int kind);
     void RecountDated(bool changedOnly);
@@ -134,4 +138,22 @@ private:
     // The class-by-subject or the weekly summary changed: the corrections must be derived again.
     bool m_correctionsDirty = false;
     DatedCache m_cache;
+
+    struct CorrectionLink {
+        std::uint32_t pairRow;
+        std::uint32_t cell;       // teacher row * subjects + subject column
+        std::uint32_t subjectCol;
+        std::int32_t classRow;    // the class-by-subject place of the pair's class, -1 without one
+        std::int32_t classCol;
+        bool hasRoom;
+    };
+    struct CorrectionLinks {
+        bool valid = false;
+        const void* weekSum = nullptr;
+        const void* classSum = nullptr;
+        size_t cellCount = 0;
+        std::vector<const CellBase2*> pairs, teachers, subjects, classRows, classCols;
+        std::vector<CorrectionLink> links;
+    };
+    CorrectionLinks m_links;
 };

@@ -271,12 +271,14 @@ public:
 
     // As an edit transaction's recalculation does: places of both dated timetables set while they are
     // muted, told when the list takes them; a large block goes past the summaries' limit for changed
-    // places and takes the full recount. A lesson of a subject its teacher does not teach asks for a
-    // new pair.
+    // places and takes the full recount, and a huge one stores more often than a matrix tells place by
+    // place, so it, its undo and its redo are told as a whole change. A lesson of a subject its teacher
+    // does not teach asks for a new pair.
     std::string MutedBlock()
     {
-        const bool large = Pick(3) == 0;
-        const int count = large ? 600 : 1 + Pick(12);
+        const int size = Pick(6);
+        const bool large = size < 2;
+        const int count = size == 0 ? 4500 : large ? 600 : 1 + Pick(12);
         auto list = std::make_shared<CommandList>();
         actual->SetMute(true);
         plan->SetMute(true);
@@ -300,7 +302,7 @@ public:
         list->AddReceiver(plan.get());
         if (!list->IsEmpty())
             history.AddCommand(list);
-        return std::string(large ? "large" : "small") + " muted block of " + std::to_string(count);
+        return std::string(size == 0 ? "huge" : large ? "large" : "small") + " muted block of " + std::to_string(count);
     }
 
     // ---- the plain recount ----
