@@ -91,17 +91,24 @@ void CArchive::SaveFile(const std::string& path) const
     AtomicFileWriter::WriteFile(path, m_data.data(), m_data.size());
 }
 
+void CArchive::ThrowReadOnly()
+{
+    throw CArchiveException(CArchiveException::readOnly);
+}
+
 void CArchive::Write(const void* data, std::size_t size)
 {
     if (!IsStoring())
-        throw CArchiveException(CArchiveException::readOnly);
+        ThrowReadOnly();
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     m_data.insert(m_data.end(), bytes, bytes + size);
 }
 
 void CArchive::Read(void* data, std::size_t size)
 {
-    RequireBytes(size, 1);
+    // The check of RequireBytes, inline for the common case; it throws for the rest.
+    if (!IsLoading() || size > m_data.size() - m_pos)
+        RequireBytes(size, 1);
     if (size > 0)
         std::memcpy(data, m_data.data() + m_pos, size);
     m_pos += size;

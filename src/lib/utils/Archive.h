@@ -73,11 +73,14 @@ public:
     template <ArchiveNumber T>
     CArchive& operator<<(T value)
     {
-        std::uint8_t bytes[sizeof(T)];
+        if (!IsStoring())
+            ThrowReadOnly();
+        // Straight onto the end: a document file is some million small numbers.
+        const std::size_t at = m_data.size();
+        m_data.resize(at + sizeof(T));
         auto bits = std::bit_cast<UnsignedOf<T>>(value);
         for (std::size_t i = 0; i < sizeof(T); ++i, bits = static_cast<UnsignedOf<T>>(bits >> 4 >> 4))
-            bytes[i] = static_cast<std::uint8_t>(bits & 0xFF);
-        Write(bytes, sizeof bytes);
+            m_data[at + i] = static_cast<std::uint8_t>(bits & 0xFF);
         return *this;
     }
 
@@ -147,6 +150,7 @@ private:
         std::conditional_t<sizeof(T) == 2, std::uint16_t, std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>>;
 
     std::uint64_t ReadStringLength(bool& wide);
+    [[noreturn]] static void ThrowReadOnly();
 
     Mode m_mode;
     std::vector<std::uint8_t> m_data;

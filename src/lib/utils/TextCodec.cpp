@@ -74,6 +74,15 @@ Converter& Decoder()
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+// ASCII is the same bytes in UTF-8 and CP932, both ways; most texts of a document file are numbers.
+bool IsAscii(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool DecodeUtf8At(std::string_view s, std::size_t pos, char32_t& c, std::size_t& length)
 {
@@ -180,6 +189,10 @@ std::string FoldForCp932(std::string_view utf8)
 Conversion Utf8ToCp932(std::string_view utf8)
 {
     Conversion result;
+    if (IsAscii(utf8)) {
+        result.text = utf8;
+        return result;
+    }
     std::u32string chars = DecodeUtf8(utf8, result.invalidOffsets);
     std::string folded;
     for (char32_t& c : chars) {
@@ -209,6 +222,10 @@ Conversion Utf8ToCp932(std::string_view utf8)
 Conversion Cp932ToUtf8(std::string_view cp932)
 {
     Conversion result;
+    if (IsAscii(cp932)) {
+        result.text = cp932;
+        return result;
+    }
     result.text = Decoder().Run(cp932, [&](std::size_t offset, std::string& out) {
         result.invalidOffsets.push_back(offset);
         AppendUtf8(out, kReplacement);

@@ -99,9 +99,11 @@ void SerializeCellBase::Store(SerializeArchive& ar)
 void SerializeCellBase::StoreLesson(SerializeArchive& ar)
 {
     const auto& lesson = static_cast<const CellClass2&>(*m_cell);
-    ar.WriteByte(LessonIndexByte(m_lists.teachers.get(), lesson.GetTeacher()));
-    ar.WriteByte(LessonIndexByte(m_lists.rooms.get(), lesson.GetRoom()));
-    ar.WriteByte(LessonIndexByte(m_lists.subjects.get(), lesson.GetSubject()));
+    // Saving changes nothing, so the lists keep what the references name alive; a referenced cell
+    // of another kind is in none of these lists and is written as none, as the typed getters give it.
+    ar.WriteByte(LessonIndexByte(m_lists.teachers.get(), lesson.PeekRefCell(0)));
+    ar.WriteByte(LessonIndexByte(m_lists.rooms.get(), lesson.PeekRefCell(1)));
+    ar.WriteByte(LessonIndexByte(m_lists.subjects.get(), lesson.PeekRefCell(2)));
     if (ar.version >= DocFileVersion::kComments) {
         ar.WriteString(lesson.GetFreeComment());
         ar.WriteUInt32(lesson.GetTextColor());
@@ -193,9 +195,11 @@ void SerializeMatrixClass::Store(SerializeArchive& ar)
     ar.WriteUInt32(cols);
     static const CellGrid none;
     const CellGrid& grid = m_matrix ? m_matrix->GetCells() : none;
+    CellPtr absent;
     for (std::uint32_t y = 0; y < rows; ++y)
         for (std::uint32_t x = 0; x < cols; ++x) {
-            CellPtr cell = y < grid.size() && x < grid[y].size() ? grid[y][x] : CellPtr();
+            // Storing only reads the cell: no reference is taken for it.
+            CellPtr& cell = y < grid.size() && x < grid[y].size() ? const_cast<CellPtr&>(grid[y][x]) : absent;
             SerializeCellBase(cell, m_lists).Store(ar);
         }
 }

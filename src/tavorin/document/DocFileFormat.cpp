@@ -295,8 +295,11 @@ void DocSerialize::LoadBody(SerializeArchive& ar)
     SerializePatterns(ar);
 
     const DocFileLists lists = Lists();
-    SerializeTeacherHour(m_doc.GetMatrixTeacherHour(), lists).Serialize(ar);
-    SerializeTeacherHour(m_doc.GetMatrixTeacherHourPlan(), lists).Serialize(ar);
+    {
+        SubjectRoomWatch::DeferScope countOnce(m_doc.GetSubjectRoomWatch());
+        SerializeTeacherHour(m_doc.GetMatrixTeacherHour(), lists).Serialize(ar);
+        SerializeTeacherHour(m_doc.GetMatrixTeacherHourPlan(), lists).Serialize(ar);
+    }
     SerializeWorkArea(m_doc.GetWorkArea(0), lists).Serialize(ar);
     if (ar.version >= DocFileVersion::kWeekTimetableWorkArea)
         SerializeWorkArea(m_doc.GetWorkArea(1), lists).Serialize(ar);

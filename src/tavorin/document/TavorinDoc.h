@@ -245,6 +245,7 @@ public:
     void BuildWeekList();
     void BuildSubjectRoomList() override;
     bool ResetSubjectRoomList() override;
+    SubjectRoomWatch& GetSubjectRoomWatch() { return m_subjectRoomWatch; }
     void RebuildDerivedHeaders();
     void RebuildStandardHours();
 

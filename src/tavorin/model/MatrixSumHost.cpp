@@ -7,11 +7,13 @@
 #include "ListedItems.h"
 #include "MatrixBase2.h"
 
-#include <map>
-#include <set>
+#include <algorithm>
+#include <functional>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 MatrixSumHost* GetMatrixSumHost()
 {
@@ -21,7 +23,26 @@ MatrixSumHost* GetMatrixSumHost()
 namespace {
 
 using PairKey = std::pair<const CellBase2*, const CellBase2*>; // (subject, class or none)
-using TeacherSets = std::map<PairKey, std::set<int>>;
+using Triple = std::tuple<const void*, const void*, const void*>;
+
+std::size_t Mix(std::size_t seed, const void* p)
+{
+    return (seed ^ std::hash<const void*>()(p)) * 0x9E3779B97F4A7C15ull;
+}
+
+struct PairKeyHash {
+    std::size_t operator()(const PairKey& key) const { return Mix(Mix(0, key.first), key.second); }
+};
+
+struct TripleHash {
+    std::size_t operator()(const Triple& key) const
+    {
+        return Mix(Mix(Mix(0, std::get<0>(key)), std::get<1>(key)), std::get<2>(key));
+    }
+};
+
+// Teacher rows per pair, in the order they were met; sorted and made unique when the pairs are made.
+using TeacherSets = std::unordered_map<PairKey, std::vector<int>, PairKeyHash>;
 
 // A lesson names the listed subject and class its references stand for (ListedItems).
 void AddLessons(MatrixBase2* matrix, const ListedItems& rooms, const ListedItems& subjects, TeacherSets& sets)
@@ -31,7 +52,7 @@ void AddLessons(MatrixBase2* matrix, const ListedItems& rooms, const ListedItems
     const CellGrid& grid = matrix->GetCells();
     for (size_t t = 0; t < grid.size(); ++t) {
         // A teacher's row repeats a few lessons all year; each subject and class is added once.
-        std::set<PairKey> added;
+        std::unordered_set<PairKey, PairKeyHash> added;
         for (const CellPtr& cell : grid[t]) {
             if (!cell || cell->GetCellType() != CellKind::Lesson)
                 continue;
@@ -42,11 +63,11 @@ void AddLessons(MatrixBase2* matrix, const ListedItems& rooms, const ListedItems
             if (!added.insert({subject, room}).second)
                 continue;
             const int teacher = static_cast<int>(t);
-            sets[{subject, nullptr}].insert(teacher);
+            sets[{subject, nullptr}].push_back(teacher);
             if (room)
                 for (const CellRoom2* r : room->GetMemberRooms())
                     if (rooms.IndexOf(r) >= 0)
-                        sets[{subject, r}].insert(teacher);
+                        sets[{subject, r}].push_back(teacher);
         }
     }
 }
@@ -81,7 +102,7 @@ CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase
         for (const CellPtr& subject : teacher->GetSubjects())
             for (const CellPtr& room : rooms.GetCells())
                 if (subject && room)
-                    sets[{subject.get(), room.get()}].insert(static_cast<int>(t));
+                    sets[{subject.get(), room.get()}].push_back(static_cast<int>(t));
     }
     ListedItems listedRooms;
     ListedItems listedSubjects;
@@ -92,7 +113,7 @@ CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase
 
     // Corrections follow a pair by its triple; by name only when the triple is gone (a subject or
     // class replaced), as a file names pairs.
-    std::map<std::tuple<const void*, const void*, const void*>, const CellSubjectRoom*> previousByTriple;
+    std::unordered_map<Triple, const CellSubjectRoom*, TripleHash> previousByTriple;
     std::unordered_map<std::string, const CellSubjectRoom*> previousByName;
     for (const CellPtr& cell : previous) {
         const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get());
@@ -107,7 +128,10 @@ CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase
         auto it = sets.find({subject.get(), room.get()});
         if (it == sets.end())
             return;
-        for (int t : it->second)
+        std::vector<int>& rows = it->second;
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        for (int t : rows)
             if (t < static_cast<int>(teacherCells.size()) && teacherCells[static_cast<size_t>(t)])
                 out.push_back(MakePair(teacherCells[static_cast<size_t>(t)], room, subject));
     };

@@ -4,6 +4,7 @@
 #include "CellMaster.h"
 #include "MatrixSumHost.h"
 
+#include <exception>
 #include <set>
 
 void SubjectRoomWatch::Watch(MatrixBase2* actual, MatrixBase2* plan, HeaderCellListBase* teachers,
@@ -69,8 +70,9 @@ bool SubjectRoomWatch::Apply(const CellBase2* cell, int row, int delta)
 
 bool SubjectRoomWatch::Recount()
 {
-    std::map<Key, int> before;
+    Counts before;
     before.swap(m_counts);
+    m_counts.reserve(before.size());
     m_stale = false;
     m_rooms.Assign(m_lists[1] ? m_lists[1]->GetCells() : CellVector());
     m_subjects.Assign(m_lists[2] ? m_lists[2]->GetCells() : CellVector());
@@ -96,16 +98,38 @@ bool SubjectRoomWatch::Recount()
     }
     if (before.size() != m_counts.size())
         return true;
-    for (auto a = before.begin(), b = m_counts.begin(); a != before.end(); ++a, ++b)
-        if (a->first != b->first)
+    for (const auto& [key, count] : m_counts)
+        if (before.count(key) == 0)
             return true;
     return false;
 }
 
 void SubjectRoomWatch::OnChanged(MatrixBase2* matrix)
 {
-    if (IsSource(matrix) && Recount())
+    if (!IsSource(matrix))
+        return;
+    if (m_deferred > 0) {
+        m_changedWhileDeferred = true;
+        m_stale = true;
+        return;
+    }
+    if (Recount())
         m_host.ResetSubjectRoomList();
+}
+
+SubjectRoomWatch::DeferScope::DeferScope(SubjectRoomWatch& watch)
+    : m_watch(watch), m_exceptions(std::uncaught_exceptions())
+{
+    ++m_watch.m_deferred;
+}
+
+SubjectRoomWatch::DeferScope::~DeferScope()
+{
+    if (--m_watch.m_deferred > 0 || !m_watch.m_changedWhileDeferred)
+        return;
+    m_watch.m_changedWhileDeferred = false;
+    if (std::uncaught_exceptions() == m_exceptions && m_watch.Recount())
+        m_watch.m_host.ResetSubjectRoomList();
 }
 
 void SubjectRoomWatch::OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* oldCell, CellBase2* newCell)

@@ -4,8 +4,10 @@
 #include "ListedItems.h"
 #include "MatrixBase2.h"
 
-#include <map>
+#include <cstddef>
+#include <functional>
 #include <tuple>
+#include <unordered_map>
 
 class MatrixSumHost;
 
@@ -24,6 +26,21 @@ public:
     void Watch(MatrixBase2* actual, MatrixBase2* plan, HeaderCellListBase* teachers, HeaderCellListBase* rooms,
                HeaderCellListBase* subjects);
 
+    // While a file is read, its matrices are replaced one after the other: whole changes are counted
+    // once, when the last scope ends, rather than once each.
+    class DeferScope {
+    public:
+        explicit DeferScope(SubjectRoomWatch& watch);
+        // Left by an exception, the counts stay stale and the next change counts them.
+        ~DeferScope();
+        DeferScope(const DeferScope&) = delete;
+        DeferScope& operator=(const DeferScope&) = delete;
+
+    private:
+        SubjectRoomWatch& m_watch;
+        int m_exceptions;
+    };
+
     void OnChanged(MatrixBase2* matrix) override;
     void OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* oldCell, CellBase2* newCell) override;
     void OnCellsChanged(MatrixBase2* matrix, const std::vector<MutedChange>& changes) override;
@@ -38,6 +55,15 @@ public:
 
 private:
     using Key = std::tuple<const CellBase2*, const CellBase2*, int>; // subject, class or none, teacher row
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const
+        {
+            const std::size_t a = std::hash<const void*>()(std::get<0>(key));
+            const std::size_t b = std::hash<const void*>()(std::get<1>(key));
+            return (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ static_cast<std::size_t>(std::get<2>(key));
+        }
+    };
+    using Counts = std::unordered_map<Key, int, KeyHash>;
 
     bool IsSource(const MatrixBase2* matrix) const { return matrix && (matrix == m_actual || matrix == m_plan); }
     void ListChanged(const HeaderCellListBase* list);
@@ -54,7 +80,9 @@ private:
     // The classes and subjects as of the last recount: only listed items make combinations.
     ListedItems m_rooms;
     ListedItems m_subjects;
-    std::map<Key, int> m_counts;
+    Counts m_counts;
     // A list changed: the counts may name items that are gone, so they are redone before they are used.
     bool m_stale = true;
+    int m_deferred = 0;
+    bool m_changedWhileDeferred = false;
 };
