@@ -22,8 +22,9 @@ bool CFieldTextBox::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
 
 void CFieldTextBox::SetText(const std::string& text)
 {
-    if (text == m_text && !m_lines.empty())
+    if (text == m_text && m_shown)
         return;
+    m_shown = true;
     m_text = text;
     wxString shown = wxString::FromUTF8(text);
     shown.Replace("\r\n", "\n");

@@ -32,4 +32,6 @@ private:
 
     std::string m_text;
     wxArrayString m_lines;
+    // False until the first text: an empty text has no lines, yet an unchanged one needs no repaint.
+    bool m_shown = false;
 };

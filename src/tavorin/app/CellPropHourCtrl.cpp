@@ -201,6 +201,7 @@ bool CCellPropHourCtrl::OnInitDialog()
             combo->SetFont(comboFont);
             // A narrow button leaves the name room in a narrow combo.
             combo->SetButtonPosition(12, -1, wxRIGHT, 0);
+            combo->UseDrawnButton();
             combo->SetHeaderCellList(hourTypes, true);
         }
     BindControls();
@@ -208,7 +209,6 @@ bool CCellPropHourCtrl::OnInitDialog()
     OnViewMatrixTypeChanged(m_doc, 0, 0);
     OnDocumentRebuilt(m_doc);
     m_fieldTimers[kWeekPlanIndex].StartOnce(kOpenDelayMs);
-    UpdateView();
     return true;
 }
 
@@ -358,6 +358,9 @@ void CCellPropHourCtrl::OnDocumentRebuilt(CTavorinDoc*)
     for (size_t k = 0; k < titles.size() && k < static_cast<size_t>(kHolidayIndex); ++k)
         SetLabelText(m_fieldTitles[k], RemoveLineBreaks(titles[k]));
     Layout();
+    // The grades and the current date's day of a newly opened school are known only now; waiting for
+    // the first selection would leave the grade labels empty.
+    UpdateView();
     UpdateControlStates();
 }
 
@@ -442,11 +445,10 @@ void CCellPropHourCtrl::UpdateView()
         cell = GetSelectedHourCell();
     const bool editable = cell && view != 1;
 
-    for (auto& row : m_combos)
-        for (DayHourCombo* combo : row) {
-            combo->SetSelection(0);
-            combo->SetTabStop(false);
-        }
+    for (auto& row : m_comboItems)
+        row.fill(0);
+    for (auto& row : m_comboTabStops)
+        row.fill(false);
     for (wxTextCtrl* editor : m_fieldEditors)
         SetEnabled(editor, editable);
     SetEnabled(m_weekNoCheck, editable);
@@ -563,16 +565,17 @@ void CCellPropHourCtrl::SelectHourTypes(int day, int onlyColumn)
     const int cols = std::min(PeriodsPerDay(), kPeriodColumns);
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < cols; ++j) {
-            DayHourCombo* combo = Combo(i, j);
-            combo->SetTabStop(onlyColumn < 0 || j == onlyColumn);
+            const DayHourCombo* combo = Combo(i, j);
+            m_comboTabStops[static_cast<size_t>(i)][static_cast<size_t>(j)] = onlyColumn < 0 || j == onlyColumn;
             const CellBase2* hourType = info.GetHourType(static_cast<unsigned>(i), static_cast<unsigned>(j), false);
             int item = 0;
+            // An entry's data is its cell's key: comparing keys spares resolving every entry.
             for (unsigned n = 1; hourType && n < combo->GetCount(); ++n)
-                if (combo->GetCell(static_cast<int>(n)).get() == hourType) {
+                if (combo->GetItemData(static_cast<int>(n)) == hourType && combo->GetCell(static_cast<int>(n))) {
                     item = static_cast<int>(n);
                     break;
                 }
-            combo->SetSelection(item);
+            m_comboItems[static_cast<size_t>(i)][static_cast<size_t>(j)] = item;
         }
 }
 
@@ -605,8 +608,17 @@ void CCellPropHourCtrl::ShowValues()
         if (ClashEdit(k)->GetValue() != Shown(m_clash[static_cast<size_t>(k)]))
             ClashEdit(k)->ChangeValue(Shown(m_clash[static_cast<size_t>(k)]));
     }
-    for (int i = 0; i < kGradeRows; ++i)
+    for (int i = 0; i < kGradeRows; ++i) {
         SetLabelText(GradeLabel(i), m_gradeTexts[static_cast<size_t>(i)]);
+        // Setting an unchanged entry still repaints the combo: 56 of them are most of a day's change.
+        for (int j = 0; j < kPeriodColumns; ++j) {
+            DayHourCombo* combo = Combo(i, j);
+            const int item = m_comboItems[static_cast<size_t>(i)][static_cast<size_t>(j)];
+            if (combo->GetSelection() != item)
+                combo->SetSelection(item);
+            combo->SetTabStop(m_comboTabStops[static_cast<size_t>(i)][static_cast<size_t>(j)]);
+        }
+    }
     SetLabelText(m_weekButton, m_weekButtonText);
     if (m_date.GetTime() != 0 && m_picker->GetDate().GetTime() != m_date.GetTime())
         m_picker->SetDate(m_date);

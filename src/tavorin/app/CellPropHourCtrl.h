@@ -147,6 +147,9 @@ private:
     std::string m_weekButtonText = "--週";
     Date m_date;
 
+    // What each combo is to show: its entry and whether Tab reaches it.
+    std::array<std::array<int, kPeriodColumns>, kGradeRows> m_comboItems{};
+    std::array<std::array<bool, kPeriodColumns>, kGradeRows> m_comboTabStops{};
     std::array<std::array<DayHourCombo*, kPeriodColumns>, kGradeRows> m_combos{};
     std::array<wxTextCtrl*, kPeriodColumns> m_missingEdits{};
     std::array<wxTextCtrl*, kPeriodColumns> m_clashEdits{};

@@ -4,6 +4,7 @@
 #include "WxColorRef.h"
 
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
@@ -142,6 +143,47 @@ void CHeaderListComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int
     dc.DrawText(text, x, y);
     if ((flags & wxODCB_PAINTING_CONTROL) == 0 && selected)
         wxRendererNative::Get().DrawFocusRect(const_cast<CHeaderListComboBox*>(this), dc, rect, 0);
+}
+
+void DayHourCombo::UseDrawnButton()
+{
+    if (m_drawnButton)
+        return;
+    m_drawnButton = true;
+    m_buttonWidth = GetButtonSize().x;
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        DrawButtonImages();
+    });
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
+        event.Skip();
+        m_buttonImageHeight = 0;
+        DrawButtonImages();
+    });
+    DrawButtonImages();
+}
+
+void DayHourCombo::DrawButtonImages()
+{
+    // The button fills the control's height, as the toolkit's own does.
+    const bool outside = (m_iFlags & wxCC_IFLAG_BUTTON_OUTSIDE) != 0;
+    const int height = GetClientSize().GetHeight() - (outside ? 0 : 2 * m_widthCustomBorder);
+    if (m_buttonWidth <= 0 || height <= 0 || height == m_buttonImageHeight)
+        return;
+    m_buttonImageHeight = height;
+    const wxColour back = outside ? GetParent()->GetBackgroundColour() : GetBackgroundColour();
+    const wxSize size(m_buttonWidth, height);
+    auto draw = [&](int state) {
+        wxBitmap image(size, 24);
+        {
+            wxMemoryDC dc(image);
+            dc.SetBackground(wxBrush(back));
+            dc.Clear();
+            wxRendererNative::Get().DrawComboBoxDropButton(this, dc, wxRect(size), state);
+        }
+        return image;
+    };
+    SetButtonBitmaps(draw(0), false, draw(wxCONTROL_PRESSED), draw(wxCONTROL_CURRENT), draw(wxCONTROL_DISABLED));
 }
 
 wxIMPLEMENT_DYNAMIC_CLASS(DayHourCombo, wxOwnerDrawnComboBox);

@@ -63,8 +63,17 @@ public:
     {
         return m_tabStop && CHeaderListComboBox::AcceptsFocusFromKeyboard();
     }
+    // Shows the drop button as images of the toolkit's own button, drawn once per state and height:
+    // the toolkit builds a style for every button it draws, most of what repainting a combo costs,
+    // and the day pane repaints dozens of them on every change of day.
+    void UseDrawnButton();
 
 private:
+    void DrawButtonImages();
+
     bool m_tabStop = false;
+    bool m_drawnButton = false;
+    int m_buttonWidth = 0;
+    int m_buttonImageHeight = 0;
     wxDECLARE_DYNAMIC_CLASS(DayHourCombo);
 };

@@ -3,11 +3,13 @@
 #include "ActiveDocumentScope.h"
 #include "AppTestSupport.h"
 #include "AutoSaveScheduler.h"
+#include "CellPropHourCtrl.h"
 #include "CellPropYearTypeDlg.h"
 #include "CommandIds.h"
 #include "DocFileIO.h"
 #include "DocNewYear.h"
 #include "DocSchoolBuilder.h"
+#include "DockPanes.h"
 #include "EditYearScheduleFldDlg.h"
 #include "HeaderCellListEditDlg.h"
 #include "ListCtrlEx.h"
@@ -34,6 +36,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/spinbutt.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
@@ -201,6 +204,24 @@ TEST_F(AppSessionTest, TheFileNamedOnTheCommandLineOpensAndOneThatDoesNotEndsThe
     gui_test::MessageBoxRecorder boxes(wxID_OK);
     EXPECT_FALSE(session->StartDocument());
     EXPECT_FALSE(boxes.Boxes().empty());
+}
+
+TEST_F(AppSessionTest, TheDayPaneNamesTheGradesOfTheOpenedSchoolBeforeAnythingIsSelected)
+{
+    const std::string path = install.Folder() + "school.tavo";
+    WriteSchool(path);
+    Begin(path);
+    ASSERT_TRUE(session->StartDocument());
+    gui_test::Pump();
+    auto* pane = dynamic_cast<CCellPropHourCtrl*>(session->GetFrame()->GetPane(PaneId::Day)->GetContent());
+    ASSERT_NE(pane, nullptr);
+    const auto& grades = session->GetDocument()->GetYearTypeListPtr()->GetCells();
+    ASSERT_EQ(grades.size(), 3u);
+    for (size_t i = 0; i < grades.size(); ++i) {
+        EXPECT_EQ(pane->GradeLabel(static_cast<int>(i))->GetLabel().utf8_string(), grades[i]->GetName()) << i;
+        EXPECT_TRUE(pane->GradeLabel(static_cast<int>(i))->IsShown()) << i;
+    }
+    EXPECT_FALSE(pane->GradeLabel(3)->IsShown());
 }
 
 TEST_F(AppSessionTest, TheYearPlanFieldCommandRetitlesTheOpenSchoolsColumnsAsOneStep)

@@ -196,6 +196,56 @@ TEST_F(DayPaneTest, ShowsTheDayOfEachViewAndKindOfSelectedCell)
     EXPECT_EQ(Control("IDC_BUTTON_WEEK_AB")->IsShown(), false) << "one week kind";
 }
 
+TEST_F(DayPaneTest, EachCombosEntryAndTheMarksFollowTheShownDay)
+{
+    // Two days whose hour types differ in some combos and agree in others; one is empty on one day.
+    const int tuesday = monday + 1;
+    for (int grade = 0; grade < 3; ++grade)
+        for (int period = 0; period < Periods(); ++period) {
+            // False where the school has that type already.
+            DocOperations(doc).SetDayHourType(monday, grade, period, HourType("月１"));
+            DocOperations(doc).SetDayHourType(tuesday, grade, period, HourType(period % 2 ? "月１" : "火２"));
+        }
+    ASSERT_TRUE(DocOperations(doc).SetDayHourType(tuesday, 2, 3, nullptr));
+    auto expected = [&](int day, int grade, int period) -> std::string {
+        const CellBase2* type = Plan().GetDayList()[static_cast<size_t>(day)].GetHourType(
+            static_cast<unsigned>(grade), static_cast<unsigned>(period), false);
+        return type ? type->GetName() : std::string();
+    };
+    ASSERT_EQ(expected(monday, 0, 0), "月１");
+    ASSERT_EQ(expected(tuesday, 0, 0), "火２");
+    ASSERT_EQ(expected(tuesday, 0, 1), "月１");
+    struct Step {
+        const char* name;
+        int view;
+        std::function<void()> select;
+        int day, gradeRow, period; // the marked row or column
+    };
+    const std::vector<Step> steps = {
+        {"Monday", 0, [&] { SelectDateRow(monday); }, monday, -1, -1},
+        {"Tuesday", 0, [&] { SelectDateRow(tuesday); }, tuesday, -1, -1},
+        {"Tuesday, grade 2", 0, [&] { SelectHourField(tuesday, 2, 1); }, tuesday, 2, -1},
+        {"Monday, grade 0", 0, [&] { SelectHourField(monday, 0, 4); }, monday, 0, -1},
+        {"Tuesday, period 3", 2, [&] { SelectPeriodHeader(tuesday, 3); }, tuesday, -1, 3},
+        {"Monday, period 1", 2, [&] { SelectPeriodHeader(monday, 1); }, monday, -1, 1},
+        {"Tuesday, period 1", 2, [&] { SelectPeriodHeader(tuesday, 1); }, tuesday, -1, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(doc.SetViewMatrixType(step.view) || doc.GetViewMatrixType() == step.view);
+        step.select();
+        Pump();
+        ASSERT_EQ(pane->GetDay(), step.day);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < Periods(); ++j) {
+                EXPECT_EQ(ShownHourType(i, j), expected(step.day, i, j)) << i << "," << j;
+                EXPECT_EQ(pane->Combo(i, j)->GetFieldColour().IsOk(), i == step.gradeRow || j == step.period)
+                    << i << "," << j;
+                EXPECT_EQ(pane->Combo(i, j)->IsTabStop(), step.period < 0 || j == step.period) << i << "," << j;
+            }
+    }
+}
+
 TEST_F(DayPaneTest, TheTabStopsFollowTheView)
 {
     SelectDateRow(monday);
