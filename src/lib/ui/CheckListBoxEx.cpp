@@ -357,11 +357,74 @@ std::string CCheckListBoxEx::GetHourPairsText() const
     return SummaryText("全時間", 3, ",");
 }
 
-wxCoord CCheckListBoxEx::OnMeasureItem(size_t) const
+wxCoord CCheckListBoxEx::OnMeasureItem(size_t n) const
 {
     if (m_rowHeight == 0)
         m_rowHeight = std::max(GetCharHeight() + 4, BoxSize().y + 2);
-    return m_rowHeight;
+    if (!m_wrap || n >= m_items.size())
+        return m_rowHeight;
+    const int lines = static_cast<int>(std::max<size_t>(1, GetItemLines(n).size()));
+    return m_rowHeight + (lines - 1) * GetCharHeight();
+}
+
+void CCheckListBoxEx::SetWrapText(bool wrap)
+{
+    if (wrap == m_wrap)
+        return;
+    m_wrap = wrap;
+    m_wrapWidth = TextWidth();
+    if (wrap)
+        Bind(wxEVT_SIZE, &CCheckListBoxEx::OnSizeWrap, this);
+    else
+        Unbind(wxEVT_SIZE, &CCheckListBoxEx::OnSizeWrap, this);
+    ItemsChanged();
+}
+
+void CCheckListBoxEx::OnSizeWrap(wxSizeEvent& event)
+{
+    event.Skip();
+    const int width = TextWidth();
+    if (width == m_wrapWidth)
+        return;
+    m_wrapWidth = width;
+    // The items' heights follow the width: measured again, as for new items.
+    ItemsChanged();
+}
+
+int CCheckListBoxEx::TextWidth() const
+{
+    return GetClientSize().GetWidth() - (BoxSize().x + 2 * kBoxMargin);
+}
+
+wxArrayString CCheckListBoxEx::GetItemLines(size_t index) const
+{
+    if (index >= m_items.size())
+        return {};
+    const wxString& text = m_items[index].text;
+    if (!m_wrap)
+        return wxArrayString(1, &text);
+    return WrapLines(text, TextWidth());
+}
+
+wxArrayString CCheckListBoxEx::WrapLines(const wxString& text, int width) const
+{
+    wxArrayString lines;
+    wxString line;
+    int lineWidth = 0;
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        const wxString ch(*it);
+        const int chWidth = GetTextExtent(ch).GetWidth();
+        // A line keeps at least one character however narrow the list.
+        if (!line.empty() && lineWidth + chWidth > width) {
+            lines.Add(line);
+            line.clear();
+            lineWidth = 0;
+        }
+        line += ch;
+        lineWidth += chWidth;
+    }
+    lines.Add(line);
+    return lines;
 }
 
 wxRect CCheckListBoxEx::GetCheckBoxRect(const wxRect& itemRect) const
@@ -417,10 +480,15 @@ void CCheckListBoxEx::PaintItem(wxDC& dc, const wxRect& rect, size_t index) cons
     dc.SetFont(GetFont());
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(ToWxColour(textColor));
-    const int textY = textRect.y + std::max(0, (textRect.height - dc.GetCharHeight()) / 2);
-    dc.DrawText(item.text, textRect.x, textY);
-    if (bits & DrawBold)
-        dc.DrawText(item.text, textRect.x + 1, textY);
+    const wxArrayString lines = GetItemLines(index);
+    const int lineHeight = dc.GetCharHeight();
+    int textY = textRect.y + std::max(0, (textRect.height - lineHeight * static_cast<int>(lines.size())) / 2);
+    for (const wxString& line : lines) {
+        dc.DrawText(line, textRect.x, textY);
+        if (bits & DrawBold)
+            dc.DrawText(line, textRect.x + 1, textY);
+        textY += lineHeight;
+    }
 
     if (!(bits & DrawBack)) {
         dc.SetBrush(wxBrush(ToWxColour(markColor)));

@@ -99,6 +99,13 @@ public:
     // As GetHoursText with "午前" for pairs 1-3 and "午後" for pairs 4 to the last.
     std::string GetHourPairsText() const;
 
+    // Texts wider than the list break onto further lines (at any character: Japanese has no spaces)
+    // instead of running past its edge; the items grow with their lines and follow the list's width.
+    void SetWrapText(bool wrap);
+    bool GetWrapText() const { return m_wrap; }
+    // The lines an item shows at the list's present width.
+    wxArrayString GetItemLines(size_t index) const;
+
     // Draws one item as the list shows it, into any device context.
     void PaintItem(wxDC& dc, const wxRect& rect, size_t index) const;
     // The box's rectangle inside an item's rectangle.
@@ -120,6 +127,7 @@ private:
     void BindInput();
     void OnLeftDown(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnSizeWrap(wxSizeEvent& event);
     // Toggles an enabled item and tells the owner; false when the item cannot be toggled.
     bool ToggleByUser(int index);
     void ItemsChanged();
@@ -140,7 +148,13 @@ private:
     // box it draws, which costs milliseconds a box.
     const wxBitmap& BoxImage(bool checked, bool disabled) const;
 
+    // The lines of a text within a width.
+    wxArrayString WrapLines(const wxString& text, int width) const;
+    int TextWidth() const;
+
     std::vector<Item> m_items;
+    bool m_wrap = false;
+    int m_wrapWidth = -1;
     mutable Palette m_palette;
     mutable bool m_paletteRead = false;
     mutable wxSize m_boxSize;

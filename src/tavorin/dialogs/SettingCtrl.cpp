@@ -97,6 +97,8 @@ CSettingCtrl::CSettingCtrl(wxWindow* parent, CTavorinDoc& doc)
     m_conditions = XRCCTRL(*this, "IDC_LIST3", CCheckListBoxEx);
     m_type = XRCCTRL(*this, "IDC_COMBO_TYPE", wxChoice);
     m_showCustom = XRCCTRL(*this, "IDC_CHECK_SHOW_CUSTOM_COND", wxCheckBox);
+    // The longest options are wider than the pane's default width.
+    m_options->SetWrapText(true);
 
     Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent&) { OnOptionChecked(); }, XRCID("IDC_LIST2"));
     Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { ChooseColor(); }, XRCID("IDC_LIST2"));

@@ -296,3 +296,37 @@ TEST_F(CheckListTest, CheckedIndexesSetAndReadBack)
     m_list->UncheckAll();
     EXPECT_FALSE(m_list->IsChecked(5));
 }
+
+TEST_F(CheckListTest, WrappedTextsBreakWithinTheListAndFollowItsWidth)
+{
+    const wxString longText = wxString::FromUTF8("同じ先生の場合のみ置換可能(ﾄﾞﾗｯｸﾞは横方向のみ)");
+    const wxString shortText = wxString::FromUTF8("表示");
+    // The frame's only child fills it.
+    m_frame->SetClientSize(wxSize(220, 300));
+    ASSERT_TRUE(WaitFor([&] { return m_list->GetClientSize().GetWidth() <= 220; }));
+    m_list->SetItems({{longText}, {shortText}, {longText}});
+    ASSERT_EQ(m_list->GetItemLines(0).size(), 1u) << "no wrapping unless asked";
+    m_list->SetWrapText(true);
+    Pump();
+
+    const int textWidth = m_list->GetClientSize().GetWidth() - m_list->GetCheckBoxRect(wxRect()).GetRight() - 3;
+    const wxArrayString lines = m_list->GetItemLines(0);
+    ASSERT_GT(lines.size(), 1u);
+    wxString joined;
+    for (const wxString& line : lines) {
+        EXPECT_LE(m_list->GetTextExtent(line).GetWidth(), textWidth) << line.utf8_string();
+        joined += line;
+    }
+    EXPECT_EQ(joined, longText) << "no character lost or repeated";
+    EXPECT_EQ(m_list->GetItemLines(1).size(), 1u);
+    const int shortHeight = m_list->GetItemRect(1).height;
+    EXPECT_GE(m_list->GetItemRect(0).height, shortHeight + m_list->GetCharHeight() * static_cast<int>(lines.size() - 1));
+    // The third item starts below the whole of the first two.
+    EXPECT_EQ(m_list->GetItemRect(2).y, m_list->GetItemRect(0).height + shortHeight);
+
+    // A list wide enough shows every text on one line again.
+    m_frame->SetClientSize(wxSize(m_list->GetTextExtent(longText).GetWidth() + 80, 300));
+    ASSERT_TRUE(WaitFor([&] { return m_list->GetItemLines(0).size() == 1u; }));
+    EXPECT_EQ(m_list->GetItemRect(0).height, shortHeight);
+    EXPECT_EQ(m_list->GetItemRect(2).y, 2 * shortHeight);
+}
