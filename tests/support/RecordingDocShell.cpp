@@ -304,6 +304,12 @@ void RecordingDocShell::InstallRecordingDialogs()
         Record(Entry("confirmImport", message, title, "YesNo", answer.yes ? "Yes" : "No"), "import?" + title);
         return answer;
     };
+    dialogs.chooseImport = [this](CTavorinDoc&) {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        const std::optional<WorkbookImportChoice> choice = Pop(importChoices, std::optional<WorkbookImportChoice>());
+        Record(Entry("chooseImport", "", "", "", choice ? choice->path : "Cancel"), "importdialog");
+        return choice;
+    };
     dialogs.updatePlan = [this](const std::string& applyPeriod) {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         const std::optional<PlanUpdateChoice> choice = Pop(planUpdates, std::optional<PlanUpdateChoice>());

@@ -93,6 +93,7 @@ public:
     std::deque<std::optional<Edit>> edits;
     std::deque<ImportConfirmAnswer> importAnswers;
     std::deque<std::optional<PlanUpdateChoice>> planUpdates; // empty: Cancel
+    std::deque<std::optional<WorkbookImportChoice>> importChoices; // empty: Cancel; the run is not installed
     std::optional<NewYearSettings> newYearSettings; // empty: Cancel
     std::function<void(CTavorinDoc&)> onNewYear;
     std::function<void(CTavorinDoc&)> onMasterListEditor;

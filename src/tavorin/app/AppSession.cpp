@@ -194,6 +194,7 @@ void AppSession::PlugCommands(CMainFrame& frame)
         Cmd::HelpOnline, [this] { wxLaunchDefaultBrowser(wxString::FromUTF8(m_update->GetHelpUrl())); },
         [this] { return !m_update->GetHelpUrl().empty(); });
     slots.Plug(Cmd::ExportWorkbook, [this] { m_doc->OnExportXls(); });
+    slots.Plug(Cmd::ImportWorkbook, [this] { m_doc->OnImportXls(); });
     slots.Plug(Cmd::UpdatePlan, [this] { m_doc->UpdatePlan(std::string()); });
     slots.Plug(Cmd::RebuildTeacherSchedules, [this] { m_doc->RebuildTeacherSchedules(); });
     m_planOperations = std::make_unique<DocumentPlanOperations>(*m_doc);

@@ -4,6 +4,7 @@
 #include "ExportFileDlg.h"
 #include "FileChoice.h"
 #include "HeaderCellListEditDlg.h"
+#include "IMportDiffYearSchedule.h"
 #include "ImportPatternConfirmDlg.h"
 #include "IniFile.h"
 #include "Log.h"
@@ -16,6 +17,7 @@
 #include "ReportJobs.h"
 #include "SelFileDlg.h"
 #include "UpdatePlanDlg.h"
+#include "WorkbookImportRun.h"
 #include "WxDocProgress.h"
 
 #include <wx/app.h>
@@ -100,6 +102,14 @@ WxDocShell::WxDocShell(IniFile* userSettings, const IniFile* installSettings)
             return std::nullopt;
         return PlanUpdateChoice{dialog.m_method, dialog.m_wholePeriod, dialog.m_fromDay};
     };
+    dialogs.chooseImport = [](CTavorinDoc& doc) -> std::optional<WorkbookImportChoice> {
+        CIMportDiffYearSchedule dialog(doc, Parent());
+        if (dialog.ShowModal() != wxID_OK)
+            return std::nullopt;
+        return WorkbookImportChoice{dialog.GetWorkbookPath(), dialog.GetImportType(),   dialog.GetStart(),
+                                    dialog.GetEnd(),          dialog.GetPeriodType(),   dialog.GetSelectedTeachers()};
+    };
+    dialogs.runImport = RunWorkbookImport;
     dialogs.exportWorkbooks = [](CTavorinDoc& doc) {
         // Started while the user chooses, so that the first report rarely waits for the office.
         StartOfficeInBackground();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellBase2.h"
 #include "Date.h"
 #include "TermInfo.h"
 
@@ -35,6 +36,17 @@ struct PlanUpdateChoice {
     Date start;
 };
 
+// What the import dialog ("年間計画表、時間割取り込み") hands back on OK.
+struct WorkbookImportChoice {
+    enum Type { PlanAndTimetable = 0, PlanOnly = 1, TimetableOnly = 2 };
+    std::string path;
+    int importType = PlanAndTimetable;
+    Date start;
+    Date end;
+    int periodType = 0;         // 0: the dates; otherwise the document's teacher-schedule range
+    std::vector<CellPtr> teachers; // whose timetable is taken over; empty: every teacher
+};
+
 // The document's own dialogs, one typed hook each, filled in by whoever installs the shell. An empty
 // hook is a window that is not there: the caller gets the default-constructed answer, which is always
 // the cautious one (false, nothing chosen, no change). Call them through DocDialog (DocShell.h), which
@@ -62,4 +74,9 @@ struct DocDialogs {
     // The plan-update dialog: with an application period's text the choice of methods, without one
     // the question whether the actual lessons become the plan; empty for Cancel.
     std::function<std::optional<PlanUpdateChoice>(const std::string& applyPeriod)> updatePlan;
+    // The import dialog over the document, which stores the chosen range in it on OK; empty for Cancel.
+    std::function<std::optional<WorkbookImportChoice>(CTavorinDoc& doc)> chooseImport;
+    // Runs the chosen import into the document as one undo step and tells the user how it ended. It
+    // reads workbooks, so it lives above the document; called directly, not through DocDialog.
+    std::function<void(CTavorinDoc& doc, const WorkbookImportChoice& choice)> runImport;
 };

@@ -18,6 +18,7 @@ class HeaderCellListBase;
 class WarningConditionBase;
 using WarningConditionPtr = std::shared_ptr<WarningConditionBase>;
 class MatrixBase2;
+class YearSchedule;
 
 // Ordered by row, then column (signed), as the recalculation walks the changes.
 struct PointLessYX {
@@ -103,6 +104,10 @@ public:
     bool CopyYearScheduleCell(const CPoint& source, const CPoint& target);
     bool ClearYearScheduleCell(int day, int type);
     bool CopyTeacherSchedule(int source, int target, bool keep);
+    // Takes the days of the plan's rows [firstDay, endDay) from an imported plan (matched by date;
+    // days it lacks stay) and works the lessons of those days out again from the timetables with the
+    // document's remembered answers, keeping the actual lessons where the settings ask for that.
+    bool ImportYearScheduleDays(const YearSchedule& source, int firstDay, int endDay);
 
 private:
     bool Recalculate();

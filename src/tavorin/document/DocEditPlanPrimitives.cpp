@@ -223,6 +223,29 @@ bool DocEdit::ReapplyTimetables(int firstDay, int endDay, int& doubleAnswer, int
     });
 }
 
+bool DocEdit::ImportYearScheduleDays(const YearSchedule& source, int firstDay, int endDay)
+{
+    YearSchedule* plan = m_doc.GetYearSchedule().get();
+    if (!plan || firstDay < 0 || endDay <= firstDay)
+        return false;
+    endDay = std::min(endDay, static_cast<int>(plan->GetDayCount()));
+    // The imported rows need not start on the plan's first day: they meet the plan's by date.
+    const std::vector<YearSchedule::DayInfo>& days = source.GetDayList();
+    const Date::TimeValue first = plan->GetDayList()[static_cast<size_t>(firstDay)].GetDate().GetTime();
+    const Date::TimeValue last = plan->GetDayList()[static_cast<size_t>(endDay - 1)].GetDate().GetTime();
+    unsigned sourceFirst = 0;
+    while (sourceFirst < days.size() && days[sourceFirst].GetDate().GetTime() < first)
+        ++sourceFirst;
+    unsigned sourceEnd = sourceFirst;
+    while (sourceEnd < days.size() && days[sourceEnd].GetDate().GetTime() <= last)
+        ++sourceEnd;
+    bool changed = plan->CopyDays(m_list, source, sourceFirst, sourceEnd);
+    changed = RewriteDaysOfTeacherHours(m_doc, m_list, firstDay, endDay, [&](CellGrid& grid, int) {
+                  DocImportExport(m_doc).SetImportedHoursForDays(grid, firstDay, endDay);
+              }) || changed;
+    return changed;
+}
+
 bool DocEdit::ClearDaysOfTeacherHours(int firstDay, int endDay)
 {
     return RewriteDaysOfTeacherHours(m_doc, m_list, firstDay, endDay, [](CellGrid&, int) {});

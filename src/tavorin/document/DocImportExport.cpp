@@ -10,6 +10,7 @@
 #include "YearSchedule.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <array>
 #include <map>
 #include <set>
@@ -265,6 +266,26 @@ void DocImportExport::SetImportedHoursForDays(CellGrid& grid, int firstDay, int 
     for (int d = std::max(0, firstDay); d < std::min(endDay, days); ++d)
         for (int p = 0; p < periods; ++p)
             SetImportedHours(d, p, grid, d * periods + p, answers[0], answers[1]);
+}
+
+void CTavorinDoc::OnImportXls()
+{
+    for (const char* notice : kImportNotices)
+        DocMessageBox(notice);
+    const std::optional<WorkbookImportChoice> choice = DocDialog(&DocDialogs::chooseImport, *this);
+    if (!choice)
+        return;
+    std::error_code error;
+    if (choice->path.empty() || !std::filesystem::is_regular_file(std::filesystem::u8path(choice->path), error))
+        return;
+    const auto run = GetDocShell().Dialogs().runImport;
+    if (!run)
+        return;
+    try {
+        run(*this, *choice);
+    } catch (const std::exception& e) {
+        DocMessageBox(e.what());
+    }
 }
 
 void CTavorinDoc::OnExportXls()

@@ -193,6 +193,8 @@ public:
     void OnSetPassword();
     // File > "エクセルファイル出力": the export dialog, through the shell.
     void OnExportXls();
+    // The notices, the import dialog, then the chosen import (a path naming no file ends silently).
+    void OnImportXls();
     // The plan update (the timetable lock with its application period's text, or the menu with none):
     // the way chosen in the plan-update dialog; false only when it was cancelled (DocPlanUpdate.cpp).
     bool UpdatePlan(const std::string& applyPeriod);
@@ -200,6 +202,10 @@ public:
     // history is emptied. Always true.
     bool RebuildTeacherSchedules();
     static constexpr const char* kPlanUpdatedMessage = "更新しました。";
+    static constexpr const char* kImportNotices[] = {
+        "！！将来廃止予定です。！！\r\n廃止後はエクセル上で項目ごとに範囲コピー → タヴォリ君へ貼り付けを行うことで代用お願いいたします。",
+        "※月報、週報、週日課表の備考、カスタム項目(1～4）は\r\n取り込みできません(これらの項目は現在の状態で残ります)。",
+        "※校内行事、校外行事、週案行事、備考、日直欄は名称変更していても常にD,E,F,G,H列とみなし取り込みます。"};
     std::vector<std::string>& GetUnclaimedTags() { return m_unclaimedTags; }
     std::array<int, 3>& GetRememberedAnswers() { return m_rememberedAnswers; }
     bool IsMoveLimitSuspended() const { return m_moveLimitSuspended; }

@@ -12,6 +12,7 @@
 #include "DockPanes.h"
 #include "EditYearScheduleFldDlg.h"
 #include "HeaderCellListEditDlg.h"
+#include "IMportDiffYearSchedule.h"
 #include "ListCtrlEx.h"
 #include "Log.h"
 #include "MainFrame.h"
@@ -162,7 +163,8 @@ TEST_F(AppSessionTest, TheRunsStartInstallsTheWindowShellWithEveryHookAndItsEndU
     EXPECT_EQ(DocInstallSettings(), &run.GetInstallSettings());
     const DocDialogs& hooks = shell->Dialogs();
     EXPECT_TRUE(hooks.askPassword && hooks.editPassword && hooks.chooseStart && hooks.newYear &&
-                hooks.masterListEditor && hooks.confirmImport && hooks.updatePlan);
+                hooks.masterListEditor && hooks.confirmImport && hooks.updatePlan && hooks.chooseImport &&
+                hooks.runImport);
     // Every hook without a window of its own is one of the listed placeholders.
     EXPECT_TRUE(shell->GetPlaceholders().empty());
     End();
@@ -538,5 +540,27 @@ TEST_F(AppSessionTest, ThePlanCommandsOfTheFrameAndTheViewsLockButtonRunTheDocum
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_NE(asked[1].find("～"), std::string::npos);
     EXPECT_EQ(doc.GetEditLock(), CTavorinDoc::kEditLocked);
+    doc.SetModifiedFlag(false);
+}
+
+TEST_F(AppSessionTest, TheImportCommandShowsTheThreeNoticesThenTheImportDialogWhoseCancelEndsIt)
+{
+    const std::string path = install.Folder() + "school.tavo";
+    WriteSchool(path);
+    Begin(path);
+    ASSERT_TRUE(session->StartDocument());
+    CTavorinDoc& doc = *session->GetDocument();
+    std::string caption = "not shown";
+    DriveModal<CIMportDiffYearSchedule> drive([&caption](CIMportDiffYearSchedule& dialog) {
+        caption = dialog.GetTitle().utf8_string();
+        gui_test::ClickButton(dialog.FindWindow(wxID_CANCEL));
+    });
+    gui_test::MessageBoxRecorder boxes(wxID_OK);
+    ASSERT_TRUE(session->GetFrame()->RunCommand(Cmd::ImportWorkbook));
+    EXPECT_EQ(caption, "年間計画表、時間割取り込み");
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(boxes.Boxes()[i].message, CTavorinDoc::kImportNotices[i]);
+    EXPECT_FALSE(doc.GetCommandManager().CanUndo());
     doc.SetModifiedFlag(false);
 }
