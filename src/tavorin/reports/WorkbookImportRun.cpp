@@ -6,6 +6,7 @@
 #include "MatrixBase2.h"
 #include "SettingInfo.h"
 #include "TavorinDoc.h"
+#include "TimetableImport.h"
 #include "YearScheduleImport.h"
 
 #include <array>
@@ -79,6 +80,10 @@ void RunWorkbookImport(CTavorinDoc& doc, const WorkbookImportChoice& choice)
             if (choice.importType != WorkbookImportChoice::TimetableOnly)
                 changed = ImportXlsYearSchedule(edit, choice.path, choice.start, choice.end, choice.periodType,
                                                 folding) ||
+                          changed;
+            if (choice.importType != WorkbookImportChoice::PlanOnly)
+                changed = ImportTimetableAskingMoveLimit(doc, *edit.GetCommandList(), choice.path, choice.start,
+                                                         choice.end, choice.periodType, choice.teachers, folding) ||
                           changed;
             message = changed ? kImportDoneMessage : kImportNoChangeMessage;
         } catch (const std::exception& e) {
