@@ -417,29 +417,39 @@ void CTavorinDoc::BringUpToDate()
                                      CellKind::HourType,    CellKind::SubjectRoom, CellKind::Week, CellKind::YearType,
                                      CellKind::Date,        CellKind::FldName};
     // The lists' cells are walked only when one of them was replaced, touched or flagged since.
-    std::vector<ListCellStamp> stamps;
-    stamps.reserve(m_listStamps.size());
-    for (int kind : kKinds) {
-        HeaderCellListPtr list = GetHeaderCellList(kind);
-        list->UpdateIndex();
-        for (const CellPtr& cell : list->GetCells())
-            if (cell)
-                stamps.push_back({cell.get(), cell->GetChangeTime(), cell->GetFlags()});
-        stamps.push_back({nullptr, 0, 0});
-    }
-    if (stamps != m_listStamps) {
-        for (int kind : kKinds)
-            for (const CellPtr& cell : GetHeaderCellList(kind)->GetCells())
+    auto bringListsUp = [&] {
+        std::vector<ListCellStamp> stamps;
+        stamps.reserve(m_listStamps.size());
+        for (int kind : kKinds) {
+            HeaderCellListPtr list = GetHeaderCellList(kind);
+            list->UpdateIndex();
+            for (const CellPtr& cell : list->GetCells())
                 if (cell)
-                    cell->BringUpToDate();
-        m_listStamps = std::move(stamps);
-    }
+                    stamps.push_back({cell.get(), cell->GetChangeTime(), cell->GetFlags()});
+            stamps.push_back({nullptr, 0, 0});
+        }
+        if (stamps != m_listStamps) {
+            for (int kind : kKinds)
+                for (const CellPtr& cell : GetHeaderCellList(kind)->GetCells())
+                    if (cell)
+                        cell->BringUpToDate();
+            m_listStamps = std::move(stamps);
+        }
+    };
+    bringListsUp();
     EnsurePeriodIndex();
+    // The matrices' axes are these lists: the matrices leave them to the walk above and below.
+    std::vector<const HeaderCellListBase*> listsDone;
+    for (int kind : kKinds)
+        listsDone.push_back(GetHeaderCellList(kind).get());
     // Sources before the summaries that read them, so that no recount marks a finished one dirty again.
-    m_matrixYearSchedule->BringUpToDate();
-    m_sumRoomSubject->BringUpToDate();
-    // Not virtual: the weekly summary's own also ranks the weeks still pending.
-    m_sumSubjectRoomWeek->BringUpToDate();
-    m_sumTeacherSubject->BringUpToDate();
-    m_sumYearSchedule->BringUpToDate();
+    m_matrixYearSchedule->BringUpToDate(listsDone);
+    m_sumRoomSubject->BringUpToDate(listsDone);
+    // The weekly summary's own bring-up also ranks the weeks still pending.
+    m_sumSubjectRoomWeek->RecalcPendingRows();
+    m_sumSubjectRoomWeek->MatrixBase2::BringUpToDate(listsDone);
+    m_sumTeacherSubject->BringUpToDate(listsDone);
+    m_sumYearSchedule->BringUpToDate(listsDone);
+    // A recount may have rebuilt a list (the pairs): its new cells are walked now.
+    bringListsUp();
 }

@@ -78,10 +78,18 @@ void MatrixBase2::NoteRenamed(const CPoint& pos)
 
 void MatrixBase2::BringUpToDate()
 {
+    BringUpToDate({});
+}
+
+void MatrixBase2::BringUpToDate(const std::vector<const HeaderCellListBase*>& listsDone)
+{
     Update();
-    if (m_rowList)
+    auto done = [&](const HeaderCellListPtr& list) {
+        return std::find(listsDone.begin(), listsDone.end(), list.get()) != listsDone.end();
+    };
+    if (m_rowList && !done(m_rowList))
         m_rowList->BringUpToDate();
-    if (m_colList)
+    if (m_colList && !done(m_colList))
         m_colList->BringUpToDate();
     if (m_namesMade) {
         for (const CPoint& pos : m_renamed)

@@ -102,6 +102,8 @@ public:
     // starts, so that the worker's reads write nothing. Cells already brought up to date and not changed
     // since are not walked again.
     void BringUpToDate();
+    // The same, leaving alone the header lists in listsDone: the caller brings them up to date itself.
+    void BringUpToDate(const std::vector<const HeaderCellListBase*>& listsDone);
     bool IsDirty() const { return m_dirty; }
     void SetDirty(bool dirty = true) { m_dirty = dirty; }
     bool IsSharedCells() const { return m_sharedCells; }

@@ -257,6 +257,28 @@ TEST_F(SummaryFixture, BringingUpToDateAgainChangesNothingAndAnEditIsFollowedExa
     }
 }
 
+// A lesson of a new pair has the pairs rebuilt while the summaries recount: the bring-up still leaves
+// every pair's name made, so that walking the cells again changes none.
+TEST_F(SummaryFixture, BringingUpToDateLeavesThePairsRebuiltByARecountNamed)
+{
+    doc->BringUpToDate();
+    const unsigned pairsBefore = doc->GetSubjectRoomList()->GetCount();
+    ASSERT_TRUE(PutLesson(*doc, *doc->GetMatrixTeacherHour(), CPoint(PeriodColumn(*doc, 7, 2), 1), "鈴木", "1-1",
+                          "数学"));
+    doc->BringUpToDate();
+    const CellVector& pairs = doc->GetSubjectRoomList()->GetCells();
+    ASSERT_GT(pairs.size(), pairsBefore);
+    std::vector<std::string> names;
+    for (const CellPtr& pair : pairs)
+        names.push_back(pair->GetName());
+    for (const CellPtr& pair : pairs)
+        pair->BringUpToDate();
+    std::vector<std::string> again;
+    for (const CellPtr& pair : pairs)
+        again.push_back(pair->GetName());
+    EXPECT_EQ(again, names);
+}
+
 // The document binds what it hands out, keeps it bound to what it counts and lets go of it itself.
 TEST(TavorinDocSummaryBinding, HandedOutSummariesFollowTheDocumentAndThePairByWeekOneWaitsForItsReader)
 {
