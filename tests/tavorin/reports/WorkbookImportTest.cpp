@@ -1,10 +1,12 @@
 // The yearly plan taken back from a workbook through the import command: our own export of a school
 // read back by the real office, changed in places, broken in others.
 
+#include "CellLesson.h"
 #include "DocEdit.h"
 #include "DocFileIO.h"
 #include "MatrixBase2.h"
 #include "ReportTestSupport.h"
+#include "TimetableImport.h"
 #include "WorkbookImportRun.h"
 #include "YearPlanReports.h"
 #include "YearScheduleImport.h"
@@ -211,6 +213,57 @@ TEST_F(WorkbookImportTest, AChangedEventAndHourTypeComeBackAsExactlyThoseChanges
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(Snapshot(doc), before);
 }
+
+// The timetable part of the command, with the move limit on: 佐藤's 月２ becomes 1-2 数学 on the sheet
+// of the A weeks.
+struct TimetableStepCase {
+    const char* name;
+    DocShell::Answer answer;
+    bool imported;
+};
+
+class WorkbookImportTimetable : public WorkbookImportTest, public ::testing::WithParamInterface<TimetableStepCase> {};
+
+TEST_P(WorkbookImportTimetable, TheMoveLimitQuestionDecidesAndTheChangeIsOneUndoStep)
+{
+    const TimetableStepCase& c = GetParam();
+    const std::string path = ChangedBook([](ExcelAccess& excel, const TextGrid&, const TextGrid&) {
+        EXPECT_EQ(excel.ReadValues("時間割!B4:D5"), (TextGrid{{"佐藤", "", "1-1"}, {"", "", "国語"}}));
+        EXPECT_TRUE(excel.WriteValues("時間割!D4:D5", TextGrid{{"'1-2"}, {"数学"}}));
+    });
+    SettingInfo::Instance().SetBool(SettingInfo::BOOL_ENABLE_MOVE_LIMIT, true);
+    settings.shell.answers.push_back(c.answer);
+    const std::vector<std::string> before = Snapshot(doc);
+    const std::string monday = LessonAt(doc, *doc.GetMatrixTeacherHour(), Date(2024, 4, 1), 2, "佐藤");
+    ASSERT_NE(monday, "");
+
+    Import(path, WorkbookImportChoice::TimetableOnly, Date(2024, 4, 1), Date(2024, 4, 30));
+    EXPECT_EQ(settings.shell.questions, std::vector<std::string>{kMoveLimitQuestion});
+    EXPECT_TRUE(SettingInfo::Instance().GetBool(SettingInfo::BOOL_ENABLE_MOVE_LIMIT));
+    const auto* lesson = dynamic_cast<const CellClass2*>(doc.GetTeacherScheduleMatrix(0)->GetCell(CPoint(1, 0)));
+    ASSERT_NE(lesson, nullptr);
+    ASSERT_NE(lesson->GetRoom(), nullptr);
+    if (!c.imported) {
+        EXPECT_EQ(EndMessage(), kImportNoChangeMessage);
+        EXPECT_EQ(doc.GetCommandManager().GetCount(), 0u);
+        EXPECT_EQ(lesson->GetRoom()->GetName(), "1-1");
+        EXPECT_EQ(Snapshot(doc), before);
+        return;
+    }
+    EXPECT_EQ(EndMessage(), kImportDoneMessage);
+    EXPECT_EQ(doc.GetCommandManager().GetCount(), 1u);
+    EXPECT_EQ(lesson->GetRoom()->GetName(), "1-2");
+    // The A week's Monday in the range takes the new lesson; the B week's keeps what it had.
+    EXPECT_NE(LessonAt(doc, *doc.GetMatrixTeacherHour(), Date(2024, 4, 1), 2, "佐藤"), monday);
+    EXPECT_EQ(LessonAt(doc, *doc.GetMatrixTeacherHour(), Date(2024, 4, 8), 2, "佐藤"), "");
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(Snapshot(doc), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, WorkbookImportTimetable,
+                         ::testing::Values(TimetableStepCase{"Yes", DocShell::Answer::Yes, true},
+                                           TimetableStepCase{"Cancel", DocShell::Answer::Cancel, false}),
+                         [](const ::testing::TestParamInfo<TimetableStepCase>& info) { return std::string(info.param.name); });
 
 struct FailureCase {
     const char* name;
