@@ -619,17 +619,28 @@ RoomSubjectOffsets::RoomSubjectOffsets(MatrixSumRoomSubject2* sum)
             m_cols.emplace(m_colList->GetCells()[i].get(), static_cast<int>(i));
 }
 
-int RoomSubjectOffsets::Get(const CellBase2* room, const CellBase2* subject, bool plan) const
+bool RoomSubjectOffsets::Place(const CellBase2* room, const CellBase2* subject, int& y, int& x) const
 {
+    y = x = -1;
     if (!m_grid || !m_rowList || !m_colList || !room || !subject)
-        return 0;
-    // The summary's own class and subject cells, else those of the same names.
+        return false;
     auto r = m_rows.find(room);
     auto c = m_cols.find(subject);
-    const int y = r != m_rows.end() ? r->second : m_rowList->IndexOfName(room->GetName());
-    const int x = c != m_cols.end() ? c->second : m_colList->IndexOfName(subject->GetName());
+    y = r != m_rows.end() ? r->second : m_rowList->IndexOfName(room->GetName());
+    x = c != m_cols.end() ? c->second : m_colList->IndexOfName(subject->GetName());
     if (y < 0 || x < 0 || static_cast<size_t>(y) >= m_grid->size() ||
-        static_cast<size_t>(x) >= (*m_grid)[static_cast<size_t>(y)].size())
+        static_cast<size_t>(x) >= (*m_grid)[static_cast<size_t>(y)].size()) {
+        y = x = -1;
+        return false;
+    }
+    return true;
+}
+
+int RoomSubjectOffsets::Get(const CellBase2* room, const CellBase2* subject, bool plan) const
+{
+    int y = -1;
+    int x = -1;
+    if (!Place(room, subject, y, x))
         return 0;
     const CellBase2* cell = (*m_grid)[static_cast<size_t>(y)][static_cast<size_t>(x)].get();
     if (!cell || cell->GetCellType() != CellKind::SumRoomSubject)

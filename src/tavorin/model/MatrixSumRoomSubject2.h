@@ -120,6 +120,9 @@ public:
     explicit RoomSubjectOffsets(MatrixSumRoomSubject2* sum);
     // 0 without a class or a subject, or where the summary holds no class-by-subject cell for them.
     int Get(const CellBase2* room, const CellBase2* subject, bool plan) const;
+    // The summary's place of a class and a subject: their own cells, else those of the same names.
+    // False without one.
+    bool Place(const CellBase2* room, const CellBase2* subject, int& y, int& x) const;
 
 private:
     const CellGrid* m_grid = nullptr;

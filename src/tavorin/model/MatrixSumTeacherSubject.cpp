@@ -448,25 +448,9 @@ void MatrixSumTeacherSubject::LinkCorrections(MatrixSumSubjectRoomWeek& weekSum,
     std::unordered_map<const CellBase2*, int> teacherRows;
     for (size_t y = 0; y < teacherList->GetCount(); ++y)
         teacherRows.emplace(teacherList->GetCells()[y].get(), static_cast<int>(y));
-    // The class-by-subject place as its offsets are looked up: its own class and subject cells, else
-    // those of the same names.
     HeaderCellListBase* classRowList = classSum ? classSum->GetRowHeaderList().get() : nullptr;
     HeaderCellListBase* classColList = classSum ? classSum->GetColHeaderList().get() : nullptr;
-    std::unordered_map<const CellBase2*, int> classRows;
-    std::unordered_map<const CellBase2*, int> classCols;
-    if (classRowList)
-        for (size_t i = 0; i < classRowList->GetCount(); ++i)
-            classRows.emplace(classRowList->GetCells()[i].get(), static_cast<int>(i));
-    if (classColList)
-        for (size_t i = 0; i < classColList->GetCount(); ++i)
-            classCols.emplace(classColList->GetCells()[i].get(), static_cast<int>(i));
-    auto indexIn = [](const std::unordered_map<const CellBase2*, int>& map, HeaderCellListBase* list,
-                      const CellBase2* item) {
-        if (!list || !item)
-            return -1;
-        auto it = map.find(item);
-        return it != map.end() ? it->second : list->IndexOfName(item->GetName());
-    };
+    const RoomSubjectOffsets classPlaces(classSum);
 
     const CellVector& pairCells = pairList->GetCells();
     for (size_t x = 0; x < cols; ++x) {
@@ -493,8 +477,7 @@ void MatrixSumTeacherSubject::LinkCorrections(MatrixSumSubjectRoomWeek& weekSum,
                                 static_cast<std::uint32_t>(x), -1, -1, false};
             if (const CellRoom2* room = pair->GetRoom()) {
                 link.hasRoom = true;
-                link.classRow = indexIn(classRows, classRowList, room);
-                link.classCol = indexIn(classCols, classColList, subject);
+                classPlaces.Place(room, subject, link.classRow, link.classCol);
             }
             c.links.push_back(link);
         }
