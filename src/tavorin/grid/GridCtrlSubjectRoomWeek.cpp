@@ -169,7 +169,8 @@ void CGridCtrlSubjectRoomWeek::BuildDisplayMap(MatrixBase2* matrix, std::vector<
     if (!matrix)
         return;
     const HeaderCellListPtr& rows = matrix->GetRowHeaderList();
-    const CellGrid& cells = matrix->GetCells();
+    auto* sum = dynamic_cast<MatrixSumSubjectRoomWeek*>(matrix);
+    const size_t weeks = matrix->GetColCount();
     const int set = m_drawPlan ? 1 : 0;
     dispRowToRow.clear();
     for (size_t r = 0; r < rowToDispRow.size(); ++r) {
@@ -184,19 +185,11 @@ void CGridCtrlSubjectRoomWeek::BuildDisplayMap(MatrixBase2* matrix, std::vector<
                      (m_drawTeacherRoom && room && teacher));
         }
         if (shown && !m_drawAll) {
-            bool hours = false;
-            if (r < cells.size())
-                for (const CellPtr& c : cells[r]) {
-                    if (!c || c->GetCellType() != CellKind::SumSubjectRoomWeek)
-                        continue;
-                    const auto* sumCell = static_cast<const CellSumSubjectRoomWeek*>(c.get());
-                    if ((sumCell->GetWeekNum(false, false, set) > 0 ||
-                                    sumCell->GetYearTotalNum(false, false, set) > 0)) {
-                        hours = true;
-                        break;
-                    }
-                }
-            shown = hours;
+            // Year totals never fall, so the last week's tells whether any week has lessons.
+            CellSumSubjectRoomWeek::Counts counts;
+            shown = sum && weeks &&
+                    sum->GetCounts(static_cast<int>(r), static_cast<int>(weeks - 1), counts) &&
+                    counts.yearTotal[set] > 0;
         }
         if (shown) {
             rowToDispRow[r] = static_cast<int>(dispRowToRow.size());

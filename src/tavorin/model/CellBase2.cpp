@@ -516,6 +516,11 @@ CellBase2::CreationTimeScope::CreationTimeScope() : m_outer(t_creationTime)
         t_creationTime = ClockNowMs();
 }
 
+CellBase2::CreationTimeScope::CreationTimeScope(std::int64_t time) : m_outer(t_creationTime)
+{
+    t_creationTime = time;
+}
+
 CellBase2::CreationTimeScope::~CreationTimeScope() { t_creationTime = m_outer; }
 
 void CellBase2::SetNamesRaw(const std::string& name, const std::string& shortName)

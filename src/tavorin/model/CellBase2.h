@@ -242,6 +242,8 @@ public:
     class CreationTimeScope {
     public:
         CreationTimeScope();
+        // New cells take this time instead: a cell made for a place that did not change just now.
+        explicit CreationTimeScope(std::int64_t time);
         ~CreationTimeScope();
         CreationTimeScope(const CreationTimeScope&) = delete;
         CreationTimeScope& operator=(const CreationTimeScope&) = delete;

@@ -136,7 +136,10 @@ const CellPtr& MatrixBase2::GetCellPtr(const CPoint& pos)
     Update();
     if (!IsPosIn(pos))
         return CellBase2::EmptyCell();
-    return m_cells[static_cast<size_t>(pos.y)][static_cast<size_t>(pos.x)];
+    const CellPtr& cell = m_cells[static_cast<size_t>(pos.y)][static_cast<size_t>(pos.x)];
+    if (!cell && MakesPlacesOnRead())
+        MakePlace(pos);
+    return cell;
 }
 
 CellBase2* MatrixBase2::GetCell(const CPoint& pos)
@@ -201,6 +204,8 @@ CPoint MatrixBase2::FindCell(const CellBase2* cell)
 const CellGrid& MatrixBase2::GetCells()
 {
     Update();
+    if (MakesPlacesOnRead())
+        MakeEveryPlace();
     return m_cells;
 }
 

@@ -192,6 +192,10 @@ protected:
     // A matrix of many derived places may have Init leave the places it was not given empty, and make
     // them itself before they are first read: a summary nobody opens then costs no cell per place.
     virtual bool MakesPlacesOnRead() const { return false; }
+    // Such a kind makes the empty place at pos (GetCell) or every empty place (GetCells) before it is
+    // handed out.
+    virtual void MakePlace(const CPoint& /*pos*/) {}
+    virtual void MakeEveryPlace() {}
     void SendChanged();
     void SendSizeChanged();
     void SendCellChanged(const CPoint& pos, CellBase2* oldCell, CellBase2* newCell);

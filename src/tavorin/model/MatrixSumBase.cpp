@@ -157,9 +157,17 @@ bool MatrixSumBase::IsListeningTo(const HeaderCellListBase* list) const
 
 bool MatrixSumBase::FitGridRows(unsigned rowSlot, int rowKind, unsigned colSlot, int colKind)
 {
-    const HeaderCellListPtr& rows = MutableRowList();
-    if (!rows || !MutableColList() || !GetTemplate())
+    if (!MutableRowList() || !MutableColList() || !GetTemplate())
         return false;
+    FitGridRowCount();
+    return FillEmptyPlaces(rowSlot, rowKind, colSlot, colKind);
+}
+
+void MatrixSumBase::FitGridRowCount()
+{
+    const HeaderCellListPtr& rows = MutableRowList();
+    if (!rows)
+        return;
     CellGrid& grid = MutableCells();
     const size_t rowCount = rows->GetCount();
     while (grid.size() > rowCount) {
@@ -168,7 +176,6 @@ bool MatrixSumBase::FitGridRows(unsigned rowSlot, int rowKind, unsigned colSlot,
         grid.pop_back();
     }
     grid.resize(rowCount);
-    return FillEmptyPlaces(rowSlot, rowKind, colSlot, colKind);
 }
 
 bool MatrixSumBase::FillEmptyPlaces(unsigned rowSlot, int rowKind, unsigned colSlot, int colKind)

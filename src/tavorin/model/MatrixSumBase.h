@@ -73,6 +73,8 @@ protected:
     // Gives the grid exactly one row per cell of the row list and makes every new place a copy of the
     // template bound to its row and column header cells. False without lists or template.
     bool FitGridRows(unsigned rowSlot, int rowKind, unsigned colSlot, int colKind);
+    // Gives the grid exactly one row per cell of the row list, letting go of the rows beyond it.
+    void FitGridRowCount();
     // Makes every empty place of the grid's rows a copy of the template bound to its row and column
     // header cells, leaving the number of rows alone. False without lists or template.
     bool FillEmptyPlaces(unsigned rowSlot, int rowKind, unsigned colSlot, int colKind);

@@ -87,6 +87,12 @@ void MatrixSumSubjectRoomWeek::Unbind()
     m_teachers = m_rooms = m_subjects = nullptr;
     UnbindLists();
     DropCells();
+    m_places.clear();
+    m_places.shrink_to_fit();
+    m_rowOffsets[0].clear();
+    m_rowOffsets[1].clear();
+    m_placeRows = m_placeCols = 0;
+    m_countedPairs.clear();
     m_memberRows.clear();
     m_groupEnds.clear();
     m_rowIndex.clear();
@@ -123,10 +129,29 @@ void MatrixSumSubjectRoomWeek::CopyParamsTo(const std::shared_ptr<MatrixBase2>& 
     to->m_hitRows.clear();
 }
 
-void MatrixSumSubjectRoomWeek::OnCellReplaced(const CPoint& /*pos*/, CellBase2* /*oldCopy*/, CellBase2* /*newCell*/)
+void MatrixSumSubjectRoomWeek::OnCellReplaced(const CPoint& pos, CellBase2* /*oldCopy*/, CellBase2* newCell)
 {
-    // The counts of a replaced cell are not those counted last: the next recount starts afresh.
+    // The counts of a replaced cell are not those counted last: the next recount starts afresh, from
+    // what the cell holds now.
     DropCells();
+    if (!newCell || newCell->GetCellType() != CellKind::SumSubjectRoomWeek || !PlacesFitGrid())
+        return;
+    const size_t y = static_cast<size_t>(pos.y);
+    const size_t x = static_cast<size_t>(pos.x);
+    if (y >= m_placeRows || x >= m_placeCols)
+        return;
+    const CellSumSubjectRoomWeek::Counts& c = static_cast<const CellSumSubjectRoomWeek*>(newCell)->m_counts;
+    PlaceCounts& p = m_places[y * m_placeCols + x];
+    for (int set = 0; set < 2; ++set) {
+        p.weekNum[set] = c.weekNum[set];
+        p.yearTotal[set] = c.yearTotal[set];
+        p.termTotal[set] = c.termTotal[set];
+        for (int kind = 0; kind < 2; ++kind) {
+            p.order[0][kind][set] = static_cast<std::int8_t>(c.order1[kind][set]);
+            p.order[1][kind][set] = static_cast<std::int8_t>(c.order2[kind][set]);
+            p.order[2][kind][set] = static_cast<std::int8_t>(c.order3[kind][set]);
+        }
+    }
 }
 
 // ---- marking dirty ----
@@ -362,39 +387,16 @@ std::vector<int> MatrixSumSubjectRoomWeek::RowCorrections(int set)
     return out;
 }
 
-const std::vector<CellSumSubjectRoomWeek*>& MatrixSumSubjectRoomWeek::Cells()
-{
-    const CellGrid& grid = MutableCells();
-    const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
-    // Cheap guards beside the hooks that drop the table: a grid emptied or resized behind them.
-    const bool same = m_cellsValid && m_cellsRows == grid.size() && m_cellsCols == cols &&
-                      (grid.empty() || grid[0].empty() || m_cells.empty() ||
-                       grid[0][0].get() == static_cast<CellBase2*>(m_cells.front()));
-    if (same)
-        return m_cells;
-    m_cells.assign(grid.size() * cols, nullptr);
-    for (size_t y = 0; y < grid.size(); ++y)
-        for (size_t x = 0; x < cols && x < grid[y].size(); ++x) {
-            CellBase2* cell = grid[y][x].get();
-            if (cell && cell->GetCellType() == CellKind::SumSubjectRoomWeek)
-                m_cells[y * cols + x] = static_cast<CellSumSubjectRoomWeek*>(cell);
-        }
-    m_cellsRows = grid.size();
-    m_cellsCols = cols;
-    m_cellsValid = true;
-    return m_cells;
-}
-
 void MatrixSumSubjectRoomWeek::DropCells()
 {
-    m_cellsValid = false;
     m_cache[0].valid = m_cache[1].valid = false;
+    m_allMade = false;
 }
 
 void MatrixSumSubjectRoomWeek::OnInit()
 {
     DropCells();
-    m_placesPending = true;
+    NoteAllRenamed();
 }
 
 void MatrixSumSubjectRoomWeek::OnInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers)
@@ -409,35 +411,145 @@ void MatrixSumSubjectRoomWeek::OnDelete(HeaderCellListBase* list, int index, Cel
     MatrixSumBase::OnDelete(list, index, cell, followers);
 }
 
-void MatrixSumSubjectRoomWeek::ClearCounts(int set)
+// ---- places ----
+
+void MatrixSumSubjectRoomWeek::FitRows()
 {
-    if (set != 0 && set != 1)
+    const HeaderCellListPtr& rows = MutableRowList();
+    const HeaderCellListPtr& cols = MutableColList();
+    if (!rows || !cols)
         return;
-    ClearCountsWith(set, RowCorrections(set));
+    CellGrid& grid = MutableCells();
+    if (grid.size() < rows->GetCount())
+        m_allMade = false;
+    FitGridRowCount();
+    for (CellRow& row : grid)
+        if (row.size() < cols->GetCount()) {
+            row.resize(cols->GetCount());
+            m_allMade = false;
+        }
 }
 
-void MatrixSumSubjectRoomWeek::ClearCountsWith(int set, const std::vector<int>& corrections)
+bool MatrixSumSubjectRoomWeek::PlacesFitGrid()
 {
+    const size_t rows = MutableRowList() ? MutableRowList()->GetCount() : 0;
     const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
-    const std::vector<CellSumSubjectRoomWeek*>& cells = Cells();
-    const size_t rows = cols ? cells.size() / cols : 0;
-    for (size_t y = 0; y < rows; ++y) {
-        const int correction = y < corrections.size() ? corrections[y] : 0;
-        for (size_t x = 0; x < cols; ++x) {
-            CellSumSubjectRoomWeek* cell = cells[y * cols + x];
-            if (!cell)
-                continue;
-            CellSumSubjectRoomWeek::Counts& c = cell->m_counts;
-            c.weekNum[set] = c.yearTotal[set] = c.termTotal[set] = 0;
-            for (int kind = 0; kind < 2; ++kind)
-                c.order1[kind][set] = c.order2[kind][set] = c.order3[kind][set] = 0;
-            c.offset[set] = correction;
+    return m_placeRows == rows && m_placeCols == cols && m_places.size() == rows * cols;
+}
+
+bool MatrixSumSubjectRoomWeek::FitPlaces()
+{
+    if (PlacesFitGrid())
+        return true;
+    m_placeRows = MutableRowList() ? MutableRowList()->GetCount() : 0;
+    m_placeCols = MutableColList() ? MutableColList()->GetCount() : 0;
+    m_places.assign(m_placeRows * m_placeCols, PlaceCounts());
+    m_places.shrink_to_fit();
+    for (std::vector<std::int32_t>& offsets : m_rowOffsets)
+        offsets.assign(m_placeRows, 0);
+    return false;
+}
+
+void MatrixSumSubjectRoomWeek::ExpandCounts(size_t y, size_t x, CellSumSubjectRoomWeek::Counts& out) const
+{
+    out = CellSumSubjectRoomWeek::Counts();
+    if (y >= m_placeRows || x >= m_placeCols || m_places.size() != m_placeRows * m_placeCols)
+        return;
+    const PlaceCounts& p = m_places[y * m_placeCols + x];
+    for (int set = 0; set < 2; ++set) {
+        out.weekNum[set] = p.weekNum[set];
+        out.yearTotal[set] = p.yearTotal[set];
+        out.termTotal[set] = p.termTotal[set];
+        out.offset[set] = y < m_rowOffsets[set].size() ? m_rowOffsets[set][y] : 0;
+        for (int kind = 0; kind < 2; ++kind) {
+            out.order1[kind][set] = p.order[0][kind][set];
+            out.order2[kind][set] = p.order[1][kind][set];
+            out.order3[kind][set] = p.order[2][kind][set];
         }
     }
-    ClearPending();
-    m_cache[set].valid = false;
-    NoteAllRenamed();
-    SendChanged();
+}
+
+CellSumSubjectRoomWeek* MatrixSumSubjectRoomWeek::MadeCell(size_t y, size_t x)
+{
+    const CellGrid& grid = MutableCells();
+    if (y >= grid.size() || x >= grid[y].size())
+        return nullptr;
+    CellBase2* cell = grid[y][x].get();
+    return cell && cell->GetCellType() == CellKind::SumSubjectRoomWeek ? static_cast<CellSumSubjectRoomWeek*>(cell)
+                                                                         : nullptr;
+}
+
+void MatrixSumSubjectRoomWeek::SyncRow(size_t y, size_t fromWeek, int set, bool touchWeek, bool touchOffset)
+{
+    const CellGrid& grid = MutableCells();
+    if (y >= grid.size())
+        return;
+    const size_t end = std::min(grid[y].size(), m_placeCols);
+    for (size_t x = fromWeek; x < end; ++x) {
+        CellSumSubjectRoomWeek* cell = MadeCell(y, x);
+        if (!cell)
+            continue;
+        CellSumSubjectRoomWeek::Counts now;
+        ExpandCounts(y, x, now);
+        if (set == 0 || set == 1) {
+            const CellSumSubjectRoomWeek::Counts& was = cell->m_counts;
+            if ((touchWeek && now.weekNum[set] != was.weekNum[set]) ||
+                (touchOffset && now.weekNum[set] + now.offset[set] != was.weekNum[set] + was.offset[set]))
+                cell->Touch();
+        }
+        cell->m_counts = now;
+    }
+}
+
+void MatrixSumSubjectRoomWeek::MakePlace(const CPoint& pos)
+{
+    const HeaderCellListPtr& rows = MutableRowList();
+    const HeaderCellListPtr& cols = MutableColList();
+    CellGrid& grid = MutableCells();
+    const size_t y = static_cast<size_t>(pos.y);
+    const size_t x = static_cast<size_t>(pos.x);
+    if (!rows || !cols || !GetTemplate() || pos.x < 0 || pos.y < 0 || y >= grid.size() || x >= grid[y].size() ||
+        grid[y][x])
+        return;
+    CellPtr cell;
+    {
+        // Made for a reader, not changed: it does not show as just changed.
+        const CellBase2::CreationTimeScope longAgo(0);
+        cell = MakeTemplateCopy();
+    }
+    if (y < rows->GetCount() && rows->GetCells()[y])
+        cell->SetRefCell(0, rows->GetCells()[y], CellKind::SubjectRoom);
+    if (x < cols->GetCount() && cols->GetCells()[x])
+        cell->SetRefCell(1, cols->GetCells()[x], CellKind::Week);
+    if (cell->GetCellType() == CellKind::SumSubjectRoomWeek)
+        ExpandCounts(y, x, static_cast<CellSumSubjectRoomWeek&>(*cell).m_counts);
+    if (!IsSharedCells())
+        AttachCell(cell.get());
+    grid[y][x] = std::move(cell);
+    NoteRenamed(pos);
+}
+
+void MatrixSumSubjectRoomWeek::MakeEveryPlace()
+{
+    if (m_allMade)
+        return;
+    const CellGrid& grid = MutableCells();
+    const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
+    for (size_t y = 0; y < grid.size(); ++y)
+        for (size_t x = 0; x < grid[y].size() && x < cols; ++x)
+            if (!grid[y][x])
+                MakePlace(CPoint(static_cast<int>(x), static_cast<int>(y)));
+    m_allMade = true;
+}
+
+bool MatrixSumSubjectRoomWeek::GetCounts(int row, int week, CellSumSubjectRoomWeek::Counts& out)
+{
+    Update();
+    out = CellSumSubjectRoomWeek::Counts();
+    if (row < 0 || week < 0 || !IsValidPos(CPoint(week, row)))
+        return false;
+    ExpandCounts(static_cast<size_t>(row), static_cast<size_t>(week), out);
+    return true;
 }
 
 void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vector<int>& out)
@@ -509,39 +621,32 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
     }
 }
 
-void MatrixSumSubjectRoomWeek::CountRows(const std::vector<int>& rows, int week, int set, int delta,
-                                         const std::vector<CellSumSubjectRoomWeek*>& cells)
+void MatrixSumSubjectRoomWeek::CountRows(const std::vector<int>& rows, int week, int set, int delta)
 {
-    const size_t cols = MutableColList()->GetCount();
     const size_t w = static_cast<size_t>(week);
     for (int row : rows)
-        if (CellSumSubjectRoomWeek* cell = cells[static_cast<size_t>(row) * cols + w])
-            cell->m_counts.weekNum[set] += delta;
+        m_places[static_cast<size_t>(row) * m_placeCols + w].weekNum[set] += delta;
 }
 
-void MatrixSumSubjectRoomWeek::TotalsOfRow(int set, size_t row, size_t fromWeek,
-                                           const std::vector<CellSumSubjectRoomWeek*>& cells)
+void MatrixSumSubjectRoomWeek::TotalsOfRow(int set, size_t row, size_t fromWeek)
 {
     const std::vector<int>& termOfWeek = m_cache[set].termOfWeek;
-    const size_t cols = termOfWeek.size();
+    const size_t cols = m_placeCols;
+    PlaceCounts* places = m_places.data() + row * cols;
     int year = 0;
     int term = 0;
-    if (fromWeek > 0)
-        if (const CellSumSubjectRoomWeek* prev = cells[row * cols + fromWeek - 1]) {
-            year = prev->m_counts.yearTotal[set];
-            term = prev->m_counts.termTotal[set];
-        }
+    if (fromWeek > 0) {
+        year = places[fromWeek - 1].yearTotal[set];
+        term = places[fromWeek - 1].termTotal[set];
+    }
     for (size_t w = fromWeek; w < cols; ++w) {
-        CellSumSubjectRoomWeek* cell = cells[row * cols + w];
-        const int count = cell ? cell->m_counts.weekNum[set] : 0;
+        const int count = places[w].weekNum[set];
         if (w == 0 || termOfWeek[w] != termOfWeek[w - 1])
             term = 0;
         year += count;
         term += count;
-        if (cell) {
-            cell->m_counts.yearTotal[set] = year;
-            cell->m_counts.termTotal[set] = term;
-        }
+        places[w].yearTotal[set] = year;
+        places[w].termTotal[set] = term;
     }
 }
 
@@ -567,48 +672,39 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     if (!MutableRowList() || !MutableColList())
         return;
 
-    FitGridRows(0, CellKind::SubjectRoom, 1, CellKind::Week);
+    FitRows();
     CellGrid& grid = MutableCells();
     if (grid.empty())
         return;
+    // A new size leaves the other set without counts too.
+    if (!FitPlaces())
+        (set == 0 ? m_planDirty : m_actualDirty) = true;
     // A rebuilt pair list brings new pair cells: the rows' cells follow them.
     const CellVector& pairs = MutableRowList()->GetCells();
     for (size_t y = 0; y < grid.size() && y < pairs.size(); ++y)
-        if (!grid[y].empty() && grid[y][0] && pairs[y] && grid[y][0]->GetRefCount() > 0 &&
-            grid[y][0]->GetRefList()[0].LockDirect() != pairs[y])
-            for (const CellPtr& cell : grid[y])
-                if (cell)
-                    cell->SetRefCell(0, pairs[y], CellKind::SubjectRoom);
+        for (const CellPtr& cell : grid[y])
+            if (cell && pairs[y] && cell->GetRefCount() > 0 && cell->GetRefList()[0].LockDirect() != pairs[y])
+                cell->SetRefCell(0, pairs[y], CellKind::SubjectRoom);
+    m_countedPairs.assign(pairs.begin(), pairs.end());
 
-    const size_t cols = MutableColList()->GetCount();
-    const std::vector<CellSumSubjectRoomWeek*>& cells = Cells();
-    const size_t rows = grid.size();
-    // Snapshot for the change highlight and reset, in one pass over the cells.
+    const size_t cols = m_placeCols;
+    const size_t rows = m_placeRows;
+    // The sums before, for the change highlight, and the reset, in one pass.
     std::vector<int> corrections = RowCorrections(set);
     long long sumWeek = 0;
     long long sumWithOffset = 0;
-    std::vector<int>& beforeWeek = m_beforeWeek;
-    std::vector<int>& beforeWithOffset = m_beforeWithOffset;
-    beforeWeek.assign(cells.size(), 0);
-    beforeWithOffset.assign(cells.size(), 0);
-    for (size_t y = 0; y < rows && y * cols < cells.size(); ++y) {
-        const int correction = y < corrections.size() ? corrections[y] : 0;
-        for (size_t x = 0; x < cols; ++x) {
-            const size_t i = y * cols + x;
-            if (!cells[i])
-                continue;
-            CellSumSubjectRoomWeek::Counts& c = cells[i]->m_counts;
-            beforeWeek[i] = c.weekNum[set];
-            beforeWithOffset[i] = c.weekNum[set] + c.offset[set];
-            sumWeek += beforeWeek[i];
-            sumWithOffset += beforeWithOffset[i];
+    for (size_t y = 0; y < rows; ++y) {
+        const int offset = m_rowOffsets[set][y];
+        for (size_t i = y * cols; i < (y + 1) * cols; ++i) {
+            PlaceCounts& c = m_places[i];
+            sumWeek += c.weekNum[set];
+            sumWithOffset += c.weekNum[set] + offset;
             c.weekNum[set] = c.yearTotal[set] = c.termTotal[set] = 0;
-            for (int kind = 0; kind < 2; ++kind)
-                c.order1[kind][set] = c.order2[kind][set] = c.order3[kind][set] = 0;
-            c.offset[set] = correction;
+            for (auto& measure : c.order)
+                measure[0][set] = measure[1][set] = 0;
         }
+        m_rowOffsets[set][y] = y < corrections.size() ? corrections[y] : 0;
     }
-    const size_t firstRowLength = grid[0].size();
     ClearPending();
     SendChanged();
 
@@ -664,25 +760,18 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
             // Sorted, so that a changed period's update compares it with what it counts now.
             std::sort(counted.begin(), counted.end());
             counted.shrink_to_fit();
-            CountRows(counted, cache.weekOfCol[p], set, 1, cells);
+            CountRows(counted, cache.weekOfCol[p], set, 1);
         }
     long long newWeek = 0;
     long long newWithOffset = 0;
-    const bool sameShape = grid.size() == rows && grid[0].size() == firstRowLength;
-    for (size_t y = 0; y < rows && y * cols < cells.size(); ++y) {
-        TotalsOfRow(set, y, 0, cells);
+    for (size_t y = 0; y < rows; ++y) {
+        TotalsOfRow(set, y, 0);
+        const int offset = m_rowOffsets[set][y];
         for (size_t i = y * cols; i < (y + 1) * cols; ++i) {
-            if (!cells[i])
-                continue;
-            const CellSumSubjectRoomWeek::Counts& c = cells[i]->m_counts;
-            const int week = c.weekNum[set];
-            const int withOffset = c.weekNum[set] + c.offset[set];
-            newWeek += week;
-            newWithOffset += withOffset;
-            if (sameShape &&
-                ((sumWeek != 0 && week != beforeWeek[i]) || (sumWithOffset != 0 && withOffset != beforeWithOffset[i])))
-                cells[i]->Touch();
+            newWeek += m_places[i].weekNum[set];
+            newWithOffset += m_places[i].weekNum[set] + offset;
         }
+        SyncRow(y, 0, set, sumWeek != 0, sumWithOffset != 0);
     }
     MarkPending(0, {}, true);
     cache.weekSum = newWeek;
@@ -701,7 +790,8 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     const HeaderCellListPtr& colList = MutableColList();
     const CellGrid& grid = MutableCells();
     if (!rowList || !colList || m_memberRows.empty() || grid.size() != rowList->GetCount() ||
-        cache.rowCells.size() != rowList->GetCount() || cache.colCells.size() != colList->GetCount())
+        cache.rowCells.size() != rowList->GetCount() || cache.colCells.size() != colList->GetCount() ||
+        !PlacesFitGrid())
         return false;
     for (size_t i = 0; i < cache.rowCells.size(); ++i)
         if (cache.rowCells[i] != rowList->GetCells()[i].get())
@@ -723,9 +813,9 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
             return false;
     }
 
-    const size_t cols = colList->GetCount();
-    const size_t rows = grid.size();
-    const std::vector<CellSumSubjectRoomWeek*>& cells = Cells();
+    const size_t cols = m_placeCols;
+    const size_t rows = m_placeRows;
+    std::vector<std::int32_t>& offsets = m_rowOffsets[set];
 
     // The periods whose lessons changed, and the rows whose correction changed.
     std::vector<int> periods;
@@ -770,8 +860,8 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     std::vector<Before>& before = m_before;
     before.clear();
     auto remember = [&](size_t y, size_t x) {
-        if (const CellSumSubjectRoomWeek* cell = cells[y * cols + x])
-            before.push_back({y, x, cell->m_counts.weekNum[set], cell->m_counts.weekNum[set] + cell->m_counts.offset[set]});
+        const int week = m_places[y * cols + x].weekNum[set];
+        before.push_back({y, x, week, week + offsets[y]});
     };
     for (size_t y : rowsCorrected)
         for (size_t x = 0; x < cols; ++x)
@@ -780,9 +870,7 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
         remember(y, w);
 
     for (size_t y : rowsCorrected)
-        for (size_t x = 0; x < cols; ++x)
-            if (CellSumSubjectRoomWeek* cell = cells[y * cols + x])
-                cell->m_counts.offset[set] = newCorrections[y];
+        offsets[y] = newCorrections[y];
     if (corrections)
         cache.rowCorrections = std::move(newCorrections);
     SendChanged();
@@ -790,14 +878,14 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     for (size_t i = 0; i < periods.size(); ++i) {
         const size_t p = static_cast<size_t>(periods[i]);
         const int w = cache.weekOfCol[p];
-        CountRows(gone[i], w, set, -1, cells);
-        CountRows(came[i], w, set, 1, cells);
+        CountRows(gone[i], w, set, -1);
+        CountRows(came[i], w, set, 1);
         cache.rowsOfCol[p] = std::move(newRows[i]);
     }
     // The totals follow from the first week whose count changed, in the rows where one did.
     std::vector<std::pair<size_t, size_t>> rowsCounted; // (row, first changed week)
     for (const Before& b : before)
-        if (cells[b.y * cols + b.x]->m_counts.weekNum[set] != b.week)
+        if (m_places[b.y * cols + b.x].weekNum[set] != b.week)
             rowsCounted.emplace_back(b.y, b.x);
     std::sort(rowsCounted.begin(), rowsCounted.end());
     rowsCounted.erase(std::unique(rowsCounted.begin(), rowsCounted.end(),
@@ -805,7 +893,7 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
                       rowsCounted.end());
     size_t firstWeek = cols;
     for (const auto& [y, from] : rowsCounted) {
-        TotalsOfRow(set, y, from, cells);
+        TotalsOfRow(set, y, from);
         for (size_t w = from; w < cols; ++w)
             NoteRenamed(CPoint(static_cast<int>(w), static_cast<int>(y)));
         firstWeek = std::min(firstWeek, from);
@@ -823,15 +911,17 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     if (!groups.empty())
         MarkPending(0, groups, false);
 
-    const long long sumWeek = cache.weekSum;
-    const long long sumWithOffset = cache.weekOffsetSum;
-    for (const Before& b : before) {
-        CellSumSubjectRoomWeek* cell = cells[b.y * cols + b.x];
-        const int week = cell->m_counts.weekNum[set];
-        const int withOffset = week + cell->m_counts.offset[set];
-        if ((sumWeek != 0 && week != b.week) || (sumWithOffset != 0 && withOffset != b.weekWithOffset))
-            cell->Touch();
-    }
+    // The made cells of the rows that changed follow, touched where a week's value changed.
+    std::vector<std::pair<size_t, size_t>> synced = rowsCounted;
+    for (size_t y : rowsCorrected)
+        synced.emplace_back(y, 0);
+    std::sort(synced.begin(), synced.end());
+    synced.erase(std::unique(synced.begin(), synced.end(),
+                             [](const auto& a, const auto& b) { return a.first == b.first; }),
+                 synced.end());
+    for (const auto& [y, from] : synced)
+        SyncRow(y, from, set, cache.weekSum != 0, cache.weekOffsetSum != 0);
+
     // Each place counts once in the sums, however often it was remembered: a row whose correction
     // changed was remembered whole, its place in a changed week once more.
     if (!rowsCorrected.empty() && !touched.empty()) {
@@ -843,35 +933,16 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
                      before.end());
     }
     for (const Before& b : before) {
-        const CellSumSubjectRoomWeek* cell = cells[b.y * cols + b.x];
-        cache.weekSum += cell->m_counts.weekNum[set] - b.week;
-        cache.weekOffsetSum += cell->m_counts.weekNum[set] + cell->m_counts.offset[set] - b.weekWithOffset;
+        const int week = m_places[b.y * cols + b.x].weekNum[set];
+        cache.weekSum += week - b.week;
+        cache.weekOffsetSum += week + offsets[b.y] - b.weekWithOffset;
     }
     SendChanged();
     return true;
 }
 
-namespace {
-
-// Whether each row's places still refer to the pair the row list holds there. Through the places'
-// weak references: a new pair at the address of a gone one is still another.
-bool RowsHoldTheirPairs(const CellVector& pairs, const CellGrid& grid)
-{
-    for (size_t y = 0; y < grid.size() && y < pairs.size(); ++y)
-        if (!grid[y].empty() && grid[y][0] && grid[y][0]->GetRefCount() > 0 &&
-            grid[y][0]->GetRefList()[0].LockDirect() != pairs[y])
-            return false;
-    return true;
-}
-
-} // namespace
-
 bool MatrixSumSubjectRoomWeek::onUpdate()
 {
-    if (m_placesPending && FillEmptyPlaces(0, CellKind::SubjectRoom, 1, CellKind::Week)) {
-        m_placesPending = false;
-        NoteAllRenamed();
-    }
     const HeaderCellListPtr& rows = MutableRowList();
     if ((rows ? rows->GetCount() : 0u) != MutableCells().size()) {
         if (MatrixSumHost* host = GetMatrixSumHost())
@@ -880,11 +951,21 @@ bool MatrixSumSubjectRoomWeek::onUpdate()
         BuildRowIndex();
         // The rows are other pairs now: neither set's counts belong to them.
         m_actualDirty = m_planDirty = true;
-    } else if (rows && !RowsHoldTheirPairs(rows->GetCells(), MutableCells())) {
-        // Rebuilt with as many pairs as before: the counts of both sets belong to the old pairs.
-        m_memberRows.clear();
-        m_actualDirty = m_planDirty = true;
+    } else if (rows) {
+        // Rebuilt with as many pairs as before: the counts of both sets belong to the old pairs. Through
+        // weak references: a new pair at the address of a gone one is still another.
+        const CellVector& pairs = rows->GetCells();
+        bool same = true;
+        for (size_t y = 0; same && y < m_countedPairs.size() && y < pairs.size(); ++y)
+            same = m_countedPairs[y].lock() == pairs[y];
+        if (!same) {
+            m_memberRows.clear();
+            m_actualDirty = m_planDirty = true;
+        }
     }
+    // Counts of another size are no one's.
+    if (!PlacesFitGrid())
+        m_actualDirty = m_planDirty = true;
     m_indexFresh = false;
     for (int set : {1, 0}) {
         bool& full = set == 0 ? m_actualDirty : m_planDirty;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstddef>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -20,6 +21,10 @@ class MatrixSumRoomSubject2;
 // Its rows are the document's pair list, which the document rebuilds lazily; a lesson whose pair has no
 // row asks for that rebuild. Counts follow lazily like the other summaries, single lesson changes by
 // recounting the weeks they fall in; rankings are computed later still, week by week, on request.
+//
+// A year of pairs by weeks is hundreds of thousands of places: the counts live in one compact array,
+// and a place's cell is made only when it is read (GetCell, or GetCells for all of them) and from then
+// on kept in step with the array. Readers that walk many places ask GetCounts instead.
 class MatrixSumSubjectRoomWeek : public MatrixSumBase {
 public:
     // A row's key: subject, class, teacher, any of them none. Compared by identity.
@@ -52,7 +57,6 @@ public:
     int GetMatrixType() const override { return MatrixKind::SumSubjectRoomWeek; }
     bool onUpdate() override;
     void OnInit() override;
-    // A pair by week for a whole year is about a million places: they are made when first read.
     bool MakesPlacesOnRead() const override { return true; }
     // A recount of changed weeks tells the places whose counts it changed.
     bool TellsRenamedPlaces() const override { return true; }
@@ -84,8 +88,8 @@ public:
     // The counts, the row index, every pending ranking and every cell's name, so that a reader on
     // another thread finds nothing left to compute. Hides the base's, which knows no rankings.
     void BringUpToDate();
-    // Sets every count, total and rank entry of one set to 0 and each row's correction of that set.
-    void ClearCounts(int set);
+    // The counts of one place as its cell shows them, without making the cell; false outside the grid.
+    bool GetCounts(int row, int week, CellSumSubjectRoomWeek::Counts& out);
 
     const MatrixPtr& GetActualSource() const { return m_actual; }
     const MatrixPtr& GetPlanSource() const { return m_plan; }
@@ -96,6 +100,8 @@ public:
 
 protected:
     PlaceRefs GetPlaceRefs() const override { return {0, CellKind::SubjectRoom, 1, CellKind::Week}; }
+    void MakePlace(const CPoint& pos) override;
+    void MakeEveryPlace() override;
 
 private:
     struct TrioHash {
@@ -120,20 +126,34 @@ private:
         long long weekOffsetSum = 0;          // sum of the week counts with corrections
     };
 
+    // One place's counts of both sets; the corrections are the row's and kept per row.
+    struct PlaceCounts {
+        std::int32_t weekNum[2] = {0, 0};
+        std::int32_t yearTotal[2] = {0, 0};
+        std::int32_t termTotal[2] = {0, 0};
+        std::int8_t order[3][2][2] = {}; // measure (week, year, term), kind (plain, corrected), set
+    };
+
     void MarkDirty(MatrixBase2* matrix);
-    void ClearCountsWith(int set, const std::vector<int>& corrections);
     void ListsChanged();
     void BuildRowIndex();
     std::vector<int> RowCorrections(int set);
-    // The grid's cells row-major, kept between recounts; dropped by every hook that changes the grid.
-    const std::vector<CellSumSubjectRoomWeek*>& Cells();
     void DropCells();
+    // Gives the grid one row per pair and each row a place per week, made or not.
+    void FitRows();
+    // Sizes the count array to the grid; false when it had another size (its counts are gone).
+    bool FitPlaces();
+    bool PlacesFitGrid();
+    void ExpandCounts(size_t y, size_t x, CellSumSubjectRoomWeek::Counts& out) const;
+    // The made cells of a row from fromWeek on take the array's counts; touched where the week count
+    // of the set (touchWeek) or that count with the correction (touchOffset) changed.
+    void SyncRow(size_t y, size_t fromWeek = 0, int set = -1, bool touchWeek = false, bool touchOffset = false);
+    CellSumSubjectRoomWeek* MadeCell(size_t y, size_t x);
     // The rows one period of the source counts in: a row once per period, each member row of a combined
     // class's row again; nothing counted.
     void PeriodRows(MatrixBase2& source, int col, std::vector<int>& out);
-    void CountRows(const std::vector<int>& rows, int week, int set, int delta,
-                   const std::vector<CellSumSubjectRoomWeek*>& cells);
-    void TotalsOfRow(int set, size_t row, size_t fromWeek, const std::vector<CellSumSubjectRoomWeek*>& cells);
+    void CountRows(const std::vector<int>& rows, int week, int set, int delta);
+    void TotalsOfRow(int set, size_t row, size_t fromWeek);
     void Recount(int set);
     bool RecountChanged(int set, std::vector<int>& changedCols, bool corrections);
 
@@ -145,7 +165,7 @@ private:
     void ClearPending();
     void MarkPending(size_t fromWeek, const std::vector<int>& groups, bool all);
     // Renews the rankings of one group in the given weeks.
-    void RankGroup(size_t group, const std::vector<size_t>& weeks, const std::vector<CellSumSubjectRoomWeek*>& cells);
+    void RankGroup(size_t group, const std::vector<size_t>& weeks);
 
     MatrixPtr m_actual;
     MatrixPtr m_plan;
@@ -183,17 +203,18 @@ private:
         int weekWithOffset;
     };
     std::vector<Before> m_before;
-    std::vector<int> m_beforeWeek;
-    std::vector<int> m_beforeWithOffset;
     // The pairs the row index was built from, and whether a recount of the other set built it just now.
     std::vector<const CellBase2*> m_indexedRows;
     bool m_indexFresh = false;
     // Per pending week, the groups whose ranks must be renewed (all of them, or those listed).
     std::vector<PendingGroups> m_pendingGroups;
-    std::vector<CellSumSubjectRoomWeek*> m_cells;
-    size_t m_cellsRows = 0;
-    size_t m_cellsCols = 0;
-    bool m_cellsValid = false;
-    // Init left the places empty; the next update makes them.
-    bool m_placesPending = false;
+    // The counts, rows x weeks row-major, and per set each row's correction.
+    std::vector<PlaceCounts> m_places;
+    std::vector<std::int32_t> m_rowOffsets[2];
+    size_t m_placeRows = 0;
+    size_t m_placeCols = 0;
+    // The pairs the counts belong to: a pair list rebuilt with as many pairs holds other ones.
+    std::vector<std::weak_ptr<CellBase2>> m_countedPairs;
+    // Every place of the grid has its cell (GetCells was asked); dropped when the grid changes shape.
+    bool m_allMade = false;
 };

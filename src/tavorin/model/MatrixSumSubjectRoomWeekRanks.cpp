@@ -47,23 +47,23 @@ namespace {
 // corrected, of both sets. Rank r is measure r / 4, kind (r / 2) % 2, set r % 2.
 constexpr int kRanks = 12;
 
-// The value ranked; false when the cell takes no part (its plain value is not above 0).
-bool RankValue(const CellSumSubjectRoomWeek::Counts& c, int rank, int& out)
+// The value ranked, given the row's corrections of both sets; false when the place takes no part (its
+// plain value is not above 0).
+template <class Place>
+bool RankValue(const Place& c, const int (&offsets)[2], int rank, int& out)
 {
     const int set = rank & 1;
     const int kind = (rank >> 1) & 1;
     const int measure = rank >> 2;
     const int plain = measure == 0 ? c.weekNum[set] : measure == 1 ? c.yearTotal[set] : c.termTotal[set];
-    out = plain + (kind == 1 ? c.offset[set] : 0);
+    out = plain + (kind == 1 ? offsets[set] : 0);
     return plain > 0;
 }
 
-std::int32_t& RankMark(CellSumSubjectRoomWeek::Counts& c, int rank)
+template <class Place>
+std::int8_t& RankMark(Place& c, int rank)
 {
-    const int set = rank & 1;
-    const int kind = (rank >> 1) & 1;
-    const int measure = rank >> 2;
-    return measure == 0 ? c.order1[kind][set] : measure == 1 ? c.order2[kind][set] : c.order3[kind][set];
+    return c.order[rank >> 2][(rank >> 1) & 1][rank & 1];
 }
 
 // The lowest and highest value of one ranking, and whether a third value lies between them.
@@ -100,36 +100,42 @@ struct RankSpan {
 
 } // namespace
 
-void MatrixSumSubjectRoomWeek::RankGroup(size_t group, const std::vector<size_t>& weeks,
-                                         const std::vector<CellSumSubjectRoomWeek*>& cells)
+void MatrixSumSubjectRoomWeek::RankGroup(size_t group, const std::vector<size_t>& weeks)
 {
-    const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
+    const size_t cols = m_placeCols;
     const size_t start = group == 0 ? 0 : static_cast<size_t>(m_groupEnds[group - 1]);
-    const size_t end = static_cast<size_t>(m_groupEnds[group]);
-    // Rows outer and weeks inner walk the cells in the order the grid holds them.
+    const size_t end = std::min(static_cast<size_t>(m_groupEnds[group]), m_placeRows);
+    auto offsetsOf = [&](size_t y, int (&out)[2]) {
+        for (int set = 0; set < 2; ++set)
+            out[set] = y < m_rowOffsets[set].size() ? m_rowOffsets[set][y] : 0;
+    };
+    // Rows outer and weeks inner walk the places in the order the array holds them.
     std::vector<RankSpan> spans(weeks.size() * kRanks);
-    for (size_t y = start; y < end; ++y)
+    for (size_t y = start; y < end; ++y) {
+        int offsets[2];
+        offsetsOf(y, offsets);
         for (size_t k = 0; k < weeks.size(); ++k) {
-            const size_t i = y * cols + weeks[k];
-            if (i >= cells.size() || !cells[i])
-                continue;
+            const PlaceCounts& c = m_places[y * cols + weeks[k]];
             for (int r = 0; r < kRanks; ++r) {
                 int v;
-                if (RankValue(cells[i]->m_counts, r, v))
+                if (RankValue(c, offsets, r, v))
                     spans[k * kRanks + static_cast<size_t>(r)].Add(v);
             }
         }
-    for (size_t y = start; y < end; ++y)
+    }
+    for (size_t y = start; y < end; ++y) {
+        int offsets[2];
+        offsetsOf(y, offsets);
         for (size_t k = 0; k < weeks.size(); ++k) {
-            const size_t i = y * cols + weeks[k];
-            if (i >= cells.size() || !cells[i])
-                continue;
-            CellSumSubjectRoomWeek::Counts& c = cells[i]->m_counts;
+            PlaceCounts& c = m_places[y * cols + weeks[k]];
             for (int r = 0; r < kRanks; ++r) {
                 int v;
-                RankMark(c, r) = RankValue(c, r, v) ? spans[k * kRanks + static_cast<size_t>(r)].MarkOf(v) : 0;
+                RankMark(c, r) = static_cast<std::int8_t>(
+                    RankValue(c, offsets, r, v) ? spans[k * kRanks + static_cast<size_t>(r)].MarkOf(v) : 0);
             }
         }
+        SyncRow(y);
+    }
 }
 
 void MatrixSumSubjectRoomWeek::RecalcPendingRows()
@@ -137,7 +143,7 @@ void MatrixSumSubjectRoomWeek::RecalcPendingRows()
     Update();
     BuildRowIndex();
     const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
-    if (m_pendingWeeks.size() != cols || m_pendingGroups.size() != cols)
+    if (m_pendingWeeks.size() != cols || m_pendingGroups.size() != cols || !PlacesFitGrid())
         return;
     // Per group, the weeks whose ranking it must renew.
     const size_t groups = m_groupEnds.size();
@@ -162,7 +168,7 @@ void MatrixSumSubjectRoomWeek::RecalcPendingRows()
     }
     for (size_t g = 0; g < groups; ++g)
         if (!weeksOf[g].empty())
-            RankGroup(g, weeksOf[g], Cells());
+            RankGroup(g, weeksOf[g]);
 }
 
 void MatrixSumSubjectRoomWeek::BringUpToDate()

@@ -515,7 +515,6 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
         return plan ? sumCell->m_planOffset : sumCell->m_currOffset;
     };
     const CellVector& subjects = MutableColList()->GetCells();
-    const CellGrid& weekGrid = weekSum->GetCells();
     const size_t weekCount = weekSum->GetColCount();
     const CellVector& pairCells = weekSum->GetRowHeaderList()->GetCells();
     // Whether a cell is bound to its teacher and subject, looked at once per cell: 0 not yet, 1 yes, 2 no.
@@ -533,20 +532,9 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
         // Only classes the teacher has in some week carry their corrections over. Week counts are
         // never negative, so the year total of the last week tells whether any week has one.
         bool taught = false;
-        if (r < weekGrid.size()) {
-            const CellRow& weekRow = weekGrid[r];
-            const CellBase2* last = weekCount && weekCount <= weekRow.size() ? weekRow[weekCount - 1].get() : nullptr;
-            if (last && last->GetCellType() == CellKind::SumSubjectRoomWeek) {
-                const auto& counts = static_cast<const CellSumSubjectRoomWeek*>(last)->m_counts;
-                taught = counts.yearTotal[0] > 0 || counts.yearTotal[1] > 0;
-            } else {
-                for (const CellPtr& weekCell : weekRow)
-                    if (weekCell && weekCell->GetCellType() == CellKind::SumSubjectRoomWeek) {
-                        const auto& counts = static_cast<const CellSumSubjectRoomWeek&>(*weekCell).m_counts;
-                        taught = taught || counts.weekNum[0] > 0 || counts.weekNum[1] > 0;
-                    }
-            }
-        }
+        CellSumSubjectRoomWeek::Counts counts;
+        if (weekCount && weekSum->GetCounts(static_cast<int>(r), static_cast<int>(weekCount - 1), counts))
+            taught = counts.yearTotal[0] > 0 || counts.yearTotal[1] > 0;
         if (!taught)
             continue;
         // Each correction entered for the teacher's lessons counts once: the pair's own, and for a

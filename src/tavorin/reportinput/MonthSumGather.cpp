@@ -5,6 +5,7 @@
 #include "DocShell.h"
 #include "DocUserSettings.h"
 #include "IniFile.h"
+#include "MatrixSumSubjectRoomWeek.h"
 #include "TavorinDoc.h"
 #include "TextUtils.h"
 #include "Wareki.h"
@@ -22,20 +23,18 @@ bool UserFlag(const char* key)
     return ini == nullptr || ini->GetBool(DocSettingKey::kSection, key, true);
 }
 
-SumWeekCounts CountsOf(const CellSumSubjectRoomWeek& cell)
+SumWeekCounts CountsOf(const CellSumSubjectRoomWeek::Counts& cell)
 {
     SumWeekCounts c;
-    for (int s = 0; s < 2; ++s) {
-        const auto set = static_cast<size_t>(s);
-        c.week[set] = cell.GetWeekNum(false, false, s);
-        c.term[set] = cell.GetTermTotalNum(false, false, s);
-        c.year[set] = cell.GetYearTotalNum(false, false, s);
-        c.correction[set] = cell.GetCorrectionNum(s);
-        for (int kind = 0; kind < 2; ++kind) {
-            const auto k = static_cast<size_t>(kind);
-            c.order[0][k][set] = cell.GetOrder1Num(kind, false, s);
-            c.order[1][k][set] = cell.GetOrder3Num(kind, false, s);
-            c.order[2][k][set] = cell.GetOrder2Num(kind, false, s);
+    for (size_t set = 0; set < 2; ++set) {
+        c.week[set] = cell.weekNum[set];
+        c.term[set] = cell.termTotal[set];
+        c.year[set] = cell.yearTotal[set];
+        c.correction[set] = cell.offset[set];
+        for (size_t kind = 0; kind < 2; ++kind) {
+            c.order[0][kind][set] = cell.order1[kind][set];
+            c.order[1][kind][set] = cell.order3[kind][set];
+            c.order[2][kind][set] = cell.order2[kind][set];
         }
     }
     return c;
@@ -135,10 +134,10 @@ MonthSumInput GatherMonthSum(const ReportSources& sources, int month)
             out.planOffset = pair->GetPlanOffset(classSum);
         }
         for (size_t w = 0; w < mondays.size(); ++w) {
-            const CPoint pos(firstColumn + static_cast<int>(w), static_cast<int>(row));
-            const auto* cell =
-                sums.IsValidPos(pos) ? dynamic_cast<const CellSumSubjectRoomWeek*>(sums.GetCell(pos)) : nullptr;
-            out.weeks.push_back(cell != nullptr ? std::optional<SumWeekCounts>(CountsOf(*cell)) : std::nullopt);
+            // Read without making the places' cells: a report walks every pair.
+            CellSumSubjectRoomWeek::Counts counts;
+            const bool found = sums.GetCounts(static_cast<int>(row), firstColumn + static_cast<int>(w), counts);
+            out.weeks.push_back(found ? std::optional<SumWeekCounts>(CountsOf(counts)) : std::nullopt);
         }
         in.pairs.push_back(std::move(out));
     }

@@ -6,12 +6,14 @@
 #include "CellPeriod.h"
 #include "CellSum.h"
 #include "DocUserSettings.h"
+#include "MatrixSumSubjectRoomWeek.h"
 #include "ReportFiles.h"
 #include "ReportWeek.h"
 #include "TavorinDoc.h"
 #include "TextUtils.h"
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -30,10 +32,13 @@ int WeekColumnOr0(MatrixBase2& sums, const Date& monday)
     return 0;
 }
 
-const CellSumSubjectRoomWeek* SumCell(MatrixBase2& sums, int column, int row)
+// Read without making the place's cell: a report walks every pair.
+std::optional<CellSumSubjectRoomWeek::Counts> SumCounts(MatrixSumSubjectRoomWeek& sums, int column, int row)
 {
-    const CPoint pos(column, row);
-    return sums.IsValidPos(pos) ? dynamic_cast<const CellSumSubjectRoomWeek*>(sums.GetCell(pos)) : nullptr;
+    CellSumSubjectRoomWeek::Counts counts;
+    if (!sums.GetCounts(row, column, counts))
+        return std::nullopt;
+    return counts;
 }
 
 std::string LessonText(const CellClass2& lesson)
@@ -64,7 +69,7 @@ std::vector<WeekPlanLine> TeacherLines(CTavorinDoc& doc, const CellTeacher2& tea
                                        int termColumn, const ExportOptions& options)
 {
     std::vector<WeekPlanLine> lines;
-    MatrixBase2& sums = *doc.GetSumSubjectRoomWeekMatrix();
+    MatrixSumSubjectRoomWeek& sums = *doc.GetSumSubjectRoomWeekMatrix();
     const HeaderCellListPtr& pairs = doc.GetSubjectRoomList();
     if (!pairs)
         return lines;
@@ -79,19 +84,18 @@ std::vector<WeekPlanLine> TeacherLines(CTavorinDoc& doc, const CellTeacher2& tea
         if (subject == nullptr || !subject->IsSumAlwaysShow() || (room != nullptr && room->GetMemberRooms().size() > 1))
             continue;
         const int r = static_cast<int>(row);
-        const CellSumSubjectRoomWeek* week = SumCell(sums, weekColumn, r);
-        const CellSumSubjectRoomWeek* last = SumCell(sums, lastColumn, r);
-        if (week == nullptr || last == nullptr || last->GetYearTotalNum(false, false, 0) <= 0 ||
-            week->GetYearTotalNum(false, false, 0) <= 0)
+        const auto week = SumCounts(sums, weekColumn, r);
+        const auto last = SumCounts(sums, lastColumn, r);
+        if (!week || !last || last->yearTotal[0] <= 0 || week->yearTotal[0] <= 0)
             continue;
         WeekPlanCounts counts;
-        counts.week = week->GetWeekNum(false, false, 0);
-        counts.yearThroughWeek = week->GetYearTotalNum(false, false, 0);
-        counts.correction = week->GetCorrectionNum(0);
-        if (const CellSumSubjectRoomWeek* start = SumCell(sums, termColumn, r)) {
+        counts.week = week->weekNum[0];
+        counts.yearThroughWeek = week->yearTotal[0];
+        counts.correction = week->offset[0];
+        if (const auto start = SumCounts(sums, termColumn, r)) {
             counts.termStartFound = true;
-            counts.termStartWeek = start->GetWeekNum(false, false, 0);
-            counts.termStartYear = start->GetYearTotalNum(false, false, 0);
+            counts.termStartWeek = start->weekNum[0];
+            counts.termStartYear = start->yearTotal[0];
         }
         WeekPlanLine line = WeekPlanLineTexts(counts, options.includeCurrentWeek, options.totalsWithOffset);
         subject->UpdateName();

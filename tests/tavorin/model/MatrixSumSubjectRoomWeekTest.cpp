@@ -286,3 +286,35 @@ TEST(WeekSum, AnUnboundSummaryStillShowsAPlaceForEveryPairAndWeek)
     unbound.Init(s.weeks, s.pairs, CellGrid(), std::make_shared<CellSumSubjectRoomWeek>());
     ExpectEveryPlaceBound(unbound);
 }
+
+TEST(WeekSum, ACellReadBeforeEditsFollowsThemAndOneReadAfterShowsNoChange)
+{
+    SmallSchool s;
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    const CellSumSubjectRoomWeek* early = s.WeekCell(s.kokugo, s.c11, s.tA, 1);
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->GetYearTotalNum(false, false, 0), 1);
+    // Made for a reader: nothing in it changed just now.
+    EXPECT_GE(early->GetElapsedSec(), 1.0);
+
+    s.Put(*s.actual, s.Col(7, 1), s.tA, s.c11, s.kokugo);
+    s.Put(*s.actual, s.Col(1, 1), s.tA, s.c11, s.kokugo);
+    EXPECT_EQ(s.WeekCell(s.kokugo, s.c11, s.tA, 1), early);
+    EXPECT_EQ(early->GetWeekNum(false, false, 0), 1);
+    EXPECT_EQ(early->GetYearTotalNum(false, false, 0), 3);
+    EXPECT_EQ(early->GetName(), " 1/  3  0/  0");
+    EXPECT_LT(early->GetElapsedSec(), 1.0);
+
+    // Counts read without a cell, then the cell made after the edits: the same values.
+    const int row = s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), s.tA.get());
+    CellSumSubjectRoomWeek::Counts counts;
+    ASSERT_TRUE(s.weekSum->GetCounts(row, 0, counts));
+    EXPECT_EQ(counts.weekNum[0], 2);
+    EXPECT_EQ(counts.yearTotal[0], 2);
+    const CellSumSubjectRoomWeek* late = s.WeekCell(s.kokugo, s.c11, s.tA, 0);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->GetWeekNum(false, false, 0), 2);
+    EXPECT_EQ(late->GetTermTotalNum(false, false, 0), counts.termTotal[0]);
+    EXPECT_GE(late->GetElapsedSec(), 1.0);
+    EXPECT_FALSE(s.weekSum->GetCounts(row, 2, counts));
+}
