@@ -143,9 +143,13 @@ void SerializeCellBase::LoadLesson(SerializeArchive& ar)
     const std::uint8_t teacher = ar.ReadByte();
     const std::uint8_t room = ar.ReadByte();
     const std::uint8_t subject = ar.ReadByte();
-    auto lesson = std::make_shared<CellClass2>(LessonListCell(m_lists.teachers.get(), teacher),
-                                               LessonListCell(m_lists.rooms.get(), room),
-                                               LessonListCell(m_lists.subjects.get(), subject));
+    const CellPtr teacherCell = LessonListCell(m_lists.teachers.get(), teacher);
+    const CellPtr roomCell = LessonListCell(m_lists.rooms.get(), room);
+    const CellPtr subjectCell = LessonListCell(m_lists.subjects.get(), subject);
+    // Most places of a year are empty: such a lesson has nothing to bind or name.
+    auto lesson = teacherCell || roomCell || subjectCell
+                      ? std::make_shared<CellClass2>(teacherCell, roomCell, subjectCell)
+                      : std::make_shared<CellClass2>();
     if (ar.version >= DocFileVersion::kComments) {
         const std::string comment = ar.ReadString();
         const ColorRef text = ar.ReadUInt32();

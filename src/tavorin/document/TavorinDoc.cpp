@@ -199,11 +199,15 @@ bool CTavorinDoc::ResetContents()
     m_guard = true;
     // What they count is replaced below; they are bound again once the new contents are in place.
     UnbindSummaries();
-    for (const MatrixPtr& matrix :
-         std::initializer_list<MatrixPtr>{m_matrixTeacherHour, m_matrixTeacherHourPlan, m_matrixYearHour,
-                                          m_matrixYearSchedule, m_workAreas[0], m_workAreas[1], m_sumRoomSubject,
-                                          m_sumTeacherSubject, m_sumSubjectRoomWeek, m_sumYearSchedule})
-        matrix->Reset();
+    {
+        // Both dated timetables go: their lessons are counted once, when both are empty.
+        SubjectRoomWatch::DeferScope countOnce(m_subjectRoomWatch);
+        for (const MatrixPtr& matrix :
+             std::initializer_list<MatrixPtr>{m_matrixTeacherHour, m_matrixTeacherHourPlan, m_matrixYearHour,
+                                              m_matrixYearSchedule, m_workAreas[0], m_workAreas[1], m_sumRoomSubject,
+                                              m_sumTeacherSubject, m_sumSubjectRoomWeek, m_sumYearSchedule})
+            matrix->Reset();
+    }
     for (const auto& matrix : m_matrixTeacherSchedules)
         matrix->Reset();
     for (HeaderCellListBase* list :
