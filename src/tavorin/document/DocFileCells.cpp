@@ -322,6 +322,9 @@ bool RepairLessonTeacher(CellBase2* cell, const CellPtr& rowTeacher, int col, in
 {
     if (!cell || cell->GetCellType() != CellKind::Lesson || !rowTeacher)
         return false;
+    // Nearly every lesson of a file names its row's teacher: that is settled without taking a reference.
+    if (cell->PeekRefCell(0) == rowTeacher.get())
+        return false;
     auto& lesson = static_cast<CellClass2&>(*cell);
     const CellTeacher2* teacher = lesson.GetTeacher();
     if (teacher == rowTeacher.get())
