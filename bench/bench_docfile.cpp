@@ -9,7 +9,7 @@
 // libraries' archive reads through the recorder), and the floor must consume exactly the bytes that
 // load did. Also times a load in a fresh process (this program started again), a load over the open
 // document against a load into a new one plus the open one's teardown, and saving with and without
-// writing the file. Medians of wall-clock milliseconds.
+// writing the file. Medians of wall-clock milliseconds, and of processor milliseconds beside them.
 // Usage: bench_docfile [size] [runs]; size 1, 2 or 4 (classes and teachers times size).
 
 #include "ArchiveReadLog.h"
@@ -23,10 +23,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iconv.h>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -306,14 +308,28 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const auto none = [] {};
-    const double lean = Median(runs, none, leanOnce);
-    const double load = Median(runs, none, [&] { LoadFile(*doc, path); });
-    const double saveSerialize = Median(runs, none, [&] {
+    // Wall-clock medians, and beside them the medians of this thread's processor time, which other
+    // programs on a shared machine disturb less.
+    std::vector<double> cpu;
+    const auto measured = [&](const std::function<void()>& work) {
+        std::vector<double> wall;
+        cpu.clear();
+        for (int i = 0; i < runs; ++i) {
+            const double start = ThreadMillis();
+            wall.push_back(Millis(work));
+            cpu.push_back(ThreadMillis() - start);
+        }
+        std::sort(wall.begin(), wall.end());
+        std::sort(cpu.begin(), cpu.end());
+        return std::pair{wall[wall.size() / 2], cpu[cpu.size() / 2]};
+    };
+    const auto [lean, leanCpu] = measured(leanOnce);
+    const auto [load, loadCpu] = measured([&] { LoadFile(*doc, path); });
+    const auto [saveSerialize, saveSerializeCpu] = measured([&] {
         CArchive ar(CArchive::store);
         DocSerialize(*doc).Serialize(ar);
     });
-    const double save = Median(runs, none, [&] { SaveFile(*doc, path); });
+    const auto [save, saveCpu] = measured([&] { SaveFile(*doc, path); });
 
     // A load over the open document against a load into a new one, the old one torn down aside.
     std::vector<double> intoNew;
@@ -361,14 +377,19 @@ int main(int argc, char** argv)
                 megabytes, order.codes.size(),
                 static_cast<std::size_t>(std::count(order.codes.begin(), order.codes.end(), LeanOrder::Text)), runs,
                 static_cast<unsigned long long>(leanSum % 1000));
-    std::printf("lean floor              : %8.1f ms\n", lean);
-    std::printf("load over the open file : %8.1f ms %6.1fx lean\n", load, load / lean);
+    std::printf("lean floor              : %8.1f ms (processor %.1f ms)\n", lean, leanCpu);
+    std::printf("load over the open file : %8.1f ms %6.1fx lean (processor %.1f ms, %.1fx)\n", load, load / lean,
+                loadCpu, loadCpu / leanCpu);
     std::printf("load into a new document: %8.1f ms, old one's teardown %.1f ms\n", loadIntoNew, teardownMs);
     std::printf("load in a fresh process : %8.1f ms\n", loadFresh);
-    std::printf("save (serialize only)   : %8.1f ms %6.1fx lean\n", saveSerialize, saveSerialize / lean);
-    std::printf("save (and write file)   : %8.1f ms %6.1fx lean\n", save, save / lean);
+    std::printf("save (serialize only)   : %8.1f ms %6.1fx lean (processor %.1f ms, %.1fx)\n", saveSerialize,
+                saveSerialize / lean, saveSerializeCpu, saveSerializeCpu / leanCpu);
+    std::printf("save (and write file)   : %8.1f ms %6.1fx lean (processor %.1f ms, %.1fx)\n", save, save / lean,
+                saveCpu, saveCpu / leanCpu);
     std::printf("result: size=%d lean_ms=%.1f load_ms=%.1f load_over_lean=%.2f load_new_ms=%.1f teardown_ms=%.1f "
-                "load_fresh_process_ms=%.1f save_ms=%.1f save_serialize_ms=%.1f save_over_lean=%.2f\n",
-                size, lean, load, load / lean, loadIntoNew, teardownMs, loadFresh, save, saveSerialize, save / lean);
+                "load_fresh_process_ms=%.1f save_ms=%.1f save_serialize_ms=%.1f save_over_lean=%.2f "
+                "load_over_lean_cpu=%.2f save_over_lean_cpu=%.2f\n",
+                size, lean, load, load / lean, loadIntoNew, teardownMs, loadFresh, save, saveSerialize, save / lean,
+                loadCpu / leanCpu, saveCpu / leanCpu);
     return 0;
 }
