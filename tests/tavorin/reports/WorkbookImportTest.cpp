@@ -389,3 +389,23 @@ TEST_F(WorkbookImportTest, CharactersOutsideTheFilesCodePageAreFoldedOrStoodInFo
 }
 
 } // namespace
+
+// A workbook of the older kind has no "マスタ": its plan is read at the default ranges of "年間行事入力用".
+TEST_F(WorkbookImportTest, AWorkbookWithoutTheMasterSheetIsReadAtTheDefaultRanges)
+{
+    CTavorinDoc school;
+    ActiveDocumentScope scope{school};
+    ReportSchoolShape shape; // the default day range holds the hours of four grades at most
+    shape.grades = {"1年", "2年"};
+    shape.rooms = {"1-1", "1-2", "2-1"};
+    BuildReportSchool(school, shape);
+    settings.shell.importChoices.push_back(WorkbookImportChoice{TemplateFixture("legacy_import.xlsx"),
+                                                                WorkbookImportChoice::PlanOnly, Date(2024, 4, 1),
+                                                                Date(2024, 4, 14), 0, {}});
+    school.OnImportXls();
+    EXPECT_EQ(EndMessage(), kImportDoneMessage);
+    const auto& days = school.GetYearSchedule()->GetDayList();
+    EXPECT_EQ(days[static_cast<size_t>(DayRow(school, Date(2024, 4, 8)))].GetFldText(YearSchedule::FLD_SCHOOL_EVENT),
+              "始業式");
+    SetActiveDoc(&doc);
+}
