@@ -97,6 +97,9 @@ void MatrixSumSubjectRoomWeek::Unbind()
     m_groupEnds.clear();
     m_rowIndex.clear();
     m_hitRows.clear();
+    m_hitsCover[0] = m_hitsCover[1] = false;
+    m_indexedKeys.clear();
+    m_indexedMembers.clear();
     m_cache[0] = SetCache();
     m_cache[1] = SetCache();
 }
@@ -127,6 +130,7 @@ void MatrixSumSubjectRoomWeek::CopyParamsTo(const std::shared_ptr<MatrixBase2>& 
     to->SetDirty(false);
     to->m_rowIndex.clear();
     to->m_hitRows.clear();
+    to->m_hitsCover[0] = to->m_hitsCover[1] = false;
 }
 
 void MatrixSumSubjectRoomWeek::OnCellReplaced(const CPoint& pos, CellBase2* /*oldCopy*/, CellBase2* newCell)
@@ -293,6 +297,9 @@ void MatrixSumSubjectRoomWeek::BuildRowIndex()
     m_memberRows.assign(rowCount, {});
     m_rowIndex.clear();
     m_hitRows.clear();
+    m_hitsCover[0] = m_hitsCover[1] = false;
+    m_indexedKeys.clear();
+    m_indexedMembers.clear();
     m_groupEnds.clear();
     if (!m_rooms)
         return;
@@ -346,6 +353,10 @@ void MatrixSumSubjectRoomWeek::BuildRowIndex()
     m_indexedRows.clear();
     for (const CellPtr& cell : rows)
         m_indexedRows.push_back(cell.get());
+    m_indexedKeys.resize(rowCount);
+    for (size_t r = 0; r < rowCount; ++r)
+        m_indexedKeys[r] = CellTrio(keys[r].subject, keys[r].room, keys[r].teacher);
+    m_indexedMembers = m_memberRows;
 }
 
 int MatrixSumSubjectRoomWeek::FindRow(const CellBase2* subject, const CellBase2* room, const CellBase2* teacher)
@@ -562,10 +573,6 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
     const CellGrid& grid = source.GetCells();
     const HeaderCellListPtr& teachers = source.GetRowHeaderList();
     m_hits.clear();
-    auto find = [&](const CellBase2* subject, const CellBase2* room, const CellBase2* teacher) {
-        auto it = m_rowIndex.find(CellTrio(subject, room, teacher));
-        return it == m_rowIndex.end() ? -1 : it->second;
-    };
     auto hit = [&](int row) {
         if (row >= 0 && static_cast<size_t>(row) < m_seen.size() && m_seen[static_cast<size_t>(row)] != m_seenMark) {
             m_seen[static_cast<size_t>(row)] = m_seenMark;
@@ -588,8 +595,11 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
         const CellTrio key(subject, room, own ? own : rowTeacher);
         auto cached = m_hitRows.find(std::make_pair(key, own != nullptr));
         if (cached != m_hitRows.end()) {
-            for (int row : cached->second)
+            for (int row : cached->second.rows)
                 hit(row);
+            std::vector<int>& periods = cached->second.periods[m_countingSet];
+            if (periods.empty() || periods.back() != col)
+                periods.push_back(col);
             continue;
         }
         // An item that left its list counts as the listed one of its name, or as none.
@@ -601,24 +611,41 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
         const CellBase2* r = listed(m_listedRooms, 1, room);
         const CellBase2* o = listed(m_listedTeachers, 0, own);
         const CellBase2* teacher = o ? o : rowTeacher;
-        std::array<int, 4> rows{-1, -1, -1, -1};
-        rows[0] = find(s, r, teacher);
-        if (rows[0] >= 0) {
-            rows[1] = r ? find(s, r, nullptr) : -1;
-            rows[2] = find(s, nullptr, teacher);
-            rows[3] = find(s, r, o);
-        }
+        const std::array<int, 4> rows = KeyRows(CellTrio(s, r, teacher), o != nullptr);
         for (int row : rows)
             hit(row);
         // Only what the lists hold is the same for every lesson of the key.
-        if (s == subject && r == room && o == own)
-            m_hitRows.emplace(std::make_pair(key, own != nullptr), rows);
+        if (s == subject && r == room && o == own) {
+            KeyHits& entry = m_hitRows[std::make_pair(key, own != nullptr)];
+            entry.rows = rows;
+            entry.periods[m_countingSet].push_back(col);
+        } else {
+            m_uncachedLessons[m_countingSet] = true;
+        }
     }
     for (int row : m_hits) {
         out.push_back(row);
         for (int member : m_memberRows[static_cast<size_t>(row)])
             out.push_back(member);
     }
+}
+
+std::array<int, 4> MatrixSumSubjectRoomWeek::KeyRows(const CellTrio& key, bool ownTeacher) const
+{
+    auto find = [&](const CellBase2* subject, const CellBase2* room, const CellBase2* teacher) {
+        auto it = m_rowIndex.find(CellTrio(subject, room, teacher));
+        return it == m_rowIndex.end() ? -1 : it->second;
+    };
+    const CellBase2* s = key.m_subject;
+    const CellBase2* r = key.m_room;
+    std::array<int, 4> rows{-1, -1, -1, -1};
+    rows[0] = find(s, r, key.m_teacher);
+    if (rows[0] >= 0) {
+        rows[1] = r ? find(s, r, nullptr) : -1;
+        rows[2] = find(s, nullptr, key.m_teacher);
+        rows[3] = find(s, r, ownTeacher ? key.m_teacher : nullptr);
+    }
+    return rows;
 }
 
 void MatrixSumSubjectRoomWeek::CountRows(const std::vector<int>& rows, int week, int set, int delta)
@@ -671,6 +698,10 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     BuildRowIndex();
     if (!MutableRowList() || !MutableColList())
         return;
+    m_countingSet = set;
+    m_uncachedLessons[set] = false;
+    for (auto& [key, entry] : m_hitRows)
+        entry.periods[set].clear();
 
     FitRows();
     CellGrid& grid = MutableCells();
@@ -777,6 +808,7 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     cache.weekSum = newWeek;
     cache.weekOffsetSum = newWithOffset;
     cache.valid = true;
+    m_hitsCover[set] = true;
     SendChanged();
 }
 
@@ -839,6 +871,7 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
         m_seen.assign(rows, 0u);
         m_seenMark = 0;
     }
+    m_countingSet = set;
     std::vector<std::vector<int>> newRows(periods.size()), gone(periods.size()), came(periods.size());
     std::vector<std::pair<size_t, size_t>> touched; // (row, week)
     for (size_t i = 0; i < periods.size(); ++i) {
@@ -920,7 +953,7 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
                              [](const auto& a, const auto& b) { return a.first == b.first; }),
                  synced.end());
     for (const auto& [y, from] : synced)
-        SyncRow(y, from, set, cache.weekSum != 0, cache.weekOffsetSum != 0);
+        SyncRow(y, from, set, !m_touchless && cache.weekSum != 0, !m_touchless && cache.weekOffsetSum != 0);
 
     // Each place counts once in the sums, however often it was remembered: a row whose correction
     // changed was remembered whole, its place in a changed week once more.
@@ -944,7 +977,10 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
 bool MatrixSumSubjectRoomWeek::onUpdate()
 {
     const HeaderCellListPtr& rows = MutableRowList();
-    if ((rows ? rows->GetCount() : 0u) != MutableCells().size()) {
+    bool remapped = false;
+    if ((rows ? rows->GetCount() : 0u) != MutableCells().size() && RemapRows()) {
+        remapped = !m_actualDirty && !m_planDirty;
+    } else if ((rows ? rows->GetCount() : 0u) != MutableCells().size()) {
         if (MatrixSumHost* host = GetMatrixSumHost())
             host->ResetSubjectRoomList();
         m_memberRows.clear();
@@ -967,6 +1003,8 @@ bool MatrixSumSubjectRoomWeek::onUpdate()
     if (!PlacesFitGrid())
         m_actualDirty = m_planDirty = true;
     m_indexFresh = false;
+    if (!remapped)
+        m_touchless = false;
     for (int set : {1, 0}) {
         bool& full = set == 0 ? m_actualDirty : m_planDirty;
         std::vector<int> changed;
@@ -983,6 +1021,7 @@ bool MatrixSumSubjectRoomWeek::onUpdate()
             m_indexFresh = false;
         }
     }
+    m_touchless = false;
     m_indexFresh = false;
     return true;
 }

@@ -152,6 +152,16 @@ private:
     // The rows one period of the source counts in: a row once per period, each member row of a combined
     // class's row again; nothing counted.
     void PeriodRows(MatrixBase2& source, int col, std::vector<int>& out);
+    // The rows a lesson of the key hits through the row index, before members are added.
+    std::array<int, 4> KeyRows(const CellTrio& key, bool ownTeacher) const;
+    // After the pair list was rebuilt with pairs added or dropped: carries the counts, corrections and
+    // rank marks of the pairs that stay over to their new rows, and queues for recounting only the
+    // periods whose lessons hit other rows now. False when that cannot be done exactly (the caller then
+    // recounts fully); the pair list is rebuilt either way.
+    bool RemapRows();
+    // Renews the rank marks of every week in the new groups that the remap changed.
+    void RemapRanks(const std::vector<int>& newToOld, const std::vector<int>& oldToNew,
+                    const std::vector<int>& oldGroupEnds);
     void CountRows(const std::vector<int>& rows, int week, int set, int delta);
     void TotalsOfRow(int set, size_t row, size_t fromWeek);
     void Recount(int set);
@@ -189,8 +199,21 @@ private:
     std::vector<std::uint32_t> m_seen;
     std::uint32_t m_seenMark = 0;
     std::vector<int> m_hits;
-    // Per lesson key (subject, class, teacher, whether the lesson names its teacher), the rows it hits.
-    std::unordered_map<std::pair<CellTrio, bool>, std::array<int, 4>, HitKeyHash> m_hitRows;
+    // Per lesson key (subject, class, teacher, whether the lesson names its teacher), the rows it hits,
+    // and per set the periods it was counted in (some perhaps no longer), for a remap of the rows.
+    struct KeyHits {
+        std::array<int, 4> rows;
+        std::vector<int> periods[2];
+    };
+    std::unordered_map<std::pair<CellTrio, bool>, KeyHits, HitKeyHash> m_hitRows;
+    // Per set: every lesson it counted is in m_hitRows with its periods; and whether some lesson was
+    // not (it names an item that left its list), which rules the remap out.
+    bool m_hitsCover[2] = {false, false};
+    bool m_uncachedLessons[2] = {false, false};
+    int m_countingSet = 0;
+    // A remap's changed weeks are recounted without the change highlight, as a full recount after a
+    // pair list of another size shows none either.
+    bool m_touchless = false;
     // The teachers, classes and subjects that lessons name, as of the last row index.
     ListedItems m_listedTeachers;
     ListedItems m_listedRooms;
@@ -205,6 +228,9 @@ private:
     std::vector<Before> m_before;
     // The pairs the row index was built from, and whether a recount of the other set built it just now.
     std::vector<const CellBase2*> m_indexedRows;
+    // Their keys and member rows, which a remap maps to the rebuilt pairs.
+    std::vector<CellTrio> m_indexedKeys;
+    std::vector<std::vector<int>> m_indexedMembers;
     bool m_indexFresh = false;
     // Per pending week, the groups whose ranks must be renewed (all of them, or those listed).
     std::vector<PendingGroups> m_pendingGroups;

@@ -318,3 +318,50 @@ TEST(WeekSum, ACellReadBeforeEditsFollowsThemAndOneReadAfterShowsNoChange)
     EXPECT_GE(late->GetElapsedSec(), 1.0);
     EXPECT_FALSE(s.weekSum->GetCounts(row, 2, counts));
 }
+
+namespace {
+
+// Week counts and totals of both sets, week by week.
+std::vector<int> RowValues(MatrixSumSubjectRoomWeek& sum, int row)
+{
+    std::vector<int> out;
+    CellSumSubjectRoomWeek::Counts c;
+    for (int w = 0; sum.GetCounts(row, w, c); ++w)
+        for (int set = 0; set < 2; ++set)
+            out.insert(out.end(), {c.weekNum[set], c.yearTotal[set], c.termTotal[set]});
+    return out;
+}
+
+} // namespace
+
+TEST(WeekSum, PairsAddedByALessonLeaveTheOtherPairsTheirCountsAndMovedCellsShowTheirNewPair)
+{
+    SmallSchool s;
+    s.Put(*s.plan, s.Col(0, 1), s.tA, s.c12, s.kokugo);
+    s.Put(*s.actual, s.Col(2, 1), s.tA, s.c12, s.kokugo);
+    s.Put(*s.actual, s.Col(9, 2), s.tA, s.c12, s.kokugo);
+    const int rowBefore = s.weekSum->FindRow(s.kokugo.get(), s.c12.get(), s.tA.get());
+    ASSERT_GE(rowBefore, 0);
+    const std::vector<int> valuesBefore = RowValues(*s.weekSum, rowBefore);
+    // Made before the edit, for the pair of A and 1-2.
+    const CellSumSubjectRoomWeek* moved = s.WeekCell(s.kokugo, s.c12, s.tA, 1);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_GT(moved->GetYearTotalNum(false, false, 0), 0);
+
+    // B's lesson names a new pair: the rebuilt list gains rows in front of A's.
+    s.Put(*s.actual, s.Col(1, 1), s.tB, s.c11, s.kokugo);
+    s.weekSum->RecalcPendingRows();
+    const int rowAfter = s.weekSum->FindRow(s.kokugo.get(), s.c12.get(), s.tA.get());
+    ASSERT_GT(rowAfter, rowBefore);
+    EXPECT_EQ(RowValues(*s.weekSum, rowAfter), valuesBefore);
+    EXPECT_EQ(RowValues(*s.weekSum, s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), s.tB.get())),
+              std::vector<int>({1, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0}));
+
+    // The cell made at A's old row shows the pair there now, without a change highlight.
+    CellSumSubjectRoomWeek::Counts counts;
+    ASSERT_TRUE(s.weekSum->GetCounts(rowBefore, 1, counts));
+    EXPECT_EQ(moved->m_counts.weekNum[0], counts.weekNum[0]);
+    EXPECT_EQ(moved->m_counts.yearTotal[0], counts.yearTotal[0]);
+    EXPECT_EQ(moved->m_counts.yearTotal[1], counts.yearTotal[1]);
+    EXPECT_GE(moved->GetElapsedSec(), 1.0);
+}

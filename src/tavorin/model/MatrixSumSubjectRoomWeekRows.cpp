@@ -1,0 +1,245 @@
+#include "MatrixSumSubjectRoomWeek.h"
+
+#include "MatrixSumHost.h"
+
+#include <algorithm>
+
+// A lesson that names a new pair rebuilds the pair list: the pairs that stay keep their counts in
+// their new rows, and only the periods whose lessons hit other rows now are counted again.
+
+namespace {
+
+int OldGroupOf(const std::vector<int>& groupEnds, size_t row)
+{
+    auto it = std::upper_bound(groupEnds.begin(), groupEnds.end(), static_cast<int>(row));
+    return static_cast<int>(it - groupEnds.begin());
+}
+
+} // namespace
+
+bool MatrixSumSubjectRoomWeek::RemapRows()
+{
+    if (!MutableRowList() || !MutableColList() || !m_rooms || m_actualDirty || m_planDirty)
+        return false;
+    const size_t oldRows = m_placeRows;
+    const size_t cols = m_placeCols;
+    if (oldRows == 0 || m_places.size() != oldRows * cols || MutableColList()->GetCount() != cols ||
+        MutableCells().size() != oldRows || m_indexedKeys.size() != oldRows || m_indexedMembers.size() != oldRows ||
+        m_groupEnds.empty() || static_cast<size_t>(m_groupEnds.back()) != oldRows)
+        return false;
+    for (int set = 0; set < 2; ++set) {
+        const SetCache& cache = m_cache[set];
+        // The hit cache knows every counted lesson's periods only while no index was built since.
+        if (!cache.valid || !m_hitsCover[set] || m_uncachedLessons[set] || cache.rowCells.size() != oldRows ||
+            cache.colCells.size() != cols || cache.rowCorrections.size() != oldRows)
+            return false;
+    }
+
+    const std::vector<CellTrio> oldKeys = std::move(m_indexedKeys);
+    const std::vector<std::vector<int>> oldMembers = std::move(m_indexedMembers);
+    const std::vector<int> oldGroupEnds = m_groupEnds;
+    auto oldHits = std::move(m_hitRows);
+    const std::vector<const CellBase2*> oldItems[3] = {m_listedTeachers.Items(), m_listedRooms.Items(),
+                                                       m_listedSubjects.Items()};
+    if (MatrixSumHost* host = GetMatrixSumHost())
+        host->ResetSubjectRoomList();
+    m_memberRows.clear();
+    BuildRowIndex();
+    auto recountAll = [&] {
+        m_actualDirty = m_planDirty = true;
+        return true;
+    };
+    const HeaderCellListPtr& rowList = MutableRowList();
+    const size_t newRows = rowList ? rowList->GetCount() : 0;
+    if (newRows == 0 || m_indexedKeys.size() != newRows ||
+        oldItems[0] != m_listedTeachers.Items() || oldItems[1] != m_listedRooms.Items() ||
+        oldItems[2] != m_listedSubjects.Items())
+        return recountAll();
+
+    std::unordered_map<CellTrio, int, TrioHash> newRowOf;
+    newRowOf.reserve(newRows);
+    for (size_t y = 0; y < newRows; ++y)
+        if (!m_indexedKeys[y].m_subject || !newRowOf.emplace(m_indexedKeys[y], static_cast<int>(y)).second)
+            return recountAll();
+    std::vector<int> oldToNew(oldRows, -1);
+    std::vector<int> newToOld(newRows, -1);
+    for (size_t o = 0; o < oldRows; ++o) {
+        if (!oldKeys[o].m_subject)
+            return recountAll();
+        auto it = newRowOf.find(oldKeys[o]);
+        if (it == newRowOf.end())
+            continue;
+        if (newToOld[static_cast<size_t>(it->second)] >= 0)
+            return recountAll();
+        oldToNew[o] = it->second;
+        newToOld[static_cast<size_t>(it->second)] = static_cast<int>(o);
+    }
+    // As many pairs in another order: a full recount highlights by position, which this would not.
+    bool shifted = false;
+    for (size_t y = 0; y < newRows && !shifted; ++y)
+        shifted = newToOld[y] != static_cast<int>(y);
+    if (shifted && newRows == oldRows)
+        return recountAll();
+    // Pairs added or dropped: a full recount would show no change highlight, and neither does this.
+    m_touchless = shifted;
+    auto mapRow = [&](int o) { return o < 0 ? -1 : oldToNew[static_cast<size_t>(o)]; };
+
+    // Rows whose combined class gained or lost member rows count other rows now.
+    std::vector<char> membersChanged(newRows, 1);
+    std::vector<int> mapped;
+    for (size_t y = 0; y < newRows; ++y) {
+        const int o = newToOld[y];
+        if (o < 0)
+            continue;
+        mapped.clear();
+        for (int member : oldMembers[static_cast<size_t>(o)])
+            mapped.push_back(mapRow(member));
+        membersChanged[y] = mapped != m_memberRows[y];
+    }
+
+    // The lesson keys that hit other rows now: their periods are counted again.
+    std::vector<int> recount[2];
+    for (auto& [key, entry] : oldHits) {
+        const std::array<int, 4> now = KeyRows(key.first, key.second);
+        bool changed = false;
+        for (size_t i = 0; i < now.size() && !changed; ++i) {
+            // A hit row that was dropped takes its counts with it; the others keep theirs.
+            const int was = mapRow(entry.rows[i]);
+            changed = (was != now[i] && !(was < 0 && entry.rows[i] >= 0 && now[i] < 0)) ||
+                      (now[i] >= 0 && membersChanged[static_cast<size_t>(now[i])]);
+        }
+        if (changed)
+            for (int set = 0; set < 2; ++set)
+                recount[set].insert(recount[set].end(), entry.periods[set].begin(), entry.periods[set].end());
+        entry.rows = now;
+        m_hitRows.emplace(key, std::move(entry));
+    }
+    m_hitsCover[0] = m_hitsCover[1] = true;
+
+    // The counts, corrections and rank marks of the pairs that stay.
+    {
+        std::vector<PlaceCounts> places(newRows * cols);
+        for (size_t y = 0; y < newRows; ++y)
+            if (newToOld[y] >= 0)
+                std::copy_n(m_places.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(newToOld[y]) * cols),
+                            cols, places.begin() + static_cast<std::ptrdiff_t>(y * cols));
+        m_places.swap(places);
+    }
+    m_placeRows = newRows;
+    const CellVector& pairs = rowList->GetCells();
+    for (int set = 0; set < 2; ++set) {
+        std::vector<std::int32_t> offsets(newRows, 0);
+        std::vector<int> corrections(newRows, 0);
+        SetCache& cache = m_cache[set];
+        for (size_t y = 0; y < newRows; ++y)
+            if (newToOld[y] >= 0) {
+                offsets[y] = m_rowOffsets[set][static_cast<size_t>(newToOld[y])];
+                corrections[y] = cache.rowCorrections[static_cast<size_t>(newToOld[y])];
+            }
+        m_rowOffsets[set].swap(offsets);
+        cache.rowCorrections.swap(corrections);
+        cache.rowCells.clear();
+        for (const CellPtr& pair : pairs)
+            cache.rowCells.push_back(pair.get());
+        for (std::vector<int>& counted : cache.rowsOfCol) {
+            size_t kept = 0;
+            for (int row : counted)
+                if (const int y = mapRow(row); y >= 0)
+                    counted[kept++] = y;
+            counted.resize(kept);
+            std::sort(counted.begin(), counted.end());
+        }
+        cache.weekSum = cache.weekOffsetSum = 0;
+        for (size_t y = 0; y < newRows; ++y)
+            for (size_t x = 0; x < cols; ++x) {
+                const int week = m_places[y * cols + x].weekNum[set];
+                cache.weekSum += week;
+                cache.weekOffsetSum += week + m_rowOffsets[set][y];
+            }
+        std::vector<int>& changed = m_changedCols[set];
+        changed.insert(changed.end(), recount[set].begin(), recount[set].end());
+        // The new pairs' corrections, and those of pairs rebuilt with other ones.
+        m_changedOnly[set] = true;
+    }
+
+    // Made cells stay at their places and show the pair now there, as after a full recount.
+    FitRows();
+    CellGrid& grid = MutableCells();
+    for (size_t y = 0; y < grid.size() && y < pairs.size(); ++y) {
+        for (const CellPtr& cell : grid[y])
+            if (cell && pairs[y] && cell->GetRefCount() > 0 && cell->GetRefList()[0].LockDirect() != pairs[y])
+                cell->SetRefCell(0, pairs[y], CellKind::SubjectRoom);
+        if (newToOld[y] != static_cast<int>(y))
+            SyncRow(y);
+    }
+    m_countedPairs.assign(pairs.begin(), pairs.end());
+    RemapRanks(newToOld, oldToNew, oldGroupEnds);
+    NoteAllRenamed();
+    SendChanged();
+    return true;
+}
+
+void MatrixSumSubjectRoomWeek::RemapRanks(const std::vector<int>& newToOld, const std::vector<int>& oldToNew,
+                                          const std::vector<int>& oldGroupEnds)
+{
+    const size_t newGroups = m_groupEnds.size();
+    const size_t oldGroups = oldGroupEnds.size();
+    // A new group keeps its marks when its counted rows are exactly one old group's; rows new to it
+    // count nothing yet and take no part in a ranking.
+    constexpr int kNone = -2;
+    std::vector<char> rerank(newGroups, 0);
+    std::vector<int> sourceGroup(newGroups, kNone);
+    for (size_t y = 0; y < newToOld.size(); ++y) {
+        if (newToOld[y] < 0)
+            continue;
+        const size_t g = static_cast<size_t>(GroupOf(y));
+        const int og = OldGroupOf(oldGroupEnds, static_cast<size_t>(newToOld[y]));
+        if (sourceGroup[g] == kNone)
+            sourceGroup[g] = og;
+        else if (sourceGroup[g] != og)
+            rerank[g] = 1;
+    }
+    std::vector<char> broken(oldGroups, 0);
+    std::vector<int> targetGroup(oldGroups, kNone);
+    for (size_t o = 0; o < oldToNew.size(); ++o) {
+        const size_t og = static_cast<size_t>(OldGroupOf(oldGroupEnds, o));
+        if (oldToNew[o] < 0) {
+            broken[og] = 1;
+            continue;
+        }
+        const int g = GroupOf(static_cast<size_t>(oldToNew[o]));
+        if (targetGroup[og] == kNone)
+            targetGroup[og] = g;
+        else if (targetGroup[og] != g)
+            broken[og] = 1;
+    }
+    for (size_t o = 0; o < oldToNew.size(); ++o)
+        if (oldToNew[o] >= 0 && broken[static_cast<size_t>(OldGroupOf(oldGroupEnds, o))])
+            rerank[static_cast<size_t>(GroupOf(static_cast<size_t>(oldToNew[o])))] = 1;
+
+    // Rankings still pending name old groups: they move with their rows.
+    std::vector<int> moved;
+    for (size_t w = 0; w < m_pendingGroups.size() && w < m_pendingWeeks.size(); ++w) {
+        PendingGroups& pending = m_pendingGroups[w];
+        if (!m_pendingWeeks[w] || pending.all)
+            continue;
+        moved.clear();
+        for (int og : pending.groups) {
+            if (og < 0 || static_cast<size_t>(og) >= oldGroups)
+                continue;
+            const size_t from = og == 0 ? 0 : static_cast<size_t>(oldGroupEnds[static_cast<size_t>(og) - 1]);
+            for (size_t o = from; o < static_cast<size_t>(oldGroupEnds[static_cast<size_t>(og)]); ++o)
+                if (oldToNew[o] >= 0)
+                    moved.push_back(GroupOf(static_cast<size_t>(oldToNew[o])));
+        }
+        std::sort(moved.begin(), moved.end());
+        moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+        pending.groups = moved;
+    }
+    std::vector<int> groups;
+    for (size_t g = 0; g < newGroups; ++g)
+        if (rerank[g])
+            groups.push_back(static_cast<int>(g));
+    if (!groups.empty())
+        MarkPending(0, groups, false);
+}
