@@ -68,8 +68,12 @@ void CTavorinDoc::BuildSubjectRoomList()
         return;
     // Cleared first: building reads lessons, whose lookups may ask for the list again.
     m_subjectRoomStale = false;
+    // The watch has just counted what the lessons name (a file read, an edit): no need to read them again.
+    std::vector<LessonCombination> combinations;
+    const bool counted = m_subjectRoomWatch.CollectCombinations(combinations);
     CellVector pairs = MakeSubjectRoomCells(*m_teacherList, *m_roomList, *m_subjectList, m_matrixTeacherHour.get(),
-                                            m_matrixTeacherHourPlan.get(), m_previousSubjectRooms);
+                                            m_matrixTeacherHourPlan.get(), m_previousSubjectRooms,
+                                            counted ? &combinations : nullptr);
     m_subjectRoomList->SetCells(pairs, true);
 }
 

@@ -15,6 +15,9 @@ void AdoptRowTeacher(CellBase2* cell, const CellPtr& teacher)
 {
     if (!cell || !teacher || cell->GetCellType() != CellKind::Lesson)
         return;
+    // Nearly every lesson already names its row's teacher object: settled without taking references.
+    if (cell->PeekRefCell(0) == teacher.get())
+        return;
     auto& lesson = static_cast<CellClass2&>(*cell);
     if (!HasContent(lesson))
         return;

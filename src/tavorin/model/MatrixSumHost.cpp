@@ -91,7 +91,8 @@ bool PairNamesOnlyLiveItems(const CellBase2& pair)
 }
 
 CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase& rooms, HeaderCellListBase& subjects,
-                                MatrixBase2* actual, MatrixBase2* plan, const CellVector& previous)
+                                MatrixBase2* actual, MatrixBase2* plan, const CellVector& previous,
+                                const std::vector<LessonCombination>* combinations)
 {
     TeacherSets sets;
     const CellVector& teacherCells = teachers.GetCells();
@@ -108,8 +109,13 @@ CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase
     ListedItems listedSubjects;
     listedRooms.Assign(rooms.GetCells());
     listedSubjects.Assign(subjects.GetCells());
-    AddLessons(actual, listedRooms, listedSubjects, sets);
-    AddLessons(plan, listedRooms, listedSubjects, sets);
+    if (combinations) {
+        for (const auto& [subject, room, teacher] : *combinations)
+            sets[{subject, room}].push_back(teacher);
+    } else {
+        AddLessons(actual, listedRooms, listedSubjects, sets);
+        AddLessons(plan, listedRooms, listedSubjects, sets);
+    }
 
     // Corrections follow a pair by its triple; by name only when the triple is gone (a subject or
     // class replaced), as a file names pairs.

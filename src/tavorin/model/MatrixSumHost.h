@@ -3,6 +3,9 @@
 #include "CellBase2.h"
 #include "Date.h"
 
+#include <tuple>
+#include <vector>
+
 class HeaderCellListBase;
 class MatrixBase2;
 
@@ -32,8 +35,14 @@ MatrixSumHost* GetMatrixSumHost();
 // per teacher of that class, teachers in list order. A new pair takes the corrections of the previous
 // pair of the same name. The list keeps them as given: two subjects with the same short name give pairs
 // of the same name that differ by their triple.
+// (subject, class or none, teacher row) named by some lesson of the dated timetables.
+using LessonCombination = std::tuple<const CellBase2*, const CellBase2*, int>;
+
+// combinations: what the lessons of actual and plan name, when the caller knows it already; null to
+// read every lesson.
 CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase& rooms, HeaderCellListBase& subjects,
-                                MatrixBase2* actual, MatrixBase2* plan, const CellVector& previous);
+                                MatrixBase2* actual, MatrixBase2* plan, const CellVector& previous,
+                                const std::vector<LessonCombination>* combinations = nullptr);
 
 // False when the pair names an item that is gone (a deleted class): read without it, it would pass
 // for another pair (the class-less one).

@@ -37,12 +37,19 @@ bool SubjectRoomWatch::Apply(const CellBase2* cell, int row, int delta)
     const CellBase2* subject = m_subjects.ItemOfRef(*cell, 2);
     if (!subject)
         return true;
+    return ApplyItems(subject, m_rooms.ItemOfRef(*cell, 1), row, delta);
+}
+
+bool SubjectRoomWatch::ApplyItems(const CellBase2* subject, const CellBase2* room, int row, int delta)
+{
+    if (!subject)
+        return true;
     bool same = true;
-    auto count = [&](const CellBase2* room) {
-        auto it = m_counts.find(Key(subject, room, row));
+    auto count = [&](const CellBase2* member) {
+        auto it = m_counts.find(Key(subject, member, row));
         if (delta > 0) {
             if (it == m_counts.end()) {
-                m_counts.emplace(Key(subject, room, row), delta);
+                m_counts.emplace(Key(subject, member, row), delta);
                 same = false;
             } else {
                 it->second += delta;
@@ -61,11 +68,46 @@ bool SubjectRoomWatch::Apply(const CellBase2* cell, int row, int delta)
         }
     };
     count(nullptr);
-    if (const auto* room = static_cast<const CellRoom2*>(m_rooms.ItemOfRef(*cell, 1)))
-        for (const CellRoom2* member : room->GetMemberRooms())
+    if (room)
+        for (const CellRoom2* member : static_cast<const CellRoom2*>(room)->GetMemberRooms())
             if (m_rooms.IndexOf(member) >= 0)
                 count(member);
     return same;
+}
+
+void SubjectRoomWatch::CountRow(const CellRow& cells, int row)
+{
+    // A teacher's row repeats a few lessons all year: lessons that point straight at the same listed
+    // subject and class are counted together, and their combinations looked up once.
+    struct Seen {
+        const CellBase2* subject;
+        const CellBase2* room;
+        int count;
+    };
+    constexpr size_t kMaxSeen = 32;
+    Seen seen[kMaxSeen];
+    size_t seenCount = 0;
+    for (const CellPtr& cell : cells) {
+        if (!cell || cell->GetCellType() != CellKind::Lesson)
+            continue;
+        const CellBase2* subject = cell->PeekRefCell(2);
+        if (!subject)
+            continue;
+        const CellBase2* room = cell->PeekRefCell(1);
+        size_t i = 0;
+        while (i < seenCount && (seen[i].subject != subject || seen[i].room != room))
+            ++i;
+        if (i < seenCount) {
+            ++seen[i].count;
+        } else if (seenCount < kMaxSeen && m_subjects.IndexOf(subject) >= 0 && (!room || m_rooms.IndexOf(room) >= 0)) {
+            seen[seenCount++] = {subject, room, 1};
+        } else {
+            // Not listed (it stands for the listed item of its name, if any) or too many to keep apart.
+            Apply(cell.get(), row, 1);
+        }
+    }
+    for (size_t i = 0; i < seenCount; ++i)
+        ApplyItems(seen[i].subject, seen[i].room, row, seen[i].count);
 }
 
 bool SubjectRoomWatch::Recount()
@@ -81,8 +123,7 @@ bool SubjectRoomWatch::Recount()
             continue;
         const CellGrid& grid = matrix->GetCells();
         for (size_t t = 0; t < grid.size(); ++t)
-            for (const CellPtr& cell : grid[t])
-                Apply(cell.get(), static_cast<int>(t), 1);
+            CountRow(grid[t], static_cast<int>(t));
     }
     // A source still to tell its muted run (the other one's told first) is counted as it was before
     // the run: its places come as changes next.
@@ -102,6 +143,20 @@ bool SubjectRoomWatch::Recount()
         if (before.count(key) == 0)
             return true;
     return false;
+}
+
+bool SubjectRoomWatch::CollectCombinations(std::vector<LessonCombination>& out) const
+{
+    if (m_stale || m_deferred > 0)
+        return false;
+    for (const MatrixBase2* matrix : {m_actual, m_plan})
+        if (matrix && (matrix->IsMuted() || !matrix->UntoldChanges().empty()))
+            return false;
+    out.clear();
+    out.reserve(m_counts.size());
+    for (const auto& entry : m_counts)
+        out.push_back(entry.first);
+    return true;
 }
 
 void SubjectRoomWatch::OnChanged(MatrixBase2* matrix)

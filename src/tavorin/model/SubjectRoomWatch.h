@@ -3,13 +3,12 @@
 #include "HeaderCellListBase.h"
 #include "ListedItems.h"
 #include "MatrixBase2.h"
+#include "MatrixSumHost.h"
 
 #include <cstddef>
 #include <functional>
 #include <tuple>
 #include <unordered_map>
-
-class MatrixSumHost;
 
 // Keeps a host's pair list either current or marked stale, whatever the edit history. The pairs a
 // fresh build gives depend on the teacher, class and subject lists and on the (subject, class or none,
@@ -40,6 +39,10 @@ public:
         SubjectRoomWatch& m_watch;
         int m_exceptions;
     };
+
+    // The combinations the lessons of both sources name, when the counts follow them now (not stale,
+    // no muted run pending); false otherwise, and then the lessons must be read.
+    bool CollectCombinations(std::vector<LessonCombination>& out) const;
 
     void OnChanged(MatrixBase2* matrix) override;
     void OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* oldCell, CellBase2* newCell) override;
@@ -72,6 +75,10 @@ private:
     // Adds delta to the combinations a lesson in teacher row `row` names; false when one of them
     // appeared or went (or was not counted, which a recount sorts out).
     bool Apply(const CellBase2* cell, int row, int delta);
+    // Apply for the listed subject and class (or none) a lesson stands for.
+    bool ApplyItems(const CellBase2* subject, const CellBase2* room, int row, int delta);
+    // Recount's walk of one teacher row.
+    void CountRow(const CellRow& cells, int row);
 
     MatrixSumHost& m_host;
     MatrixBase2* m_actual = nullptr;
