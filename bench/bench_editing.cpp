@@ -5,7 +5,8 @@
 // plan follows the standard week) with the four summaries bound and read as their panes show them: a
 // single lesson moved in the timetable, its undo and redo, and the paste of a block of 6 teachers x 30
 // weekly periods, each followed by bringing the document and every summary up to date; and that bring-up
-// when nothing changed. Usage: bench_editing [size], size 1, 2 or 4 (classes and teachers times size).
+// when nothing changed. Usage: bench_editing [size] [--paste-only N], size 1, 2 or 4 (classes and teachers
+// times size); --paste-only runs N pastes (with their undo and redo) and no moves, for a profiler.
 
 #include "LargeSchoolDocument.h"
 
@@ -22,6 +23,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,6 +92,13 @@ int main(int argc, char** argv)
 {
     LargeSchoolShape shape;
     shape.size = SizeArgument(argc, argv);
+    int pasteRounds = 5;
+    bool moveRounds = true;
+    for (int a = 1; a + 1 < argc; ++a)
+        if (std::strcmp(argv[a], "--paste-only") == 0) {
+            pasteRounds = std::max(1, std::atoi(argv[a + 1]));
+            moveRounds = false;
+        }
     SettingInfo::Instance().SetBool(SettingInfo::BOOL_ENABLE_MOVE_LIMIT, false);
     auto doc = std::make_unique<CTavorinDoc>();
     SetActiveDoc(doc.get());
@@ -108,8 +118,8 @@ int main(int argc, char** argv)
         });
     };
 
-    constexpr int kRounds = 50;
-    std::vector<double> moves, undos, redos, pastes, pasteUndos, idle;
+    const int kRounds = moveRounds ? 50 : 0;
+    std::vector<double> moves, undos, redos, pastes, pasteUndos, pasteRedos, idle;
     for (int i = 0; i < kRounds; ++i) {
         const int row = i * 7 % teachers;
         auto held = [&](int slot) {
@@ -133,7 +143,7 @@ int main(int argc, char** argv)
         idle.push_back(Millis([&] { doc->BringUpToDate(); }));
     }
 
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < pasteRounds; ++i) {
         std::vector<SelCellInfo> block;
         const int first = i * 6 % std::max(1, teachers - 12);
         for (int t = 0; t < 6; ++t)
@@ -146,6 +156,10 @@ int main(int argc, char** argv)
         doc->SelectCell(SelCellInfo(&timetable, CPoint(0, first + 6), SELKIND_CELL), false);
         pastes.push_back(shown([&] { ops.Paste(); }));
         pasteUndos.push_back(shown([&] { doc->Undo(); }));
+        // The redo is undone again, so the next paste drops an undone paste from the history.
+        pasteRedos.push_back(shown([&] { doc->Redo(); }));
+        doc->Undo();
+        doc->BringUpToDate();
     }
 
     std::printf("school: size %d, %u classes, %u teachers, %u days, %u dated periods, %u pairs\n", shape.size,
@@ -158,13 +172,15 @@ int main(int argc, char** argv)
     const Stats redo = Report("redo of the move, summaries up to date", redos);
     const Stats paste = Report("paste of 6 x 30 lessons, summaries up to date", pastes);
     const Stats pasteUndo = Report("undo of the paste, summaries up to date", pasteUndos);
+    const Stats pasteRedo = Report("redo of the paste, summaries up to date", pasteRedos);
     const Stats still = Report("bring-up with nothing changed", idle);
     SetActiveDoc(nullptr);
     doc.reset();
     std::printf("result: size=%d move_summaries_median_ms=%.2f move_summaries_max_ms=%.2f undo_summaries_median_ms=%.2f "
                 "undo_summaries_max_ms=%.2f redo_summaries_median_ms=%.2f redo_summaries_max_ms=%.2f "
-                "paste6x30_summaries_median_ms=%.2f paste_undo_summaries_median_ms=%.2f idle_bring_up_ms=%.3f\n",
+                "paste6x30_summaries_median_ms=%.2f paste_undo_summaries_median_ms=%.2f paste_redo_summaries_median_ms=%.2f "
+                "idle_bring_up_ms=%.3f\n",
                 shape.size, move.median, move.max, undo.median, undo.max, redo.median, redo.max, paste.median,
-                pasteUndo.median, still.median);
+                pasteUndo.median, pasteRedo.median, still.median);
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <tuple>
 
 namespace {
 
@@ -230,28 +231,37 @@ bool DocEdit::Recalculate()
                     if (!teacher)
                         continue;
                     const CPoint c(slot.column, y);
-                    const bool same = !guard || SameOrBothAbsent(actual->GetCell(c), planned->GetCell(c));
                     CellBase2* cur = actual->GetCell(c);
-                    if (old && cur && SameKindAndName(cur, old.get())) {
-                        const int g = LessonGradeIndex(cur, teacher.get(), grades);
-                        if (SameHourType(types[static_cast<size_t>(g)], header.get()) && same)
-                            Record(actual->SetCell(c, nullptr));
-                    }
                     CellBase2* plannedCur = planned->GetCell(c);
-                    if (old && plannedCur && SameKindAndName(plannedCur, old.get())) {
-                        const int g = LessonGradeIndex(plannedCur, teacher.get(), grades);
-                        if (SameHourType(types[static_cast<size_t>(g)], header.get()))
-                            Record(planned->SetCell(c, nullptr));
-                    }
+                    const bool same = !guard || SameOrBothAbsent(cur, plannedCur);
+                    const bool clearActual = same && old && cur && SameKindAndName(cur, old.get()) &&
+                                             SameHourType(types[static_cast<size_t>(LessonGradeIndex(
+                                                              cur, teacher.get(), grades))],
+                                                          header.get());
+                    const bool clearPlanned = old && plannedCur && SameKindAndName(plannedCur, old.get()) &&
+                                              SameHourType(types[static_cast<size_t>(LessonGradeIndex(
+                                                               plannedCur, teacher.get(), grades))],
+                                                           header.get());
                     const CellPtr& now = timetable->GetCellPtr(CPoint(x, y));
                     const int g = (!now || now->GetCellType() != CellKind::Lesson)
                                       ? grades
                                       : LessonGradeIndex(now.get(), teacher.get(), grades);
-                    if (!SameHourType(types[static_cast<size_t>(g)], header.get()))
-                        continue;
-                    if (same)
-                        Record(actual->SetCell(c, now));
-                    Record(planned->SetCell(c, now));
+                    const bool set = SameHourType(types[static_cast<size_t>(g)], header.get());
+                    // A lesson cleared and set again is one replacement: one command, one copy of the
+                    // lesson. An empty lesson still follows the clear, which leaves the schedule's own
+                    // empty cell when the two are equal.
+                    const bool replace = set && now && !now->IsEmpty();
+                    for (auto [matrix, clear, setHere] : {std::tuple{actual, clearActual, set && same},
+                                                          std::tuple{planned, clearPlanned, set}}) {
+                        if (clear && setHere && replace) {
+                            Record(matrix->ReplaceCell(c, now));
+                            continue;
+                        }
+                        if (clear)
+                            Record(matrix->SetCell(c, nullptr));
+                        if (setHere)
+                            Record(matrix->SetCell(c, now));
+                    }
                 }
             }
         }

@@ -36,6 +36,25 @@ bool SameCells(const CellVector& a, const CellVector& b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
 }
 
+// SameCells of both lists locked, without locking: a store compares every cell it replaces.
+bool SameLiveTargets(const CellWeakRefList& a, const CellWeakRefList& b)
+{
+    size_t i = 0;
+    size_t j = 0;
+    for (;;) {
+        const CellBase2* x = nullptr;
+        while (i < a.size() && !(x = a[i++].Peek())) {
+        }
+        const CellBase2* y = nullptr;
+        while (j < b.size() && !(y = b[j++].Peek())) {
+        }
+        if (x != y)
+            return false;
+        if (!x)
+            return true;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -169,12 +188,21 @@ CellPtr CellBase2::Clone() const
 
 bool CellBase2::IsEqual(const CellBase2& other) const
 {
+    return m_flags == other.m_flags && IsEqualButFlags(other);
+}
+
+bool CellBase2::IsEqualAsClone(const CellBase2& other) const
+{
+    return other.m_flags == 0 && IsEqualButFlags(other);
+}
+
+bool CellBase2::IsEqualButFlags(const CellBase2& other) const
+{
     if (GetCellType() != other.GetCellType())
         return false;
-    return GetName() == other.GetName() && m_shortName == other.m_shortName && m_flags == other.m_flags &&
-           m_textColor == other.m_textColor && m_bkColor == other.m_bkColor &&
-           SameCells(LockCellWeakRefs(m_members), LockCellWeakRefs(other.m_members)) &&
-           SameCells(LockCellWeakRefs(m_refs), LockCellWeakRefs(other.m_refs)) && IsEqualFields(other);
+    return GetName() == other.GetName() && m_shortName == other.m_shortName && m_textColor == other.m_textColor &&
+           m_bkColor == other.m_bkColor && SameLiveTargets(m_members, other.m_members) &&
+           SameLiveTargets(m_refs, other.m_refs) && IsEqualFields(other);
 }
 
 bool CellBase2::IsSameTypeAndName(const CellBase2* other) const

@@ -187,6 +187,8 @@ public:
     bool IsSameTypeAndName(const CellBase2* other) const;
     bool IsSameTypeAndCell(const CellBase2* other) const;
     bool IsEqual(const CellBase2& other) const;
+    // What IsEqual of a clone of this cell answers (a clone has no flags), without making the clone.
+    bool IsEqualAsClone(const CellBase2& other) const;
     CellPtr Clone() const;
 
     // --- names and colours ---
@@ -283,6 +285,7 @@ protected:
     void ConsumeSelectDirty() const;
 
 private:
+    bool IsEqualButFlags(const CellBase2& other) const;
     void ChangeFlag(std::uint32_t bit, bool on);
     CellWeakRef& RefSlot(unsigned index);
 

@@ -141,6 +141,9 @@ public:
 
     // --- edits: each returns the command it has done, or empty when it changed nothing ---
     std::shared_ptr<CommandBase> SetCell(const CPoint& pos, const CellPtr& cell);
+    // SetCell of a place that is cleared and set anew in one step: the cell is stored even when it
+    // equals the one in place, as it would be after the clear.
+    std::shared_ptr<CommandBase> ReplaceCell(const CPoint& pos, const CellPtr& cell);
     std::shared_ptr<CommandBase> Fill(const std::vector<CPoint>& positions, const CellPtr& cell);
     std::shared_ptr<CommandBase> FillEach(const std::vector<CPoint>& positions, const CellVector& cells);
     std::shared_ptr<CommandBase> SwapCell(const CPoint& first, const CPoint& second);
@@ -149,7 +152,7 @@ public:
     bool ApplyCells(CommandList* list, const CellGrid& cells, int first, int end, const CellGrid* base = nullptr);
 
     // --- primitives the commands run ---
-    bool DoSetCell(const CPoint& pos, const CellPtr& cell);
+    bool DoSetCell(const CPoint& pos, const CellPtr& cell, bool evenIfEqual = false);
     bool DoFill(const std::vector<CPoint>& positions, const CellVector& cells, bool notify);
     bool DoSwapCell(const CPoint& first, const CPoint& second);
     bool DoSwapCol(int first, int second);
@@ -219,7 +222,7 @@ private:
                     std::vector<CellBase2*>& runCells);
     bool Matches(CellBase2* cell, const CPoint& pos) const;
     // Steps of a single store shared by set and fill: false when the place is left as it was.
-    bool StoreCell(const CPoint& pos, const CellPtr& cell, CellPtr& oldCopy);
+    bool StoreCell(const CPoint& pos, const CellPtr& cell, CellPtr& oldCopy, bool evenIfEqual = false);
     void FollowRowInsert(int index);
     void FollowColInsert(int index);
     void FollowRowDelete(int index, CommandList* followers);
@@ -248,7 +251,7 @@ using MatrixPtr = std::shared_ptr<MatrixBase2>;
 
 class MatrixBase2::CommandSet : public CommandBase {
 public:
-    CommandSet(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell);
+    CommandSet(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool evenIfEqual = false);
     bool Do() override;
     bool Undo() override;
     std::string Describe() override;
@@ -258,6 +261,7 @@ private:
     CPoint m_pos;
     CellPtr m_oldCell;
     CellPtr m_newCell;
+    bool m_evenIfEqual;
 };
 
 class MatrixBase2::CommandFill : public CommandBase {

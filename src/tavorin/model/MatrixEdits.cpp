@@ -33,7 +33,7 @@ bool SameForMerge(const CellPtr& a, const CellPtr& b)
 
 // ---- primitives ----
 
-bool MatrixBase2::StoreCell(const CPoint& pos, const CellPtr& cell, CellPtr& oldCopy)
+bool MatrixBase2::StoreCell(const CPoint& pos, const CellPtr& cell, CellPtr& oldCopy, bool evenIfEqual)
 {
     oldCopy.reset();
     if (!IsPosIn(pos))
@@ -41,11 +41,13 @@ bool MatrixBase2::StoreCell(const CPoint& pos, const CellPtr& cell, CellPtr& old
     // Hold the original: deselecting it tells receivers, which may redraw from the grid.
     const CellPtr current = m_cells[static_cast<size_t>(pos.y)][static_cast<size_t>(pos.x)];
     if (current) {
-        oldCopy = current->Clone();
-        if (cell && oldCopy->IsEqual(*cell))
+        if (cell && !evenIfEqual && current->IsEqualAsClone(*cell))
             return false;
-        // The original leaves the matrix; the events get the copy. A cell locked in (shared) keeps its
-        // selection, but never keeps a link to this matrix once it is out of the grid.
+        // The original leaves the matrix, and the events and the muted run's list get it itself rather
+        // than a copy: out of the grid nothing changes it before they are told. Only a cell stored over
+        // itself needs a copy of how it was. A cell locked in (shared) keeps its selection, but never
+        // keeps a link to this matrix once it is out of the grid.
+        oldCopy = cell == current ? current->Clone() : current;
         if (!m_sharedCells)
             current->SetSelect(false);
         DetachCell(current.get());
@@ -69,10 +71,10 @@ bool MatrixBase2::StoreCell(const CPoint& pos, const CellPtr& cell, CellPtr& old
     return true;
 }
 
-bool MatrixBase2::DoSetCell(const CPoint& pos, const CellPtr& cell)
+bool MatrixBase2::DoSetCell(const CPoint& pos, const CellPtr& cell, bool evenIfEqual)
 {
     CellPtr oldCopy;
-    if (!StoreCell(pos, cell, oldCopy))
+    if (!StoreCell(pos, cell, oldCopy, evenIfEqual))
         return false;
     OnCellReplaced(pos, oldCopy.get(), cell.get());
     SendCellChanged(pos, oldCopy.get(), cell.get());
@@ -145,6 +147,15 @@ std::shared_ptr<CommandBase> MatrixBase2::SetCell(const CPoint& pos, const CellP
     if (!IsPosIn(pos))
         return nullptr;
     auto command = std::make_shared<CommandSet>(this, pos, cell);
+    return command->Do() ? command : nullptr;
+}
+
+std::shared_ptr<CommandBase> MatrixBase2::ReplaceCell(const CPoint& pos, const CellPtr& cell)
+{
+    Update();
+    if (!IsPosIn(pos))
+        return nullptr;
+    auto command = std::make_shared<CommandSet>(this, pos, cell, true);
     return command->Do() ? command : nullptr;
 }
 
@@ -379,19 +390,20 @@ void MatrixBase2::OnDelete(HeaderCellListBase* list, int index, CellBase2* cell,
 
 // ---- commands ----
 
-MatrixBase2::CommandSet::CommandSet(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell)
-    : m_matrix(matrix), m_pos(pos), m_oldCell(CloneOf(matrix->GetCellPtr(pos))), m_newCell(CloneOf(cell))
+MatrixBase2::CommandSet::CommandSet(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool evenIfEqual)
+    : m_matrix(matrix), m_pos(pos), m_oldCell(CloneOf(matrix->GetCellPtr(pos))), m_newCell(CloneOf(cell)),
+      m_evenIfEqual(evenIfEqual)
 {
 }
 
 bool MatrixBase2::CommandSet::Do()
 {
-    return m_matrix->DoSetCell(m_pos, m_newCell);
+    return m_matrix->DoSetCell(m_pos, m_newCell, m_evenIfEqual);
 }
 
 bool MatrixBase2::CommandSet::Undo()
 {
-    return m_matrix->DoSetCell(m_pos, m_oldCell);
+    return m_matrix->DoSetCell(m_pos, m_oldCell, m_evenIfEqual);
 }
 
 std::string MatrixBase2::CommandSet::Describe()

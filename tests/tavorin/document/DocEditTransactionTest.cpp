@@ -91,6 +91,49 @@ TEST_F(DocEditTransactionTest, WithTheGuardAHandChangedDaySurvivesWhileThePlanFo
     EXPECT_EQ(NameAt(planned, dated), MakeLesson(doc, "佐藤", "3-1", "英語")->GetName());
 }
 
+// One step over several places of a row: a lesson replaced, a lesson emptied, one put on an empty
+// place, with one day changed by hand under the guard. Every dated place follows the timetable by the
+// plain rule, and undo and redo give back the whole state.
+TEST_F(DocEditTransactionTest, ABlockOverLessonsReachesEveryDatedPlaceAndUndoesWhole)
+{
+    SetOptions(true, false, false, true);
+    Put(CPoint(0, 0), "佐藤", "1-1", "国語");
+    Put(CPoint(1, 0), "佐藤", "1-2", "数学");
+    MatrixBase2& actual = *doc.GetMatrixTeacherHour();
+    MatrixBase2& planned = *doc.GetMatrixTeacherHourPlan();
+    YearSchedule& plan = *doc.GetYearSchedule();
+    int handDay = 0;
+    while (plan.GetDayList()[static_cast<size_t>(handDay)].GetDate().GetDayOfWeek() != 1)
+        ++handDay;
+    const CPoint hand(PeriodColumn(doc, handDay, 1), 0);
+    actual.DoSetCell(hand, MakeLesson(doc, "佐藤", "3-1", "英語"));
+    const std::string handName = NameAt(actual, hand);
+    const std::string before = Dump(doc);
+    {
+        DocEdit edit(doc);
+        ASSERT_TRUE(edit.SetCell(CPoint(0, 0), MakeLesson(doc, "", "2-1", "数学")));
+        ASSERT_TRUE(edit.SetCell(CPoint(1, 0), MakeLesson(doc, "", "", "")));
+        ASSERT_TRUE(edit.SetCell(CPoint(2, 0), MakeLesson(doc, "", "1-1", "英語")));
+    }
+    ASSERT_EQ(doc.GetCommandManager().GetCount(), 3u);
+    int mondays = 0;
+    for (unsigned d = 0; d < plan.GetDayCount(); ++d) {
+        if (plan.GetDayList()[d].GetDate().GetDayOfWeek() != 1)
+            continue;
+        ++mondays;
+        for (int x = 0; x < 3; ++x) {
+            const CPoint at(PeriodColumn(doc, static_cast<int>(d), x + 1), 0);
+            const std::string now = NameAt(Main(), CPoint(x, 0));
+            SCOPED_TRACE("day " + std::to_string(d) + " period " + std::to_string(x + 1));
+            EXPECT_EQ(NameAt(planned, at), now);
+            EXPECT_EQ(NameAt(actual, at), at == hand ? handName : now);
+        }
+    }
+    EXPECT_GT(mondays, 50);
+    EXPECT_EQ(NameAt(Main(), CPoint(1, 0)), "");
+    ExpectUndoRedo(before);
+}
+
 TEST_F(DocEditTransactionTest, APositionChangedTwiceKeepsItsFirstPreviousCell)
 {
     Put(CPoint(0, 0), "佐藤", "1-1", "国語");
