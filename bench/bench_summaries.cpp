@@ -5,7 +5,8 @@
 // the document hands them out: the first read of the pair-by-week summary, a full recount of each summary,
 // the update of every summary after one dated lesson is set, and the resident memory after load and after
 // every summary has been read. Also the hour-type summary of a year plan of 7 grades.
-// Usage: bench_summaries [size], size 1, 2 or 4 (classes and teachers times size).
+// Usage: bench_summaries [size [grades [periods]]], size 1, 2 or 4 (classes and teachers times size),
+// grades 1-7 and periods a day 5-9 (the bench school's by default).
 
 #include "LargeSchoolDocument.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
@@ -94,6 +96,10 @@ int main(int argc, char** argv)
     using namespace large_school;
     LargeSchoolShape shape;
     shape.size = SizeArgument(argc, argv);
+    if (argc > 2 && std::atoi(argv[2]) >= 1 && std::atoi(argv[2]) <= 7)
+        shape.grades = std::atoi(argv[2]);
+    if (argc > 3 && std::atoi(argv[3]) >= 5 && std::atoi(argv[3]) <= 9)
+        shape.periods = std::atoi(argv[3]);
     auto doc = std::make_unique<CTavorinDoc>();
     SetActiveDoc(doc.get());
     const double build = Millis([&] { BuildLargeSchool(*doc, shape); });
@@ -112,13 +118,15 @@ int main(int argc, char** argv)
         weekSumPtr->RecalcPendingRows();
     });
     MatrixSumSubjectRoomWeek& weekSum = *weekSumPtr;
+    const unsigned pairs = doc->GetSubjectRoomList()->GetCount();
     teacherSum.Update();
     doc->BringUpToDate();
     const double afterRead = ResidentMb();
-    std::printf("school: size %d, %u classes, %u teachers, %u subjects, %u dated periods, %u weeks, %u pairs\n",
-                shape.size, doc->GetRoomList()->GetCount(), doc->GetTeacherList()->GetCount(),
-                doc->GetSubjectList()->GetCount(), doc->GetHourList()->GetCount(), doc->GetWeekList()->GetCount(),
-                doc->GetSubjectRoomList()->GetCount());
+    std::printf("school: size %d, %d grades, %d periods a day, %u classes, %u teachers, %u subjects, %u dated "
+                "periods, %u weeks, %u pairs\n",
+                shape.size, shape.grades, shape.periods, doc->GetRoomList()->GetCount(),
+                doc->GetTeacherList()->GetCount(), doc->GetSubjectList()->GetCount(), doc->GetHourList()->GetCount(),
+                doc->GetWeekList()->GetCount(), pairs);
     std::printf("  built in %.0f ms; first count of class and teacher summaries %.1f ms; pair-by-week first read "
                 "%.1f ms\n",
                 build, firstOthers, pairWeekFirst);
@@ -181,10 +189,10 @@ int main(int argc, char** argv)
     SetActiveDoc(nullptr);
     doc.reset();
     YearPlanBench();
-    std::printf("result: size=%d pairweek_first_read_ms=%.1f class_full_ms=%.2f pairweek_full_ms=%.2f "
+    std::printf("result: size=%d pairs=%u pairweek_first_read_ms=%.1f class_full_ms=%.2f pairweek_full_ms=%.2f "
                 "pairweek_ranks_ms=%.2f teacher_full_ms=%.2f one_lesson_update_ms=%.3f rss_load_mb=%.0f "
                 "rss_read_mb=%.0f rss_read_over_load=%.2f\n",
-                shape.size, pairWeekFirst, classFull.Median(), weekFull.Median(), weekRanks.Median(),
+                shape.size, pairs, pairWeekFirst, classFull.Median(), weekFull.Median(), weekRanks.Median(),
                 teacherFull.Median(), total.Median(), afterLoad, afterRead, afterRead / afterLoad);
     return 0;
 }

@@ -802,7 +802,7 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
             newWeek += m_places[i].weekNum[set];
             newWithOffset += m_places[i].weekNum[set] + offset;
         }
-        SyncRow(y, 0, set, sumWeek != 0, sumWithOffset != 0);
+        SyncRow(y, 0, set, !m_touchless && sumWeek != 0, !m_touchless && sumWithOffset != 0);
     }
     MarkPending(0, {}, true);
     cache.weekSum = newWeek;
@@ -977,17 +977,17 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
 bool MatrixSumSubjectRoomWeek::onUpdate()
 {
     const HeaderCellListPtr& rows = MutableRowList();
-    bool remapped = false;
-    if ((rows ? rows->GetCount() : 0u) != MutableCells().size() && RemapRows()) {
-        remapped = !m_actualDirty && !m_planDirty;
-    } else if ((rows ? rows->GetCount() : 0u) != MutableCells().size()) {
+    const bool resized = (rows ? rows->GetCount() : 0u) != MutableCells().size();
+    // Rebuilt by the remap either way; counts kept only when it is done.
+    const Remap remap = resized ? RemapRows() : Remap::NotTried;
+    if (resized && remap == Remap::NotTried) {
         if (MatrixSumHost* host = GetMatrixSumHost())
             host->ResetSubjectRoomList();
         m_memberRows.clear();
         BuildRowIndex();
         // The rows are other pairs now: neither set's counts belong to them.
         m_actualDirty = m_planDirty = true;
-    } else if (rows) {
+    } else if (!resized && rows) {
         // Rebuilt with as many pairs as before: the counts of both sets belong to the old pairs. Through
         // weak references: a new pair at the address of a gone one is still another.
         const CellVector& pairs = rows->GetCells();
@@ -1002,8 +1002,9 @@ bool MatrixSumSubjectRoomWeek::onUpdate()
     // Counts of another size are no one's.
     if (!PlacesFitGrid())
         m_actualDirty = m_planDirty = true;
-    m_indexFresh = false;
-    if (!remapped)
+    // A set left for a full recount keeps the index the remap just built, and the hit cache with it.
+    m_indexFresh = remap == Remap::Done;
+    if (remap != Remap::Done)
         m_touchless = false;
     for (int set : {1, 0}) {
         bool& full = set == 0 ? m_actualDirty : m_planDirty;
@@ -1018,7 +1019,8 @@ bool MatrixSumSubjectRoomWeek::onUpdate()
         } else if (!changed.empty() || corrections) {
             if (!RecountChanged(set, changed, corrections))
                 Recount(set);
-            m_indexFresh = false;
+            // The remap's index still holds: the other set's full recount keeps it.
+            m_indexFresh = m_indexFresh && remap == Remap::Done;
         }
     }
     m_touchless = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellSum.h"
+#include "LargeArrayAllocator.h"
 #include "ListedItems.h"
 #include "MatrixSumBase.h"
 
@@ -157,8 +158,10 @@ private:
     // After the pair list was rebuilt with pairs added or dropped: carries the counts, corrections and
     // rank marks of the pairs that stay over to their new rows, and queues for recounting only the
     // periods whose lessons hit other rows now. False when that cannot be done exactly (the caller then
-    // recounts fully); the pair list is rebuilt either way.
-    bool RemapRows();
+    // recounts fully); the pair list is rebuilt either way. A set already due for a full recount
+    // is left to it.
+    enum class Remap { NotTried, RecountAll, Done };
+    Remap RemapRows();
     // Renews the rank marks of every week in the new groups that the remap changed.
     void RemapRanks(const std::vector<int>& newToOld, const std::vector<int>& oldToNew,
                     const std::vector<int>& oldGroupEnds);
@@ -235,7 +238,7 @@ private:
     // Per pending week, the groups whose ranks must be renewed (all of them, or those listed).
     std::vector<PendingGroups> m_pendingGroups;
     // The counts, rows x weeks row-major, and per set each row's correction.
-    std::vector<PlaceCounts> m_places;
+    std::vector<PlaceCounts, LargeArrayAllocator<PlaceCounts>> m_places;
     std::vector<std::int32_t> m_rowOffsets[2];
     size_t m_placeRows = 0;
     size_t m_placeCols = 0;

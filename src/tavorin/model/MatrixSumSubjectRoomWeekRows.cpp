@@ -17,22 +17,26 @@ int OldGroupOf(const std::vector<int>& groupEnds, size_t row)
 
 } // namespace
 
-bool MatrixSumSubjectRoomWeek::RemapRows()
+MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
 {
-    if (!MutableRowList() || !MutableColList() || !m_rooms || m_actualDirty || m_planDirty)
-        return false;
+    if (!MutableRowList() || !MutableColList() || !m_rooms || (m_actualDirty && m_planDirty))
+        return Remap::NotTried;
+    // A set due for a full recount needs nothing carried over.
+    const bool kept[2] = {!m_actualDirty, !m_planDirty};
     const size_t oldRows = m_placeRows;
     const size_t cols = m_placeCols;
     if (oldRows == 0 || m_places.size() != oldRows * cols || MutableColList()->GetCount() != cols ||
         MutableCells().size() != oldRows || m_indexedKeys.size() != oldRows || m_indexedMembers.size() != oldRows ||
         m_groupEnds.empty() || static_cast<size_t>(m_groupEnds.back()) != oldRows)
-        return false;
+        return Remap::NotTried;
     for (int set = 0; set < 2; ++set) {
+        if (!kept[set])
+            continue;
         const SetCache& cache = m_cache[set];
         // The hit cache knows every counted lesson's periods only while no index was built since.
         if (!cache.valid || !m_hitsCover[set] || m_uncachedLessons[set] || cache.rowCells.size() != oldRows ||
             cache.colCells.size() != cols || cache.rowCorrections.size() != oldRows)
-            return false;
+            return Remap::NotTried;
     }
 
     const std::vector<CellTrio> oldKeys = std::move(m_indexedKeys);
@@ -47,7 +51,7 @@ bool MatrixSumSubjectRoomWeek::RemapRows()
     BuildRowIndex();
     auto recountAll = [&] {
         m_actualDirty = m_planDirty = true;
-        return true;
+        return Remap::RecountAll;
     };
     const HeaderCellListPtr& rowList = MutableRowList();
     const size_t newRows = rowList ? rowList->GetCount() : 0;
@@ -110,15 +114,21 @@ bool MatrixSumSubjectRoomWeek::RemapRows()
         }
         if (changed)
             for (int set = 0; set < 2; ++set)
+                if (kept[set])
                 recount[set].insert(recount[set].end(), entry.periods[set].begin(), entry.periods[set].end());
         entry.rows = now;
         m_hitRows.emplace(key, std::move(entry));
     }
-    m_hitsCover[0] = m_hitsCover[1] = true;
+    // A set due for a full recount covers its lessons again when recounted.
+    m_hitsCover[0] = kept[0];
+    m_hitsCover[1] = kept[1];
 
+    // The same pairs in the same order (lessons named other combinations of them): only the pair
+    // cells are new.
+    const bool same = !shifted && newRows == oldRows;
     // The counts, corrections and rank marks of the pairs that stay.
-    {
-        std::vector<PlaceCounts> places(newRows * cols);
+    if (!same) {
+        decltype(m_places) places(newRows * cols);
         for (size_t y = 0; y < newRows; ++y)
             if (newToOld[y] >= 0)
                 std::copy_n(m_places.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(newToOld[y]) * cols),
@@ -127,20 +137,21 @@ bool MatrixSumSubjectRoomWeek::RemapRows()
     }
     m_placeRows = newRows;
     const CellVector& pairs = rowList->GetCells();
-    for (int set = 0; set < 2; ++set) {
+    for (int set = 0; set < 2 && !same; ++set) {
         std::vector<std::int32_t> offsets(newRows, 0);
-        std::vector<int> corrections(newRows, 0);
-        SetCache& cache = m_cache[set];
         for (size_t y = 0; y < newRows; ++y)
-            if (newToOld[y] >= 0) {
+            if (newToOld[y] >= 0 && static_cast<size_t>(newToOld[y]) < m_rowOffsets[set].size())
                 offsets[y] = m_rowOffsets[set][static_cast<size_t>(newToOld[y])];
-                corrections[y] = cache.rowCorrections[static_cast<size_t>(newToOld[y])];
-            }
         m_rowOffsets[set].swap(offsets);
+        // A set due for a full recount needs no more.
+        if (!kept[set])
+            continue;
+        SetCache& cache = m_cache[set];
+        std::vector<int> corrections(newRows, 0);
+        for (size_t y = 0; y < newRows; ++y)
+            if (newToOld[y] >= 0)
+                corrections[y] = cache.rowCorrections[static_cast<size_t>(newToOld[y])];
         cache.rowCorrections.swap(corrections);
-        cache.rowCells.clear();
-        for (const CellPtr& pair : pairs)
-            cache.rowCells.push_back(pair.get());
         for (std::vector<int>& counted : cache.rowsOfCol) {
             size_t kept = 0;
             for (int row : counted)
@@ -156,6 +167,12 @@ bool MatrixSumSubjectRoomWeek::RemapRows()
                 cache.weekSum += week;
                 cache.weekOffsetSum += week + m_rowOffsets[set][y];
             }
+    }
+    for (int set = 0; set < 2; ++set) {
+        SetCache& cache = m_cache[set];
+        cache.rowCells.clear();
+        for (const CellPtr& pair : pairs)
+            cache.rowCells.push_back(pair.get());
         std::vector<int>& changed = m_changedCols[set];
         changed.insert(changed.end(), recount[set].begin(), recount[set].end());
         // The new pairs' corrections, and those of pairs rebuilt with other ones.
@@ -176,7 +193,7 @@ bool MatrixSumSubjectRoomWeek::RemapRows()
     RemapRanks(newToOld, oldToNew, oldGroupEnds);
     NoteAllRenamed();
     SendChanged();
-    return true;
+    return Remap::Done;
 }
 
 void MatrixSumSubjectRoomWeek::RemapRanks(const std::vector<int>& newToOld, const std::vector<int>& oldToNew,
