@@ -140,8 +140,9 @@ void CellHeaderWRef::SetName(const std::string& name)
 CellBase2::CellBase2() : m_changeTime(CreationTime()) {}
 
 CellBase2::CellBase2(const std::string& name, ColorRef textColor)
-    : m_name(name), m_shortName(name), m_textColor(textColor), m_changeTime(CreationTime())
+    : m_name(name), m_textColor(textColor), m_changeTime(CreationTime())
 {
+    m_shortName.Set(name);
 }
 
 CellBase2::~CellBase2()
@@ -200,9 +201,10 @@ bool CellBase2::IsEqualButFlags(const CellBase2& other) const
 {
     if (GetCellType() != other.GetCellType())
         return false;
-    return GetName() == other.GetName() && m_shortName == other.m_shortName && m_textColor == other.m_textColor &&
-           m_bkColor == other.m_bkColor && SameLiveTargets(m_members, other.m_members) &&
-           SameLiveTargets(m_refs, other.m_refs) && IsEqualFields(other);
+    return GetName() == other.GetName() && m_shortName.Get() == other.m_shortName.Get() &&
+           m_textColor == other.m_textColor && m_bkColor == other.m_bkColor &&
+           SameLiveTargets(m_members.Get(), other.m_members.Get()) && SameLiveTargets(m_refs, other.m_refs) &&
+           IsEqualFields(other);
 }
 
 bool CellBase2::IsSameTypeAndName(const CellBase2* other) const
@@ -282,31 +284,33 @@ const std::string& CellBase2::GetName() const
 
 const std::string& CellBase2::GetShortName() const
 {
-    if (!m_shortName.empty())
-        return m_shortName;
+    if (!m_shortName.IsEmpty())
+        return m_shortName.Get();
     UpdateName();
     return m_name;
 }
 
 bool CellBase2::SetShortName(const std::string& shortName)
 {
-    if (shortName == m_shortName)
+    if (shortName == m_shortName.Get())
         return false;
-    if (m_shortName.empty()) {
+    if (m_shortName.IsEmpty()) {
         UpdateName();
         if (shortName == m_name)
             return false;
     }
     if (shortName.empty() || shortName == m_name) {
-        m_shortName.clear();
+        m_shortName.Clear();
         return true;
     }
-    m_shortName = shortName;
+    m_shortName.Set(shortName);
     return true;
 }
 
 bool CellBase2::SetName(const std::string& name, const std::string& shortName)
 {
+    // A name derived from references is made when first read.
+    UpdateName();
     if (name == m_name)
         return SetShortName(shortName);
     m_name = name;
@@ -464,16 +468,40 @@ void CellBase2::BindNewRefs(std::initializer_list<NewRef> refs)
             AssignRefSlot(index, ref.cell);
         ++index;
     }
-    UpdateName();
+    // The name is left to its first reader (GetName rebuilds it anyway): a file's lessons are made by
+    // the hundred thousand and most are not read by name before they are shown.
 }
 
-CellVector CellBase2::GetMemberCells() const { return LockCellWeakRefs(m_members); }
+void CellBase2::StoreJoinedName(std::initializer_list<const std::string*> parts) const
+{
+    size_t at = 0;
+    bool same = true;
+    for (const std::string* part : parts) {
+        if (!part)
+            continue;
+        if (m_name.compare(at, part->size(), *part) != 0) {
+            same = false;
+            break;
+        }
+        at += part->size();
+    }
+    if (same && at == m_name.size())
+        return;
+    std::string name;
+    name.reserve(at);
+    for (const std::string* part : parts)
+        if (part)
+            name += *part;
+    m_name = std::move(name);
+}
+
+CellVector CellBase2::GetMemberCells() const { return LockCellWeakRefs(m_members.Get()); }
 
 bool CellBase2::SetMemberCells(const CellVector& cells)
 {
-    if (SameCells(LockCellWeakRefs(m_members), cells))
+    if (SameCells(LockCellWeakRefs(m_members.Get()), cells))
         return false;
-    m_members = MakeCellWeakRefs(cells);
+    m_members.Set(MakeCellWeakRefs(cells));
     Touch();
     return true;
 }
@@ -554,7 +582,7 @@ CellBase2::CreationTimeScope::~CreationTimeScope() { t_creationTime = m_outer; }
 void CellBase2::SetNamesRaw(const std::string& name, const std::string& shortName)
 {
     m_name = name;
-    m_shortName = shortName;
+    m_shortName.Set(shortName);
 }
 
 void CellBase2::SetColorsRaw(ColorRef textColor, ColorRef bkColor)

@@ -81,14 +81,51 @@ public:
 private:
     std::weak_ptr<CellBase2> m_cell;
     CellBase2* m_raw = nullptr; // the object m_cell was made from; read only while m_cell lives
-    int m_kind = 0;
     std::string m_name;
     // Re-binding key of a period reference.
     std::int64_t m_periodDate = 0;
     int m_period = 0;
+    int m_kind = 0;
 };
 
 using CellWeakRefList = std::vector<CellWeakRef>;
+
+// A value most cells leave empty (a short name, a member list, a lesson's comment): one pointer while
+// empty, since a year's timetables hold hundreds of thousands of cells. Copies are deep.
+template <class T>
+class RareValue {
+public:
+    RareValue() = default;
+    RareValue(const RareValue& other) : m_value(other.m_value ? std::make_unique<T>(*other.m_value) : nullptr) {}
+    RareValue& operator=(const RareValue& other)
+    {
+        if (this != &other)
+            Set(other.Get());
+        return *this;
+    }
+    RareValue(RareValue&&) noexcept = default;
+    RareValue& operator=(RareValue&&) noexcept = default;
+
+    const T& Get() const
+    {
+        static const T empty;
+        return m_value ? *m_value : empty;
+    }
+    bool IsEmpty() const { return !m_value; }
+    void Set(T value)
+    {
+        if (value.empty())
+            m_value.reset();
+        else if (m_value)
+            *m_value = std::move(value);
+        else
+            m_value = std::make_unique<T>(std::move(value));
+    }
+    void Clear() { m_value.reset(); }
+
+private:
+    std::unique_ptr<T> m_value;
+};
 
 // A reference to a master-list cell kept outside a cell's reference slots (the grade of a class or a
 // teacher). It remembers the name it last saw and re-binds by that name when the cell is lost.
@@ -196,7 +233,7 @@ public:
     const std::string& GetShortName() const;
     std::string GetShortNameCopy() const { return GetShortName(); }
     // The short name as stored: empty when it is the same as the name.
-    const std::string& GetRawShortName() const { return m_shortName; }
+    const std::string& GetRawShortName() const { return m_shortName.Get(); }
     bool SetName(const std::string& name, const std::string& shortName = std::string());
     bool SetShortName(const std::string& shortName);
     ColorRef GetTextColor() const { return m_textColor; }
@@ -224,7 +261,7 @@ public:
     const CellWeakRefList& GetRefList() const;
     CellVector GetMemberCells() const;
     bool SetMemberCells(const CellVector& cells);
-    const CellWeakRefList& GetMemberList() const { return m_members; }
+    const CellWeakRefList& GetMemberList() const { return m_members.Get(); }
 
     static CellVector LockCellWeakRefs(const CellWeakRefList& refs);
     static CellWeakRefList MakeCellWeakRefs(const CellVector& cells);
@@ -263,7 +300,7 @@ public:
 
 protected:
     // Kinds with reference slots size them in their constructors; teachers append.
-    void SetRefSlotCount(unsigned count) { m_refSlots = count; }
+    void SetRefSlotCount(unsigned count) { m_refSlots = static_cast<std::uint16_t>(count); }
     void AppendRefSlot(const CellPtr& cell);
     void ReplaceRefList(const CellWeakRefList& refs) { m_refs = refs; }
     void ClearRefSlot(unsigned index);
@@ -278,6 +315,9 @@ protected:
     void BindNewRefs(std::initializer_list<NewRef> refs);
     // The name as stored, for UpdateName overrides that rebuild it.
     std::string& NameCache() const { return m_name; }
+    // Sets the name to the parts run together (a null part adds nothing); writes nothing when it already
+    // reads so, which is the usual case: names derived from references are checked on every read.
+    void StoreJoinedName(std::initializer_list<const std::string*> parts) const;
     // Record readers set these without touching the cell or telling its parent.
     void SetNamesRaw(const std::string& name, const std::string& shortName);
     void SetColorsRaw(ColorRef textColor, ColorRef bkColor);
@@ -289,16 +329,17 @@ private:
     void ChangeFlag(std::uint32_t bit, bool on);
     CellWeakRef& RefSlot(unsigned index);
 
+    // Packed: every lesson of the year is one of these.
     mutable std::string m_name;
-    std::string m_shortName;
+    RareValue<std::string> m_shortName;
     ColorRef m_textColor = 0;
     ColorRef m_bkColor = 0xFFFFFF;
-    mutable bool m_selectDirty = false;
     std::uint32_t m_flags = 0;
-    CellWeakRefList m_members;
+    std::uint16_t m_refSlots = 0;
+    mutable bool m_selectDirty = false;
+    RareValue<CellWeakRefList> m_members;
     std::int64_t m_changeTime = 0;
     mutable CellWeakRefList m_refs;
-    unsigned m_refSlots = 0;
     CellBase2ParentEventReceiver* m_parent = nullptr;
 };
 

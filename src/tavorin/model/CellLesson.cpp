@@ -8,10 +8,18 @@ namespace {
 enum Slot : unsigned { SlotTeacher = 0, SlotRoom = 1, SlotSubject = 2 };
 
 template <class T>
-T* SlotCell(const CellBase2& cell, unsigned slot)
+T* SlotCell(const CellBase2& cell, unsigned slot, int kind)
 {
-    // The master list holds the cell; the plain pointer stays valid while it does.
-    return dynamic_cast<T*>(cell.GetRefCell(slot).get());
+    // The master list holds the cell; the plain pointer stays valid while it does. Each kind is made
+    // by its one class, so the kind tells the class.
+    CellBase2* ref = cell.PeekRefCell(slot);
+    return ref && ref->GetCellType() == kind ? static_cast<T*>(ref) : nullptr;
+}
+
+template <class T>
+const std::string* NamePart(const T* cell)
+{
+    return cell ? &cell->GetName() : nullptr;
 }
 
 bool IsBlank(const CellBase2* cell) { return !cell || cell->IsEmpty(); }
@@ -52,38 +60,37 @@ CellClass2::CellClass2(const CellPtr& teacher, const CellPtr& room, const CellPt
 
 CellPtr CellClass2::CreateNew() const { return std::make_shared<CellClass2>(); }
 
-CellTeacher2* CellClass2::GetTeacher() const { return SlotCell<CellTeacher2>(*this, SlotTeacher); }
-CellRoom2* CellClass2::GetRoom() const { return SlotCell<CellRoom2>(*this, SlotRoom); }
-CellSubject2* CellClass2::GetSubject() const { return SlotCell<CellSubject2>(*this, SlotSubject); }
+CellTeacher2* CellClass2::GetTeacher() const
+{
+    return SlotCell<CellTeacher2>(*this, SlotTeacher, CellKind::Teacher);
+}
+CellRoom2* CellClass2::GetRoom() const { return SlotCell<CellRoom2>(*this, SlotRoom, CellKind::Room); }
+CellSubject2* CellClass2::GetSubject() const
+{
+    return SlotCell<CellSubject2>(*this, SlotSubject, CellKind::Subject);
+}
 
 bool CellClass2::SetFreeComment(const std::string& comment)
 {
-    if (comment == m_freeComment)
+    if (comment == m_freeComment.Get())
         return false;
-    m_freeComment = comment;
+    m_freeComment.Set(comment);
     return true;
 }
 
 void CellClass2::UpdateName() const
 {
-    std::string name;
-    if (!m_freeComment.empty()) {
-        name = m_freeComment;
-    } else {
-        if (const CellRoom2* room = GetRoom())
-            name += room->GetName();
-        if (const CellSubject2* subject = GetSubject())
-            name += subject->GetShortName();
-        if (const CellTeacher2* teacher = GetTeacher())
-            name += teacher->GetName();
+    if (!m_freeComment.IsEmpty()) {
+        StoreJoinedName({&m_freeComment.Get()});
+        return;
     }
-    if (name != NameCache())
-        NameCache() = std::move(name);
+    const CellSubject2* subject = GetSubject();
+    StoreJoinedName({NamePart(GetRoom()), subject ? &subject->GetShortName() : nullptr, NamePart(GetTeacher())});
 }
 
 std::string CellClass2::GetText() const
 {
-    return NameOf(GetRoom()) + "\n" + NameOf(GetSubject()) + "\n" + NameOf(GetTeacher()) + "\n" + m_freeComment;
+    return NameOf(GetRoom()) + "\n" + NameOf(GetSubject()) + "\n" + NameOf(GetTeacher()) + "\n" + m_freeComment.Get();
 }
 
 void CellClass2::CopyFields(const CellBase2& other)
@@ -99,19 +106,19 @@ bool CellClass2::IsEqualFields(const CellBase2& other) const
 {
     const auto& o = static_cast<const CellClass2&>(other);
     return GetTeacher() == o.GetTeacher() && GetRoom() == o.GetRoom() && GetSubject() == o.GetSubject() &&
-           m_freeComment == o.m_freeComment && m_emphasis == o.m_emphasis;
+           m_freeComment.Get() == o.m_freeComment.Get() && m_emphasis == o.m_emphasis;
 }
 
 bool CellClass2::IsEmpty() const
 {
-    return !GetRoom() && !GetSubject() && m_freeComment.empty();
+    return !GetRoom() && !GetSubject() && m_freeComment.IsEmpty();
 }
 
 bool CellClass2::IsSameName(const CellBase2& other) const
 {
     const auto& o = static_cast<const CellClass2&>(other);
-    if (!m_freeComment.empty())
-        return m_freeComment == o.m_freeComment;
+    if (!m_freeComment.IsEmpty())
+        return m_freeComment.Get() == o.m_freeComment.Get();
     const CellSubject2* subject = GetSubject();
     const CellSubject2* otherSubject = o.GetSubject();
     if (BlankOrSameObject(GetRoom(), o.GetRoom()) && BlankOrSameObject(subject, otherSubject))
@@ -124,8 +131,8 @@ bool CellClass2::IsSameName(const CellBase2& other) const
 bool CellClass2::IsSameCell(const CellBase2& other) const
 {
     const auto& o = static_cast<const CellClass2&>(other);
-    if (!m_freeComment.empty())
-        return m_freeComment == o.m_freeComment;
+    if (!m_freeComment.IsEmpty())
+        return m_freeComment.Get() == o.m_freeComment.Get();
     const CellRoom2* room = GetRoom();
     const CellRoom2* otherRoom = o.GetRoom();
     if (!room || !otherRoom)
@@ -179,9 +186,15 @@ CellSubjectRoom::CellSubjectRoom(const CellPtr& teacher, const CellPtr& room, co
 
 CellPtr CellSubjectRoom::CreateNew() const { return std::make_shared<CellSubjectRoom>(); }
 
-CellTeacher2* CellSubjectRoom::GetTeacher() const { return SlotCell<CellTeacher2>(*this, SlotTeacher); }
-CellRoom2* CellSubjectRoom::GetRoom() const { return SlotCell<CellRoom2>(*this, SlotRoom); }
-CellSubject2* CellSubjectRoom::GetSubject() const { return SlotCell<CellSubject2>(*this, SlotSubject); }
+CellTeacher2* CellSubjectRoom::GetTeacher() const
+{
+    return SlotCell<CellTeacher2>(*this, SlotTeacher, CellKind::Teacher);
+}
+CellRoom2* CellSubjectRoom::GetRoom() const { return SlotCell<CellRoom2>(*this, SlotRoom, CellKind::Room); }
+CellSubject2* CellSubjectRoom::GetSubject() const
+{
+    return SlotCell<CellSubject2>(*this, SlotSubject, CellKind::Subject);
+}
 
 void CellSubjectRoom::CopyFields(const CellBase2& other)
 {
@@ -203,15 +216,8 @@ bool CellSubjectRoom::IsEqualFields(const CellBase2& other) const
 
 void CellSubjectRoom::UpdateName() const
 {
-    std::string name;
-    if (const CellSubject2* subject = GetSubject())
-        name += subject->GetShortName();
-    if (const CellRoom2* room = GetRoom())
-        name += room->GetName();
-    if (const CellTeacher2* teacher = GetTeacher())
-        name += teacher->GetName();
-    if (name != NameCache())
-        NameCache() = std::move(name);
+    const CellSubject2* subject = GetSubject();
+    StoreJoinedName({subject ? &subject->GetShortName() : nullptr, NamePart(GetRoom()), NamePart(GetTeacher())});
 }
 
 bool CellSubjectRoom::IsEmpty() const { return !GetRoom() && !GetSubject(); }

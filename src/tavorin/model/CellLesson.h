@@ -34,13 +34,13 @@ public:
     CellRoom2* GetRoom() const;
     CellSubject2* GetSubject() const;
 
-    const std::string& GetFreeComment() const { return m_freeComment; }
+    const std::string& GetFreeComment() const { return m_freeComment.Get(); }
     bool SetFreeComment(const std::string& comment);
     bool IsEmphasis() const { return m_emphasis; }
     void SetEmphasis(bool emphasis) { m_emphasis = emphasis; }
 
 private:
-    std::string m_freeComment;
+    RareValue<std::string> m_freeComment;
     bool m_emphasis = false;
 };
 

@@ -20,13 +20,13 @@ void CellBase2::Serialize(SerializeArchive& ar)
         ar.WriteUInt32(m_textColor);
         ar.WriteUInt32(m_bkColor);
         if (ar.version >= 2)
-            ar.WriteString(m_shortName);
+            ar.WriteString(m_shortName.Get());
     } else {
         m_name = ar.ReadString();
         m_textColor = ar.ReadUInt32();
         m_bkColor = ar.ReadUInt32();
         if (ar.version >= 2)
-            m_shortName = ar.ReadString();
+            m_shortName.Set(ar.ReadString());
     }
     SerializeFields(ar);
     UpdateByName();

@@ -140,6 +140,37 @@ TEST(CellBase, CloneIsUnselectedAndAssignmentCopiesSelection)
     lesson.SetSelect(false);
 }
 
+// Short names, members and comments are held apart from the cell; a copy must own its own.
+TEST(CellBase, CopiesOwnTheirShortNameMembersAndComment)
+{
+    auto a = Subject("国語");
+    auto b = Subject("数学");
+    CellRoom2 composite;
+    composite.SetName("1-1");
+    composite.SetShortName("一");
+    composite.SetMemberCells({a, b});
+    CellPtr clone = composite.Clone();
+    CellRoom2 assigned;
+    assigned = composite;
+    for (CellBase2* copy : {clone.get(), static_cast<CellBase2*>(&assigned)}) {
+        EXPECT_TRUE(copy->IsEqual(composite));
+        copy->SetShortName("壱");
+        copy->SetMemberCells({b});
+        EXPECT_EQ(composite.GetShortName(), "一");
+        EXPECT_EQ(composite.GetMemberCells(), (CellVector{a, b}));
+        copy->SetShortName("");
+        EXPECT_EQ(copy->GetShortName(), "1-1");
+        EXPECT_EQ(copy->GetRawShortName(), "");
+    }
+
+    CellClass2 lesson;
+    lesson.SetFreeComment("遠足");
+    CellPtr lessonClone = lesson.Clone();
+    lesson.SetFreeComment("");
+    EXPECT_EQ(static_cast<CellClass2&>(*lessonClone).GetFreeComment(), "遠足");
+    EXPECT_EQ(lesson.GetName(), "");
+}
+
 TEST(CellBase, AssignmentAndEqualityRefuseOtherKinds)
 {
     auto subject = Subject("国語");

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -293,6 +294,35 @@ TEST_F(LessonFixture, NameTextAndEmptiness)
     EXPECT_EQ(wrong.GetTeacher(), nullptr);
     EXPECT_EQ(wrong.GetRoom(), nullptr);
     EXPECT_EQ(wrong.GetName(), "数");
+}
+
+// A lesson's name is made from its cells when read and kept; every later change of a part, whatever its
+// length, must still show.
+TEST_F(LessonFixture, NameFollowsEveryChangeOfItsCells)
+{
+    CellClass2 lesson(t1, r1, math);
+    CellSubjectRoom pair(t1, r1, math);
+    struct Step {
+        std::function<void()> change;
+        const char* lessonName;
+        const char* pairName;
+    };
+    const Step steps[] = {
+        {[] {}, "1-1数学佐藤", "数学1-1佐藤"},
+        {[&] { r1->SetName("1-2"); }, "1-2数学佐藤", "数学1-2佐藤"},          // same length
+        {[&] { math->SetShortName("数"); }, "1-2数佐藤", "数1-2佐藤"},         // shorter
+        {[&] { t1->SetName("佐藤花子"); }, "1-2数佐藤花子", "数1-2佐藤花子"}, // longer
+        {[&] { math->SetShortName(""); }, "1-2数学佐藤花子", "数学1-2佐藤花子"},
+        {[&] { lesson.SetFreeComment("遠足"); }, "遠足", "数学1-2佐藤花子"},
+        {[&] { lesson.SetFreeComment(""); }, "1-2数学佐藤花子", "数学1-2佐藤花子"},
+        {[&] { lesson.SetRefCell(1, nullptr, CellKind::Room); }, "数学佐藤花子", "数学1-2佐藤花子"},
+        {[&] { t1->SetName("佐藤"); }, "数学佐藤", "数学1-2佐藤"}, // the old name begins with the new
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(lesson.GetName(), step.lessonName);
+        EXPECT_EQ(pair.GetName(), step.pairName);
+    }
 }
 
 TEST_F(LessonFixture, SameNameAndSameCell)
