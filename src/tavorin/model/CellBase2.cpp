@@ -462,12 +462,28 @@ void CellBase2::AssignRefSlot(unsigned index, const CellPtr& cell)
 
 void CellBase2::BindNewRefs(std::initializer_list<NewRef> refs)
 {
+    auto binds = [](const NewRef& ref) { return ref.cell && ref.cell->GetCellType() == ref.kind; };
+    // A cell with nothing to bind keeps no slots; otherwise they are made once, in place, at their size.
+    if (std::none_of(refs.begin(), refs.end(), binds))
+        return;
+    const unsigned count = GetRefCount();
+    m_refs.reserve(count);
     unsigned index = 0;
     for (const NewRef& ref : refs) {
-        if (ref.cell && ref.cell->GetCellType() == ref.kind)
-            AssignRefSlot(index, ref.cell);
+        if (index >= count)
+            break;
+        if (index < m_refs.size()) {
+            if (binds(ref))
+                m_refs[index] = CellWeakRef(ref.cell);
+        } else if (binds(ref)) {
+            m_refs.emplace_back(ref.cell);
+        } else {
+            m_refs.emplace_back();
+        }
         ++index;
     }
+    if (m_refs.size() < count)
+        m_refs.resize(count);
     // The name is left to its first reader (GetName rebuilds it anyway): a file's lessons are made by
     // the hundred thousand and most are not read by name before they are shown.
 }
