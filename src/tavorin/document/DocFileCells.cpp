@@ -247,6 +247,9 @@ void SerializeTeacherHour::Serialize(SerializeArchive& ar)
             row.resize(colCount);
     if (!m_matrix)
         return;
+    // Repaired above, every lesson with content names its row's teacher.
+    if (auto* timetable = dynamic_cast<MatrixTeacherHour2*>(m_matrix.get()); timetable && teachers)
+        timetable->ExpectRowTeachersNamed();
     m_matrix->Init(m_lists.hours, teachers, std::move(grid), std::make_shared<CellClass2>());
 }
 

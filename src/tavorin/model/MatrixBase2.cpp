@@ -416,14 +416,22 @@ bool MatrixBase2::Init(const HeaderCellListPtr& colList, const HeaderCellListPtr
 void MatrixBase2::UnbindLists()
 {
     NoteAllRenamed();
+    // Each cell lets go of the matrix and is released in the same walk: a timetable's cells are
+    // spread over far more memory than the caches hold, and a second walk would fetch them again.
+    CellGrid cells;
+    cells.swap(m_cells);
     DetachCells(true);
+    for (CellRow& row : cells)
+        for (CellPtr& cell : row) {
+            DetachCell(cell.get());
+            cell.reset();
+        }
     if (m_rowList)
         m_rowList->RemoveReceiver(this);
     if (m_colList)
         m_colList->RemoveReceiver(this);
     m_rowList.reset();
     m_colList.reset();
-    m_cells.clear();
 }
 
 void MatrixBase2::Reset()

@@ -3,6 +3,8 @@
 #include "CellLesson.h"
 #include "CellMaster.h"
 
+#include <utility>
+
 namespace {
 
 bool HasContent(const CellClass2& lesson)
@@ -30,6 +32,8 @@ void AdoptRowTeacher(CellBase2* cell, const CellPtr& teacher)
 
 void MatrixTeacherHour2::OnInit()
 {
+    if (std::exchange(m_rowTeachersNamed, false))
+        return;
     const HeaderCellListPtr& rows = MutableRowList();
     if (!rows)
         return;

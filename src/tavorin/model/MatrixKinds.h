@@ -13,6 +13,12 @@ public:
     void OnInit() override;
     void OnCellReplaced(const CPoint& pos, CellBase2* oldCopy, CellBase2* newCell) override;
     void CopyParamsTo(const std::shared_ptr<MatrixBase2>& other) override;
+    // The cells of the next Init already name their row's teacher where they have content (a file read
+    // repairs them so): that Init does not walk them again.
+    void ExpectRowTeachersNamed() { m_rowTeachersNamed = true; }
+
+private:
+    bool m_rowTeachersNamed = false;
 };
 
 // The dates of the school year x the year-plan fields.
