@@ -1,20 +1,24 @@
 // bench-deps: tavorin_document
-// bench-link: -Wl,--wrap=_ZN8CArchive4ReadEPvm -Wl,--wrap=_ZN8CArchive10ReadStringB5cxx11Ev -Wl,--wrap=_ZN8CArchive9ReadCountEv -Wl,--wrap=_ZN8CArchive9ReadBytesEm
 // Times loading and saving the document file of the bench school (LargeSchoolDocument.h; at size 1:
 // 30 classes, 60 teachers, 6 periods over a whole year, lessons in two of every three dated places of
 // both timetables) against a lean floor: the file's primitives read straight from its bytes in the order
 // one real load reads them (little-endian numbers in their widths, length-prefixed texts converted from
-// CP932 to UTF-8 through one iconv handle, counts, byte blocks), building nothing. The order comes from a
-// log of the archive reads of one load, made outside the timed runs (the linker options above route the
-// libraries' archive reads through the recorder), and the floor must consume exactly the bytes that
-// load did. Also times a load in a fresh process (this program started again), a load over the open
-// document against a load into a new one plus the open one's teardown, and saving with and without
-// writing the file. Medians of wall-clock milliseconds, and of processor milliseconds beside them.
+// CP932 to UTF-8 through one iconv handle, counts, byte blocks), building nothing. The order comes from
+// bench_docfile_order (built beside this program), which logs the archive reads of one load; this
+// program is not linked with its recorder, so the timed loads run the archive's own members. The floor
+// must consume exactly the bytes a load of this program reads. Also times a load in a fresh process
+// (this program started again), a load over the open document against the open one's teardown followed
+// by a load into a new one, and saving with and without writing the file; the save is compared with the
+// floor plus the same durable write of the file's bytes (temporary file, flush to disk, rename), which a
+// lean save would pay too. Medians of wall-clock milliseconds, and of processor milliseconds beside them.
 // Usage: bench_docfile [size] [runs]; size 1, 2 or 4 (classes and teachers times size).
 
-#include "ArchiveReadLog.h"
 #include "BenchTiming.h"
 #include "LargeSchoolDocument.h"
+#include "LeanReadOrder.h"
+
+#include "Archive.h"
+#include "AtomicFileWriter.h"
 
 #include "DocFileFormat.h"
 
@@ -33,42 +37,6 @@
 #include <vector>
 
 namespace {
-
-// The logged reads packed for the floor: one code byte per read, the sizes of the odd-sized reads and
-// byte blocks aside, so that walking the order costs next to nothing beside the decoding.
-struct LeanOrder {
-    enum Code : std::uint8_t { Read1, Read2, Read4, Read8, ReadOther, Text, Count, Block };
-    std::vector<std::uint8_t> codes;
-    std::vector<std::size_t> sizes;
-};
-
-bool PackOrder(const ArchiveReadLog& log, LeanOrder& order)
-{
-    for (const ArchiveReadOp& op : log.ops) {
-        if (op.threw)
-            return false;
-        switch (op.kind) {
-        case ArchiveReadOp::Read:
-            switch (op.size) {
-            case 1: order.codes.push_back(LeanOrder::Read1); break;
-            case 2: order.codes.push_back(LeanOrder::Read2); break;
-            case 4: order.codes.push_back(LeanOrder::Read4); break;
-            case 8: order.codes.push_back(LeanOrder::Read8); break;
-            default:
-                order.codes.push_back(LeanOrder::ReadOther);
-                order.sizes.push_back(op.size);
-            }
-            break;
-        case ArchiveReadOp::ReadString: order.codes.push_back(LeanOrder::Text); break;
-        case ArchiveReadOp::ReadCount: order.codes.push_back(LeanOrder::Count); break;
-        case ArchiveReadOp::ReadBytes:
-            order.codes.push_back(LeanOrder::Block);
-            order.sizes.push_back(op.size);
-            break;
-        }
-    }
-    return true;
-}
 
 class LeanReader {
 public:
@@ -202,21 +170,27 @@ int LoadInFreshProcess(const char* path)
     std::_Exit(0);
 }
 
-double RunFreshProcess(const std::string& path)
+// Runs program with args, answers its standard output, or false when it did not exit with status 0.
+bool RunChild(const std::string& program, const std::vector<std::string>& args, std::string& out)
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
-        return -1;
+        return false;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(pipeFds[1], STDOUT_FILENO);
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
-        ::execl("/proc/self/exe", "bench_docfile", "--load-fresh", path.c_str(), static_cast<char*>(nullptr));
+        ::execv(program.c_str(), argv.data());
         std::_Exit(127);
     }
     ::close(pipeFds[1]);
-    std::string out;
+    out.clear();
     char buffer[64];
     for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
         if (n < 0 && errno == EINTR)
@@ -227,10 +201,35 @@ double RunFreshProcess(const std::string& path)
     }
     ::close(pipeFds[0]);
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty())
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string ThisProgram()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").string();
+}
+
+double RunFreshProcess(const std::string& path)
+{
+    std::string out;
+    if (!RunChild(ThisProgram(), {"--load-fresh", path}, out) || out.empty())
         return -1;
     return std::atof(out.c_str());
+}
+
+// The read order of one load of path, from the recording program beside this one.
+bool RecordOrder(const std::string& path, LeanOrder& order)
+{
+    const std::string recorder = (std::filesystem::path(ThisProgram()).parent_path() / "bench_docfile_order").string();
+    const std::string orderPath = path + ".order";
+    std::string out;
+    const bool ok = RunChild(recorder, {path, orderPath}, out) && ReadLeanOrder(order, orderPath);
+    std::filesystem::remove(orderPath);
+    if (!ok)
+        std::fprintf(stderr, "%s could not log the read order of a load\n", recorder.c_str());
+    return ok;
 }
 
 } // namespace
@@ -272,21 +271,21 @@ int main(int argc, char** argv)
     const std::vector<std::uint8_t> bytes = CArchive::LoadFile(path).GetData();
     const double megabytes = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
 
-    // One real load, logged outside the timed runs; the log must cover the bytes that load read, no more.
-    ArchiveReadLog log;
+    // The order of one load's reads, logged by another program; a load here must end where it did.
+    LeanOrder order;
+    if (!RecordOrder(path, order))
+        return 1;
     std::size_t loadEnd = 0;
     {
         CArchive ar = CArchive::LoadFile(path);
-        log = RecordArchiveReads(ar, [&] { DocSerialize(*doc).Serialize(ar); });
+        DocSerialize(*doc).Serialize(ar);
         loadEnd = ar.GetPosition();
     }
-    LeanOrder order;
-    if (log.gaps != 0 || log.end != loadEnd || !PackOrder(log, order)) {
-        std::fprintf(stderr, "read log misses, repeats or fails reads: %zu gaps, logged to %zu, load ended at %zu\n",
-                     log.gaps, log.end, loadEnd);
+    if (loadEnd != order.end) {
+        std::fprintf(stderr, "the logged load ended at %llu, a load here at %zu\n",
+                     static_cast<unsigned long long>(order.end), loadEnd);
         return 1;
     }
-    log = {};
 
     iconv_t cd = iconv_open("UTF-8", "CP932");
     if (cd == reinterpret_cast<iconv_t>(-1)) {
@@ -330,16 +329,22 @@ int main(int argc, char** argv)
         DocSerialize(*doc).Serialize(ar);
     });
     const auto [save, saveCpu] = measured([&] { SaveFile(*doc, path); });
+    // What a lean save pays beside its encoding: the same bytes written the same durable way.
+    const std::string writePath = path + ".write";
+    const auto [durableWrite, durableWriteCpu] =
+        measured([&] { AtomicFileWriter::WriteFile(writePath, bytes.data(), bytes.size()); });
+    std::filesystem::remove(writePath);
 
-    // A load over the open document against a load into a new one, the old one torn down aside.
+    // A load over the open document against the open one's teardown followed by a load into a new one:
+    // both loads then find the old contents' memory freed, as a load over the open one does.
     std::vector<double> intoNew;
     std::vector<double> teardown;
     for (int i = 0; i < runs; ++i) {
-        auto fresh = std::make_unique<CTavorinDoc>();
-        SetActiveDoc(fresh.get());
-        intoNew.push_back(Millis([&] { LoadFile(*fresh, path); }));
+        SetActiveDoc(nullptr);
         teardown.push_back(Millis([&] { doc.reset(); }));
-        doc = std::move(fresh);
+        doc = std::make_unique<CTavorinDoc>();
+        SetActiveDoc(doc.get());
+        intoNew.push_back(Millis([&] { LoadFile(*doc, path); }));
     }
     std::sort(intoNew.begin(), intoNew.end());
     std::sort(teardown.begin(), teardown.end());
@@ -382,14 +387,16 @@ int main(int argc, char** argv)
                 loadCpu, loadCpu / leanCpu);
     std::printf("load into a new document: %8.1f ms, old one's teardown %.1f ms\n", loadIntoNew, teardownMs);
     std::printf("load in a fresh process : %8.1f ms\n", loadFresh);
+    const double saveFloor = lean + durableWrite;
     std::printf("save (serialize only)   : %8.1f ms %6.1fx lean (processor %.1f ms, %.1fx)\n", saveSerialize,
                 saveSerialize / lean, saveSerializeCpu, saveSerializeCpu / leanCpu);
-    std::printf("save (and write file)   : %8.1f ms %6.1fx lean (processor %.1f ms, %.1fx)\n", save, save / lean,
-                saveCpu, saveCpu / leanCpu);
+    std::printf("durable write of bytes  : %8.1f ms (processor %.1f ms)\n", durableWrite, durableWriteCpu);
+    std::printf("save (and write file)   : %8.1f ms %6.1fx lean + write (%.1fx lean alone; processor %.1f ms, %.1fx)\n",
+                save, save / saveFloor, save / lean, saveCpu, saveCpu / (leanCpu + durableWriteCpu));
     std::printf("result: size=%d lean_ms=%.1f load_ms=%.1f load_over_lean=%.2f load_new_ms=%.1f teardown_ms=%.1f "
-                "load_fresh_process_ms=%.1f save_ms=%.1f save_serialize_ms=%.1f save_over_lean=%.2f "
-                "load_over_lean_cpu=%.2f save_over_lean_cpu=%.2f\n",
-                size, lean, load, load / lean, loadIntoNew, teardownMs, loadFresh, save, saveSerialize, save / lean,
-                loadCpu / leanCpu, saveCpu / leanCpu);
+                "load_fresh_process_ms=%.1f save_ms=%.1f save_serialize_ms=%.1f write_ms=%.1f save_over_lean=%.2f "
+                "save_serialize_over_lean=%.2f load_over_lean_cpu=%.2f save_over_lean_cpu=%.2f\n",
+                size, lean, load, load / lean, loadIntoNew, teardownMs, loadFresh, save, saveSerialize, durableWrite,
+                save / saveFloor, saveSerialize / lean, loadCpu / leanCpu, saveCpu / (leanCpu + durableWriteCpu));
     return 0;
 }
