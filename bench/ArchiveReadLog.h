@@ -4,7 +4,8 @@
 // the decoding alone (numbers, texts, counts, byte blocks) without building anything from it.
 //
 // Recording needs the program linked with GNU ld's --wrap for the four archive members below, so that
-// the libraries' calls reach the wrappers here. Calls made inside the archive's own source file (the
+// the libraries' calls reach the wrappers here, and the archive told to read its numbers through Read
+// (CArchive::ReadNumbersThroughRead). Calls made inside the archive's own source file (the
 // length prefixes of ReadString, the parts of ReadCount) are not redirected by the linker, and where a
 // non-inlined operator>> copy does redirect them, the nesting guard keeps them out of the log: each
 // logged operation is one call from the reader and consumes exactly the bytes that call consumed.

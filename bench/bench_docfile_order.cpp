@@ -61,6 +61,8 @@ int main(int argc, char** argv)
     std::size_t loadEnd = 0;
     {
         CArchive ar = CArchive::LoadFile(argv[1]);
+        // Numbers are otherwise read in place, out of the recorder's sight.
+        ar.ReadNumbersThroughRead();
         log = RecordArchiveReads(ar, [&] { DocSerialize(*doc).Serialize(ar); });
         loadEnd = ar.GetPosition();
     }

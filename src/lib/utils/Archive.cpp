@@ -64,6 +64,8 @@ CArchive::CArchive(Mode mode, std::vector<std::uint8_t> data) : m_mode(mode), m_
 {
     if (mode == store)
         m_data.clear();
+    else
+        m_inlineEnd = m_data.size();
 }
 
 CArchive CArchive::LoadFile(const std::string& path)
@@ -199,6 +201,20 @@ std::uint64_t CArchive::ReadStringLength(bool& wide)
 
 std::string CArchive::ReadString()
 {
+    // Most texts of a file are empty or plain ASCII under 255 bytes: one length byte, nothing to convert.
+    if (m_pos < m_inlineEnd) {
+        const std::size_t length = m_data[m_pos];
+        const auto* text = reinterpret_cast<const char*>(m_data.data() + m_pos + 1);
+        if (length < 0xFF && length < m_inlineEnd - m_pos) {
+            std::size_t i = 0;
+            while (i < length && static_cast<unsigned char>(text[i]) < 0x80)
+                ++i;
+            if (i == length) {
+                m_pos += 1 + length;
+                return std::string(text, length);
+            }
+        }
+    }
     const std::size_t start = m_pos;
     bool wide = false;
     const std::uint64_t length = ReadStringLength(wide);

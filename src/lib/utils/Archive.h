@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -88,7 +89,14 @@ public:
     CArchive& operator>>(T& value)
     {
         std::uint8_t bytes[sizeof(T)];
-        Read(bytes, sizeof bytes);
+        // A file is some million small numbers: those that fit are taken in place, the rest go through
+        // Read, which throws.
+        if (m_pos + sizeof(T) <= m_inlineEnd) {
+            std::memcpy(bytes, m_data.data() + m_pos, sizeof(T));
+            m_pos += sizeof(T);
+        } else {
+            Read(bytes, sizeof bytes);
+        }
         UnsignedOf<T> bits = 0;
         for (std::size_t i = sizeof(T); i-- > 0;)
             bits = static_cast<UnsignedOf<T>>((bits << 4 << 4) | bytes[i]);
@@ -140,6 +148,8 @@ public:
     // still be read; call it before allocating for a count read from the stream.
     void RequireBytes(std::uint64_t count, std::size_t minBytesEach = 1) const;
     std::size_t BytesLeft() const { return IsLoading() ? m_data.size() - m_pos : 0; }
+    // Sends every number read through Read, for a tool that watches the reads one by one.
+    void ReadNumbersThroughRead() { m_inlineEnd = 0; }
     std::size_t GetPosition() const { return m_pos; }
     const std::vector<std::uint8_t>& GetData() const { return m_data; }
 
@@ -155,5 +165,6 @@ private:
     Mode m_mode;
     std::vector<std::uint8_t> m_data;
     std::size_t m_pos = 0;
+    std::size_t m_inlineEnd = 0; // numbers before this position are read without calling Read
     std::vector<std::string> m_repairedTexts;
 };

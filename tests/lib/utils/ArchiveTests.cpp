@@ -215,26 +215,45 @@ TEST(Archive, LengthsBeyondTheDataAreEndOfFile)
     EXPECT_EQ(in.ReadBytes(10).size(), 10u);
 }
 
-// Every cut of a valid stream fails with end of data at the cut, never reads on.
+// Every cut of a valid stream fails with end of data at the cut, never reads on, whether the numbers
+// are read in place or through Read; the whole stream reads back the same either way.
 TEST(Archive, EveryTruncationIsEndOfFile)
 {
     const Bytes full = Stored([](CArchive& ar) {
-        ar << std::int32_t{5} << std::string(300, 'y') << "漢字";
+        ar << std::int32_t{5} << std::string(300, 'y') << "漢字" << "ok";
         ar.WriteCount(0x12345);
-        ar << std::int64_t{9};
+        ar << std::int64_t{9} << "" << std::uint8_t{7};
     });
-    for (std::size_t cut = 0; cut < full.size(); ++cut) {
-        CArchive in(CArchive::load, Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut)));
-        const auto cause = CauseOf([&] {
-            std::int32_t i;
-            std::int64_t l;
-            in >> i;
-            in.ReadString();
-            in.ReadString();
-            in.ReadCount();
-            in >> l;
-        });
-        ASSERT_EQ(cause, CArchiveException::endOfFile) << "cut at " << cut;
+    for (const bool throughRead : {false, true}) {
+        for (std::size_t cut = 0; cut <= full.size(); ++cut) {
+            CArchive in(CArchive::load, Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut)));
+            if (throughRead)
+                in.ReadNumbersThroughRead();
+            std::int32_t i = 0;
+            std::int64_t l = 0;
+            std::uint8_t b = 0;
+            std::string texts[4];
+            std::uint64_t count = 0;
+            const auto cause = CauseOf([&] {
+                in >> i >> texts[0] >> texts[1] >> texts[2];
+                count = in.ReadCount();
+                in >> l >> texts[3] >> b;
+            });
+            if (cut < full.size()) {
+                ASSERT_EQ(cause, CArchiveException::endOfFile) << "cut at " << cut << ", through Read " << throughRead;
+                continue;
+            }
+            ASSERT_EQ(cause, CArchiveException::none) << "through Read " << throughRead;
+            EXPECT_EQ(i, 5);
+            EXPECT_EQ(texts[0], std::string(300, 'y'));
+            EXPECT_EQ(texts[1], "漢字");
+            EXPECT_EQ(texts[2], "ok");
+            EXPECT_EQ(count, 0x12345u);
+            EXPECT_EQ(l, 9);
+            EXPECT_EQ(texts[3], "");
+            EXPECT_EQ(b, 7);
+            EXPECT_EQ(in.BytesLeft(), 0u);
+        }
     }
 }
 
