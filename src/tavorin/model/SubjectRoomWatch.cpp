@@ -50,7 +50,7 @@ bool SubjectRoomWatch::ApplyItems(const CellBase2* subject, const CellBase2* roo
         if (delta > 0) {
             if (it == m_counts.end()) {
                 m_counts.emplace(Key(subject, member, row), delta);
-                same = false;
+                same = same && TeacherGivesPair(subject, member, row);
             } else {
                 it->second += delta;
             }
@@ -64,7 +64,7 @@ bool SubjectRoomWatch::ApplyItems(const CellBase2* subject, const CellBase2* roo
         it->second += delta;
         if (it->second == 0) {
             m_counts.erase(it);
-            same = false;
+            same = same && TeacherGivesPair(subject, member, row);
         }
     };
     count(nullptr);
@@ -73,6 +73,21 @@ bool SubjectRoomWatch::ApplyItems(const CellBase2* subject, const CellBase2* roo
             if (m_rooms.IndexOf(member) >= 0)
                 count(member);
     return same;
+}
+
+bool SubjectRoomWatch::TeacherGivesPair(const CellBase2* subject, const CellBase2* room, int row) const
+{
+    // A teacher's subjects make a pair with every listed class whatever the lessons name; class-less
+    // pairs come from lessons alone.
+    if (!room || !m_lists[0] || row < 0 || static_cast<size_t>(row) >= m_lists[0]->GetCells().size())
+        return false;
+    const auto* teacher = dynamic_cast<const CellTeacher2*>(m_lists[0]->GetCells()[static_cast<size_t>(row)].get());
+    if (!teacher)
+        return false;
+    for (unsigned i = 1; i < teacher->GetRefCount(); ++i)
+        if (teacher->PeekRefCell(i) == subject)
+            return true;
+    return false;
 }
 
 void SubjectRoomWatch::CountRow(const CellRow& cells, int row)

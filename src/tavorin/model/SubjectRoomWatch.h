@@ -77,6 +77,8 @@ private:
     bool Apply(const CellBase2* cell, int row, int delta);
     // Apply for the listed subject and class (or none) a lesson stands for.
     bool ApplyItems(const CellBase2* subject, const CellBase2* room, int row, int delta);
+    // True when the pair of a combination that appeared or went is in the list anyway.
+    bool TeacherGivesPair(const CellBase2* subject, const CellBase2* room, int row) const;
     // Recount's walk of one teacher row.
     void CountRow(const CellRow& cells, int row);
 

@@ -62,6 +62,50 @@ TEST(WeekSum, TwoTeachersOfOnePeriodCountOnceInEachOfTheirRows)
     EXPECT_EQ(s.pairRebuilds, rebuilds + 1);
 }
 
+// A teacher's subjects give a pair with every class whatever the lessons name: only a lesson that
+// adds or drops a pair (a class-less one, one out of the teacher's charge) rebuilds the pair list, and
+// the list always holds what a fresh build gives.
+TEST(WeekSum, OnlyALessonThatAddsOrDropsAPairRebuildsThePairList)
+{
+    SmallSchool s;
+    struct Step {
+        const char* what;
+        int day;
+        CellPtr teacher, room, subject; // no room and no subject: the lesson is cleared
+        int rebuilds;
+    };
+    const Step steps[] = {
+        {"A's first 国語 adds A's class-less pair", 0, s.tA, s.c11, s.kokugo, 1},
+        {"A's 国語 with another class", 1, s.tA, s.c12, s.kokugo, 0},
+        {"A's 国語 with a combined class", 2, s.tA, s.c1x, s.kokugo, 0},
+        {"a class of A's 国語 no lesson names any more", 1, s.tA, nullptr, nullptr, 0},
+        {"B out of charge of 国語", 0, s.tB, s.c11, s.kokugo, 1},
+        {"B's only 国語 cleared", 0, s.tB, nullptr, nullptr, 1},
+        {"one of A's two 国語 lessons cleared", 0, s.tA, nullptr, nullptr, 0},
+        {"A's last 国語 cleared", 2, s.tA, nullptr, nullptr, 1},
+    };
+    s.weekSum->Update();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int before = s.pairRebuilds;
+        s.Put(*s.actual, s.Col(step.day, 1), step.teacher, step.room, step.subject);
+        s.weekSum->Update();
+        EXPECT_EQ(s.pairRebuilds - before, step.rebuilds);
+        const CellVector fresh =
+            MakeSubjectRoomCells(*s.teachers, *s.rooms, *s.subjects, s.actual.get(), s.plan.get(), CellVector());
+        const CellVector& held = s.pairs->GetCells();
+        ASSERT_EQ(held.size(), fresh.size());
+        for (size_t i = 0; i < held.size(); ++i) {
+            const auto& a = static_cast<const CellSubjectRoom&>(*held[i]);
+            const auto& b = static_cast<const CellSubjectRoom&>(*fresh[i]);
+            EXPECT_TRUE(a.GetTeacher() == b.GetTeacher() && a.GetRoom() == b.GetRoom() && a.GetSubject() == b.GetSubject())
+                << i;
+        }
+    }
+    EXPECT_EQ(WeekCount(s, s.kokugo, s.c12, s.tA, 0), 0);
+    EXPECT_EQ(WeekCount(s, s.kokugo, nullptr, s.tA, 0), -1);
+}
+
 TEST(WeekSum, CombinedClassLessonCountsInTheMembersRowsOfTheSameTeacher)
 {
     SmallSchool s;
