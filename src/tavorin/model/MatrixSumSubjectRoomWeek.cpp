@@ -563,6 +563,15 @@ bool MatrixSumSubjectRoomWeek::GetCounts(int row, int week, CellSumSubjectRoomWe
     return true;
 }
 
+bool MatrixSumSubjectRoomWeek::CountsSomeWeek(int row) const
+{
+    if (row < 0 || m_placeCols == 0 || static_cast<size_t>(row) >= m_placeRows ||
+        m_places.size() != m_placeRows * m_placeCols)
+        return false;
+    const PlaceCounts& last = m_places[static_cast<size_t>(row) * m_placeCols + m_placeCols - 1];
+    return last.yearTotal[0] > 0 || last.yearTotal[1] > 0;
+}
+
 void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vector<int>& out)
 {
     out.clear();
@@ -992,8 +1001,11 @@ bool MatrixSumSubjectRoomWeek::onUpdate()
         // weak references: a new pair at the address of a gone one is still another.
         const CellVector& pairs = rows->GetCells();
         bool same = true;
+        // Owners compared, not locked: a weak reference keeps its pair's control block, so an equal
+        // owner is the same pair, and no reference count is touched for every row of every update.
         for (size_t y = 0; same && y < m_countedPairs.size() && y < pairs.size(); ++y)
-            same = m_countedPairs[y].lock() == pairs[y];
+            same = pairs[y] ? !m_countedPairs[y].owner_before(pairs[y]) && !pairs[y].owner_before(m_countedPairs[y])
+                            : m_countedPairs[y].expired();
         if (!same) {
             m_memberRows.clear();
             m_actualDirty = m_planDirty = true;

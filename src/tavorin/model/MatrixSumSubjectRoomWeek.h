@@ -91,6 +91,9 @@ public:
     void BringUpToDate();
     // The counts of one place as its cell shows them, without making the cell; false outside the grid.
     bool GetCounts(int row, int week, CellSumSubjectRoomWeek::Counts& out);
+    // Whether the row counts a lesson in some week of either set, as GetCounts' year totals of the
+    // last week tell; for walks over every row after one Update (nothing is brought up to date here).
+    bool CountsSomeWeek(int row) const;
 
     const MatrixPtr& GetActualSource() const { return m_actual; }
     const MatrixPtr& GetPlanSource() const { return m_plan; }

@@ -123,18 +123,26 @@ void MatrixSumSubjectRoomWeek::RankGroup(size_t group, const std::vector<size_t>
             }
         }
     }
+    // The counts are in step already: a made cell follows only where its marks changed.
+    const CellGrid& grid = MutableCells();
     for (size_t y = start; y < end; ++y) {
         int offsets[2];
         offsetsOf(y, offsets);
+        const bool anyMade = y < grid.size() && !grid[y].empty();
         for (size_t k = 0; k < weeks.size(); ++k) {
             PlaceCounts& c = m_places[y * cols + weeks[k]];
+            bool changed = false;
             for (int r = 0; r < kRanks; ++r) {
                 int v;
-                RankMark(c, r) = static_cast<std::int8_t>(
+                const auto mark = static_cast<std::int8_t>(
                     RankValue(c, offsets, r, v) ? spans[k * kRanks + static_cast<size_t>(r)].MarkOf(v) : 0);
+                changed = changed || RankMark(c, r) != mark;
+                RankMark(c, r) = mark;
             }
+            if (changed && anyMade)
+                if (CellSumSubjectRoomWeek* cell = MadeCell(y, weeks[k]))
+                    ExpandCounts(y, weeks[k], cell->m_counts);
         }
-        SyncRow(y);
     }
 }
 

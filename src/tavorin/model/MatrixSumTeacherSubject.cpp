@@ -515,6 +515,8 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
         return plan ? sumCell->m_planOffset : sumCell->m_currOffset;
     };
     const CellVector& subjects = MutableColList()->GetCells();
+    // Counted once here; the walk below reads the counts as they stand.
+    weekSum->Update();
     const size_t weekCount = weekSum->GetColCount();
     const CellVector& pairCells = weekSum->GetRowHeaderList()->GetCells();
     // Whether a cell is bound to its teacher and subject, looked at once per cell: 0 not yet, 1 yes, 2 no.
@@ -531,11 +533,8 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
         const size_t r = link.pairRow;
         // Only classes the teacher has in some week carry their corrections over. Week counts are
         // never negative, so the year total of the last week tells whether any week has one.
-        bool taught = false;
-        CellSumSubjectRoomWeek::Counts counts;
-        if (weekCount && weekSum->GetCounts(static_cast<int>(r), static_cast<int>(weekCount - 1), counts))
-            taught = counts.yearTotal[0] > 0 || counts.yearTotal[1] > 0;
-        if (!taught)
+        if (!weekCount || !weekSum->IsValidPos(CPoint(static_cast<int>(weekCount - 1), static_cast<int>(r))) ||
+            !weekSum->CountsSomeWeek(static_cast<int>(r)))
             continue;
         // Each correction entered for the teacher's lessons counts once: the pair's own, and for a
         // class the class's and the subject's (which a class's corrected count adds). The teacher's
