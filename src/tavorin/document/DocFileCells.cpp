@@ -27,10 +27,10 @@ std::uint8_t LessonIndexByte(HeaderCellListBase* list, const CellBase2* cell)
     return static_cast<std::uint8_t>(stored);
 }
 
-CellPtr LessonListCell(HeaderCellListBase* list, std::uint8_t index)
+const CellPtr& LessonListCell(HeaderCellListBase* list, std::uint8_t index)
 {
     if (!list || index >= list->GetCount())
-        return {};
+        return CellBase2::EmptyCell();
     return list->GetCells()[index];
 }
 
@@ -143,13 +143,10 @@ void SerializeCellBase::LoadLesson(SerializeArchive& ar)
     const std::uint8_t teacher = ar.ReadByte();
     const std::uint8_t room = ar.ReadByte();
     const std::uint8_t subject = ar.ReadByte();
-    const CellPtr teacherCell = LessonListCell(m_lists.teachers.get(), teacher);
-    const CellPtr roomCell = LessonListCell(m_lists.rooms.get(), room);
-    const CellPtr subjectCell = LessonListCell(m_lists.subjects.get(), subject);
     // Most places of a year are empty: such a lesson has nothing to bind or name.
-    auto lesson = teacherCell || roomCell || subjectCell
-                      ? std::make_shared<CellClass2>(teacherCell, roomCell, subjectCell)
-                      : std::make_shared<CellClass2>();
+    auto lesson = CellClass2::Make(LessonListCell(m_lists.teachers.get(), teacher),
+                                   LessonListCell(m_lists.rooms.get(), room),
+                                   LessonListCell(m_lists.subjects.get(), subject));
     if (ar.version >= DocFileVersion::kComments) {
         const std::string comment = ar.ReadString();
         const ColorRef text = ar.ReadUInt32();

@@ -37,7 +37,8 @@ bool SameCells(const CellVector& a, const CellVector& b)
 }
 
 // SameCells of both lists locked, without locking: a store compares every cell it replaces.
-bool SameLiveTargets(const CellWeakRefList& a, const CellWeakRefList& b)
+template <class A, class B>
+bool SameLiveTargets(const A& a, const B& b)
 {
     size_t i = 0;
     size_t j = 0;
@@ -86,6 +87,86 @@ CellPtr CellWeakRef::Lock() const
     if (m_kind == CellKind::Hour)
         return doc->FindPeriodCell(m_periodDate, m_period);
     return doc->FindMasterCell(m_kind, m_name);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// CellRefSlots
+
+CellRefSlots::~CellRefSlots() { Release(); }
+
+void CellRefSlots::Release()
+{
+    std::destroy(begin(), end());
+    if (m_owned)
+        ::operator delete(m_data);
+    m_data = nullptr;
+    m_size = 0;
+    m_capacity = 0;
+    m_owned = 0;
+}
+
+void CellRefSlots::Grow(std::size_t capacity)
+{
+    auto* data = static_cast<CellWeakRef*>(::operator new(capacity * sizeof(CellWeakRef)));
+    std::uninitialized_move(begin(), end(), data);
+    const std::uint32_t size = m_size;
+    Release();
+    m_data = data;
+    m_size = size;
+    m_capacity = static_cast<std::uint32_t>(capacity);
+    m_owned = 1;
+}
+
+void CellRefSlots::reserve(std::size_t count)
+{
+    if (count > m_capacity)
+        Grow(count);
+}
+
+void CellRefSlots::resize(std::size_t count)
+{
+    reserve(count);
+    if (count < m_size)
+        std::destroy(m_data + count, end());
+    else
+        std::uninitialized_value_construct(end(), m_data + count);
+    m_size = static_cast<std::uint32_t>(count);
+}
+
+void CellRefSlots::Assign(const CellWeakRef* first, const CellWeakRef* last)
+{
+    const auto count = static_cast<std::size_t>(last - first);
+    if (count > m_capacity) {
+        auto* data = static_cast<CellWeakRef*>(::operator new(count * sizeof(CellWeakRef)));
+        try {
+            std::uninitialized_copy(first, last, data);
+        } catch (...) {
+            ::operator delete(data);
+            throw;
+        }
+        Release();
+        m_data = data;
+        m_capacity = static_cast<std::uint32_t>(count);
+        m_owned = 1;
+        m_size = static_cast<std::uint32_t>(count);
+        return;
+    }
+    const std::size_t common = std::min<std::size_t>(count, m_size);
+    std::copy(first, first + common, m_data);
+    if (count < m_size)
+        std::destroy(m_data + count, end());
+    else
+        std::uninitialized_copy(first + common, last, end());
+    m_size = static_cast<std::uint32_t>(count);
+}
+
+void CellRefSlots::UseStorage(CellWeakRef* storage, std::size_t capacity)
+{
+    if (m_size != 0 || m_capacity != 0 || !storage)
+        return;
+    m_data = storage;
+    m_capacity = static_cast<std::uint32_t>(capacity);
+    m_owned = 0;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -139,6 +220,8 @@ void CellHeaderWRef::SetName(const std::string& name)
 
 CellBase2::CellBase2() : m_changeTime(CreationTime()) {}
 
+CellBase2::CellBase2(const CellSlotStorage& slots) : CellBase2() { m_refs.UseStorage(slots.at, slots.count); }
+
 CellBase2::CellBase2(const std::string& name, ColorRef textColor)
     : m_name(name), m_textColor(textColor), m_changeTime(CreationTime())
 {
@@ -147,7 +230,9 @@ CellBase2::CellBase2(const std::string& name, ColorRef textColor)
 
 CellBase2::~CellBase2()
 {
-    Registry().cells.erase(this);
+    // Cells are collected only while an edit is open; a file's worth of them dies outside one.
+    if (ChangeRegistry& registry = Registry(); !registry.cells.empty())
+        registry.cells.erase(this);
     if (m_flags & FlagSelect) {
         m_flags &= ~FlagSelect;
         m_selectDirty = true;
@@ -411,7 +496,7 @@ CellPtr CellBase2::GetRefCell(unsigned index) const
     return m_refs[index].Lock();
 }
 
-const CellWeakRefList& CellBase2::GetRefList() const
+const CellRefSlots& CellBase2::GetRefList() const
 {
     if (m_refs.size() < m_refSlots)
         m_refs.resize(m_refSlots);

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CellBase2;
@@ -89,6 +91,108 @@ private:
 };
 
 using CellWeakRefList = std::vector<CellWeakRef>;
+
+// The reference slots of a cell: a vector that can start in storage it does not own, the tail of the
+// cell's own allocation (MakeCellWithSlots). A year's timetables hold lessons by the hundred thousand,
+// and a second allocation for each lesson's slots cost as much to make and free as the lesson itself.
+// Grows onto the heap like a vector when it outgrows that storage.
+class CellRefSlots {
+public:
+    CellRefSlots() : m_capacity(0), m_owned(0) {}
+    CellRefSlots(const CellRefSlots&) = delete;
+    CellRefSlots& operator=(const CellRefSlots& other)
+    {
+        if (this != &other)
+            Assign(other.begin(), other.end());
+        return *this;
+    }
+    ~CellRefSlots();
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    CellWeakRef& operator[](std::size_t index) { return m_data[index]; }
+    const CellWeakRef& operator[](std::size_t index) const { return m_data[index]; }
+    CellWeakRef* begin() { return m_data; }
+    CellWeakRef* end() { return m_data + m_size; }
+    const CellWeakRef* begin() const { return m_data; }
+    const CellWeakRef* end() const { return m_data + m_size; }
+
+    void reserve(std::size_t count);
+    void resize(std::size_t count);
+    template <class... Args>
+    CellWeakRef& emplace_back(Args&&... args)
+    {
+        if (m_size == m_capacity)
+            Grow(m_capacity ? 2u * m_capacity : 1u);
+        CellWeakRef* slot = ::new (static_cast<void*>(m_data + m_size)) CellWeakRef(std::forward<Args>(args)...);
+        ++m_size;
+        return *slot;
+    }
+    void Assign(const CellWeakRef* first, const CellWeakRef* last);
+    // Takes raw storage for `capacity` slots that outlives this object; only while nothing is held.
+    void UseStorage(CellWeakRef* storage, std::size_t capacity);
+
+private:
+    void Grow(std::size_t capacity);
+    void Release();
+
+    CellWeakRef* m_data = nullptr;
+    std::uint32_t m_size = 0;
+    std::uint32_t m_capacity : 31;
+    std::uint32_t m_owned : 1; // m_data is this object's to free
+};
+
+// Where a cell made by MakeCellWithSlots finds its slots' storage: filled in when the memory is
+// allocated, which is before the cell is constructed.
+struct CellSlotStorage {
+    std::size_t count = 0;
+    CellWeakRef* at = nullptr;
+};
+
+// Allocates the shared_ptr block with room for the slots behind it. The copy kept in the block is only
+// asked to free it, which needs no storage record.
+template <class U>
+class CellSlotAllocator {
+public:
+    using value_type = U;
+    explicit CellSlotAllocator(CellSlotStorage& storage) : m_storage(&storage) {}
+    template <class V>
+    CellSlotAllocator(const CellSlotAllocator<V>& other) : m_storage(other.m_storage)
+    {
+    }
+    U* allocate(std::size_t n)
+    {
+        constexpr std::size_t align = alignof(CellWeakRef);
+        static_assert(alignof(U) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "over-aligned cell");
+        const std::size_t head = (n * sizeof(U) + align - 1) / align * align;
+        void* block = ::operator new(head + m_storage->count * sizeof(CellWeakRef));
+        m_storage->at = reinterpret_cast<CellWeakRef*>(static_cast<char*>(block) + head);
+        return static_cast<U*>(block);
+    }
+    void deallocate(U* p, std::size_t) noexcept { ::operator delete(p); }
+    template <class V>
+    bool operator==(const CellSlotAllocator<V>&) const
+    {
+        return true;
+    }
+    template <class V>
+    bool operator!=(const CellSlotAllocator<V>&) const
+    {
+        return false;
+    }
+
+    CellSlotStorage* m_storage;
+};
+
+// A cell whose slot storage lives in its own allocation: T takes the storage as its first constructor
+// argument and hands it to CellBase2 before binding anything.
+template <class T, class... Args>
+std::shared_ptr<T> MakeCellWithSlots(std::size_t slots, Args&&... args)
+{
+    CellSlotStorage storage;
+    storage.count = slots;
+    return std::allocate_shared<T>(CellSlotAllocator<T>(storage), storage, std::forward<Args>(args)...);
+}
 
 // A value most cells leave empty (a short name, a member list, a lesson's comment): one pointer while
 // empty, since a year's timetables hold hundreds of thousands of cells. Copies are deep.
@@ -177,6 +281,8 @@ public:
     static constexpr std::uint32_t FlagCandidate = 1u << 4;
 
     CellBase2();
+    // A cell made by MakeCellWithSlots.
+    explicit CellBase2(const CellSlotStorage& slots);
     CellBase2(const std::string& name, ColorRef textColor);
     CellBase2(const CellBase2&) = delete;
     CellBase2& operator=(const CellBase2& other);
@@ -258,7 +364,7 @@ public:
     unsigned GetRefCount() const { return std::max<unsigned>(m_refSlots, static_cast<unsigned>(m_refs.size())); }
     // Every slot; slots are allocated on first use (a file reader makes many cells whose references
     // are bound later or never), so this may allocate them.
-    const CellWeakRefList& GetRefList() const;
+    const CellRefSlots& GetRefList() const;
     CellVector GetMemberCells() const;
     bool SetMemberCells(const CellVector& cells);
     const CellWeakRefList& GetMemberList() const { return m_members.Get(); }
@@ -302,7 +408,7 @@ protected:
     // Kinds with reference slots size them in their constructors; teachers append.
     void SetRefSlotCount(unsigned count) { m_refSlots = static_cast<std::uint16_t>(count); }
     void AppendRefSlot(const CellPtr& cell);
-    void ReplaceRefList(const CellWeakRefList& refs) { m_refs = refs; }
+    void ReplaceRefList(const CellWeakRefList& refs) { m_refs.Assign(refs.data(), refs.data() + refs.size()); }
     void ClearRefSlot(unsigned index);
     // Binds a slot without the kind check and side effects of SetRefCell.
     void AssignRefSlot(unsigned index, const CellPtr& cell);
@@ -339,7 +445,7 @@ private:
     mutable bool m_selectDirty = false;
     RareValue<CellWeakRefList> m_members;
     std::int64_t m_changeTime = 0;
-    mutable CellWeakRefList m_refs;
+    mutable CellRefSlots m_refs;
     CellBase2ParentEventReceiver* m_parent = nullptr;
 };
 

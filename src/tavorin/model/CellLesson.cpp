@@ -53,9 +53,24 @@ std::string NameOf(const CellBase2* cell) { return cell ? cell->GetName() : std:
 
 CellClass2::CellClass2() { SetRefSlotCount(3); }
 
-CellClass2::CellClass2(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject) : CellClass2()
+CellClass2::CellClass2(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject)
+    : CellClass2(CellSlotStorage(), teacher, room, subject)
 {
+}
+
+CellClass2::CellClass2(const CellSlotStorage& slots, const CellPtr& teacher, const CellPtr& room,
+                       const CellPtr& subject)
+    : CellBase2(slots)
+{
+    SetRefSlotCount(3);
     BindNewRefs({{teacher, CellKind::Teacher}, {room, CellKind::Room}, {subject, CellKind::Subject}});
+}
+
+std::shared_ptr<CellClass2> CellClass2::Make(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject)
+{
+    if (!teacher && !room && !subject)
+        return std::make_shared<CellClass2>();
+    return MakeCellWithSlots<CellClass2>(3, teacher, room, subject);
 }
 
 CellPtr CellClass2::CreateNew() const { return std::make_shared<CellClass2>(); }

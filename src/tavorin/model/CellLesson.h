@@ -16,6 +16,10 @@ class CellClass2 : public CellBase2 {
 public:
     CellClass2();
     CellClass2(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject);
+    // Made by MakeCellWithSlots (see Make).
+    CellClass2(const CellSlotStorage& slots, const CellPtr& teacher, const CellPtr& room, const CellPtr& subject);
+    // A lesson of these cells, its slots in its own allocation; a lesson without any holds no slots.
+    static std::shared_ptr<CellClass2> Make(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject);
 
     int GetCellType() const override { return CellKind::Lesson; }
     CellPtr CreateNew() const override;

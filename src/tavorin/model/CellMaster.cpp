@@ -388,9 +388,8 @@ bool CellTeacher2::AddSubject(const CellPtr& subject)
 
 void CellTeacher2::ClearSubjects()
 {
-    CellWeakRefList refs = GetRefList();
-    refs.resize(1);
-    ReplaceRefList(refs);
+    const CellRefSlots& refs = GetRefList();
+    ReplaceRefList(CellWeakRefList(refs.begin(), refs.begin() + std::min<size_t>(refs.size(), 1)));
 }
 
 CellVector CellTeacher2::GetSubjects() const

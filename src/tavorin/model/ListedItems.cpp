@@ -27,7 +27,7 @@ int ListedItems::IndexOfRef(const CellBase2& cell, unsigned slot, const CellBase
         return -1;
     if (const int index = IndexOf(item); index >= 0)
         return index;
-    const CellWeakRefList& refs = cell.GetRefList();
+    const CellRefSlots& refs = cell.GetRefList();
     if (slot >= refs.size() || !refs[slot].IsMadeFromCell())
         return -1;
     const auto it = m_byName.find(refs[slot].GetName());

@@ -83,7 +83,7 @@ CellPtr MakePair(const CellPtr& teacher, const CellPtr& room, const CellPtr& sub
 // would pass for another pair (the class-less one).
 bool PairNamesOnlyLiveItems(const CellBase2& pair)
 {
-    const CellWeakRefList& refs = pair.GetRefList();
+    const CellRefSlots& refs = pair.GetRefList();
     for (unsigned i = 0; i < refs.size(); ++i)
         if (refs[i].IsMadeFromCell() && !pair.GetRefCell(i))
             return false;

@@ -222,6 +222,85 @@ TEST(CellBase, SlotsBoundBeforeTheListIsReadKeepTheirPlaces)
     EXPECT_EQ(teacher.GetHomeRoom(), nullptr);
 }
 
+// A lesson whose slots live in its own block must read, change, copy and die like one made plainly.
+TEST(CellBase, LessonWithSlotsInItsOwnBlockBehavesAsOneMadePlainly)
+{
+    auto teacher = std::make_shared<CellTeacher2>();
+    teacher->SetName("佐藤");
+    auto room = std::make_shared<CellRoom2>();
+    room->SetName("1年1組");
+    auto subject = Subject("国語");
+    auto other = Subject("数学");
+    struct Case {
+        CellPtr teacher, room, subject;
+    };
+    for (const Case& c : std::vector<Case>{{teacher, room, subject}, {teacher, nullptr, nullptr},
+                                           {nullptr, room, subject}, {nullptr, nullptr, nullptr},
+                                           {subject, room, teacher}}) {
+        auto made = CellClass2::Make(c.teacher, c.room, c.subject);
+        const CellClass2 plain(c.teacher, c.room, c.subject);
+        EXPECT_TRUE(made->IsEqual(plain));
+        EXPECT_EQ(made->GetName(), plain.GetName());
+        EXPECT_EQ(made->GetRefList().size(), 3u);
+        for (unsigned i = 0; i < 3; ++i)
+            EXPECT_EQ(made->GetRefCell(i), plain.GetRefCell(i));
+
+        EXPECT_TRUE(made->SetRefCell(2, other, CellKind::Subject));
+        EXPECT_EQ(made->GetSubject(), other.get());
+        EXPECT_FALSE(made->IsEqual(plain));
+        const CellPtr clone = made->Clone();
+        EXPECT_TRUE(clone->IsEqual(*made));
+        *made = plain;
+        EXPECT_TRUE(made->IsEqual(plain));
+        EXPECT_EQ(made->GetName(), plain.GetName());
+        CellClass2 copy;
+        copy = *made;
+        EXPECT_TRUE(copy.IsEqual(plain));
+        made.reset();
+        EXPECT_EQ(clone->PeekRefCell(2), other.get());
+    }
+}
+
+TEST(CellBase, ReferenceSlotsOutgrowTheirGivenStorageAndKeepTheirContents)
+{
+    auto a = Subject("国語");
+    auto b = Subject("数学");
+    auto c = Subject("理科");
+    alignas(CellWeakRef) unsigned char raw[2 * sizeof(CellWeakRef)];
+    auto* storage = reinterpret_cast<CellWeakRef*>(raw);
+    const auto names = [](const CellRefSlots& slots) {
+        std::vector<std::string> out;
+        for (const CellWeakRef& ref : slots)
+            out.push_back(ref.GetName());
+        return out;
+    };
+    {
+        CellRefSlots slots;
+        slots.UseStorage(storage, 2);
+        slots.emplace_back(a);
+        slots.emplace_back(b);
+        EXPECT_EQ(slots.begin(), storage);
+        slots.emplace_back(c); // onto the heap
+        EXPECT_NE(slots.begin(), storage);
+        EXPECT_EQ(names(slots), (std::vector<std::string>{"国語", "数学", "理科"}));
+        slots.resize(1);
+        EXPECT_EQ(names(slots), (std::vector<std::string>{"国語"}));
+        slots.resize(3);
+        EXPECT_EQ(names(slots), (std::vector<std::string>{"国語", "", ""}));
+
+        CellRefSlots given;
+        given.UseStorage(storage, 2);
+        const CellWeakRefList two{CellWeakRef(b), CellWeakRef(c)};
+        given.Assign(two.data(), two.data() + 2);
+        EXPECT_EQ(given.begin(), storage);
+        given = slots; // three: onto the heap
+        EXPECT_EQ(names(given), names(slots));
+        given.Assign(two.data(), two.data() + 1);
+        EXPECT_EQ(names(given), (std::vector<std::string>{"数学"}));
+        EXPECT_EQ(given[0].LockDirect(), b);
+    }
+}
+
 TEST(CellBase, ReferenceMadeFromNoCellNeverResolves)
 {
     CellWeakRef none;
