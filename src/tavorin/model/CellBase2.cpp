@@ -1,5 +1,6 @@
 #include "CellBase2.h"
 
+#include "CellLesson.h"
 #include "CellPeriod.h"
 #include "DocumentServices.h"
 
@@ -8,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <typeinfo>
 
 namespace {
 
@@ -260,7 +262,11 @@ CellBase2& CellBase2::operator=(const CellBase2& other)
 
 CellPtr CellBase2::Clone() const
 {
-    CellPtr cell = CreateNew();
+    // A lesson's copy keeps its slots in its own block, as one read from a file does: edits, undo and
+    // pastes copy lessons by the block.
+    CellPtr cell = !m_refs.empty() && typeid(*this) == typeid(CellClass2)
+                       ? MakeCellWithSlots<CellClass2>(m_refs.size(), CellPtr(), CellPtr(), CellPtr())
+                       : CreateNew();
     cell->m_name = m_name;
     cell->m_shortName = m_shortName;
     cell->m_textColor = m_textColor;

@@ -250,6 +250,7 @@ TEST(CellBase, LessonWithSlotsInItsOwnBlockBehavesAsOneMadePlainly)
         EXPECT_FALSE(made->IsEqual(plain));
         const CellPtr clone = made->Clone();
         EXPECT_TRUE(clone->IsEqual(*made));
+        EXPECT_TRUE(plain.Clone()->IsEqual(plain));
         *made = plain;
         EXPECT_TRUE(made->IsEqual(plain));
         EXPECT_EQ(made->GetName(), plain.GetName());
