@@ -136,7 +136,7 @@ bool DocEdit::SetCellFromText(const CPoint& pos, const std::string& text)
     }
     if (!room && !subject && !teacher && !unmatched)
         return MoveCellToWorkArea(pos, false, -1);
-    return SetCell(pos, std::make_shared<CellClass2>(teacher, room, subject));
+    return SetCell(pos, CellClass2::Make(teacher, room, subject));
 }
 
 bool DocEdit::MoveCellToWorkArea(const CPoint& pos, bool deleteOnly, int index)

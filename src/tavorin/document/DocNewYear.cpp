@@ -227,8 +227,7 @@ void DocNewYear::AdjustPeriods(int periods, int oldPeriods)
             for (unsigned row = 0; col >= 0 && row < rows; ++row) {
                 const CPoint pos(col, static_cast<int>(row));
                 if (timetable.IsValidPos(pos))
-                    timetable.DoSetCell(pos, std::make_shared<CellClass2>(timetable.GetRowHeaderCell(pos), CellPtr(),
-                                                                          CellPtr()));
+                    timetable.DoSetCell(pos, CellClass2::Make(timetable.GetRowHeaderCell(pos), CellPtr(), CellPtr()));
             }
         }
     }

@@ -72,7 +72,7 @@ std::vector<Change> Differences(CTavorinDoc& doc, const TeacherSchedule& importe
             const CellPtr previous = LessonAt(oldRow, k);
             if ((!next && !previous) || (next && previous && next->IsEqual(*previous)))
                 continue;
-            const CellPtr cell = next ? next : std::make_shared<CellClass2>(teacher, CellPtr(), CellPtr());
+            const CellPtr cell = next ? next : CellClass2::Make(teacher, CellPtr(), CellPtr());
             changes.push_back(Change{CPoint(static_cast<int>(k), t), cell});
         }
     }

@@ -80,7 +80,7 @@ void TeacherSchedule::TeacherRow::MakeClassCells()
         const auto* subjectCell = dynamic_cast<const CellSubject2*>(subject.get());
         if (!room && subjectCell && subjectCell->m_sharedWithHourTypes && teacher)
             room = teacher->GetRefCell(0);
-        auto lesson = std::make_shared<CellClass2>(teacher, room, subject);
+        auto lesson = CellClass2::Make(teacher, room, subject);
         if (!subject && !subjectText.empty())
             lesson->SetFreeComment(subjectText);
         m_lessons.push_back(std::move(lesson));
@@ -311,7 +311,7 @@ CellVector TeacherSchedule::GetHourTypeCells(int grade, const CellBase2* hourTyp
         const bool selected = grade < gradeCount ? lessonGrade == grade : !isGrade(lessonGrade);
         if (!selected)
             continue;
-        out[i] = lesson ? lesson->Clone() : std::make_shared<CellClass2>(teacher, CellPtr(), CellPtr());
+        out[i] = lesson ? lesson->Clone() : CellClass2::Make(teacher, CellPtr(), CellPtr());
     }
     return out;
 }
@@ -327,7 +327,7 @@ CellVector TeacherSchedule::GetTeacherCells(int teacherIndex) const
         return out;
     for (unsigned k = 0; k < hourTypes; ++k) {
         const CellPtr cell = LessonAt(static_cast<int>(k), teacherIndex);
-        out[k] = cell ? cell->Clone() : std::make_shared<CellClass2>(teacher, CellPtr(), CellPtr());
+        out[k] = cell ? cell->Clone() : CellClass2::Make(teacher, CellPtr(), CellPtr());
     }
     return out;
 }
@@ -402,7 +402,7 @@ void TeacherSchedule::OnAfterInsert(HeaderCellListBase* list, int index, CellBas
             const CellPtr& teacher = m_teachers->GetCells()[e];
             if (!teacher)
                 continue;
-            auto lesson = std::make_shared<CellClass2>(teacher, teacher->GetRefCell(0), subject);
+            auto lesson = CellClass2::Make(teacher, teacher->GetRefCell(0), subject);
             m_matrix->SetCell(CPoint(index, static_cast<int>(e)), lesson);
         }
     }
