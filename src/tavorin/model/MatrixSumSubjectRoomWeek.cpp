@@ -87,6 +87,7 @@ void MatrixSumSubjectRoomWeek::Unbind()
     m_teachers = m_rooms = m_subjects = nullptr;
     UnbindLists();
     DropCells();
+    LoseTotalsLog();
     m_places.clear();
     m_places.shrink_to_fit();
     m_rowOffsets[0].clear();
@@ -145,6 +146,7 @@ void MatrixSumSubjectRoomWeek::OnCellReplaced(const CPoint& pos, CellBase2* /*ol
     if (y >= m_placeRows || x >= m_placeCols)
         return;
     const CellSumSubjectRoomWeek::Counts& c = static_cast<const CellSumSubjectRoomWeek*>(newCell)->m_counts;
+    LoseTotalsLog();
     PlaceCounts& p = m_places[y * m_placeCols + x];
     for (int set = 0; set < 2; ++set) {
         p.weekNum[set] = c.weekNum[set];
@@ -454,6 +456,7 @@ bool MatrixSumSubjectRoomWeek::FitPlaces()
         return true;
     m_placeRows = MutableRowList() ? MutableRowList()->GetCount() : 0;
     m_placeCols = MutableColList() ? MutableColList()->GetCount() : 0;
+    LoseTotalsLog();
     m_places.assign(m_placeRows * m_placeCols, PlaceCounts());
     m_places.shrink_to_fit();
     for (std::vector<std::int32_t>& offsets : m_rowOffsets)
@@ -572,6 +575,17 @@ bool MatrixSumSubjectRoomWeek::CountsSomeWeek(int row) const
     return last.yearTotal[0] > 0 || last.yearTotal[1] > 0;
 }
 
+bool MatrixSumSubjectRoomWeek::TakeRowsWithNewTotals(const void* reader, std::vector<std::uint32_t>& out)
+{
+    out.clear();
+    const bool known = !m_totalsLogLost && reader == m_totalsReader;
+    m_totalsReader = reader;
+    out.swap(m_totalsLog);
+    m_totalsLog.clear();
+    m_totalsLogLost = false;
+    return known;
+}
+
 void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vector<int>& out)
 {
     out.clear();
@@ -669,6 +683,14 @@ void MatrixSumSubjectRoomWeek::TotalsOfRow(int set, size_t row, size_t fromWeek)
     const std::vector<int>& termOfWeek = m_cache[set].termOfWeek;
     const size_t cols = m_placeCols;
     PlaceCounts* places = m_places.data() + row * cols;
+    // Bounded: a reader that never asks costs a full read at its next ask, no more.
+    constexpr size_t kMaxTotalsLog = 4096;
+    if (!m_totalsLogLost) {
+        if (m_totalsLog.size() < kMaxTotalsLog)
+            m_totalsLog.push_back(static_cast<std::uint32_t>(row));
+        else
+            LoseTotalsLog();
+    }
     int year = 0;
     int term = 0;
     if (fromWeek > 0) {
@@ -690,6 +712,7 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
 {
     MatrixBase2* source = set == 0 ? m_actual.get() : m_plan.get();
     m_cache[set].valid = false;
+    LoseTotalsLog();
     NoteAllRenamed();
     if (!source || !source->GetRowHeaderList() || !source->GetColHeaderList())
         return;
@@ -872,6 +895,8 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
         for (size_t y = 0; y < newCorrections.size() && y < rows; ++y)
             if (newCorrections[y] != cache.rowCorrections[y])
                 rowsCorrected.push_back(y);
+        if (!rowsCorrected.empty())
+            LoseTotalsLog();
     }
 
     // A changed period counts again only in the rows it no longer counts in and those it counts in

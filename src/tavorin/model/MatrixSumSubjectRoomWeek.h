@@ -94,6 +94,11 @@ public:
     // Whether the row counts a lesson in some week of either set, as GetCounts' year totals of the
     // last week tell; for walks over every row after one Update (nothing is brought up to date here).
     bool CountsSomeWeek(int row) const;
+    // The rows whose totals were counted again since the last call, in any order and repeated, for the
+    // one reader that follows CountsSomeWeek row by row; false when that is not known (a full recount,
+    // rows rebuilt, places written), and then every row must be read again.
+    // Another reader than the last one is told nothing is known.
+    bool TakeRowsWithNewTotals(const void* reader, std::vector<std::uint32_t>& out);
 
     const MatrixPtr& GetActualSource() const { return m_actual; }
     const MatrixPtr& GetPlanSource() const { return m_plan; }
@@ -241,12 +246,22 @@ private:
     // Per pending week, the groups whose ranks must be renewed (all of them, or those listed).
     std::vector<PendingGroups> m_pendingGroups;
     // The counts, rows x weeks row-major, and per set each row's correction.
+    // Totals written other than by TotalsOfRow must LoseTotalsLog: the teacher summary trusts the log.
     std::vector<PlaceCounts, LargeArrayAllocator<PlaceCounts>> m_places;
     std::vector<std::int32_t> m_rowOffsets[2];
     size_t m_placeRows = 0;
     size_t m_placeCols = 0;
     // The pairs the counts belong to: a pair list rebuilt with as many pairs holds other ones.
     std::vector<std::weak_ptr<CellBase2>> m_countedPairs;
+    void LoseTotalsLog()
+    {
+        m_totalsLogLost = true;
+        m_totalsLog.clear();
+    }
+    // Rows TotalsOfRow counted since TakeRowsWithNewTotals; lost when anything else wrote totals.
+    std::vector<std::uint32_t> m_totalsLog;
+    bool m_totalsLogLost = true;
+    const void* m_totalsReader = nullptr;
     // Every place of the grid has its cell (GetCells was asked); dropped when the grid changes shape.
     bool m_allMade = false;
 };

@@ -182,6 +182,7 @@ int MatrixSumTeacherSubject::GetWorkSlotCount()
 void MatrixSumTeacherSubject::MarkAll()
 {
     m_links.valid = false;
+    m_derived.valid = false;
     m_actualDirty = m_planDirty = m_weekDirty = true;
     SetDirty();
 }
@@ -441,6 +442,7 @@ void MatrixSumTeacherSubject::LinkCorrections(MatrixSumSubjectRoomWeek& weekSum,
 {
     CorrectionLinks& c = m_links;
     c = CorrectionLinks();
+    m_derived.valid = false;
     const HeaderCellListBase* pairList = weekSum.GetRowHeaderList().get();
     const HeaderCellListPtr& teacherList = MutableRowList();
     const CellVector& subjects = MutableColList()->GetCells();
@@ -493,11 +495,14 @@ void MatrixSumTeacherSubject::LinkCorrections(MatrixSumSubjectRoomWeek& weekSum,
     c.valid = true;
 }
 
-void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells)
+void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells, bool incremental)
 {
+    Derived& d = m_derived;
     MatrixSumSubjectRoomWeek* weekSum = WeekSum();
-    if (!weekSum || !weekSum->GetRowHeaderList() || !weekSum->GetColHeaderList())
+    if (!weekSum || !weekSum->GetRowHeaderList() || !weekSum->GetColHeaderList()) {
+        d.valid = false;
         return;
+    }
     MatrixSumRoomSubject2* classSum = weekSum->GetClassSum();
     // The class-by-subject summary counts before its offsets are read.
     const CellGrid* classGrid = classSum ? &classSum->GetCells() : nullptr;
@@ -519,35 +524,116 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
     weekSum->Update();
     const size_t weekCount = weekSum->GetColCount();
     const CellVector& pairCells = weekSum->GetRowHeaderList()->GetCells();
+    const std::vector<CorrectionLink>& links = m_links.links;
+    // Only classes the teacher has in some week carry their corrections over. Week counts are never
+    // negative, so the year total of the last week tells whether any week has one.
+    auto taught = [&](const CorrectionLink& link) {
+        const int row = static_cast<int>(link.pairRow);
+        return weekCount && weekSum->IsValidPos(CPoint(static_cast<int>(weekCount - 1), row)) &&
+               weekSum->CountsSomeWeek(row);
+    };
+    // Each correction entered for the teacher's lessons counts once: the pair's own, and for a class
+    // the class's and the subject's (which a class's corrected count adds). The teacher's class-less
+    // row stands for the same lessons again: it adds its own correction alone.
+    auto add = [&](const CorrectionLink& link, int sign) {
+        CellSumTeacherSubject* cell = cells[link.cell];
+        const auto& pair = static_cast<const CellSubjectRoom&>(*pairCells[link.pairRow]);
+        int curr = pair.m_currOffset;
+        int plan = pair.m_planOffset;
+        if (link.hasRoom) {
+            const auto& subject = static_cast<const CellSubject2&>(*subjects[link.subjectCol]);
+            curr += classOffset(link, false) + subject.m_currOffset;
+            plan += classOffset(link, true) + subject.m_planOffset;
+        }
+        cell->m_currOffset += sign * curr;
+        cell->m_planOffset += sign * plan;
+    };
+
+    // The corrections of the classes and subjects as they stand: a derivation holds while they do.
+    std::vector<std::int32_t> given;
+    if (classGrid)
+        for (const CellRow& row : *classGrid)
+            for (const CellPtr& cell : row) {
+                const bool isClass = cell && cell->GetCellType() == CellKind::SumRoomSubject;
+                given.push_back(isClass ? static_cast<const CellSumRoomSubject2&>(*cell).m_currOffset : 0);
+                given.push_back(isClass ? static_cast<const CellSumRoomSubject2&>(*cell).m_planOffset : 0);
+            }
+    for (const CellPtr& subject : subjects) {
+        const bool isSubject = subject && subject->GetCellType() == CellKind::Subject;
+        given.push_back(isSubject ? static_cast<const CellSubject2&>(*subject).m_currOffset : 0);
+        given.push_back(isSubject ? static_cast<const CellSubject2&>(*subject).m_planOffset : 0);
+    }
+
+    std::vector<std::uint32_t> rows;
+    const bool logged = weekSum->TakeRowsWithNewTotals(this, rows);
+    if (incremental && logged && d.valid && d.cells == cells && d.taught.size() == links.size() &&
+        d.given == given) {
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (cells[i]) {
+                cells[i]->m_currOffset = d.offsets[0][i];
+                cells[i]->m_planOffset = d.offsets[1][i];
+            }
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        for (std::uint32_t r : rows) {
+            if (r + 1 >= d.rowStart.size())
+                continue;
+            for (std::uint32_t k = d.rowStart[r]; k < d.rowStart[r + 1]; ++k) {
+                const std::uint32_t i = d.linksByRow[k];
+                const CorrectionLink& link = links[i];
+                if (!cells[link.cell] || d.bound[link.cell] != 1)
+                    continue;
+                const char now = taught(link) ? 1 : 0;
+                if (now == d.taught[i])
+                    continue;
+                add(link, now ? 1 : -1);
+                d.taught[i] = now;
+                d.offsets[0][link.cell] = cells[link.cell]->m_currOffset;
+                d.offsets[1][link.cell] = cells[link.cell]->m_planOffset;
+            }
+        }
+        return;
+    }
+
+    d.valid = false;
+    d.cells = cells;
+    d.given = std::move(given);
+    d.taught.assign(links.size(), 0);
     // Whether a cell is bound to its teacher and subject, looked at once per cell: 0 not yet, 1 yes, 2 no.
-    std::vector<std::uint8_t> bound(cells.size(), 0);
-    for (const CorrectionLink& link : m_links.links) {
+    d.bound.assign(cells.size(), 0);
+    for (size_t i = 0; i < links.size(); ++i) {
+        const CorrectionLink& link = links[i];
         CellSumTeacherSubject* cell = cells[link.cell];
         if (!cell)
             continue;
-        std::uint8_t& state = bound[link.cell];
+        std::uint8_t& state = d.bound[link.cell];
         if (state == 0)
             state = cell->GetRefCell(0) && cell->GetRefCell(1) ? 1 : 2;
-        if (state != 1)
+        if (state != 1 || !taught(link))
             continue;
-        const size_t r = link.pairRow;
-        // Only classes the teacher has in some week carry their corrections over. Week counts are
-        // never negative, so the year total of the last week tells whether any week has one.
-        if (!weekCount || !weekSum->IsValidPos(CPoint(static_cast<int>(weekCount - 1), static_cast<int>(r))) ||
-            !weekSum->CountsSomeWeek(static_cast<int>(r)))
-            continue;
-        // Each correction entered for the teacher's lessons counts once: the pair's own, and for a
-        // class the class's and the subject's (which a class's corrected count adds). The teacher's
-        // class-less row stands for the same lessons again: it adds its own correction alone.
-        const auto& pair = static_cast<const CellSubjectRoom&>(*pairCells[r]);
-        cell->m_currOffset += pair.m_currOffset;
-        cell->m_planOffset += pair.m_planOffset;
-        if (link.hasRoom) {
-            const auto& subject = static_cast<const CellSubject2&>(*subjects[link.subjectCol]);
-            cell->m_currOffset += classOffset(link, false) + subject.m_currOffset;
-            cell->m_planOffset += classOffset(link, true) + subject.m_planOffset;
-        }
+        d.taught[i] = 1;
+        add(link, 1);
     }
+    for (int set = 0; set < 2; ++set) {
+        d.offsets[set].assign(cells.size(), 0);
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (cells[i])
+                d.offsets[set][i] = set == 0 ? cells[i]->m_currOffset : cells[i]->m_planOffset;
+    }
+    // The links by pair row, for following the rows counted again.
+    size_t rowCount = 0;
+    for (const CorrectionLink& link : links)
+        rowCount = std::max(rowCount, static_cast<size_t>(link.pairRow) + 1);
+    d.rowStart.assign(rowCount + 1, 0);
+    for (const CorrectionLink& link : links)
+        ++d.rowStart[link.pairRow + 1];
+    for (size_t r = 0; r < rowCount; ++r)
+        d.rowStart[r + 1] += d.rowStart[r];
+    d.linksByRow.assign(links.size(), 0);
+    std::vector<std::uint32_t> next(d.rowStart.begin(), d.rowStart.end() - 1);
+    for (size_t i = 0; i < links.size(); ++i)
+        d.linksByRow[next[links[i].pairRow]++] = static_cast<std::uint32_t>(i);
+    d.valid = true;
 }
 
 void MatrixSumTeacherSubject::Rank(const std::vector<CellSumTeacherSubject*>& cells, int kind)
@@ -659,7 +745,7 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
         m_freePeriods.assign(rowCount, 0);
         m_workPeriods.assign(m_plan->GetColCount(), false);
     }
-    DeriveCorrections(cells);
+    DeriveCorrections(cells, changedOnly);
     if (!shapesMatch)
         return;
     RebuildGrades();

@@ -103,7 +103,9 @@ private:
     void CountPeriod(int col, const Lookup& lookup, PeriodHits& out);
     void ApplyPeriod(const PeriodHits& hits, int col, int delta, const std::vector<CellSumTeacherSubject*>& cells);
     void RebuildGrades();
-    void DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells);
+    // incremental: only week counts may have changed since the last derivation (no correction, list
+    // or other summary did), so only the pairs whose rows were counted again are looked at.
+    void DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells, bool incremental);
     // Which pair adds its corrections to which cell, worked out again only when the pairs, the lists or
     // the other summaries' axes are not those it was worked out for.
     bool CorrectionLinksHold(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum, size_t cellCount);
@@ -156,4 +158,19 @@ private:
         std::vector<CorrectionLink> links;
     };
     CorrectionLinks m_links;
+
+    // What the last derivation found: per link whether its pair counted some week, per cell whether it
+    // is bound and the corrections it got; the links by pair row. Pair corrections and lists changed
+    // reach MarkAll or LinkCorrections, which drop it.
+    struct Derived {
+        bool valid = false;
+        std::vector<CellSumTeacherSubject*> cells;
+        std::vector<char> taught;
+        std::vector<std::uint8_t> bound;
+        std::vector<std::int32_t> offsets[2];
+        std::vector<std::uint32_t> rowStart;
+        std::vector<std::uint32_t> linksByRow;
+        std::vector<std::int32_t> given; // the class and subject corrections derived from
+    };
+    Derived m_derived;
 };
