@@ -359,6 +359,10 @@ public:
     CellPtr GetRefCell(unsigned index) const;
     // GetRefCell without a reference taken (CellWeakRef::Peek): for loops that change nothing.
     CellBase2* PeekRefCell(unsigned index) const { return index < m_refs.size() ? m_refs[index].Peek() : nullptr; }
+    // Where the references live (null while there are none), so that a loop over many cells can have
+    // them fetched ahead of reading them.
+    const CellWeakRef* PeekRefStorage() const { return m_refs.begin(); }
+    size_t PeekRefStorageCount() const { return m_refs.size(); }
     // False when the slot does not exist, the cell is already there, or it is of another kind.
     bool SetRefCell(unsigned index, const CellPtr& cell, int requiredKind);
     unsigned GetRefCount() const { return std::max<unsigned>(m_refSlots, static_cast<unsigned>(m_refs.size())); }

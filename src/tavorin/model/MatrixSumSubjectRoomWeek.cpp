@@ -602,10 +602,25 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
             m_hits.push_back(row);
         }
     };
+    // A period's lessons lie all over the heap: each one and then its references are asked for ahead,
+    // so that their fetches overlap instead of coming one after another.
+    std::vector<const CellBase2*>& cells = m_periodCells;
+    cells.assign(grid.size(), nullptr);
+    for (size_t t = 0; t < grid.size(); ++t)
+        if (static_cast<size_t>(col) < grid[t].size())
+            if (const CellBase2* cell = grid[t][static_cast<size_t>(col)].get()) {
+                cells[t] = cell;
+                __builtin_prefetch(cell);
+            }
+    for (const CellBase2* cell : cells)
+        if (cell)
+            if (const char* refs = reinterpret_cast<const char*>(cell->PeekRefStorage())) {
+                const size_t bytes = cell->PeekRefStorageCount() * sizeof(CellWeakRef);
+                for (size_t offset = 0; offset < bytes; offset += 64)
+                    __builtin_prefetch(refs + offset);
+            }
     for (size_t t = 0; t < grid.size(); ++t) {
-        if (static_cast<size_t>(col) >= grid[t].size())
-            continue;
-        const CellBase2* cell = grid[t][static_cast<size_t>(col)].get();
+        const CellBase2* cell = cells[t];
         if (!cell || cell->GetCellType() != CellKind::Lesson)
             continue;
         const CellBase2* subject = cell->PeekRefCell(2);
@@ -620,9 +635,11 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
         if (cached != m_hitRows.end()) {
             for (int row : cached->second.rows)
                 hit(row);
-            std::vector<int>& periods = cached->second.periods[m_countingSet];
-            if (periods.empty() || periods.back() != col)
-                periods.push_back(col);
+            KeyHits& entry = cached->second;
+            if (entry.lastPeriod[m_countingSet] != col) {
+                entry.periods[m_countingSet].push_back(col);
+                entry.lastPeriod[m_countingSet] = col;
+            }
             continue;
         }
         // An item that left its list counts as the listed one of its name, or as none.
@@ -642,6 +659,7 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
             KeyHits& entry = m_hitRows[std::make_pair(key, own != nullptr)];
             entry.rows = rows;
             entry.periods[m_countingSet].push_back(col);
+            entry.lastPeriod[m_countingSet] = col;
         } else {
             m_uncachedLessons[m_countingSet] = true;
         }
@@ -732,8 +750,10 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
         return;
     m_countingSet = set;
     m_uncachedLessons[set] = false;
-    for (auto& [key, entry] : m_hitRows)
+    for (auto& [key, entry] : m_hitRows) {
         entry.periods[set].clear();
+        entry.lastPeriod[set] = -1;
+    }
 
     FitRows();
     CellGrid& grid = MutableCells();
@@ -1015,8 +1035,7 @@ bool MatrixSumSubjectRoomWeek::onUpdate()
     // Rebuilt by the remap either way; counts kept only when it is done.
     const Remap remap = resized ? RemapRows() : Remap::NotTried;
     if (resized && remap == Remap::NotTried) {
-        if (MatrixSumHost* host = GetMatrixSumHost())
-            host->ResetSubjectRoomList();
+        // The list of another size was rebuilt since the last count, or is due to be: built once.
         m_memberRows.clear();
         BuildRowIndex();
         // The rows are other pairs now: neither set's counts belong to them.
@@ -1039,8 +1058,9 @@ bool MatrixSumSubjectRoomWeek::onUpdate()
     // Counts of another size are no one's.
     if (!PlacesFitGrid())
         m_actualDirty = m_planDirty = true;
-    // A set left for a full recount keeps the index the remap just built, and the hit cache with it.
-    m_indexFresh = remap == Remap::Done;
+    // A set left for a full recount keeps the index just built above or by the remap, and the hit
+    // cache with it.
+    m_indexFresh = resized && !m_memberRows.empty();
     if (remap != Remap::Done)
         m_touchless = false;
     for (int set : {1, 0}) {

@@ -210,11 +210,14 @@ private:
     std::vector<std::uint32_t> m_seen;
     std::uint32_t m_seenMark = 0;
     std::vector<int> m_hits;
+    std::vector<const CellBase2*> m_periodCells;
     // Per lesson key (subject, class, teacher, whether the lesson names its teacher), the rows it hits,
     // and per set the periods it was counted in (some perhaps no longer), for a remap of the rows.
     struct KeyHits {
         std::array<int, 4> rows;
         std::vector<int> periods[2];
+        // Per set, the last of periods (-1 while none): read beside the rows, not from the list.
+        int lastPeriod[2] = {-1, -1};
     };
     std::unordered_map<std::pair<CellTrio, bool>, KeyHits, HitKeyHash> m_hitRows;
     // Per set: every lesson it counted is in m_hitRows with its periods; and whether some lesson was

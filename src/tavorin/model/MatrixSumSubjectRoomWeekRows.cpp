@@ -1,7 +1,5 @@
 #include "MatrixSumSubjectRoomWeek.h"
 
-#include "MatrixSumHost.h"
-
 #include <algorithm>
 
 // A lesson that names a new pair rebuilds the pair list: the pairs that stay keep their counts in
@@ -46,8 +44,7 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
     auto oldHits = std::move(m_hitRows);
     const std::vector<const CellBase2*> oldItems[3] = {m_listedTeachers.Items(), m_listedRooms.Items(),
                                                        m_listedSubjects.Items()};
-    if (MatrixSumHost* host = GetMatrixSumHost())
-        host->ResetSubjectRoomList();
+    // The list was rebuilt since the last count (or is due to be): not rebuilt again.
     m_memberRows.clear();
     BuildRowIndex();
     auto recountAll = [&] {
