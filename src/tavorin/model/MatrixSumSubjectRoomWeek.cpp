@@ -223,16 +223,20 @@ void MatrixSumSubjectRoomWeek::OnCellChanged(MatrixBase2* matrix, const CPoint* 
     // subject never has one and is never counted, so it asks for nothing.
     if (!newCell || newCell->GetCellType() != CellKind::Lesson)
         return;
-    const CellPtr subject = newCell->GetRefCell(2);
+    const CellBase2* subject = newCell->PeekRefCell(2);
     if (!subject)
         return;
-    const CellPtr room = newCell->GetRefCell(1);
-    CellPtr teacher = newCell->GetRefCell(0);
-    if (!teacher)
-        teacher = matrix->GetRowHeaderCell(*pos);
+    // Without an index (cleared, or never built) nothing is found: the lesson's pair is not looked up.
     bool found = false;
-    if (!m_memberRows.empty())
-        found = m_rowIndex.count(CellTrio(subject.get(), room.get(), teacher.get())) != 0;
+    if (!m_memberRows.empty()) {
+        const CellBase2* teacher = newCell->PeekRefCell(0);
+        CellPtr rowTeacher;
+        if (!teacher) {
+            rowTeacher = matrix->GetRowHeaderCell(*pos);
+            teacher = rowTeacher.get();
+        }
+        found = m_rowIndex.count(CellTrio(subject, newCell->PeekRefCell(1), teacher)) != 0;
+    }
     if (!found) {
         if (MatrixSumHost* host = GetMatrixSumHost())
             host->ResetSubjectRoomList();
@@ -792,6 +796,8 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     SendChanged();
 
     SetCache& cache = m_cache[set];
+    // The per-period row lists keep their storage: the next recount fills about as many again.
+    std::vector<std::vector<int>> rowsOfCol = std::move(cache.rowsOfCol);
     cache = SetCache();
     cache.rowCorrections = std::move(corrections);
     const CellGrid& sourceGrid = source->GetCells();
@@ -835,16 +841,20 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
 
     m_seen.assign(rows, 0u);
     m_seenMark = 0;
-    cache.rowsOfCol.assign(periods.size(), {});
-    for (size_t p = 0; p < periods.size(); ++p)
-        if (cache.weekOfCol[p] >= 0) {
-            std::vector<int>& counted = cache.rowsOfCol[p];
-            PeriodRows(*source, static_cast<int>(p), counted);
-            // Sorted, so that a changed period's update compares it with what it counts now.
-            std::sort(counted.begin(), counted.end());
-            counted.shrink_to_fit();
-            CountRows(counted, cache.weekOfCol[p], set, 1);
-        }
+    rowsOfCol.resize(periods.size());
+    std::vector<int>& found = m_periodScratch;
+    for (size_t p = 0; p < periods.size(); ++p) {
+        std::vector<int>& counted = rowsOfCol[p];
+        counted.clear();
+        if (cache.weekOfCol[p] < 0)
+            continue;
+        PeriodRows(*source, static_cast<int>(p), found);
+        // Sorted, so that a changed period's update compares it with what it counts now.
+        std::sort(found.begin(), found.end());
+        counted.assign(found.begin(), found.end());
+        CountRows(counted, cache.weekOfCol[p], set, 1);
+    }
+    cache.rowsOfCol = std::move(rowsOfCol);
     long long newWeek = 0;
     long long newWithOffset = 0;
     for (size_t y = 0; y < rows; ++y) {
