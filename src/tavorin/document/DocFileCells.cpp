@@ -326,6 +326,9 @@ bool RepairLessonTeacher(CellBase2* cell, const CellPtr& rowTeacher, int col, in
     if (cell->PeekRefCell(0) == rowTeacher.get())
         return false;
     auto& lesson = static_cast<CellClass2&>(*cell);
+    // Most places of a year are empty lessons, which have nothing to repair.
+    if (!cell->PeekRefCell(0) && !cell->PeekRefCell(1) && !cell->PeekRefCell(2) && lesson.GetFreeComment().empty())
+        return false;
     const CellTeacher2* teacher = lesson.GetTeacher();
     if (teacher == rowTeacher.get())
         return false;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class HeaderCellListBase;
@@ -106,8 +107,10 @@ private:
 
     CellPtr m_prototype;
     CellVector m_cells;
-    std::map<std::string, int> m_nameIndex;
-    std::map<const CellBase2*, int> m_cellIndex;
+    // Hashed: a file's load finds lessons' and pairs' items by name, and its save writes every
+    // lesson's items by position.
+    std::unordered_map<std::string, int> m_nameIndex;
+    std::unordered_map<const CellBase2*, int> m_cellIndex;
     bool m_uniqueNames = true;
     int m_maxCount = -1;
 };
