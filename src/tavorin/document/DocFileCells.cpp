@@ -215,9 +215,11 @@ void SerializeMatrixClass::Load(SerializeArchive& ar, CellGrid& grid)
         throw CArchiveException(CArchiveException::badSchema, "matrix too large");
     ar.CheckCount(rows * cols, 1);
     grid.assign(rows, CellRow(cols));
-    for (CellRow& row : grid)
-        for (CellPtr& cell : row)
-            SerializeCellBase(cell, m_lists).Load(ar, ar.ReadByte());
+    for (std::size_t y = 0; y < grid.size(); ++y)
+        for (std::size_t x = 0; x < grid[y].size(); ++x) {
+            SerializeCellBase(grid[y][x], m_lists).Load(ar, ar.ReadByte());
+            CellRead(grid[y][x].get(), x, y);
+        }
 }
 
 void SerializeTeacherHour::Serialize(SerializeArchive& ar)
@@ -226,14 +228,18 @@ void SerializeTeacherHour::Serialize(SerializeArchive& ar)
         Store(ar);
         return;
     }
-    CellGrid grid;
-    Load(ar, grid);
     const HeaderCellListPtr& teachers = m_lists.teachers;
     const CellVector none;
     const CellVector& rowTeachers = teachers ? teachers->GetCells() : none;
-    for (size_t y = 0; y < grid.size() && y < rowTeachers.size(); ++y)
-        for (size_t x = 0; x < grid[y].size(); ++x)
-            RepairLessonTeacher(grid[y][x].get(), rowTeachers[y], static_cast<int>(x), static_cast<int>(y));
+    CellGrid grid;
+    {
+        m_rowTeachers = &rowTeachers;
+        struct Done {
+            const CellVector*& rows;
+            ~Done() { rows = nullptr; }
+        } done{m_rowTeachers};
+        Load(ar, grid);
+    }
     // Places beyond the lists have no row or column to be shown or saved in.
     const size_t rowCount = rowTeachers.size();
     const size_t colCount = m_lists.hours ? m_lists.hours->GetCount() : 0;
@@ -248,6 +254,14 @@ void SerializeTeacherHour::Serialize(SerializeArchive& ar)
     if (auto* timetable = dynamic_cast<MatrixTeacherHour2*>(m_matrix.get()); timetable && teachers)
         timetable->ExpectRowTeachersNamed();
     m_matrix->Init(m_lists.hours, teachers, std::move(grid), std::make_shared<CellClass2>());
+}
+
+// Each lesson is checked as soon as it is read, while it is still in the cache: a timetable's lessons
+// are spread over far more memory than the caches hold.
+void SerializeTeacherHour::CellRead(CellBase2* cell, std::size_t col, std::size_t row)
+{
+    if (m_rowTeachers && row < m_rowTeachers->size())
+        RepairLessonTeacher(cell, (*m_rowTeachers)[row], static_cast<int>(col), static_cast<int>(row));
 }
 
 void SerializeWorkArea::Serialize(SerializeArchive& ar)

@@ -77,6 +77,9 @@ public:
     void Load(SerializeArchive& ar, CellGrid& grid);
 
 protected:
+    // Told of each place right after it is read, row by row.
+    virtual void CellRead(CellBase2* /*cell*/, std::size_t /*col*/, std::size_t /*row*/) {}
+
     MatrixPtr m_matrix;
     const DocFileLists& m_lists;
 };
@@ -88,6 +91,12 @@ public:
     using SerializeMatrixClass::SerializeMatrixClass;
     ~SerializeTeacherHour() override = default;
     void Serialize(SerializeArchive& ar) override;
+
+protected:
+    void CellRead(CellBase2* cell, std::size_t col, std::size_t row) override;
+
+private:
+    const CellVector* m_rowTeachers = nullptr; // while reading: the teacher of each row
 };
 
 // A holding place: loading empties it and appends every read cell, row by row.
