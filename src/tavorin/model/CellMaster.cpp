@@ -386,6 +386,14 @@ bool CellTeacher2::AddSubject(const CellPtr& subject)
     return true;
 }
 
+bool CellTeacher2::TeachesSubject(const CellBase2* subject) const
+{
+    for (unsigned i = 1; i < GetRefCount(); ++i)
+        if (PeekRefCell(i) == subject)
+            return true;
+    return false;
+}
+
 void CellTeacher2::ClearSubjects()
 {
     const CellRefSlots& refs = GetRefList();

@@ -109,6 +109,8 @@ public:
     CellPtr GetHomeRoom() const { return GetRefCell(0); }
     bool AddSubject(const CellPtr& subject);
     CellVector GetSubjects() const;
+    // Whether this very subject cell is among the subjects in charge; takes no references, for hot loops.
+    bool TeachesSubject(const CellBase2* subject) const;
     // Drops every subject in charge; the home room stays.
     void ClearSubjects();
 

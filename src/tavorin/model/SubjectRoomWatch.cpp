@@ -82,12 +82,7 @@ bool SubjectRoomWatch::TeacherGivesPair(const CellBase2* subject, const CellBase
     if (!room || !m_lists[0] || row < 0 || static_cast<size_t>(row) >= m_lists[0]->GetCells().size())
         return false;
     const auto* teacher = dynamic_cast<const CellTeacher2*>(m_lists[0]->GetCells()[static_cast<size_t>(row)].get());
-    if (!teacher)
-        return false;
-    for (unsigned i = 1; i < teacher->GetRefCount(); ++i)
-        if (teacher->PeekRefCell(i) == subject)
-            return true;
-    return false;
+    return teacher && teacher->TeachesSubject(subject);
 }
 
 void SubjectRoomWatch::CountRow(const CellRow& cells, int row)
