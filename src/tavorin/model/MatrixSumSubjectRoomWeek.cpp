@@ -461,8 +461,16 @@ bool MatrixSumSubjectRoomWeek::FitPlaces()
     m_placeRows = MutableRowList() ? MutableRowList()->GetCount() : 0;
     m_placeCols = MutableColList() ? MutableColList()->GetCount() : 0;
     LoseTotalsLog();
-    m_places.assign(m_placeRows * m_placeCols, PlaceCounts());
-    m_places.shrink_to_fit();
+    // An edit that adds or drops a few pairs changes the size by a few rows: the array keeps its pages
+    // (and some room to grow) unless it shrank well below them, so that such an edit and its undo do
+    // not map and fault in a fresh array of many megabytes each time.
+    const size_t places = m_placeRows * m_placeCols;
+    if (places > m_places.capacity() || places < m_places.capacity() / 4 * 3) {
+        decltype(m_places) fresh;
+        fresh.reserve(places + places / 16);
+        m_places.swap(fresh);
+    }
+    m_places.assign(places, PlaceCounts());
     for (std::vector<std::int32_t>& offsets : m_rowOffsets)
         offsets.assign(m_placeRows, 0);
     return false;

@@ -66,6 +66,28 @@ std::int8_t& RankMark(Place& c, int rank)
     return c.order[rank >> 2][(rank >> 1) & 1][rank & 1];
 }
 
+// Whether the place takes part in any ranking: most pairs count nothing in most weeks (a teacher's
+// subjects make pairs with every class), and those need no value computed.
+template <class Place>
+bool Ranked(const Place& c)
+{
+    for (int set = 0; set < 2; ++set)
+        if (c.weekNum[set] > 0 || c.yearTotal[set] > 0 || c.termTotal[set] > 0)
+            return true;
+    return false;
+}
+
+template <class Place>
+bool AnyMark(const Place& c)
+{
+    for (const auto& measure : c.order)
+        for (const auto& kind : measure)
+            for (std::int8_t mark : kind)
+                if (mark != 0)
+                    return true;
+    return false;
+}
+
 // The lowest and highest value of one ranking, and whether a third value lies between them.
 struct RankSpan {
     int low = 0;
@@ -116,6 +138,8 @@ void MatrixSumSubjectRoomWeek::RankGroup(size_t group, const std::vector<size_t>
         offsetsOf(y, offsets);
         for (size_t k = 0; k < weeks.size(); ++k) {
             const PlaceCounts& c = m_places[y * cols + weeks[k]];
+            if (!Ranked(c))
+                continue;
             for (int r = 0; r < kRanks; ++r) {
                 int v;
                 if (RankValue(c, offsets, r, v))
@@ -131,8 +155,16 @@ void MatrixSumSubjectRoomWeek::RankGroup(size_t group, const std::vector<size_t>
         const bool anyMade = y < grid.size() && !grid[y].empty();
         for (size_t k = 0; k < weeks.size(); ++k) {
             PlaceCounts& c = m_places[y * cols + weeks[k]];
+            const bool ranked = Ranked(c);
             bool changed = false;
-            for (int r = 0; r < kRanks; ++r) {
+            if (!ranked) {
+                // Out of every ranking: no marks.
+                changed = AnyMark(c);
+                for (auto& measure : c.order)
+                    for (auto& kind : measure)
+                        kind[0] = kind[1] = 0;
+            }
+            for (int r = 0; ranked && r < kRanks; ++r) {
                 int v;
                 const auto mark = static_cast<std::int8_t>(
                     RankValue(c, offsets, r, v) ? spans[k * kRanks + static_cast<size_t>(r)].MarkOf(v) : 0);
