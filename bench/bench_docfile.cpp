@@ -238,19 +238,28 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--load-fresh") == 0)
         return LoadInFreshProcess(argv[2]);
-    // For a profiler: repeat one side only.
-    if (argc == 4 && std::strcmp(argv[1], "--repeat") == 0) {
-        CTavorinDoc doc;
-        SetActiveDoc(&doc);
-        large_school::BuildLargeSchool(doc);
+    // For a profiler: repeat one side only: load (over the open document), new (the open one torn down,
+    // then a load into a new one) or save; optionally at another size.
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--repeat") == 0) {
+        auto doc = std::make_unique<CTavorinDoc>();
+        SetActiveDoc(doc.get());
+        large_school::LargeSchoolShape shape;
+        shape.size = argc == 5 ? std::max(1, std::atoi(argv[4])) : 1;
+        large_school::BuildLargeSchool(*doc, shape);
         const std::string path = (std::filesystem::temp_directory_path() / "bench_docfile_repeat.tavo").string();
-        SaveFile(doc, path);
+        SaveFile(*doc, path);
         for (int i = 0, n = std::atoi(argv[3]); i < n; ++i) {
             if (std::strcmp(argv[2], "load") == 0) {
-                LoadFile(doc, path);
+                LoadFile(*doc, path);
+            } else if (std::strcmp(argv[2], "new") == 0) {
+                SetActiveDoc(nullptr);
+                doc.reset();
+                doc = std::make_unique<CTavorinDoc>();
+                SetActiveDoc(doc.get());
+                LoadFile(*doc, path);
             } else {
                 CArchive ar(CArchive::store);
-                DocSerialize(doc).Serialize(ar);
+                DocSerialize(*doc).Serialize(ar);
             }
         }
         std::filesystem::remove(path);

@@ -194,9 +194,22 @@ bool IsSameClassAndSubject(const CellBase2* a, const CellBase2* b)
 CellSubjectRoom::CellSubjectRoom() { SetRefSlotCount(3); }
 
 CellSubjectRoom::CellSubjectRoom(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject)
-    : CellSubjectRoom()
+    : CellSubjectRoom(CellSlotStorage(), teacher, room, subject)
 {
+}
+
+CellSubjectRoom::CellSubjectRoom(const CellSlotStorage& slots, const CellPtr& teacher, const CellPtr& room,
+                                 const CellPtr& subject)
+    : CellBase2(slots)
+{
+    SetRefSlotCount(3);
     BindNewRefs({{teacher, CellKind::Teacher}, {room, CellKind::Room}, {subject, CellKind::Subject}});
+}
+
+std::shared_ptr<CellSubjectRoom> CellSubjectRoom::Make(const CellPtr& teacher, const CellPtr& room,
+                                                       const CellPtr& subject)
+{
+    return MakeCellWithSlots<CellSubjectRoom>(3, teacher, room, subject);
 }
 
 CellPtr CellSubjectRoom::CreateNew() const { return std::make_shared<CellSubjectRoom>(); }

@@ -59,6 +59,10 @@ public:
     CellSubjectRoom();
     // A pair bound to the triple; teacher and class may be empty.
     CellSubjectRoom(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject);
+    // Made by MakeCellWithSlots (see Make).
+    CellSubjectRoom(const CellSlotStorage& slots, const CellPtr& teacher, const CellPtr& room, const CellPtr& subject);
+    // A pair of these cells, its slots in its own allocation.
+    static std::shared_ptr<CellSubjectRoom> Make(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject);
 
     int GetCellType() const override { return CellKind::SubjectRoom; }
     CellPtr CreateNew() const override;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -74,7 +75,76 @@ void AddLessons(MatrixBase2* matrix, const ListedItems& rooms, const ListedItems
 
 CellPtr MakePair(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject)
 {
-    return std::make_shared<CellSubjectRoom>(teacher, room, subject);
+    return CellSubjectRoom::Make(teacher, room, subject);
+}
+
+bool HasCorrection(const CellBase2* cell)
+{
+    const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell);
+    return pair && (pair->m_currOffset != 0 || pair->m_planOffset != 0);
+}
+
+// The pair's triple, each slot looked up once (a pair of a document that is gone looks its items up by
+// name); false when the pair names an item that is gone (PairNamesOnlyLiveItems).
+bool LiveTriple(const CellSubjectRoom& pair, Triple& triple)
+{
+    const CellRefSlots& refs = pair.GetRefList();
+    const CellBase2* items[3] = {};
+    for (unsigned i = 0; i < refs.size(); ++i) {
+        CellBase2* item = refs[i].Peek();
+        if (refs[i].IsMadeFromCell() && !item)
+            return false;
+        if (i < 3)
+            items[i] = item;
+    }
+    const auto ofKind = [&](unsigned slot, int kind) -> const void* {
+        return items[slot] && items[slot]->GetCellType() == kind ? items[slot] : nullptr;
+    };
+    // Slots: teacher, class, subject.
+    triple = Triple(ofKind(0, CellKind::Teacher), ofKind(1, CellKind::Room), ofKind(2, CellKind::Subject));
+    return true;
+}
+
+// Each new pair takes the corrections of the first previous pair of its triple; by name only when no
+// previous pair has the triple (a subject or class replaced), as a file names pairs.
+void CarryCorrections(const CellVector& previous, const CellVector& pairs)
+{
+    // The new pairs start without corrections, and copying none changes nothing: a load over a school
+    // without corrections skips looking up every previous pair's items by name.
+    if (std::none_of(previous.begin(), previous.end(), [](const CellPtr& cell) { return HasCorrection(cell.get()); }))
+        return;
+    std::unordered_map<Triple, const CellSubjectRoom*, TripleHash> byTriple;
+    byTriple.reserve(previous.size());
+    std::vector<const CellSubjectRoom*> live;
+    live.reserve(previous.size());
+    for (const CellPtr& cell : previous) {
+        const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get());
+        Triple triple;
+        if (pair && LiveTriple(*pair, triple)) {
+            byTriple.emplace(triple, pair);
+            live.push_back(pair);
+        }
+    }
+    // Keyed by the previous pairs' own cached names, made only when some new pair's triple is new.
+    std::unordered_map<std::string_view, const CellSubjectRoom*> byName;
+    bool named = false;
+    for (const CellPtr& cell : pairs) {
+        const auto& pair = static_cast<const CellSubjectRoom&>(*cell);
+        auto found = byTriple.find(Triple(pair.GetTeacher(), pair.GetRoom(), pair.GetSubject()));
+        if (found != byTriple.end()) {
+            cell->CopyFields(*found->second);
+            continue;
+        }
+        if (!named) {
+            named = true;
+            byName.reserve(live.size());
+            for (const CellSubjectRoom* old : live)
+                byName.emplace(old->GetName(), old);
+        }
+        auto byNameIt = byName.find(cell->GetName());
+        if (byNameIt != byName.end())
+            cell->CopyFields(*byNameIt->second);
+    }
 }
 
 } // namespace
@@ -117,18 +187,6 @@ CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase
         AddLessons(plan, listedRooms, listedSubjects, sets);
     }
 
-    // Corrections follow a pair by its triple; by name only when the triple is gone (a subject or
-    // class replaced), as a file names pairs.
-    std::unordered_map<Triple, const CellSubjectRoom*, TripleHash> previousByTriple;
-    std::unordered_map<std::string, const CellSubjectRoom*> previousByName;
-    for (const CellPtr& cell : previous) {
-        const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get());
-        if (pair && PairNamesOnlyLiveItems(*pair)) {
-            previousByTriple.emplace(std::make_tuple(pair->GetTeacher(), pair->GetRoom(), pair->GetSubject()), pair);
-            previousByName.emplace(pair->GetName(), pair);
-        }
-    }
-
     CellVector out;
     auto addTeachers = [&](const CellPtr& subject, const CellPtr& room) {
         auto it = sets.find({subject.get(), room.get()});
@@ -152,16 +210,6 @@ CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase
             addTeachers(subject, room);
         }
     }
-    for (const CellPtr& cell : out) {
-        const auto& pair = static_cast<const CellSubjectRoom&>(*cell);
-        auto byTriple = previousByTriple.find(std::make_tuple(pair.GetTeacher(), pair.GetRoom(), pair.GetSubject()));
-        if (byTriple != previousByTriple.end()) {
-            cell->CopyFields(*byTriple->second);
-            continue;
-        }
-        auto byName = previousByName.find(cell->GetName());
-        if (byName != previousByName.end())
-            cell->CopyFields(*byName->second);
-    }
+    CarryCorrections(previous, out);
     return out;
 }

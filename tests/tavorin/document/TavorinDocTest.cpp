@@ -318,6 +318,64 @@ TEST_F(DocFixture, PairListKeepsPairsWhoseSubjectsShareAShortName)
     EXPECT_EQ(rebuiltB->m_currOffset, 2);
 }
 
+// New contents (a file read over the open one) take the corrections of the pairs before them: by triple,
+// their items found again by name, and by the run-together name only for a triple they did not have.
+TEST_F(DocFixture, NewContentsTakeTheCorrectionsOfThePairsBefore)
+{
+    struct Case {
+        const char* what;
+        int before[2];            // corrections of the pairs 佐藤 1-1 数学, 佐藤 1-1 数学演習
+        bool third;               // the new contents add 数学基礎 (short name 数 too) for 佐藤
+        int after[3];             // corrections of the new pairs 数学, 数学演習, 数学基礎
+    };
+    const Case cases[] = {
+        {"none before", {0, 0}, true, {0, 0, 0}},
+        {"by triple, not by the shared name", {0, 2}, false, {0, 2, 0}},
+        {"a pair without one keeps none", {3, 0}, false, {3, 0, 0}},
+        {"a new triple by name: the first pair of that name", {3, 2}, true, {3, 2, 3}},
+    };
+    const std::vector<std::string> subjectNames = {"数学", "数学演習", "数学基礎"};
+    // Fresh objects each time, as a load makes them.
+    const auto fill = [&](size_t subjects) {
+        auto room = std::make_shared<CellRoom2>();
+        room->SetName("1-1");
+        doc.GetRoomList()->SetCells({room}, false);
+        CellVector list;
+        for (size_t i = 0; i < subjects; ++i)
+            list.push_back(std::make_shared<CellSubject2>(subjectNames[i], "数", true, false, true, true, false, false,
+                                                          false, 0));
+        doc.GetSubjectList()->SetCells(list, false);
+        auto teacher = std::make_shared<CellTeacher2>();
+        teacher->SetName("佐藤");
+        for (const CellPtr& subject : list)
+            teacher->AddSubject(subject);
+        doc.GetTeacherList()->SetCells({teacher}, false);
+    };
+    const auto pair = [&](size_t subject) {
+        HeaderCellListPtr pairs = doc.GetHeaderCellList(CellKind::SubjectRoom);
+        return std::dynamic_pointer_cast<CellSubjectRoom>(
+            FindSubjectRoom(pairs->GetCells(), doc.GetTeacherList()->GetCells()[0].get(),
+                            doc.GetRoomList()->GetCells()[0].get(), doc.GetSubjectList()->GetCells()[subject].get()));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fill(2);
+        for (size_t i = 0; i < 2; ++i) {
+            ASSERT_TRUE(pair(i));
+            pair(i)->m_currOffset = c.before[i];
+            pair(i)->m_planOffset = -c.before[i];
+        }
+        doc.ResetContents();
+        fill(c.third ? 3 : 2);
+        for (size_t i = 0; i < (c.third ? 3u : 2u); ++i) {
+            ASSERT_TRUE(pair(i));
+            EXPECT_EQ(pair(i)->m_currOffset, c.after[i]) << subjectNames[i];
+            EXPECT_EQ(pair(i)->m_planOffset, -c.after[i]) << subjectNames[i];
+        }
+        doc.ResetContents();
+    }
+}
+
 TEST_F(DocFixture, BringUpToDateRefreshesCachedGradeNames)
 {
     Load<CellYearType>({"1年"});
