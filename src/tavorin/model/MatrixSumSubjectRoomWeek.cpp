@@ -88,6 +88,8 @@ void MatrixSumSubjectRoomWeek::Unbind()
     UnbindLists();
     DropCells();
     LoseTotalsLog();
+    m_rankLog.clear();
+    ForgetRankEnds();
     m_places.clear();
     m_places.shrink_to_fit();
     m_rowOffsets[0].clear();
@@ -147,6 +149,7 @@ void MatrixSumSubjectRoomWeek::OnCellReplaced(const CPoint& pos, CellBase2* /*ol
         return;
     const CellSumSubjectRoomWeek::Counts& c = static_cast<const CellSumSubjectRoomWeek*>(newCell)->m_counts;
     LoseTotalsLog();
+    ForgetRankEnds();
     PlaceCounts& p = m_places[y * m_placeCols + x];
     for (int set = 0; set < 2; ++set) {
         p.weekNum[set] = c.weekNum[set];
@@ -300,6 +303,9 @@ void MatrixSumSubjectRoomWeek::BuildRowIndex()
         return;
     const CellVector& rows = rowList->GetCells();
     const size_t rowCount = rows.size();
+    // Logged changes name rows of the groups about to go.
+    FlushRankLog();
+    ForgetRankEnds();
     m_memberRows.assign(rowCount, {});
     m_rowIndex.clear();
     m_hitRows.clear();
@@ -461,6 +467,7 @@ bool MatrixSumSubjectRoomWeek::FitPlaces()
     m_placeRows = MutableRowList() ? MutableRowList()->GetCount() : 0;
     m_placeCols = MutableColList() ? MutableColList()->GetCount() : 0;
     LoseTotalsLog();
+    ForgetRankEnds();
     // An edit that adds or drops a few pairs changes the size by a few rows: the array keeps its pages
     // (and some room to grow) unless it shrank well below them, so that such an edit and its undo do
     // not map and fault in a fresh array of many megabytes each time.
@@ -743,6 +750,7 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     MatrixBase2* source = set == 0 ? m_actual.get() : m_plan.get();
     m_cache[set].valid = false;
     LoseTotalsLog();
+    ForgetRankEnds();
     NoteAllRenamed();
     if (!source || !source->GetRowHeaderList() || !source->GetColHeaderList())
         return;
@@ -973,6 +981,14 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
             remember(y, x);
     for (const auto& [y, w] : touched)
         remember(y, w);
+    // The rankings learn each place's values before they change; touched is in order, a row's first
+    // week first.
+    for (size_t y : rowsCorrected)
+        LogRankChanges(set, y, 0);
+    for (size_t i = 0; i < touched.size(); ++i)
+        if ((i == 0 || touched[i - 1].first != touched[i].first) &&
+            !std::binary_search(rowsCorrected.begin(), rowsCorrected.end(), touched[i].first))
+            LogRankChanges(set, touched[i].first, touched[i].second);
 
     for (size_t y : rowsCorrected)
         offsets[y] = newCorrections[y];
@@ -996,25 +1012,11 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     rowsCounted.erase(std::unique(rowsCounted.begin(), rowsCounted.end(),
                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
                       rowsCounted.end());
-    size_t firstWeek = cols;
     for (const auto& [y, from] : rowsCounted) {
         TotalsOfRow(set, y, from);
         for (size_t w = from; w < cols; ++w)
             NoteRenamed(CPoint(static_cast<int>(w), static_cast<int>(y)));
-        firstWeek = std::min(firstWeek, from);
     }
-
-    // Ranks change only in the groups of rows whose values changed.
-    std::vector<int> groups;
-    for (const auto& row : rowsCounted)
-        groups.push_back(GroupOf(row.first));
-    if (!groups.empty())
-        MarkPending(firstWeek, groups, false);
-    groups.clear();
-    for (size_t y : rowsCorrected)
-        groups.push_back(GroupOf(y));
-    if (!groups.empty())
-        MarkPending(0, groups, false);
 
     // The made cells of the rows that changed follow, touched where a week's value changed.
     std::vector<std::pair<size_t, size_t>> synced = rowsCounted;

@@ -188,6 +188,35 @@ private:
     // Renews the rankings of one group in the given weeks.
     void RankGroup(size_t group, const std::vector<size_t>& weeks);
 
+    // One ranking's values taking part in one group and week: the lowest and the highest, how many
+    // sit at each and how many in all.
+    struct RankEnds {
+        std::int32_t low = 0;
+        std::int32_t high = 0;
+        std::int32_t atLow = 0;
+        std::int32_t atHigh = 0;
+        std::int32_t all = 0;
+    };
+    // A place's values of one set as last ranked, logged before a recount of changed weeks changes them.
+    struct RankChange {
+        std::uint32_t row;
+        std::uint32_t week;
+        std::int32_t set;
+        std::int32_t plain[3]; // week count, year total, term total
+        std::int32_t offset;
+    };
+    // Logs the row's places from fromWeek on before their values of the set change.
+    void LogRankChanges(int set, size_t row, size_t fromWeek);
+    // The logged changes become pending groups, for when the rows are about to be rebuilt.
+    void FlushRankLog();
+    void ForgetRankEnds();
+    // Renews the marks the logged changes touch where the group's ends allow; adds to weeksOf the
+    // weeks of groups that must be ranked whole.
+    void ApplyRankLog(std::vector<std::vector<size_t>>& weeksOf);
+    bool RenewFromLog(size_t group, size_t week, const RankChange* begin, const RankChange* end);
+    // Sets the place's marks from its group's ends; true when one changed.
+    bool MarkPlace(size_t y, size_t week, const RankEnds* ends);
+
     MatrixPtr m_actual;
     MatrixPtr m_plan;
     MatrixPtr m_week;
@@ -249,6 +278,12 @@ private:
     bool m_indexFresh = false;
     // Per pending week, the groups whose ranks must be renewed (all of them, or those listed).
     std::vector<PendingGroups> m_pendingGroups;
+    // Per group and week, each ranking's ends, known where the group-week was last ranked whole since
+    // the groups were built; then a change that leaves the ends' shape renews its own rows' marks alone.
+    std::vector<RankEnds> m_rankEnds;
+    std::vector<char> m_rankEndsKnown;
+    // Changes of values since the last ranking, in rows of the current groups.
+    std::vector<RankChange> m_rankLog;
     // The counts, rows x weeks row-major, and per set each row's correction.
     // Totals written other than by TotalsOfRow must LoseTotalsLog: the teacher summary trusts the log.
     std::vector<PlaceCounts, LargeArrayAllocator<PlaceCounts>> m_places;

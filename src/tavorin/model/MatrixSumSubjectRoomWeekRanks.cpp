@@ -1,6 +1,8 @@
 #include "MatrixSumSubjectRoomWeek.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <tuple>
 
 // The rankings of the pairs of one subject and grade, renewed week by week when a reader asks.
 
@@ -12,6 +14,7 @@ int MatrixSumSubjectRoomWeek::GroupOf(size_t row) const
 
 void MatrixSumSubjectRoomWeek::ClearPending()
 {
+    m_rankLog.clear();
     std::fill(m_pendingWeeks.begin(), m_pendingWeeks.end(), false);
     for (PendingGroups& p : m_pendingGroups) {
         p.all = false;
@@ -88,54 +91,114 @@ bool AnyMark(const Place& c)
     return false;
 }
 
-// The lowest and highest value of one ranking, and whether a third value lies between them.
-struct RankSpan {
-    int low = 0;
-    int high = 0;
-    bool any = false;
-    bool third = false;
+// The helpers below take a group-week's RankEnds.
+template <class Ends>
+void AddValue(Ends& e, int v)
+{
+    if (e.all == 0) {
+        e.low = e.high = v;
+        e.atLow = e.atHigh = 0;
+    }
+    if (v < e.low) {
+        e.low = v;
+        e.atLow = 0;
+    }
+    if (v > e.high) {
+        e.high = v;
+        e.atHigh = 0;
+    }
+    e.atLow += v == e.low ? 1 : 0;
+    e.atHigh += v == e.high ? 1 : 0;
+    ++e.all;
+}
 
-    void Add(int v)
-    {
-        if (!any) {
-            any = true;
-            low = high = v;
-        } else if (v < low) {
-            third = third || low != high;
-            low = v;
-        } else if (v > high) {
-            third = third || low != high;
-            high = v;
-        } else if (v != low && v != high) {
-            third = true;
-        }
+// False when the ends are no longer known: the last value at one of them left.
+template <class Ends>
+bool RemoveValue(Ends& e, int v)
+{
+    if (e.all <= 0)
+        return false;
+    --e.all;
+    e.atLow -= v == e.low ? 1 : 0;
+    e.atHigh -= v == e.high ? 1 : 0;
+    if (e.all == 0) {
+        e = Ends();
+        return true;
     }
-    std::int32_t MarkOf(int v) const
-    {
-        if (low == high)
-            return 0;
-        if (v == low)
-            return -1;
-        return third && v == high ? 1 : 0;
+    // Everything left sits at the other end.
+    if (e.atLow == 0 && e.atHigh == e.all) {
+        e.low = e.high;
+        e.atLow = e.all;
+    } else if (e.atHigh == 0 && e.atLow == e.all) {
+        e.high = e.low;
+        e.atHigh = e.all;
     }
-};
+    return e.atLow > 0 && e.atHigh > 0;
+}
+
+// A third value lies strictly between the ends.
+template <class Ends>
+bool HasThird(const Ends& e)
+{
+    return e.low != e.high && e.all > e.atLow + e.atHigh;
+}
+
+template <class Ends>
+std::int8_t MarkOf(const Ends& e, int v)
+{
+    if (e.low == e.high)
+        return 0;
+    if (v == e.low)
+        return -1;
+    return HasThird(e) && v == e.high ? 1 : 0;
+}
+
+// Whether two ends give every value the same mark.
+template <class Ends>
+bool SameShape(const Ends& a, const Ends& b)
+{
+    if (a.all == 0 || b.all == 0)
+        return a.all == b.all;
+    return a.low == b.low && a.high == b.high && HasThird(a) == HasThird(b);
+}
 
 } // namespace
+
+bool MatrixSumSubjectRoomWeek::MarkPlace(size_t y, size_t week, const RankEnds* ends)
+{
+    int offsets[2];
+    for (int set = 0; set < 2; ++set)
+        offsets[set] = y < m_rowOffsets[set].size() ? m_rowOffsets[set][y] : 0;
+    PlaceCounts& c = m_places[y * m_placeCols + week];
+    if (!Ranked(c)) {
+        // Out of every ranking: no marks.
+        const bool changed = AnyMark(c);
+        for (auto& measure : c.order)
+            for (auto& kind : measure)
+                kind[0] = kind[1] = 0;
+        return changed;
+    }
+    bool changed = false;
+    for (int r = 0; r < kRanks; ++r) {
+        int v;
+        const std::int8_t mark = RankValue(c, offsets, r, v) ? MarkOf(ends[r], v) : 0;
+        changed = changed || RankMark(c, r) != mark;
+        RankMark(c, r) = mark;
+    }
+    return changed;
+}
 
 void MatrixSumSubjectRoomWeek::RankGroup(size_t group, const std::vector<size_t>& weeks)
 {
     const size_t cols = m_placeCols;
     const size_t start = group == 0 ? 0 : static_cast<size_t>(m_groupEnds[group - 1]);
     const size_t end = std::min(static_cast<size_t>(m_groupEnds[group]), m_placeRows);
-    auto offsetsOf = [&](size_t y, int (&out)[2]) {
-        for (int set = 0; set < 2; ++set)
-            out[set] = y < m_rowOffsets[set].size() ? m_rowOffsets[set][y] : 0;
-    };
     // Rows outer and weeks inner walk the places in the order the array holds them.
-    std::vector<RankSpan> spans(weeks.size() * kRanks);
+    std::vector<RankEnds> spans(weeks.size() * kRanks);
     for (size_t y = start; y < end; ++y) {
         int offsets[2];
-        offsetsOf(y, offsets);
+        for (int set = 0; set < 2; ++set)
+            offsets[set] = y < m_rowOffsets[set].size() ? m_rowOffsets[set][y] : 0;
         for (size_t k = 0; k < weeks.size(); ++k) {
             const PlaceCounts& c = m_places[y * cols + weeks[k]];
             if (!Ranked(c))
@@ -143,37 +206,159 @@ void MatrixSumSubjectRoomWeek::RankGroup(size_t group, const std::vector<size_t>
             for (int r = 0; r < kRanks; ++r) {
                 int v;
                 if (RankValue(c, offsets, r, v))
-                    spans[k * kRanks + static_cast<size_t>(r)].Add(v);
+                    AddValue(spans[k * kRanks + static_cast<size_t>(r)], v);
             }
         }
     }
     // The counts are in step already: a made cell follows only where its marks changed.
     const CellGrid& grid = MutableCells();
     for (size_t y = start; y < end; ++y) {
-        int offsets[2];
-        offsetsOf(y, offsets);
         const bool anyMade = y < grid.size() && !grid[y].empty();
-        for (size_t k = 0; k < weeks.size(); ++k) {
-            PlaceCounts& c = m_places[y * cols + weeks[k]];
-            const bool ranked = Ranked(c);
-            bool changed = false;
-            if (!ranked) {
-                // Out of every ranking: no marks.
-                changed = AnyMark(c);
-                for (auto& measure : c.order)
-                    for (auto& kind : measure)
-                        kind[0] = kind[1] = 0;
-            }
-            for (int r = 0; ranked && r < kRanks; ++r) {
-                int v;
-                const auto mark = static_cast<std::int8_t>(
-                    RankValue(c, offsets, r, v) ? spans[k * kRanks + static_cast<size_t>(r)].MarkOf(v) : 0);
-                changed = changed || RankMark(c, r) != mark;
-                RankMark(c, r) = mark;
-            }
-            if (changed && anyMade)
+        for (size_t k = 0; k < weeks.size(); ++k)
+            if (MarkPlace(y, weeks[k], &spans[k * kRanks]) && anyMade)
                 if (CellSumSubjectRoomWeek* cell = MadeCell(y, weeks[k]))
                     ExpandCounts(y, weeks[k], cell->m_counts);
+    }
+    if (m_rankEndsKnown.size() != m_groupEnds.size() * cols)
+        return;
+    for (size_t k = 0; k < weeks.size(); ++k) {
+        const size_t at = group * cols + weeks[k];
+        std::copy_n(&spans[k * kRanks], kRanks, &m_rankEnds[at * kRanks]);
+        m_rankEndsKnown[at] = 1;
+    }
+}
+
+void MatrixSumSubjectRoomWeek::ForgetRankEnds()
+{
+    std::fill(m_rankEndsKnown.begin(), m_rankEndsKnown.end(), 0);
+}
+
+void MatrixSumSubjectRoomWeek::LogRankChanges(int set, size_t row, size_t fromWeek)
+{
+    // Bounded: past it the groups are ranked whole, as before a log was kept.
+    constexpr size_t kMaxRankLog = 1u << 16;
+    if (m_rankLog.size() + m_placeCols > kMaxRankLog)
+        FlushRankLog();
+    const PlaceCounts* places = m_places.data() + row * m_placeCols;
+    const int offset = row < m_rowOffsets[set].size() ? m_rowOffsets[set][row] : 0;
+    for (size_t w = fromWeek; w < m_placeCols; ++w) {
+        const PlaceCounts& c = places[w];
+        m_rankLog.push_back({static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(w), set,
+                             {c.weekNum[set], c.yearTotal[set], c.termTotal[set]}, offset});
+    }
+    MarkPending(fromWeek, {}, false);
+}
+
+void MatrixSumSubjectRoomWeek::FlushRankLog()
+{
+    const size_t cols = m_pendingWeeks.size();
+    if (m_pendingGroups.size() == cols) {
+        for (const RankChange& c : m_rankLog) {
+            if (c.week >= cols)
+                continue;
+            m_pendingWeeks[c.week] = true;
+            PendingGroups& p = m_pendingGroups[c.week];
+            const int g = GroupOf(c.row);
+            if (!p.all && (p.groups.empty() || p.groups.back() != g))
+                p.groups.push_back(g);
+        }
+    }
+    m_rankLog.clear();
+}
+
+bool MatrixSumSubjectRoomWeek::RenewFromLog(size_t group, size_t week, const RankChange* begin, const RankChange* end)
+{
+    const size_t cols = m_placeCols;
+    const size_t at = group * cols + week;
+    if (!m_rankEndsKnown[at])
+        return false;
+    RankEnds* ends = &m_rankEnds[at * kRanks];
+    RankEnds before[kRanks];
+    std::copy_n(ends, kRanks, before);
+    for (const RankChange* c = begin; c != end; ++c) {
+        const PlaceCounts& now = m_places[c->row * cols + week];
+        const int set = c->set;
+        const int offset = c->row < m_rowOffsets[set].size() ? m_rowOffsets[set][c->row] : 0;
+        const int plainNow[3] = {now.weekNum[set], now.yearTotal[set], now.termTotal[set]};
+        for (int measure = 0; measure < 3; ++measure)
+            for (int kind = 0; kind < 2; ++kind) {
+                const int wasPlain = c->plain[measure];
+                const int isPlain = plainNow[measure];
+                const int was = wasPlain + (kind == 1 ? c->offset : 0);
+                const int is = isPlain + (kind == 1 ? offset : 0);
+                if ((wasPlain > 0) == (isPlain > 0) && (wasPlain <= 0 || was == is))
+                    continue;
+                RankEnds& e = ends[measure * 4 + kind * 2 + set];
+                // Added first, so that a value moving out past its end keeps the end known.
+                if (isPlain > 0)
+                    AddValue(e, is);
+                if (wasPlain > 0 && !RemoveValue(e, was)) {
+                    m_rankEndsKnown[at] = 0;
+                    return false;
+                }
+            }
+    }
+    bool sameShape = true;
+    for (int r = 0; r < kRanks; ++r)
+        sameShape = sameShape && SameShape(before[r], ends[r]);
+    // While the ends hold, every other place keeps its mark; else the group's places of the week
+    // are marked again from the ends, which are known.
+    const CellGrid& grid = MutableCells();
+    auto mark = [&](size_t y) {
+        if (MarkPlace(y, week, ends) && y < grid.size() && !grid[y].empty())
+            if (CellSumSubjectRoomWeek* cell = MadeCell(y, week))
+                ExpandCounts(y, week, cell->m_counts);
+    };
+    if (sameShape) {
+        for (const RankChange* c = begin; c != end; ++c)
+            mark(c->row);
+    } else {
+        const size_t first = group == 0 ? 0 : static_cast<size_t>(m_groupEnds[group - 1]);
+        for (size_t y = first; y < static_cast<size_t>(m_groupEnds[group]); ++y)
+            mark(y);
+    }
+    return true;
+}
+
+void MatrixSumSubjectRoomWeek::ApplyRankLog(std::vector<std::vector<size_t>>& weeksOf)
+{
+    std::vector<RankChange>& log = m_rankLog;
+    if (log.empty())
+        return;
+    const size_t cols = m_placeCols;
+    const size_t groups = m_groupEnds.size();
+    // A place's first change holds its values as last ranked. Rows in order within a week keep each
+    // group's changes together.
+    std::stable_sort(log.begin(), log.end(), [](const RankChange& a, const RankChange& b) {
+        return std::tie(a.week, a.row, a.set) < std::tie(b.week, b.row, b.set);
+    });
+    log.erase(std::unique(log.begin(), log.end(),
+                          [](const RankChange& a, const RankChange& b) {
+                              return a.week == b.week && a.row == b.row && a.set == b.set;
+                          }),
+              log.end());
+    std::vector<std::pair<size_t, size_t>> whole; // (group, week)
+    for (size_t i = 0; i < log.size();) {
+        const size_t week = log[i].week;
+        const size_t g = static_cast<size_t>(GroupOf(log[i].row));
+        const size_t groupEnd = g < groups ? static_cast<size_t>(m_groupEnds[g]) : SIZE_MAX;
+        size_t j = i + 1;
+        while (j < log.size() && log[j].week == week && log[j].row < groupEnd)
+            ++j;
+        const bool inGrid = g < groups && week < cols && groupEnd <= m_placeRows;
+        if (inGrid && !std::binary_search(weeksOf[g].begin(), weeksOf[g].end(), week) &&
+            !RenewFromLog(g, week, log.data() + i, log.data() + j))
+            whole.emplace_back(g, week);
+        i = j;
+    }
+    log.clear();
+    for (const auto& [g, week] : whole)
+        weeksOf[g].push_back(week);
+    for (const auto& [g, week] : whole) {
+        std::vector<size_t>& weeks = weeksOf[g];
+        if (!std::is_sorted(weeks.begin(), weeks.end())) {
+            std::sort(weeks.begin(), weeks.end());
+            weeks.erase(std::unique(weeks.begin(), weeks.end()), weeks.end());
         }
     }
 }
@@ -206,6 +391,11 @@ void MatrixSumSubjectRoomWeek::RecalcPendingRows()
         pending.all = false;
         pending.groups.clear();
     }
+    if (m_rankEndsKnown.size() != groups * cols) {
+        m_rankEnds.assign(groups * cols * kRanks, RankEnds());
+        m_rankEndsKnown.assign(groups * cols, 0);
+    }
+    ApplyRankLog(weeksOf);
     for (size_t g = 0; g < groups; ++g)
         if (!weeksOf[g].empty())
             RankGroup(g, weeksOf[g]);
