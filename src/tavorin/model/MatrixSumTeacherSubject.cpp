@@ -636,17 +636,32 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
     d.valid = true;
 }
 
-void MatrixSumTeacherSubject::Rank(const std::vector<CellSumTeacherSubject*>& cells, int kind)
+size_t MatrixSumTeacherSubject::StandardEnd(int kind)
 {
     const CellVector& subjects = MutableColList()->GetCells();
     const size_t cols = subjects.size();
-    // The standard subjects lead the list and rank together; every later subject ranks alone.
     size_t standardEnd = 0;
     if (kind != KindWeek)
         while (standardEnd < cols && subjects[standardEnd] &&
                subjects[standardEnd]->GetCellType() == CellKind::Subject &&
                static_cast<const CellSubject2*>(subjects[standardEnd].get())->IsStdSubject())
             ++standardEnd;
+    return standardEnd;
+}
+
+size_t MatrixSumTeacherSubject::RankGroupOf(size_t y, size_t x, size_t standardEnd) const
+{
+    const size_t grade = static_cast<size_t>(
+        std::upper_bound(m_gradeEnds.begin(), m_gradeEnds.end(), static_cast<int>(y)) - m_gradeEnds.begin());
+    const size_t block = x < standardEnd ? 0 : x - standardEnd + (standardEnd > 0 ? 1 : 0);
+    return block * m_gradeEnds.size() + grade;
+}
+
+void MatrixSumTeacherSubject::Rank(const std::vector<CellSumTeacherSubject*>& cells, int kind,
+                                   const std::vector<char>* only)
+{
+    const size_t cols = MutableColList()->GetCount();
+    const size_t standardEnd = StandardEnd(kind);
     std::vector<std::pair<size_t, size_t>> blocks;
     if (standardEnd > 0)
         blocks.emplace_back(0, standardEnd);
@@ -654,9 +669,14 @@ void MatrixSumTeacherSubject::Rank(const std::vector<CellSumTeacherSubject*>& ce
         blocks.emplace_back(x, x + 1);
 
     std::vector<RankEntry> entries;
+    size_t group = 0;
     for (const auto& [from, to] : blocks) {
         int start = 0;
         for (int end : m_gradeEnds) {
+            if (only && (group >= only->size() || !(*only)[group++])) {
+                start = end;
+                continue;
+            }
             entries.clear();
             for (int y = start; y < end; ++y)
                 for (size_t x = from; x < to; ++x) {
@@ -738,16 +758,23 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
             continue;
         if (!onlyChanged)
             cell->m_currNum = cell->m_planNum = 0;
-        cell->m_currOffset = cell->m_planOffset = cell->m_currRank = cell->m_offsetRank = 0;
+        cell->m_currOffset = cell->m_planOffset = 0;
     }
+    auto clearRanks = [&] {
+        for (CellSumTeacherSubject* cell : cells)
+            if (cell)
+                cell->m_currRank = cell->m_offsetRank = 0;
+    };
     if (!onlyChanged) {
         m_workPeriodCount = 0;
         m_freePeriods.assign(rowCount, 0);
         m_workPeriods.assign(m_plan->GetColCount(), false);
     }
     DeriveCorrections(cells, changedOnly);
-    if (!shapesMatch)
+    if (!shapesMatch) {
+        clearRanks();
         return;
+    }
     RebuildGrades();
 
     if (onlyChanged) {
@@ -787,8 +814,32 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
         m_cache.sourceWidth = actual[0].size();
     }
 
-    Rank(cells, KindActual);
-    Rank(cells, KindCorrected);
+    // A group none of whose values changed keeps its marks: only the others rank again.
+    const CellGrid& grid = MutableCells();
+    const size_t cols = MutableColList()->GetCount();
+    const size_t standardEnd = StandardEnd(KindActual);
+    const bool sameGroups = onlyChanged && m_rankedGradeEnds == m_gradeEnds && m_rankedStandardEnd == standardEnd &&
+                            !m_gradeEnds.empty() && static_cast<size_t>(m_gradeEnds.back()) == grid.size() &&
+                            grid.size() == before[0].size() && cells.size() == grid.size() * cols;
+    if (sameGroups) {
+        std::vector<char> changedGroups((cols - standardEnd + 1) * m_gradeEnds.size(), 0);
+        for (size_t y = 0; y < grid.size(); ++y)
+            for (size_t x = 0; x < cols; ++x) {
+                const CellSumTeacherSubject* cell = cells[y * cols + x];
+                const int was = x < before[0][y].size() ? before[0][y][x] : 0;
+                const int wasCorrected = x < before[1][y].size() ? before[1][y][x] : 0;
+                if (cell && (cell->m_currNum != was || cell->m_currNum + cell->m_currOffset != wasCorrected))
+                    changedGroups[RankGroupOf(y, x, standardEnd)] = 1;
+            }
+        Rank(cells, KindActual, &changedGroups);
+        Rank(cells, KindCorrected, &changedGroups);
+    } else {
+        clearRanks();
+        Rank(cells, KindActual);
+        Rank(cells, KindCorrected);
+    }
+    m_rankedGradeEnds = m_gradeEnds;
+    m_rankedStandardEnd = standardEnd;
 
     m_cache.cells = cells;
     for (int set = 0; set < 2; ++set) {
@@ -798,7 +849,6 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
     }
     m_cache.valid = true;
 
-    const CellGrid& grid = MutableCells();
     if (grid.size() == before[0].size() && !grid.empty() && grid[0].size() == before[0][0].size()) {
         for (size_t y = 0; y < grid.size(); ++y)
             for (size_t x = 0; x < grid[y].size() && x < before[0][y].size(); ++x) {

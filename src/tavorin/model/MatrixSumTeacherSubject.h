@@ -111,7 +111,12 @@ private:
     bool CorrectionLinksHold(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum, size_t cellCount);
     void LinkCorrections(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum, size_t cellCount);
     std::vector<CellSumTeacherSubject*> SumCells();
-    void Rank(const std::vector<CellSumTeacherSubject*>& cells, int kind);
+    // Ranks the groups of one grade and block of subjects; with only, just the groups it flags, by
+    // RankGroupOf's numbering.
+    void Rank(const std::vector<CellSumTeacherSubject*>& cells, int kind, const std::vector<char>* only = nullptr);
+    // The standard subjects lead the list and rank together; every later subject ranks alone.
+    size_t StandardEnd(int kind);
+    size_t RankGroupOf(size_t y, size_t x, size_t standardEnd) const;
     void RecountDated(bool changedOnly);
     void RecountWeek();
 
@@ -122,6 +127,9 @@ private:
     MatrixPtr m_plan;
     MatrixPtr m_week;
     std::vector<int> m_gradeEnds;
+    // The grades and standard subjects the dated ranks were last made with.
+    std::vector<int> m_rankedGradeEnds;
+    size_t m_rankedStandardEnd = 0;
     bool m_actualDirty = true;
     bool m_planDirty = true;
     bool m_weekDirty = true;
