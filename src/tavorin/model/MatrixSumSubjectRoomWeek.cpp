@@ -63,6 +63,8 @@ void MatrixSumSubjectRoomWeek::Bind(const MatrixPtr& actual, const MatrixPtr& pl
     m_rooms = rooms;
     m_subjects = subjects;
     m_cache[0].valid = m_cache[1].valid = false;
+    ForgetPlaceKeys(0);
+    ForgetPlaceKeys(1);
     for (const MatrixPtr* source : {&m_actual, &m_plan, &m_week})
         if (*source)
             (*source)->AddReceiver(this);
@@ -101,6 +103,8 @@ void MatrixSumSubjectRoomWeek::Unbind()
     m_rowIndex.clear();
     m_hitRows.clear();
     m_hitsCover[0] = m_hitsCover[1] = false;
+    ForgetPlaceKeys(0);
+    ForgetPlaceKeys(1);
     m_indexedKeys.clear();
     m_indexedMembers.clear();
     m_cache[0] = SetCache();
@@ -167,6 +171,8 @@ void MatrixSumSubjectRoomWeek::OnCellReplaced(const CPoint& pos, CellBase2* /*ol
 
 void MatrixSumSubjectRoomWeek::MarkDirty(MatrixBase2* matrix)
 {
+    // A source's whole change tells no places: the lessons read at them may all be others now. The
+    // other whole changes (pairs, weeks, lists, terms) leave the sources' places as they were.
     bool any = false;
     if (!matrix) {
         m_actualDirty = m_planDirty = true;
@@ -174,10 +180,12 @@ void MatrixSumSubjectRoomWeek::MarkDirty(MatrixBase2* matrix)
     }
     if (matrix && matrix == m_plan.get()) {
         m_planDirty = true;
+        ForgetPlaceKeys(1);
         any = true;
     }
     if (matrix && matrix == m_actual.get()) {
         m_actualDirty = true;
+        ForgetPlaceKeys(0);
         any = true;
     }
     if (any)
@@ -208,6 +216,12 @@ void MatrixSumSubjectRoomWeek::OnCellChanged(MatrixBase2* matrix, const CPoint* 
     for (int set = 0; set < 2; ++set) {
         const MatrixPtr& source = set == 0 ? m_actual : m_plan;
         bool& full = set == 0 ? m_actualDirty : m_planDirty;
+        if (matrix == source.get() && pos->x >= 0 && pos->y >= 0 && m_placeKeyRows[set] != 0 &&
+            static_cast<size_t>(pos->y) < m_placeKeyRows[set]) {
+            const size_t at = static_cast<size_t>(pos->x) * m_placeKeyRows[set] + static_cast<size_t>(pos->y);
+            if (at < m_placeKeys[set].size())
+                m_placeKeys[set][at] = kPlaceUnread;
+        }
         if (matrix == source.get() && !full) {
             m_changedCols[set].push_back(pos->x);
             if (m_changedCols[set].size() > kMaxChangedCols)
@@ -621,12 +635,27 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
             m_hits.push_back(row);
         }
     };
+    // The keys read at this period's places before: a place not told as changed since holds the same
+    // lesson, which is not read again.
+    const int set = m_countingSet;
+    std::uint32_t* placeKeys = nullptr;
+    if (m_placeKeyRows[set] == grid.size() && !grid.empty() &&
+        (static_cast<size_t>(col) + 1) * grid.size() <= m_placeKeys[set].size())
+        placeKeys = m_placeKeys[set].data() + static_cast<size_t>(col) * grid.size();
+    auto countKey = [&](KeyHits& entry) {
+        for (int row : entry.rows)
+            hit(row);
+        if (entry.lastPeriod[set] != col) {
+            entry.periods[set].push_back(col);
+            entry.lastPeriod[set] = col;
+        }
+    };
     // A period's lessons lie all over the heap: each one and then its references are asked for ahead,
     // so that their fetches overlap instead of coming one after another.
     std::vector<const CellBase2*>& cells = m_periodCells;
     cells.assign(grid.size(), nullptr);
     for (size_t t = 0; t < grid.size(); ++t)
-        if (static_cast<size_t>(col) < grid[t].size())
+        if (static_cast<size_t>(col) < grid[t].size() && (!placeKeys || placeKeys[t] == kPlaceUnread))
             if (const CellBase2* cell = grid[t][static_cast<size_t>(col)].get()) {
                 cells[t] = cell;
                 __builtin_prefetch(cell);
@@ -639,12 +668,27 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
                     __builtin_prefetch(refs + offset);
             }
     for (size_t t = 0; t < grid.size(); ++t) {
+        if (placeKeys && placeKeys[t] != kPlaceUnread) {
+            if (placeKeys[t] == kPlaceCountsNothing)
+                continue;
+            const std::pair<CellTrio, bool>& known = m_placeKeyList[placeKeys[t] - 1];
+            auto cached = m_hitRows.find(known);
+            if (cached == m_hitRows.end()) {
+                // The row index was rebuilt since: the key's rows are looked up again.
+                cached = m_hitRows.emplace(known, KeyHits()).first;
+                cached->second.rows = KeyRows(known.first, known.second);
+            }
+            countKey(cached->second);
+            continue;
+        }
         const CellBase2* cell = cells[t];
-        if (!cell || cell->GetCellType() != CellKind::Lesson)
+        if (!cell || cell->GetCellType() != CellKind::Lesson || !cell->PeekRefCell(2)) {
+            // Nothing here (an empty place, no lesson, no subject) counts.
+            if (placeKeys)
+                placeKeys[t] = kPlaceCountsNothing;
             continue;
+        }
         const CellBase2* subject = cell->PeekRefCell(2);
-        if (!subject)
-            continue;
         const CellBase2* room = cell->PeekRefCell(1);
         const CellBase2* own = cell->PeekRefCell(0);
         const CellBase2* rowTeacher = teachers && t < teachers->GetCount() ? teachers->GetCells()[t].get() : nullptr;
@@ -652,13 +696,9 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
         const CellTrio key(subject, room, own ? own : rowTeacher);
         auto cached = m_hitRows.find(std::make_pair(key, own != nullptr));
         if (cached != m_hitRows.end()) {
-            for (int row : cached->second.rows)
-                hit(row);
-            KeyHits& entry = cached->second;
-            if (entry.lastPeriod[m_countingSet] != col) {
-                entry.periods[m_countingSet].push_back(col);
-                entry.lastPeriod[m_countingSet] = col;
-            }
+            countKey(cached->second);
+            if (placeKeys)
+                placeKeys[t] = PlaceKeyOf(std::make_pair(key, own != nullptr));
             continue;
         }
         // An item that left its list counts as the listed one of its name, or as none.
@@ -679,6 +719,8 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
             entry.rows = rows;
             entry.periods[m_countingSet].push_back(col);
             entry.lastPeriod[m_countingSet] = col;
+            if (placeKeys)
+                placeKeys[t] = PlaceKeyOf(std::make_pair(key, own != nullptr));
         } else {
             m_uncachedLessons[m_countingSet] = true;
         }
@@ -687,6 +729,53 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
         out.push_back(row);
         for (int member : m_memberRows[static_cast<size_t>(row)])
             out.push_back(member);
+    }
+}
+
+std::uint32_t MatrixSumSubjectRoomWeek::PlaceKeyOf(const std::pair<CellTrio, bool>& key)
+{
+    auto it = m_placeKeyIndex.find(key);
+    if (it == m_placeKeyIndex.end()) {
+        m_placeKeyList.push_back(key);
+        it = m_placeKeyIndex.emplace(key, static_cast<std::uint32_t>(m_placeKeyList.size())).first;
+    }
+    return it->second;
+}
+
+void MatrixSumSubjectRoomWeek::ForgetPlaceKeys(int set)
+{
+    m_placeKeys[set].clear();
+    m_placeKeyRows[set] = 0;
+    m_placeKeyTeachers[set].clear();
+}
+
+void MatrixSumSubjectRoomWeek::CheckPlaceKeys(int set, MatrixBase2& source)
+{
+    // Keys name listed items, and a lesson without a teacher of its own is keyed by its row's teacher.
+    const std::vector<const CellBase2*>* listed[3] = {&m_listedTeachers.Items(), &m_listedRooms.Items(),
+                                                      &m_listedSubjects.Items()};
+    bool sameItems = true;
+    for (int i = 0; i < 3; ++i)
+        sameItems = sameItems && m_placeKeyItems[i] == *listed[i];
+    if (!sameItems) {
+        ForgetPlaceKeys(0);
+        ForgetPlaceKeys(1);
+        m_placeKeyList.clear();
+        m_placeKeyIndex.clear();
+        for (int i = 0; i < 3; ++i)
+            m_placeKeyItems[i] = *listed[i];
+    }
+    const CellGrid& grid = source.GetCells();
+    const size_t rows = grid.size();
+    const size_t cols = source.GetColHeaderList() ? source.GetColHeaderList()->GetCount() : 0;
+    std::vector<const CellBase2*> teachers;
+    if (const HeaderCellListPtr& list = source.GetRowHeaderList())
+        for (const CellPtr& teacher : list->GetCells())
+            teachers.push_back(teacher.get());
+    if (m_placeKeyRows[set] != rows || m_placeKeys[set].size() != rows * cols || m_placeKeyTeachers[set] != teachers) {
+        m_placeKeys[set].assign(rows * cols, kPlaceUnread);
+        m_placeKeyRows[set] = rows;
+        m_placeKeyTeachers[set] = std::move(teachers);
     }
 }
 
@@ -769,6 +858,7 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     if (!MutableRowList() || !MutableColList())
         return;
     m_countingSet = set;
+    CheckPlaceKeys(set, *source);
     m_uncachedLessons[set] = false;
     for (auto& [key, entry] : m_hitRows) {
         entry.periods[set].clear();
@@ -952,6 +1042,7 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
         m_seenMark = 0;
     }
     m_countingSet = set;
+    CheckPlaceKeys(set, *source);
     std::vector<std::vector<int>> newRows(periods.size()), gone(periods.size()), came(periods.size());
     std::vector<std::pair<size_t, size_t>> touched; // (row, week)
     for (size_t i = 0; i < periods.size(); ++i) {

@@ -163,6 +163,12 @@ private:
     void PeriodRows(MatrixBase2& source, int col, std::vector<int>& out);
     // The rows a lesson of the key hits through the row index, before members are added.
     std::array<int, 4> KeyRows(const CellTrio& key, bool ownTeacher) const;
+    // Before a pass over the set's periods: forgets the keys read at its places when the source's
+    // shape, its teachers or the listed items they were read with are no longer those.
+    void CheckPlaceKeys(int set, MatrixBase2& source);
+    void ForgetPlaceKeys(int set);
+    // 1 + the key's index in m_placeKeyList, added when new.
+    std::uint32_t PlaceKeyOf(const std::pair<CellTrio, bool>& key);
     // After the pair list was rebuilt with pairs added or dropped: carries the counts, corrections and
     // rank marks of the pairs that stay over to their new rows, and queues for recounting only the
     // periods whose lessons hit other rows now. False when that cannot be done exactly (the caller then
@@ -253,6 +259,18 @@ private:
     // Per set: every lesson it counted is in m_hitRows with its periods; and whether some lesson was
     // not (it names an item that left its list), which rules the remap out.
     bool m_hitsCover[2] = {false, false};
+    // Per set and source place (period by period: column * source rows + row), the key of the lesson
+    // last read there, so that a pass over all periods reads only the lessons told as changed since:
+    // kPlaceUnread, kPlaceCountsNothing, or 1 + its index in m_placeKeyList. Only keys of lessons that
+    // name listed items are kept; a key does not depend on the pairs, so it outlives the row index.
+    static constexpr std::uint32_t kPlaceUnread = 0;
+    static constexpr std::uint32_t kPlaceCountsNothing = 0xffffffffu;
+    std::vector<std::uint32_t> m_placeKeys[2];
+    size_t m_placeKeyRows[2] = {0, 0};
+    std::vector<const CellBase2*> m_placeKeyTeachers[2];
+    std::vector<std::pair<CellTrio, bool>> m_placeKeyList;
+    std::unordered_map<std::pair<CellTrio, bool>, std::uint32_t, HitKeyHash> m_placeKeyIndex;
+    std::vector<const CellBase2*> m_placeKeyItems[3];
     bool m_uncachedLessons[2] = {false, false};
     int m_countingSet = 0;
     // A remap's changed weeks are recounted without the change highlight, as a full recount after a

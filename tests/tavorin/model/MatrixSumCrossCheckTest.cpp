@@ -305,6 +305,32 @@ public:
         return std::string(size == 0 ? "huge" : large ? "large" : "small") + " muted block of " + std::to_string(count);
     }
 
+    // A muted run that stores in one dated timetable more often than it tells place by place: told as
+    // a whole change, so that nothing read before at any of its places may be trusted.
+    std::string WholeBlock()
+    {
+        MatrixBase2& m = Pick(2) ? static_cast<MatrixBase2&>(*actual) : static_cast<MatrixBase2&>(*plan);
+        const int cols = static_cast<int>(m.GetColCount());
+        const size_t places = static_cast<size_t>(cols) * teacherCells.size();
+        // Past the most places a matrix tells one by one; a store over an equal cell stores nothing.
+        const size_t count = std::max<size_t>(4096, places / 8) + 1;
+        auto list = std::make_shared<CommandList>();
+        m.SetMute(true);
+        for (size_t i = 0; list->GetCount() < count && i < 4 * count; ++i) {
+            const CellPtr teacher = teacherCells[static_cast<size_t>(Pick(static_cast<int>(teacherCells.size())))];
+            const CPoint pos(Pick(cols), teachers->IndexOf(teacher.get()));
+            CellPtr cell = Pick(4) == 0 ? std::make_shared<CellClass2>()
+                                        : Lesson(teacher, RandomOf(*rooms), RandomOf(*subjects));
+            if (auto command = m.SetCell(pos, cell))
+                list->Add(command);
+        }
+        m.SetMute(false);
+        list->AddReceiver(&m);
+        if (!list->IsEmpty())
+            history.AddCommand(list);
+        return "whole block of " + std::to_string(count) + " in m" + std::to_string(m.GetMatrixType());
+    }
+
     // ---- the plain recount ----
 
     LessonNames NamesOf(const CellClass2* l) const
@@ -724,6 +750,21 @@ TEST(SummaryCrossCheck, AgreeWithAPlainRecountAfterBlocksToldAtTheEndOfAMutedRun
         for (int i = 0; i < 90; ++i) {
             // Every third step a block; the others (undo and redo among them) as above.
             const std::string what = i % 3 == 0 ? school.MutedBlock() : school.Step();
+            SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(i) + ": " + what);
+            school.CheckPairsAndSums();
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+}
+
+TEST(SummaryCrossCheck, AgreeWithAPlainRecountAfterWholeChangesOfOneDatedTimetable)
+{
+    for (unsigned seed : {5u, 17u}) {
+        Generated school(seed);
+        for (int i = 0; i < 24; ++i) {
+            // Counted before each whole change, so that the summary has read every place.
+            const std::string what = i % 4 == 1 ? school.WholeBlock() : school.Step();
             SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(i) + ": " + what);
             school.CheckPairsAndSums();
             if (::testing::Test::HasFatalFailure())
