@@ -151,6 +151,14 @@ void LoadFile(CTavorinDoc& doc, const std::string& path)
     DocSerialize(doc).Serialize(ar);
 }
 
+// File > Open over the open document: its contents go first, then the file is read (as
+// CTavorinDoc::OnOpenDocument does), so the file's bytes and the new contents find the old memory free.
+void OpenOver(CTavorinDoc& doc, const std::string& path)
+{
+    doc.ResetContents();
+    LoadFile(doc, path);
+}
+
 void SaveFile(CTavorinDoc& doc, const std::string& path)
 {
     CArchive ar(CArchive::store);
@@ -250,7 +258,7 @@ int main(int argc, char** argv)
         SaveFile(*doc, path);
         for (int i = 0, n = std::atoi(argv[3]); i < n; ++i) {
             if (std::strcmp(argv[2], "load") == 0) {
-                LoadFile(*doc, path);
+                OpenOver(*doc, path);
             } else if (std::strcmp(argv[2], "new") == 0) {
                 SetActiveDoc(nullptr);
                 doc.reset();
@@ -332,7 +340,7 @@ int main(int argc, char** argv)
         return std::pair{wall[wall.size() / 2], cpu[cpu.size() / 2]};
     };
     const auto [lean, leanCpu] = measured(leanOnce);
-    const auto [load, loadCpu] = measured([&] { LoadFile(*doc, path); });
+    const auto [load, loadCpu] = measured([&] { OpenOver(*doc, path); });
     const auto [saveSerialize, saveSerializeCpu] = measured([&] {
         CArchive ar(CArchive::store);
         DocSerialize(*doc).Serialize(ar);
