@@ -84,14 +84,20 @@ bool CTavorinDoc::ResetSubjectRoomList()
         // A pair that is gone for a while (its lessons undone, its class deleted) keeps its corrections
         // for when it comes back: older remembered pairs stay unless the list holds their pair.
         CellVector remembered = m_subjectRoomList->GetCells();
+        // Made only for an older pair with corrections: a reset of the contents has none, and an edit
+        // of a school without corrections need not gather every pair's triple.
         std::set<std::tuple<const void*, const void*, const void*>> listed;
-        for (const CellPtr& cell : remembered)
-            if (const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get()))
-                listed.emplace(pair->GetTeacher(), pair->GetRoom(), pair->GetSubject());
+        bool listedMade = false;
         for (const CellPtr& cell : m_previousSubjectRooms) {
             const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get());
             if (!pair || (pair->m_currOffset == 0 && pair->m_planOffset == 0))
                 continue;
+            if (!listedMade) {
+                listedMade = true;
+                for (const CellPtr& held : m_subjectRoomList->GetCells())
+                    if (const auto* heldPair = dynamic_cast<const CellSubjectRoom*>(held.get()))
+                        listed.emplace(heldPair->GetTeacher(), heldPair->GetRoom(), heldPair->GetSubject());
+            }
             if (!PairNamesOnlyLiveItems(*pair) ||
                 listed.count({pair->GetTeacher(), pair->GetRoom(), pair->GetSubject()}) == 0)
                 remembered.push_back(cell);
