@@ -188,6 +188,9 @@ bool MatrixSumRoomSubject2::onUpdate()
         RecountDated(false);
     } else if (!m_changedCols[0].empty() || !m_changedCols[1].empty()) {
         RecountDated(true);
+        // A correction changed too: its ranks were not among the changed counts.
+        if (rerank && !m_gradeEnds.empty() && m_gradeEnds.back() == static_cast<int>(MutableCells().size()))
+            RankColumns(SumCells(), KindCorrected);
     } else if (rerank && !m_gradeEnds.empty() && m_gradeEnds.back() == static_cast<int>(MutableCells().size())) {
         RankColumns(SumCells(), KindCorrected);
         SendChanged();
@@ -327,13 +330,19 @@ void MatrixSumRoomSubject2::StampChanged(const std::vector<std::vector<int>>& be
         }
 }
 
-void MatrixSumRoomSubject2::RankColumns(const std::vector<CellSumRoomSubject2*>& cells, int kind)
+void MatrixSumRoomSubject2::RankColumns(const std::vector<CellSumRoomSubject2*>& cells, int kind,
+                                        const std::vector<char>* only)
 {
     const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
     std::vector<RankEntry> entries;
+    size_t group = 0;
     for (size_t x = 0; x < cols; ++x) {
         int start = 0;
         for (int end : m_gradeEnds) {
+            if (only && (group >= only->size() || !(*only)[group++])) {
+                start = end;
+                continue;
+            }
             entries.clear();
             for (int y = start; y < end; ++y) {
                 CellSumRoomSubject2* cell = cells[static_cast<size_t>(y) * cols + x];
@@ -407,6 +416,11 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
             if (cells[i] && (cells[i]->m_currNum != m_cache.counts[0][i] || cells[i]->m_planNum != m_cache.counts[1][i]))
                 onlyChanged = false;
     }
+    // The groups keep their marks where no count changed: known only while the cells and grades are
+    // those ranked last.
+    const bool rankChanged = onlyChanged && m_rankedGradeEnds == m_gradeEnds && !m_gradeEnds.empty() &&
+                             static_cast<size_t>(m_gradeEnds.back()) == MutableCells().size() &&
+                             before.size() == MutableCells().size();
     if (!onlyChanged) {
         for (CellSumRoomSubject2* cell : cells)
             if (cell)
@@ -467,8 +481,24 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
         }
     }
 
-    RankColumns(cells, KindActual);
-    RankColumns(cells, KindCorrected);
+    if (rankChanged) {
+        std::vector<char> changedGroups(cols * m_gradeEnds.size(), 0);
+        for (size_t y = 0; y < before.size(); ++y) {
+            const size_t grade = static_cast<size_t>(
+                std::upper_bound(m_gradeEnds.begin(), m_gradeEnds.end(), static_cast<int>(y)) - m_gradeEnds.begin());
+            for (size_t x = 0; x < cols; ++x) {
+                const CellSumRoomSubject2* cell = cells[y * cols + x];
+                if (cell && cell->m_currNum != (x < before[y].size() ? before[y][x] : 0))
+                    changedGroups[x * m_gradeEnds.size() + grade] = 1;
+            }
+        }
+        RankColumns(cells, KindActual, &changedGroups);
+        RankColumns(cells, KindCorrected, &changedGroups);
+    } else {
+        RankColumns(cells, KindActual);
+        RankColumns(cells, KindCorrected);
+    }
+    m_rankedGradeEnds = m_gradeEnds;
 
     m_cache.cells = cells;
     for (int set = 0; set < 2; ++set) {

@@ -88,7 +88,9 @@ private:
     void RecountDated(bool changedOnly);
     void RecountWeek();
     bool CanRecountChanged(const Lookup& lookup, int first, int end) const;
-    void RankColumns(const std::vector<CellSumRoomSubject2*>& cells, int kind);
+    // Ranks each subject's classes grade by grade; with only, just the (subject, grade) groups it flags,
+    // numbered subject by subject.
+    void RankColumns(const std::vector<CellSumRoomSubject2*>& cells, int kind, const std::vector<char>* only = nullptr);
     void StampChanged(const std::vector<std::vector<int>>& before, long long sumBefore, int kind);
     std::vector<std::vector<int>> Snapshot(int kind, long long& sum);
 
@@ -101,6 +103,8 @@ private:
     MatrixPtr m_week;
     std::vector<std::vector<int>> m_memberRows;
     std::vector<int> m_gradeEnds;
+    // The grades the dated ranks were last made with.
+    std::vector<int> m_rankedGradeEnds;
     bool m_actualDirty = true;
     bool m_planDirty = true;
     bool m_weekDirty = true;
