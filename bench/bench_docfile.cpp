@@ -326,47 +326,51 @@ int main(int argc, char** argv)
 
     // Wall-clock medians, and beside them the medians of this thread's processor time, which other
     // programs on a shared machine disturb less.
-    std::vector<double> cpu;
-    const auto measured = [&](const std::function<void()>& work) {
-        std::vector<double> wall;
-        cpu.clear();
-        for (int i = 0; i < runs; ++i) {
-            const double start = ThreadMillis();
-            wall.push_back(Millis(work));
-            cpu.push_back(ThreadMillis() - start);
-        }
-        std::sort(wall.begin(), wall.end());
-        std::sort(cpu.begin(), cpu.end());
-        return std::pair{wall[wall.size() / 2], cpu[cpu.size() / 2]};
+    // Each run takes every measure in turn, so that a shared machine's load weighs on the floor and on
+    // what is compared with it alike: the floor, a load over the open document, the saves, the open
+    // one's teardown followed by a load into a new one (both loads find the old contents' memory freed).
+    enum Measure { Lean, Load, SaveSerialize, Save, DurableWrite, Teardown, IntoNew, MeasureCount };
+    std::vector<double> wallRuns[MeasureCount];
+    std::vector<double> cpuRuns[MeasureCount];
+    const auto timed = [&](Measure measure, const std::function<void()>& work) {
+        const double start = ThreadMillis();
+        wallRuns[measure].push_back(Millis(work));
+        cpuRuns[measure].push_back(ThreadMillis() - start);
     };
-    const auto [lean, leanCpu] = measured(leanOnce);
-    const auto [load, loadCpu] = measured([&] { OpenOver(*doc, path); });
-    const auto [saveSerialize, saveSerializeCpu] = measured([&] {
-        CArchive ar(CArchive::store);
-        DocSerialize(*doc).Serialize(ar);
-    });
-    const auto [save, saveCpu] = measured([&] { SaveFile(*doc, path); });
     // What a lean save pays beside its encoding: the same bytes written the same durable way.
     const std::string writePath = path + ".write";
-    const auto [durableWrite, durableWriteCpu] =
-        measured([&] { AtomicFileWriter::WriteFile(writePath, bytes.data(), bytes.size()); });
-    std::filesystem::remove(writePath);
-
-    // A load over the open document against the open one's teardown followed by a load into a new one:
-    // both loads then find the old contents' memory freed, as a load over the open one does.
-    std::vector<double> intoNew;
-    std::vector<double> teardown;
     for (int i = 0; i < runs; ++i) {
+        timed(Lean, leanOnce);
+        timed(Load, [&] { OpenOver(*doc, path); });
+        timed(SaveSerialize, [&] {
+            CArchive ar(CArchive::store);
+            DocSerialize(*doc).Serialize(ar);
+        });
+        timed(Save, [&] { SaveFile(*doc, path); });
+        timed(DurableWrite, [&] { AtomicFileWriter::WriteFile(writePath, bytes.data(), bytes.size()); });
         SetActiveDoc(nullptr);
-        teardown.push_back(Millis([&] { doc.reset(); }));
+        timed(Teardown, [&] { doc.reset(); });
         doc = std::make_unique<CTavorinDoc>();
         SetActiveDoc(doc.get());
-        intoNew.push_back(Millis([&] { LoadFile(*doc, path); }));
+        timed(IntoNew, [&] { LoadFile(*doc, path); });
     }
-    std::sort(intoNew.begin(), intoNew.end());
-    std::sort(teardown.begin(), teardown.end());
-    const double loadIntoNew = intoNew[intoNew.size() / 2];
-    const double teardownMs = teardown[teardown.size() / 2];
+    std::filesystem::remove(writePath);
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const double lean = median(wallRuns[Lean]);
+    const double leanCpu = median(cpuRuns[Lean]);
+    const double load = median(wallRuns[Load]);
+    const double loadCpu = median(cpuRuns[Load]);
+    const double saveSerialize = median(wallRuns[SaveSerialize]);
+    const double saveSerializeCpu = median(cpuRuns[SaveSerialize]);
+    const double save = median(wallRuns[Save]);
+    const double saveCpu = median(cpuRuns[Save]);
+    const double durableWrite = median(wallRuns[DurableWrite]);
+    const double durableWriteCpu = median(cpuRuns[DurableWrite]);
+    const double teardownMs = median(wallRuns[Teardown]);
+    const double loadIntoNew = median(wallRuns[IntoNew]);
 
     std::vector<double> freshProcess;
     for (int i = 0; i < std::max(3, runs / 2); ++i) {
