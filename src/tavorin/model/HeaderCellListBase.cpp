@@ -4,6 +4,7 @@
 #include "TextUtils.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -19,8 +20,18 @@ std::shared_ptr<CellBase2> CloneOf(const std::shared_ptr<CellBase2>& cell)
 
 } // namespace
 
+namespace {
+
+std::uint64_t NextRevision()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
+
 HeaderCellListBase::HeaderCellListBase(CellPtr prototype, bool uniqueNames)
-    : m_prototype(std::move(prototype)), m_uniqueNames(uniqueNames)
+    : m_prototype(std::move(prototype)), m_uniqueNames(uniqueNames), m_revision(NextRevision())
 {
 }
 
@@ -31,8 +42,10 @@ HeaderCellListBase::~HeaderCellListBase()
     m_prototype.reset();
 }
 
+// Every change of the cells empties the indexes, so the revision moves here too.
 void HeaderCellListBase::InvalidateIndex()
 {
+    m_revision = NextRevision();
     m_nameIndex.clear();
     m_cellIndex.clear();
 }

@@ -67,6 +67,9 @@ public:
     unsigned GetCount() const { return static_cast<unsigned>(m_cells.size()); }
     const CellVector& GetCells() const { return m_cells; }
     const CellPtr& GetPrototype() const { return m_prototype; }
+    // Changes whenever the cells do, and no two lists ever share one: a reader that kept the cells it
+    // saw with the revision knows they still stand without walking them.
+    std::uint64_t GetRevision() const { return m_revision; }
     bool IsUniqueNames() const { return m_uniqueNames; }
     int GetMaxCount() const { return m_maxCount; }
 
@@ -113,6 +116,7 @@ private:
     std::unordered_map<const CellBase2*, int> m_cellIndex;
     bool m_uniqueNames = true;
     int m_maxCount = -1;
+    std::uint64_t m_revision;
 };
 
 using HeaderCellListPtr = std::shared_ptr<HeaderCellListBase>;

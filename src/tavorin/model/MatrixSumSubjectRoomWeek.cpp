@@ -98,6 +98,7 @@ void MatrixSumSubjectRoomWeek::Unbind()
     m_rowOffsets[1].clear();
     m_placeRows = m_placeCols = 0;
     m_countedPairs.clear();
+    m_countedRevision = 0;
     m_memberRows.clear();
     m_groupEnds.clear();
     m_rowIndex.clear();
@@ -879,6 +880,7 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
             if (cell && pairs[y] && cell->GetRefCount() > 0 && cell->GetRefList()[0].LockDirect() != pairs[y])
                 cell->SetRefCell(0, pairs[y], CellKind::SubjectRoom);
     m_countedPairs.assign(pairs.begin(), pairs.end());
+    m_countedRevision = MutableRowList()->GetRevision();
 
     const size_t cols = m_placeCols;
     const size_t rows = m_placeRows;
@@ -911,6 +913,7 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     cache.sourceWidth = sourceGrid.empty() ? 0 : sourceGrid[0].size();
     for (const CellPtr& cell : MutableRowList()->GetCells())
         cache.rowCells.push_back(cell.get());
+    cache.rowRevision = MutableRowList()->GetRevision();
     std::unordered_map<std::string, int> weekByName;
     const CellVector& weeks = MutableColList()->GetCells();
     cache.termOfWeek.assign(cols, -1);
@@ -993,9 +996,12 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
         cache.rowCells.size() != rowList->GetCount() || cache.colCells.size() != colList->GetCount() ||
         !PlacesFitGrid())
         return false;
-    for (size_t i = 0; i < cache.rowCells.size(); ++i)
-        if (cache.rowCells[i] != rowList->GetCells()[i].get())
-            return false;
+    if (cache.rowRevision != rowList->GetRevision()) {
+        for (size_t i = 0; i < cache.rowCells.size(); ++i)
+            if (cache.rowCells[i] != rowList->GetCells()[i].get())
+                return false;
+        cache.rowRevision = rowList->GetRevision();
+    }
     for (size_t i = 0; i < cache.colCells.size(); ++i)
         if (cache.colCells[i] != colList->GetCells()[i].get())
             return false;
@@ -1155,12 +1161,18 @@ bool MatrixSumSubjectRoomWeek::onUpdate()
         // Rebuilt with as many pairs as before: the counts of both sets belong to the old pairs. Through
         // weak references: a new pair at the address of a gone one is still another.
         const CellVector& pairs = rows->GetCells();
-        bool same = true;
+        bool same = m_countedRevision == rows->GetRevision();
         // Owners compared, not locked: a weak reference keeps its pair's control block, so an equal
         // owner is the same pair, and no reference count is touched for every row of every update.
-        for (size_t y = 0; same && y < m_countedPairs.size() && y < pairs.size(); ++y)
-            same = pairs[y] ? !m_countedPairs[y].owner_before(pairs[y]) && !pairs[y].owner_before(m_countedPairs[y])
-                            : m_countedPairs[y].expired();
+        if (!same) {
+            same = true;
+            for (size_t y = 0; same && y < m_countedPairs.size() && y < pairs.size(); ++y)
+                same = pairs[y] ? !m_countedPairs[y].owner_before(pairs[y]) &&
+                                      !pairs[y].owner_before(m_countedPairs[y])
+                                : m_countedPairs[y].expired();
+            if (same)
+                m_countedRevision = rows->GetRevision();
+        }
         if (!same) {
             m_memberRows.clear();
             m_actualDirty = m_planDirty = true;

@@ -123,6 +123,7 @@ private:
     struct SetCache {
         bool valid = false;
         std::vector<const CellBase2*> rowCells;
+        std::uint64_t rowRevision = 0; // the pair list's revision when rowCells were taken from it
         std::vector<const CellBase2*> colCells;
         size_t sourceRows = 0;
         size_t sourceWidth = 0;
@@ -310,6 +311,7 @@ private:
     size_t m_placeCols = 0;
     // The pairs the counts belong to: a pair list rebuilt with as many pairs holds other ones.
     std::vector<std::weak_ptr<CellBase2>> m_countedPairs;
+    std::uint64_t m_countedRevision = 0; // the pair list's revision when m_countedPairs were taken
     void LoseTotalsLog()
     {
         m_totalsLogLost = true;

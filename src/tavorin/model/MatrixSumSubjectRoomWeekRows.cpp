@@ -171,6 +171,7 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
         cache.rowCells.clear();
         for (const CellPtr& pair : pairs)
             cache.rowCells.push_back(pair.get());
+        cache.rowRevision = rowList->GetRevision();
         std::vector<int>& changed = m_changedCols[set];
         changed.insert(changed.end(), recount[set].begin(), recount[set].end());
         // The new pairs' corrections, and those of pairs rebuilt with other ones.
@@ -188,6 +189,7 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
             SyncRow(y);
     }
     m_countedPairs.assign(pairs.begin(), pairs.end());
+    m_countedRevision = rowList->GetRevision();
     RemapRanks(newToOld, oldToNew, oldGroupEnds);
     NoteAllRenamed();
     SendChanged();
