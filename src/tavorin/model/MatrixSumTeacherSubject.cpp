@@ -59,6 +59,7 @@ void MatrixSumTeacherSubject::Unbind()
     m_workSlots.clear();
     m_workSlotCount = 0;
     m_cache = DatedCache();
+    m_lookupValid = false;
 }
 
 void MatrixSumTeacherSubject::SetClassSum(MatrixSumRoomSubject2* classSum)
@@ -295,17 +296,25 @@ bool MatrixSumTeacherSubject::onUpdate()
     return true;
 }
 
-MatrixSumTeacherSubject::Lookup MatrixSumTeacherSubject::MakeLookup()
+const MatrixSumTeacherSubject::Lookup& MatrixSumTeacherSubject::CurrentLookup()
 {
-    Lookup lookup;
-    lookup.rows.Assign(MutableRowList()->GetCells());
-    lookup.cols.Assign(MutableColList()->GetCells());
+    const HeaderCellListBase* rowList = MutableRowList().get();
+    const HeaderCellListBase* colList = MutableColList().get();
+    if (m_lookupValid && m_lookup.rowStamp.Holds(rowList) && m_lookup.colStamp.Holds(colList))
+        return m_lookup;
+    Lookup& lookup = m_lookup;
+    lookup = Lookup();
+    lookup.rowStamp = ListStamp::Of(rowList);
+    lookup.colStamp = ListStamp::Of(colList);
+    lookup.rows.Assign(rowList->GetCells());
+    lookup.cols.Assign(colList->GetCells());
     for (const CellBase2* cell : lookup.cols.Items()) {
         const auto* subject = dynamic_cast<const CellSubject2*>(cell);
         lookup.noWork.push_back(subject && subject->m_teacherSumsNoCount);
         lookup.freeTime.push_back(subject && subject->m_teacherSumsFreeHours);
     }
     lookup.colCount = static_cast<int>(lookup.cols.Items().size());
+    m_lookupValid = true;
     return lookup;
 }
 
@@ -355,15 +364,44 @@ void MatrixSumTeacherSubject::CountPeriod(int col, const Lookup& lookup, PeriodH
     }
 }
 
+void MatrixSumTeacherSubject::Touched::Reset(size_t cellCount)
+{
+    for (std::uint32_t i : cells)
+        if (i < marked.size())
+            marked[i] = 0;
+    cells.clear();
+    if (marked.size() != cellCount) {
+        marked.assign(cellCount, 0);
+        was[0].assign(cellCount, 0);
+        was[1].assign(cellCount, 0);
+    }
+}
+
+void MatrixSumTeacherSubject::Touched::Note(std::uint32_t i, const CellSumTeacherSubject& cell)
+{
+    if (marked[i])
+        return;
+    marked[i] = 1;
+    cells.push_back(i);
+    was[0][i] = cell.m_currNum;
+    was[1][i] = cell.m_currNum + cell.m_currOffset;
+}
+
 void MatrixSumTeacherSubject::ApplyPeriod(const PeriodHits& hits, int col, int delta,
-                                          const std::vector<CellSumTeacherSubject*>& cells)
+                                          const std::vector<CellSumTeacherSubject*>& cells, Touched* touched)
 {
     for (std::uint32_t place : hits.actual)
-        if (CellSumTeacherSubject* cell = cells[place])
+        if (CellSumTeacherSubject* cell = cells[place]) {
+            if (touched)
+                touched->Note(place, *cell);
             cell->m_currNum += delta;
+        }
     for (std::uint32_t place : hits.plan)
-        if (CellSumTeacherSubject* cell = cells[place])
+        if (CellSumTeacherSubject* cell = cells[place]) {
+            if (touched)
+                touched->Note(place, *cell);
             cell->m_planNum += delta;
+        }
     if (!hits.work)
         return;
     if (static_cast<size_t>(col) < m_workPeriods.size())
@@ -400,41 +438,15 @@ std::vector<CellSumTeacherSubject*> MatrixSumTeacherSubject::SumCells()
     return cells;
 }
 
-namespace {
-
-std::vector<const CellBase2*> ItemsOf(const HeaderCellListBase* list)
-{
-    std::vector<const CellBase2*> items;
-    if (list) {
-        items.reserve(list->GetCount());
-        for (const CellPtr& cell : list->GetCells())
-            items.push_back(cell.get());
-    }
-    return items;
-}
-
-bool SameItems(const std::vector<const CellBase2*>& items, const HeaderCellListBase* list)
-{
-    const size_t count = list ? list->GetCount() : 0;
-    if (items.size() != count)
-        return false;
-    for (size_t i = 0; i < count; ++i)
-        if (items[i] != list->GetCells()[i].get())
-            return false;
-    return true;
-}
-
-} // namespace
-
 bool MatrixSumTeacherSubject::CorrectionLinksHold(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum,
                                                   size_t cellCount)
 {
     const CorrectionLinks& c = m_links;
     return c.valid && c.weekSum == &weekSum && c.classSum == classSum && c.cellCount == cellCount &&
-           SameItems(c.pairs, weekSum.GetRowHeaderList().get()) && SameItems(c.teachers, MutableRowList().get()) &&
-           SameItems(c.subjects, MutableColList().get()) &&
-           SameItems(c.classRows, classSum ? classSum->GetRowHeaderList().get() : nullptr) &&
-           SameItems(c.classCols, classSum ? classSum->GetColHeaderList().get() : nullptr);
+           c.pairs.Holds(weekSum.GetRowHeaderList().get()) && c.teachers.Holds(MutableRowList().get()) &&
+           c.subjects.Holds(MutableColList().get()) &&
+           c.classRows.Holds(classSum ? classSum->GetRowHeaderList().get() : nullptr) &&
+           c.classCols.Holds(classSum ? classSum->GetColHeaderList().get() : nullptr);
 }
 
 void MatrixSumTeacherSubject::LinkCorrections(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum,
@@ -487,20 +499,31 @@ void MatrixSumTeacherSubject::LinkCorrections(MatrixSumSubjectRoomWeek& weekSum,
     c.weekSum = &weekSum;
     c.classSum = classSum;
     c.cellCount = cellCount;
-    c.pairs = ItemsOf(pairList);
-    c.teachers = ItemsOf(teacherList.get());
-    c.subjects = ItemsOf(MutableColList().get());
-    c.classRows = ItemsOf(classRowList);
-    c.classCols = ItemsOf(classColList);
+    c.pairs = ListStamp::Of(pairList);
+    c.teachers = ListStamp::Of(teacherList.get());
+    c.subjects = ListStamp::Of(MutableColList().get());
+    c.classRows = ListStamp::Of(classRowList);
+    c.classCols = ListStamp::Of(classColList);
     c.valid = true;
 }
 
-void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells, bool incremental)
+void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells, bool incremental,
+                                                 Touched* touched)
 {
     Derived& d = m_derived;
+    // The cells keep what the last derivation gave them; one made afresh starts from none.
+    auto clearOffsets = [&] {
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (CellSumTeacherSubject* cell = cells[i]) {
+                if (touched)
+                    touched->Note(static_cast<std::uint32_t>(i), *cell);
+                cell->m_currOffset = cell->m_planOffset = 0;
+            }
+    };
     MatrixSumSubjectRoomWeek* weekSum = WeekSum();
     if (!weekSum || !weekSum->GetRowHeaderList() || !weekSum->GetColHeaderList()) {
         d.valid = false;
+        clearOffsets();
         return;
     }
     MatrixSumRoomSubject2* classSum = weekSum->GetClassSum();
@@ -537,6 +560,8 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
     // row stands for the same lessons again: it adds its own correction alone.
     auto add = [&](const CorrectionLink& link, int sign) {
         CellSumTeacherSubject* cell = cells[link.cell];
+        if (touched)
+            touched->Note(link.cell, *cell);
         const auto& pair = static_cast<const CellSubjectRoom&>(*pairCells[link.pairRow]);
         int curr = pair.m_currOffset;
         int plan = pair.m_planOffset;
@@ -568,11 +593,6 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
     const bool logged = weekSum->TakeRowsWithNewTotals(this, rows);
     if (incremental && logged && d.valid && d.cells == cells && d.taught.size() == links.size() &&
         d.given == given) {
-        for (size_t i = 0; i < cells.size(); ++i)
-            if (cells[i]) {
-                cells[i]->m_currOffset = d.offsets[0][i];
-                cells[i]->m_planOffset = d.offsets[1][i];
-            }
         std::sort(rows.begin(), rows.end());
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
         for (std::uint32_t r : rows) {
@@ -588,14 +608,13 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
                     continue;
                 add(link, now ? 1 : -1);
                 d.taught[i] = now;
-                d.offsets[0][link.cell] = cells[link.cell]->m_currOffset;
-                d.offsets[1][link.cell] = cells[link.cell]->m_planOffset;
             }
         }
         return;
     }
 
     d.valid = false;
+    clearOffsets();
     d.cells = cells;
     d.given = std::move(given);
     d.taught.assign(links.size(), 0);
@@ -613,12 +632,6 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
             continue;
         d.taught[i] = 1;
         add(link, 1);
-    }
-    for (int set = 0; set < 2; ++set) {
-        d.offsets[set].assign(cells.size(), 0);
-        for (size_t i = 0; i < cells.size(); ++i)
-            if (cells[i])
-                d.offsets[set][i] = set == 0 ? cells[i]->m_currOffset : cells[i]->m_planOffset;
     }
     // The links by pair row, for following the rows counted again.
     size_t rowCount = 0;
@@ -699,6 +712,25 @@ void MatrixSumTeacherSubject::Rank(const std::vector<CellSumTeacherSubject*>& ce
     }
 }
 
+bool MatrixSumTeacherSubject::SameCellsAsCounted()
+{
+    const std::vector<CellSumTeacherSubject*>& cells = m_cache.cells;
+    const CellGrid& grid = MutableCells();
+    const size_t cols = m_cache.cols.list ? m_cache.cols.list->GetCount() : 0;
+    if (cols == 0 || grid.size() * cols != cells.size())
+        return false;
+    // Only the places' pointers are read: a cell stored without telling would show here.
+    for (size_t y = 0; y < grid.size(); ++y) {
+        const CellRow& row = grid[y];
+        if (row.size() != cols)
+            return false;
+        for (size_t x = 0; x < cols; ++x)
+            if (!cells[y * cols + x] || row[x].get() != cells[y * cols + x])
+                return false;
+    }
+    return true;
+}
+
 void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
 {
     std::vector<int> changed[2];
@@ -714,6 +746,21 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
         return;
     if (!MutableRowList() || !MutableColList() || MutableCells().empty())
         return;
+
+    const CellGrid& actual = m_actual->GetCells();
+    const CellGrid& plan = m_plan->GetCells();
+    const bool shapesMatch = m_plan->GetRowHeaderList() && m_plan->GetColHeaderList() && !actual.empty() &&
+                             !plan.empty() && actual.size() == plan.size() && actual[0].size() == plan[0].size();
+    if (changedOnly && cacheWasValid && shapesMatch && m_cache.rows.Holds(MutableRowList().get()) &&
+        m_cache.cols.Holds(MutableColList().get()) && m_cache.sourceRows == actual.size() &&
+        m_cache.sourceWidth == actual[0].size() && m_freePeriods.size() == MutableCells().size() &&
+        SameCellsAsCounted()) {
+        const auto [first, end] = CountedColumns(*m_actual, m_wholeYear, m_from, m_to);
+        if (m_cache.first == first && m_cache.end == end) {
+            RecountChangedPeriods(changed);
+            return;
+        }
+    }
 
     // Snapshot of the actual counts and the corrected ones, for the change highlight.
     std::vector<std::vector<int>> before[2];
@@ -735,41 +782,22 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
     if (!m_plan->GetRowHeaderList() || !m_plan->GetColHeaderList())
         return;
 
-    const Lookup lookup = MakeLookup();
+    const Lookup& lookup = CurrentLookup();
     const auto [first, end] = CountedColumns(*m_actual, m_wholeYear, m_from, m_to);
-    const CellGrid& actual = m_actual->GetCells();
-    const CellGrid& plan = m_plan->GetCells();
-    const bool shapesMatch =
-        !actual.empty() && !plan.empty() && actual.size() == plan.size() && actual[0].size() == plan[0].size();
     std::vector<CellSumTeacherSubject*> cells = SumCells();
     const size_t rowCount = MutableCells().size();
 
-    bool onlyChanged = changedOnly && cacheWasValid && shapesMatch && m_cache.first == first && m_cache.end == end &&
-                       m_cache.rowCells == lookup.rows.Items() && m_cache.colCells == lookup.cols.Items() &&
-                       m_cache.noWork == lookup.noWork && m_cache.freeTime == lookup.freeTime &&
-                       m_cache.sourceRows == actual.size() && m_cache.sourceWidth == actual[0].size() &&
-                       m_cache.cells == cells && m_freePeriods.size() == rowCount;
-    for (size_t i = 0; onlyChanged && i < cells.size(); ++i)
-        if (cells[i] && (cells[i]->m_currNum != m_cache.counts[0][i] || cells[i]->m_planNum != m_cache.counts[1][i]))
-            onlyChanged = false;
-
-    for (CellSumTeacherSubject* cell : cells) {
-        if (!cell)
-            continue;
-        if (!onlyChanged)
+    for (CellSumTeacherSubject* cell : cells)
+        if (cell)
             cell->m_currNum = cell->m_planNum = 0;
-        cell->m_currOffset = cell->m_planOffset = 0;
-    }
     auto clearRanks = [&] {
         for (CellSumTeacherSubject* cell : cells)
             if (cell)
                 cell->m_currRank = cell->m_offsetRank = 0;
     };
-    if (!onlyChanged) {
-        m_workPeriodCount = 0;
-        m_freePeriods.assign(rowCount, 0);
-        m_workPeriods.assign(m_plan->GetColCount(), false);
-    }
+    m_workPeriodCount = 0;
+    m_freePeriods.assign(rowCount, 0);
+    m_workPeriods.assign(m_plan->GetColCount(), false);
     DeriveCorrections(cells, changedOnly);
     if (!shapesMatch) {
         clearRanks();
@@ -777,78 +805,35 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
     }
     RebuildGrades();
 
-    if (onlyChanged) {
-        for (int set = 0; set < 2; ++set) {
-            std::vector<int>& xs = changed[set];
-            std::sort(xs.begin(), xs.end());
-            xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-        }
-        std::vector<int> xs = changed[0];
-        xs.insert(xs.end(), changed[1].begin(), changed[1].end());
-        std::sort(xs.begin(), xs.end());
-        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-        PeriodHits hits;
-        for (int x : xs) {
-            if (x < first || x >= end)
-                continue;
-            PeriodHits& old = m_cache.periods[static_cast<size_t>(x - first)];
-            CountPeriod(x, lookup, hits);
-            ApplyPeriod(old, x, -1, cells);
-            ApplyPeriod(hits, x, 1, cells);
-            old = std::move(hits);
-        }
-    } else {
-        m_cache.periods.assign(static_cast<size_t>(end - first), PeriodHits());
-        for (int p = first; p < end; ++p) {
-            PeriodHits& hits = m_cache.periods[static_cast<size_t>(p - first)];
-            CountPeriod(p, lookup, hits);
-            ApplyPeriod(hits, p, 1, cells);
-        }
-        m_cache.first = first;
-        m_cache.end = end;
-        m_cache.rowCells = lookup.rows.Items();
-        m_cache.colCells = lookup.cols.Items();
-        m_cache.noWork = lookup.noWork;
-        m_cache.freeTime = lookup.freeTime;
-        m_cache.sourceRows = actual.size();
-        m_cache.sourceWidth = actual[0].size();
+    m_cache.periods.assign(static_cast<size_t>(end - first), PeriodHits());
+    for (int p = first; p < end; ++p) {
+        PeriodHits& hits = m_cache.periods[static_cast<size_t>(p - first)];
+        CountPeriod(p, lookup, hits);
+        ApplyPeriod(hits, p, 1, cells);
     }
+    m_cache.first = first;
+    m_cache.end = end;
+    m_cache.rows = lookup.rowStamp;
+    m_cache.cols = lookup.colStamp;
+    m_cache.sourceRows = actual.size();
+    m_cache.sourceWidth = actual[0].size();
 
-    // A group none of whose values changed keeps its marks: only the others rank again.
-    const CellGrid& grid = MutableCells();
-    const size_t cols = MutableColList()->GetCount();
-    const size_t standardEnd = StandardEnd(KindActual);
-    const bool sameGroups = onlyChanged && m_rankedGradeEnds == m_gradeEnds && m_rankedStandardEnd == standardEnd &&
-                            !m_gradeEnds.empty() && static_cast<size_t>(m_gradeEnds.back()) == grid.size() &&
-                            grid.size() == before[0].size() && cells.size() == grid.size() * cols;
-    if (sameGroups) {
-        std::vector<char> changedGroups((cols - standardEnd + 1) * m_gradeEnds.size(), 0);
-        for (size_t y = 0; y < grid.size(); ++y)
-            for (size_t x = 0; x < cols; ++x) {
-                const CellSumTeacherSubject* cell = cells[y * cols + x];
-                const int was = x < before[0][y].size() ? before[0][y][x] : 0;
-                const int wasCorrected = x < before[1][y].size() ? before[1][y][x] : 0;
-                if (cell && (cell->m_currNum != was || cell->m_currNum + cell->m_currOffset != wasCorrected))
-                    changedGroups[RankGroupOf(y, x, standardEnd)] = 1;
-            }
-        Rank(cells, KindActual, &changedGroups);
-        Rank(cells, KindCorrected, &changedGroups);
-    } else {
-        clearRanks();
-        Rank(cells, KindActual);
-        Rank(cells, KindCorrected);
-    }
+    clearRanks();
+    Rank(cells, KindActual);
+    Rank(cells, KindCorrected);
     m_rankedGradeEnds = m_gradeEnds;
-    m_rankedStandardEnd = standardEnd;
+    m_rankedStandardEnd = StandardEnd(KindActual);
 
     m_cache.cells = cells;
-    for (int set = 0; set < 2; ++set) {
-        m_cache.counts[set].resize(cells.size());
-        for (size_t i = 0; i < cells.size(); ++i)
-            m_cache.counts[set][i] = cells[i] ? (set == 0 ? cells[i]->m_currNum : cells[i]->m_planNum) : 0;
-    }
+    m_cache.sums[0] = m_cache.sums[1] = 0;
+    for (const CellSumTeacherSubject* cell : cells)
+        if (cell) {
+            m_cache.sums[0] += cell->m_currNum;
+            m_cache.sums[1] += cell->m_currNum + cell->m_currOffset;
+        }
     m_cache.valid = true;
 
+    const CellGrid& grid = MutableCells();
     if (grid.size() == before[0].size() && !grid.empty() && grid[0].size() == before[0][0].size()) {
         for (size_t y = 0; y < grid.size(); ++y)
             for (size_t x = 0; x < grid[y].size() && x < before[0][y].size(); ++x) {
@@ -861,6 +846,67 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
                     cell->Touch();
             }
     }
+    SendChanged();
+}
+
+void MatrixSumTeacherSubject::RecountChangedPeriods(std::vector<int> changed[2])
+{
+    const std::vector<CellSumTeacherSubject*>& cells = m_cache.cells;
+    const Lookup& lookup = CurrentLookup();
+    Touched& touched = m_touched;
+    touched.Reset(cells.size());
+    DeriveCorrections(cells, true, &touched);
+    RebuildGrades();
+
+    std::vector<int> xs = changed[0];
+    xs.insert(xs.end(), changed[1].begin(), changed[1].end());
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    PeriodHits hits;
+    for (int x : xs) {
+        if (x < m_cache.first || x >= m_cache.end)
+            continue;
+        PeriodHits& old = m_cache.periods[static_cast<size_t>(x - m_cache.first)];
+        CountPeriod(x, lookup, hits);
+        ApplyPeriod(old, x, -1, cells, &touched);
+        ApplyPeriod(hits, x, 1, cells, &touched);
+        old = std::move(hits);
+    }
+
+    // A group none of whose values changed keeps its marks: only the others rank again.
+    const size_t cols = static_cast<size_t>(lookup.colCount);
+    const size_t standardEnd = StandardEnd(KindActual);
+    if (m_rankedGradeEnds == m_gradeEnds && m_rankedStandardEnd == standardEnd && !m_gradeEnds.empty() &&
+        static_cast<size_t>(m_gradeEnds.back()) * cols == cells.size()) {
+        std::vector<char> changedGroups((cols - standardEnd + 1) * m_gradeEnds.size(), 0);
+        for (std::uint32_t i : touched.cells) {
+            const CellSumTeacherSubject& cell = *cells[i];
+            if (cell.m_currNum != touched.was[0][i] || cell.m_currNum + cell.m_currOffset != touched.was[1][i])
+                changedGroups[RankGroupOf(i / cols, i % cols, standardEnd)] = 1;
+        }
+        Rank(cells, KindActual, &changedGroups);
+        Rank(cells, KindCorrected, &changedGroups);
+    } else {
+        for (CellSumTeacherSubject* cell : cells)
+            cell->m_currRank = cell->m_offsetRank = 0;
+        Rank(cells, KindActual);
+        Rank(cells, KindCorrected);
+        m_rankedGradeEnds = m_gradeEnds;
+        m_rankedStandardEnd = standardEnd;
+    }
+
+    // The grid was not fitted again, so the places whose names change are told one by one.
+    const long long sumBefore[2] = {m_cache.sums[0], m_cache.sums[1]};
+    for (std::uint32_t i : touched.cells) {
+        CellSumTeacherSubject& cell = *cells[i];
+        const int now[2] = {cell.m_currNum, cell.m_currNum + cell.m_currOffset};
+        NoteRenamed(CPoint(static_cast<int>(i % cols), static_cast<int>(i / cols)));
+        if ((sumBefore[0] != 0 && now[0] != touched.was[0][i]) || (sumBefore[1] != 0 && now[1] != touched.was[1][i]))
+            cell.Touch();
+        m_cache.sums[0] += now[0] - touched.was[0][i];
+        m_cache.sums[1] += now[1] - touched.was[1][i];
+    }
+    m_cache.valid = true;
     SendChanged();
 }
 
@@ -914,7 +960,7 @@ void MatrixSumTeacherSubject::RecountWeek()
         return;
     RebuildGrades();
 
-    const Lookup lookup = MakeLookup();
+    const Lookup& lookup = CurrentLookup();
     const CellVector& teachers = m_week->GetRowHeaderList()->GetCells();
     const size_t cols = static_cast<size_t>(lookup.colCount);
     std::vector<bool> busy(week.size(), false);

@@ -64,7 +64,19 @@ protected:
     PlaceRefs GetPlaceRefs() const override { return {0, CellKind::Teacher, 1, CellKind::Subject}; }
 
 private:
+    // A header list as it was seen: its revision moves with every change of its cells.
+    struct ListStamp {
+        const HeaderCellListBase* list = nullptr;
+        std::uint64_t revision = 0;
+        static ListStamp Of(const HeaderCellListBase* list) { return {list, list ? list->GetRevision() : 0}; }
+        bool Holds(const HeaderCellListBase* other) const
+        {
+            return other == list && (!other || other->GetRevision() == revision);
+        }
+    };
     struct Lookup {
+        ListStamp rowStamp;
+        ListStamp colStamp;
         ListedItems rows;
         ListedItems cols;
         std::vector<bool> noWork;   // per column: the subject's lessons are no working time
@@ -81,36 +93,50 @@ private:
     };
     struct DatedCache {
         bool valid = false;
-        std::vector<const CellBase2*> rowCells;
-        std::vector<const CellBase2*> colCells;
-        std::vector<bool> noWork;
-        std::vector<bool> freeTime;
+        ListStamp rows;
+        ListStamp cols;
         int first = 0;
         int end = 0;
         size_t sourceRows = 0;
         size_t sourceWidth = 0;
         std::vector<PeriodHits> periods;
         std::vector<CellSumTeacherSubject*> cells;
-        std::vector<int> counts[2];
+        long long sums[2] = {0, 0}; // of the actual and the corrected counts
+    };
+    // The cells an update changed, each with its actual and corrected count from before it.
+    struct Touched {
+        std::vector<std::uint32_t> cells;
+        std::vector<char> marked;
+        std::vector<int> was[2];
+        void Reset(size_t cellCount);
+        void Note(std::uint32_t i, const CellSumTeacherSubject& cell);
     };
 
     // The other summaries while they exist.
     MatrixSumRoomSubject2* ClassSum() const;
     MatrixSumSubjectRoomWeek* WeekSum() const;
     void MarkAll();
-    Lookup MakeLookup();
+    // Made again only when the teacher or the subject list changed.
+    const Lookup& CurrentLookup();
     int MapLesson(const CellBase2* cell, const CellBase2* rowTeacher, const Lookup& lookup) const;
     void CountPeriod(int col, const Lookup& lookup, PeriodHits& out);
-    void ApplyPeriod(const PeriodHits& hits, int col, int delta, const std::vector<CellSumTeacherSubject*>& cells);
+    void ApplyPeriod(const PeriodHits& hits, int col, int delta, const std::vector<CellSumTeacherSubject*>& cells,
+                     Touched* touched = nullptr);
     void RebuildGrades();
     // incremental: only week counts may have changed since the last derivation (no correction, list
     // or other summary did), so only the pairs whose rows were counted again are looked at.
-    void DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells, bool incremental);
+    // touched: noted before each cell the incremental path changes.
+    void DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells, bool incremental,
+                           Touched* touched = nullptr);
     // Which pair adds its corrections to which cell, worked out again only when the pairs, the lists or
     // the other summaries' axes are not those it was worked out for.
     bool CorrectionLinksHold(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum, size_t cellCount);
     void LinkCorrections(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum, size_t cellCount);
     std::vector<CellSumTeacherSubject*> SumCells();
+    // Whether the grid still holds just the cells last counted, so that it needs no fitting.
+    bool SameCellsAsCounted();
+    // An update that only changed some periods' lessons and followed the rows counted again.
+    void RecountChangedPeriods(std::vector<int> changed[2]);
     // Ranks the groups of one grade and block of subjects; with only, just the groups it flags, by
     // RankGroupOf's numbering.
     void Rank(const std::vector<CellSumTeacherSubject*>& cells, int kind, const std::vector<char>* only = nullptr);
@@ -148,6 +174,9 @@ private:
     // The class-by-subject or the weekly summary changed: the corrections must be derived again.
     bool m_correctionsDirty = false;
     DatedCache m_cache;
+    Lookup m_lookup;
+    bool m_lookupValid = false;
+    Touched m_touched;
 
     struct CorrectionLink {
         std::uint32_t pairRow;
@@ -162,20 +191,19 @@ private:
         const void* weekSum = nullptr;
         const void* classSum = nullptr;
         size_t cellCount = 0;
-        std::vector<const CellBase2*> pairs, teachers, subjects, classRows, classCols;
+        ListStamp pairs, teachers, subjects, classRows, classCols;
         std::vector<CorrectionLink> links;
     };
     CorrectionLinks m_links;
 
     // What the last derivation found: per link whether its pair counted some week, per cell whether it
-    // is bound and the corrections it got; the links by pair row. Pair corrections and lists changed
-    // reach MarkAll or LinkCorrections, which drop it.
+    // is bound; the links by pair row. The corrections it gave stay in the cells, which only it writes.
+    // Pair corrections and lists changed reach MarkAll or LinkCorrections, which drop it.
     struct Derived {
         bool valid = false;
         std::vector<CellSumTeacherSubject*> cells;
         std::vector<char> taught;
         std::vector<std::uint8_t> bound;
-        std::vector<std::int32_t> offsets[2];
         std::vector<std::uint32_t> rowStart;
         std::vector<std::uint32_t> linksByRow;
         std::vector<std::int32_t> given; // the class and subject corrections derived from

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <tuple>
 
 using sumtest::SmallSchool;
@@ -104,6 +106,42 @@ TEST(TeacherSum, CorrectionSumsClassSubjectPairAndSubjectCorrectionsOfTaughtClas
     // Taking the only 1-1 lesson away drops that class's part.
     s.Put(*s.actual, s.Col(0, 1), s.tA, nullptr, nullptr);
     EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currOffset, 1);
+}
+
+// A place is highlighted when its actual or its corrected count changed, never on the first count; a
+// lesson of the plan changes only the corrected count, through the class it makes taught.
+TEST(TeacherSum, OnlyCountsThatChangedAreHighlightedAndNotOnTheFirstCount)
+{
+    SmallSchool s;
+    auto classCell = s.ClassCell(s.c12, s.kokugo).Clone();
+    static_cast<CellSumRoomSubject2&>(*classCell).m_currOffset = 2;
+    s.classSum->SetCell(CPoint(s.subjects->IndexOf(s.kokugo.get()), s.rooms->IndexOf(s.c12.get())), classCell);
+    s.teacherSum->Update();
+    auto step = [] {
+        // Change times are in milliseconds: step past the current one on both sides of the bound.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::int64_t bound = CellBase2::ClockNowMs();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return bound;
+    };
+    const std::int64_t first = step();
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currNum, 1);
+    // Every count was 0: nothing is highlighted.
+    EXPECT_LT(s.TeacherCell(s.tA, s.kokugo).GetChangeTime(), first);
+
+    const std::int64_t second = step();
+    s.Put(*s.actual, s.Col(1, 1), s.tB, s.c11, s.sugaku);
+    EXPECT_GE(s.TeacherCell(s.tB, s.sugaku).GetChangeTime(), second);
+    EXPECT_LT(s.TeacherCell(s.tA, s.kokugo).GetChangeTime(), second);
+
+    const std::int64_t third = step();
+    s.Put(*s.plan, s.Col(2, 1), s.tA, s.c12, s.kokugo);
+    const CellSumTeacherSubject& taught = s.TeacherCell(s.tA, s.kokugo);
+    ASSERT_EQ(taught.m_currNum, 1);
+    ASSERT_EQ(taught.m_currOffset, 2);
+    EXPECT_GE(taught.GetChangeTime(), third);
+    EXPECT_LT(s.TeacherCell(s.tB, s.sugaku).GetChangeTime(), third);
 }
 
 TEST(TeacherSum, EachEnteredCorrectionCountsOnceAlsoBesideTheClassLessPair)
