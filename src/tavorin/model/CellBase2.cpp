@@ -92,6 +92,82 @@ CellPtr CellWeakRef::Lock() const
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Reused cell blocks
+
+namespace {
+
+constexpr std::size_t kBlockGranule = 16;
+constexpr std::size_t kBlockClasses = 64; // blocks up to 1 KB
+constexpr std::size_t kKeptBytesMax = std::size_t(24) << 20;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct BlockPool {
+    FreeBlock* heads[kBlockClasses] = {};
+    std::size_t keptBytes = 0;
+    ~BlockPool();
+};
+
+// Trivially destroyed, so it can still be read by frees that run after the pool's own teardown.
+thread_local bool t_poolGone = false;
+thread_local BlockPool t_pool;
+
+BlockPool::~BlockPool()
+{
+    t_poolGone = true;
+    for (FreeBlock*& head : heads)
+        while (head) {
+            FreeBlock* block = head;
+            head = block->next;
+            ::operator delete(block);
+        }
+    keptBytes = 0;
+}
+
+std::size_t BlockClass(std::size_t bytes) { return (bytes + kBlockGranule - 1) / kBlockGranule; }
+
+} // namespace
+
+namespace cell_blocks {
+
+void* Take(std::size_t bytes)
+{
+    const std::size_t cls = BlockClass(bytes);
+    if (cls < kBlockClasses && !t_poolGone) {
+        BlockPool& pool = t_pool;
+        if (FreeBlock* block = pool.heads[cls]) {
+            pool.heads[cls] = block->next;
+            pool.keptBytes -= cls * kBlockGranule;
+            return block;
+        }
+    }
+    // Every block of a class has the class's full size, so any kept block serves any request of it.
+    return ::operator new(cls < kBlockClasses ? cls * kBlockGranule : bytes);
+}
+
+void Give(void* block, std::size_t bytes) noexcept
+{
+    if (!block)
+        return;
+    const std::size_t cls = BlockClass(bytes);
+    if (cls < kBlockClasses && !t_poolGone) {
+        BlockPool& pool = t_pool;
+        if (pool.keptBytes + cls * kBlockGranule <= kKeptBytesMax) {
+            auto* free = static_cast<FreeBlock*>(block);
+            free->next = pool.heads[cls];
+            pool.heads[cls] = free;
+            pool.keptBytes += cls * kBlockGranule;
+            return;
+        }
+    }
+    ::operator delete(block);
+}
+
+} // namespace cell_blocks
+
+// ---------------------------------------------------------------------------------------------------
 // CellRefSlots
 
 CellRefSlots::~CellRefSlots() { Release(); }
