@@ -226,12 +226,49 @@ void SubjectRoomWatch::OnCellsChanged(MatrixBase2* matrix, const std::vector<Mut
             m_host.ResetSubjectRoomList();
         return;
     }
+    // The changes come by row, and a large edit replaces a row's few lessons many times over: lessons
+    // that point straight at listed items are netted per row and combination and applied once. A
+    // combination that leaves and comes back within the run is there before and after, so the pair
+    // list stays as it is.
+    struct Net {
+        const CellBase2* subject;
+        const CellBase2* room;
+        int delta;
+    };
+    constexpr size_t kMaxNet = 32;
+    Net net[kMaxNet];
+    size_t netCount = 0;
     bool kept = true;
-    for (const MutedChange& change : changes) {
-        kept = Apply(change.before.get(), change.pos.y, -1) && kept;
-        kept = Apply(matrix->GetCell(change.pos), change.pos.y, 1) && kept;
-        if (m_stale)
-            break;
+    auto flush = [&](int row) {
+        for (size_t i = 0; i < netCount && !m_stale; ++i)
+            if (net[i].delta != 0)
+                kept = ApplyItems(net[i].subject, net[i].room, row, net[i].delta) && kept;
+        netCount = 0;
+    };
+    auto add = [&](const CellBase2* cell, int row, int delta) {
+        if (!cell || cell->GetCellType() != CellKind::Lesson)
+            return;
+        const CellBase2* subject = cell->PeekRefCell(2);
+        const CellBase2* room = subject ? cell->PeekRefCell(1) : nullptr;
+        size_t i = 0;
+        while (i < netCount && (net[i].subject != subject || net[i].room != room))
+            ++i;
+        if (subject && i < netCount) {
+            net[i].delta += delta;
+        } else if (subject && netCount < kMaxNet && m_subjects.IndexOf(subject) >= 0 &&
+                   (!room || m_rooms.IndexOf(room) >= 0)) {
+            net[netCount++] = {subject, room, delta};
+        } else {
+            // Not listed (it stands for the listed item of its name, if any), or too many to keep apart.
+            kept = Apply(cell, row, delta) && kept;
+        }
+    };
+    for (size_t c = 0; c < changes.size() && !m_stale; ++c) {
+        const MutedChange& change = changes[c];
+        add(change.before.get(), change.pos.y, -1);
+        add(matrix->GetCell(change.pos), change.pos.y, 1);
+        if (c + 1 == changes.size() || changes[c + 1].pos.y != change.pos.y)
+            flush(change.pos.y);
     }
     if (m_stale)
         Recount();
