@@ -32,6 +32,19 @@ void MatrixSumBase::ApplyRankRule(const std::vector<RankEntry>& entries)
     }
 }
 
+void MatrixSumBase::ChangedCells::Reset(size_t cellCount)
+{
+    for (std::uint32_t i : cells)
+        if (i < marked.size())
+            marked[i] = 0;
+    cells.clear();
+    if (marked.size() != cellCount) {
+        marked.assign(cellCount, 0);
+        was[0].assign(cellCount, 0);
+        was[1].assign(cellCount, 0);
+    }
+}
+
 std::vector<int> MatrixSumBase::MakeGradeEnds(const std::vector<const std::string*>& gradeNames)
 {
     std::vector<int> ends;

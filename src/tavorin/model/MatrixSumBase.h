@@ -78,4 +78,52 @@ protected:
     // Makes every empty place of the grid's rows a copy of the template bound to its row and column
     // header cells, leaving the number of rows alone. False without lists or template.
     bool FillEmptyPlaces(unsigned rowSlot, int rowKind, unsigned colSlot, int colKind);
+
+    // A header list as it was seen: its revision moves with every change of its cells.
+    struct ListStamp {
+        const HeaderCellListBase* list = nullptr;
+        std::uint64_t revision = 0;
+        static ListStamp Of(const HeaderCellListBase* list) { return {list, list ? list->GetRevision() : 0}; }
+        bool Holds(const HeaderCellListBase* other) const
+        {
+            return other == list && (!other || other->GetRevision() == revision);
+        }
+    };
+
+    // Whether every place of the grid still holds the cell counted there (row-major, cols wide, none
+    // missing), so that it needs no fitting. Only the places' pointers are read: a cell stored without
+    // telling would show here.
+    template <class Cell>
+    bool HoldsCells(const std::vector<Cell*>& cells, size_t cols)
+    {
+        const CellGrid& grid = MutableCells();
+        if (cols == 0 || grid.size() * cols != cells.size())
+            return false;
+        for (size_t y = 0; y < grid.size(); ++y) {
+            const CellRow& row = grid[y];
+            if (row.size() != cols)
+                return false;
+            for (size_t x = 0; x < cols; ++x)
+                if (!cells[y * cols + x] || row[x].get() != cells[y * cols + x])
+                    return false;
+        }
+        return true;
+    }
+
+    // The cells an update changed, by index, each with two of its values from before it.
+    struct ChangedCells {
+        std::vector<std::uint32_t> cells;
+        std::vector<char> marked;
+        std::vector<int> was[2];
+        void Reset(size_t cellCount);
+        void Note(std::uint32_t i, int first, int second)
+        {
+            if (marked[i])
+                return;
+            marked[i] = 1;
+            cells.push_back(i);
+            was[0][i] = first;
+            was[1][i] = second;
+        }
+    };
 };

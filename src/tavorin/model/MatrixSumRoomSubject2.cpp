@@ -368,13 +368,6 @@ void MatrixSumRoomSubject2::RankColumns(const std::vector<CellSumRoomSubject2*>&
     }
 }
 
-bool MatrixSumRoomSubject2::CanRecountChanged(const Lookup& lookup, int first, int end) const
-{
-    const DatedCache& c = m_cache;
-    return c.first == first && c.end == end && c.lookup.rows.Items() == lookup.rows.Items() &&
-           c.lookup.cols.Items() == lookup.cols.Items() && c.lookup.colMap == lookup.colMap && c.memberRows == m_memberRows;
-}
-
 void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
 {
     std::vector<int> changed[2];
@@ -390,6 +383,24 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
     if (!MutableRowList() || !MutableColList() || MutableCells().empty())
         return;
 
+    const CellGrid& actual = m_actual->GetCells();
+    const CellGrid& plan = m_plan->GetCells();
+    const bool shapesMatch = m_plan->GetRowHeaderList() && m_plan->GetColHeaderList() && !actual.empty() &&
+                             !plan.empty() && actual.size() == plan.size() && actual[0].size() == plan[0].size();
+    // Counting the changed periods again builds on the counts the cells hold: only while the cells are
+    // those counted last, under the same lists.
+    if (changedOnly && cacheWasValid && shapesMatch && m_cache.rows.Holds(MutableRowList().get()) &&
+        m_cache.cols.Holds(MutableColList().get()) && m_cache.sourceRows == actual.size() &&
+        m_cache.sourceWidth == actual[0].size() &&
+        HoldsCells(m_cache.cells, static_cast<size_t>(m_cache.lookup.colCount))) {
+        const auto [first, end] = CountedColumns(*m_actual, m_wholeYear, m_from, m_to);
+        RebuildMembersAndGrades();
+        if (m_cache.first == first && m_cache.end == end && m_cache.memberRows == m_memberRows) {
+            RecountChangedPeriods(changed);
+            return;
+        }
+    }
+
     long long sumBefore = 0;
     const std::vector<std::vector<int>> before = Snapshot(KindActual, sumBefore);
     FitGridRows(0, CellKind::Room, 1, CellKind::Subject);
@@ -398,117 +409,131 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
 
     const Lookup lookup = MakeLookup();
     const auto [first, end] = CountedColumns(*m_actual, m_wholeYear, m_from, m_to);
-    const CellGrid& actual = m_actual->GetCells();
-    const CellGrid& plan = m_plan->GetCells();
-    const bool shapesMatch =
-        !actual.empty() && !plan.empty() && actual.size() == plan.size() && actual[0].size() == plan[0].size();
     std::vector<CellSumRoomSubject2*> cells = SumCells();
-
-    bool onlyChanged = false;
-    if (shapesMatch) {
-        RebuildMembersAndGrades();
-        // Counting the changed periods again builds on the counts the cells hold: only while the cells
-        // are those counted last, with the counts they were given.
-        onlyChanged = changedOnly && cacheWasValid && CanRecountChanged(lookup, first, end) &&
-                      m_cache.sourceRows == actual.size() && m_cache.sourceWidth == actual[0].size() &&
-                      m_cache.cells == cells;
-        for (size_t i = 0; onlyChanged && i < cells.size(); ++i)
-            if (cells[i] && (cells[i]->m_currNum != m_cache.counts[0][i] || cells[i]->m_planNum != m_cache.counts[1][i]))
-                onlyChanged = false;
-    }
-    // The groups keep their marks where no count changed: known only while the cells and grades are
-    // those ranked last.
-    const bool rankChanged = onlyChanged && m_rankedGradeEnds == m_gradeEnds && !m_gradeEnds.empty() &&
-                             static_cast<size_t>(m_gradeEnds.back()) == MutableCells().size() &&
-                             before.size() == MutableCells().size();
-    if (!onlyChanged) {
-        for (CellSumRoomSubject2* cell : cells)
-            if (cell)
-                cell->m_currNum = cell->m_planNum = cell->m_currRank = cell->m_offsetRank = 0;
-        if (!shapesMatch)
-            return;
-    }
+    for (CellSumRoomSubject2* cell : cells)
+        if (cell)
+            cell->m_currNum = cell->m_planNum = cell->m_currRank = cell->m_offsetRank = 0;
+    if (!shapesMatch)
+        return;
+    RebuildMembersAndGrades();
 
     const size_t cols = static_cast<size_t>(lookup.colCount);
     m_seen.assign(MutableCells().size() * cols, 0u);
     m_seenMark = 0;
-    auto apply = [&](const std::vector<std::uint32_t>& hits, int set, int delta) {
-        for (std::uint32_t pair : hits) {
-            const size_t row = pair / cols;
-            const size_t col = pair % cols;
-            auto add = [&](size_t r) {
-                if (CellSumRoomSubject2* cell = cells[r * cols + col])
-                    (set == 0 ? cell->m_currNum : cell->m_planNum) += delta;
-            };
-            add(row);
-            for (int member : m_memberRows[row])
-                add(static_cast<size_t>(member));
-        }
-    };
-
-    std::vector<std::uint32_t> hits;
-    if (onlyChanged) {
-        for (int set = 0; set < 2; ++set) {
-            std::vector<int>& xs = changed[set];
-            std::sort(xs.begin(), xs.end());
-            xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-            MatrixBase2& source = set == 0 ? *m_actual : *m_plan;
-            for (int x : xs) {
-                if (x < first || x >= end)
-                    continue;
-                std::vector<std::uint32_t>& old = m_cache.hits[set][static_cast<size_t>(x - first)];
-                CollectHits(source, x, lookup, hits);
-                apply(old, set, -1);
-                apply(hits, set, 1);
-                old = hits;
-            }
-        }
-    } else {
-        m_cache.lookup = lookup;
-        m_cache.first = first;
-        m_cache.end = end;
-        m_cache.memberRows = m_memberRows;
-        m_cache.sourceRows = actual.size();
-        m_cache.sourceWidth = actual[0].size();
-        for (int set = 0; set < 2; ++set) {
-            m_cache.hits[set].assign(static_cast<size_t>(end - first), {});
-            MatrixBase2& source = set == 0 ? *m_actual : *m_plan;
-            for (int p = first; p < end; ++p) {
-                std::vector<std::uint32_t>& stored = m_cache.hits[set][static_cast<size_t>(p - first)];
-                CollectHits(source, p, lookup, stored);
-                apply(stored, set, 1);
-            }
+    m_cache.lookup = lookup;
+    m_cache.rows = ListStamp::Of(MutableRowList().get());
+    m_cache.cols = ListStamp::Of(MutableColList().get());
+    m_cache.first = first;
+    m_cache.end = end;
+    m_cache.memberRows = m_memberRows;
+    m_cache.sourceRows = actual.size();
+    m_cache.sourceWidth = actual[0].size();
+    for (int set = 0; set < 2; ++set) {
+        m_cache.hits[set].assign(static_cast<size_t>(end - first), {});
+        MatrixBase2& source = set == 0 ? *m_actual : *m_plan;
+        for (int p = first; p < end; ++p) {
+            std::vector<std::uint32_t>& stored = m_cache.hits[set][static_cast<size_t>(p - first)];
+            CollectHits(source, p, lookup, stored);
+            ApplyHits(stored, set, 1, cells, nullptr);
         }
     }
 
-    if (rankChanged) {
-        std::vector<char> changedGroups(cols * m_gradeEnds.size(), 0);
-        for (size_t y = 0; y < before.size(); ++y) {
-            const size_t grade = static_cast<size_t>(
-                std::upper_bound(m_gradeEnds.begin(), m_gradeEnds.end(), static_cast<int>(y)) - m_gradeEnds.begin());
-            for (size_t x = 0; x < cols; ++x) {
-                const CellSumRoomSubject2* cell = cells[y * cols + x];
-                if (cell && cell->m_currNum != (x < before[y].size() ? before[y][x] : 0))
-                    changedGroups[x * m_gradeEnds.size() + grade] = 1;
+    RankColumns(cells, KindActual);
+    RankColumns(cells, KindCorrected);
+    m_rankedGradeEnds = m_gradeEnds;
+
+    m_cache.cells = cells;
+    m_cache.sum = 0;
+    for (const CellSumRoomSubject2* cell : cells)
+        if (cell)
+            m_cache.sum += cell->m_currNum;
+    m_cache.valid = true;
+
+    StampChanged(before, sumBefore, KindActual);
+    SendChanged();
+}
+
+void MatrixSumRoomSubject2::ApplyHits(const std::vector<std::uint32_t>& hits, int set, int delta,
+                                      const std::vector<CellSumRoomSubject2*>& cells, ChangedCells* touched)
+{
+    const size_t cols = static_cast<size_t>(m_cache.lookup.colCount);
+    for (std::uint32_t pair : hits) {
+        const size_t row = pair / cols;
+        const size_t col = pair % cols;
+        auto add = [&](size_t r) {
+            const size_t i = r * cols + col;
+            if (CellSumRoomSubject2* cell = cells[i]) {
+                if (touched)
+                    touched->Note(static_cast<std::uint32_t>(i), cell->m_currNum, 0);
+                (set == 0 ? cell->m_currNum : cell->m_planNum) += delta;
             }
+        };
+        add(row);
+        for (int member : m_memberRows[row])
+            add(static_cast<size_t>(member));
+    }
+}
+
+void MatrixSumRoomSubject2::RecountChangedPeriods(std::vector<int> changed[2])
+{
+    const std::vector<CellSumRoomSubject2*>& cells = m_cache.cells;
+    const Lookup& lookup = m_cache.lookup;
+    const size_t cols = static_cast<size_t>(lookup.colCount);
+    ChangedCells& touched = m_touched;
+    touched.Reset(cells.size());
+    if (m_seen.size() != cells.size()) {
+        m_seen.assign(cells.size(), 0u);
+        m_seenMark = 0;
+    }
+    std::vector<std::uint32_t> hits;
+    for (int set = 0; set < 2; ++set) {
+        std::vector<int>& xs = changed[set];
+        std::sort(xs.begin(), xs.end());
+        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+        MatrixBase2& source = set == 0 ? *m_actual : *m_plan;
+        for (int x : xs) {
+            if (x < m_cache.first || x >= m_cache.end)
+                continue;
+            std::vector<std::uint32_t>& old = m_cache.hits[set][static_cast<size_t>(x - m_cache.first)];
+            CollectHits(source, x, lookup, hits);
+            ApplyHits(old, set, -1, cells, &touched);
+            ApplyHits(hits, set, 1, cells, &touched);
+            old = hits;
+        }
+    }
+
+    // The groups keep their marks where no count changed: known only while the grades are those
+    // ranked last.
+    if (m_rankedGradeEnds == m_gradeEnds && !m_gradeEnds.empty() &&
+        static_cast<size_t>(m_gradeEnds.back()) * cols == cells.size()) {
+        std::vector<char> changedGroups(cols * m_gradeEnds.size(), 0);
+        for (std::uint32_t i : touched.cells) {
+            if (cells[i]->m_currNum == touched.was[0][i])
+                continue;
+            const size_t grade = static_cast<size_t>(
+                std::upper_bound(m_gradeEnds.begin(), m_gradeEnds.end(), static_cast<int>(i / cols)) -
+                m_gradeEnds.begin());
+            changedGroups[(i % cols) * m_gradeEnds.size() + grade] = 1;
         }
         RankColumns(cells, KindActual, &changedGroups);
         RankColumns(cells, KindCorrected, &changedGroups);
     } else {
         RankColumns(cells, KindActual);
         RankColumns(cells, KindCorrected);
+        m_rankedGradeEnds = m_gradeEnds;
     }
-    m_rankedGradeEnds = m_gradeEnds;
 
-    m_cache.cells = cells;
-    for (int set = 0; set < 2; ++set) {
-        m_cache.counts[set].resize(cells.size());
-        for (size_t i = 0; i < cells.size(); ++i)
-            m_cache.counts[set][i] = cells[i] ? (set == 0 ? cells[i]->m_currNum : cells[i]->m_planNum) : 0;
+    // The grid was not fitted again, so the places whose names change are told one by one. The first
+    // count after binding highlights nothing.
+    const long long sumBefore = m_cache.sum;
+    for (std::uint32_t i : touched.cells) {
+        CellSumRoomSubject2& cell = *cells[i];
+        NoteRenamed(CPoint(static_cast<int>(i % cols), static_cast<int>(i / cols)));
+        if (sumBefore != 0 && cell.m_currNum != touched.was[0][i])
+            cell.Touch();
+        m_cache.sum += cell.m_currNum - touched.was[0][i];
     }
     m_cache.valid = true;
-
-    StampChanged(before, sumBefore, KindActual);
     SendChanged();
 }
 

@@ -69,6 +69,8 @@ private:
     struct DatedCache {
         bool valid = false;
         Lookup lookup;
+        ListStamp rows; // the lists the lookup was made from
+        ListStamp cols;
         std::vector<std::vector<int>> memberRows;
         int first = 0;
         int end = 0;
@@ -76,7 +78,7 @@ private:
         size_t sourceWidth = 0;
         std::vector<std::vector<std::uint32_t>> hits[2]; // per counted period, the pairs, actual then plan
         std::vector<CellSumRoomSubject2*> cells;          // the cells counted, row-major
-        std::vector<int> counts[2];                       // and the counts they were left with
+        long long sum = 0;                                // of their actual counts
     };
 
     void MarkDirty(MatrixBase2* matrix);
@@ -86,8 +88,13 @@ private:
     void RebuildMembersAndGrades();
     std::vector<CellSumRoomSubject2*> SumCells();
     void RecountDated(bool changedOnly);
+    // An update that only changed some periods' lessons, counted on the cells last counted.
+    void RecountChangedPeriods(std::vector<int> changed[2]);
+    // Adds the pairs a period hit, to their classes and the classes those are members of; touched notes
+    // each cell first.
+    void ApplyHits(const std::vector<std::uint32_t>& hits, int set, int delta,
+                   const std::vector<CellSumRoomSubject2*>& cells, ChangedCells* touched);
     void RecountWeek();
-    bool CanRecountChanged(const Lookup& lookup, int first, int end) const;
     // Ranks each subject's classes grade by grade; with only, just the (subject, grade) groups it flags,
     // numbered subject by subject.
     void RankColumns(const std::vector<CellSumRoomSubject2*>& cells, int kind, const std::vector<char>* only = nullptr);
@@ -113,6 +120,7 @@ private:
     // Source columns changed one place at a time since the last recount: actual, plan.
     std::vector<int> m_changedCols[2];
     DatedCache m_cache;
+    ChangedCells m_touched;
     std::vector<std::uint32_t> m_seen; // per pair, the last period that marked it
     std::uint32_t m_seenMark = 0;
 };

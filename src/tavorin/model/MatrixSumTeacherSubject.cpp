@@ -364,29 +364,6 @@ void MatrixSumTeacherSubject::CountPeriod(int col, const Lookup& lookup, PeriodH
     }
 }
 
-void MatrixSumTeacherSubject::Touched::Reset(size_t cellCount)
-{
-    for (std::uint32_t i : cells)
-        if (i < marked.size())
-            marked[i] = 0;
-    cells.clear();
-    if (marked.size() != cellCount) {
-        marked.assign(cellCount, 0);
-        was[0].assign(cellCount, 0);
-        was[1].assign(cellCount, 0);
-    }
-}
-
-void MatrixSumTeacherSubject::Touched::Note(std::uint32_t i, const CellSumTeacherSubject& cell)
-{
-    if (marked[i])
-        return;
-    marked[i] = 1;
-    cells.push_back(i);
-    was[0][i] = cell.m_currNum;
-    was[1][i] = cell.m_currNum + cell.m_currOffset;
-}
-
 void MatrixSumTeacherSubject::ApplyPeriod(const PeriodHits& hits, int col, int delta,
                                           const std::vector<CellSumTeacherSubject*>& cells, Touched* touched)
 {
@@ -712,25 +689,6 @@ void MatrixSumTeacherSubject::Rank(const std::vector<CellSumTeacherSubject*>& ce
     }
 }
 
-bool MatrixSumTeacherSubject::SameCellsAsCounted()
-{
-    const std::vector<CellSumTeacherSubject*>& cells = m_cache.cells;
-    const CellGrid& grid = MutableCells();
-    const size_t cols = m_cache.cols.list ? m_cache.cols.list->GetCount() : 0;
-    if (cols == 0 || grid.size() * cols != cells.size())
-        return false;
-    // Only the places' pointers are read: a cell stored without telling would show here.
-    for (size_t y = 0; y < grid.size(); ++y) {
-        const CellRow& row = grid[y];
-        if (row.size() != cols)
-            return false;
-        for (size_t x = 0; x < cols; ++x)
-            if (!cells[y * cols + x] || row[x].get() != cells[y * cols + x])
-                return false;
-    }
-    return true;
-}
-
 void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
 {
     std::vector<int> changed[2];
@@ -754,7 +712,7 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
     if (changedOnly && cacheWasValid && shapesMatch && m_cache.rows.Holds(MutableRowList().get()) &&
         m_cache.cols.Holds(MutableColList().get()) && m_cache.sourceRows == actual.size() &&
         m_cache.sourceWidth == actual[0].size() && m_freePeriods.size() == MutableCells().size() &&
-        SameCellsAsCounted()) {
+        HoldsCells(m_cache.cells, MutableColList()->GetCount())) {
         const auto [first, end] = CountedColumns(*m_actual, m_wholeYear, m_from, m_to);
         if (m_cache.first == first && m_cache.end == end) {
             RecountChangedPeriods(changed);

@@ -64,16 +64,6 @@ protected:
     PlaceRefs GetPlaceRefs() const override { return {0, CellKind::Teacher, 1, CellKind::Subject}; }
 
 private:
-    // A header list as it was seen: its revision moves with every change of its cells.
-    struct ListStamp {
-        const HeaderCellListBase* list = nullptr;
-        std::uint64_t revision = 0;
-        static ListStamp Of(const HeaderCellListBase* list) { return {list, list ? list->GetRevision() : 0}; }
-        bool Holds(const HeaderCellListBase* other) const
-        {
-            return other == list && (!other || other->GetRevision() == revision);
-        }
-    };
     struct Lookup {
         ListStamp rowStamp;
         ListStamp colStamp;
@@ -104,12 +94,11 @@ private:
         long long sums[2] = {0, 0}; // of the actual and the corrected counts
     };
     // The cells an update changed, each with its actual and corrected count from before it.
-    struct Touched {
-        std::vector<std::uint32_t> cells;
-        std::vector<char> marked;
-        std::vector<int> was[2];
-        void Reset(size_t cellCount);
-        void Note(std::uint32_t i, const CellSumTeacherSubject& cell);
+    struct Touched : ChangedCells {
+        void Note(std::uint32_t i, const CellSumTeacherSubject& cell)
+        {
+            ChangedCells::Note(i, cell.m_currNum, cell.m_currNum + cell.m_currOffset);
+        }
     };
 
     // The other summaries while they exist.
@@ -133,8 +122,6 @@ private:
     bool CorrectionLinksHold(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum, size_t cellCount);
     void LinkCorrections(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum, size_t cellCount);
     std::vector<CellSumTeacherSubject*> SumCells();
-    // Whether the grid still holds just the cells last counted, so that it needs no fitting.
-    bool SameCellsAsCounted();
     // An update that only changed some periods' lessons and followed the rows counted again.
     void RecountChangedPeriods(std::vector<int> changed[2]);
     // Ranks the groups of one grade and block of subjects; with only, just the groups it flags, by
