@@ -128,6 +128,14 @@ BlockPool::~BlockPool()
 
 std::size_t BlockClass(std::size_t bytes) { return (bytes + kBlockGranule - 1) / kBlockGranule; }
 
+// Under the address sanitizer every block goes back to the heap, so a cell used after it was freed is
+// still caught there rather than reading a reused block.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReuseBlocks = false;
+#else
+constexpr bool kReuseBlocks = true;
+#endif
+
 } // namespace
 
 namespace cell_blocks {
@@ -135,7 +143,7 @@ namespace cell_blocks {
 void* Take(std::size_t bytes)
 {
     const std::size_t cls = BlockClass(bytes);
-    if (cls < kBlockClasses && !t_poolGone) {
+    if (kReuseBlocks && cls < kBlockClasses && !t_poolGone) {
         BlockPool& pool = t_pool;
         if (FreeBlock* block = pool.heads[cls]) {
             pool.heads[cls] = block->next;
@@ -152,7 +160,7 @@ void Give(void* block, std::size_t bytes) noexcept
     if (!block)
         return;
     const std::size_t cls = BlockClass(bytes);
-    if (cls < kBlockClasses && !t_poolGone) {
+    if (kReuseBlocks && cls < kBlockClasses && !t_poolGone) {
         BlockPool& pool = t_pool;
         if (pool.keptBytes + cls * kBlockGranule <= kKeptBytesMax) {
             auto* free = static_cast<FreeBlock*>(block);
