@@ -103,6 +103,7 @@ void MatrixSumSubjectRoomWeek::Unbind()
     m_groupEnds.clear();
     m_rowIndex.clear();
     m_hitRows.clear();
+    m_keyHitsOf.clear();
     m_hitsCover[0] = m_hitsCover[1] = false;
     ForgetPlaceKeys(0);
     ForgetPlaceKeys(1);
@@ -138,6 +139,7 @@ void MatrixSumSubjectRoomWeek::CopyParamsTo(const std::shared_ptr<MatrixBase2>& 
     to->SetDirty(false);
     to->m_rowIndex.clear();
     to->m_hitRows.clear();
+    to->m_keyHitsOf.clear();
     to->m_hitsCover[0] = to->m_hitsCover[1] = false;
 }
 
@@ -223,11 +225,8 @@ void MatrixSumSubjectRoomWeek::OnCellChanged(MatrixBase2* matrix, const CPoint* 
             if (at < m_placeKeys[set].size())
                 m_placeKeys[set][at] = kPlaceUnread;
         }
-        if (matrix == source.get() && !full) {
-            m_changedCols[set].push_back(pos->x);
-            if (m_changedCols[set].size() > kMaxChangedCols)
-                full = true;
-        }
+        if (matrix == source.get() && !full)
+            NoteChangedPeriod(set, pos->x);
         // A correction changed: the counts stay, the corrections and the ranks follow.
         if (fromClassSum)
             m_changedOnly[set] = true;
@@ -259,11 +258,32 @@ void MatrixSumSubjectRoomWeek::OnCellChanged(MatrixBase2* matrix, const CPoint* 
         if (MatrixSumHost* host = GetMatrixSumHost())
             host->ResetSubjectRoomList();
         m_memberRows.clear();
-        if (matrix == m_week.get()) {
-            m_actualDirty = true;
+        // Neither set counts the weekly timetable: the rebuilt pairs' rows are carried over, or
+        // counted afresh when that cannot be done.
+        if (matrix == m_week.get())
             SetDirty();
-        }
     }
+}
+
+void MatrixSumSubjectRoomWeek::NoteChangedPeriod(int set, int col)
+{
+    // A large edit tells many places of each period it writes: the periods are kept distinct, and only
+    // when nearly every period changed is a full recount cheaper than counting them again alone.
+    std::vector<int>& changed = m_changedCols[set];
+    changed.push_back(col);
+    if (changed.size() <= std::max(kMaxChangedCols, m_changedBound[set]))
+        return;
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    MatrixBase2* source = set == 0 ? m_actual.get() : m_plan.get();
+    const size_t periods = source && source->GetColHeaderList() ? source->GetColHeaderList()->GetCount() : 0;
+    if (changed.size() > std::max(kMaxChangedCols, periods / 16 * 15)) {
+        (set == 0 ? m_actualDirty : m_planDirty) = true;
+        changed.clear();
+        m_changedBound[set] = 0;
+        return;
+    }
+    m_changedBound[set] = 2 * changed.size();
 }
 
 void MatrixSumSubjectRoomWeek::ListsChanged()
@@ -324,6 +344,7 @@ void MatrixSumSubjectRoomWeek::BuildRowIndex()
     m_memberRows.assign(rowCount, {});
     m_rowIndex.clear();
     m_hitRows.clear();
+    m_keyHitsOf.clear();
     m_hitsCover[0] = m_hitsCover[1] = false;
     m_indexedKeys.clear();
     m_indexedMembers.clear();
@@ -646,10 +667,7 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
     auto countKey = [&](KeyHits& entry) {
         for (int row : entry.rows)
             hit(row);
-        if (entry.lastPeriod[set] != col) {
-            entry.periods[set].push_back(col);
-            entry.lastPeriod[set] = col;
-        }
+        entry.AddPeriod(set, col);
     };
     // A period's lessons lie all over the heap: each one and then its references are asked for ahead,
     // so that their fetches overlap instead of coming one after another.
@@ -672,14 +690,21 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
         if (placeKeys && placeKeys[t] != kPlaceUnread) {
             if (placeKeys[t] == kPlaceCountsNothing)
                 continue;
-            const std::pair<CellTrio, bool>& known = m_placeKeyList[placeKeys[t] - 1];
-            auto cached = m_hitRows.find(known);
-            if (cached == m_hitRows.end()) {
-                // The row index was rebuilt since: the key's rows are looked up again.
-                cached = m_hitRows.emplace(known, KeyHits()).first;
-                cached->second.rows = KeyRows(known.first, known.second);
+            const size_t k = placeKeys[t] - 1;
+            if (m_keyHitsOf.size() <= k)
+                m_keyHitsOf.resize(m_placeKeyList.size(), nullptr);
+            KeyHits*& entry = m_keyHitsOf[k];
+            if (!entry) {
+                const std::pair<CellTrio, bool>& known = m_placeKeyList[k];
+                auto cached = m_hitRows.find(known);
+                if (cached == m_hitRows.end()) {
+                    // The row index was rebuilt since: the key's rows are looked up again.
+                    cached = m_hitRows.emplace(known, KeyHits()).first;
+                    cached->second.rows = KeyRows(known.first, known.second);
+                }
+                entry = &cached->second;
             }
-            countKey(cached->second);
+            countKey(*entry);
             continue;
         }
         const CellBase2* cell = cells[t];
@@ -718,8 +743,7 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
         if (s == subject && r == room && o == own) {
             KeyHits& entry = m_hitRows[std::make_pair(key, own != nullptr)];
             entry.rows = rows;
-            entry.periods[m_countingSet].push_back(col);
-            entry.lastPeriod[m_countingSet] = col;
+            entry.AddPeriod(m_countingSet, col);
             if (placeKeys)
                 placeKeys[t] = PlaceKeyOf(std::make_pair(key, own != nullptr));
         } else {
@@ -763,6 +787,7 @@ void MatrixSumSubjectRoomWeek::CheckPlaceKeys(int set, MatrixBase2& source)
         ForgetPlaceKeys(1);
         m_placeKeyList.clear();
         m_placeKeyIndex.clear();
+        m_keyHitsOf.clear();
         for (int i = 0; i < 3; ++i)
             m_placeKeyItems[i] = *listed[i];
     }
@@ -864,6 +889,7 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     for (auto& [key, entry] : m_hitRows) {
         entry.periods[set].clear();
         entry.lastPeriod[set] = -1;
+        entry.distinct[set] = 0;
     }
 
     FitRows();
@@ -958,8 +984,6 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
         if (cache.weekOfCol[p] < 0)
             continue;
         PeriodRows(*source, static_cast<int>(p), found);
-        // Sorted, so that a changed period's update compares it with what it counts now.
-        std::sort(found.begin(), found.end());
         counted.assign(found.begin(), found.end());
         CountRows(counted, cache.weekOfCol[p], set, 1);
     }
@@ -1049,23 +1073,65 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     }
     m_countingSet = set;
     CheckPlaceKeys(set, *source);
-    std::vector<std::vector<int>> newRows(periods.size()), gone(periods.size()), came(periods.size());
-    std::vector<std::pair<size_t, size_t>> touched; // (row, week)
+    // What a period counts is a multiset of rows (a combined class's member row again): the rows it
+    // counts more or less often now are tallied, not sorted. Per period, its rows counted less often
+    // (-1 each) and more often (+1) now, one after another in delta.
+    std::vector<std::int32_t>& tally = m_rowTally;
+    std::vector<std::uint32_t>& firstOf = m_rowFirstWeek;
+    if (tally.size() != rows) {
+        tally.assign(rows, 0);
+        firstOf.assign(rows, 0);
+    }
+    std::vector<std::pair<int, int>>& delta = m_rowDelta; // (row, -1 or +1)
+    delta.clear();
+    std::vector<size_t> deltaEnd(periods.size());
+    // Per week, the rows touched in it, repeated.
+    std::vector<std::vector<int>> rowsOfWeek(cols);
+    std::vector<int>& now = m_periodScratch;
     for (size_t i = 0; i < periods.size(); ++i) {
         const size_t p = static_cast<size_t>(periods[i]);
         const size_t w = static_cast<size_t>(cache.weekOfCol[p]);
-        std::vector<int>& now = newRows[i];
         PeriodRows(*source, periods[i], now);
-        std::sort(now.begin(), now.end());
-        const std::vector<int>& was = cache.rowsOfCol[p];
-        std::set_difference(was.begin(), was.end(), now.begin(), now.end(), std::back_inserter(gone[i]));
-        std::set_difference(now.begin(), now.end(), was.begin(), was.end(), std::back_inserter(came[i]));
-        for (const std::vector<int>* list : {&gone[i], &came[i]})
-            for (int y : *list)
-                touched.emplace_back(static_cast<size_t>(y), w);
+        std::vector<int>& was = cache.rowsOfCol[p];
+        for (int y : was)
+            ++tally[static_cast<size_t>(y)];
+        for (int y : now)
+            --tally[static_cast<size_t>(y)];
+        const std::vector<int>* lists[] = {&was, &now};
+        for (const std::vector<int>* list : lists)
+            for (int y : *list) {
+                std::int32_t& t = tally[static_cast<size_t>(y)];
+                if (t == 0)
+                    continue;
+                for (int k = 0; k < (t > 0 ? t : -t); ++k)
+                    delta.emplace_back(y, t > 0 ? -1 : 1);
+                t = 0;
+                rowsOfWeek[w].push_back(y);
+            }
+        deltaEnd[i] = delta.size();
+        was.assign(now.begin(), now.end());
     }
-    std::sort(touched.begin(), touched.end());
-    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    // The touched places, and each row's first touched week; the tally, all 0 again, marks a row
+    // seen in the week (week + 1).
+    std::vector<std::pair<size_t, size_t>> touched;    // (row, week)
+    std::vector<std::pair<size_t, size_t>> firstWeeks; // (row, its first touched week)
+    for (size_t w = 0; w < cols; ++w) {
+        for (int y : rowsOfWeek[w]) {
+            const size_t row = static_cast<size_t>(y);
+            if (tally[row] == static_cast<std::int32_t>(w + 1))
+                continue;
+            tally[row] = static_cast<std::int32_t>(w + 1);
+            touched.emplace_back(row, w);
+            if (firstOf[row] == 0) {
+                firstOf[row] = static_cast<std::uint32_t>(w + 1);
+                firstWeeks.emplace_back(row, w);
+            }
+        }
+    }
+    for (const auto& first : firstWeeks) {
+        tally[first.first] = 0;
+        firstOf[first.first] = 0;
+    }
 
     std::vector<Before>& before = m_before;
     before.clear();
@@ -1078,14 +1144,12 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
             remember(y, x);
     for (const auto& [y, w] : touched)
         remember(y, w);
-    // The rankings learn each place's values before they change; touched is in order, a row's first
-    // week first.
+    // The rankings learn each place's values before they change, a row's from its first touched week.
     for (size_t y : rowsCorrected)
         LogRankChanges(set, y, 0);
-    for (size_t i = 0; i < touched.size(); ++i)
-        if ((i == 0 || touched[i - 1].first != touched[i].first) &&
-            !std::binary_search(rowsCorrected.begin(), rowsCorrected.end(), touched[i].first))
-            LogRankChanges(set, touched[i].first, touched[i].second);
+    for (const auto& [y, from] : firstWeeks)
+        if (!std::binary_search(rowsCorrected.begin(), rowsCorrected.end(), y))
+            LogRankChanges(set, y, from);
 
     for (size_t y : rowsCorrected)
         offsets[y] = newCorrections[y];
@@ -1093,22 +1157,26 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
         cache.rowCorrections = std::move(newCorrections);
     SendChanged();
 
-    for (size_t i = 0; i < periods.size(); ++i) {
-        const size_t p = static_cast<size_t>(periods[i]);
-        const int w = cache.weekOfCol[p];
-        CountRows(gone[i], w, set, -1);
-        CountRows(came[i], w, set, 1);
-        cache.rowsOfCol[p] = std::move(newRows[i]);
+    for (size_t i = 0, at = 0; i < periods.size(); ++i) {
+        const size_t w = static_cast<size_t>(cache.weekOfCol[static_cast<size_t>(periods[i])]);
+        for (; at < deltaEnd[i]; ++at)
+            m_places[static_cast<size_t>(delta[at].first) * cols + w].weekNum[set] += delta[at].second;
     }
     // The totals follow from the first week whose count changed, in the rows where one did.
     std::vector<std::pair<size_t, size_t>> rowsCounted; // (row, first changed week)
     for (const Before& b : before)
-        if (m_places[b.y * cols + b.x].weekNum[set] != b.week)
-            rowsCounted.emplace_back(b.y, b.x);
+        if (m_places[b.y * cols + b.x].weekNum[set] != b.week) {
+            std::uint32_t& first = firstOf[b.y];
+            if (first == 0)
+                rowsCounted.emplace_back(b.y, 0);
+            if (first == 0 || b.x + 1 < first)
+                first = static_cast<std::uint32_t>(b.x + 1);
+        }
+    for (auto& [y, from] : rowsCounted) {
+        from = firstOf[y] - 1;
+        firstOf[y] = 0;
+    }
     std::sort(rowsCounted.begin(), rowsCounted.end());
-    rowsCounted.erase(std::unique(rowsCounted.begin(), rowsCounted.end(),
-                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
-                      rowsCounted.end());
     for (const auto& [y, from] : rowsCounted) {
         TotalsOfRow(set, y, from);
         for (size_t w = from; w < cols; ++w)
@@ -1190,6 +1258,7 @@ bool MatrixSumSubjectRoomWeek::onUpdate()
         bool& full = set == 0 ? m_actualDirty : m_planDirty;
         std::vector<int> changed;
         changed.swap(m_changedCols[set]);
+        m_changedBound[set] = 0;
         const bool corrections = m_changedOnly[set];
         m_changedOnly[set] = false;
         if (full) {

@@ -5,6 +5,7 @@
 #include "ListedItems.h"
 #include "MatrixSumBase.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstddef>
@@ -129,7 +130,7 @@ private:
         size_t sourceWidth = 0;
         std::vector<int> weekOfCol;           // per source column, the week column or -1
         std::vector<std::vector<int>> colsOfWeek;
-        std::vector<std::vector<int>> rowsOfCol; // per source column, the rows it counted in (PeriodRows)
+        std::vector<std::vector<int>> rowsOfCol; // per source column, the rows it counted in (PeriodRows), any order
         std::vector<int> termOfWeek;
         std::vector<int> rowCorrections;
         long long weekSum = 0;                // sum of the week counts
@@ -145,6 +146,8 @@ private:
     };
 
     void MarkDirty(MatrixBase2* matrix);
+    // Queues a told period of the set for a recount of changed periods, or the set for a full one.
+    void NoteChangedPeriod(int set, int col);
     void ListsChanged();
     void BuildRowIndex();
     std::vector<int> RowCorrections(int set);
@@ -177,6 +180,8 @@ private:
     // is left to it.
     enum class Remap { NotTried, RecountAll, Done };
     Remap RemapRows();
+    // The counts of the rows that stay move to their new rows (newToOld, -1 for a new row: zero).
+    void MoveRows(const std::vector<int>& newToOld, size_t oldRows);
     // Renews the rank marks of every week in the new groups that the remap changed.
     void RemapRanks(const std::vector<int>& newToOld, const std::vector<int>& oldToNew,
                     const std::vector<int>& oldGroupEnds);
@@ -241,6 +246,8 @@ private:
     // Per set: lessons changed one place at a time since the last recount, and whether a correction
     // changed (which needs no lesson counted again).
     std::vector<int> m_changedCols[2];
+    // Past this many told periods the list is made distinct again.
+    size_t m_changedBound[2] = {0, 0};
     bool m_changedOnly[2] = {false, false};
     SetCache m_cache[2];
     std::vector<std::uint32_t> m_seen;
@@ -255,8 +262,27 @@ private:
         std::vector<int> periods[2];
         // Per set, the last of periods (-1 while none): read beside the rows, not from the list.
         int lastPeriod[2] = {-1, -1};
+        // Per set, how many periods were distinct when last made so.
+        std::uint32_t distinct[2] = {0, 0};
+        void AddPeriod(int set, int col)
+        {
+            if (lastPeriod[set] == col)
+                return;
+            periods[set].push_back(col);
+            lastPeriod[set] = col;
+            // Recounts of changed periods add a key's periods again: kept distinct, so that the list
+            // does not grow with every edit.
+            if (periods[set].size() > 2 * static_cast<size_t>(distinct[set]) + 16) {
+                std::sort(periods[set].begin(), periods[set].end());
+                periods[set].erase(std::unique(periods[set].begin(), periods[set].end()), periods[set].end());
+                distinct[set] = static_cast<std::uint32_t>(periods[set].size());
+            }
+        }
     };
     std::unordered_map<std::pair<CellTrio, bool>, KeyHits, HitKeyHash> m_hitRows;
+    // Per place key (its index in m_placeKeyList), its entry in m_hitRows once looked up; emptied
+    // whenever m_hitRows or m_placeKeyList is.
+    std::vector<KeyHits*> m_keyHitsOf;
     // Per set: every lesson it counted is in m_hitRows with its periods; and whether some lesson was
     // not (it names an item that left its list), which rules the remap out.
     bool m_hitsCover[2] = {false, false};
@@ -289,6 +315,10 @@ private:
         int weekWithOffset;
     };
     std::vector<Before> m_before;
+    // Per row, zero between the uses of a recount of changed periods.
+    std::vector<std::int32_t> m_rowTally;
+    std::vector<std::uint32_t> m_rowFirstWeek;
+    std::vector<std::pair<int, int>> m_rowDelta;
     // The pairs the row index was built from, and whether a recount of the other set built it just now.
     std::vector<const CellBase2*> m_indexedRows;
     // Their keys and member rows, which a remap maps to the rebuilt pairs.

@@ -42,6 +42,7 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
     const std::vector<std::vector<int>> oldMembers = std::move(m_indexedMembers);
     const std::vector<int> oldGroupEnds = m_groupEnds;
     auto oldHits = std::move(m_hitRows);
+    m_keyHitsOf.clear();
     const std::vector<const CellBase2*> oldItems[3] = {m_listedTeachers.Items(), m_listedRooms.Items(),
                                                        m_listedSubjects.Items()};
     // The list was rebuilt since the last count (or is due to be): not rebuilt again.
@@ -125,14 +126,8 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
     // cells are new.
     const bool same = !shifted && newRows == oldRows;
     // The counts, corrections and rank marks of the pairs that stay.
-    if (!same) {
-        decltype(m_places) places(newRows * cols);
-        for (size_t y = 0; y < newRows; ++y)
-            if (newToOld[y] >= 0)
-                std::copy_n(m_places.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(newToOld[y]) * cols),
-                            cols, places.begin() + static_cast<std::ptrdiff_t>(y * cols));
-        m_places.swap(places);
-    }
+    if (!same)
+        MoveRows(newToOld, oldRows);
     m_placeRows = newRows;
     const CellVector& pairs = rowList->GetCells();
     for (int set = 0; set < 2 && !same; ++set) {
@@ -156,7 +151,6 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
                 if (const int y = mapRow(row); y >= 0)
                     counted[kept++] = y;
             counted.resize(kept);
-            std::sort(counted.begin(), counted.end());
         }
         cache.weekSum = cache.weekOffsetSum = 0;
         for (size_t y = 0; y < newRows; ++y)
@@ -194,6 +188,44 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
     NoteAllRenamed();
     SendChanged();
     return Remap::Done;
+}
+
+void MatrixSumSubjectRoomWeek::MoveRows(const std::vector<int>& newToOld, size_t oldRows)
+{
+    const size_t newRows = newToOld.size();
+    const size_t cols = m_placeCols;
+    auto rowAt = [&](size_t y) { return m_places.begin() + static_cast<std::ptrdiff_t>(y * cols); };
+    bool inOrder = true;
+    int last = -1;
+    for (int o : newToOld)
+        if (o >= 0) {
+            inOrder = inOrder && o > last;
+            last = o;
+        }
+    if (!inOrder) {
+        decltype(m_places) places(newRows * cols);
+        for (size_t y = 0; y < newRows; ++y)
+            if (newToOld[y] >= 0)
+                std::copy_n(rowAt(static_cast<size_t>(newToOld[y])), cols,
+                            places.begin() + static_cast<std::ptrdiff_t>(y * cols));
+        m_places.swap(places);
+        return;
+    }
+    // The pairs that stay keep their order: each row moves within the array, as a paste adds a few
+    // pairs and its undo drops them, without a fresh array of many megabytes mapped and faulted in.
+    // Rows moving up go first from the top, rows moving down then from the bottom: no row is
+    // overwritten before it moved.
+    m_places.resize(std::max(oldRows, newRows) * cols);
+    for (size_t y = 0; y < newRows; ++y)
+        if (newToOld[y] >= 0 && static_cast<size_t>(newToOld[y]) > y)
+            std::copy_n(rowAt(static_cast<size_t>(newToOld[y])), cols, rowAt(y));
+    for (size_t y = newRows; y-- > 0;)
+        if (newToOld[y] >= 0 && static_cast<size_t>(newToOld[y]) < y)
+            std::copy_n(rowAt(static_cast<size_t>(newToOld[y])), cols, rowAt(y));
+    for (size_t y = 0; y < newRows; ++y)
+        if (newToOld[y] < 0)
+            std::fill_n(rowAt(y), cols, PlaceCounts());
+    m_places.resize(newRows * cols);
 }
 
 void MatrixSumSubjectRoomWeek::RemapRanks(const std::vector<int>& newToOld, const std::vector<int>& oldToNew,
