@@ -142,7 +142,8 @@ public:
     // --- edits: each returns the command it has done, or empty when it changed nothing ---
     std::shared_ptr<CommandBase> SetCell(const CPoint& pos, const CellPtr& cell);
     // SetCell of a place that is cleared and set anew in one step: the cell is stored even when it
-    // equals the one in place, as it would be after the clear.
+    // equals the one in place, as it would be after the clear. The cell that leaves is copied only if
+    // the step is undone: callers must not change it once it is out of the grid.
     std::shared_ptr<CommandBase> ReplaceCell(const CPoint& pos, const CellPtr& cell);
     std::shared_ptr<CommandBase> Fill(const std::vector<CPoint>& positions, const CellPtr& cell);
     std::shared_ptr<CommandBase> FillEach(const std::vector<CPoint>& positions, const CellVector& cells);
@@ -251,7 +252,10 @@ using MatrixPtr = std::shared_ptr<MatrixBase2>;
 
 class MatrixBase2::CommandSet : public CommandBase {
 public:
-    CommandSet(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool evenIfEqual = false);
+    // keepLeaving: the cell that leaves is held itself until an undo needs it back, and copied then.
+    // Only for places whose cells no caller keeps and changes once they are out of the grid.
+    CommandSet(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool evenIfEqual = false,
+               bool keepLeaving = false);
     bool Do() override;
     bool Undo() override;
     std::string Describe() override;
@@ -262,6 +266,7 @@ private:
     CellPtr m_oldCell;
     CellPtr m_newCell;
     bool m_evenIfEqual;
+    bool m_oldIsLeaving = false; // m_oldCell is the object that left, not yet copied
 };
 
 class MatrixBase2::CommandFill : public CommandBase {

@@ -155,7 +155,8 @@ std::shared_ptr<CommandBase> MatrixBase2::ReplaceCell(const CPoint& pos, const C
     Update();
     if (!IsPosIn(pos))
         return nullptr;
-    auto command = std::make_shared<CommandSet>(this, pos, cell, true);
+    // The dated places a timetable edit replaces: nothing else holds or changes the cells they lose.
+    auto command = std::make_shared<CommandSet>(this, pos, cell, true, true);
     return command->Do() ? command : nullptr;
 }
 
@@ -390,10 +391,13 @@ void MatrixBase2::OnDelete(HeaderCellListBase* list, int index, CellBase2* cell,
 
 // ---- commands ----
 
-MatrixBase2::CommandSet::CommandSet(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool evenIfEqual)
-    : m_matrix(matrix), m_pos(pos), m_oldCell(CloneOf(matrix->GetCellPtr(pos))), m_newCell(CloneOf(cell)),
-      m_evenIfEqual(evenIfEqual)
+MatrixBase2::CommandSet::CommandSet(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool evenIfEqual,
+                                    bool keepLeaving)
+    : m_matrix(matrix), m_pos(pos), m_newCell(CloneOf(cell)), m_evenIfEqual(evenIfEqual)
 {
+    const CellPtr& current = matrix->GetCellPtr(pos);
+    m_oldIsLeaving = keepLeaving && current && !matrix->IsSharedCells();
+    m_oldCell = m_oldIsLeaving ? current : CloneOf(current);
 }
 
 bool MatrixBase2::CommandSet::Do()
@@ -403,6 +407,12 @@ bool MatrixBase2::CommandSet::Do()
 
 bool MatrixBase2::CommandSet::Undo()
 {
+    // The cell that left is put back as a fresh copy, as if copied when it left: its marks and the
+    // references to it do not come back with it.
+    if (m_oldIsLeaving) {
+        m_oldCell = CloneOf(m_oldCell);
+        m_oldIsLeaving = false;
+    }
     return m_matrix->DoSetCell(m_pos, m_oldCell, m_evenIfEqual);
 }
 

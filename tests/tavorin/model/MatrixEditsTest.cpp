@@ -70,6 +70,43 @@ TEST(MatrixEdits, SetStoresACopyThatTakesTheRowsPlaceAndUndoRestoresTheOld)
     EXPECT_EQ(f.m().GetCell(CPoint(1, 0)), stored);
 }
 
+TEST(MatrixEdits, ReplaceKeepsTheLeavingCellAndItsUndoPutsBackAFreshCopy)
+{
+    Fixture f(2, 2);
+    CellPtr original = f.m().GetCells()[1][0];
+    original->SetFlag3(true);
+    auto cmd = f.m().ReplaceCell(CPoint(0, 1), Subject("new"));
+    ASSERT_TRUE(cmd);
+    EXPECT_EQ(cmd->Describe(), "Set(0,1) [01]->[new]");
+    // Marked while out of the grid: the mark must not come back with the undo.
+    original->SetSelect(true);
+
+    cmd->Undo();
+    const CellPtr restored = f.m().GetCellPtr(CPoint(0, 1));
+    ASSERT_TRUE(restored);
+    EXPECT_NE(restored, original);
+    EXPECT_EQ(restored->GetName(), "01");
+    EXPECT_FALSE(restored->IsSelect());
+    EXPECT_FALSE(restored->GetFlag3());
+    EXPECT_EQ(restored->GetParent(), static_cast<CellBase2ParentEventReceiver*>(f.matrix.get()));
+    // Every later undo puts back that same copy.
+    cmd->Do();
+    cmd->Undo();
+    EXPECT_EQ(f.m().GetCellPtr(CPoint(0, 1)), restored);
+}
+
+TEST(MatrixEdits, ReplaceInSharedCellsCopiesTheLeavingCellAtOnce)
+{
+    Fixture f(1, 1, nullptr, true);
+    CellPtr original = f.m().GetCells()[0][0];
+    auto cmd = f.m().ReplaceCell(CPoint(0, 0), Subject("x"));
+    ASSERT_TRUE(cmd);
+    // A shared cell lives on elsewhere and may change there; the undo must give back how it was here.
+    original->SetName("changed elsewhere");
+    cmd->Undo();
+    EXPECT_EQ(f.m().GetCell(CPoint(0, 0))->GetName(), "00");
+}
+
 TEST(MatrixEdits, SharedCellsStayAsTheyAreWhenReplaced)
 {
     Fixture f(1, 1, nullptr, true);
