@@ -209,6 +209,16 @@ private:
         std::int32_t atHigh = 0;
         std::int32_t all = 0;
     };
+    // The rows at one ranking's ends in one group and week while they are few, as offsets from the
+    // group's first row; a count past kMax means they are not known. When the ends move, the places
+    // whose marks may change are those rows and the changed ones: no other place sits at an end.
+    struct EndRows {
+        static constexpr std::uint8_t kMax = 6;
+        std::uint16_t low[kMax];
+        std::uint16_t high[kMax];
+        std::uint8_t lowCount = 0;
+        std::uint8_t highCount = 0;
+    };
     // A place's values of one set as last ranked, logged before a recount of changed weeks changes them.
     struct RankChange {
         std::uint32_t row;
@@ -330,7 +340,9 @@ private:
     // Per group and week, each ranking's ends, known where the group-week was last ranked whole since
     // the groups were built; then a change that leaves the ends' shape renews its own rows' marks alone.
     std::vector<RankEnds> m_rankEnds;
+    std::vector<EndRows> m_endRows; // beside m_rankEnds, known with them
     std::vector<char> m_rankEndsKnown;
+    std::vector<std::uint32_t> m_remarkRows; // scratch of RenewFromLog
     // Changes of values since the last ranking, in rows of the current groups.
     std::vector<RankChange> m_rankLog;
     // The counts, rows x weeks row-major, and per set each row's correction.

@@ -162,6 +162,18 @@ bool SameShape(const Ends& a, const Ends& b)
     return a.low == b.low && a.high == b.high && HasThird(a) == HasThird(b);
 }
 
+// Adds a row to an end's list; past its room the list is no longer known.
+void PushEndRow(std::uint16_t* rows, std::uint8_t& count, size_t offset, std::uint8_t max)
+{
+    if (count > max)
+        return;
+    if (count == max || offset > 0xFFFF) {
+        count = static_cast<std::uint8_t>(max + 1);
+        return;
+    }
+    rows[count++] = static_cast<std::uint16_t>(offset);
+}
+
 } // namespace
 
 bool MatrixSumSubjectRoomWeek::MarkPlace(size_t y, size_t week, const RankEnds* ends)
@@ -211,19 +223,40 @@ void MatrixSumSubjectRoomWeek::RankGroup(size_t group, const std::vector<size_t>
         }
     }
     // The counts are in step already: a made cell follows only where its marks changed.
+    const bool keepEnds = m_rankEndsKnown.size() == m_groupEnds.size() * cols;
+    std::vector<EndRows> endRows(keepEnds ? weeks.size() * kRanks : 0);
     const CellGrid& grid = MutableCells();
     for (size_t y = start; y < end; ++y) {
         const bool anyMade = y < grid.size() && !grid[y].empty();
-        for (size_t k = 0; k < weeks.size(); ++k)
+        int offsets[2];
+        for (int set = 0; set < 2; ++set)
+            offsets[set] = y < m_rowOffsets[set].size() ? m_rowOffsets[set][y] : 0;
+        for (size_t k = 0; k < weeks.size(); ++k) {
             if (MarkPlace(y, weeks[k], &spans[k * kRanks]) && anyMade)
                 if (CellSumSubjectRoomWeek* cell = MadeCell(y, weeks[k]))
                     ExpandCounts(y, weeks[k], cell->m_counts);
+            const PlaceCounts& c = m_places[y * cols + weeks[k]];
+            if (!keepEnds || !Ranked(c))
+                continue;
+            for (int r = 0; r < kRanks; ++r) {
+                int v;
+                if (!RankValue(c, offsets, r, v))
+                    continue;
+                const RankEnds& e = spans[k * kRanks + static_cast<size_t>(r)];
+                EndRows& rows = endRows[k * kRanks + static_cast<size_t>(r)];
+                if (v == e.low)
+                    PushEndRow(rows.low, rows.lowCount, y - start, EndRows::kMax);
+                if (v == e.high)
+                    PushEndRow(rows.high, rows.highCount, y - start, EndRows::kMax);
+            }
+        }
     }
-    if (m_rankEndsKnown.size() != m_groupEnds.size() * cols)
+    if (!keepEnds)
         return;
     for (size_t k = 0; k < weeks.size(); ++k) {
         const size_t at = group * cols + weeks[k];
         std::copy_n(&spans[k * kRanks], kRanks, &m_rankEnds[at * kRanks]);
+        std::copy_n(&endRows[k * kRanks], kRanks, &m_endRows[at * kRanks]);
         m_rankEndsKnown[at] = 1;
     }
 }
@@ -298,23 +331,100 @@ bool MatrixSumSubjectRoomWeek::RenewFromLog(size_t group, size_t week, const Ran
                 }
             }
     }
-    bool sameShape = true;
-    for (int r = 0; r < kRanks; ++r)
-        sameShape = sameShape && SameShape(before[r], ends[r]);
-    // While the ends hold, every other place keeps its mark; else the group's places of the week
-    // are marked again from the ends, which are known.
+    // A place that did not change keeps its value, so it sits at an end now only if it sat at one
+    // before: each end's rows follow from the rows at the ends before and the changed ones. Where a
+    // ranking's ends moved, the places whose marks may change are those rows and the changed ones.
+    const size_t first = group == 0 ? 0 : static_cast<size_t>(m_groupEnds[group - 1]);
+    EndRows* endRows = &m_endRows[at * kRanks];
+    std::vector<std::uint32_t>& remark = m_remarkRows;
+    remark.clear();
+    for (const RankChange* c = begin; c != end; ++c)
+        remark.push_back(c->row);
+    bool scan = false;
+    std::uint32_t candidates[2 * EndRows::kMax + 64];
+    for (int r = 0; r < kRanks; ++r) {
+        const EndRows old = endRows[r];
+        // An unchanged place at an end keeps its mark unless that end's mark changed.
+        const RankEnds& was = before[r];
+        const RankEnds& is = ends[r];
+        const bool flat = was.all != 0 && was.low == was.high;
+        const bool flatNow = is.all != 0 && is.low == is.high;
+        const bool reshaped = was.all != 0 && (is.all == 0 || flat != flatNow);
+        const bool lowMoved = reshaped || (was.all != 0 && was.low != is.low);
+        const bool highMoved = reshaped || (was.all != 0 && (was.high != is.high || HasThird(was) != HasThird(is)));
+        if (lowMoved) {
+            if (old.lowCount > EndRows::kMax)
+                scan = true;
+            else
+                for (std::uint8_t i = 0; i < old.lowCount; ++i)
+                    remark.push_back(static_cast<std::uint32_t>(first + old.low[i]));
+        }
+        if (highMoved) {
+            if (old.highCount > EndRows::kMax)
+                scan = true;
+            else
+                for (std::uint8_t i = 0; i < old.highCount; ++i)
+                    remark.push_back(static_cast<std::uint32_t>(first + old.high[i]));
+        }
+        EndRows renewed;
+        for (int atHigh = 0; atHigh < 2; ++atHigh) {
+            std::uint16_t* rows = atHigh ? renewed.high : renewed.low;
+            std::uint8_t& count = atHigh ? renewed.highCount : renewed.lowCount;
+            if (ends[r].all == 0)
+                continue;
+            const int value = atHigh ? ends[r].high : ends[r].low;
+            // The rows that may hold the value: the changed ones, and those at the end before it sat at.
+            size_t n = 0;
+            const std::uint16_t* from = nullptr;
+            std::uint8_t fromCount = 0;
+            if (before[r].all != 0 && value >= before[r].low && value <= before[r].high) {
+                if (value == before[r].low) {
+                    from = old.low;
+                    fromCount = old.lowCount;
+                } else if (value == before[r].high) {
+                    from = old.high;
+                    fromCount = old.highCount;
+                } else {
+                    fromCount = static_cast<std::uint8_t>(EndRows::kMax + 1);
+                }
+            }
+            if (fromCount > EndRows::kMax || end - begin > 64) {
+                count = static_cast<std::uint8_t>(EndRows::kMax + 1);
+                continue;
+            }
+            for (std::uint8_t i = 0; i < fromCount; ++i)
+                candidates[n++] = static_cast<std::uint32_t>(first + from[i]);
+            for (const RankChange* c = begin; c != end; ++c)
+                candidates[n++] = c->row;
+            std::sort(candidates, candidates + n);
+            n = static_cast<size_t>(std::unique(candidates, candidates + n) - candidates);
+            for (size_t i = 0; i < n; ++i) {
+                const size_t y = candidates[i];
+                int offsets[2];
+                for (int set = 0; set < 2; ++set)
+                    offsets[set] = y < m_rowOffsets[set].size() ? m_rowOffsets[set][y] : 0;
+                int v;
+                if (RankValue(m_places[y * cols + week], offsets, r, v) && v == value)
+                    PushEndRow(rows, count, y - first, EndRows::kMax);
+            }
+        }
+        endRows[r] = renewed;
+    }
+    // While the ends hold, every other place keeps its mark; where their rows are not known, the
+    // group's places of the week are marked again from the ends.
     const CellGrid& grid = MutableCells();
     auto mark = [&](size_t y) {
         if (MarkPlace(y, week, ends) && y < grid.size() && !grid[y].empty())
             if (CellSumSubjectRoomWeek* cell = MadeCell(y, week))
                 ExpandCounts(y, week, cell->m_counts);
     };
-    if (sameShape) {
-        for (const RankChange* c = begin; c != end; ++c)
-            mark(c->row);
-    } else {
-        const size_t first = group == 0 ? 0 : static_cast<size_t>(m_groupEnds[group - 1]);
+    if (scan) {
         for (size_t y = first; y < static_cast<size_t>(m_groupEnds[group]); ++y)
+            mark(y);
+    } else {
+        std::sort(remark.begin(), remark.end());
+        remark.erase(std::unique(remark.begin(), remark.end()), remark.end());
+        for (std::uint32_t y : remark)
             mark(y);
     }
     return true;
@@ -393,6 +503,7 @@ void MatrixSumSubjectRoomWeek::RecalcPendingRows()
     }
     if (m_rankEndsKnown.size() != groups * cols) {
         m_rankEnds.assign(groups * cols * kRanks, RankEnds());
+        m_endRows.assign(groups * cols * kRanks, EndRows());
         m_rankEndsKnown.assign(groups * cols, 0);
     }
     ApplyRankLog(weeksOf);
