@@ -32,6 +32,14 @@ void MatrixSumBase::ApplyRankRule(const std::vector<RankEntry>& entries)
     }
 }
 
+bool MatrixSumBase::SameDatedShape(MatrixBase2& actual, MatrixBase2& plan)
+{
+    const CellGrid& a = actual.GetCells();
+    const CellGrid& p = plan.GetCells();
+    return plan.GetRowHeaderList() && plan.GetColHeaderList() && !a.empty() && !p.empty() && a.size() == p.size() &&
+           a[0].size() == p[0].size();
+}
+
 void MatrixSumBase::ChangedCells::Reset(size_t cellCount)
 {
     for (std::uint32_t i : cells)

@@ -47,6 +47,9 @@ public:
     // [first, end) of the dated periods that count: all with whole year, else those from..to (in either
     // order), trimmed from the front and the back.
     static std::pair<int, int> CountedColumns(MatrixBase2& source, bool wholeYear, const Date& from, const Date& to);
+    // Whether the planned timetable has its lists and both dated timetables the same shape, so that a
+    // place is the same teacher and period in both.
+    static bool SameDatedShape(MatrixBase2& actual, MatrixBase2& plan);
 
 protected:
     explicit MatrixSumBase(bool sharedCells = false) : MatrixBase2(sharedCells) {}

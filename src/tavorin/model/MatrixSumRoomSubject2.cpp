@@ -32,8 +32,15 @@ void MatrixSumRoomSubject2::Bind(const MatrixPtr& actual, const MatrixPtr& plan,
     m_cache.valid = false;
 }
 
+std::uint64_t MatrixSumRoomSubject2::NextCorrectionsRevision()
+{
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
 void MatrixSumRoomSubject2::Unbind()
 {
+    m_correctionsRevision = NextCorrectionsRevision();
     ReplaceSources(m_actual, m_plan, m_week, nullptr, nullptr, nullptr);
     UnbindLists();
     m_memberRows.clear();
@@ -85,12 +92,14 @@ void MatrixSumRoomSubject2::CopyParamsTo(const std::shared_ptr<MatrixBase2>& oth
 
 void MatrixSumRoomSubject2::OnInit()
 {
+    m_correctionsRevision = NextCorrectionsRevision();
     OnChanged(m_actual.get());
     OnChanged(m_week.get());
 }
 
 void MatrixSumRoomSubject2::OnCellReplaced(const CPoint& /*pos*/, CellBase2* /*oldCopy*/, CellBase2* /*newCell*/)
 {
+    m_correctionsRevision = NextCorrectionsRevision();
     m_rankCorrected = true;
     SetDirty();
 }
@@ -384,9 +393,7 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
         return;
 
     const CellGrid& actual = m_actual->GetCells();
-    const CellGrid& plan = m_plan->GetCells();
-    const bool shapesMatch = m_plan->GetRowHeaderList() && m_plan->GetColHeaderList() && !actual.empty() &&
-                             !plan.empty() && actual.size() == plan.size() && actual[0].size() == plan[0].size();
+    const bool shapesMatch = SameDatedShape(*m_actual, *m_plan);
     // Counting the changed periods again builds on the counts the cells hold: only while the cells are
     // those counted last, under the same lists.
     if (changedOnly && cacheWasValid && shapesMatch && m_cache.rows.Holds(MutableRowList().get()) &&
@@ -404,6 +411,7 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
     long long sumBefore = 0;
     const std::vector<std::vector<int>> before = Snapshot(KindActual, sumBefore);
     FitGridRows(0, CellKind::Room, 1, CellKind::Subject);
+    m_correctionsRevision = NextCorrectionsRevision();
     if (!m_plan->GetRowHeaderList() || !m_plan->GetColHeaderList())
         return;
 
@@ -551,6 +559,7 @@ void MatrixSumRoomSubject2::RecountWeek()
     long long sumBefore = 0;
     const std::vector<std::vector<int>> before = Snapshot(KindWeek, sumBefore);
     FitGridRows(0, CellKind::Room, 1, CellKind::Subject);
+    m_correctionsRevision = NextCorrectionsRevision();
     std::vector<CellSumRoomSubject2*> cells = SumCells();
     for (CellSumRoomSubject2* cell : cells)
         if (cell)

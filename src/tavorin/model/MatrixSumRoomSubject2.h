@@ -53,6 +53,9 @@ public:
     const MatrixPtr& GetWeekSource() const { return m_week; }
     const std::vector<std::vector<int>>& GetMemberRows() const { return m_memberRows; }
     const std::vector<int>& GetGradeEnds() const { return m_gradeEnds; }
+    // Moves whenever a class's corrections may have changed: a cell replaced, or places made or
+    // dropped. No two summaries ever share one.
+    std::uint64_t GetCorrectionsRevision() const { return m_correctionsRevision; }
 
 protected:
     PlaceRefs GetPlaceRefs() const override { return {0, CellKind::Room, 1, CellKind::Subject}; }
@@ -122,6 +125,8 @@ private:
     DatedCache m_cache;
     ChangedCells m_touched;
     std::vector<std::uint32_t> m_seen; // per pair, the last period that marked it
+    static std::uint64_t NextCorrectionsRevision();
+    std::uint64_t m_correctionsRevision = NextCorrectionsRevision();
     std::uint32_t m_seenMark = 0;
 };
 

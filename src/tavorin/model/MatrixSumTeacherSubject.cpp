@@ -553,13 +553,11 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
 
     // The corrections of the classes and subjects as they stand: a derivation holds while they do.
     std::vector<std::int32_t> given;
-    if (classGrid)
-        for (const CellRow& row : *classGrid)
-            for (const CellPtr& cell : row) {
-                const bool isClass = cell && cell->GetCellType() == CellKind::SumRoomSubject;
-                given.push_back(isClass ? static_cast<const CellSumRoomSubject2&>(*cell).m_currOffset : 0);
-                given.push_back(isClass ? static_cast<const CellSumRoomSubject2&>(*cell).m_planOffset : 0);
-            }
+    if (classGrid) {
+        const std::uint64_t revision = classSum->GetCorrectionsRevision();
+        given.push_back(static_cast<std::int32_t>(revision & 0x7FFFFFFF));
+        given.push_back(static_cast<std::int32_t>(revision >> 31));
+    }
     for (const CellPtr& subject : subjects) {
         const bool isSubject = subject && subject->GetCellType() == CellKind::Subject;
         given.push_back(isSubject ? static_cast<const CellSubject2&>(*subject).m_currOffset : 0);
@@ -706,9 +704,7 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
         return;
 
     const CellGrid& actual = m_actual->GetCells();
-    const CellGrid& plan = m_plan->GetCells();
-    const bool shapesMatch = m_plan->GetRowHeaderList() && m_plan->GetColHeaderList() && !actual.empty() &&
-                             !plan.empty() && actual.size() == plan.size() && actual[0].size() == plan[0].size();
+    const bool shapesMatch = SameDatedShape(*m_actual, *m_plan);
     if (changedOnly && cacheWasValid && shapesMatch && m_cache.rows.Holds(MutableRowList().get()) &&
         m_cache.cols.Holds(MutableColList().get()) && m_cache.sourceRows == actual.size() &&
         m_cache.sourceWidth == actual[0].size() && m_freePeriods.size() == MutableCells().size() &&

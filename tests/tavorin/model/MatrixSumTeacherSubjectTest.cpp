@@ -144,6 +144,23 @@ TEST(TeacherSum, OnlyCountsThatChangedAreHighlightedAndNotOnTheFirstCount)
     EXPECT_LT(s.TeacherCell(s.tB, s.sugaku).GetChangeTime(), third);
 }
 
+// A class's correction entered after the counts were made reaches the teachers of that class at once,
+// and entering it again with another value replaces it.
+TEST(TeacherSum, AClassCorrectionEnteredLaterIsFollowed)
+{
+    SmallSchool s;
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    ASSERT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currOffset, 0);
+    const CPoint place(s.subjects->IndexOf(s.kokugo.get()), s.rooms->IndexOf(s.c11.get()));
+    for (int correction : {2, -1}) {
+        auto classCell = s.ClassCell(s.c11, s.kokugo).Clone();
+        static_cast<CellSumRoomSubject2&>(*classCell).m_currOffset = correction;
+        s.classSum->SetCell(place, classCell);
+        EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currOffset, correction);
+        EXPECT_EQ(s.TeacherCell(s.tB, s.sugaku).m_currOffset, 0);
+    }
+}
+
 TEST(TeacherSum, EachEnteredCorrectionCountsOnceAlsoBesideTheClassLessPair)
 {
     SmallSchool s;
