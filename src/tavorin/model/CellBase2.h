@@ -149,34 +149,27 @@ struct CellSlotStorage {
     CellWeakRef* at = nullptr;
 };
 
-// Blocks of cells made with their slots, kept for reuse on the thread that freed them. A large edit
-// frees and makes tens of thousands of lesson copies at once (a dropped undo history, the copies of
-// the next edit); the general heap spends more on sorting those chunks than on the copies themselves.
-// What is kept is bounded; beyond that blocks go back to the heap.
-namespace cell_blocks {
-void* Take(std::size_t bytes);
-void Give(void* block, std::size_t bytes) noexcept;
-} // namespace cell_blocks
-
-// Allocates the shared_ptr block with room for the slots behind it. The copy kept in the block only
-// frees it: it needs the slot count for the block's size, not the storage record.
+// Allocates the shared_ptr block with room for the slots behind it. The copy kept in the block is only
+// asked to free it, which needs no storage record.
 template <class U>
 class CellSlotAllocator {
 public:
     using value_type = U;
-    explicit CellSlotAllocator(CellSlotStorage& storage) : m_storage(&storage), m_slots(storage.count) {}
+    explicit CellSlotAllocator(CellSlotStorage& storage) : m_storage(&storage) {}
     template <class V>
-    CellSlotAllocator(const CellSlotAllocator<V>& other) : m_storage(other.m_storage), m_slots(other.m_slots)
+    CellSlotAllocator(const CellSlotAllocator<V>& other) : m_storage(other.m_storage)
     {
     }
     U* allocate(std::size_t n)
     {
+        constexpr std::size_t align = alignof(CellWeakRef);
         static_assert(alignof(U) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "over-aligned cell");
-        void* block = cell_blocks::Take(BlockBytes(n));
-        m_storage->at = reinterpret_cast<CellWeakRef*>(static_cast<char*>(block) + HeadBytes(n));
+        const std::size_t head = (n * sizeof(U) + align - 1) / align * align;
+        void* block = ::operator new(head + m_storage->count * sizeof(CellWeakRef));
+        m_storage->at = reinterpret_cast<CellWeakRef*>(static_cast<char*>(block) + head);
         return static_cast<U*>(block);
     }
-    void deallocate(U* p, std::size_t n) noexcept { cell_blocks::Give(p, BlockBytes(n)); }
+    void deallocate(U* p, std::size_t) noexcept { ::operator delete(p); }
     template <class V>
     bool operator==(const CellSlotAllocator<V>&) const
     {
@@ -189,15 +182,6 @@ public:
     }
 
     CellSlotStorage* m_storage;
-    std::size_t m_slots;
-
-private:
-    static std::size_t HeadBytes(std::size_t n)
-    {
-        constexpr std::size_t align = alignof(CellWeakRef);
-        return (n * sizeof(U) + align - 1) / align * align;
-    }
-    std::size_t BlockBytes(std::size_t n) const { return HeadBytes(n) + m_slots * sizeof(CellWeakRef); }
 };
 
 // A cell whose slot storage lives in its own allocation: T takes the storage as its first constructor
