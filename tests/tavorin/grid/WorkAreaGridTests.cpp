@@ -14,11 +14,23 @@ public:
     int paints = 0;
 };
 
-class WorkAreaGrid : public GridFixtureT<CGridCtrlWorkArea2> {
+// Counts the grid's own requests to be drawn again: the window system may add paints of its own (late
+// exposures on a busy machine), so "no repaint" is asked of the requests, not of the paints.
+class RefreshCountingWorkArea : public CGridCtrlWorkArea2 {
+public:
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override
+    {
+        ++refreshes;
+        CGridCtrlWorkArea2::Refresh(eraseBackground, rect);
+    }
+    int refreshes = 0;
+};
+
+class WorkAreaGrid : public GridFixtureT<RefreshCountingWorkArea> {
 protected:
     void SetUp() override
     {
-        GridFixtureT<CGridCtrlWorkArea2>::SetUp();
+        GridFixtureT<RefreshCountingWorkArea>::SetUp();
         doc.AddReceiver(grid);
         doc.SetWorkAreaDistType(1);
     }
@@ -201,18 +213,20 @@ TEST_F(WorkAreaGrid, LeavingAndEnteringDuringADragRepaintsOnce)
     const wxPoint outside = grid->ClientToScreen(wxPoint(-20, 5));
 
     counter.paints = 0;
+    grid->refreshes = 0;
     EXPECT_TRUE(grid->TrackDragOver(inside));
-    ASSERT_TRUE(WaitFor([&] { return counter.paints == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return counter.paints >= 1; }));
     EXPECT_TRUE(grid->CanDropAt(inside, nullptr));
     EXPECT_TRUE(grid->CanDropRangeAt(inside, CPoint(0, 0), CPoint(0, 0), nullptr));
     Pump();
-    EXPECT_EQ(counter.paints, 1) << "still inside: no repaint";
+    EXPECT_EQ(grid->refreshes, 1) << "still inside: no repaint";
 
+    const int paintsInside = counter.paints;
     EXPECT_FALSE(grid->TrackDragOver(outside));
-    ASSERT_TRUE(WaitFor([&] { return counter.paints == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return counter.paints > paintsInside; }));
     EXPECT_FALSE(grid->TrackDragOver(outside));
     Pump();
-    EXPECT_EQ(counter.paints, 2);
+    EXPECT_EQ(grid->refreshes, 2) << "still outside: no repaint";
     Body()->RemoveReceiver(&counter);
 }
 
