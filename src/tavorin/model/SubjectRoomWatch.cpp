@@ -7,6 +7,42 @@
 #include <exception>
 #include <set>
 
+namespace {
+
+// A row's lessons that point straight at the same listed subject and class, summed so that their
+// combination is looked up once. A row repeats a few lessons all year; past kMax combinations the
+// caller follows each lesson itself.
+struct RowComboSums {
+    struct Sum {
+        const CellBase2* subject;
+        const CellBase2* room;
+        int delta;
+    };
+    static constexpr size_t kMax = 32;
+    Sum sums[kMax];
+    size_t count = 0;
+
+    // False when the caller must follow the lesson itself: a combination not listed or one too many.
+    template <class Listed>
+    bool Add(const CellBase2* subject, const CellBase2* room, int delta, Listed listed)
+    {
+        size_t i = 0;
+        while (i < count && (sums[i].subject != subject || sums[i].room != room))
+            ++i;
+        if (i < count) {
+            sums[i].delta += delta;
+            return true;
+        }
+        if (count < kMax && listed(subject, room)) {
+            sums[count++] = {subject, room, delta};
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 void SubjectRoomWatch::Watch(MatrixBase2* actual, MatrixBase2* plan, HeaderCellListBase* teachers,
                              HeaderCellListBase* rooms, HeaderCellListBase* subjects)
 {
@@ -87,37 +123,20 @@ bool SubjectRoomWatch::TeacherGivesPair(const CellBase2* subject, const CellBase
 
 void SubjectRoomWatch::CountRow(const CellRow& cells, int row)
 {
-    // A teacher's row repeats a few lessons all year: lessons that point straight at the same listed
-    // subject and class are counted together, and their combinations looked up once.
-    struct Seen {
-        const CellBase2* subject;
-        const CellBase2* room;
-        int count;
-    };
-    constexpr size_t kMaxSeen = 32;
-    Seen seen[kMaxSeen];
-    size_t seenCount = 0;
+    const auto listed = [this](const CellBase2* s, const CellBase2* r) { return Listed(s, r); };
+    RowComboSums seen;
     for (const CellPtr& cell : cells) {
         if (!cell || cell->GetCellType() != CellKind::Lesson)
             continue;
         const CellBase2* subject = cell->PeekRefCell(2);
         if (!subject)
             continue;
-        const CellBase2* room = cell->PeekRefCell(1);
-        size_t i = 0;
-        while (i < seenCount && (seen[i].subject != subject || seen[i].room != room))
-            ++i;
-        if (i < seenCount) {
-            ++seen[i].count;
-        } else if (seenCount < kMaxSeen && m_subjects.IndexOf(subject) >= 0 && (!room || m_rooms.IndexOf(room) >= 0)) {
-            seen[seenCount++] = {subject, room, 1};
-        } else {
-            // Not listed (it stands for the listed item of its name, if any) or too many to keep apart.
+        // Not listed (it stands for the listed item of its name, if any) or too many to keep apart.
+        if (!seen.Add(subject, cell->PeekRefCell(1), 1, listed))
             Apply(cell.get(), row, 1);
-        }
     }
-    for (size_t i = 0; i < seenCount; ++i)
-        ApplyItems(seen[i].subject, seen[i].room, row, seen[i].count);
+    for (size_t i = 0; i < seen.count; ++i)
+        ApplyItems(seen.sums[i].subject, seen.sums[i].room, row, seen.sums[i].delta);
 }
 
 bool SubjectRoomWatch::Recount()
@@ -230,38 +249,22 @@ void SubjectRoomWatch::OnCellsChanged(MatrixBase2* matrix, const std::vector<Mut
     // that point straight at listed items are netted per row and combination and applied once. A
     // combination that leaves and comes back within the run is there before and after, so the pair
     // list stays as it is.
-    struct Net {
-        const CellBase2* subject;
-        const CellBase2* room;
-        int delta;
-    };
-    constexpr size_t kMaxNet = 32;
-    Net net[kMaxNet];
-    size_t netCount = 0;
+    const auto listed = [this](const CellBase2* s, const CellBase2* r) { return Listed(s, r); };
+    RowComboSums net;
     bool kept = true;
     auto flush = [&](int row) {
-        for (size_t i = 0; i < netCount && !m_stale; ++i)
-            if (net[i].delta != 0)
-                kept = ApplyItems(net[i].subject, net[i].room, row, net[i].delta) && kept;
-        netCount = 0;
+        for (size_t i = 0; i < net.count && !m_stale; ++i)
+            if (net.sums[i].delta != 0)
+                kept = ApplyItems(net.sums[i].subject, net.sums[i].room, row, net.sums[i].delta) && kept;
+        net.count = 0;
     };
     auto add = [&](const CellBase2* cell, int row, int delta) {
         if (!cell || cell->GetCellType() != CellKind::Lesson)
             return;
         const CellBase2* subject = cell->PeekRefCell(2);
-        const CellBase2* room = subject ? cell->PeekRefCell(1) : nullptr;
-        size_t i = 0;
-        while (i < netCount && (net[i].subject != subject || net[i].room != room))
-            ++i;
-        if (subject && i < netCount) {
-            net[i].delta += delta;
-        } else if (subject && netCount < kMaxNet && m_subjects.IndexOf(subject) >= 0 &&
-                   (!room || m_rooms.IndexOf(room) >= 0)) {
-            net[netCount++] = {subject, room, delta};
-        } else {
-            // Not listed (it stands for the listed item of its name, if any), or too many to keep apart.
+        // Not listed (it stands for the listed item of its name, if any), or too many to keep apart.
+        if (!subject || !net.Add(subject, cell->PeekRefCell(1), delta, listed))
             kept = Apply(cell, row, delta) && kept;
-        }
     };
     for (size_t c = 0; c < changes.size() && !m_stale; ++c) {
         const MutedChange& change = changes[c];

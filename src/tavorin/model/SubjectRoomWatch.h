@@ -81,6 +81,11 @@ private:
     bool TeacherGivesPair(const CellBase2* subject, const CellBase2* room, int row) const;
     // Recount's walk of one teacher row.
     void CountRow(const CellRow& cells, int row);
+    // Whether a lesson naming these items points straight at listed ones (no class is listed too).
+    bool Listed(const CellBase2* subject, const CellBase2* room) const
+    {
+        return m_subjects.IndexOf(subject) >= 0 && (!room || m_rooms.IndexOf(room) >= 0);
+    }
 
     MatrixSumHost& m_host;
     MatrixBase2* m_actual = nullptr;
