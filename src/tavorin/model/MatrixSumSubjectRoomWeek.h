@@ -183,8 +183,9 @@ private:
     // The counts of the rows that stay move to their new rows (newToOld, -1 for a new row: zero).
     void MoveRows(const std::vector<int>& newToOld, size_t oldRows);
     // Renews the rank marks of every week in the new groups that the remap changed.
+    // The ends known of the groups that keep their marks stay known (oldEndsKnown: as of the old groups).
     void RemapRanks(const std::vector<int>& newToOld, const std::vector<int>& oldToNew,
-                    const std::vector<int>& oldGroupEnds);
+                    const std::vector<int>& oldGroupEnds, const std::vector<char>& oldEndsKnown);
     void CountRows(const std::vector<int>& rows, int week, int set, int delta);
     void TotalsOfRow(int set, size_t row, size_t fromWeek);
     void Recount(int set);

@@ -45,6 +45,10 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
     m_keyHitsOf.clear();
     const std::vector<const CellBase2*> oldItems[3] = {m_listedTeachers.Items(), m_listedRooms.Items(),
                                                        m_listedSubjects.Items()};
+    // The ends known of the old groups, which the index rebuilt below forgets: the groups that keep
+    // their rows keep them.
+    std::vector<char> oldEndsKnown;
+    oldEndsKnown.swap(m_rankEndsKnown);
     // The list was rebuilt since the last count (or is due to be): not rebuilt again.
     m_memberRows.clear();
     BuildRowIndex();
@@ -184,7 +188,7 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
     }
     m_countedPairs.assign(pairs.begin(), pairs.end());
     m_countedRevision = rowList->GetRevision();
-    RemapRanks(newToOld, oldToNew, oldGroupEnds);
+    RemapRanks(newToOld, oldToNew, oldGroupEnds, oldEndsKnown);
     NoteAllRenamed();
     SendChanged();
     return Remap::Done;
@@ -229,7 +233,7 @@ void MatrixSumSubjectRoomWeek::MoveRows(const std::vector<int>& newToOld, size_t
 }
 
 void MatrixSumSubjectRoomWeek::RemapRanks(const std::vector<int>& newToOld, const std::vector<int>& oldToNew,
-                                          const std::vector<int>& oldGroupEnds)
+                                          const std::vector<int>& oldGroupEnds, const std::vector<char>& oldEndsKnown)
 {
     const size_t newGroups = m_groupEnds.size();
     const size_t oldGroups = oldGroupEnds.size();
@@ -291,4 +295,76 @@ void MatrixSumSubjectRoomWeek::RemapRanks(const std::vector<int>& newToOld, cons
             groups.push_back(static_cast<int>(g));
     if (!groups.empty())
         MarkPending(0, groups, false);
+
+    // A group that keeps its marks keeps its ends too: its values are the old group's, and its new rows
+    // count nothing. Its rows at the ends are renumbered from the group's new first row; the ends of a
+    // group of new rows alone are empty.
+    const size_t cols = m_placeCols;
+    const size_t oldPlaces = oldGroups * cols;
+    if (oldPlaces == 0 || oldEndsKnown.size() != oldPlaces || m_rankEnds.size() % oldPlaces != 0 ||
+        m_endRows.size() != m_rankEnds.size())
+        return;
+    const size_t ranks = m_rankEnds.size() / oldPlaces;
+    auto firstOf = [](const std::vector<int>& ends, size_t g) {
+        return g == 0 ? size_t{0} : static_cast<size_t>(ends[g - 1]);
+    };
+    // Unless every kept group stays at its number, the ends move to fresh arrays.
+    bool inPlace = newGroups == oldGroups;
+    for (size_t g = 0; g < newGroups && inPlace; ++g)
+        inPlace = rerank[g] || sourceGroup[g] == kNone || sourceGroup[g] == static_cast<int>(g);
+    std::vector<RankEnds> movedEnds;
+    std::vector<EndRows> movedRows;
+    if (!inPlace) {
+        movedEnds.assign(newGroups * cols * ranks, RankEnds());
+        movedRows.assign(newGroups * cols * ranks, EndRows());
+    }
+    RankEnds* toEnds = inPlace ? m_rankEnds.data() : movedEnds.data();
+    EndRows* toRows = inPlace ? m_endRows.data() : movedRows.data();
+    std::vector<char> known(newGroups * cols, 0);
+    auto renumber = [&](std::uint16_t* rows, std::uint8_t& count, size_t oldFirst, size_t newFirst) {
+        if (count > EndRows::kMax)
+            return;
+        for (std::uint8_t i = 0; i < count; ++i) {
+            const size_t y = static_cast<size_t>(oldToNew[oldFirst + rows[i]]) - newFirst;
+            if (y > 0xFFFF) {
+                count = static_cast<std::uint8_t>(EndRows::kMax + 1);
+                return;
+            }
+            rows[i] = static_cast<std::uint16_t>(y);
+        }
+    };
+    for (size_t g = 0; g < newGroups; ++g) {
+        if (rerank[g])
+            continue;
+        const size_t newFirst = firstOf(m_groupEnds, g);
+        for (size_t w = 0; w < cols; ++w) {
+            const size_t at = g * cols + w;
+            if (sourceGroup[g] == kNone) {
+                std::fill_n(toEnds + at * ranks, ranks, RankEnds());
+                std::fill_n(toRows + at * ranks, ranks, EndRows());
+                known[at] = 1;
+                continue;
+            }
+            const size_t og = static_cast<size_t>(sourceGroup[g]);
+            const size_t from = og * cols + w;
+            if (!oldEndsKnown[from])
+                continue;
+            if (!inPlace) {
+                std::copy_n(&m_rankEnds[from * ranks], ranks, toEnds + at * ranks);
+                std::copy_n(&m_endRows[from * ranks], ranks, toRows + at * ranks);
+            }
+            const size_t oldFirst = firstOf(oldGroupEnds, og);
+            for (size_t r = 0; r < ranks; ++r) {
+                EndRows& rows = toRows[at * ranks + r];
+                renumber(rows.low, rows.lowCount, oldFirst, newFirst);
+                renumber(rows.high, rows.highCount, oldFirst, newFirst);
+            }
+            known[at] = 1;
+        }
+    }
+    if (!inPlace) {
+        m_rankEnds.swap(movedEnds);
+        m_endRows.swap(movedRows);
+    }
+    m_rankEndsKnown.swap(known);
 }
