@@ -157,6 +157,7 @@ void MatrixSumSubjectRoomWeek::OnCellReplaced(const CPoint& pos, CellBase2* /*ol
     const CellSumSubjectRoomWeek::Counts& c = static_cast<const CellSumSubjectRoomWeek*>(newCell)->m_counts;
     LoseTotalsLog();
     ForgetRankEnds();
+    m_totalsExact[0] = m_totalsExact[1] = false;
     PlaceCounts& p = m_places[y * m_placeCols + x];
     for (int set = 0; set < 2; ++set) {
         p.weekNum[set] = c.weekNum[set];
@@ -341,6 +342,8 @@ void MatrixSumSubjectRoomWeek::BuildRowIndex()
     // Logged changes name rows of the groups about to go.
     FlushRankLog();
     ForgetRankEnds();
+    // The lists name rows by number.
+    ForgetLiveRows();
     m_memberRows.assign(rowCount, {});
     m_rowIndex.clear();
     m_hitRows.clear();
@@ -1000,6 +1003,7 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
         SyncRow(y, 0, set, !m_touchless && sumWeek != 0, !m_touchless && sumWithOffset != 0);
     }
     MarkPending(0, {}, true);
+    m_totalsExact[set] = true;
     cache.weekSum = newWeek;
     cache.weekOffsetSum = newWithOffset;
     cache.valid = true;

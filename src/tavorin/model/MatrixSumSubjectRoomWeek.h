@@ -239,6 +239,12 @@ private:
     bool RenewFromLog(size_t group, size_t week, const RankChange* begin, const RankChange* end);
     // Sets the place's marks from its group's ends; true when one changed.
     bool MarkPlace(size_t y, size_t week, const RankEnds* ends);
+    // The rows of the group a ranking must visit: its live rows where known, else all of them.
+    const std::vector<std::uint32_t>& RowsToRank(size_t group);
+    void ForgetLiveRows();
+    // After every pending ranking is done: drops the logged rows that count nothing any more and lists
+    // the live rows of the ranked groups that had no list.
+    void KeepLiveRows();
 
     MatrixPtr m_actual;
     MatrixPtr m_plan;
@@ -344,6 +350,20 @@ private:
     std::vector<EndRows> m_endRows; // beside m_rankEnds, known with them
     std::vector<char> m_rankEndsKnown;
     std::vector<std::uint32_t> m_remarkRows; // scratch of RenewFromLog
+    // Per group while known: the rows that count in some week, ascending, and perhaps a few that no
+    // longer do. Every other row of the group takes part in no ranking of any week and holds no mark,
+    // so a walk over the group's places needs only these: most pairs of a large school count nothing
+    // (a teacher's subjects make pairs with every class), and the share grows with the school.
+    // Known from the end of a ranking on, kept by the logged rows; lost wherever rankings are
+    // marked pending without the rows that changed.
+    std::vector<std::vector<std::uint32_t>> m_liveRows;
+    std::vector<char> m_liveRowsKnown;
+    // Whether each set's year totals follow from its week counts (not so after a place was written),
+    // which tells a row's liveness.
+    bool m_totalsExact[2] = {false, false};
+    std::vector<std::uint32_t> m_rankedGroups;   // scratch of RecalcPendingRows: groups ranked in any way
+    std::vector<std::uint32_t> m_loggedRows;     // scratch of RecalcPendingRows: rows of the applied log
+    std::vector<std::uint32_t> m_allGroupRows;   // scratch of RowsToRank
     // Changes of values since the last ranking, in rows of the current groups.
     std::vector<RankChange> m_rankLog;
     // The counts, rows x weeks row-major, and per set each row's correction.

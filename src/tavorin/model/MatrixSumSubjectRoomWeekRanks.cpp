@@ -14,6 +14,7 @@ int MatrixSumSubjectRoomWeek::GroupOf(size_t row) const
 
 void MatrixSumSubjectRoomWeek::ClearPending()
 {
+    ForgetLiveRows();
     m_rankLog.clear();
     std::fill(m_pendingWeeks.begin(), m_pendingWeeks.end(), false);
     for (PendingGroups& p : m_pendingGroups) {
@@ -25,6 +26,9 @@ void MatrixSumSubjectRoomWeek::ClearPending()
 void MatrixSumSubjectRoomWeek::MarkPending(size_t fromWeek, const std::vector<int>& groups, bool all)
 {
     const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
+    // Rankings pending without their changed rows may leave marks on rows no list holds.
+    if (all || !groups.empty() || m_pendingWeeks.size() != cols || m_pendingGroups.size() != cols)
+        ForgetLiveRows();
     if (m_pendingWeeks.size() != cols || m_pendingGroups.size() != cols) {
         m_pendingWeeks.assign(cols, true);
         m_pendingGroups.assign(cols, PendingGroups{true, {}});
@@ -200,14 +204,69 @@ bool MatrixSumSubjectRoomWeek::MarkPlace(size_t y, size_t week, const RankEnds* 
     return changed;
 }
 
+const std::vector<std::uint32_t>& MatrixSumSubjectRoomWeek::RowsToRank(size_t group)
+{
+    if (group < m_liveRowsKnown.size() && m_liveRowsKnown[group])
+        return m_liveRows[group];
+    const size_t start = group == 0 ? 0 : static_cast<size_t>(m_groupEnds[group - 1]);
+    const size_t end = std::min(static_cast<size_t>(m_groupEnds[group]), m_placeRows);
+    m_allGroupRows.clear();
+    for (size_t y = start; y < end; ++y)
+        m_allGroupRows.push_back(static_cast<std::uint32_t>(y));
+    return m_allGroupRows;
+}
+
+void MatrixSumSubjectRoomWeek::ForgetLiveRows()
+{
+    std::fill(m_liveRowsKnown.begin(), m_liveRowsKnown.end(), 0);
+}
+
+void MatrixSumSubjectRoomWeek::KeepLiveRows()
+{
+    const size_t groups = m_groupEnds.size();
+    if (m_liveRowsKnown.size() != groups) {
+        m_liveRowsKnown.assign(groups, 0);
+        m_liveRows.resize(groups);
+    }
+    for (std::uint32_t y : m_loggedRows) {
+        const size_t g = static_cast<size_t>(GroupOf(y));
+        if (g >= groups || !m_liveRowsKnown[g] || CountsSomeWeek(static_cast<int>(y)))
+            continue;
+        std::vector<std::uint32_t>& rows = m_liveRows[g];
+        auto it = std::lower_bound(rows.begin(), rows.end(), y);
+        if (it != rows.end() && *it == y)
+            rows.erase(it);
+    }
+    m_loggedRows.clear();
+    // Every ranking is in step now, so a row that counts in no week holds no mark: listing the rows
+    // that count is all it takes. Written places may hold counts their totals do not show.
+    if (!m_totalsExact[0] || !m_totalsExact[1]) {
+        m_rankedGroups.clear();
+        return;
+    }
+    for (std::uint32_t g : m_rankedGroups) {
+        if (g >= groups || m_liveRowsKnown[g])
+            continue;
+        const size_t start = g == 0 ? 0 : static_cast<size_t>(m_groupEnds[g - 1]);
+        const size_t end = std::min(static_cast<size_t>(m_groupEnds[g]), m_placeRows);
+        std::vector<std::uint32_t>& rows = m_liveRows[g];
+        rows.clear();
+        for (size_t y = start; y < end; ++y)
+            if (CountsSomeWeek(static_cast<int>(y)))
+                rows.push_back(static_cast<std::uint32_t>(y));
+        m_liveRowsKnown[g] = 1;
+    }
+    m_rankedGroups.clear();
+}
+
 void MatrixSumSubjectRoomWeek::RankGroup(size_t group, const std::vector<size_t>& weeks)
 {
     const size_t cols = m_placeCols;
     const size_t start = group == 0 ? 0 : static_cast<size_t>(m_groupEnds[group - 1]);
-    const size_t end = std::min(static_cast<size_t>(m_groupEnds[group]), m_placeRows);
+    const std::vector<std::uint32_t>& rowsToRank = RowsToRank(group);
     // Rows outer and weeks inner walk the places in the order the array holds them.
     std::vector<RankEnds> spans(weeks.size() * kRanks);
-    for (size_t y = start; y < end; ++y) {
+    for (const size_t y : rowsToRank) {
         int offsets[2];
         for (int set = 0; set < 2; ++set)
             offsets[set] = y < m_rowOffsets[set].size() ? m_rowOffsets[set][y] : 0;
@@ -226,7 +285,7 @@ void MatrixSumSubjectRoomWeek::RankGroup(size_t group, const std::vector<size_t>
     const bool keepEnds = m_rankEndsKnown.size() == m_groupEnds.size() * cols;
     std::vector<EndRows> endRows(keepEnds ? weeks.size() * kRanks : 0);
     const CellGrid& grid = MutableCells();
-    for (size_t y = start; y < end; ++y) {
+    for (const size_t y : rowsToRank) {
         const bool anyMade = y < grid.size() && !grid[y].empty();
         int offsets[2];
         for (int set = 0; set < 2; ++set)
@@ -284,6 +343,8 @@ void MatrixSumSubjectRoomWeek::LogRankChanges(int set, size_t row, size_t fromWe
 
 void MatrixSumSubjectRoomWeek::FlushRankLog()
 {
+    if (!m_rankLog.empty())
+        ForgetLiveRows();
     const size_t cols = m_pendingWeeks.size();
     if (m_pendingGroups.size() == cols) {
         for (const RankChange& c : m_rankLog) {
@@ -419,7 +480,7 @@ bool MatrixSumSubjectRoomWeek::RenewFromLog(size_t group, size_t week, const Ran
                 ExpandCounts(y, week, cell->m_counts);
     };
     if (scan) {
-        for (size_t y = first; y < static_cast<size_t>(m_groupEnds[group]); ++y)
+        for (const size_t y : RowsToRank(group))
             mark(y);
     } else {
         std::sort(remark.begin(), remark.end());
@@ -447,6 +508,21 @@ void MatrixSumSubjectRoomWeek::ApplyRankLog(std::vector<std::vector<size_t>>& we
                               return a.week == b.week && a.row == b.row && a.set == b.set;
                           }),
               log.end());
+    // A row that counts now joins its group's list before any walk over the list.
+    for (const RankChange& c : log) {
+        if (!m_loggedRows.empty() && m_loggedRows.back() == c.row)
+            continue;
+        m_loggedRows.push_back(c.row);
+        const size_t g = static_cast<size_t>(GroupOf(c.row));
+        if (g >= m_liveRowsKnown.size() || !m_liveRowsKnown[g] || !CountsSomeWeek(static_cast<int>(c.row)))
+            continue;
+        std::vector<std::uint32_t>& rows = m_liveRows[g];
+        auto it = std::lower_bound(rows.begin(), rows.end(), c.row);
+        if (it == rows.end() || *it != c.row)
+            rows.insert(it, c.row);
+    }
+    std::sort(m_loggedRows.begin(), m_loggedRows.end());
+    m_loggedRows.erase(std::unique(m_loggedRows.begin(), m_loggedRows.end()), m_loggedRows.end());
     std::vector<std::pair<size_t, size_t>> whole; // (group, week)
     for (size_t i = 0; i < log.size();) {
         const size_t week = log[i].week;
@@ -456,6 +532,8 @@ void MatrixSumSubjectRoomWeek::ApplyRankLog(std::vector<std::vector<size_t>>& we
         while (j < log.size() && log[j].week == week && log[j].row < groupEnd)
             ++j;
         const bool inGrid = g < groups && week < cols && groupEnd <= m_placeRows;
+        if (inGrid && (m_rankedGroups.empty() || m_rankedGroups.back() != g))
+            m_rankedGroups.push_back(static_cast<std::uint32_t>(g));
         if (inGrid && !std::binary_search(weeksOf[g].begin(), weeksOf[g].end(), week) &&
             !RenewFromLog(g, week, log.data() + i, log.data() + j))
             whole.emplace_back(g, week);
@@ -506,10 +584,19 @@ void MatrixSumSubjectRoomWeek::RecalcPendingRows()
         m_endRows.assign(groups * cols * kRanks, EndRows());
         m_rankEndsKnown.assign(groups * cols, 0);
     }
+    if (m_liveRowsKnown.size() != groups) {
+        m_liveRowsKnown.assign(groups, 0);
+        m_liveRows.assign(groups, {});
+    }
+    m_rankedGroups.clear();
+    m_loggedRows.clear();
     ApplyRankLog(weeksOf);
     for (size_t g = 0; g < groups; ++g)
-        if (!weeksOf[g].empty())
+        if (!weeksOf[g].empty()) {
             RankGroup(g, weeksOf[g]);
+            m_rankedGroups.push_back(static_cast<std::uint32_t>(g));
+        }
+    KeepLiveRows();
 }
 
 void MatrixSumSubjectRoomWeek::BringUpToDate()
