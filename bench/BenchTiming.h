@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // Milliseconds of processor time this thread spent: on a shared machine the wall clock also counts the
@@ -24,6 +25,12 @@ inline double Millis(const std::function<void()>& work)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+inline double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 // Median of several runs, each prepared afresh by setup (untimed).
 inline double Median(int runs, const std::function<void()>& setup, const std::function<void()>& work)
 {
@@ -32,6 +39,5 @@ inline double Median(int runs, const std::function<void()>& setup, const std::fu
         setup();
         times.push_back(Millis(work));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Median(std::move(times));
 }

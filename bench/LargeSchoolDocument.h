@@ -6,6 +6,7 @@
 // give it more grades and periods, the editing and summary benchmarks a size: at size n it has n times
 // the classes and teachers.
 
+#include "BenchTiming.h"
 #include "TavorinDoc.h"
 
 #include "CellLesson.h"
@@ -26,12 +27,7 @@ constexpr int kTeachers = 60;
 constexpr int kSubjects = 25;
 constexpr int kPeriods = 6;
 
-inline double Millis(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using ::Millis;
 
 template <class Cell>
 std::shared_ptr<Cell> Named(const std::string& name)

@@ -3,6 +3,7 @@
 // What the report benchmarks share: the template folder they write from, whether a workbook was
 // written, and the median of their per-workbook times.
 
+#include "BenchTiming.h"
 #include "ReportResult.h"
 
 #include <algorithm>
@@ -32,12 +33,6 @@ inline bool Written(const ReportResult& result)
     if (result.status != ReportStatus::Written)
         std::fprintf(stderr, "not written: %s\n", result.path.c_str());
     return result.status == ReportStatus::Written;
-}
-
-inline double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 } // namespace report_bench

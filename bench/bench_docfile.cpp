@@ -355,22 +355,18 @@ int main(int argc, char** argv)
         timed(IntoNew, [&] { LoadFile(*doc, path); });
     }
     std::filesystem::remove(writePath);
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    const double lean = median(wallRuns[Lean]);
-    const double leanCpu = median(cpuRuns[Lean]);
-    const double load = median(wallRuns[Load]);
-    const double loadCpu = median(cpuRuns[Load]);
-    const double saveSerialize = median(wallRuns[SaveSerialize]);
-    const double saveSerializeCpu = median(cpuRuns[SaveSerialize]);
-    const double save = median(wallRuns[Save]);
-    const double saveCpu = median(cpuRuns[Save]);
-    const double durableWrite = median(wallRuns[DurableWrite]);
-    const double durableWriteCpu = median(cpuRuns[DurableWrite]);
-    const double teardownMs = median(wallRuns[Teardown]);
-    const double loadIntoNew = median(wallRuns[IntoNew]);
+    const double lean = Median(wallRuns[Lean]);
+    const double leanCpu = Median(cpuRuns[Lean]);
+    const double load = Median(wallRuns[Load]);
+    const double loadCpu = Median(cpuRuns[Load]);
+    const double saveSerialize = Median(wallRuns[SaveSerialize]);
+    const double saveSerializeCpu = Median(cpuRuns[SaveSerialize]);
+    const double save = Median(wallRuns[Save]);
+    const double saveCpu = Median(cpuRuns[Save]);
+    const double durableWrite = Median(wallRuns[DurableWrite]);
+    const double durableWriteCpu = Median(cpuRuns[DurableWrite]);
+    const double teardownMs = Median(wallRuns[Teardown]);
+    const double loadIntoNew = Median(wallRuns[IntoNew]);
 
     std::vector<double> freshProcess;
     for (int i = 0; i < std::max(3, runs / 2); ++i) {
@@ -381,8 +377,7 @@ int main(int argc, char** argv)
         }
         freshProcess.push_back(ms);
     }
-    std::sort(freshProcess.begin(), freshProcess.end());
-    const double loadFresh = freshProcess[freshProcess.size() / 2];
+    const double loadFresh = Median(freshProcess);
 
     const std::vector<std::uint8_t> saved = CArchive::LoadFile(path).GetData();
     if (saved != bytes) {

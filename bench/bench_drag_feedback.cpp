@@ -36,12 +36,6 @@ wxPoint ScreenCenter(CGridMatrixBase2* pane, const CPoint& pos)
     return pane->ClientToScreen(wxPoint((r.left + r.right) / 2 - origin.x, (r.top + r.bottom) / 2 - origin.y));
 }
 
-double MedianOf(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,11 +127,11 @@ int main(int argc, char** argv)
         std::printf("  over %d moves: %zu clash marks and %zu candidate marks set in all\n", kMoves, clashMarks,
                     swapMarks);
         std::printf("(medians of %d moves, wall clock)\n", kMoves);
-        std::printf("feedback update per move            %8.2f ms\n", MedianOf(updates));
+        std::printf("feedback update per move            %8.2f ms\n", Median(updates));
         std::printf("update and repaint of the body      %8.2f ms  cpu %8.2f ms (target under 16 ms)\n",
-                    MedianOf(moves), MedianOf(moveCpu));
+                    Median(moves), Median(moveCpu));
         std::printf("result: drag_feedback_update=%.2f drag_move_with_repaint=%.2f drag_move_with_repaint_cpu=%.2f\n",
-                    MedianOf(updates), MedianOf(moves), MedianOf(moveCpu));
+                    Median(updates), Median(moves), Median(moveCpu));
 
         doc.RemoveReceiver(grid);
         frame->Destroy();

@@ -5,6 +5,7 @@
 // one report: loading a workbook, writing a block of 400 rows by 40 columns of mixed texts and
 // numbers, storing it and reading it back.
 
+#include "BenchTiming.h"
 #include "ExcelAccess.h"
 #include "ExcelAddress.h"
 #include "OfficeSession.h"
@@ -72,12 +73,6 @@ void WriteEmptyWorkbook(const std::string& path)
 double MillisecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 [[noreturn]] void Fail(const char* what)

@@ -211,8 +211,7 @@ Figures TimeRepaints(CGridCtrlBase2& grid)
         painter.PaintAll();
         cpu.push_back(ThreadMillis() - start);
     }
-    std::sort(cpu.begin(), cpu.end());
-    figures.cpu = cpu[cpu.size() / 2];
+    figures.cpu = Median(cpu);
     return figures;
 }
 
