@@ -184,7 +184,16 @@ bool DocEdit::Recalculate()
     for (const auto& [pos, previous] : m_changed)
         byColumn[pos.x][pos.y] = previous;
 
-    const size_t recordedBefore = m_list->GetCount();
+    // Every dated store of this recalculation, recorded with its first store so that an edit cut short
+    // still takes back what it did.
+    std::shared_ptr<MatrixBase2::CommandSetRun> stores;
+    auto store = [&](MatrixBase2* matrix, const CPoint& c, const CellPtr& cell, bool replace) {
+        if (!stores)
+            stores = std::make_shared<MatrixBase2::CommandSetRun>();
+        const bool first = stores->IsEmpty();
+        if ((replace ? stores->Replace(matrix, c, cell) : stores->Set(matrix, c, cell)) && first)
+            Record(stores);
+    };
     {
         MuteScope muteActual(actual);
         MuteScope mutePlanned(planned);
@@ -254,19 +263,19 @@ bool DocEdit::Recalculate()
                     for (auto [matrix, clear, setHere] : {std::tuple{actual, clearActual, set && same},
                                                           std::tuple{planned, clearPlanned, set}}) {
                         if (clear && setHere && replace) {
-                            Record(matrix->ReplaceCell(c, now));
+                            store(matrix, c, now, true);
                             continue;
                         }
                         if (clear)
-                            Record(matrix->SetCell(c, nullptr));
+                            store(matrix, c, nullptr, false);
                         if (setHere)
-                            Record(matrix->SetCell(c, now));
+                            store(matrix, c, now, false);
                     }
                 }
             }
         }
     }
-    const bool recorded = m_list->GetCount() > recordedBefore;
+    const bool recorded = stores && !stores->IsEmpty();
     if (recorded) {
         // Registering tells the matrix's receivers what it changed muted; a matrix already registered
         // (a nested transaction's second recalculation) tells them itself.

@@ -73,6 +73,8 @@ class MatrixBase2 : public EventSenderT<MatrixBase2, MatrixBase2EventReceiver>,
                     public CommandListEventReceiver {
 public:
     class CommandSet;
+    class CommandSetRun;
+    struct SetStep;
     class CommandFill;
     class CommandSwapCell;
     class CommandSwapCol;
@@ -250,10 +252,26 @@ using MatrixPtr = std::shared_ptr<MatrixBase2>;
 // clones of the cells they put in place, so the matrix never holds the caller's object and a place
 // holds the same object after every redo of one command.
 
-class MatrixBase2::CommandSet : public CommandBase {
-public:
+// One place's store and what takes it back: the whole of a CommandSet, one entry of a CommandSetRun.
+struct MatrixBase2::SetStep {
     // keepLeaving: the cell that leaves is held itself until an undo needs it back, and copied then.
     // Only for places whose cells no caller keeps and changes once they are out of the grid.
+    SetStep(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool evenIfEqual, bool keepLeaving);
+    bool Do() { return matrix->DoSetCell(pos, newCell, evenIfEqual); }
+    bool Undo();
+    std::string Describe() const;
+
+    MatrixBase2* matrix;
+    CPoint pos;
+    CellPtr oldCell;
+    CellPtr newCell;
+    bool evenIfEqual;
+    bool oldIsLeaving = false; // oldCell is the object that left, not yet copied
+};
+
+class MatrixBase2::CommandSet : public CommandBase {
+public:
+    // keepLeaving: see SetStep.
     CommandSet(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool evenIfEqual = false,
                bool keepLeaving = false);
     bool Do() override;
@@ -261,12 +279,26 @@ public:
     std::string Describe() override;
 
 private:
-    MatrixBase2* m_matrix;
-    CPoint m_pos;
-    CellPtr m_oldCell;
-    CellPtr m_newCell;
-    bool m_evenIfEqual;
-    bool m_oldIsLeaving = false; // m_oldCell is the object that left, not yet copied
+    SetStep m_step;
+};
+
+// SetCell and ReplaceCell of many places, in one or more matrices, kept as one command that redoes them
+// in their order and undoes them in the reverse: a timetable edit stores its dated places by the ten
+// thousand, and an object of its own for each cost as much to make and drop as the copy it holds.
+class MatrixBase2::CommandSetRun : public CommandBase {
+public:
+    // Each is done at once and kept when it changed the place; false when it did not.
+    bool Set(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell);
+    bool Replace(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell);
+    bool IsEmpty() const { return m_steps.empty(); }
+    bool Do() override;
+    bool Undo() override;
+    std::string Describe() override;
+
+private:
+    bool Add(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool replace);
+
+    std::vector<SetStep> m_steps;
 };
 
 class MatrixBase2::CommandFill : public CommandBase {

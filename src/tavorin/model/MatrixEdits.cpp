@@ -391,34 +391,100 @@ void MatrixBase2::OnDelete(HeaderCellListBase* list, int index, CellBase2* cell,
 
 // ---- commands ----
 
-MatrixBase2::CommandSet::CommandSet(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool evenIfEqual,
-                                    bool keepLeaving)
-    : m_matrix(matrix), m_pos(pos), m_newCell(CloneOf(cell)), m_evenIfEqual(evenIfEqual)
+MatrixBase2::SetStep::SetStep(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool evenIfEqual,
+                              bool keepLeaving)
+    : matrix(matrix), pos(pos), newCell(CloneOf(cell)), evenIfEqual(evenIfEqual)
 {
     const CellPtr& current = matrix->GetCellPtr(pos);
-    m_oldIsLeaving = keepLeaving && current && !matrix->IsSharedCells();
-    m_oldCell = m_oldIsLeaving ? current : CloneOf(current);
+    oldIsLeaving = keepLeaving && current && !matrix->IsSharedCells();
+    oldCell = oldIsLeaving ? current : CloneOf(current);
+}
+
+bool MatrixBase2::SetStep::Undo()
+{
+    // The cell that left is put back as a fresh copy, as if copied when it left: its marks and the
+    // references to it do not come back with it.
+    if (oldIsLeaving) {
+        oldCell = CloneOf(oldCell);
+        oldIsLeaving = false;
+    }
+    return matrix->DoSetCell(pos, oldCell, evenIfEqual);
+}
+
+std::string MatrixBase2::SetStep::Describe() const
+{
+    return FormatStr("Set(%d,%d) [%s]->[%s]", pos.x, pos.y, NameOf(oldCell).c_str(), NameOf(newCell).c_str());
+}
+
+MatrixBase2::CommandSet::CommandSet(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool evenIfEqual,
+                                    bool keepLeaving)
+    : m_step(matrix, pos, cell, evenIfEqual, keepLeaving)
+{
 }
 
 bool MatrixBase2::CommandSet::Do()
 {
-    return m_matrix->DoSetCell(m_pos, m_newCell, m_evenIfEqual);
+    return m_step.Do();
 }
 
 bool MatrixBase2::CommandSet::Undo()
 {
-    // The cell that left is put back as a fresh copy, as if copied when it left: its marks and the
-    // references to it do not come back with it.
-    if (m_oldIsLeaving) {
-        m_oldCell = CloneOf(m_oldCell);
-        m_oldIsLeaving = false;
-    }
-    return m_matrix->DoSetCell(m_pos, m_oldCell, m_evenIfEqual);
+    return m_step.Undo();
 }
 
 std::string MatrixBase2::CommandSet::Describe()
 {
-    return FormatStr("Set(%d,%d) [%s]->[%s]", m_pos.x, m_pos.y, NameOf(m_oldCell).c_str(), NameOf(m_newCell).c_str());
+    return m_step.Describe();
+}
+
+bool MatrixBase2::CommandSetRun::Set(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell)
+{
+    return Add(matrix, pos, cell, false);
+}
+
+bool MatrixBase2::CommandSetRun::Replace(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell)
+{
+    return Add(matrix, pos, cell, true);
+}
+
+// What SetCell and ReplaceCell do, with the step kept in the run rather than in a command of its own.
+bool MatrixBase2::CommandSetRun::Add(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool replace)
+{
+    matrix->Update();
+    if (!matrix->IsPosIn(pos))
+        return false;
+    SetStep step(matrix, pos, cell, replace, replace);
+    if (!step.Do())
+        return false;
+    m_steps.push_back(std::move(step));
+    return true;
+}
+
+bool MatrixBase2::CommandSetRun::Do()
+{
+    bool changed = false;
+    for (SetStep& step : m_steps)
+        changed |= step.Do();
+    return changed;
+}
+
+bool MatrixBase2::CommandSetRun::Undo()
+{
+    bool changed = false;
+    for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step)
+        changed |= step->Undo();
+    return changed;
+}
+
+std::string MatrixBase2::CommandSetRun::Describe()
+{
+    std::string out;
+    for (const SetStep& step : m_steps) {
+        out += '<';
+        out += step.Describe();
+        out += '>';
+    }
+    return out;
 }
 
 MatrixBase2::CommandFill::CommandFill(MatrixBase2* matrix, std::vector<CPoint> positions, const CellVector& newCells,

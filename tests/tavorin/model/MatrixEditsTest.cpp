@@ -107,6 +107,45 @@ TEST(MatrixEdits, ReplaceInSharedCellsCopiesTheLeavingCellAtOnce)
     EXPECT_EQ(f.m().GetCell(CPoint(0, 0))->GetName(), "00");
 }
 
+TEST(MatrixEdits, ARunOfStoresUndoesInReverseOverItsMatricesAndRedoesWithTheSameCells)
+{
+    Fixture a(1, 2);
+    Fixture b(1, 1);
+    const CellPtr leaving = b.m().GetCellPtr(CPoint(0, 0));
+    MatrixBase2::CommandSetRun run;
+    EXPECT_TRUE(run.IsEmpty());
+    // A place stored twice in one run, as a clear followed by a set does.
+    EXPECT_TRUE(run.Set(a.matrix.get(), CPoint(0, 0), Subject("x")));
+    EXPECT_TRUE(run.Replace(b.matrix.get(), CPoint(0, 0), Subject("y")));
+    EXPECT_TRUE(run.Set(a.matrix.get(), CPoint(0, 0), Subject("z")));
+    // Refused stores are not kept: equal contents, a place outside the grid.
+    EXPECT_FALSE(run.Set(a.matrix.get(), CPoint(1, 0), Subject("10")));
+    EXPECT_FALSE(run.Set(a.matrix.get(), CPoint(2, 0), Subject("w")));
+    EXPECT_EQ(run.Describe(), "<Set(0,0) [00]->[x]><Set(0,0) [00]->[y]><Set(0,0) [x]->[z]>");
+    EXPECT_EQ(GridNames(a.m()), std::vector<std::string>{"z|10|"});
+    const CellPtr storedA = a.m().GetCellPtr(CPoint(0, 0));
+    const CellPtr storedB = b.m().GetCellPtr(CPoint(0, 0));
+    leaving->SetFlag3(true);
+
+    a.rec.events.clear();
+    EXPECT_TRUE(run.Undo());
+    EXPECT_EQ(a.rec.events, (std::vector<std::string>{"cell(0,0)z->x", "cell(0,0)x->00"}));
+    EXPECT_EQ(GridNames(a.m()), std::vector<std::string>{"00|10|"});
+    // The replaced cell comes back as a fresh copy, without what was done to it out of the grid.
+    const CellPtr restored = b.m().GetCellPtr(CPoint(0, 0));
+    EXPECT_NE(restored, leaving);
+    EXPECT_EQ(restored->GetName(), "00");
+    EXPECT_FALSE(restored->GetFlag3());
+
+    a.rec.events.clear();
+    EXPECT_TRUE(run.Do());
+    EXPECT_EQ(a.rec.events, (std::vector<std::string>{"cell(0,0)00->x", "cell(0,0)x->z"}));
+    EXPECT_EQ(a.m().GetCellPtr(CPoint(0, 0)), storedA);
+    EXPECT_EQ(b.m().GetCellPtr(CPoint(0, 0)), storedB);
+    run.Undo();
+    EXPECT_EQ(b.m().GetCellPtr(CPoint(0, 0)), restored);
+}
+
 TEST(MatrixEdits, SharedCellsStayAsTheyAreWhenReplaced)
 {
     Fixture f(1, 1, nullptr, true);
