@@ -8,14 +8,19 @@
 #include <chrono>
 #include <limits>
 #include <optional>
-#include <set>
+#include <unordered_set>
 #include <typeinfo>
 
 namespace {
 
+// The cells touched while an edit is open, each listed once (its m_tracked mark): an edit stores tens
+// of thousands, and a node per cell in a tree cost more than the store. A listed cell that dies keeps
+// its entry, which `dead` then skips; a new cell made at that address and touched is listed again and
+// leaves `dead`.
 struct ChangeRegistry {
     bool on = false;
-    std::set<CellBase2*> cells;
+    std::vector<CellBase2*> cells;
+    std::unordered_set<const CellBase2*> dead;
 };
 
 // Never destroyed: cells held by statics may die after it would have.
@@ -232,9 +237,8 @@ CellBase2::CellBase2(const std::string& name, ColorRef textColor)
 
 CellBase2::~CellBase2()
 {
-    // Cells are collected only while an edit is open; a file's worth of them dies outside one.
-    if (ChangeRegistry& registry = Registry(); !registry.cells.empty())
-        registry.cells.erase(this);
+    if (m_tracked)
+        Registry().dead.insert(this);
     if (m_flags & FlagSelect) {
         m_flags &= ~FlagSelect;
         m_selectDirty = true;
@@ -645,8 +649,12 @@ std::int64_t CellBase2::ClockNowMs()
 void CellBase2::Touch()
 {
     ChangeRegistry& registry = Registry();
-    if (registry.on)
-        registry.cells.insert(this);
+    if (registry.on && !m_tracked) {
+        if (!registry.dead.empty())
+            registry.dead.erase(this);
+        registry.cells.push_back(this);
+        m_tracked = true;
+    }
     m_changeTime = ClockNowMs();
 }
 
@@ -663,12 +671,16 @@ void CellBase2::EnableCellChangeTracking(bool on)
 {
     ChangeRegistry& registry = Registry();
     registry.on = on;
-    if (!on) {
-        const std::int64_t now = ClockNowMs();
-        for (CellBase2* cell : registry.cells)
+    const std::int64_t now = ClockNowMs();
+    for (CellBase2* cell : registry.cells) {
+        if (!registry.dead.empty() && registry.dead.count(cell))
+            continue;
+        if (!on)
             cell->m_changeTime = now;
+        cell->m_tracked = false;
     }
     registry.cells.clear();
+    registry.dead.clear();
 }
 
 bool CellBase2::IsCellChangeTrackingOn() { return Registry().on; }

@@ -447,6 +447,7 @@ private:
     std::uint32_t m_flags = 0;
     std::uint16_t m_refSlots = 0;
     mutable bool m_selectDirty = false;
+    bool m_tracked = false; // listed among the cells an open edit touched
     RareValue<CellWeakRefList> m_members;
     std::int64_t m_changeTime = 0;
     mutable CellRefSlots m_refs;

@@ -359,6 +359,36 @@ TEST(CellBase, TrackedCellThatDiesLeavesTheRegistry)
     EXPECT_LT(kept->GetElapsedSec(), 1.0);
 }
 
+// A tracked cell that dies frees its memory for the next cell of its size, which may or may not be
+// touched before the edit ends: only a touched one takes the end time.
+TEST(CellBase, ACellMadeWhereATrackedOneDiedIsStampedOnlyIfTouched)
+{
+    for (const bool touchNew : {false, true}) {
+        CellBase2::EnableCellChangeTracking(true);
+        const CellBase2* address = nullptr;
+        {
+            auto gone = std::make_shared<CellSubject2>();
+            gone->Touch();
+            gone->Touch();
+            address = gone.get();
+        }
+        std::shared_ptr<CellBase2> reborn;
+        {
+            CellBase2::CreationTimeScope longAgo(1);
+            reborn = std::make_shared<CellSubject2>();
+        }
+        if (touchNew)
+            reborn->Touch();
+        CellBase2::EnableCellChangeTracking(false);
+        EXPECT_EQ(reborn->GetChangeTime() != 1, touchNew) << "same address: " << (reborn.get() == address);
+        // Nothing of the finished edit is left to reach the cell later.
+        const std::int64_t stamped = reborn->GetChangeTime();
+        CellBase2::EnableCellChangeTracking(true);
+        CellBase2::EnableCellChangeTracking(false);
+        EXPECT_EQ(reborn->GetChangeTime(), stamped);
+    }
+}
+
 TEST(CellBase, FactoryMakesKindsOneToEighteenOnly)
 {
     for (int kind = 1; kind <= 18; ++kind) {
