@@ -697,6 +697,7 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
             if (m_keyHitsOf.size() <= k)
                 m_keyHitsOf.resize(m_placeKeyList.size(), nullptr);
             KeyHits*& entry = m_keyHitsOf[k];
+            bool fresh = false;
             if (!entry) {
                 const std::pair<CellTrio, bool>& known = m_placeKeyList[k];
                 auto cached = m_hitRows.find(known);
@@ -704,10 +705,18 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
                     // The row index was rebuilt since: the key's rows are looked up again.
                     cached = m_hitRows.emplace(known, KeyHits()).first;
                     cached->second.rows = KeyRows(known.first, known.second);
+                    fresh = true;
                 }
                 entry = &cached->second;
             }
-            countKey(*entry);
+            // The key took this period when the place was read; while the hits cover the set, it
+            // still holds it (a full recount takes every period afresh).
+            if (fresh || !m_hitsCover[set]) {
+                countKey(*entry);
+            } else {
+                for (int row : entry->rows)
+                    hit(row);
+            }
             continue;
         }
         const CellBase2* cell = cells[t];
@@ -889,6 +898,8 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     m_countingSet = set;
     CheckPlaceKeys(set, *source);
     m_uncachedLessons[set] = false;
+    // The keys' periods are taken again below: none is known to be there until the pass is done.
+    m_hitsCover[set] = false;
     for (auto& [key, entry] : m_hitRows) {
         entry.periods[set].clear();
         entry.lastPeriod[set] = -1;
