@@ -266,6 +266,60 @@ void MatrixSumSubjectRoomWeek::OnCellChanged(MatrixBase2* matrix, const CPoint* 
     }
 }
 
+// An edit's recalculation, its undo and its redo tell thousands of dated places at once: what does not
+// depend on the place is asked once, and each place is followed as OnCellChanged follows it.
+void MatrixSumSubjectRoomWeek::OnCellsChanged(MatrixBase2* matrix, const std::vector<MutedChange>& changes)
+{
+    if (!matrix || !m_actual || !m_plan || (matrix != m_actual.get() && matrix != m_plan.get())) {
+        MatrixSumBase::OnCellsChanged(matrix, changes);
+        return;
+    }
+    if (changes.empty())
+        return;
+    m_actual->Update();
+    if (!m_actual->GetRowHeaderList() || !m_actual->GetColHeaderList())
+        return;
+    if (!MutableRowList() || !MutableColList() || !m_teachers || !m_rooms || !m_subjects)
+        return;
+    const HeaderCellListPtr& teacherList = matrix->GetRowHeaderList();
+    for (const MutedChange& change : changes) {
+        const CPoint& pos = change.pos;
+        for (int set = 0; set < 2; ++set) {
+            if (matrix != (set == 0 ? m_actual : m_plan).get())
+                continue;
+            if (pos.x >= 0 && pos.y >= 0 && m_placeKeyRows[set] != 0 &&
+                static_cast<size_t>(pos.y) < m_placeKeyRows[set]) {
+                const size_t at = static_cast<size_t>(pos.x) * m_placeKeyRows[set] + static_cast<size_t>(pos.y);
+                if (at < m_placeKeys[set].size())
+                    m_placeKeys[set][at] = kPlaceUnread;
+            }
+            if (!(set == 0 ? m_actualDirty : m_planDirty))
+                NoteChangedPeriod(set, pos.x);
+        }
+        SetDirty();
+
+        // As OnCellChanged: a lesson whose pair has no row has the pairs rebuilt.
+        const CellBase2* cell = matrix->GetCell(pos);
+        if (!cell || cell->GetCellType() != CellKind::Lesson)
+            continue;
+        const CellBase2* subject = cell->PeekRefCell(2);
+        if (!subject)
+            continue;
+        bool found = false;
+        if (!m_memberRows.empty()) {
+            const CellBase2* teacher = cell->PeekRefCell(0);
+            if (!teacher && teacherList && static_cast<size_t>(pos.y) < teacherList->GetCount())
+                teacher = teacherList->GetCells()[static_cast<size_t>(pos.y)].get();
+            found = m_rowIndex.count(CellTrio(subject, cell->PeekRefCell(1), teacher)) != 0;
+        }
+        if (!found) {
+            if (MatrixSumHost* host = GetMatrixSumHost())
+                host->ResetSubjectRoomList();
+            m_memberRows.clear();
+        }
+    }
+}
+
 void MatrixSumSubjectRoomWeek::NoteChangedPeriod(int set, int col)
 {
     // A large edit tells many places of each period it writes: the periods are kept distinct, and only

@@ -67,6 +67,7 @@ public:
 
     void OnChanged(MatrixBase2* matrix) override;
     void OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* oldCell, CellBase2* newCell) override;
+    void OnCellsChanged(MatrixBase2* matrix, const std::vector<MutedChange>& changes) override;
     void OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,
                CommandList* followers) override;
     void OnSwap(HeaderCellListBase* list, int first, int second) override;
