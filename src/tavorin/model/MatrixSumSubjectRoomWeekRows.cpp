@@ -129,6 +129,24 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
     // The same pairs in the same order (lessons named other combinations of them): only the pair
     // cells are new.
     const bool same = !shifted && newRows == oldRows;
+    // The sums lose the rows that go: the rows that stay keep their counts and corrections, and new rows
+    // count nothing with no correction.
+    long long goneWeek[2] = {0, 0};
+    long long goneWithOffset[2] = {0, 0};
+    for (int set = 0; set < 2 && !same; ++set) {
+        if (!kept[set])
+            continue;
+        for (size_t o = 0; o < oldRows; ++o) {
+            if (oldToNew[o] >= 0)
+                continue;
+            const int offset = o < m_rowOffsets[set].size() ? m_rowOffsets[set][o] : 0;
+            for (size_t x = 0; x < cols; ++x) {
+                const int week = m_places[o * cols + x].weekNum[set];
+                goneWeek[set] += week;
+                goneWithOffset[set] += week + offset;
+            }
+        }
+    }
     // The counts, corrections and rank marks of the pairs that stay.
     if (!same)
         MoveRows(newToOld, oldRows);
@@ -156,13 +174,8 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
                     counted[kept++] = y;
             counted.resize(kept);
         }
-        cache.weekSum = cache.weekOffsetSum = 0;
-        for (size_t y = 0; y < newRows; ++y)
-            for (size_t x = 0; x < cols; ++x) {
-                const int week = m_places[y * cols + x].weekNum[set];
-                cache.weekSum += week;
-                cache.weekOffsetSum += week + m_rowOffsets[set][y];
-            }
+        cache.weekSum -= goneWeek[set];
+        cache.weekOffsetSum -= goneWithOffset[set];
     }
     for (int set = 0; set < 2; ++set) {
         SetCache& cache = m_cache[set];
