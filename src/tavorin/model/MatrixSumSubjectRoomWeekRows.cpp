@@ -321,18 +321,37 @@ void MatrixSumSubjectRoomWeek::RemapRanks(const std::vector<int>& newToOld, cons
     auto firstOf = [](const std::vector<int>& ends, size_t g) {
         return g == 0 ? size_t{0} : static_cast<size_t>(ends[g - 1]);
     };
-    // Unless every kept group stays at its number, the ends move to fresh arrays.
-    bool inPlace = newGroups == oldGroups;
-    for (size_t g = 0; g < newGroups && inPlace; ++g)
-        inPlace = rerank[g] || sourceGroup[g] == kNone || sourceGroup[g] == static_cast<int>(g);
-    std::vector<RankEnds> movedEnds;
-    std::vector<EndRows> movedRows;
-    if (!inPlace) {
-        movedEnds.assign(newGroups * cols * ranks, RankEnds());
-        movedRows.assign(newGroups * cols * ranks, EndRows());
+    // The kept groups keep their order: each one's block of ends moves within the arrays, as MoveRows
+    // moves the rows, without fresh arrays of megabytes mapped and faulted in at every paste. Blocks
+    // moving up go first from the top, those moving down then from the bottom: none is overwritten
+    // before it moved.
+    std::vector<std::pair<size_t, size_t>> moves; // (new group, old group)
+    for (size_t g = 0; g < newGroups; ++g) {
+        if (rerank[g] || sourceGroup[g] == kNone)
+            continue;
+        const size_t og = static_cast<size_t>(sourceGroup[g]);
+        if (!moves.empty() && og <= moves.back().second)
+            return;
+        moves.emplace_back(g, og);
     }
-    RankEnds* toEnds = inPlace ? m_rankEnds.data() : movedEnds.data();
-    EndRows* toRows = inPlace ? m_endRows.data() : movedRows.data();
+    const size_t block = cols * ranks;
+    const size_t newSize = newGroups * block;
+    if (newSize > m_rankEnds.size()) {
+        m_rankEnds.resize(newSize);
+        m_endRows.resize(newSize);
+    }
+    auto moveBlock = [&](size_t g, size_t og) {
+        std::copy_n(m_rankEnds.begin() + static_cast<std::ptrdiff_t>(og * block), block,
+                    m_rankEnds.begin() + static_cast<std::ptrdiff_t>(g * block));
+        std::copy_n(m_endRows.begin() + static_cast<std::ptrdiff_t>(og * block), block,
+                    m_endRows.begin() + static_cast<std::ptrdiff_t>(g * block));
+    };
+    for (const auto& [g, og] : moves)
+        if (og > g)
+            moveBlock(g, og);
+    for (auto it = moves.rbegin(); it != moves.rend(); ++it)
+        if (it->second < it->first)
+            moveBlock(it->first, it->second);
     std::vector<char> known(newGroups * cols, 0);
     auto renumber = [&](std::uint16_t* rows, std::uint8_t& count, size_t oldFirst, size_t newFirst) {
         if (count > EndRows::kMax)
@@ -353,31 +372,24 @@ void MatrixSumSubjectRoomWeek::RemapRanks(const std::vector<int>& newToOld, cons
         for (size_t w = 0; w < cols; ++w) {
             const size_t at = g * cols + w;
             if (sourceGroup[g] == kNone) {
-                std::fill_n(toEnds + at * ranks, ranks, RankEnds());
-                std::fill_n(toRows + at * ranks, ranks, EndRows());
+                std::fill_n(&m_rankEnds[at * ranks], ranks, RankEnds());
+                std::fill_n(&m_endRows[at * ranks], ranks, EndRows());
                 known[at] = 1;
                 continue;
             }
             const size_t og = static_cast<size_t>(sourceGroup[g]);
-            const size_t from = og * cols + w;
-            if (!oldEndsKnown[from])
+            if (!oldEndsKnown[og * cols + w])
                 continue;
-            if (!inPlace) {
-                std::copy_n(&m_rankEnds[from * ranks], ranks, toEnds + at * ranks);
-                std::copy_n(&m_endRows[from * ranks], ranks, toRows + at * ranks);
-            }
             const size_t oldFirst = firstOf(oldGroupEnds, og);
             for (size_t r = 0; r < ranks; ++r) {
-                EndRows& rows = toRows[at * ranks + r];
+                EndRows& rows = m_endRows[at * ranks + r];
                 renumber(rows.low, rows.lowCount, oldFirst, newFirst);
                 renumber(rows.high, rows.highCount, oldFirst, newFirst);
             }
             known[at] = 1;
         }
     }
-    if (!inPlace) {
-        m_rankEnds.swap(movedEnds);
-        m_endRows.swap(movedRows);
-    }
+    m_rankEnds.resize(newSize);
+    m_endRows.resize(newSize);
     m_rankEndsKnown.swap(known);
 }
