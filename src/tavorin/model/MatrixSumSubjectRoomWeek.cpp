@@ -1118,11 +1118,22 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
 
     // The periods whose lessons changed, and the rows whose correction changed.
     std::vector<int> periods;
-    for (int x : changedCols)
-        if (x >= 0 && static_cast<size_t>(x) < cache.weekOfCol.size() && cache.weekOfCol[static_cast<size_t>(x)] >= 0)
-            periods.push_back(x);
-    std::sort(periods.begin(), periods.end());
-    periods.erase(std::unique(periods.begin(), periods.end()), periods.end());
+    if (changedCols.size() <= 64) {
+        for (int x : changedCols)
+            if (x >= 0 && static_cast<size_t>(x) < cache.weekOfCol.size() && cache.weekOfCol[static_cast<size_t>(x)] >= 0)
+                periods.push_back(x);
+        std::sort(periods.begin(), periods.end());
+        periods.erase(std::unique(periods.begin(), periods.end()), periods.end());
+    } else {
+        // A large edit tells each period many times over: marked, not sorted.
+        std::vector<char> told(cache.weekOfCol.size(), 0);
+        for (int x : changedCols)
+            if (x >= 0 && static_cast<size_t>(x) < told.size())
+                told[static_cast<size_t>(x)] = 1;
+        for (size_t x = 0; x < told.size(); ++x)
+            if (told[x] && cache.weekOfCol[x] >= 0)
+                periods.push_back(static_cast<int>(x));
+    }
     std::vector<int> newCorrections;
     std::vector<size_t> rowsCorrected;
     if (corrections) {
