@@ -5,6 +5,7 @@
 #include "DocumentServices.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <limits>
 #include <optional>
@@ -32,6 +33,9 @@ ChangeRegistry& Registry()
 
 // The time of the outermost creation-time scope of this thread; none outside every scope.
 thread_local std::optional<std::int64_t> t_creationTime;
+
+// Cells may be made on one thread and dropped on another.
+std::atomic<std::int64_t> g_selectedCells{0};
 
 std::int64_t CreationTime()
 {
@@ -240,7 +244,7 @@ CellBase2::~CellBase2()
     if (m_tracked)
         Registry().dead.insert(this);
     if (m_flags & FlagSelect) {
-        m_flags &= ~FlagSelect;
+        StoreFlags(m_flags & ~FlagSelect);
         m_selectDirty = true;
         if (m_parent)
             m_parent->OnCellSelectChanged(this);
@@ -255,7 +259,7 @@ CellBase2& CellBase2::operator=(const CellBase2& other)
     m_name = other.m_name;
     m_shortName = other.m_shortName;
     m_selectDirty = other.m_selectDirty;
-    m_flags = other.m_flags;
+    StoreFlags(other.m_flags);
     m_textColor = other.m_textColor;
     m_bkColor = other.m_bkColor;
     m_members = other.m_members;
@@ -277,7 +281,7 @@ CellPtr CellBase2::Clone() const
     cell->m_bkColor = m_bkColor;
     cell->m_members = m_members;
     cell->m_refs = m_refs;
-    cell->m_flags = 0;
+    cell->StoreFlags(0);
     CopyFieldsTo(*cell);
     return cell;
 }
@@ -444,7 +448,7 @@ bool CellBase2::SetSelect(bool select)
         PropagateSelect();
         return false;
     }
-    m_flags = select ? (m_flags | FlagSelect) : (m_flags & ~FlagSelect);
+    StoreFlags(select ? (m_flags | FlagSelect) : (m_flags & ~FlagSelect));
     PropagateSelect();
     m_selectDirty = true;
     OnSelectChanged();
@@ -453,9 +457,20 @@ bool CellBase2::SetSelect(bool select)
     return true;
 }
 
+void CellBase2::StoreFlags(std::uint32_t flags)
+{
+    const bool was = (m_flags & FlagSelect) != 0;
+    const bool now = (flags & FlagSelect) != 0;
+    if (was != now)
+        g_selectedCells.fetch_add(now ? 1 : -1, std::memory_order_relaxed);
+    m_flags = flags;
+}
+
+std::int64_t CellBase2::SelectedCellCount() { return g_selectedCells.load(std::memory_order_relaxed); }
+
 void CellBase2::ChangeFlag(std::uint32_t bit, bool on)
 {
-    m_flags = on ? (m_flags | bit) : (m_flags & ~bit);
+    StoreFlags(on ? (m_flags | bit) : (m_flags & ~bit));
     m_selectDirty = true;
     OnSelectChanged();
     if (m_parent)

@@ -349,6 +349,10 @@ public:
     // --- flags ---
     bool SetSelect(bool select);
     bool IsSelect() const;
+    // False when no cell of the process holds the selected flag: a walk that deselects cells (and
+    // whatever they propagate to) would then change nothing.
+    static bool AnySelected() { return SelectedCellCount() != 0; }
+    static std::int64_t SelectedCellCount();
     bool SetFlag3(bool mark);
     bool GetFlag3() const;
     bool SetFlag4(bool mark);
@@ -437,6 +441,8 @@ protected:
 private:
     bool IsEqualButFlags(const CellBase2& other) const;
     void ChangeFlag(std::uint32_t bit, bool on);
+    // Every write of the select bit goes through here, so that AnySelected stays true to the flags.
+    void StoreFlags(std::uint32_t flags);
     CellWeakRef& RefSlot(unsigned index);
 
     // Packed: every lesson of the year is one of these.

@@ -447,13 +447,15 @@ bool MatrixBase2::ClearAllSelect()
 {
     bool any = false;
     // Deselecting tells receivers, which may redraw from the grid: hold each cell while it is told and
-    // re-check the bounds on every step rather than trusting iterators across the calls.
-    for (size_t y = 0; y < m_cells.size(); ++y)
-        for (size_t x = 0; y < m_cells.size() && x < m_cells[y].size(); ++x)
+    // re-check the bounds on every step rather than trusting iterators across the calls. Once no cell
+    // anywhere is selected the rest of the walk, propagation included, would change nothing: a dated
+    // matrix holds a lesson for every teacher and period, and clicking a cell clears the selection.
+    for (size_t y = 0; y < m_cells.size() && CellBase2::AnySelected(); ++y)
+        for (size_t x = 0; y < m_cells.size() && x < m_cells[y].size() && CellBase2::AnySelected(); ++x)
             if (const CellPtr cell = m_cells[y][x]; cell && cell->SetSelect(false))
                 any = true;
     for (const HeaderCellListPtr& list : {m_rowList, m_colList})
-        if (list) {
+        if (list && CellBase2::AnySelected()) {
             const CellVector headers = list->GetCells();
             for (const CellPtr& cell : headers)
                 if (cell && cell->SetSelect(false))

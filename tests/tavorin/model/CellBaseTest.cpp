@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -138,6 +139,32 @@ TEST(CellBase, CloneIsUnselectedAndAssignmentCopiesSelection)
     EXPECT_EQ(target.GetName(), "1-1国語佐藤");
     target.SetSelect(false);
     lesson.SetSelect(false);
+}
+
+TEST(CellBase, TheCountOfSelectedCellsFollowsEveryWayTheFlagChanges)
+{
+    const std::int64_t before = CellBase2::SelectedCellCount();
+    std::shared_ptr<CellSubject2> a = Subject("国語");
+    std::shared_ptr<CellSubject2> b = Subject("数学");
+    CellPtr clone;
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        int selected;
+    } steps[] = {
+        {"select", [&] { a->SetSelect(true); }, 1},
+        {"select again", [&] { a->SetSelect(true); }, 1},
+        {"clone of a selected cell", [&] { clone = a->Clone(); }, 1},
+        {"assign a selected cell", [&] { *b = *a; }, 2},
+        {"assign it again", [&] { *b = *a; }, 2},
+        {"destroy a selected cell", [&] { a.reset(); }, 1},
+        {"assign an unselected cell", [&] { static_cast<CellBase2&>(*b) = *clone; }, 0},
+        {"a mark is no selection", [&] { b->SetFlag3(true); }, 0},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(CellBase2::SelectedCellCount() - before, s.selected) << s.step;
+    }
 }
 
 // Short names, members and comments are held apart from the cell; a copy must own its own.

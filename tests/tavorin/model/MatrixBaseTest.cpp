@@ -138,6 +138,19 @@ TEST(MatrixBase, ClearAllSelectAnswersWhetherAnythingWasSelectedAndRedrawsOnlyTh
     EXPECT_FALSE(b.cols->GetCells()[1]->IsSelect());
 }
 
+TEST(MatrixBase, ClearAllSelectStillDeselectsWhatItsUnselectedLessonsReach)
+{
+    auto teacher = Teacher("佐藤");
+    CellGrid grid(1);
+    for (int x = 0; x < 2; ++x)
+        grid[0].push_back(std::make_shared<CellClass2>(teacher, Room("1-1"), Subject("国語")));
+    auto matrix = std::make_shared<PlainMatrix>(false);
+    matrix->Init(SubjectList({"c0", "c1"}), SubjectList({"r0"}), grid, nullptr);
+    teacher->SetSelect(true);
+    EXPECT_FALSE(matrix->ClearAllSelect());
+    EXPECT_FALSE(teacher->IsSelect());
+}
+
 TEST(MatrixBase, ResetUnbindsAndTakesBackEveryParentLink)
 {
     Bound b = Bind(2, 2, true);
