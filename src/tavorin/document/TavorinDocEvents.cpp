@@ -221,6 +221,10 @@ bool CTavorinDoc::InvalidateHourTypeCells(int index)
 void CTavorinDoc::OnChanged(MatrixBase2* matrix)
 {
     RefreshOtherMatrices(matrix);
+    // The periods' class lists read the timetables only. A holding place tells a whole change for each
+    // lesson a paste moves into it, and marking every period each time cost more than the move.
+    if (matrix == m_workAreas[0].get() || matrix == m_workAreas[1].get())
+        return;
     InvalidateHourCells(-1);
     InvalidateHourTypeCells(-1);
 }

@@ -184,10 +184,14 @@ bool HeaderCellListBase::DoInsert(unsigned index, const CellPtr& cell, CommandLi
     Send(&HeaderCellListBaseEventReceiver::OnBeforeInsert, this, at, cell.get(), followers);
     if (!cell)
         return false;
-    UpdateIndex();
     const std::string& name = cell->GetName();
-    if (m_uniqueNames && !allowDuplicate && m_nameIndex.count(name) != 0)
-        return false;
+    // Only a check for a taken name needs the index, which every insert drops again: a list that allows
+    // the same name twice (a holding place taking a paste's displaced lessons) would rebuild it per insert.
+    if (m_uniqueNames && !allowDuplicate) {
+        UpdateIndex();
+        if (m_nameIndex.count(name) != 0)
+            return false;
+    }
     if (name.empty())
         return false;
     cell->Touch();

@@ -256,6 +256,19 @@ TEST_F(EventsFixture, ALessonChangeRefreshesTheOtherViewsAndMarksItsPeriod)
     EXPECT_EQ(actual.refreshes, 2);
 }
 
+TEST_F(EventsFixture, AHoldingPlaceChangeRefreshesTheOtherViewsButLeavesThePeriodMarks)
+{
+    RefreshSpy timetable;
+    doc.GetTeacherScheduleMatrix(0)->AddReceiver(&timetable);
+    ASSERT_TRUE(PutLesson(doc, *doc.GetMatrixTeacherHour(), CPoint(7, 2), "高橋", "2-1", "英語"));
+    const CellPtr hour = doc.GetHourList()->GetCells()[7];
+    hour->SetListFlag(false);
+    timetable.refreshes = 0;
+    ASSERT_TRUE(doc.GetWorkArea(0)->Insert(-1, doc.GetMatrixTeacherHour()->GetCellPtr(CPoint(7, 2))));
+    EXPECT_GT(timetable.refreshes, 0);
+    EXPECT_FALSE(hour->GetListFlag());
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Derived lists
 
