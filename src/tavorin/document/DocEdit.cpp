@@ -228,34 +228,50 @@ bool DocEdit::Recalculate()
             const CellPtr header = timetable->GetColHeaderCell(CPoint(x, -1));
             if (!header)
                 continue;
+            // What a changed row brings is the same in every dated column of this weekly one: read once
+            // rather than for each of the year's ~70 matching periods.
+            struct Row {
+                int y;
+                const CellPtr& old;
+                CellPtr teacher;
+                CellPtr now;
+                int grade;
+            };
+            std::vector<Row> changedRows;
+            for (const auto& [y, old] : rows) {
+                if (y < 0 || y >= rowCount)
+                    continue;
+                CellPtr teacher = timetable->GetRowHeaderCell(CPoint(0, y));
+                if (!teacher)
+                    continue;
+                CellPtr now = timetable->GetCellPtr(CPoint(x, y));
+                const int g = (!now || now->GetCellType() != CellKind::Lesson)
+                                  ? grades
+                                  : LessonGradeIndex(now.get(), teacher.get(), grades);
+                changedRows.push_back({y, old, std::move(teacher), std::move(now), g});
+            }
             for (const Slot& slot : slots) {
                 if (std::none_of(slot.types.begin(), slot.types.end(),
                                  [&](const CellBase2* t) { return SameHourType(t, header.get()); }))
                     continue;
                 const std::vector<CellBase2*>& types = slot.types;
-                for (const auto& [y, old] : rows) {
-                    if (y < 0 || y >= rowCount)
-                        continue;
-                    const CellPtr teacher = timetable->GetRowHeaderCell(CPoint(0, y));
-                    if (!teacher)
-                        continue;
-                    const CPoint c(slot.column, y);
+                for (const Row& row : changedRows) {
+                    const CellPtr& old = row.old;
+                    const CellBase2* teacher = row.teacher.get();
+                    const CPoint c(slot.column, row.y);
                     CellBase2* cur = actual->GetCell(c);
                     CellBase2* plannedCur = planned->GetCell(c);
                     const bool same = !guard || SameOrBothAbsent(cur, plannedCur);
                     const bool clearActual = same && old && cur && SameKindAndName(cur, old.get()) &&
                                              SameHourType(types[static_cast<size_t>(LessonGradeIndex(
-                                                              cur, teacher.get(), grades))],
+                                                              cur, teacher, grades))],
                                                           header.get());
                     const bool clearPlanned = old && plannedCur && SameKindAndName(plannedCur, old.get()) &&
                                               SameHourType(types[static_cast<size_t>(LessonGradeIndex(
-                                                               plannedCur, teacher.get(), grades))],
+                                                               plannedCur, teacher, grades))],
                                                            header.get());
-                    const CellPtr& now = timetable->GetCellPtr(CPoint(x, y));
-                    const int g = (!now || now->GetCellType() != CellKind::Lesson)
-                                      ? grades
-                                      : LessonGradeIndex(now.get(), teacher.get(), grades);
-                    const bool set = SameHourType(types[static_cast<size_t>(g)], header.get());
+                    const CellPtr& now = row.now;
+                    const bool set = SameHourType(types[static_cast<size_t>(row.grade)], header.get());
                     // A lesson cleared and set again is one replacement: one command, one copy of the
                     // lesson. An empty lesson still follows the clear, which leaves the schedule's own
                     // empty cell when the two are equal.
