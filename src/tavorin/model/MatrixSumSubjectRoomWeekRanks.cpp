@@ -1,4 +1,5 @@
 #include "MatrixSumSubjectRoomWeek.h"
+#include "RankEnds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -48,6 +49,11 @@ void MatrixSumSubjectRoomWeek::MarkPending(size_t fromWeek, const std::vector<in
     }
 }
 
+using rank_ends::AddValue;
+using rank_ends::HasThird;
+using rank_ends::MarkOf;
+using rank_ends::RemoveValue;
+
 namespace {
 
 // Twelve rankings per group and week: three measures (week count, year total, term total), plain and
@@ -93,77 +99,6 @@ bool AnyMark(const Place& c)
                 if (mark != 0)
                     return true;
     return false;
-}
-
-// The helpers below take a group-week's RankEnds.
-template <class Ends>
-void AddValue(Ends& e, int v)
-{
-    if (e.all == 0) {
-        e.low = e.high = v;
-        e.atLow = e.atHigh = 0;
-    }
-    if (v < e.low) {
-        e.low = v;
-        e.atLow = 0;
-    }
-    if (v > e.high) {
-        e.high = v;
-        e.atHigh = 0;
-    }
-    e.atLow += v == e.low ? 1 : 0;
-    e.atHigh += v == e.high ? 1 : 0;
-    ++e.all;
-}
-
-// False when the ends are no longer known: the last value at one of them left.
-template <class Ends>
-bool RemoveValue(Ends& e, int v)
-{
-    if (e.all <= 0)
-        return false;
-    --e.all;
-    e.atLow -= v == e.low ? 1 : 0;
-    e.atHigh -= v == e.high ? 1 : 0;
-    if (e.all == 0) {
-        e = Ends();
-        return true;
-    }
-    // Everything left sits at the other end.
-    if (e.atLow == 0 && e.atHigh == e.all) {
-        e.low = e.high;
-        e.atLow = e.all;
-    } else if (e.atHigh == 0 && e.atLow == e.all) {
-        e.high = e.low;
-        e.atHigh = e.all;
-    }
-    return e.atLow > 0 && e.atHigh > 0;
-}
-
-// A third value lies strictly between the ends.
-template <class Ends>
-bool HasThird(const Ends& e)
-{
-    return e.low != e.high && e.all > e.atLow + e.atHigh;
-}
-
-template <class Ends>
-std::int8_t MarkOf(const Ends& e, int v)
-{
-    if (e.low == e.high)
-        return 0;
-    if (v == e.low)
-        return -1;
-    return HasThird(e) && v == e.high ? 1 : 0;
-}
-
-// Whether two ends give every value the same mark.
-template <class Ends>
-bool SameShape(const Ends& a, const Ends& b)
-{
-    if (a.all == 0 || b.all == 0)
-        return a.all == b.all;
-    return a.low == b.low && a.high == b.high && HasThird(a) == HasThird(b);
 }
 
 // Adds a row to an end's list; past its room the list is no longer known.

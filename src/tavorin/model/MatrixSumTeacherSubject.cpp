@@ -5,6 +5,7 @@
 #include "CellPeriod.h"
 #include "MatrixSumRoomSubject2.h"
 #include "MatrixSumSubjectRoomWeek.h"
+#include "RankEnds.h"
 
 #include <algorithm>
 
@@ -656,12 +657,19 @@ void MatrixSumTeacherSubject::Rank(const std::vector<CellSumTeacherSubject*>& ce
     for (size_t x = standardEnd; x < cols; ++x)
         blocks.emplace_back(x, x + 1);
 
+    std::vector<RankSpan>* spans = kind == KindWeek ? nullptr : &m_rankSpans[kind];
+    // Ranking some groups of another grouping leaves the others' ends unknown: none are kept.
+    if (spans && !only)
+        spans->assign(blocks.size() * m_gradeEnds.size(), RankSpan());
+    else if (spans && spans->size() != blocks.size() * m_gradeEnds.size())
+        spans = nullptr;
     std::vector<RankEntry> entries;
     size_t group = 0;
     for (const auto& [from, to] : blocks) {
         int start = 0;
         for (int end : m_gradeEnds) {
-            if (only && (group >= only->size() || !(*only)[group++])) {
+            const size_t g = group++;
+            if (only && (g >= only->size() || !(*only)[g])) {
                 start = end;
                 continue;
             }
@@ -682,8 +690,73 @@ void MatrixSumTeacherSubject::Rank(const std::vector<CellSumTeacherSubject*>& ce
                         entries.push_back({value, mark});
                 }
             ApplyRankRule(entries);
+            if (spans) {
+                RankSpan span;
+                for (const RankEntry& e : entries)
+                    rank_ends::AddValue(span, e.value);
+                (*spans)[g] = span;
+            }
             start = end;
         }
+    }
+}
+
+void MatrixSumTeacherSubject::RankTouched(const std::vector<CellSumTeacherSubject*>& cells, const Touched& touched,
+                                         size_t standardEnd)
+{
+    const size_t cols = MutableColList()->GetCount();
+    const size_t groups = (cols - standardEnd + 1) * m_gradeEnds.size();
+    // The touched cells by group, for each group's changes together.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> byGroup;
+    byGroup.reserve(touched.cells.size());
+    for (std::uint32_t i : touched.cells)
+        byGroup.emplace_back(static_cast<std::uint32_t>(RankGroupOf(i / cols, i % cols, standardEnd)), i);
+    std::sort(byGroup.begin(), byGroup.end());
+    for (int kind : {KindActual, KindCorrected}) {
+        std::vector<RankSpan>& spans = m_rankSpans[kind];
+        auto valueOf = [&](const CellSumTeacherSubject& cell) {
+            return kind == KindActual ? cell.m_currNum : cell.m_currNum + cell.m_currOffset;
+        };
+        auto markOf = [&](CellSumTeacherSubject& cell) -> std::int32_t& {
+            return kind == KindActual ? cell.m_currRank : cell.m_offsetRank;
+        };
+        std::vector<char> whole(groups, 0);
+        bool anyWhole = false;
+        for (size_t k = 0; k < byGroup.size();) {
+            const size_t g = byGroup[k].first;
+            size_t next = k;
+            while (next < byGroup.size() && byGroup[next].first == g)
+                ++next;
+            bool known = spans.size() == groups;
+            RankSpan span = known ? spans[g] : RankSpan();
+            const RankSpan before = span;
+            // Added first, so that a value moving out past its end keeps the end known.
+            for (size_t j = k; j < next && known; ++j) {
+                const std::uint32_t i = byGroup[j].second;
+                const int was = touched.was[kind][i];
+                const int is = valueOf(*cells[i]);
+                if (was == is)
+                    continue;
+                if (is != 0)
+                    rank_ends::AddValue(span, is);
+                if (was != 0 && !rank_ends::RemoveValue(span, was))
+                    known = false;
+            }
+            if (known && rank_ends::SameShape(before, span)) {
+                spans[g] = span;
+                for (size_t j = k; j < next; ++j) {
+                    CellSumTeacherSubject& cell = *cells[byGroup[j].second];
+                    const int v = valueOf(cell);
+                    markOf(cell) = v != 0 ? rank_ends::MarkOf(span, v) : 0;
+                }
+            } else {
+                whole[g] = 1;
+                anyWhole = true;
+            }
+            k = next;
+        }
+        if (anyWhole)
+            Rank(cells, kind, &whole);
     }
 }
 
@@ -832,14 +905,7 @@ void MatrixSumTeacherSubject::RecountChangedPeriods(std::vector<int> changed[2])
     const size_t standardEnd = StandardEnd(KindActual);
     if (m_rankedGradeEnds == m_gradeEnds && m_rankedStandardEnd == standardEnd && !m_gradeEnds.empty() &&
         static_cast<size_t>(m_gradeEnds.back()) * cols == cells.size()) {
-        std::vector<char> changedGroups((cols - standardEnd + 1) * m_gradeEnds.size(), 0);
-        for (std::uint32_t i : touched.cells) {
-            const CellSumTeacherSubject& cell = *cells[i];
-            if (cell.m_currNum != touched.was[0][i] || cell.m_currNum + cell.m_currOffset != touched.was[1][i])
-                changedGroups[RankGroupOf(i / cols, i % cols, standardEnd)] = 1;
-        }
-        Rank(cells, KindActual, &changedGroups);
-        Rank(cells, KindCorrected, &changedGroups);
+        RankTouched(cells, touched, standardEnd);
     } else {
         for (CellSumTeacherSubject* cell : cells)
             cell->m_currRank = cell->m_offsetRank = 0;

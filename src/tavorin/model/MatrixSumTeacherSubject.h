@@ -127,6 +127,9 @@ private:
     // Ranks the groups of one grade and block of subjects; with only, just the groups it flags, by
     // RankGroupOf's numbering.
     void Rank(const std::vector<CellSumTeacherSubject*>& cells, int kind, const std::vector<char>* only = nullptr);
+    // After an update that changed the values of the touched cells alone: a group whose ends keep
+    // their shape marks only those cells again; the others rank whole.
+    void RankTouched(const std::vector<CellSumTeacherSubject*>& cells, const Touched& touched, size_t standardEnd);
     // The standard subjects lead the list and rank together; every later subject ranks alone.
     size_t StandardEnd(int kind);
     size_t RankGroupOf(size_t y, size_t x, size_t standardEnd) const;
@@ -143,6 +146,16 @@ private:
     // The grades and standard subjects the dated ranks were last made with.
     std::vector<int> m_rankedGradeEnds;
     size_t m_rankedStandardEnd = 0;
+    // Per dated kind (actual, corrected) and group by RankGroupOf's numbering, its ranking's ends as
+    // last ranked (see RankEnds.h); every cell value change after that goes through RankTouched.
+    struct RankSpan {
+        std::int32_t low = 0;
+        std::int32_t high = 0;
+        std::int32_t atLow = 0;
+        std::int32_t atHigh = 0;
+        std::int32_t all = 0;
+    };
+    std::vector<RankSpan> m_rankSpans[2];
     bool m_actualDirty = true;
     bool m_planDirty = true;
     bool m_weekDirty = true;

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+
+// The ends of one ranking kept while values come and go: the lowest and the highest value taking
+// part, how many sit at each and how many in all. The rule marks the lowest -1 and, when a third value
+// lies between, the highest 1; so while a change leaves the ends' shape, only the places whose values
+// changed can change their marks. Ends is any struct with int fields low, high, atLow, atHigh, all.
+namespace rank_ends {
+
+template <class Ends>
+void AddValue(Ends& e, int v)
+{
+    if (e.all == 0) {
+        e.low = e.high = v;
+        e.atLow = e.atHigh = 0;
+    }
+    if (v < e.low) {
+        e.low = v;
+        e.atLow = 0;
+    }
+    if (v > e.high) {
+        e.high = v;
+        e.atHigh = 0;
+    }
+    e.atLow += v == e.low ? 1 : 0;
+    e.atHigh += v == e.high ? 1 : 0;
+    ++e.all;
+}
+
+// False when the ends are no longer known: the last value at one of them left.
+template <class Ends>
+bool RemoveValue(Ends& e, int v)
+{
+    if (e.all <= 0)
+        return false;
+    --e.all;
+    e.atLow -= v == e.low ? 1 : 0;
+    e.atHigh -= v == e.high ? 1 : 0;
+    if (e.all == 0) {
+        e = Ends();
+        return true;
+    }
+    // Everything left sits at the other end.
+    if (e.atLow == 0 && e.atHigh == e.all) {
+        e.low = e.high;
+        e.atLow = e.all;
+    } else if (e.atHigh == 0 && e.atLow == e.all) {
+        e.high = e.low;
+        e.atHigh = e.all;
+    }
+    return e.atLow > 0 && e.atHigh > 0;
+}
+
+// A third value lies strictly between the ends.
+template <class Ends>
+bool HasThird(const Ends& e)
+{
+    return e.low != e.high && e.all > e.atLow + e.atHigh;
+}
+
+template <class Ends>
+std::int8_t MarkOf(const Ends& e, int v)
+{
+    if (e.low == e.high)
+        return 0;
+    if (v == e.low)
+        return -1;
+    return HasThird(e) && v == e.high ? 1 : 0;
+}
+
+// Whether two ends give every value the same mark.
+template <class Ends>
+bool SameShape(const Ends& a, const Ends& b)
+{
+    if (a.all == 0 || b.all == 0)
+        return a.all == b.all;
+    return a.low == b.low && a.high == b.high && HasThird(a) == HasThird(b);
+}
+
+} // namespace rank_ends
