@@ -355,18 +355,14 @@ int main(int argc, char** argv)
         timed(IntoNew, [&] { LoadFile(*doc, path); });
     }
     std::filesystem::remove(writePath);
-    const double lean = Median(wallRuns[Lean]);
-    const double leanCpu = Median(cpuRuns[Lean]);
-    const double load = Median(wallRuns[Load]);
-    const double loadCpu = Median(cpuRuns[Load]);
-    const double saveSerialize = Median(wallRuns[SaveSerialize]);
-    const double saveSerializeCpu = Median(cpuRuns[SaveSerialize]);
-    const double save = Median(wallRuns[Save]);
-    const double saveCpu = Median(cpuRuns[Save]);
-    const double durableWrite = Median(wallRuns[DurableWrite]);
-    const double durableWriteCpu = Median(cpuRuns[DurableWrite]);
-    const double teardownMs = Median(wallRuns[Teardown]);
-    const double loadIntoNew = Median(wallRuns[IntoNew]);
+    double wall[MeasureCount];
+    double cpu[MeasureCount];
+    for (int m = 0; m < MeasureCount; ++m) {
+        wall[m] = Median(wallRuns[m]);
+        cpu[m] = Median(cpuRuns[m]);
+    }
+    const double lean = wall[Lean];
+    const double leanCpu = cpu[Lean];
 
     std::vector<double> freshProcess;
     for (int i = 0; i < std::max(3, runs / 2); ++i) {
@@ -399,20 +395,22 @@ int main(int argc, char** argv)
                 static_cast<std::size_t>(std::count(order.codes.begin(), order.codes.end(), LeanOrder::Text)), runs,
                 static_cast<unsigned long long>(leanSum % 1000));
     std::printf("lean floor              : %8.1f ms (processor %.1f ms)\n", lean, leanCpu);
-    std::printf("load over the open file : %8.1f ms %6.1fx lean (processor %.1f ms, %.1fx)\n", load, load / lean,
-                loadCpu, loadCpu / leanCpu);
-    std::printf("load into a new document: %8.1f ms, old one's teardown %.1f ms\n", loadIntoNew, teardownMs);
+    std::printf("load over the open file : %8.1f ms %6.1fx lean (processor %.1f ms, %.1fx)\n", wall[Load],
+                wall[Load] / lean, cpu[Load], cpu[Load] / leanCpu);
+    std::printf("load into a new document: %8.1f ms, old one's teardown %.1f ms\n", wall[IntoNew], wall[Teardown]);
     std::printf("load in a fresh process : %8.1f ms\n", loadFresh);
-    const double saveFloor = lean + durableWrite;
-    std::printf("save (serialize only)   : %8.1f ms %6.1fx lean (processor %.1f ms, %.1fx)\n", saveSerialize,
-                saveSerialize / lean, saveSerializeCpu, saveSerializeCpu / leanCpu);
-    std::printf("durable write of bytes  : %8.1f ms (processor %.1f ms)\n", durableWrite, durableWriteCpu);
+    const double saveFloor = lean + wall[DurableWrite];
+    std::printf("save (serialize only)   : %8.1f ms %6.1fx lean (processor %.1f ms, %.1fx)\n", wall[SaveSerialize],
+                wall[SaveSerialize] / lean, cpu[SaveSerialize], cpu[SaveSerialize] / leanCpu);
+    std::printf("durable write of bytes  : %8.1f ms (processor %.1f ms)\n", wall[DurableWrite], cpu[DurableWrite]);
     std::printf("save (and write file)   : %8.1f ms %6.1fx lean + write (%.1fx lean alone; processor %.1f ms, %.1fx)\n",
-                save, save / saveFloor, save / lean, saveCpu, saveCpu / (leanCpu + durableWriteCpu));
+                wall[Save], wall[Save] / saveFloor, wall[Save] / lean, cpu[Save],
+                cpu[Save] / (leanCpu + cpu[DurableWrite]));
     std::printf("result: size=%d lean_ms=%.1f load_ms=%.1f load_over_lean=%.2f load_new_ms=%.1f teardown_ms=%.1f "
                 "load_fresh_process_ms=%.1f save_ms=%.1f save_serialize_ms=%.1f write_ms=%.1f save_over_lean=%.2f "
                 "save_serialize_over_lean=%.2f load_over_lean_cpu=%.2f save_over_lean_cpu=%.2f\n",
-                size, lean, load, load / lean, loadIntoNew, teardownMs, loadFresh, save, saveSerialize, durableWrite,
-                save / saveFloor, saveSerialize / lean, loadCpu / leanCpu, saveCpu / (leanCpu + durableWriteCpu));
+                size, lean, wall[Load], wall[Load] / lean, wall[IntoNew], wall[Teardown], loadFresh, wall[Save],
+                wall[SaveSerialize], wall[DurableWrite], wall[Save] / saveFloor, wall[SaveSerialize] / lean,
+                cpu[Load] / leanCpu, cpu[Save] / (leanCpu + cpu[DurableWrite]));
     return 0;
 }
