@@ -218,16 +218,8 @@ void MatrixSumSubjectRoomWeek::OnCellChanged(MatrixBase2* matrix, const CPoint* 
         return;
 
     for (int set = 0; set < 2; ++set) {
-        const MatrixPtr& source = set == 0 ? m_actual : m_plan;
-        bool& full = set == 0 ? m_actualDirty : m_planDirty;
-        if (matrix == source.get() && pos->x >= 0 && pos->y >= 0 && m_placeKeyRows[set] != 0 &&
-            static_cast<size_t>(pos->y) < m_placeKeyRows[set]) {
-            const size_t at = static_cast<size_t>(pos->x) * m_placeKeyRows[set] + static_cast<size_t>(pos->y);
-            if (at < m_placeKeys[set].size())
-                m_placeKeys[set][at] = kPlaceUnread;
-        }
-        if (matrix == source.get() && !full)
-            NoteChangedPeriod(set, pos->x);
+        if (matrix == (set == 0 ? m_actual : m_plan).get())
+            NoteChangedPlace(set, *pos);
         // A correction changed: the counts stay, the corrections and the ranks follow.
         if (fromClassSum)
             m_changedOnly[set] = true;
@@ -237,33 +229,49 @@ void MatrixSumSubjectRoomWeek::OnCellChanged(MatrixBase2* matrix, const CPoint* 
     if (matrix != m_week.get())
         SetDirty();
 
-    // A lesson whose pair has no row yet makes the document rebuild its pairs. A lesson without a
-    // subject never has one and is never counted, so it asks for nothing.
-    if (!newCell || newCell->GetCellType() != CellKind::Lesson)
-        return;
-    const CellBase2* subject = newCell->PeekRefCell(2);
+    CellPtr rowTeacher;
+    const bool asked = AskForMissingPair(newCell, [&] {
+        rowTeacher = matrix->GetRowHeaderCell(*pos);
+        return rowTeacher.get();
+    });
+    // Neither set counts the weekly timetable: the rebuilt pairs' rows are carried over, or counted
+    // afresh when that cannot be done.
+    if (asked && matrix == m_week.get())
+        SetDirty();
+}
+
+void MatrixSumSubjectRoomWeek::NoteChangedPlace(int set, const CPoint& pos)
+{
+    if (pos.x >= 0 && pos.y >= 0 && m_placeKeyRows[set] != 0 && static_cast<size_t>(pos.y) < m_placeKeyRows[set]) {
+        const size_t at = static_cast<size_t>(pos.x) * m_placeKeyRows[set] + static_cast<size_t>(pos.y);
+        if (at < m_placeKeys[set].size())
+            m_placeKeys[set][at] = kPlaceUnread;
+    }
+    if (!(set == 0 ? m_actualDirty : m_planDirty))
+        NoteChangedPeriod(set, pos.x);
+}
+
+// A lesson without a subject never has a pair and is never counted, so it asks for nothing. Without an
+// index (cleared, or never built) nothing is found: the lesson's pair is not looked up.
+template <class RowTeacher>
+bool MatrixSumSubjectRoomWeek::AskForMissingPair(const CellBase2* lesson, RowTeacher rowTeacher)
+{
+    if (!lesson || lesson->GetCellType() != CellKind::Lesson)
+        return false;
+    const CellBase2* subject = lesson->PeekRefCell(2);
     if (!subject)
-        return;
-    // Without an index (cleared, or never built) nothing is found: the lesson's pair is not looked up.
-    bool found = false;
+        return false;
     if (!m_memberRows.empty()) {
-        const CellBase2* teacher = newCell->PeekRefCell(0);
-        CellPtr rowTeacher;
-        if (!teacher) {
-            rowTeacher = matrix->GetRowHeaderCell(*pos);
-            teacher = rowTeacher.get();
-        }
-        found = m_rowIndex.count(CellTrio(subject, newCell->PeekRefCell(1), teacher)) != 0;
+        const CellBase2* teacher = lesson->PeekRefCell(0);
+        if (!teacher)
+            teacher = rowTeacher();
+        if (m_rowIndex.count(CellTrio(subject, lesson->PeekRefCell(1), teacher)) != 0)
+            return false;
     }
-    if (!found) {
-        if (MatrixSumHost* host = GetMatrixSumHost())
-            host->ResetSubjectRoomList();
-        m_memberRows.clear();
-        // Neither set counts the weekly timetable: the rebuilt pairs' rows are carried over, or
-        // counted afresh when that cannot be done.
-        if (matrix == m_week.get())
-            SetDirty();
-    }
+    if (MatrixSumHost* host = GetMatrixSumHost())
+        host->ResetSubjectRoomList();
+    m_memberRows.clear();
+    return true;
 }
 
 // An edit's recalculation, its undo and its redo tell thousands of dated places at once: what does not
@@ -284,39 +292,15 @@ void MatrixSumSubjectRoomWeek::OnCellsChanged(MatrixBase2* matrix, const std::ve
     const HeaderCellListPtr& teacherList = matrix->GetRowHeaderList();
     for (const MutedChange& change : changes) {
         const CPoint& pos = change.pos;
-        for (int set = 0; set < 2; ++set) {
-            if (matrix != (set == 0 ? m_actual : m_plan).get())
-                continue;
-            if (pos.x >= 0 && pos.y >= 0 && m_placeKeyRows[set] != 0 &&
-                static_cast<size_t>(pos.y) < m_placeKeyRows[set]) {
-                const size_t at = static_cast<size_t>(pos.x) * m_placeKeyRows[set] + static_cast<size_t>(pos.y);
-                if (at < m_placeKeys[set].size())
-                    m_placeKeys[set][at] = kPlaceUnread;
-            }
-            if (!(set == 0 ? m_actualDirty : m_planDirty))
-                NoteChangedPeriod(set, pos.x);
-        }
+        for (int set = 0; set < 2; ++set)
+            if (matrix == (set == 0 ? m_actual : m_plan).get())
+                NoteChangedPlace(set, pos);
         SetDirty();
-
-        // As OnCellChanged: a lesson whose pair has no row has the pairs rebuilt.
-        const CellBase2* cell = matrix->GetCell(pos);
-        if (!cell || cell->GetCellType() != CellKind::Lesson)
-            continue;
-        const CellBase2* subject = cell->PeekRefCell(2);
-        if (!subject)
-            continue;
-        bool found = false;
-        if (!m_memberRows.empty()) {
-            const CellBase2* teacher = cell->PeekRefCell(0);
-            if (!teacher && teacherList && static_cast<size_t>(pos.y) < teacherList->GetCount())
-                teacher = teacherList->GetCells()[static_cast<size_t>(pos.y)].get();
-            found = m_rowIndex.count(CellTrio(subject, cell->PeekRefCell(1), teacher)) != 0;
-        }
-        if (!found) {
-            if (MatrixSumHost* host = GetMatrixSumHost())
-                host->ResetSubjectRoomList();
-            m_memberRows.clear();
-        }
+        AskForMissingPair(matrix->GetCell(pos), [&]() -> const CellBase2* {
+            if (teacherList && static_cast<size_t>(pos.y) < teacherList->GetCount())
+                return teacherList->GetCells()[static_cast<size_t>(pos.y)].get();
+            return nullptr;
+        });
     }
 }
 

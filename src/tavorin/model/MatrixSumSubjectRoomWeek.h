@@ -149,6 +149,12 @@ private:
     void MarkDirty(MatrixBase2* matrix);
     // Queues a told period of the set for a recount of changed periods, or the set for a full one.
     void NoteChangedPeriod(int set, int col);
+    // A told place of the set's source: its key is read again and its period queued.
+    void NoteChangedPlace(int set, const CPoint& pos);
+    // A lesson whose pair has no row yet makes the document rebuild its pairs; rowTeacher() names the
+    // teacher of a lesson that has none of its own. True when it asked.
+    template <class RowTeacher>
+    bool AskForMissingPair(const CellBase2* lesson, RowTeacher rowTeacher);
     void ListsChanged();
     void BuildRowIndex();
     std::vector<int> RowCorrections(int set);
