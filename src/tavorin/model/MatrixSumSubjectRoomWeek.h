@@ -4,6 +4,7 @@
 #include "LargeArrayAllocator.h"
 #include "ListedItems.h"
 #include "MatrixSumBase.h"
+#include "RankEnds.h"
 
 #include <algorithm>
 #include <array>
@@ -210,13 +211,7 @@ private:
 
     // One ranking's values taking part in one group and week: the lowest and the highest, how many
     // sit at each and how many in all.
-    struct RankEnds {
-        std::int32_t low = 0;
-        std::int32_t high = 0;
-        std::int32_t atLow = 0;
-        std::int32_t atHigh = 0;
-        std::int32_t all = 0;
-    };
+    using RankEnds = rank_ends::Ends;
     // The rows at one ranking's ends in one group and week while they are few, as offsets from the
     // group's first row; a count past kMax means they are not known. When the ends move, the places
     // whose marks may change are those rows and the changed ones: no other place sits at an end.

@@ -4,6 +4,7 @@
 #include "ListedItems.h"
 #include "Date.h"
 #include "MatrixSumBase.h"
+#include "RankEnds.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -147,14 +148,8 @@ private:
     std::vector<int> m_rankedGradeEnds;
     size_t m_rankedStandardEnd = 0;
     // Per dated kind (actual, corrected) and group by RankGroupOf's numbering, its ranking's ends as
-    // last ranked (see RankEnds.h); every cell value change after that goes through RankTouched.
-    struct RankSpan {
-        std::int32_t low = 0;
-        std::int32_t high = 0;
-        std::int32_t atLow = 0;
-        std::int32_t atHigh = 0;
-        std::int32_t all = 0;
-    };
+    // last ranked; every cell value change after that goes through RankTouched.
+    using RankSpan = rank_ends::Ends;
     std::vector<RankSpan> m_rankSpans[2];
     bool m_actualDirty = true;
     bool m_planDirty = true;

@@ -5,8 +5,16 @@
 // The ends of one ranking kept while values come and go: the lowest and the highest value taking
 // part, how many sit at each and how many in all. The rule marks the lowest -1 and, when a third value
 // lies between, the highest 1; so while a change leaves the ends' shape, only the places whose values
-// changed can change their marks. Ends is any struct with int fields low, high, atLow, atHigh, all.
+// changed can change their marks.
 namespace rank_ends {
+
+struct Ends {
+    std::int32_t low = 0;
+    std::int32_t high = 0;
+    std::int32_t atLow = 0;
+    std::int32_t atHigh = 0;
+    std::int32_t all = 0;
+};
 
 template <class Ends>
 void AddValue(Ends& e, int v)
