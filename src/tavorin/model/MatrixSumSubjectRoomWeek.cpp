@@ -208,10 +208,7 @@ void MatrixSumSubjectRoomWeek::OnCellChanged(MatrixBase2* matrix, const CPoint* 
 {
     if (!m_actual || !m_plan || !matrix || !pos)
         return;
-    m_actual->Update();
-    if (!m_actual->GetRowHeaderList() || !m_actual->GetColHeaderList())
-        return;
-    if (!MutableRowList() || !MutableColList() || !m_teachers || !m_rooms || !m_subjects)
+    if (!CanFollowPlaces())
         return;
     const bool fromClassSum = m_classSum && matrix == static_cast<MatrixBase2*>(m_classSum);
     if (!fromClassSum && matrix != m_actual.get() && matrix != m_plan.get() && matrix != m_week.get())
@@ -238,6 +235,14 @@ void MatrixSumSubjectRoomWeek::OnCellChanged(MatrixBase2* matrix, const CPoint* 
     // afresh when that cannot be done.
     if (asked && matrix == m_week.get())
         SetDirty();
+}
+
+bool MatrixSumSubjectRoomWeek::CanFollowPlaces()
+{
+    m_actual->Update();
+    if (!m_actual->GetRowHeaderList() || !m_actual->GetColHeaderList())
+        return false;
+    return MutableRowList() && MutableColList() && m_teachers && m_rooms && m_subjects;
 }
 
 void MatrixSumSubjectRoomWeek::NoteChangedPlace(int set, const CPoint& pos)
@@ -284,10 +289,7 @@ void MatrixSumSubjectRoomWeek::OnCellsChanged(MatrixBase2* matrix, const std::ve
     }
     if (changes.empty())
         return;
-    m_actual->Update();
-    if (!m_actual->GetRowHeaderList() || !m_actual->GetColHeaderList())
-        return;
-    if (!MutableRowList() || !MutableColList() || !m_teachers || !m_rooms || !m_subjects)
+    if (!CanFollowPlaces())
         return;
     const HeaderCellListPtr& teacherList = matrix->GetRowHeaderList();
     for (const MutedChange& change : changes) {

@@ -150,6 +150,8 @@ private:
     void MarkDirty(MatrixBase2* matrix);
     // Queues a told period of the set for a recount of changed periods, or the set for a full one.
     void NoteChangedPeriod(int set, int col);
+    // The sources and lists a told place is followed with are bound (the actual set brought up to date).
+    bool CanFollowPlaces();
     // A told place of the set's source: its key is read again and its period queued.
     void NoteChangedPlace(int set, const CPoint& pos);
     // A lesson whose pair has no row yet makes the document rebuild its pairs; rowTeacher() names the
