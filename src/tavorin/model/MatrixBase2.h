@@ -143,10 +143,6 @@ public:
 
     // --- edits: each returns the command it has done, or empty when it changed nothing ---
     std::shared_ptr<CommandBase> SetCell(const CPoint& pos, const CellPtr& cell);
-    // SetCell of a place that is cleared and set anew in one step: the cell is stored even when it
-    // equals the one in place, as it would be after the clear. The cell that leaves is copied only if
-    // the step is undone: callers must not change it once it is out of the grid.
-    std::shared_ptr<CommandBase> ReplaceCell(const CPoint& pos, const CellPtr& cell);
     std::shared_ptr<CommandBase> Fill(const std::vector<CPoint>& positions, const CellPtr& cell);
     std::shared_ptr<CommandBase> FillEach(const std::vector<CPoint>& positions, const CellVector& cells);
     std::shared_ptr<CommandBase> SwapCell(const CPoint& first, const CPoint& second);
@@ -271,9 +267,7 @@ struct MatrixBase2::SetStep {
 
 class MatrixBase2::CommandSet : public CommandBase {
 public:
-    // keepLeaving: see SetStep.
-    CommandSet(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool evenIfEqual = false,
-               bool keepLeaving = false);
+    CommandSet(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell);
     bool Do() override;
     bool Undo() override;
     std::string Describe() override;
@@ -282,12 +276,15 @@ private:
     SetStep m_step;
 };
 
-// SetCell and ReplaceCell of many places, in one or more matrices, kept as one command that redoes them
-// in their order and undoes them in the reverse: a timetable edit stores its dated places by the ten
+// SetCell of many places, in one or more matrices, kept as one command that redoes them in their order
+// and undoes them in the reverse: a timetable edit stores its dated places by the ten
 // thousand, and an object of its own for each cost as much to make and drop as the copy it holds.
 class MatrixBase2::CommandSetRun : public CommandBase {
 public:
-    // Each is done at once and kept when it changed the place; false when it did not.
+    // Each is done at once and kept when it changed the place; false when it did not. Replace stores a
+    // place that is cleared and set anew in one step: the cell is stored even when it equals the one in
+    // place, as it would be after the clear, and the cell that leaves is copied only if the step is
+    // undone (callers must not change it once it is out of the grid).
     bool Set(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell);
     bool Replace(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell);
     bool IsEmpty() const { return m_steps.empty(); }

@@ -150,16 +150,6 @@ std::shared_ptr<CommandBase> MatrixBase2::SetCell(const CPoint& pos, const CellP
     return command->Do() ? command : nullptr;
 }
 
-std::shared_ptr<CommandBase> MatrixBase2::ReplaceCell(const CPoint& pos, const CellPtr& cell)
-{
-    Update();
-    if (!IsPosIn(pos))
-        return nullptr;
-    // The dated places a timetable edit replaces: nothing else holds or changes the cells they lose.
-    auto command = std::make_shared<CommandSet>(this, pos, cell, true, true);
-    return command->Do() ? command : nullptr;
-}
-
 std::shared_ptr<CommandBase> MatrixBase2::Fill(const std::vector<CPoint>& positions, const CellPtr& cell)
 {
     Update();
@@ -416,9 +406,8 @@ std::string MatrixBase2::SetStep::Describe() const
     return FormatStr("Set(%d,%d) [%s]->[%s]", pos.x, pos.y, NameOf(oldCell).c_str(), NameOf(newCell).c_str());
 }
 
-MatrixBase2::CommandSet::CommandSet(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool evenIfEqual,
-                                    bool keepLeaving)
-    : m_step(matrix, pos, cell, evenIfEqual, keepLeaving)
+MatrixBase2::CommandSet::CommandSet(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell)
+    : m_step(matrix, pos, cell, false, false)
 {
 }
 
@@ -447,7 +436,7 @@ bool MatrixBase2::CommandSetRun::Replace(MatrixBase2* matrix, const CPoint& pos,
     return Add(matrix, pos, cell, true);
 }
 
-// What SetCell and ReplaceCell do, with the step kept in the run rather than in a command of its own.
+// What SetCell does, with the step kept in the run rather than in a command of its own.
 bool MatrixBase2::CommandSetRun::Add(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool replace)
 {
     matrix->Update();

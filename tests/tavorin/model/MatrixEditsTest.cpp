@@ -75,9 +75,9 @@ TEST(MatrixEdits, ReplaceKeepsTheLeavingCellAndItsUndoPutsBackAFreshCopy)
     Fixture f(2, 2);
     CellPtr original = f.m().GetCells()[1][0];
     original->SetFlag3(true);
-    auto cmd = f.m().ReplaceCell(CPoint(0, 1), Subject("new"));
-    ASSERT_TRUE(cmd);
-    EXPECT_EQ(cmd->Describe(), "Set(0,1) [01]->[new]");
+    auto cmd = std::make_shared<MatrixBase2::CommandSetRun>();
+    ASSERT_TRUE(cmd->Replace(f.matrix.get(), CPoint(0, 1), Subject("new")));
+    EXPECT_EQ(cmd->Describe(), "<Set(0,1) [01]->[new]>");
     // Marked while out of the grid: the mark must not come back with the undo.
     original->SetSelect(true);
 
@@ -99,8 +99,8 @@ TEST(MatrixEdits, ReplaceInSharedCellsCopiesTheLeavingCellAtOnce)
 {
     Fixture f(1, 1, nullptr, true);
     CellPtr original = f.m().GetCells()[0][0];
-    auto cmd = f.m().ReplaceCell(CPoint(0, 0), Subject("x"));
-    ASSERT_TRUE(cmd);
+    auto cmd = std::make_shared<MatrixBase2::CommandSetRun>();
+    ASSERT_TRUE(cmd->Replace(f.matrix.get(), CPoint(0, 0), Subject("x")));
     // A shared cell lives on elsewhere and may change there; the undo must give back how it was here.
     original->SetName("changed elsewhere");
     cmd->Undo();
