@@ -116,7 +116,9 @@ bool SameOrBothAbsent(const CellBase2* a, const CellBase2* b)
 int LessonGradeIndex(const CellBase2* cell, const CellBase2* rowTeacher, int gradeCount)
 {
     int index = -1;
-    const auto* lesson = dynamic_cast<const CellClass2*>(cell);
+    // Only CellClass2 is of the lesson kind.
+    const auto* lesson =
+        cell && cell->GetCellType() == CellKind::Lesson ? static_cast<const CellClass2*>(cell) : nullptr;
     if (lesson && lesson->GetRoom()) {
         index = lesson->GetRoom()->GetMinYearTypeIndex();
     } else if (const auto* teacher = dynamic_cast<const CellTeacher2*>(rowTeacher)) {
@@ -130,6 +132,32 @@ int LessonGradeIndex(const CellBase2* cell, const CellBase2* rowTeacher, int gra
         return gradeCount;
     return index;
 }
+
+// LessonGradeIndex remembered for each class and each row teacher it was asked for: a grade is found by
+// its name, and a timetable edit asks for every dated place it rewrites. The lists do not change while
+// the dated places are rewritten.
+class GradeIndexCache {
+public:
+    explicit GradeIndexCache(int gradeCount) : m_gradeCount(gradeCount) {}
+    int operator()(const CellBase2* cell, const CellBase2* rowTeacher)
+    {
+        const CellBase2* room = nullptr;
+        if (cell && cell->GetCellType() == CellKind::Lesson)
+            room = static_cast<const CellClass2*>(cell)->GetRoom();
+        // A class and a teacher are different objects, so one list serves both.
+        const CellBase2* key = room ? room : rowTeacher;
+        for (const auto& [known, index] : m_known)
+            if (known == key)
+                return index;
+        const int index = LessonGradeIndex(cell, rowTeacher, m_gradeCount);
+        m_known.emplace_back(key, index);
+        return index;
+    }
+
+private:
+    int m_gradeCount;
+    std::vector<std::pair<const CellBase2*, int>> m_known;
+};
 
 bool SameHourType(const CellBase2* a, const CellBase2* b)
 {
@@ -222,6 +250,8 @@ bool DocEdit::Recalculate()
                     slots.push_back(std::move(slot));
             }
         }
+        GradeIndexCache gradeOf(grades);
+        std::vector<char> matches(static_cast<size_t>(grades) + 1);
         for (const auto& [x, rows] : byColumn) {
             if (x < 0 || x >= colCount || rows.empty())
                 continue;
@@ -245,16 +275,20 @@ bool DocEdit::Recalculate()
                 if (!teacher)
                     continue;
                 CellPtr now = timetable->GetCellPtr(CPoint(x, y));
-                const int g = (!now || now->GetCellType() != CellKind::Lesson)
-                                  ? grades
-                                  : LessonGradeIndex(now.get(), teacher.get(), grades);
+                const int g =
+                    (!now || now->GetCellType() != CellKind::Lesson) ? grades : gradeOf(now.get(), teacher.get());
                 changedRows.push_back({y, old, std::move(teacher), std::move(now), g});
             }
             for (const Slot& slot : slots) {
-                if (std::none_of(slot.types.begin(), slot.types.end(),
-                                 [&](const CellBase2* t) { return SameHourType(t, header.get()); }))
+                // Whether each grade's hour type of this period is the weekly column's: the same for
+                // every changed row.
+                bool any = false;
+                for (size_t g = 0; g < matches.size(); ++g) {
+                    matches[g] = SameHourType(slot.types[g], header.get());
+                    any = any || matches[g];
+                }
+                if (!any)
                     continue;
-                const std::vector<CellBase2*>& types = slot.types;
                 for (const Row& row : changedRows) {
                     const CellPtr& old = row.old;
                     const CellBase2* teacher = row.teacher.get();
@@ -263,15 +297,11 @@ bool DocEdit::Recalculate()
                     CellBase2* plannedCur = planned->GetCell(c);
                     const bool same = !guard || SameOrBothAbsent(cur, plannedCur);
                     const bool clearActual = same && old && cur && SameKindAndName(cur, old.get()) &&
-                                             SameHourType(types[static_cast<size_t>(LessonGradeIndex(
-                                                              cur, teacher, grades))],
-                                                          header.get());
+                                             matches[static_cast<size_t>(gradeOf(cur, teacher))];
                     const bool clearPlanned = old && plannedCur && SameKindAndName(plannedCur, old.get()) &&
-                                              SameHourType(types[static_cast<size_t>(LessonGradeIndex(
-                                                               plannedCur, teacher, grades))],
-                                                           header.get());
+                                              matches[static_cast<size_t>(gradeOf(plannedCur, teacher))];
                     const CellPtr& now = row.now;
-                    const bool set = SameHourType(types[static_cast<size_t>(row.grade)], header.get());
+                    const bool set = matches[static_cast<size_t>(row.grade)];
                     // A lesson cleared and set again is one replacement: one command, one copy of the
                     // lesson. An empty lesson still follows the clear, which leaves the schedule's own
                     // empty cell when the two are equal.

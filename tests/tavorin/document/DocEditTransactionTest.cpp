@@ -134,6 +134,64 @@ TEST_F(DocEditTransactionTest, ABlockOverLessonsReachesEveryDatedPlaceAndUndoesW
     ExpectUndoRedo(before);
 }
 
+// The grade of a lesson's class decides which hour type its dated places follow: in one edit of one
+// teacher's row, a class whose grade has another hour type that Monday neither gets nor loses its lesson
+// there, while the lessons of other classes beside it follow the standard week.
+TEST_F(DocEditTransactionTest, EachDatedPlaceFollowsTheHourTypeOfItsOwnLessonsGrade)
+{
+    YearSchedule& plan = *doc.GetYearSchedule();
+    std::vector<int> mondays;
+    for (unsigned d = 0; d < plan.GetDayCount() && mondays.size() < 2; ++d)
+        if (plan.GetDayList()[d].GetDate().GetDayOfWeek() == 1)
+            mondays.push_back(static_cast<int>(d));
+    ASSERT_EQ(mondays.size(), 2u);
+    const int odd = mondays[0];
+    // That Monday, the second grade (2年) has Tuesday's second period where the others have Monday's.
+    auto secondGradeTakesTuesday = [&] {
+        plan.DoSetHourType(static_cast<unsigned>(odd), 1, 1, DayHourText(2, 1));
+    };
+    MatrixBase2& actual = *doc.GetMatrixTeacherHour();
+    MatrixBase2& planned = *doc.GetMatrixTeacherHourPlan();
+    auto expectDated = [&](const char* step, int day, const std::string& first, const std::string& second) {
+        SCOPED_TRACE(std::string(step) + ", day " + std::to_string(day));
+        for (MatrixBase2* dated : {&actual, &planned}) {
+            EXPECT_EQ(NameAt(*dated, CPoint(PeriodColumn(doc, day, 1), 0)), first);
+            EXPECT_EQ(NameAt(*dated, CPoint(PeriodColumn(doc, day, 2), 0)), second);
+        }
+    };
+    const std::string first = MakeLesson(doc, "佐藤", "1-1", "国語")->GetName();
+    const std::string second = MakeLesson(doc, "佐藤", "2-1", "数学")->GetName();
+
+    // Set: the first-grade lesson first, then the second-grade one in the same row.
+    secondGradeTakesTuesday();
+    {
+        DocEdit edit(doc);
+        ASSERT_TRUE(edit.SetCell(CPoint(0, 0), MakeLesson(doc, "", "1-1", "国語")));
+        ASSERT_TRUE(edit.SetCell(CPoint(1, 0), MakeLesson(doc, "", "2-1", "数学")));
+    }
+    expectDated("set", odd, first, "");
+    expectDated("set", mondays[1], first, second);
+
+    // Replace: the second-grade lesson placed while that Monday was standard is neither cleared nor
+    // replaced there, while the first column's new third-grade lesson, asked about first, lands.
+    plan.DoSetHourType(static_cast<unsigned>(odd), 1, 1, DayHourText(1, 1));
+    // Through another lesson: the same lesson again would change nothing.
+    Put(CPoint(1, 0), "", "1-2", "英語");
+    Put(CPoint(1, 0), "", "2-1", "数学");
+    expectDated("standard", odd, first, second);
+    secondGradeTakesTuesday();
+    const std::string before = Dump(doc);
+    {
+        DocEdit edit(doc);
+        ASSERT_TRUE(edit.SetCell(CPoint(0, 0), MakeLesson(doc, "", "3-1", "英語")));
+        ASSERT_TRUE(edit.SetCell(CPoint(1, 0), MakeLesson(doc, "", "2-1", "英語")));
+    }
+    const std::string third = MakeLesson(doc, "佐藤", "3-1", "英語")->GetName();
+    expectDated("replace", odd, third, second);
+    expectDated("replace", mondays[1], third, MakeLesson(doc, "佐藤", "2-1", "英語")->GetName());
+    ExpectUndoRedo(before);
+}
+
 TEST_F(DocEditTransactionTest, APositionChangedTwiceKeepsItsFirstPreviousCell)
 {
     Put(CPoint(0, 0), "佐藤", "1-1", "国語");
