@@ -292,13 +292,18 @@ void MatrixSumSubjectRoomWeek::OnCellsChanged(MatrixBase2* matrix, const std::ve
     if (!CanFollowPlaces())
         return;
     const HeaderCellListPtr& teacherList = matrix->GetRowHeaderList();
+    // Once one place has had the pair list reset, another place's ask would only reset the empty list
+    // again (and find the document through a dynamic cast each time).
+    bool pairsReset = false;
     for (const MutedChange& change : changes) {
         const CPoint& pos = change.pos;
         for (int set = 0; set < 2; ++set)
             if (matrix == (set == 0 ? m_actual : m_plan).get())
                 NoteChangedPlace(set, pos);
         SetDirty();
-        AskForMissingPair(matrix->GetCell(pos), [&]() -> const CellBase2* {
+        if (pairsReset)
+            continue;
+        pairsReset = AskForMissingPair(matrix->GetCell(pos), [&]() -> const CellBase2* {
             if (teacherList && static_cast<size_t>(pos.y) < teacherList->GetCount())
                 return teacherList->GetCells()[static_cast<size_t>(pos.y)].get();
             return nullptr;
