@@ -411,10 +411,12 @@ void MatrixSumSubjectRoomWeek::BuildRowIndex()
         CellTeacher2* teacher = nullptr;
     };
     std::vector<RowKey> keys(rowCount);
+    m_rowIndex.reserve(2 * rowCount);
     for (size_t r = 0; r < rowCount; ++r) {
-        const auto* pair = dynamic_cast<const CellSubjectRoom*>(rows[r].get());
-        if (!pair)
+        // The pair is the only cell of its kind: the kind tells it without a cast per row.
+        if (!rows[r] || rows[r]->GetCellType() != CellKind::SubjectRoom)
             continue;
+        const auto* pair = static_cast<const CellSubjectRoom*>(rows[r].get());
         keys[r] = {pair->GetSubject(), pair->GetRoom(), pair->GetTeacher()};
         if (!keys[r].subject)
             continue;

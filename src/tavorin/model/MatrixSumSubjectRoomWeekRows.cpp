@@ -63,18 +63,23 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
         oldItems[2] != m_listedSubjects.Items())
         return recountAll();
 
-    std::unordered_map<CellTrio, int, TrioHash> newRowOf;
-    newRowOf.reserve(newRows);
-    for (size_t y = 0; y < newRows; ++y)
-        if (!m_indexedKeys[y].m_subject || !newRowOf.emplace(m_indexedKeys[y], static_cast<int>(y)).second)
+    // The index just built finds each new row by its key: a key found at another row is held twice.
+    // (Its entry of a subject alone names the subject's first row, which only a row of that very key
+    // matches below.)
+    for (size_t y = 0; y < newRows; ++y) {
+        if (!m_indexedKeys[y].m_subject)
             return recountAll();
+        auto it = m_rowIndex.find(m_indexedKeys[y]);
+        if (it == m_rowIndex.end() || it->second != static_cast<int>(y))
+            return recountAll();
+    }
     std::vector<int> oldToNew(oldRows, -1);
     std::vector<int> newToOld(newRows, -1);
     for (size_t o = 0; o < oldRows; ++o) {
         if (!oldKeys[o].m_subject)
             return recountAll();
-        auto it = newRowOf.find(oldKeys[o]);
-        if (it == newRowOf.end())
+        auto it = m_rowIndex.find(oldKeys[o]);
+        if (it == m_rowIndex.end() || !(m_indexedKeys[static_cast<size_t>(it->second)] == oldKeys[o]))
             continue;
         if (newToOld[static_cast<size_t>(it->second)] >= 0)
             return recountAll();
@@ -120,8 +125,9 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
                 if (kept[set])
                 recount[set].insert(recount[set].end(), entry.periods[set].begin(), entry.periods[set].end());
         entry.rows = now;
-        m_hitRows.emplace(key, std::move(entry));
     }
+    // The index rebuild emptied the hit map: the old one, its rows renewed, takes its place whole.
+    m_hitRows.swap(oldHits);
     // A set due for a full recount covers its lessons again when recounted.
     m_hitsCover[0] = kept[0];
     m_hitsCover[1] = kept[1];
