@@ -46,15 +46,15 @@ HeaderCellListBase::~HeaderCellListBase()
 void HeaderCellListBase::InvalidateIndex()
 {
     m_revision = NextRevision();
-    m_nameIndex.clear();
-    m_cellIndex.clear();
+    m_index.Clear();
 }
 
 void HeaderCellListBase::UpdateIndex()
 {
-    if (!m_nameIndex.empty())
+    if (!m_index.Empty())
         return;
-    m_cellIndex.clear();
+    m_index.Clear();
+    m_index.Reserve(m_cells.size());
     for (size_t i = 0; i < m_cells.size(); ++i) {
         CellBase2* cell = m_cells[i].get();
         if (!cell)
@@ -62,8 +62,7 @@ void HeaderCellListBase::UpdateIndex()
         const std::string& name = cell->GetName();
         if (name.empty())
             continue;
-        m_nameIndex.emplace(name, static_cast<int>(i));
-        m_cellIndex.emplace(cell, static_cast<int>(i));
+        m_index.Add(name, cell, static_cast<int>(i));
     }
 }
 
@@ -78,15 +77,13 @@ void HeaderCellListBase::BringUpToDate()
 int HeaderCellListBase::IndexOfName(const std::string& name)
 {
     UpdateIndex();
-    auto it = m_nameIndex.find(name);
-    return it == m_nameIndex.end() ? -1 : it->second;
+    return m_index.FindName(name);
 }
 
 int HeaderCellListBase::IndexOf(const CellBase2* cell)
 {
     UpdateIndex();
-    auto it = m_cellIndex.find(cell);
-    return it == m_cellIndex.end() ? -1 : it->second;
+    return m_index.FindCell(cell);
 }
 
 CellPtr HeaderCellListBase::GetCellByName(const std::string& name)
@@ -189,7 +186,7 @@ bool HeaderCellListBase::DoInsert(unsigned index, const CellPtr& cell, CommandLi
     // the same name twice (a holding place taking a paste's displaced lessons) would rebuild it per insert.
     if (m_uniqueNames && !allowDuplicate) {
         UpdateIndex();
-        if (m_nameIndex.count(name) != 0)
+        if (m_index.FindName(name) >= 0)
             return false;
     }
     if (name.empty())
@@ -233,8 +230,8 @@ bool HeaderCellListBase::DoSet(unsigned index, const CellPtr& cell, CommandList*
         return false;
     if (m_uniqueNames && !allowDuplicate) {
         UpdateIndex();
-        auto it = m_nameIndex.find(cell->GetName());
-        if (it != m_nameIndex.end() && it->second != static_cast<int>(index))
+        const int held = m_index.FindName(cell->GetName());
+        if (held >= 0 && held != static_cast<int>(index))
             return false;
     }
     CellPtr& stored = m_cells[index];

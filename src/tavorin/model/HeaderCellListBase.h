@@ -3,6 +3,7 @@
 #include "CellBase2.h"
 #include "Command.h"
 #include "EventSender.h"
+#include "ListIndex.h"
 #include "SerializeArchive.h"
 
 #include <cstdint>
@@ -112,8 +113,7 @@ private:
     CellVector m_cells;
     // Hashed: a file's load finds lessons' and pairs' items by name, and its save writes every
     // lesson's items by position.
-    std::unordered_map<std::string, int> m_nameIndex;
-    std::unordered_map<const CellBase2*, int> m_cellIndex;
+    ListIndex m_index;
     bool m_uniqueNames = true;
     int m_maxCount = -1;
     std::uint64_t m_revision;
