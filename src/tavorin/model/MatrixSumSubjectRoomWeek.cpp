@@ -92,6 +92,7 @@ void MatrixSumSubjectRoomWeek::Unbind()
     LoseTotalsLog();
     m_rankLog.clear();
     ForgetRankEnds();
+    m_marksFromEnds.clear();
     m_places.clear();
     m_places.shrink_to_fit();
     m_rowOffsets[0].clear();
@@ -141,6 +142,7 @@ void MatrixSumSubjectRoomWeek::CopyParamsTo(const std::shared_ptr<MatrixBase2>& 
     to->m_hitRows.clear();
     to->m_keyHitsOf.clear();
     to->m_hitsCover[0] = to->m_hitsCover[1] = false;
+    to->m_cellsMade = true;
 }
 
 void MatrixSumSubjectRoomWeek::OnCellReplaced(const CPoint& pos, CellBase2* /*oldCopy*/, CellBase2* newCell)
@@ -148,6 +150,7 @@ void MatrixSumSubjectRoomWeek::OnCellReplaced(const CPoint& pos, CellBase2* /*ol
     // The counts of a replaced cell are not those counted last: the next recount starts afresh, from
     // what the cell holds now.
     DropCells();
+    m_cellsMade = true;
     if (!newCell || newCell->GetCellType() != CellKind::SumSubjectRoomWeek || !PlacesFitGrid())
         return;
     const size_t y = static_cast<size_t>(pos.y);
@@ -157,6 +160,8 @@ void MatrixSumSubjectRoomWeek::OnCellReplaced(const CPoint& pos, CellBase2* /*ol
     const CellSumSubjectRoomWeek::Counts& c = static_cast<const CellSumSubjectRoomWeek*>(newCell)->m_counts;
     LoseTotalsLog();
     ForgetRankEnds();
+    // The other places of the group-week keep the marks they show.
+    StoreMarks(static_cast<size_t>(GroupOf(y)), x);
     m_totalsExact[0] = m_totalsExact[1] = false;
     PlaceCounts& p = m_places[y * m_placeCols + x];
     for (int set = 0; set < 2; ++set) {
@@ -387,6 +392,10 @@ void MatrixSumSubjectRoomWeek::BuildRowIndex()
     // Logged changes name rows of the groups about to go.
     FlushRankLog();
     ForgetRankEnds();
+    // Marks that follow the ends of groups about to go are ranked again.
+    if (std::find(m_marksFromEnds.begin(), m_marksFromEnds.end(), 1) != m_marksFromEnds.end())
+        MarkPending(0, {}, true);
+    m_marksFromEnds.clear();
     // The lists name rows by number.
     ForgetLiveRows();
     m_memberRows.assign(rowCount, {});
@@ -580,12 +589,8 @@ void MatrixSumSubjectRoomWeek::ExpandCounts(size_t y, size_t x, CellSumSubjectRo
         out.yearTotal[set] = p.yearTotal[set];
         out.termTotal[set] = p.termTotal[set];
         out.offset[set] = y < m_rowOffsets[set].size() ? m_rowOffsets[set][y] : 0;
-        for (int kind = 0; kind < 2; ++kind) {
-            out.order1[kind][set] = p.order[0][kind][set];
-            out.order2[kind][set] = p.order[1][kind][set];
-            out.order3[kind][set] = p.order[2][kind][set];
-        }
     }
+    MarksOf(y, x, out.order1, out.order2, out.order3);
 }
 
 CellSumSubjectRoomWeek* MatrixSumSubjectRoomWeek::MadeCell(size_t y, size_t x)
@@ -645,6 +650,7 @@ void MatrixSumSubjectRoomWeek::MakePlace(const CPoint& pos)
     if (!IsSharedCells())
         AttachCell(cell.get());
     grid[y][x] = std::move(cell);
+    m_cellsMade = true;
     NoteRenamed(pos);
 }
 

@@ -144,7 +144,9 @@ private:
         std::int32_t weekNum[2] = {0, 0};
         std::int32_t yearTotal[2] = {0, 0};
         std::int32_t termTotal[2] = {0, 0};
-        std::int8_t order[3][2][2] = {}; // measure (week, year, term), kind (plain, corrected), set
+        // Rank marks by measure (week, year, term), kind (plain, corrected), set: read only where the
+        // group-week's marks do not follow its ends (not ranked since the groups were built, or written).
+        std::int8_t order[3][2][2] = {};
     };
 
     void MarkDirty(MatrixBase2* matrix);
@@ -192,10 +194,12 @@ private:
     Remap RemapRows();
     // The counts of the rows that stay move to their new rows (newToOld, -1 for a new row: zero).
     void MoveRows(const std::vector<int>& newToOld, size_t oldRows);
-    // Renews the rank marks of every week in the new groups that the remap changed.
-    // The ends known of the groups that keep their marks stay known (oldEndsKnown: as of the old groups).
+    // Renews the rank marks of every week in the new groups that the remap changed. The groups that
+    // keep their marks keep their ends, known or not, and whether their marks follow them (as of the
+    // old groups).
     void RemapRanks(const std::vector<int>& newToOld, const std::vector<int>& oldToNew,
-                    const std::vector<int>& oldGroupEnds, const std::vector<char>& oldEndsKnown);
+                    const std::vector<int>& oldGroupEnds, const std::vector<char>& oldEndsKnown,
+                    const std::vector<char>& oldMarksFromEnds);
     void CountRows(const std::vector<int>& rows, int week, int set, int delta);
     void TotalsOfRow(int set, size_t row, size_t fromWeek);
     void Recount(int set);
@@ -214,16 +218,9 @@ private:
     // One ranking's values taking part in one group and week: the lowest and the highest, how many
     // sit at each and how many in all.
     using RankEnds = rank_ends::Ends;
-    // The rows at one ranking's ends in one group and week while they are few, as offsets from the
-    // group's first row; a count past kMax means they are not known. When the ends move, the places
-    // whose marks may change are those rows and the changed ones: no other place sits at an end.
-    struct EndRows {
-        static constexpr std::uint8_t kMax = 6;
-        std::uint16_t low[kMax];
-        std::uint16_t high[kMax];
-        std::uint8_t lowCount = 0;
-        std::uint8_t highCount = 0;
-    };
+    // Twelve rankings per group and week: three measures (week count, year total, term total), plain
+    // and corrected, of both sets.
+    static constexpr int kRanks = 12;
     // A place's values of one set as last ranked, logged before a recount of changed weeks changes them.
     struct RankChange {
         std::uint32_t row;
@@ -241,8 +238,15 @@ private:
     // weeks of groups that must be ranked whole.
     void ApplyRankLog(std::vector<std::vector<size_t>>& weeksOf);
     bool RenewFromLog(size_t group, size_t week, const RankChange* begin, const RankChange* end);
-    // Sets the place's marks from its group's ends; true when one changed.
-    bool MarkPlace(size_t y, size_t week, const RankEnds* ends);
+    // The place's rank marks: from its group-week's ends where its marks follow them, else as stored.
+    void MarksOf(size_t y, size_t x, std::int32_t (&order1)[2][2], std::int32_t (&order2)[2][2],
+                 std::int32_t (&order3)[2][2]) const;
+    // The ends the group-week's marks follow; null where they are stored in the places.
+    const RankEnds* EndsOfMarks(size_t group, size_t week) const;
+    // The group-week's marks are stored in its places again, as its ends give them.
+    void StoreMarks(size_t group, size_t week);
+    // The made cells of the group's rows in the week show the counts and marks they have now.
+    void RefreshMadeCells(size_t group, size_t week);
     // The rows of the group a ranking must visit: its live rows where known, else all of them.
     const std::vector<std::uint32_t>& RowsToRank(size_t group);
     void ForgetLiveRows();
@@ -348,12 +352,16 @@ private:
     bool m_indexFresh = false;
     // Per pending week, the groups whose ranks must be renewed (all of them, or those listed).
     std::vector<PendingGroups> m_pendingGroups;
-    // Per group and week, each ranking's ends, known where the group-week was last ranked whole since
-    // the groups were built; then a change that leaves the ends' shape renews its own rows' marks alone.
+    // Per group and week, each ranking's ends. Where m_marksFromEnds is set, the group-week's marks
+    // are read from them (a place holds no marks of its own: when an end moves while dozens of rows tie
+    // there, no place is written), else from the places. Known (m_rankEndsKnown) where they are also in
+    // step with the values since the group-week was last ranked whole; then a change is applied to them
+    // alone. Ends that marks follow stay as they are until ranked again, known or not.
     std::vector<RankEnds> m_rankEnds;
-    std::vector<EndRows> m_endRows; // beside m_rankEnds, known with them
     std::vector<char> m_rankEndsKnown;
-    std::vector<std::uint32_t> m_remarkRows; // scratch of RenewFromLog
+    std::vector<char> m_marksFromEnds;
+    // Some place of the grid may have its cell: a ranking shows new marks in them.
+    bool m_cellsMade = false;
     // Per group while known: the rows that count in some week, ascending, and perhaps a few that no
     // longer do. Every other row of the group takes part in no ranking of any week and holds no mark,
     // so a walk over the group's places needs only these: most pairs of a large school count nothing

@@ -56,9 +56,7 @@ using rank_ends::RemoveValue;
 
 namespace {
 
-// Twelve rankings per group and week: three measures (week count, year total, term total), plain and
-// corrected, of both sets. Rank r is measure r / 4, kind (r / 2) % 2, set r % 2.
-constexpr int kRanks = 12;
+// Rank r is measure r / 4, kind (r / 2) % 2, set r % 2.
 
 // The value ranked, given the row's corrections of both sets; false when the place takes no part (its
 // plain value is not above 0).
@@ -90,53 +88,71 @@ bool Ranked(const Place& c)
     return false;
 }
 
-template <class Place>
-bool AnyMark(const Place& c)
-{
-    for (const auto& measure : c.order)
-        for (const auto& kind : measure)
-            for (std::int8_t mark : kind)
-                if (mark != 0)
-                    return true;
-    return false;
-}
-
-// Adds a row to an end's list; past its room the list is no longer known.
-void PushEndRow(std::uint16_t* rows, std::uint8_t& count, size_t offset, std::uint8_t max)
-{
-    if (count > max)
-        return;
-    if (count == max || offset > 0xFFFF) {
-        count = static_cast<std::uint8_t>(max + 1);
-        return;
-    }
-    rows[count++] = static_cast<std::uint16_t>(offset);
-}
-
 } // namespace
 
-bool MatrixSumSubjectRoomWeek::MarkPlace(size_t y, size_t week, const RankEnds* ends)
+const MatrixSumSubjectRoomWeek::RankEnds* MatrixSumSubjectRoomWeek::EndsOfMarks(size_t group, size_t week) const
 {
+    const size_t at = group * m_placeCols + week;
+    if (week >= m_placeCols || group >= m_groupEnds.size() ||
+        m_marksFromEnds.size() != m_groupEnds.size() * m_placeCols || m_rankEnds.size() != m_marksFromEnds.size() * kRanks ||
+        !m_marksFromEnds[at])
+        return nullptr;
+    return &m_rankEnds[at * kRanks];
+}
+
+void MatrixSumSubjectRoomWeek::MarksOf(size_t y, size_t x, std::int32_t (&order1)[2][2], std::int32_t (&order2)[2][2],
+                                       std::int32_t (&order3)[2][2]) const
+{
+    std::int32_t(*orders[3])[2][2] = {&order1, &order2, &order3};
+    const PlaceCounts& c = m_places[y * m_placeCols + x];
+    const RankEnds* ends = EndsOfMarks(static_cast<size_t>(GroupOf(y)), x);
+    if (!ends) {
+        // A place out of every ranking holds no mark, whatever was stored before its counts left.
+        const bool ranked = Ranked(c);
+        for (int r = 0; r < kRanks; ++r)
+            (*orders[r >> 2])[(r >> 1) & 1][r & 1] = ranked ? c.order[r >> 2][(r >> 1) & 1][r & 1] : 0;
+        return;
+    }
     int offsets[2];
     for (int set = 0; set < 2; ++set)
         offsets[set] = y < m_rowOffsets[set].size() ? m_rowOffsets[set][y] : 0;
-    PlaceCounts& c = m_places[y * m_placeCols + week];
-    if (!Ranked(c)) {
-        // Out of every ranking: no marks.
-        const bool changed = AnyMark(c);
-        for (auto& measure : c.order)
-            for (auto& kind : measure)
-                kind[0] = kind[1] = 0;
-        return changed;
-    }
-    bool changed = false;
     for (int r = 0; r < kRanks; ++r) {
         int v;
-        const std::int8_t mark = RankValue(c, offsets, r, v) ? MarkOf(ends[r], v) : 0;
-        changed = changed || RankMark(c, r) != mark;
-        RankMark(c, r) = mark;
+        (*orders[r >> 2])[(r >> 1) & 1][r & 1] = RankValue(c, offsets, r, v) ? MarkOf(ends[r], v) : 0;
     }
-    return changed;
+}
+
+void MatrixSumSubjectRoomWeek::StoreMarks(size_t group, size_t week)
+{
+    const RankEnds* ends = EndsOfMarks(group, week);
+    if (!ends)
+        return;
+    // Every row of the group: a row outside the live list may still hold marks stored long ago.
+    const size_t start = group == 0 ? 0 : static_cast<size_t>(m_groupEnds[group - 1]);
+    const size_t end = std::min(static_cast<size_t>(m_groupEnds[group]), m_placeRows);
+    for (size_t y = start; y < end; ++y) {
+        int offsets[2];
+        for (int set = 0; set < 2; ++set)
+            offsets[set] = y < m_rowOffsets[set].size() ? m_rowOffsets[set][y] : 0;
+        PlaceCounts& c = m_places[y * m_placeCols + week];
+        for (int r = 0; r < kRanks; ++r) {
+            int v;
+            RankMark(c, r) = RankValue(c, offsets, r, v) ? MarkOf(ends[r], v) : 0;
+        }
+    }
+    m_marksFromEnds[group * m_placeCols + week] = 0;
+}
+
+void MatrixSumSubjectRoomWeek::RefreshMadeCells(size_t group, size_t week)
+{
+    if (!m_cellsMade)
+        return;
+    const CellGrid& grid = MutableCells();
+    // A row that counts in no week shows no marks whatever the ends: the live rows are enough.
+    for (const size_t y : RowsToRank(group))
+        if (y < grid.size() && week < grid[y].size() && grid[y][week])
+            if (CellSumSubjectRoomWeek* cell = MadeCell(y, week))
+                ExpandCounts(y, week, cell->m_counts);
 }
 
 const std::vector<std::uint32_t>& MatrixSumSubjectRoomWeek::RowsToRank(size_t group)
@@ -197,7 +213,6 @@ void MatrixSumSubjectRoomWeek::KeepLiveRows()
 void MatrixSumSubjectRoomWeek::RankGroup(size_t group, const std::vector<size_t>& weeks)
 {
     const size_t cols = m_placeCols;
-    const size_t start = group == 0 ? 0 : static_cast<size_t>(m_groupEnds[group - 1]);
     const std::vector<std::uint32_t>& rowsToRank = RowsToRank(group);
     // Rows outer and weeks inner walk the places in the order the array holds them.
     std::vector<RankEnds> spans(weeks.size() * kRanks);
@@ -216,42 +231,13 @@ void MatrixSumSubjectRoomWeek::RankGroup(size_t group, const std::vector<size_t>
             }
         }
     }
-    // The counts are in step already: a made cell follows only where its marks changed.
-    const bool keepEnds = m_rankEndsKnown.size() == m_groupEnds.size() * cols;
-    std::vector<EndRows> endRows(keepEnds ? weeks.size() * kRanks : 0);
-    const CellGrid& grid = MutableCells();
-    for (const size_t y : rowsToRank) {
-        const bool anyMade = y < grid.size() && !grid[y].empty();
-        int offsets[2];
-        for (int set = 0; set < 2; ++set)
-            offsets[set] = y < m_rowOffsets[set].size() ? m_rowOffsets[set][y] : 0;
-        for (size_t k = 0; k < weeks.size(); ++k) {
-            if (MarkPlace(y, weeks[k], &spans[k * kRanks]) && anyMade)
-                if (CellSumSubjectRoomWeek* cell = MadeCell(y, weeks[k]))
-                    ExpandCounts(y, weeks[k], cell->m_counts);
-            const PlaceCounts& c = m_places[y * cols + weeks[k]];
-            if (!keepEnds || !Ranked(c))
-                continue;
-            for (int r = 0; r < kRanks; ++r) {
-                int v;
-                if (!RankValue(c, offsets, r, v))
-                    continue;
-                const RankEnds& e = spans[k * kRanks + static_cast<size_t>(r)];
-                EndRows& rows = endRows[k * kRanks + static_cast<size_t>(r)];
-                if (v == e.low)
-                    PushEndRow(rows.low, rows.lowCount, y - start, EndRows::kMax);
-                if (v == e.high)
-                    PushEndRow(rows.high, rows.highCount, y - start, EndRows::kMax);
-            }
-        }
-    }
-    if (!keepEnds)
-        return;
+    // The marks follow from the ends: no place is written, only the made cells are shown them.
     for (size_t k = 0; k < weeks.size(); ++k) {
         const size_t at = group * cols + weeks[k];
         std::copy_n(&spans[k * kRanks], kRanks, &m_rankEnds[at * kRanks]);
-        std::copy_n(&endRows[k * kRanks], kRanks, &m_endRows[at * kRanks]);
         m_rankEndsKnown[at] = 1;
+        m_marksFromEnds[at] = 1;
+        RefreshMadeCells(group, weeks[k]);
     }
 }
 
@@ -299,7 +285,7 @@ bool MatrixSumSubjectRoomWeek::RenewFromLog(size_t group, size_t week, const Ran
 {
     const size_t cols = m_placeCols;
     const size_t at = group * cols + week;
-    if (!m_rankEndsKnown[at])
+    if (!m_rankEndsKnown[at] || !m_marksFromEnds[at])
         return false;
     RankEnds* ends = &m_rankEnds[at * kRanks];
     RankEnds before[kRanks];
@@ -322,106 +308,23 @@ bool MatrixSumSubjectRoomWeek::RenewFromLog(size_t group, size_t week, const Ran
                 if (isPlain > 0)
                     AddValue(e, is);
                 if (wasPlain > 0 && !RemoveValue(e, was)) {
+                    // Ranked whole before anything reads the marks.
                     m_rankEndsKnown[at] = 0;
                     return false;
                 }
             }
     }
-    // A place that did not change keeps its value, so it sits at an end now only if it sat at one
-    // before: each end's rows follow from the rows at the ends before and the changed ones. Where a
-    // ranking's ends moved, the places whose marks may change are those rows and the changed ones.
-    const size_t first = group == 0 ? 0 : static_cast<size_t>(m_groupEnds[group - 1]);
-    EndRows* endRows = &m_endRows[at * kRanks];
-    std::vector<std::uint32_t>& remark = m_remarkRows;
-    remark.clear();
-    for (const RankChange* c = begin; c != end; ++c)
-        remark.push_back(c->row);
-    bool scan = false;
-    std::uint32_t candidates[2 * EndRows::kMax + 64];
-    for (int r = 0; r < kRanks; ++r) {
-        const EndRows old = endRows[r];
-        // An unchanged place at an end keeps its mark unless that end's mark changed.
-        const RankEnds& was = before[r];
-        const RankEnds& is = ends[r];
-        const bool flat = was.all != 0 && was.low == was.high;
-        const bool flatNow = is.all != 0 && is.low == is.high;
-        const bool reshaped = was.all != 0 && (is.all == 0 || flat != flatNow);
-        const bool lowMoved = reshaped || (was.all != 0 && was.low != is.low);
-        const bool highMoved = reshaped || (was.all != 0 && (was.high != is.high || HasThird(was) != HasThird(is)));
-        if (lowMoved) {
-            if (old.lowCount > EndRows::kMax)
-                scan = true;
-            else
-                for (std::uint8_t i = 0; i < old.lowCount; ++i)
-                    remark.push_back(static_cast<std::uint32_t>(first + old.low[i]));
-        }
-        if (highMoved) {
-            if (old.highCount > EndRows::kMax)
-                scan = true;
-            else
-                for (std::uint8_t i = 0; i < old.highCount; ++i)
-                    remark.push_back(static_cast<std::uint32_t>(first + old.high[i]));
-        }
-        EndRows renewed;
-        for (int atHigh = 0; atHigh < 2; ++atHigh) {
-            std::uint16_t* rows = atHigh ? renewed.high : renewed.low;
-            std::uint8_t& count = atHigh ? renewed.highCount : renewed.lowCount;
-            if (ends[r].all == 0)
-                continue;
-            const int value = atHigh ? ends[r].high : ends[r].low;
-            // The rows that may hold the value: the changed ones, and those at the end before it sat at.
-            size_t n = 0;
-            const std::uint16_t* from = nullptr;
-            std::uint8_t fromCount = 0;
-            if (before[r].all != 0 && value >= before[r].low && value <= before[r].high) {
-                if (value == before[r].low) {
-                    from = old.low;
-                    fromCount = old.lowCount;
-                } else if (value == before[r].high) {
-                    from = old.high;
-                    fromCount = old.highCount;
-                } else {
-                    fromCount = static_cast<std::uint8_t>(EndRows::kMax + 1);
-                }
-            }
-            if (fromCount > EndRows::kMax || end - begin > 64) {
-                count = static_cast<std::uint8_t>(EndRows::kMax + 1);
-                continue;
-            }
-            for (std::uint8_t i = 0; i < fromCount; ++i)
-                candidates[n++] = static_cast<std::uint32_t>(first + from[i]);
-            for (const RankChange* c = begin; c != end; ++c)
-                candidates[n++] = c->row;
-            std::sort(candidates, candidates + n);
-            n = static_cast<size_t>(std::unique(candidates, candidates + n) - candidates);
-            for (size_t i = 0; i < n; ++i) {
-                const size_t y = candidates[i];
-                int offsets[2];
-                for (int set = 0; set < 2; ++set)
-                    offsets[set] = y < m_rowOffsets[set].size() ? m_rowOffsets[set][y] : 0;
-                int v;
-                if (RankValue(m_places[y * cols + week], offsets, r, v) && v == value)
-                    PushEndRow(rows, count, y - first, EndRows::kMax);
-            }
-        }
-        endRows[r] = renewed;
-    }
-    // While the ends hold, every other place keeps its mark; where their rows are not known, the
-    // group's places of the week are marked again from the ends.
-    const CellGrid& grid = MutableCells();
-    auto mark = [&](size_t y) {
-        if (MarkPlace(y, week, ends) && y < grid.size() && !grid[y].empty())
-            if (CellSumSubjectRoomWeek* cell = MadeCell(y, week))
-                ExpandCounts(y, week, cell->m_counts);
-    };
-    if (scan) {
-        for (const size_t y : RowsToRank(group))
-            mark(y);
-    } else {
-        std::sort(remark.begin(), remark.end());
-        remark.erase(std::unique(remark.begin(), remark.end()), remark.end());
-        for (std::uint32_t y : remark)
-            mark(y);
+    // Where every ranking keeps its shape, every unchanged place keeps its mark and the changed rows'
+    // made cells took theirs when their counts were synced; otherwise any made cell may show another.
+    bool reshaped = false;
+    for (int r = 0; r < kRanks && !reshaped; ++r)
+        reshaped = !rank_ends::SameShape(before[r], ends[r]);
+    if (reshaped) {
+        RefreshMadeCells(group, week);
+    } else if (m_cellsMade) {
+        for (const RankChange* c = begin; c != end; ++c)
+            if (CellSumSubjectRoomWeek* cell = MadeCell(c->row, week))
+                ExpandCounts(c->row, week, cell->m_counts);
     }
     return true;
 }
@@ -514,10 +417,16 @@ void MatrixSumSubjectRoomWeek::RecalcPendingRows()
         pending.all = false;
         pending.groups.clear();
     }
-    if (m_rankEndsKnown.size() != groups * cols) {
+    if (m_rankEndsKnown.size() != groups * cols || m_marksFromEnds.size() != groups * cols) {
+        // Marks that followed ends sized otherwise are no one's now: every group-week is ranked whole.
         m_rankEnds.assign(groups * cols * kRanks, RankEnds());
-        m_endRows.assign(groups * cols * kRanks, EndRows());
         m_rankEndsKnown.assign(groups * cols, 0);
+        m_marksFromEnds.assign(groups * cols, 0);
+        for (std::vector<size_t>& weeks : weeksOf) {
+            weeks.resize(cols);
+            for (size_t w = 0; w < cols; ++w)
+                weeks[w] = w;
+        }
     }
     if (m_liveRowsKnown.size() != groups) {
         m_liveRowsKnown.assign(groups, 0);

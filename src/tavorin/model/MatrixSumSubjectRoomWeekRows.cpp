@@ -49,6 +49,8 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
     // their rows keep them.
     std::vector<char> oldEndsKnown;
     oldEndsKnown.swap(m_rankEndsKnown);
+    std::vector<char> oldMarksFromEnds;
+    oldMarksFromEnds.swap(m_marksFromEnds);
     // The list was rebuilt since the last count (or is due to be): not rebuilt again.
     m_memberRows.clear();
     BuildRowIndex();
@@ -195,6 +197,8 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
         m_changedOnly[set] = true;
     }
 
+    // Before the made cells are synced: they show marks that may follow the ends of the groups.
+    RemapRanks(newToOld, oldToNew, oldGroupEnds, oldEndsKnown, oldMarksFromEnds);
     // Made cells stay at their places and show the pair now there, as after a full recount.
     FitRows();
     CellGrid& grid = MutableCells();
@@ -207,7 +211,6 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
     }
     m_countedPairs.assign(pairs.begin(), pairs.end());
     m_countedRevision = rowList->GetRevision();
-    RemapRanks(newToOld, oldToNew, oldGroupEnds, oldEndsKnown);
     NoteAllRenamed();
     SendChanged();
     return Remap::Done;
@@ -252,7 +255,8 @@ void MatrixSumSubjectRoomWeek::MoveRows(const std::vector<int>& newToOld, size_t
 }
 
 void MatrixSumSubjectRoomWeek::RemapRanks(const std::vector<int>& newToOld, const std::vector<int>& oldToNew,
-                                          const std::vector<int>& oldGroupEnds, const std::vector<char>& oldEndsKnown)
+                                          const std::vector<int>& oldGroupEnds, const std::vector<char>& oldEndsKnown,
+                                          const std::vector<char>& oldMarksFromEnds)
 {
     const size_t newGroups = m_groupEnds.size();
     const size_t oldGroups = oldGroupEnds.size();
@@ -316,19 +320,15 @@ void MatrixSumSubjectRoomWeek::RemapRanks(const std::vector<int>& newToOld, cons
         MarkPending(0, groups, false);
 
     // A group that keeps its marks keeps its ends too: its values are the old group's, and its new rows
-    // count nothing. Its rows at the ends are renumbered from the group's new first row; the ends of a
-    // group of new rows alone are empty.
+    // count nothing; the ends of a group of new rows alone are empty. Where this cannot be done, the
+    // marks that followed old ends are left without them, and RecalcPendingRows ranks every group.
     const size_t cols = m_placeCols;
     const size_t oldPlaces = oldGroups * cols;
-    if (oldPlaces == 0 || oldEndsKnown.size() != oldPlaces || m_rankEnds.size() % oldPlaces != 0 ||
-        m_endRows.size() != m_rankEnds.size())
+    if (oldPlaces == 0 || oldEndsKnown.size() != oldPlaces || oldMarksFromEnds.size() != oldPlaces ||
+        m_rankEnds.size() != oldPlaces * kRanks)
         return;
-    const size_t ranks = m_rankEnds.size() / oldPlaces;
-    auto firstOf = [](const std::vector<int>& ends, size_t g) {
-        return g == 0 ? size_t{0} : static_cast<size_t>(ends[g - 1]);
-    };
-    // The kept groups keep their order: each one's block of ends moves within the arrays, as MoveRows
-    // moves the rows, without fresh arrays of megabytes mapped and faulted in at every paste. Blocks
+    // The kept groups keep their order: each one's block of ends moves within the array, as MoveRows
+    // moves the rows, without a fresh array of megabytes mapped and faulted in at every paste. Blocks
     // moving up go first from the top, those moving down then from the bottom: none is overwritten
     // before it moved.
     std::vector<std::pair<size_t, size_t>> moves; // (new group, old group)
@@ -340,17 +340,13 @@ void MatrixSumSubjectRoomWeek::RemapRanks(const std::vector<int>& newToOld, cons
             return;
         moves.emplace_back(g, og);
     }
-    const size_t block = cols * ranks;
+    const size_t block = cols * kRanks;
     const size_t newSize = newGroups * block;
-    if (newSize > m_rankEnds.size()) {
+    if (newSize > m_rankEnds.size())
         m_rankEnds.resize(newSize);
-        m_endRows.resize(newSize);
-    }
     auto moveBlock = [&](size_t g, size_t og) {
         std::copy_n(m_rankEnds.begin() + static_cast<std::ptrdiff_t>(og * block), block,
                     m_rankEnds.begin() + static_cast<std::ptrdiff_t>(g * block));
-        std::copy_n(m_endRows.begin() + static_cast<std::ptrdiff_t>(og * block), block,
-                    m_endRows.begin() + static_cast<std::ptrdiff_t>(g * block));
     };
     for (const auto& [g, og] : moves)
         if (og > g)
@@ -359,43 +355,24 @@ void MatrixSumSubjectRoomWeek::RemapRanks(const std::vector<int>& newToOld, cons
         if (it->second < it->first)
             moveBlock(it->first, it->second);
     std::vector<char> known(newGroups * cols, 0);
-    auto renumber = [&](std::uint16_t* rows, std::uint8_t& count, size_t oldFirst, size_t newFirst) {
-        if (count > EndRows::kMax)
-            return;
-        for (std::uint8_t i = 0; i < count; ++i) {
-            const size_t y = static_cast<size_t>(oldToNew[oldFirst + rows[i]]) - newFirst;
-            if (y > 0xFFFF) {
-                count = static_cast<std::uint8_t>(EndRows::kMax + 1);
-                return;
-            }
-            rows[i] = static_cast<std::uint16_t>(y);
-        }
-    };
+    std::vector<char> fromEnds(newGroups * cols, 0);
     for (size_t g = 0; g < newGroups; ++g) {
         if (rerank[g])
             continue;
-        const size_t newFirst = firstOf(m_groupEnds, g);
         for (size_t w = 0; w < cols; ++w) {
             const size_t at = g * cols + w;
             if (sourceGroup[g] == kNone) {
-                std::fill_n(&m_rankEnds[at * ranks], ranks, RankEnds());
-                std::fill_n(&m_endRows[at * ranks], ranks, EndRows());
+                std::fill_n(&m_rankEnds[at * kRanks], kRanks, RankEnds());
                 known[at] = 1;
+                fromEnds[at] = 1;
                 continue;
             }
             const size_t og = static_cast<size_t>(sourceGroup[g]);
-            if (!oldEndsKnown[og * cols + w])
-                continue;
-            const size_t oldFirst = firstOf(oldGroupEnds, og);
-            for (size_t r = 0; r < ranks; ++r) {
-                EndRows& rows = m_endRows[at * ranks + r];
-                renumber(rows.low, rows.lowCount, oldFirst, newFirst);
-                renumber(rows.high, rows.highCount, oldFirst, newFirst);
-            }
-            known[at] = 1;
+            known[at] = oldEndsKnown[og * cols + w];
+            fromEnds[at] = oldMarksFromEnds[og * cols + w];
         }
     }
     m_rankEnds.resize(newSize);
-    m_endRows.resize(newSize);
     m_rankEndsKnown.swap(known);
+    m_marksFromEnds.swap(fromEnds);
 }

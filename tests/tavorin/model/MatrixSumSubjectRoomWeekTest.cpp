@@ -206,6 +206,43 @@ TEST(WeekSum, RanksPairsOfOneSubjectAndGradePerWeek)
     EXPECT_EQ(order1(s.c11, s.tA, 1), 0);
 }
 
+TEST(WeekSum, AWrittenPlaceKeepsTheMarksItWasWrittenWithAndItsNeighboursTheirsUntilRankedAgain)
+{
+    SmallSchool s;
+    // Week 0: 1-1 three times, 1-2 once: 1-2 is marked low.
+    for (int day : {0, 1, 2})
+        s.Put(*s.actual, s.Col(day, 1), s.tA, s.c11, s.kokugo);
+    s.Put(*s.actual, s.Col(3, 1), s.tA, s.c12, s.kokugo);
+    s.weekSum->RecalcPendingRows();
+    const int row11 = s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), s.tA.get());
+    const int row12 = s.weekSum->FindRow(s.kokugo.get(), s.c12.get(), s.tA.get());
+    ASSERT_GE(row11, 0);
+    ASSERT_GE(row12, 0);
+    auto mark = [&](int row) {
+        CellSumSubjectRoomWeek::Counts counts;
+        EXPECT_TRUE(s.weekSum->GetCounts(row, 0, counts));
+        return counts.order1[0][0];
+    };
+    ASSERT_EQ(mark(row11), 0);
+    ASSERT_EQ(mark(row12), -1);
+
+    // 1-1's place written with a mark no ranking of these counts gives.
+    CellPtr written = s.WeekCell(s.kokugo, s.c11, s.tA, 0)->Clone();
+    static_cast<CellSumSubjectRoomWeek&>(*written).m_counts.order1[0][0] = 1;
+    ASSERT_TRUE(s.weekSum->DoSetCell(CPoint(0, row11), written, true));
+    s.weekSum->RecalcPendingRows();
+    EXPECT_EQ(mark(row11), 1);
+    EXPECT_EQ(mark(row12), -1);
+    EXPECT_EQ(s.WeekCell(s.kokugo, s.c12, s.tA, 0)->GetOrder1Num(0, false, 0), -1);
+
+    // A lesson of the group's week counts afresh and ranks again: 1-1 4, 1-2 2, 1-12 1.
+    s.Put(*s.actual, s.Col(4, 1), s.tA, s.c1x, s.kokugo);
+    s.weekSum->RecalcPendingRows();
+    EXPECT_EQ(mark(row11), 1);
+    EXPECT_EQ(mark(row12), 0);
+    EXPECT_EQ(mark(s.weekSum->FindRow(s.kokugo.get(), s.c1x.get(), s.tA.get())), -1);
+}
+
 TEST(WeekSum, RankRuleAppliesToWeekCountsThreeThreeOneZero)
 {
     SmallSchool s;
