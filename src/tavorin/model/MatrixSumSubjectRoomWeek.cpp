@@ -300,7 +300,25 @@ void MatrixSumSubjectRoomWeek::OnCellsChanged(MatrixBase2* matrix, const std::ve
     // Once one place has had the pair list reset, another place's ask would only reset the empty list
     // again (and find the document through a dynamic cast each time).
     bool pairsReset = false;
-    for (const MutedChange& change : changes) {
+    // Until then each place's new lesson is read, and the lessons lie all over the heap: those a few
+    // changes ahead are asked for early, their references a little later, so that the fetches overlap.
+    const CellGrid& grid = matrix->GetCells();
+    auto cellAt = [&](size_t c) -> const CellBase2* {
+        const CPoint& pos = changes[c].pos;
+        if (pos.y < 0 || pos.x < 0 || static_cast<size_t>(pos.y) >= grid.size() ||
+            static_cast<size_t>(pos.x) >= grid[static_cast<size_t>(pos.y)].size())
+            return nullptr;
+        return grid[static_cast<size_t>(pos.y)][static_cast<size_t>(pos.x)].get();
+    };
+    constexpr size_t kCellsAhead = 16;
+    constexpr size_t kRefsAhead = 8;
+    for (size_t c = 0; c < changes.size(); ++c) {
+        if (!pairsReset && c + kCellsAhead < changes.size())
+            __builtin_prefetch(cellAt(c + kCellsAhead));
+        if (!pairsReset && c + kRefsAhead < changes.size())
+            if (const CellBase2* ahead = cellAt(c + kRefsAhead))
+                __builtin_prefetch(ahead->PeekRefStorage());
+        const MutedChange& change = changes[c];
         const CPoint& pos = change.pos;
         for (int set = 0; set < 2; ++set)
             if (matrix == (set == 0 ? m_actual : m_plan).get())
@@ -1167,9 +1185,35 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     // Per week, the rows touched in it, repeated.
     std::vector<std::vector<int>> rowsOfWeek(cols);
     std::vector<int>& now = m_periodScratch;
+    // A period's places told as changed are read from all over the source's rows: while one period is
+    // counted, the places of the one after next are asked for and the lessons of the next one, so
+    // that the fetches overlap with the counting.
+    const std::vector<std::uint32_t>& placeKeys = m_placeKeys[set];
+    auto fetchAhead = [&](size_t i, bool lessons) {
+        if (i >= periods.size())
+            return;
+        const size_t col = static_cast<size_t>(periods[i]);
+        const size_t height = sourceGrid.size();
+        if (m_placeKeyRows[set] != height || (col + 1) * height > placeKeys.size())
+            return;
+        const std::uint32_t* keys = placeKeys.data() + col * height;
+        for (size_t t = 0; t < height; ++t) {
+            if (keys[t] != kPlaceUnread || col >= sourceGrid[t].size())
+                continue;
+            if (lessons)
+                __builtin_prefetch(sourceGrid[t][col].get());
+            else
+                __builtin_prefetch(&sourceGrid[t][col]);
+        }
+    };
+    fetchAhead(0, false);
+    fetchAhead(1, false);
+    fetchAhead(0, true);
     for (size_t i = 0; i < periods.size(); ++i) {
         const size_t p = static_cast<size_t>(periods[i]);
         const size_t w = static_cast<size_t>(cache.weekOfCol[p]);
+        fetchAhead(i + 2, false);
+        fetchAhead(i + 1, true);
         PeriodRows(*source, periods[i], now);
         std::vector<int>& was = cache.rowsOfCol[p];
         for (int y : was)
