@@ -89,8 +89,11 @@ bool CTavorinDoc::ResetSubjectRoomList()
         std::set<std::tuple<const void*, const void*, const void*>> listed;
         bool listedMade = false;
         for (const CellPtr& cell : m_previousSubjectRooms) {
-            const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get());
-            if (!pair || (pair->m_currOffset == 0 && pair->m_planOffset == 0))
+            // The pair is the only cell of its kind: the kind tells it without a cast per pair.
+            if (!cell || cell->GetCellType() != CellKind::SubjectRoom)
+                continue;
+            const auto* pair = static_cast<const CellSubjectRoom*>(cell.get());
+            if (pair->m_currOffset == 0 && pair->m_planOffset == 0)
                 continue;
             if (!listedMade) {
                 listedMade = true;

@@ -80,8 +80,11 @@ CellPtr MakePair(const CellPtr& teacher, const CellPtr& room, const CellPtr& sub
 
 bool HasCorrection(const CellBase2* cell)
 {
-    const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell);
-    return pair && (pair->m_currOffset != 0 || pair->m_planOffset != 0);
+    // The pair is the only cell of its kind: the kind tells it without a cast per pair.
+    if (!cell || cell->GetCellType() != CellKind::SubjectRoom)
+        return false;
+    const auto* pair = static_cast<const CellSubjectRoom*>(cell);
+    return pair->m_currOffset != 0 || pair->m_planOffset != 0;
 }
 
 // The pair's triple, each slot looked up once (a pair of a document that is gone looks its items up by

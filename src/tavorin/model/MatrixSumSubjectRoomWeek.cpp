@@ -509,12 +509,26 @@ std::vector<int> MatrixSumSubjectRoomWeek::RowCorrections(int set)
 
     const RoomSubjectOffsets offsets(GetClassSum());
     const CellVector& rows = rowList->GetCells();
+    // The pairs of one class and subject sit together (one per teacher): their summary place is
+    // looked up once.
+    const CellBase2* lastRoom = nullptr;
+    const CellBase2* lastSubject = nullptr;
+    int lastOffset = 0;
+    bool looked = false;
     for (size_t r = 0; r < rows.size(); ++r) {
-        const auto* pair = dynamic_cast<const CellSubjectRoom*>(rows[r].get());
-        if (!pair)
+        // The pair is the only cell of its kind: the kind tells it without a cast per row.
+        if (!rows[r] || rows[r]->GetCellType() != CellKind::SubjectRoom)
             continue;
+        const auto* pair = static_cast<const CellSubjectRoom*>(rows[r].get());
         const CellSubject2* subject = pair->GetSubject();
-        int value = offsets.Get(pair->GetRoom(), subject, set == 1);
+        const CellBase2* room = pair->GetRoom();
+        if (!looked || room != lastRoom || subject != lastSubject) {
+            lastOffset = offsets.Get(room, subject, set == 1);
+            lastRoom = room;
+            lastSubject = subject;
+            looked = true;
+        }
+        int value = lastOffset;
         value += set == 0 ? pair->m_currOffset : pair->m_planOffset;
         if (subject)
             value += set == 0 ? subject->m_currOffset : subject->m_planOffset;
