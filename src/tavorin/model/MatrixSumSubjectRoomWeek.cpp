@@ -821,7 +821,7 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
         if (cached != m_hitRows.end()) {
             countKey(cached->second);
             if (placeKeys)
-                placeKeys[t] = PlaceKeyOf(std::make_pair(key, own != nullptr));
+                placeKeys[t] = PlaceKeyOf(*cached);
             continue;
         }
         // An item that left its list counts as the listed one of its name, or as none.
@@ -838,11 +838,11 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
             hit(row);
         // Only what the lists hold is the same for every lesson of the key.
         if (s == subject && r == room && o == own) {
-            KeyHits& entry = m_hitRows[std::make_pair(key, own != nullptr)];
-            entry.rows = rows;
-            entry.AddPeriod(m_countingSet, col);
+            auto& entry = *m_hitRows.try_emplace(std::make_pair(key, own != nullptr)).first;
+            entry.second.rows = rows;
+            entry.second.AddPeriod(m_countingSet, col);
             if (placeKeys)
-                placeKeys[t] = PlaceKeyOf(std::make_pair(key, own != nullptr));
+                placeKeys[t] = PlaceKeyOf(entry);
         } else {
             m_uncachedLessons[m_countingSet] = true;
         }
@@ -862,6 +862,16 @@ std::uint32_t MatrixSumSubjectRoomWeek::PlaceKeyOf(const std::pair<CellTrio, boo
         it = m_placeKeyIndex.emplace(key, static_cast<std::uint32_t>(m_placeKeyList.size())).first;
     }
     return it->second;
+}
+
+std::uint32_t MatrixSumSubjectRoomWeek::PlaceKeyOf(std::pair<const std::pair<CellTrio, bool>, KeyHits>& hit)
+{
+    KeyHits& entry = hit.second;
+    if (entry.placeKey == 0 || entry.placeKeyEpoch != m_placeKeyEpoch) {
+        entry.placeKey = PlaceKeyOf(hit.first);
+        entry.placeKeyEpoch = m_placeKeyEpoch;
+    }
+    return entry.placeKey;
 }
 
 void MatrixSumSubjectRoomWeek::ForgetPlaceKeys(int set)
@@ -884,6 +894,7 @@ void MatrixSumSubjectRoomWeek::CheckPlaceKeys(int set, MatrixBase2& source)
         ForgetPlaceKeys(1);
         m_placeKeyList.clear();
         m_placeKeyIndex.clear();
+        ++m_placeKeyEpoch;
         m_keyHitsOf.clear();
         for (int i = 0; i < 3; ++i)
             m_placeKeyItems[i] = *listed[i];

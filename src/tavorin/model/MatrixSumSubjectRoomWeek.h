@@ -185,6 +185,10 @@ private:
     void ForgetPlaceKeys(int set);
     // 1 + the key's index in m_placeKeyList, added when new.
     std::uint32_t PlaceKeyOf(const std::pair<CellTrio, bool>& key);
+    struct KeyHits;
+    // The same for a key of the hit map, which remembers it: a changed place is keyed without a
+    // second lookup.
+    std::uint32_t PlaceKeyOf(std::pair<const std::pair<CellTrio, bool>, KeyHits>& hit);
     // After the pair list was rebuilt with pairs added or dropped: carries the counts, corrections and
     // rank marks of the pairs that stay over to their new rows, and queues for recounting only the
     // periods whose lessons hit other rows now. False when that cannot be done exactly (the caller then
@@ -289,6 +293,9 @@ private:
         int lastPeriod[2] = {-1, -1};
         // Per set, how many periods were distinct when last made so.
         std::uint32_t distinct[2] = {0, 0};
+        // PlaceKeyOf's answer for this key, while m_placeKeyList is the one of placeKeyEpoch (0: none).
+        std::uint32_t placeKey = 0;
+        std::uint32_t placeKeyEpoch = 0;
         void AddPeriod(int set, int col)
         {
             if (lastPeriod[set] == col)
@@ -322,6 +329,7 @@ private:
     std::vector<const CellBase2*> m_placeKeyTeachers[2];
     std::vector<std::pair<CellTrio, bool>> m_placeKeyList;
     std::unordered_map<std::pair<CellTrio, bool>, std::uint32_t, HitKeyHash> m_placeKeyIndex;
+    std::uint32_t m_placeKeyEpoch = 1; // moves whenever m_placeKeyList is emptied
     std::vector<const CellBase2*> m_placeKeyItems[3];
     bool m_uncachedLessons[2] = {false, false};
     int m_countingSet = 0;
