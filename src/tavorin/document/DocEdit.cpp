@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <exception>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -228,23 +229,33 @@ bool DocEdit::Recalculate()
         const int colCount = static_cast<int>(timetable->GetColCount());
         const int rowCount = static_cast<int>(timetable->GetRowCount());
         // The hour types of every (day, period) of the range, read once for all changed columns: entry
-        // g is grade g's, entry `grades` the common one.
+        // g is grade g's, entry `grades` the common one, each the index of its hour type among the
+        // distinct ones (-1 for none). A year repeats a few dozen hour types over thousands of periods,
+        // so each changed column compares its own with those few only.
         struct Slot {
             int column;
-            std::vector<CellBase2*> types;
+            std::vector<int> types;
         };
         std::vector<Slot> slots;
+        std::vector<const CellBase2*> distinctTypes;
+        std::unordered_map<const CellBase2*, int> typeIndex;
         for (int d = firstDay; firstDay >= 0 && d <= lastDay; ++d) {
             const YearSchedule::DayInfo& day = plan->GetDayList()[static_cast<size_t>(d)];
             if (weekKinds != 1 && day.GetWeekABIdx() != pattern)
                 continue;
             for (int p = 0; p < periods; ++p) {
-                Slot slot{d * periods + p, std::vector<CellBase2*>(static_cast<size_t>(grades) + 1)};
+                Slot slot{d * periods + p, std::vector<int>(static_cast<size_t>(grades) + 1, -1)};
                 bool any = false;
                 for (int g = 0; g <= grades; ++g) {
-                    CellBase2* type = day.GetHourType(static_cast<unsigned>(g), static_cast<unsigned>(p), g == grades);
-                    slot.types[static_cast<size_t>(g)] = type;
-                    any = any || type;
+                    const CellBase2* type =
+                        day.GetHourType(static_cast<unsigned>(g), static_cast<unsigned>(p), g == grades);
+                    if (!type)
+                        continue;
+                    const auto [known, added] = typeIndex.emplace(type, static_cast<int>(distinctTypes.size()));
+                    if (added)
+                        distinctTypes.push_back(type);
+                    slot.types[static_cast<size_t>(g)] = known->second;
+                    any = true;
                 }
                 if (any)
                     slots.push_back(std::move(slot));
@@ -252,6 +263,7 @@ bool DocEdit::Recalculate()
         }
         GradeIndexCache gradeOf(grades);
         std::vector<char> matches(static_cast<size_t>(grades) + 1);
+        std::vector<char> typeMatches(distinctTypes.size());
         for (const auto& [x, rows] : byColumn) {
             if (x < 0 || x >= colCount || rows.empty())
                 continue;
@@ -279,12 +291,15 @@ bool DocEdit::Recalculate()
                     (!now || now->GetCellType() != CellKind::Lesson) ? grades : gradeOf(now.get(), teacher.get());
                 changedRows.push_back({y, old, std::move(teacher), std::move(now), g});
             }
+            for (size_t t = 0; t < distinctTypes.size(); ++t)
+                typeMatches[t] = SameHourType(distinctTypes[t], header.get());
             for (const Slot& slot : slots) {
                 // Whether each grade's hour type of this period is the weekly column's: the same for
                 // every changed row.
                 bool any = false;
                 for (size_t g = 0; g < matches.size(); ++g) {
-                    matches[g] = SameHourType(slot.types[g], header.get());
+                    const int type = slot.types[g];
+                    matches[g] = type >= 0 && typeMatches[static_cast<size_t>(type)];
                     any = any || matches[g];
                 }
                 if (!any)
