@@ -275,7 +275,7 @@ bool MatrixSumSubjectRoomWeek::AskForMissingPair(const CellBase2* lesson, RowTea
         const CellBase2* teacher = lesson->PeekRefCell(0);
         if (!teacher)
             teacher = rowTeacher();
-        if (m_rowIndex.count(CellTrio(subject, lesson->PeekRefCell(1), teacher)) != 0)
+        if (m_rowIndex.find(CellTrio(subject, lesson->PeekRefCell(1), teacher)) >= 0)
             return false;
     }
     if (MatrixSumHost* host = GetMatrixSumHost())
@@ -456,9 +456,9 @@ void MatrixSumSubjectRoomWeek::BuildRowIndex()
         if (!k.subject || !k.room)
             continue;
         for (const CellPtr& member : k.room->GetMemberCells()) {
-            auto it = m_rowIndex.find(CellTrio(k.subject, member.get(), k.teacher));
-            if (it != m_rowIndex.end() && static_cast<size_t>(it->second) < rowCount)
-                m_memberRows[r].push_back(it->second);
+            const int row = m_rowIndex.find(CellTrio(k.subject, member.get(), k.teacher));
+            if (row >= 0 && static_cast<size_t>(row) < rowCount)
+                m_memberRows[r].push_back(row);
         }
     }
     for (size_t i = 1; i < rowCount; ++i) {
@@ -489,8 +489,7 @@ int MatrixSumSubjectRoomWeek::FindRow(const CellBase2* subject, const CellBase2*
     if (!m_rooms)
         return -1;
     BuildRowIndex();
-    auto it = m_rowIndex.find(CellTrio(subject, room, teacher));
-    return it == m_rowIndex.end() ? -1 : it->second;
+    return m_rowIndex.find(CellTrio(subject, room, teacher));
 }
 
 bool MatrixSumSubjectRoomWeek::IsWeekPending(int week) const
@@ -916,8 +915,7 @@ void MatrixSumSubjectRoomWeek::CheckPlaceKeys(int set, MatrixBase2& source)
 std::array<int, 4> MatrixSumSubjectRoomWeek::KeyRows(const CellTrio& key, bool ownTeacher) const
 {
     auto find = [&](const CellBase2* subject, const CellBase2* room, const CellBase2* teacher) {
-        auto it = m_rowIndex.find(CellTrio(subject, room, teacher));
-        return it == m_rowIndex.end() ? -1 : it->second;
+        return m_rowIndex.find(CellTrio(subject, room, teacher));
     };
     const CellBase2* s = key.m_subject;
     const CellBase2* r = key.m_room;

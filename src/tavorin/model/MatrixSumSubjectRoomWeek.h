@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellSum.h"
+#include "FlatIndex.h"
 #include "LargeArrayAllocator.h"
 #include "ListedItems.h"
 #include "MatrixSumBase.h"
@@ -266,7 +267,7 @@ private:
     HeaderCellListBase* m_subjects = nullptr; // not owned
     std::vector<std::vector<int>> m_memberRows;
     std::vector<int> m_groupEnds;
-    std::unordered_map<CellTrio, int, TrioHash> m_rowIndex;
+    FlatIndex<CellTrio, TrioHash> m_rowIndex;
     std::vector<bool> m_pendingWeeks;
     bool m_actualDirty = true;
     bool m_planDirty = true;

@@ -71,8 +71,7 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
     for (size_t y = 0; y < newRows; ++y) {
         if (!m_indexedKeys[y].m_subject)
             return recountAll();
-        auto it = m_rowIndex.find(m_indexedKeys[y]);
-        if (it == m_rowIndex.end() || it->second != static_cast<int>(y))
+        if (m_rowIndex.find(m_indexedKeys[y]) != static_cast<int>(y))
             return recountAll();
     }
     std::vector<int> oldToNew(oldRows, -1);
@@ -80,13 +79,13 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
     for (size_t o = 0; o < oldRows; ++o) {
         if (!oldKeys[o].m_subject)
             return recountAll();
-        auto it = m_rowIndex.find(oldKeys[o]);
-        if (it == m_rowIndex.end() || !(m_indexedKeys[static_cast<size_t>(it->second)] == oldKeys[o]))
+        const int found = m_rowIndex.find(oldKeys[o]);
+        if (found < 0 || !(m_indexedKeys[static_cast<size_t>(found)] == oldKeys[o]))
             continue;
-        if (newToOld[static_cast<size_t>(it->second)] >= 0)
+        if (newToOld[static_cast<size_t>(found)] >= 0)
             return recountAll();
-        oldToNew[o] = it->second;
-        newToOld[static_cast<size_t>(it->second)] = static_cast<int>(o);
+        oldToNew[o] = found;
+        newToOld[static_cast<size_t>(found)] = static_cast<int>(o);
     }
     // As many pairs in another order: a full recount highlights by position, which this would not.
     bool shifted = false;
