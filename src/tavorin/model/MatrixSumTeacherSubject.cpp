@@ -454,7 +454,11 @@ void MatrixSumTeacherSubject::LinkCorrections(MatrixSumSubjectRoomWeek& weekSum,
             continue;
         const std::string& subjectName = subject->GetName();
         for (size_t r = static_cast<size_t>(first); r < pairCells.size(); ++r) {
-            const auto* pair = dynamic_cast<const CellSubjectRoom*>(pairCells[r].get());
+            // The pair is the only cell of its kind: the kind tells it without a cast per pair.
+            const CellBase2* cell = pairCells[r].get();
+            const auto* pair = cell && cell->GetCellType() == CellKind::SubjectRoom
+                                   ? static_cast<const CellSubjectRoom*>(cell)
+                                   : nullptr;
             const CellSubject2* rowSubject = pair ? pair->GetSubject() : nullptr;
             if (!rowSubject || (rowSubject != subject && rowSubject->GetName() != subjectName))
                 break;
