@@ -226,6 +226,9 @@ bool DocEdit::Recalculate()
     {
         MuteScope muteActual(actual);
         MuteScope mutePlanned(planned);
+        // The dated copies get the edit's time when it ends, as every cell it stores: made by the ten
+        // thousand, they need not each read the clock.
+        const CellBase2::CreationTimeScope madeNow;
         const int colCount = static_cast<int>(timetable->GetColCount());
         const int rowCount = static_cast<int>(timetable->GetRowCount());
         // The hour types of every (day, period) of the range, read once for all changed columns: entry

@@ -459,6 +459,9 @@ bool MatrixBase2::CommandSetRun::Do()
 
 bool MatrixBase2::CommandSetRun::Undo()
 {
+    // The fresh copies are stamped as they are stored: made by the ten thousand, they need not each read
+    // the clock.
+    const CellBase2::CreationTimeScope madeNow;
     bool changed = false;
     for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step)
         changed |= step->Undo();
