@@ -93,6 +93,24 @@ protected:
         }
     };
 
+    // CountedColumns, kept while the source's period list (by its revision) and the counting period are
+    // those it was found for: every update of one lesson asks, and finding it walks the dated periods.
+    std::pair<int, int> KeptCountedColumns(MatrixBase2& source, bool wholeYear, const Date& from, const Date& to)
+    {
+        const HeaderCellListBase* cols = source.GetColHeaderList().get();
+        CountedColumnsKept& k = m_countedColumns;
+        if (!k.valid || !k.cols.Holds(cols) || k.wholeYear != wholeYear || k.from != from.GetTime() ||
+            k.to != to.GetTime()) {
+            k.range = CountedColumns(source, wholeYear, from, to);
+            k.cols = ListStamp::Of(cols);
+            k.wholeYear = wholeYear;
+            k.from = from.GetTime();
+            k.to = to.GetTime();
+            k.valid = true;
+        }
+        return k.range;
+    }
+
     // Whether every place of the grid still holds the cell counted there (row-major, cols wide, none
     // missing), so that it needs no fitting. Only the places' pointers are read: a cell stored without
     // telling would show here.
@@ -112,6 +130,16 @@ protected:
         }
         return true;
     }
+
+    struct CountedColumnsKept {
+        bool valid = false;
+        ListStamp cols;
+        bool wholeYear = false;
+        Date::TimeValue from = 0;
+        Date::TimeValue to = 0;
+        std::pair<int, int> range;
+    };
+    CountedColumnsKept m_countedColumns;
 
     // The cells an update changed, by index, each with two of its values from before it.
     struct ChangedCells {

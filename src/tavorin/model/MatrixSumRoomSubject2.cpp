@@ -400,7 +400,7 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
         m_cache.cols.Holds(MutableColList().get()) && m_cache.sourceRows == actual.size() &&
         m_cache.sourceWidth == actual[0].size() &&
         HoldsCells(m_cache.cells, static_cast<size_t>(m_cache.lookup.colCount))) {
-        const auto [first, end] = CountedColumns(*m_actual, m_wholeYear, m_from, m_to);
+        const auto [first, end] = KeptCountedColumns(*m_actual, m_wholeYear, m_from, m_to);
         RebuildMembersAndGrades();
         if (m_cache.first == first && m_cache.end == end && m_cache.memberRows == m_memberRows) {
             RecountChangedPeriods(changed);
@@ -416,7 +416,7 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
         return;
 
     const Lookup lookup = MakeLookup();
-    const auto [first, end] = CountedColumns(*m_actual, m_wholeYear, m_from, m_to);
+    const auto [first, end] = KeptCountedColumns(*m_actual, m_wholeYear, m_from, m_to);
     std::vector<CellSumRoomSubject2*> cells = SumCells();
     for (CellSumRoomSubject2* cell : cells)
         if (cell)

@@ -786,7 +786,7 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
         m_cache.cols.Holds(MutableColList().get()) && m_cache.sourceRows == actual.size() &&
         m_cache.sourceWidth == actual[0].size() && m_freePeriods.size() == MutableCells().size() &&
         HoldsCells(m_cache.cells, MutableColList()->GetCount())) {
-        const auto [first, end] = CountedColumns(*m_actual, m_wholeYear, m_from, m_to);
+        const auto [first, end] = KeptCountedColumns(*m_actual, m_wholeYear, m_from, m_to);
         if (m_cache.first == first && m_cache.end == end) {
             RecountChangedPeriods(changed);
             return;
@@ -814,7 +814,7 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
         return;
 
     const Lookup& lookup = CurrentLookup();
-    const auto [first, end] = CountedColumns(*m_actual, m_wholeYear, m_from, m_to);
+    const auto [first, end] = KeptCountedColumns(*m_actual, m_wholeYear, m_from, m_to);
     std::vector<CellSumTeacherSubject*> cells = SumCells();
     const size_t rowCount = MutableCells().size();
 

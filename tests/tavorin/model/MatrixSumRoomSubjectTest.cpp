@@ -117,6 +117,30 @@ TEST(ClassSum, CountsTheDatesBetweenInEitherOrderOrTheWholeYear)
     EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currNum, 3);
 }
 
+TEST(ClassSum, BothSummariesCountTheDatesBetweenAfterThePeriodsWereRedatedUnderTheSameRange)
+{
+    SmallSchool s;
+    for (int day : {0, 3, 8})
+        s.Put(*s.actual, s.Col(day, 1), s.tA, s.c11, s.kokugo);
+    const auto dayOf = [](int d) {
+        Date date(2026, 4, 6);
+        date.AddTimeSpan(std::chrono::hours(24 * (d + d / 6)));
+        return date;
+    };
+    s.classSum->SetWholeYear(false);
+    s.classSum->SetDateRange(dayOf(3), dayOf(8));
+    s.teacherSum->SetWholeYear(false);
+    s.teacherSum->SetDateRange(dayOf(3), dayOf(8));
+    ASSERT_EQ(s.ClassCell(s.c11, s.kokugo).m_currNum, 2);
+    ASSERT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currNum, 2);
+    // The first day's periods take the range's first date: its lesson counts now, the range unchanged.
+    for (int period : {1, 2})
+        ASSERT_TRUE(s.hours->DoSet(static_cast<unsigned>(s.Col(0, period)),
+                                   std::make_shared<CellHour2>(dayOf(3), period), nullptr, false));
+    EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currNum, 3);
+    EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currNum, 3);
+}
+
 TEST(ClassSum, CountsTheWeekPattern)
 {
     SmallSchool s;
