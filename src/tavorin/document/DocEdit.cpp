@@ -235,11 +235,13 @@ bool DocEdit::Recalculate()
         // g is grade g's, entry `grades` the common one, each the index of its hour type among the
         // distinct ones (-1 for none). A year repeats a few dozen hour types over thousands of periods,
         // so each changed column compares its own with those few only.
+        const size_t typesPerSlot = static_cast<size_t>(grades) + 1;
         struct Slot {
             int column;
-            std::vector<int> types;
+            size_t types; // the first of its typesPerSlot entries in slotTypes
         };
         std::vector<Slot> slots;
+        std::vector<int> slotTypes;
         std::vector<const CellBase2*> distinctTypes;
         std::unordered_map<const CellBase2*, int> typeIndex;
         for (int d = firstDay; firstDay >= 0 && d <= lastDay; ++d) {
@@ -247,21 +249,24 @@ bool DocEdit::Recalculate()
             if (weekKinds != 1 && day.GetWeekABIdx() != pattern)
                 continue;
             for (int p = 0; p < periods; ++p) {
-                Slot slot{d * periods + p, std::vector<int>(static_cast<size_t>(grades) + 1, -1)};
+                const size_t first = slotTypes.size();
+                slotTypes.resize(first + typesPerSlot, -1);
                 bool any = false;
                 for (int g = 0; g <= grades; ++g) {
                     const CellBase2* type =
                         day.GetHourType(static_cast<unsigned>(g), static_cast<unsigned>(p), g == grades);
                     if (!type)
                         continue;
-                    const auto [known, added] = typeIndex.emplace(type, static_cast<int>(distinctTypes.size()));
+                    const auto [known, added] = typeIndex.try_emplace(type, static_cast<int>(distinctTypes.size()));
                     if (added)
                         distinctTypes.push_back(type);
-                    slot.types[static_cast<size_t>(g)] = known->second;
+                    slotTypes[first + static_cast<size_t>(g)] = known->second;
                     any = true;
                 }
                 if (any)
-                    slots.push_back(std::move(slot));
+                    slots.push_back({d * periods + p, first});
+                else
+                    slotTypes.resize(first);
             }
         }
         GradeIndexCache gradeOf(grades);
@@ -301,7 +306,7 @@ bool DocEdit::Recalculate()
                 // every changed row.
                 bool any = false;
                 for (size_t g = 0; g < matches.size(); ++g) {
-                    const int type = slot.types[g];
+                    const int type = slotTypes[slot.types + g];
                     matches[g] = type >= 0 && typeMatches[static_cast<size_t>(type)];
                     any = any || matches[g];
                 }
