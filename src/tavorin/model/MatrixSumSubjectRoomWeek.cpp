@@ -4,6 +4,7 @@
 #include "CellLesson.h"
 #include "CellMaster.h"
 #include "CellPeriod.h"
+#include "ChangePrefetch.h"
 #include "MatrixSumHost.h"
 #include "MatrixSumRoomSubject2.h"
 
@@ -300,24 +301,11 @@ void MatrixSumSubjectRoomWeek::OnCellsChanged(MatrixBase2* matrix, const std::ve
     // Once one place has had the pair list reset, another place's ask would only reset the empty list
     // again (and find the document through a dynamic cast each time).
     bool pairsReset = false;
-    // Until then each place's new lesson is read, and the lessons lie all over the heap: those a few
-    // changes ahead are asked for early, their references a little later, so that the fetches overlap.
+    // Until then each place's new lesson is read.
     const CellGrid& grid = matrix->GetCells();
-    auto cellAt = [&](size_t c) -> const CellBase2* {
-        const CPoint& pos = changes[c].pos;
-        if (pos.y < 0 || pos.x < 0 || static_cast<size_t>(pos.y) >= grid.size() ||
-            static_cast<size_t>(pos.x) >= grid[static_cast<size_t>(pos.y)].size())
-            return nullptr;
-        return grid[static_cast<size_t>(pos.y)][static_cast<size_t>(pos.x)].get();
-    };
-    constexpr size_t kCellsAhead = 16;
-    constexpr size_t kRefsAhead = 8;
     for (size_t c = 0; c < changes.size(); ++c) {
-        if (!pairsReset && c + kCellsAhead < changes.size())
-            __builtin_prefetch(cellAt(c + kCellsAhead));
-        if (!pairsReset && c + kRefsAhead < changes.size())
-            if (const CellBase2* ahead = cellAt(c + kRefsAhead))
-                __builtin_prefetch(ahead->PeekRefStorage());
+        if (!pairsReset)
+            change_prefetch::Ahead(grid, changes, c, false);
         const MutedChange& change = changes[c];
         const CPoint& pos = change.pos;
         for (int set = 0; set < 2; ++set)

@@ -2,6 +2,7 @@
 
 #include "CellLesson.h"
 #include "CellMaster.h"
+#include "ChangePrefetch.h"
 #include "MatrixSumHost.h"
 
 #include <exception>
@@ -266,31 +267,9 @@ void SubjectRoomWatch::OnCellsChanged(MatrixBase2* matrix, const std::vector<Mut
         if (!subject || !net.Add(subject, cell->PeekRefCell(1), delta, listed))
             kept = Apply(cell, row, delta) && kept;
     };
-    // The lessons lie all over the heap: those a few changes ahead are asked for early, their
-    // references a little later, so that the fetches overlap.
     const CellGrid& grid = matrix->GetCells();
-    auto cellAt = [&](size_t c) -> const CellBase2* {
-        const CPoint& pos = changes[c].pos;
-        if (pos.y < 0 || pos.x < 0 || static_cast<size_t>(pos.y) >= grid.size() ||
-            static_cast<size_t>(pos.x) >= grid[static_cast<size_t>(pos.y)].size())
-            return nullptr;
-        return grid[static_cast<size_t>(pos.y)][static_cast<size_t>(pos.x)].get();
-    };
-    auto fetchRefs = [](const CellBase2* cell) {
-        if (cell)
-            __builtin_prefetch(cell->PeekRefStorage());
-    };
-    constexpr size_t kCellsAhead = 16;
-    constexpr size_t kRefsAhead = 8;
     for (size_t c = 0; c < changes.size() && !m_stale; ++c) {
-        if (c + kCellsAhead < changes.size()) {
-            __builtin_prefetch(changes[c + kCellsAhead].before.get());
-            __builtin_prefetch(cellAt(c + kCellsAhead));
-        }
-        if (c + kRefsAhead < changes.size()) {
-            fetchRefs(changes[c + kRefsAhead].before.get());
-            fetchRefs(cellAt(c + kRefsAhead));
-        }
+        change_prefetch::Ahead(grid, changes, c, true);
         const MutedChange& change = changes[c];
         add(change.before.get(), change.pos.y, -1);
         add(matrix->GetCell(change.pos), change.pos.y, 1);
