@@ -673,6 +673,15 @@ void CellBase2::Touch()
     m_changeTime = ClockNowMs();
 }
 
+bool CellBase2::RestartAsNew()
+{
+    if (m_flags != 0 || m_selectDirty || m_tracked || m_textColor != 0 || m_bkColor != 0xFFFFFF ||
+        !m_shortName.IsEmpty() || !m_members.IsEmpty())
+        return false;
+    m_changeTime = CreationTime();
+    return true;
+}
+
 double CellBase2::GetElapsedSec() const
 {
     const double related = GetRelatedElapsedSec();

@@ -384,6 +384,10 @@ public:
     void Touch();
     double GetElapsedSec() const;
     std::int64_t GetChangeTime() const { return m_changeTime; }
+    // Lets a derived cell that is rebuilt from the same references be handed out again in place of a
+    // new one: false when it holds what a new cell lacks (flags, colours, short name, members, a mark
+    // of an open edit); otherwise it takes the change time a cell made now would have.
+    bool RestartAsNew();
     // On: every cell touched from now is collected; off: all of them get one change time, now.
     static void EnableCellChangeTracking(bool on);
     static bool IsCellChangeTrackingOn();

@@ -73,10 +73,17 @@ void AddLessons(MatrixBase2* matrix, const ListedItems& rooms, const ListedItems
     }
 }
 
-CellPtr MakePair(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject)
-{
-    return CellSubjectRoom::Make(teacher, room, subject);
-}
+// The previous pairs a rebuild may hand out again: the first live pair of each triple, which is the
+// one CarryCorrections copies from, so a pair handed out again already holds what a new one would copy.
+class ReusablePairs {
+public:
+    explicit ReusablePairs(const CellVector& previous);
+    CellPtr Make(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject);
+
+private:
+    std::unordered_map<Triple, CellPtr, TripleHash> m_first;
+};
+
 
 bool HasCorrection(const CellBase2* cell)
 {
@@ -150,6 +157,41 @@ void CarryCorrections(const CellVector& previous, const CellVector& pairs)
     }
 }
 
+ReusablePairs::ReusablePairs(const CellVector& previous)
+{
+    m_first.reserve(previous.size());
+    for (const CellPtr& cell : previous) {
+        if (!cell || cell->GetCellType() != CellKind::SubjectRoom)
+            continue;
+        Triple triple;
+        if (LiveTriple(static_cast<const CellSubjectRoom&>(*cell), triple))
+            m_first.emplace(triple, cell);
+    }
+}
+
+// Every pair is rebuilt after each edit that adds or drops one: making, naming and freeing thousands of
+// pairs costs more than the rest of the rebuild. A previous pair of the triple is handed out again
+// when it holds nothing a new pair would lack (it takes a new pair's change time).
+CellPtr ReusablePairs::Make(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject)
+{
+    const auto ofKind = [](const CellPtr& item, int kind) -> const void* {
+        return item && item->GetCellType() == kind ? item.get() : nullptr;
+    };
+    auto found = m_first.find(
+        Triple(ofKind(teacher, CellKind::Teacher), ofKind(room, CellKind::Room), ofKind(subject, CellKind::Subject)));
+    if (found != m_first.end()) {
+        CellPtr cell = std::move(found->second);
+        m_first.erase(found);
+        // Bound to the very items given (slots: teacher, class, subject), as a new pair would be, and
+        // held by nothing but the previous list: a holder of the old pair must not find it listed again.
+        if (cell->PeekRefCell(0) == teacher.get() && cell->PeekRefCell(1) == room.get() &&
+            cell->PeekRefCell(2) == subject.get() && cell->GetRefCount() == 3 && cell.use_count() == 2 &&
+            cell->RestartAsNew())
+            return cell;
+    }
+    return CellSubjectRoom::Make(teacher, room, subject);
+}
+
 } // namespace
 
 // A pair naming an item that is gone (a deleted class) stands for nothing now: read without it, it
@@ -191,6 +233,7 @@ CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase
     }
 
     CellVector out;
+    ReusablePairs reusable(previous);
     auto addTeachers = [&](const CellPtr& subject, const CellPtr& room) {
         auto it = sets.find({subject.get(), room.get()});
         if (it == sets.end())
@@ -200,7 +243,7 @@ CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
         for (int t : rows)
             if (t < static_cast<int>(teacherCells.size()) && teacherCells[static_cast<size_t>(t)])
-                out.push_back(MakePair(teacherCells[static_cast<size_t>(t)], room, subject));
+                out.push_back(reusable.Make(teacherCells[static_cast<size_t>(t)], room, subject));
     };
     for (const CellPtr& subject : subjects.GetCells()) {
         if (!subject)
@@ -209,7 +252,7 @@ CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase
         for (const CellPtr& room : rooms.GetCells()) {
             if (!room)
                 continue;
-            out.push_back(MakePair(nullptr, room, subject));
+            out.push_back(reusable.Make(nullptr, room, subject));
             addTeachers(subject, room);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,4 +51,75 @@ TEST(SubjectRoomPairs, LessonsAddTheirTeacherUnderTheSubjectAndEveryClassOfTheLe
     EXPECT_EQ(PairsOf(pairs, s.sugaku),
               (std::vector<std::string>{"C//数学", "/1-1/数学", "B/1-1/数学", "C/1-1/数学", "/1-2/数学", "B/1-2/数学",
                                         "/1-12/数学", "B/1-12/数学", "/2-1/数学", "B/2-1/数学"}));
+}
+
+// A rebuild hands a previous pair out again when it can: whatever a reader sees must be what a new
+// pair of the triple would show (change time, selection, name, the corrections carried over).
+TEST(SubjectRoomPairs, ARebuildShowsTheSameAsNewPairsWhetherOrNotItReusesThePrevious)
+{
+    SmallSchool s;
+    s.Put(*s.actual, s.Col(0, 1), s.tC, s.c1x, s.kokugo);
+    s.Put(*s.plan, s.Col(3, 1), s.tC, s.c11, s.sugaku);
+    CellVector previous;
+    {
+        CellBase2::CreationTimeScope made(1000);
+        previous = MakeSubjectRoomCells(*s.teachers, *s.rooms, *s.subjects, s.actual.get(), s.plan.get(), CellVector());
+    }
+    const auto pairAt = [&](const CellVector& pairs, const std::string& name) -> CellSubjectRoom* {
+        for (const CellPtr& cell : pairs)
+            if (cell->GetName() == name)
+                return static_cast<CellSubjectRoom*>(cell.get());
+        return nullptr;
+    };
+    CellSubjectRoom* corrected = pairAt(previous, "国語1-1A");
+    CellSubjectRoom* selected = pairAt(previous, "国語1-2A");
+    CellSubjectRoom* plain = pairAt(previous, "数学1-1B");
+    ASSERT_TRUE(corrected && selected && plain);
+    corrected->m_currOffset = 3;
+    corrected->m_planOffset = -2;
+    selected->SetSelect(true);
+    // Read once, as a window would: the flag alone is left to tell the pair apart.
+    ASSERT_TRUE(selected->IsSelect());
+    // A lesson of another class adds pairs: the rebuild an edit brings.
+    s.Put(*s.actual, s.Col(1, 1), s.tC, s.c21, s.sugaku);
+
+    CellVector fresh;
+    {
+        // Held elsewhere too, no previous pair is handed out again: every pair is new.
+        const CellVector held = previous;
+        CellBase2::CreationTimeScope made(5000);
+        fresh = MakeSubjectRoomCells(*s.teachers, *s.rooms, *s.subjects, s.actual.get(), s.plan.get(), previous);
+    }
+    CellVector rebuilt;
+    {
+        CellBase2::CreationTimeScope made(5000);
+        rebuilt = MakeSubjectRoomCells(*s.teachers, *s.rooms, *s.subjects, s.actual.get(), s.plan.get(), previous);
+    }
+    ASSERT_EQ(rebuilt.size(), fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        const auto& a = static_cast<const CellSubjectRoom&>(*fresh[i]);
+        const auto& b = static_cast<const CellSubjectRoom&>(*rebuilt[i]);
+        SCOPED_TRACE(a.GetName());
+        EXPECT_EQ(std::find(previous.begin(), previous.end(), fresh[i]), previous.end());
+        EXPECT_TRUE(a.IsSameTriple(b));
+        EXPECT_EQ(b.GetName(), a.GetName());
+        EXPECT_EQ(b.GetShortName(), a.GetShortName());
+        EXPECT_EQ(b.m_currOffset, a.m_currOffset);
+        EXPECT_EQ(b.m_planOffset, a.m_planOffset);
+        EXPECT_EQ(b.IsSelect(), a.IsSelect());
+        EXPECT_EQ(b.GetFlags(), a.GetFlags());
+        EXPECT_EQ(b.GetChangeTime(), 5000);
+        EXPECT_EQ(a.GetChangeTime(), 5000);
+    }
+    // The corrections came along, the unselected pairs were handed out again, the selected one was not.
+    const auto listed = [&](const CellSubjectRoom* pair) {
+        return std::any_of(rebuilt.begin(), rebuilt.end(), [&](const CellPtr& cell) { return cell.get() == pair; });
+    };
+    EXPECT_EQ(pairAt(rebuilt, "国語1-1A")->m_currOffset, 3);
+    EXPECT_EQ(pairAt(rebuilt, "国語1-1A")->m_planOffset, -2);
+    EXPECT_TRUE(listed(corrected));
+    EXPECT_TRUE(listed(plain));
+    EXPECT_FALSE(listed(selected));
+    EXPECT_TRUE(selected->IsSelect());
+    selected->SetSelect(false);
 }
