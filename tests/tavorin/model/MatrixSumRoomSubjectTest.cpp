@@ -37,6 +37,20 @@ struct CountCase {
 
 class ClassSumCounts : public ::testing::TestWithParam<CountCase> {};
 
+// The date of the small school's dated day d: six school days a week from Monday 2026-04-06.
+Date SchoolDay(int d)
+{
+    Date date(2026, 4, 6);
+    date.AddTimeSpan(std::chrono::hours(24 * (d + d / 6)));
+    return date;
+}
+
+void PutKokugoFor11OnDays0And3And8(SmallSchool& s)
+{
+    for (int day : {0, 3, 8})
+        s.Put(*s.actual, s.Col(day, 1), s.tA, s.c11, s.kokugo);
+}
+
 } // namespace
 
 TEST_P(ClassSumCounts, CountsEachClassAndSubject)
@@ -98,20 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ClassSum, CountsTheDatesBetweenInEitherOrderOrTheWholeYear)
 {
     SmallSchool s;
-    for (int day : {0, 3, 8})
-        s.Put(*s.actual, s.Col(day, 1), s.tA, s.c11, s.kokugo);
-    const auto dayOf = [](int d) {
-        Date date(2026, 4, 6);
-        date.AddTimeSpan(std::chrono::hours(24 * (d + d / 6)));
-        return date;
-    };
+    PutKokugoFor11OnDays0And3And8(s);
     s.classSum->SetWholeYear(false);
-    EXPECT_TRUE(s.classSum->SetDateRange(dayOf(8), dayOf(3)));
-    EXPECT_FALSE(s.classSum->SetDateRange(dayOf(8), dayOf(3)));
+    EXPECT_TRUE(s.classSum->SetDateRange(SchoolDay(8), SchoolDay(3)));
+    EXPECT_FALSE(s.classSum->SetDateRange(SchoolDay(8), SchoolDay(3)));
     EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currNum, 2);
-    s.classSum->SetDateRange(dayOf(3), dayOf(8));
+    s.classSum->SetDateRange(SchoolDay(3), SchoolDay(8));
     EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currNum, 2);
-    s.classSum->SetDateRange(dayOf(1), dayOf(2));
+    s.classSum->SetDateRange(SchoolDay(1), SchoolDay(2));
     EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currNum, 0);
     s.classSum->SetWholeYear(true);
     EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currNum, 3);
@@ -120,23 +128,17 @@ TEST(ClassSum, CountsTheDatesBetweenInEitherOrderOrTheWholeYear)
 TEST(ClassSum, BothSummariesCountTheDatesBetweenAfterThePeriodsWereRedatedUnderTheSameRange)
 {
     SmallSchool s;
-    for (int day : {0, 3, 8})
-        s.Put(*s.actual, s.Col(day, 1), s.tA, s.c11, s.kokugo);
-    const auto dayOf = [](int d) {
-        Date date(2026, 4, 6);
-        date.AddTimeSpan(std::chrono::hours(24 * (d + d / 6)));
-        return date;
-    };
+    PutKokugoFor11OnDays0And3And8(s);
     s.classSum->SetWholeYear(false);
-    s.classSum->SetDateRange(dayOf(3), dayOf(8));
+    s.classSum->SetDateRange(SchoolDay(3), SchoolDay(8));
     s.teacherSum->SetWholeYear(false);
-    s.teacherSum->SetDateRange(dayOf(3), dayOf(8));
+    s.teacherSum->SetDateRange(SchoolDay(3), SchoolDay(8));
     ASSERT_EQ(s.ClassCell(s.c11, s.kokugo).m_currNum, 2);
     ASSERT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currNum, 2);
     // The first day's periods take the range's first date: its lesson counts now, the range unchanged.
     for (int period : {1, 2})
         ASSERT_TRUE(s.hours->DoSet(static_cast<unsigned>(s.Col(0, period)),
-                                   std::make_shared<CellHour2>(dayOf(3), period), nullptr, false));
+                                   std::make_shared<CellHour2>(SchoolDay(3), period), nullptr, false));
     EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currNum, 3);
     EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currNum, 3);
 }

@@ -28,6 +28,15 @@ void ExpectEveryPlaceBound(MatrixSumSubjectRoomWeek& sum)
         }
 }
 
+// Kokugo in week 0 for 1-1 three times and 1-2 once (teacher A), ranked.
+void RankKokugo11ThriceAnd12Once(SmallSchool& s)
+{
+    for (int day : {0, 1, 2})
+        s.Put(*s.actual, s.Col(day, 1), s.tA, s.c11, s.kokugo);
+    s.Put(*s.actual, s.Col(3, 1), s.tA, s.c12, s.kokugo);
+    s.weekSum->RecalcPendingRows();
+}
+
 } // namespace
 
 TEST(WeekSum, TwoLessonsOfOnePairInOneWeekCountTwo)
@@ -178,10 +187,7 @@ TEST(WeekSum, RanksPairsOfOneSubjectAndGradePerWeek)
 {
     SmallSchool s;
     // Week 0: 1-1 three times, 1-2 once, 1-12 never: rows (1-1, none/A) 3, (1-2, none/A) 1.
-    for (int day : {0, 1, 2})
-        s.Put(*s.actual, s.Col(day, 1), s.tA, s.c11, s.kokugo);
-    s.Put(*s.actual, s.Col(3, 1), s.tA, s.c12, s.kokugo);
-    s.weekSum->RecalcPendingRows();
+    RankKokugo11ThriceAnd12Once(s);
     auto order1 = [&](const CellPtr& room, const CellPtr& teacher, int w) {
         return s.WeekCell(s.kokugo, room, teacher, w)->GetOrder1Num(0, false, 0);
     };
@@ -210,10 +216,7 @@ TEST(WeekSum, AWrittenPlaceKeepsTheMarksItWasWrittenWithAndItsNeighboursTheirsUn
 {
     SmallSchool s;
     // Week 0: 1-1 three times, 1-2 once: 1-2 is marked low.
-    for (int day : {0, 1, 2})
-        s.Put(*s.actual, s.Col(day, 1), s.tA, s.c11, s.kokugo);
-    s.Put(*s.actual, s.Col(3, 1), s.tA, s.c12, s.kokugo);
-    s.weekSum->RecalcPendingRows();
+    RankKokugo11ThriceAnd12Once(s);
     const int row11 = s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), s.tA.get());
     const int row12 = s.weekSum->FindRow(s.kokugo.get(), s.c12.get(), s.tA.get());
     ASSERT_GE(row11, 0);
