@@ -1,7 +1,10 @@
 #pragma once
 
+#include "FlatIndex.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,19 +39,14 @@ private:
         std::uint32_t length;
         int index; // -1: free
     };
-    struct CellSlot {
-        const CellBase2* cell;
-        int index; // -1: free
-    };
     static std::uint64_t HashOf(std::string_view name);
     std::string_view NameAt(const NameSlot& slot) const { return std::string_view(m_bytes).substr(slot.offset, slot.length); }
     void Wipe();
     void Grow();
 
     std::vector<NameSlot> m_names; // open addressing, a power of two long
-    std::vector<CellSlot> m_cells; // as long as m_names
+    FlatIndex<const CellBase2*, std::hash<const CellBase2*>> m_cells;
     std::string m_bytes;
     std::size_t m_named = 0;
-    std::size_t m_celled = 0;
     bool m_dirty = false; // the slots still hold entries from before the last Clear
 };
