@@ -115,6 +115,20 @@ bool LiveTriple(const CellSubjectRoom& pair, Triple& triple)
     return true;
 }
 
+// Calls f(triple, cell) for every previous pair that names only live items, in list order (so the
+// first call per triple is the pair both the reuse and the corrections go by).
+template <class F>
+void ForEachLivePair(const CellVector& previous, F f)
+{
+    for (const CellPtr& cell : previous) {
+        if (!cell || cell->GetCellType() != CellKind::SubjectRoom)
+            continue;
+        Triple triple;
+        if (LiveTriple(static_cast<const CellSubjectRoom&>(*cell), triple))
+            f(triple, cell);
+    }
+}
+
 // Each new pair takes the corrections of the first previous pair of its triple; by name only when no
 // previous pair has the triple (a subject or class replaced), as a file names pairs.
 void CarryCorrections(const CellVector& previous, const CellVector& pairs)
@@ -127,14 +141,11 @@ void CarryCorrections(const CellVector& previous, const CellVector& pairs)
     byTriple.reserve(previous.size());
     std::vector<const CellSubjectRoom*> live;
     live.reserve(previous.size());
-    for (const CellPtr& cell : previous) {
-        const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get());
-        Triple triple;
-        if (pair && LiveTriple(*pair, triple)) {
-            byTriple.emplace(triple, pair);
-            live.push_back(pair);
-        }
-    }
+    ForEachLivePair(previous, [&](const Triple& triple, const CellPtr& cell) {
+        const auto* pair = static_cast<const CellSubjectRoom*>(cell.get());
+        byTriple.emplace(triple, pair);
+        live.push_back(pair);
+    });
     // Keyed by the previous pairs' own cached names, made only when some new pair's triple is new.
     std::unordered_map<std::string_view, const CellSubjectRoom*> byName;
     bool named = false;
@@ -160,13 +171,7 @@ void CarryCorrections(const CellVector& previous, const CellVector& pairs)
 ReusablePairs::ReusablePairs(const CellVector& previous)
 {
     m_first.reserve(previous.size());
-    for (const CellPtr& cell : previous) {
-        if (!cell || cell->GetCellType() != CellKind::SubjectRoom)
-            continue;
-        Triple triple;
-        if (LiveTriple(static_cast<const CellSubjectRoom&>(*cell), triple))
-            m_first.emplace(triple, cell);
-    }
+    ForEachLivePair(previous, [&](const Triple& triple, const CellPtr& cell) { m_first.emplace(triple, cell); });
 }
 
 // Every pair is rebuilt after each edit that adds or drops one: making, naming and freeing thousands of
