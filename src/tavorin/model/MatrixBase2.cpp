@@ -378,6 +378,7 @@ bool MatrixBase2::Init(const HeaderCellListPtr& colList, const HeaderCellListPtr
     m_rowList = rowList;
     m_colList = colList;
     m_cells = std::move(cells);
+    NoteStored();
     m_template = cellTemplate;
     if (m_rowList)
         m_rowList->AddReceiver(this);
@@ -420,6 +421,7 @@ void MatrixBase2::UnbindLists()
     // spread over far more memory than the caches hold, and a second walk would fetch them again.
     CellGrid cells;
     cells.swap(m_cells);
+    NoteStored();
     DetachCells(true);
     for (CellRow& row : cells)
         for (CellPtr& cell : row) {

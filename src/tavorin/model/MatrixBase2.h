@@ -7,6 +7,7 @@
 #include "HeaderCellListBase.h"
 #include "SerializeArchive.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +128,9 @@ public:
     CPoint FindCell(const CellBase2* cell);
     const CellGrid& GetCells();
     const CellPtr& GetTemplate() const { return m_template; }
+    // Moves with every store into the grid and every change of its shape, never with a read: a reader
+    // that checked the places at one revision knows they still hold the same cells at the same one.
+    std::uint64_t GetStoreRevision() const { return m_storeRevision; }
 
     bool SendRefresh();
     bool ClearAllSelect();
@@ -187,7 +191,14 @@ protected:
     void DetachCell(CellBase2* cell);
     // Unregisters from both lists and drops them, the grid and the header links with them.
     void UnbindLists();
-    CellGrid& MutableCells() { return m_cells; }
+    // The grid as stored, without a pending recount or places made on read.
+    const CellGrid& StoredCells() const { return m_cells; }
+    // The grid for writing: taking it counts as a store, so read through StoredCells.
+    CellGrid& MutableCells()
+    {
+        NoteStored();
+        return m_cells;
+    }
     HeaderCellListPtr& MutableRowList() { return m_rowList; }
     HeaderCellListPtr& MutableColList() { return m_colList; }
     CellPtr MakeTemplateCopy() const;
@@ -213,6 +224,7 @@ private:
     // more; beyond that a receiver's whole recount is cheaper than following each place.
     static constexpr size_t kMaxToldPlaces = 4096;
     size_t MaxToldPlaces() const;
+    void NoteStored() { ++m_storeRevision; }
     // Keeps what a muted matrix changed for the end of the run.
     void NoteMutedPlace(const CPoint& pos, const CellPtr& before);
 
@@ -232,6 +244,8 @@ private:
     HeaderCellListPtr m_rowList;
     HeaderCellListPtr m_colList;
     CellGrid m_cells;
+    // Starts above 0, which a reader may keep for "not checked".
+    std::uint64_t m_storeRevision = 1;
     CellPtr m_template;
     bool m_sharedCells = false;
     std::vector<std::weak_ptr<CellBase2>> m_headerLinks;

@@ -57,6 +57,7 @@ bool MatrixBase2::StoreCell(const CPoint& pos, const CellPtr& cell, CellPtr& old
     if (!IsPosIn(pos))
         return false;
     CellPtr& place = m_cells[static_cast<size_t>(pos.y)][static_cast<size_t>(pos.x)];
+    NoteStored();
     if (cell || !m_template) {
         place = cell;
         if (place)
@@ -116,6 +117,7 @@ bool MatrixBase2::DoSwapCell(const CPoint& first, const CPoint& second)
     const CellPtr copyA = CloneOf(a);
     const CellPtr copyB = CloneOf(b);
     std::swap(a, b);
+    NoteStored();
     if (a)
         a->Touch();
     if (b)
@@ -273,6 +275,7 @@ void MatrixBase2::OnSwap(HeaderCellListBase* list, int first, int second)
     const size_t a = static_cast<size_t>(first);
     const size_t b = static_cast<size_t>(second);
     NoteAllRenamed();
+    NoteStored();
     if (list == m_rowList.get() && a < m_cells.size() && b < m_cells.size()) {
         if (a != b)
             std::swap(m_cells[a], m_cells[b]);
@@ -294,6 +297,7 @@ void MatrixBase2::FollowRowInsert(int index)
         cell = MakeTemplateCopy();
     const size_t at = std::min(static_cast<size_t>(std::max(index, 0)), m_cells.size());
     m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+    NoteStored();
 }
 
 void MatrixBase2::FollowColInsert(int index)
@@ -302,6 +306,7 @@ void MatrixBase2::FollowColInsert(int index)
         return;
     const size_t rows = std::min<size_t>(m_rowList ? m_rowList->GetCount() : 0, m_cells.size());
     const size_t wanted = static_cast<size_t>(std::max(index, 0));
+    NoteStored();
     for (size_t y = 0; y < rows; ++y) {
         CellRow& row = m_cells[y];
         const size_t at = std::min(wanted, row.size());
@@ -339,6 +344,7 @@ void MatrixBase2::FollowRowDelete(int index, CommandList* followers)
         for (const CellPtr& cell : m_cells[y])
             DetachCell(cell.get());
         m_cells.erase(m_cells.begin() + static_cast<std::ptrdiff_t>(y));
+        NoteStored();
     }
 }
 
@@ -354,6 +360,7 @@ void MatrixBase2::FollowColDelete(int index, CommandList* followers)
     auto command = Fill(positions, m_template);
     if (command && followers)
         followers->Add(command);
+    NoteStored();
     for (size_t y = 0; y < rows; ++y) {
         CellRow& row = m_cells[y];
         if (x < row.size()) {

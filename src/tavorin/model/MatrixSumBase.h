@@ -112,14 +112,18 @@ protected:
     }
 
     // Whether every place of the grid still holds the cell counted there (row-major, cols wide, none
-    // missing), so that it needs no fitting. Only the places' pointers are read: a cell stored without
-    // telling would show here.
+    // missing), so that it needs no fitting. The places are walked only when the grid was stored into
+    // since the last walk that found them all: checked keeps that walk's store revision (0 for none,
+    // and the caller sets it back to 0 whenever it takes other cells).
     template <class Cell>
-    bool HoldsCells(const std::vector<Cell*>& cells, size_t cols)
+    bool HoldsCells(const std::vector<Cell*>& cells, size_t cols, std::uint64_t& checked)
     {
-        const CellGrid& grid = MutableCells();
+        const CellGrid& grid = StoredCells();
         if (cols == 0 || grid.size() * cols != cells.size())
             return false;
+        if (checked != 0 && checked == GetStoreRevision())
+            return true;
+        checked = 0;
         for (size_t y = 0; y < grid.size(); ++y) {
             const CellRow& row = grid[y];
             if (row.size() != cols)
@@ -128,6 +132,7 @@ protected:
                 if (!cells[y * cols + x] || row[x].get() != cells[y * cols + x])
                     return false;
         }
+        checked = GetStoreRevision();
         return true;
     }
 

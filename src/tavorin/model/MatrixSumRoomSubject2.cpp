@@ -186,7 +186,7 @@ void MatrixSumRoomSubject2::OnSet(HeaderCellListBase* list, int /*index*/, CellB
 bool MatrixSumRoomSubject2::onUpdate()
 {
     const HeaderCellListPtr& rows = MutableRowList();
-    if ((rows ? rows->GetCount() : 0u) < MutableCells().size())
+    if ((rows ? rows->GetCount() : 0u) < StoredCells().size())
         return false;
     const bool rerank = m_rankCorrected;
     m_rankCorrected = false;
@@ -198,9 +198,9 @@ bool MatrixSumRoomSubject2::onUpdate()
     } else if (!m_changedCols[0].empty() || !m_changedCols[1].empty()) {
         RecountDated(true);
         // A correction changed too: its ranks were not among the changed counts.
-        if (rerank && !m_gradeEnds.empty() && m_gradeEnds.back() == static_cast<int>(MutableCells().size()))
+        if (rerank && !m_gradeEnds.empty() && m_gradeEnds.back() == static_cast<int>(StoredCells().size()))
             RankColumns(SumCells(), KindCorrected);
-    } else if (rerank && !m_gradeEnds.empty() && m_gradeEnds.back() == static_cast<int>(MutableCells().size())) {
+    } else if (rerank && !m_gradeEnds.empty() && m_gradeEnds.back() == static_cast<int>(StoredCells().size())) {
         RankColumns(SumCells(), KindCorrected);
         SendChanged();
     }
@@ -273,7 +273,7 @@ void MatrixSumRoomSubject2::CollectHits(MatrixBase2& source, int col, const Look
 void MatrixSumRoomSubject2::RebuildMembersAndGrades()
 {
     const CellVector& rows = MutableRowList()->GetCells();
-    const size_t rowCount = MutableCells().size();
+    const size_t rowCount = StoredCells().size();
     m_memberRows.assign(rowCount, {});
     std::vector<const std::string*> grades(rowCount, nullptr);
     const HeaderCellListPtr& rowList = MutableRowList();
@@ -293,7 +293,7 @@ void MatrixSumRoomSubject2::RebuildMembersAndGrades()
 
 std::vector<CellSumRoomSubject2*> MatrixSumRoomSubject2::SumCells()
 {
-    const CellGrid& grid = MutableCells();
+    const CellGrid& grid = StoredCells();
     const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
     std::vector<CellSumRoomSubject2*> cells(grid.size() * cols, nullptr);
     for (size_t y = 0; y < grid.size(); ++y)
@@ -309,7 +309,7 @@ std::vector<std::vector<int>> MatrixSumRoomSubject2::Snapshot(int kind, long lon
 {
     sum = 0;
     std::vector<std::vector<int>> values;
-    for (const CellRow& row : MutableCells()) {
+    for (const CellRow& row : StoredCells()) {
         std::vector<int> line(row.size(), 0);
         for (size_t x = 0; x < row.size(); ++x)
             if (row[x] && row[x]->GetCellType() == CellKind::SumRoomSubject) {
@@ -324,7 +324,7 @@ std::vector<std::vector<int>> MatrixSumRoomSubject2::Snapshot(int kind, long lon
 
 void MatrixSumRoomSubject2::StampChanged(const std::vector<std::vector<int>>& before, long long sumBefore, int kind)
 {
-    const CellGrid& grid = MutableCells();
+    const CellGrid& grid = StoredCells();
     // The first count after binding highlights nothing.
     if (sumBefore == 0 || grid.size() != before.size() || grid.empty() || grid[0].size() != before[0].size())
         return;
@@ -389,7 +389,7 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
         return;
     if (!m_actual->GetRowHeaderList() || !m_actual->GetColHeaderList())
         return;
-    if (!MutableRowList() || !MutableColList() || MutableCells().empty())
+    if (!MutableRowList() || !MutableColList() || StoredCells().empty())
         return;
 
     const CellGrid& actual = m_actual->GetCells();
@@ -399,7 +399,7 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
     if (changedOnly && cacheWasValid && shapesMatch && m_cache.rows.Holds(MutableRowList().get()) &&
         m_cache.cols.Holds(MutableColList().get()) && m_cache.sourceRows == actual.size() &&
         m_cache.sourceWidth == actual[0].size() &&
-        HoldsCells(m_cache.cells, static_cast<size_t>(m_cache.lookup.colCount))) {
+        HoldsCells(m_cache.cells, static_cast<size_t>(m_cache.lookup.colCount), m_cache.cellsChecked)) {
         const auto [first, end] = KeptCountedColumns(*m_actual, m_wholeYear, m_from, m_to);
         RebuildMembersAndGrades();
         if (m_cache.first == first && m_cache.end == end && m_cache.memberRows == m_memberRows) {
@@ -426,7 +426,7 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
     RebuildMembersAndGrades();
 
     const size_t cols = static_cast<size_t>(lookup.colCount);
-    m_seen.assign(MutableCells().size() * cols, 0u);
+    m_seen.assign(StoredCells().size() * cols, 0u);
     m_seenMark = 0;
     m_cache.lookup = lookup;
     m_cache.rows = ListStamp::Of(MutableRowList().get());
@@ -451,6 +451,7 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
     m_rankedGradeEnds = m_gradeEnds;
 
     m_cache.cells = cells;
+    m_cache.cellsChecked = 0;
     m_cache.sum = 0;
     for (const CellSumRoomSubject2* cell : cells)
         if (cell)
@@ -553,7 +554,7 @@ void MatrixSumRoomSubject2::RecountWeek()
         return;
     if (!m_week->GetRowHeaderList() || !m_week->GetColHeaderList())
         return;
-    if (!MutableRowList() || !MutableColList() || MutableCells().empty())
+    if (!MutableRowList() || !MutableColList() || StoredCells().empty())
         return;
 
     long long sumBefore = 0;
@@ -571,7 +572,7 @@ void MatrixSumRoomSubject2::RecountWeek()
     const Lookup lookup = MakeLookup();
     RebuildMembersAndGrades();
     const size_t cols = static_cast<size_t>(lookup.colCount);
-    m_seen.assign(MutableCells().size() * cols, 0u);
+    m_seen.assign(StoredCells().size() * cols, 0u);
     m_seenMark = 0;
     std::vector<std::uint32_t> hits;
     const int slots = static_cast<int>(m_week->GetColCount());
@@ -603,7 +604,7 @@ void MatrixSumRoomSubject2::WriteExtra(SerializeArchive& ar)
         std::int32_t plan;
     };
     std::vector<Entry> entries;
-    for (const CellRow& row : MutableCells())
+    for (const CellRow& row : StoredCells())
         for (const CellPtr& cell : row) {
             if (!cell || cell->GetCellType() != CellKind::SumRoomSubject)
                 continue;
@@ -649,7 +650,7 @@ bool MatrixSumRoomSubject2::ReadExtra(const std::string& tag, SerializeArchive& 
         const CPoint pos(x, y);
         if (!IsValidPos(pos))
             continue;
-        const CellPtr& current = MutableCells()[static_cast<size_t>(y)][static_cast<size_t>(x)];
+        const CellPtr& current = StoredCells()[static_cast<size_t>(y)][static_cast<size_t>(x)];
         CellPtr copy = current ? current->Clone() : MakeTemplateCopy();
         auto* sum = dynamic_cast<CellSumRoomSubject2*>(copy.get());
         if (!sum)

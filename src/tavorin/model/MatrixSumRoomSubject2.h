@@ -81,6 +81,7 @@ private:
         size_t sourceWidth = 0;
         std::vector<std::vector<std::uint32_t>> hits[2]; // per counted period, the pairs, actual then plan
         std::vector<CellSumRoomSubject2*> cells;          // the cells counted, row-major
+        std::uint64_t cellsChecked = 0;                   // the store revision HoldsCells found them at
         long long sum = 0;                                // of their actual counts
     };
 

@@ -273,7 +273,7 @@ bool MatrixSumTeacherSubject::onUpdate()
         return false;
     AutoFlag updating(m_updating);
     const HeaderCellListPtr& rows = MutableRowList();
-    if ((rows ? rows->GetCount() : 0u) < MutableCells().size())
+    if ((rows ? rows->GetCount() : 0u) < StoredCells().size())
         return false;
     // The summaries the corrections come from recount first, so that what they tell while doing so
     // does not outlast this recount.
@@ -395,7 +395,7 @@ void MatrixSumTeacherSubject::ApplyPeriod(const PeriodHits& hits, int col, int d
 void MatrixSumTeacherSubject::RebuildGrades()
 {
     const CellVector& rows = MutableRowList()->GetCells();
-    const size_t rowCount = MutableCells().size();
+    const size_t rowCount = StoredCells().size();
     std::vector<const std::string*> grades(rowCount, nullptr);
     for (size_t r = 0; r < rowCount && r < rows.size(); ++r)
         grades[r] = GradeNameOf(rows[r].get());
@@ -404,7 +404,7 @@ void MatrixSumTeacherSubject::RebuildGrades()
 
 std::vector<CellSumTeacherSubject*> MatrixSumTeacherSubject::SumCells()
 {
-    const CellGrid& grid = MutableCells();
+    const CellGrid& grid = StoredCells();
     const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
     std::vector<CellSumTeacherSubject*> cells(grid.size() * cols, nullptr);
     for (size_t y = 0; y < grid.size(); ++y)
@@ -777,15 +777,15 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
         return;
     if (!m_actual->GetRowHeaderList() || !m_actual->GetColHeaderList())
         return;
-    if (!MutableRowList() || !MutableColList() || MutableCells().empty())
+    if (!MutableRowList() || !MutableColList() || StoredCells().empty())
         return;
 
     const CellGrid& actual = m_actual->GetCells();
     const bool shapesMatch = SameDatedShape(*m_actual, *m_plan);
     if (changedOnly && cacheWasValid && shapesMatch && m_cache.rows.Holds(MutableRowList().get()) &&
         m_cache.cols.Holds(MutableColList().get()) && m_cache.sourceRows == actual.size() &&
-        m_cache.sourceWidth == actual[0].size() && m_freePeriods.size() == MutableCells().size() &&
-        HoldsCells(m_cache.cells, MutableColList()->GetCount())) {
+        m_cache.sourceWidth == actual[0].size() && m_freePeriods.size() == StoredCells().size() &&
+        HoldsCells(m_cache.cells, MutableColList()->GetCount(), m_cache.cellsChecked)) {
         const auto [first, end] = KeptCountedColumns(*m_actual, m_wholeYear, m_from, m_to);
         if (m_cache.first == first && m_cache.end == end) {
             RecountChangedPeriods(changed);
@@ -796,7 +796,7 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
     // Snapshot of the actual counts and the corrected ones, for the change highlight.
     std::vector<std::vector<int>> before[2];
     long long sumBefore[2] = {0, 0};
-    for (const CellRow& row : MutableCells()) {
+    for (const CellRow& row : StoredCells()) {
         std::vector<int> line[2] = {std::vector<int>(row.size(), 0), std::vector<int>(row.size(), 0)};
         for (size_t x = 0; x < row.size(); ++x)
             if (row[x] && row[x]->GetCellType() == CellKind::SumTeacherSubject) {
@@ -816,7 +816,7 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
     const Lookup& lookup = CurrentLookup();
     const auto [first, end] = KeptCountedColumns(*m_actual, m_wholeYear, m_from, m_to);
     std::vector<CellSumTeacherSubject*> cells = SumCells();
-    const size_t rowCount = MutableCells().size();
+    const size_t rowCount = StoredCells().size();
 
     for (CellSumTeacherSubject* cell : cells)
         if (cell)
@@ -856,6 +856,7 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
     m_rankedStandardEnd = StandardEnd(KindActual);
 
     m_cache.cells = cells;
+    m_cache.cellsChecked = 0;
     m_cache.sums[0] = m_cache.sums[1] = 0;
     for (const CellSumTeacherSubject* cell : cells)
         if (cell) {
@@ -864,7 +865,7 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
         }
     m_cache.valid = true;
 
-    const CellGrid& grid = MutableCells();
+    const CellGrid& grid = StoredCells();
     if (grid.size() == before[0].size() && !grid.empty() && grid[0].size() == before[0][0].size()) {
         for (size_t y = 0; y < grid.size(); ++y)
             for (size_t x = 0; x < grid[y].size() && x < before[0][y].size(); ++x) {
@@ -940,12 +941,12 @@ void MatrixSumTeacherSubject::RecountWeek()
         return;
     if (!m_actual->GetRowHeaderList() || !m_actual->GetColHeaderList())
         return;
-    if (!MutableRowList() || !MutableColList() || MutableCells().empty())
+    if (!MutableRowList() || !MutableColList() || StoredCells().empty())
         return;
 
     std::vector<std::vector<int>> before;
     long long sumBefore = 0;
-    for (const CellRow& row : MutableCells()) {
+    for (const CellRow& row : StoredCells()) {
         std::vector<int> line(row.size(), 0);
         for (size_t x = 0; x < row.size(); ++x)
             if (row[x] && row[x]->GetCellType() == CellKind::SumTeacherSubject) {
@@ -958,7 +959,7 @@ void MatrixSumTeacherSubject::RecountWeek()
     if (!m_week->GetRowHeaderList() || !m_week->GetColHeaderList())
         return;
 
-    const size_t rowCount = MutableCells().size();
+    const size_t rowCount = StoredCells().size();
     m_workSlotCount = 0;
     m_freeSlots.assign(rowCount, 0);
     m_workSlots.assign(m_week->GetColCount(), false);
@@ -1017,7 +1018,7 @@ void MatrixSumTeacherSubject::RecountWeek()
     }
     Rank(cells, KindWeek);
 
-    const CellGrid& grid = MutableCells();
+    const CellGrid& grid = StoredCells();
     if (sumBefore != 0 && grid.size() == before.size() && !grid.empty() && grid[0].size() == before[0].size())
         for (size_t y = 0; y < grid.size(); ++y)
             for (size_t x = 0; x < grid[y].size() && x < before[y].size(); ++x) {

@@ -92,6 +92,7 @@ private:
         size_t sourceWidth = 0;
         std::vector<PeriodHits> periods;
         std::vector<CellSumTeacherSubject*> cells;
+        std::uint64_t cellsChecked = 0; // the store revision HoldsCells found them at
         long long sums[2] = {0, 0}; // of the actual and the corrected counts
     };
     // The cells an update changed, each with its actual and corrected count from before it.

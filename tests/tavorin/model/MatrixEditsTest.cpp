@@ -330,3 +330,67 @@ TEST(MatrixEdits, ListsOtherThanItsOwnAreIgnored)
     EXPECT_EQ(GridNames(f.m()), (std::vector<std::string>{"00|10|", "01|11|"}));
     EXPECT_TRUE(f.rec.events.empty());
 }
+
+namespace {
+
+struct StoreCase {
+    const char* name;
+    bool moves;
+    void (*run)(Fixture& f);
+};
+
+class MatrixStoreRevision : public ::testing::TestWithParam<StoreCase> {};
+
+} // namespace
+
+// A reader that kept the grid's cells at one store revision trusts them while it stays: every way a
+// place can come to hold another cell must move it, and a read must not.
+TEST_P(MatrixStoreRevision, MovesWithEveryStoreAndNeverWithARead)
+{
+    const StoreCase& c = GetParam();
+    Fixture f(3, 3, std::make_shared<CellClass2>());
+    f.m().GetCells();
+    const std::uint64_t before = f.m().GetStoreRevision();
+    c.run(f);
+    EXPECT_EQ(f.m().GetStoreRevision() != before, c.moves) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, MatrixStoreRevision,
+    ::testing::Values(
+        StoreCase{"Set", true, [](Fixture& f) { f.m().SetCell(CPoint(1, 1), Subject("n")); }},
+        StoreCase{"UndoOfASet",
+                  true,
+                  [](Fixture& f) {
+                      auto command = f.m().SetCell(CPoint(1, 1), Subject("n"));
+                      const std::uint64_t done = f.m().GetStoreRevision();
+                      command->Undo();
+                      EXPECT_NE(f.m().GetStoreRevision(), done);
+                  }},
+        StoreCase{"ClearToTheTemplate", true, [](Fixture& f) { f.m().SetCell(CPoint(0, 2), nullptr); }},
+        StoreCase{"ReplaceInARun",
+                  true,
+                  [](Fixture& f) { MatrixBase2::CommandSetRun().Replace(&f.m(), CPoint(2, 0), Subject("n")); }},
+        StoreCase{"Fill", true, [](Fixture& f) { f.m().Fill({CPoint(0, 0)}, Subject("n")); }},
+        StoreCase{"FillEach", true, [](Fixture& f) { f.m().FillEach({CPoint(2, 2)}, {Subject("n")}); }},
+        StoreCase{"SwapPlaces", true, [](Fixture& f) { f.m().SwapCell(CPoint(0, 0), CPoint(1, 0)); }},
+        StoreCase{"SwapColumns", true, [](Fixture& f) { f.m().SwapCol(0, 2); }},
+        StoreCase{"RowAdded", true, [](Fixture& f) { f.rows->AddCell(1, Subject("n")); }},
+        StoreCase{"RowDeleted", true, [](Fixture& f) { f.rows->DelCell(1); }},
+        StoreCase{"RowsSwapped", true, [](Fixture& f) { f.rows->SwapCell(0, 2); }},
+        StoreCase{"ColumnAdded", true, [](Fixture& f) { f.cols->AddCell(3, Subject("n")); }},
+        StoreCase{"ColumnDeleted", true, [](Fixture& f) { f.cols->DelCell(0); }},
+        StoreCase{"ColumnsSwapped", true, [](Fixture& f) { f.cols->SwapCell(0, 1); }},
+        StoreCase{"BoundAgain", true, [](Fixture& f) { f.m().Init(f.cols, f.rows, CellGrid(), nullptr); }},
+        StoreCase{"Reset", true, [](Fixture& f) { f.m().Reset(); }},
+        StoreCase{"AKindsOwnStore", true, [](Fixture& f) { f.matrix->KindCells()[1][2] = Subject("n"); }},
+        StoreCase{"SetOfAnEqualCell", false,
+                  [](Fixture& f) { f.m().SetCell(CPoint(1, 1), f.m().GetCells()[1][1]->Clone()); }},
+        StoreCase{"Reads", false, [](Fixture& f) {
+                      f.m().GetCell(CPoint(1, 1));
+                      f.m().FindCell(f.m().GetCells()[2][2].get());
+                      f.m().BringUpToDate();
+                      f.m().GetCells()[0][0]->SetSelect(true);
+                      f.m().ClearAllSelect();
+                  }}),
+    [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });

@@ -290,3 +290,55 @@ INSTANTIATE_TEST_SUITE_P(
                                3},
                       FreeCase{"PlannedLessonsAreNoWork", {{true, "B", 0, 1, "数学"}}, {0, 0, 0}, 0}),
     [](const ::testing::TestParamInfo<FreeCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A way to store into a summary's own place: (国語, A) of the teacher summary, (国語, 1-1) of the class
+// summary.
+struct PlaceStore {
+    const char* name;
+    void (*run)(MatrixBase2& m, const CPoint& pos);
+};
+
+class SumPlacesStoredInto : public ::testing::TestWithParam<std::tuple<PlaceStore, bool>> {};
+
+} // namespace
+
+// Counting only the changed periods builds on the cells the last count filled: once a place was stored
+// into, the next lesson must count the cells the grid holds now.
+TEST_P(SumPlacesStoredInto, AreCountedAsTheGridHoldsThemAtTheNextLesson)
+{
+    const auto& [store, teacherSide] = GetParam();
+    SmallSchool s;
+    auto value = [&](const CellPtr& subject) {
+        return teacherSide ? s.TeacherCell(s.tA, subject).m_currNum : s.ClassCell(s.c11, subject).m_currNum;
+    };
+    // The second lesson is counted on the cells the first count filled.
+    for (int day : {0, 1}) {
+        s.Put(*s.actual, s.Col(day, 1), s.tA, s.c11, s.kokugo);
+        ASSERT_EQ(value(s.kokugo), day + 1);
+    }
+    MatrixBase2& m = teacherSide ? static_cast<MatrixBase2&>(*s.teacherSum) : *s.classSum;
+    const int row = teacherSide ? s.teachers->IndexOf(s.tA.get()) : s.rooms->IndexOf(s.c11.get());
+    store.run(m, CPoint(s.subjects->IndexOf(s.kokugo.get()), row));
+    s.Put(*s.actual, s.Col(2, 1), s.tA, s.c11, s.kokugo);
+    EXPECT_EQ(value(s.kokugo), 3) << store.name;
+    EXPECT_EQ(value(s.sugaku), 0) << store.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SumPlacesStoredInto,
+    ::testing::Combine(
+        ::testing::Values(
+            PlaceStore{"Replace",
+                       [](MatrixBase2& m, const CPoint& pos) {
+                           MatrixBase2::CommandSetRun().Replace(&m, pos, m.GetCell(pos)->Clone());
+                       }},
+            PlaceStore{"Fill", [](MatrixBase2& m, const CPoint& pos) { m.Fill({pos}, m.GetTemplate()); }},
+            PlaceStore{"SwapPlaces",
+                       [](MatrixBase2& m, const CPoint& pos) { m.SwapCell(pos, CPoint(pos.x + 1, pos.y)); }},
+            PlaceStore{"SwapColumns", [](MatrixBase2& m, const CPoint& pos) { m.SwapCol(pos.x, pos.x + 1); }}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<PlaceStore, bool>>& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Teacher" : "Class");
+    });

@@ -63,6 +63,8 @@ public:
         return true;
     }
     void CopyParamsTo(const std::shared_ptr<MatrixBase2>&) override {}
+    // The grid as a kind's own recount writes it.
+    CellGrid& KindCells() { return MutableCells(); }
     int updates = 0;
 };
 
