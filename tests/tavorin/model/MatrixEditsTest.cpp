@@ -337,7 +337,20 @@ struct StoreCase {
     const char* name;
     bool moves;
     void (*run)(Fixture& f);
+    void (*prepare)(Fixture& f) = nullptr;
 };
+
+// A row or column whose places already hold template copies leaves without a store of its own.
+void ClearRow1(Fixture& f)
+{
+    for (int x = 0; x < 3; ++x)
+        f.m().SetCell(CPoint(x, 1), nullptr);
+}
+void ClearColumn0(Fixture& f)
+{
+    for (int y = 0; y < 3; ++y)
+        f.m().SetCell(CPoint(0, y), nullptr);
+}
 
 class MatrixStoreRevision : public ::testing::TestWithParam<StoreCase> {};
 
@@ -349,6 +362,8 @@ TEST_P(MatrixStoreRevision, MovesWithEveryStoreAndNeverWithARead)
 {
     const StoreCase& c = GetParam();
     Fixture f(3, 3, std::make_shared<CellClass2>());
+    if (c.prepare)
+        c.prepare(f);
     f.m().GetCells();
     const std::uint64_t before = f.m().GetStoreRevision();
     c.run(f);
@@ -377,9 +392,11 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"SwapColumns", true, [](Fixture& f) { f.m().SwapCol(0, 2); }},
         StoreCase{"RowAdded", true, [](Fixture& f) { f.rows->AddCell(1, Subject("n")); }},
         StoreCase{"RowDeleted", true, [](Fixture& f) { f.rows->DelCell(1); }},
+        StoreCase{"RowOfTemplatesDeleted", true, [](Fixture& f) { f.rows->DelCell(1); }, ClearRow1},
         StoreCase{"RowsSwapped", true, [](Fixture& f) { f.rows->SwapCell(0, 2); }},
         StoreCase{"ColumnAdded", true, [](Fixture& f) { f.cols->AddCell(3, Subject("n")); }},
         StoreCase{"ColumnDeleted", true, [](Fixture& f) { f.cols->DelCell(0); }},
+        StoreCase{"ColumnOfTemplatesDeleted", true, [](Fixture& f) { f.cols->DelCell(0); }, ClearColumn0},
         StoreCase{"ColumnsSwapped", true, [](Fixture& f) { f.cols->SwapCell(0, 1); }},
         StoreCase{"BoundAgain", true, [](Fixture& f) { f.m().Init(f.cols, f.rows, CellGrid(), nullptr); }},
         StoreCase{"Reset", true, [](Fixture& f) { f.m().Reset(); }},
