@@ -398,54 +398,65 @@ void YearSchedule::DayInfo::SetWeekNoAB(const std::string& weekNo, const std::st
     SetFldText(FLD_WEEK_AB, weekAB);
 }
 
-CellPtr YearSchedule::DayInfo::GetHourTypeSp(unsigned gradeSlot, unsigned period, bool standard) const
+YearSchedule::DayInfo::HourTypeAt YearSchedule::DayInfo::FindHourType(unsigned gradeSlot, unsigned period,
+                                                                      bool standard) const
 {
     if (!m_owner || m_row < 0)
-        return nullptr;
+        return {};
     const unsigned hourNum = m_owner->m_hourNum;
     MatrixYearSchedule* matrix = m_owner->m_matrix.get();
     if (period >= hourNum || !matrix)
-        return nullptr;
+        return {};
     const int c30 = m_owner->GetFirstHourCol();
     if (c30 < 0)
-        return nullptr;
+        return {};
     const unsigned colCount = matrix->GetColCount();
-    auto refAt = [&](unsigned grade) -> CellPtr {
+    // Read without taking a reference: a timetable edit asks for every grade and period of the year.
+    auto refAt = [&](unsigned grade) -> const CellBase2* {
         const long long col = static_cast<long long>(c30) + static_cast<long long>(grade) * hourNum + period;
         if (col >= colCount)
             return nullptr;
-        const CellPtr& cell = matrix->GetCellPtr(CPoint(static_cast<int>(col), m_row));
+        const CellBase2* cell = matrix->GetCell(CPoint(static_cast<int>(col), m_row));
         if (!cell || cell->GetCellType() != CellKind::HourTypeRef)
             return nullptr;
         return cell;
     };
     const unsigned gradeCount = m_owner->GetGradeCount();
-    if (gradeSlot < gradeCount) {
-        const CellPtr ref = refAt(gradeSlot);
-        return ref ? static_cast<const CellHourTypeRef&>(*ref).GetHourType() : nullptr;
-    }
+    if (gradeSlot < gradeCount)
+        return {refAt(gradeSlot), nullptr};
     if (!standard)
-        return nullptr;
+        return {};
     for (unsigned k = 0; k < gradeCount; ++k) {
-        const CellPtr ref = refAt(k);
+        const CellBase2* ref = refAt(k);
         if (!ref)
             continue;
-        const CellPtr hourType = static_cast<const CellHourTypeRef&>(*ref).GetHourType();
+        const CellBase2* hourType = ref->PeekRefCell(0);
         if (!hourType || hourType->GetName().empty())
             continue;
         // Rows begin on a Monday, so the row modulo 7 is the weekday's standard slot.
         const size_t idx = static_cast<size_t>(m_row % 7) * hourNum + period;
         HourTypeList* hourTypes = m_owner->m_hourTypeList;
         if (!hourTypes || idx >= hourTypes->GetCount())
-            return nullptr;
-        return hourTypes->GetCells()[idx];
+            return {};
+        return {nullptr, &hourTypes->GetCells()[idx]};
     }
-    return nullptr;
+    return {};
+}
+
+CellPtr YearSchedule::DayInfo::GetHourTypeSp(unsigned gradeSlot, unsigned period, bool standard) const
+{
+    const HourTypeAt at = FindHourType(gradeSlot, period, standard);
+    if (at.ref)
+        return at.ref->GetRefCell(0);
+    return at.standard ? *at.standard : nullptr;
 }
 
 CellBase2* YearSchedule::DayInfo::GetHourType(unsigned gradeSlot, unsigned period, bool standard) const
 {
-    return GetHourTypeSp(gradeSlot, period, standard).get();
+    const HourTypeAt at = FindHourType(gradeSlot, period, standard);
+    if (at.ref)
+        return at.ref->PeekRefCell(0);
+    return at.standard ? at.standard->get() : nullptr;
 }
 
 std::vector<std::string> YearSchedule::DayInfo::GetFldItems(unsigned type) const

@@ -297,6 +297,14 @@ public:
     std::vector<std::string> GetCommentDisplayLines(unsigned type, int mode) const;
 
 private:
+    // Where a grade's hour type of a period is found: the reference cell of the day's row that holds it,
+    // or the standard week's entry of the hour type list; neither where there is none.
+    struct HourTypeAt {
+        const CellBase2* ref = nullptr;
+        const CellPtr* standard = nullptr;
+    };
+    HourTypeAt FindHourType(unsigned gradeSlot, unsigned period, bool standard) const;
+
     YearSchedule* m_owner;
     TextRow m_texts;
     int m_row = -1;

@@ -85,6 +85,35 @@ TEST(YearScheduleCalendar, WeekdaysFollowTheStandardPatternAndWeekendsStayEmpty)
     EXPECT_EQ(plan.GetDayList()[0].GetHourTypeSp(0, P, false), nullptr);
 }
 
+// The plain read of a period's hour type answers what the shared read answers, for every grade, the
+// standard slot past the grades and a period past the day, also after the hour types were made anew
+// under the same names (the plan's references then find them by name).
+TEST(YearScheduleCalendar, APlainHourTypeReadFindsWhatTheSharedReadFinds)
+{
+    FakeDoc doc;
+    ASSERT_TRUE(doc.NewYear(2024));
+    YearSchedule& plan = *doc.plan;
+    const unsigned P = plan.GetHourNum();
+    auto expectSame = [&] {
+        for (unsigned d = 0; d < 14; ++d)
+            for (unsigned g = 0; g <= plan.GetYearNum(); ++g)
+                for (unsigned p = 0; p <= P; ++p)
+                    for (bool standard : {false, true}) {
+                        const YearSchedule::DayInfo& day = plan.GetDayList()[d];
+                        ASSERT_EQ(day.GetHourType(g, p, standard), day.GetHourTypeSp(g, p, standard).get())
+                            << d << " " << g << " " << p << " " << standard;
+                    }
+    };
+    expectSame();
+    CellVector renewed;
+    for (const CellPtr& type : doc.hourTypeList->GetCells())
+        renewed.push_back(std::make_shared<CellHourType>(type->GetName()));
+    doc.hourTypeList->SetCells(renewed, true);
+    expectSame();
+    EXPECT_EQ(plan.GetDayList()[0].GetHourType(1, 0, false), doc.hourTypeList->GetCellByName("月１").get());
+    EXPECT_EQ(plan.GetDayList()[8].GetHourType(3, 2, true), doc.hourTypeList->GetCells()[1 * P + 2].get());
+}
+
 // The standard hours of the document, when given, decide each weekday's periods.
 TEST(YearScheduleCalendar, StandardHoursGiveTheWeekdayPattern)
 {
