@@ -76,6 +76,10 @@ bool DocEdit::Commit(const std::vector<SelCellInfo>& selection)
         return false;
     m_committed = 1;
     bool result = false;
+    // Recording drops the undone steps anyway; dropped before the dated copies are made, their memory
+    // serves those copies instead of fresh pages.
+    if (m_ownList && !m_list->IsEmpty())
+        m_doc.GetCommandManager().DropUndone();
     if (!m_changed.empty())
         result = Recalculate();
     if (!m_ownList)

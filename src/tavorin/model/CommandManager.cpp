@@ -62,6 +62,15 @@ void CommandManager::Clear()
     m_position = -1;
 }
 
+void CommandManager::DropUndone()
+{
+    if (m_group)
+        return;
+    const size_t kept = static_cast<size_t>(m_position + 1);
+    if (kept < m_ptrCommandList.size())
+        m_ptrCommandList.resize(kept);
+}
+
 void CommandManager::BeginGroup()
 {
     m_group = std::make_shared<CommandList>();

@@ -27,6 +27,8 @@ public:
 
     // Drops every step; an open group stays open.
     void Clear();
+    // Drops the undone steps now, as the next AddCommand outside a group would.
+    void DropUndone();
 
     void BeginGroup();
     void EndGroup();

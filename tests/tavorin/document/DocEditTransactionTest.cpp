@@ -221,6 +221,34 @@ TEST_F(DocEditTransactionTest, ANestedEditRecordsIntoTheOuterStepOnly)
     EXPECT_EQ(NameAt(Main(), CPoint(1, 0)), "");
 }
 
+TEST_F(DocEditTransactionTest, TheUndoneStepStaysUntilAnEditRecordsAStepOfItsOwn)
+{
+    {
+        DocEdit edit(doc);
+        edit.SetCell(CPoint(0, 0), MakeLesson(doc, "", "1-1", "国語"));
+    }
+    ASSERT_TRUE(doc.Undo());
+    {
+        DocEdit edit(doc);
+        EXPECT_FALSE(edit.SetCell(CPoint(0, 0), nullptr));
+    }
+    EXPECT_TRUE(doc.GetCommandManager().CanRedo());
+    {
+        DocEdit outer(doc);
+        {
+            DocEdit inner(doc, outer.GetCommandList());
+            inner.SetCell(CPoint(1, 0), MakeLesson(doc, "", "1-2", "数学"));
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_TRUE(doc.GetCommandManager().CanRedo());
+    }
+    EXPECT_FALSE(doc.GetCommandManager().CanRedo());
+    EXPECT_EQ(doc.GetCommandManager().GetCount(), 1u);
+    EXPECT_TRUE(doc.Undo());
+    EXPECT_EQ(NameAt(Main(), CPoint(1, 0)), "");
+    EXPECT_EQ(NameAt(Main(), CPoint(0, 0)), "");
+}
+
 TEST_F(DocEditTransactionTest, AnExceptionLeavingAnOperationCommitsWhatWasRecorded)
 {
     try {

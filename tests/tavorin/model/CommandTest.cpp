@@ -132,6 +132,38 @@ TEST(CommandManager, RecordingAfterUndoDropsTheUndoneSteps)
     EXPECT_FALSE(manager.CanRedo());
 }
 
+TEST(CommandManager, DroppingTheUndoneStepsKeepsTheDoneOnesAndWaitsForAnOpenGroup)
+{
+    std::string model;
+    CommandManager manager;
+    auto a = DoneStep(&model, "a");
+    manager.AddCommand(a);
+    auto step = DoneStep(&model, "b");
+    const std::weak_ptr<CommandList> b = step;
+    manager.AddCommand(step);
+    step.reset();
+    manager.AddCommand(DoneStep(&model, "c"));
+    manager.Undo();
+    manager.Undo();
+    manager.DropUndone();
+    EXPECT_TRUE(b.expired());
+    EXPECT_EQ(manager.GetSteps(), (std::vector<CommandListPtr>{a}));
+    EXPECT_EQ(manager.GetPosition(), 0);
+    EXPECT_FALSE(manager.CanRedo());
+    EXPECT_EQ(model, "a");
+    manager.DropUndone();
+    EXPECT_EQ(manager.GetSteps(), (std::vector<CommandListPtr>{a}));
+
+    // While a group is open the undone steps stay: a cancelled group leaves them to be redone.
+    manager.AddCommand(DoneStep(&model, "d"));
+    manager.Undo();
+    manager.BeginGroup();
+    manager.DropUndone();
+    manager.CancelGroup();
+    EXPECT_TRUE(manager.Redo());
+    EXPECT_EQ(model, "ad");
+}
+
 TEST(CommandManager, UndoRedoRoundTripsReturnTheSameState)
 {
     std::string model;
