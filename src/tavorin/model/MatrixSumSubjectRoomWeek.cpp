@@ -20,6 +20,16 @@ namespace {
 // Recounting more changed lessons than this week by week costs more than a full recount.
 constexpr size_t kMaxChangedCols = 256;
 
+// A key's rows repeat one another (the last is always one of the first two): each distinct row once.
+template <class Hit>
+void ForEachHitRow(const std::array<int, 4>& rows, Hit hit)
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] >= 0 && std::find(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(i), rows[i]) ==
+                                rows.begin() + static_cast<std::ptrdiff_t>(i))
+            hit(rows[i]);
+}
+
 } // namespace
 
 bool MatrixSumSubjectRoomWeek::CellTrio::operator<(const CellTrio& o) const
@@ -253,12 +263,24 @@ bool MatrixSumSubjectRoomWeek::CanFollowPlaces()
 
 void MatrixSumSubjectRoomWeek::NoteChangedPlace(int set, const CPoint& pos)
 {
+    const bool dirty = set == 0 ? m_actualDirty : m_planDirty;
     if (pos.x >= 0 && pos.y >= 0 && m_placeKeyRows[set] != 0 && static_cast<size_t>(pos.y) < m_placeKeyRows[set]) {
         const size_t at = static_cast<size_t>(pos.x) * m_placeKeyRows[set] + static_cast<size_t>(pos.y);
-        if (at < m_placeKeys[set].size())
-            m_placeKeys[set][at] = kPlaceUnread;
+        if (at < m_placeKeys[set].size()) {
+            std::uint32_t& key = m_placeKeys[set][at];
+            // The key the place was counted with, kept until its period is counted again. Past a few
+            // hundred places a change set reads its periods whole anyway.
+            constexpr size_t kMaxToldPlaces = 1024;
+            if (key != kPlaceUnread && !dirty && !m_followOff[set]) {
+                if (m_toldPlaces[set].size() < kMaxToldPlaces && at <= 0xffffffffu)
+                    m_toldPlaces[set].push_back({static_cast<std::uint32_t>(at), key});
+                else
+                    m_followOff[set] = true;
+            }
+            key = kPlaceUnread;
+        }
     }
-    if (!(set == 0 ? m_actualDirty : m_planDirty))
+    if (!dirty)
         NoteChangedPeriod(set, pos.x);
 }
 
@@ -412,6 +434,8 @@ void MatrixSumSubjectRoomWeek::BuildRowIndex()
     m_indexedKeys.clear();
     m_indexedMembers.clear();
     m_groupEnds.clear();
+    // The rows a key hits and a row's members may be others now: changed periods are read whole.
+    m_followOff[0] = m_followOff[1] = true;
     if (!m_rooms)
         return;
     // A list that went (the document before the summary) names nothing.
@@ -716,9 +740,11 @@ bool MatrixSumSubjectRoomWeek::TakeRowsWithNewTotals(const void* reader, std::ve
     return known;
 }
 
-void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vector<int>& out)
+void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vector<int>& out, std::uint32_t& hits,
+                                          std::vector<int>& more)
 {
     out.clear();
+    more.clear();
     if (++m_seenMark == 0) {
         std::fill(m_seen.begin(), m_seen.end(), 0u);
         m_seenMark = 1;
@@ -727,11 +753,16 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
     const HeaderCellListPtr& teachers = source.GetRowHeaderList();
     m_hits.clear();
     auto hit = [&](int row) {
-        if (row >= 0 && static_cast<size_t>(row) < m_seen.size() && m_seen[static_cast<size_t>(row)] != m_seenMark) {
+        if (row < 0 || static_cast<size_t>(row) >= m_seen.size())
+            return;
+        if (m_seen[static_cast<size_t>(row)] != m_seenMark) {
             m_seen[static_cast<size_t>(row)] = m_seenMark;
             m_hits.push_back(row);
+        } else {
+            more.push_back(row);
         }
     };
+    auto hitRows = [&](const std::array<int, 4>& rows) { ForEachHitRow(rows, hit); };
     // The keys read at this period's places before: a place not told as changed since holds the same
     // lesson, which is not read again.
     const int set = m_countingSet;
@@ -740,8 +771,7 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
         (static_cast<size_t>(col) + 1) * grid.size() <= m_placeKeys[set].size())
         placeKeys = m_placeKeys[set].data() + static_cast<size_t>(col) * grid.size();
     auto countKey = [&](KeyHits& entry) {
-        for (int row : entry.rows)
-            hit(row);
+        hitRows(entry.rows);
         entry.AddPeriod(set, col);
     };
     // A period's lessons lie all over the heap: each one and then its references are asked for ahead,
@@ -783,12 +813,10 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
             }
             // The key took this period when the place was read; while the hits cover the set, it
             // still holds it (a full recount takes every period afresh).
-            if (fresh || !m_hitsCover[set]) {
+            if (fresh || !m_hitsCover[set])
                 countKey(*entry);
-            } else {
-                for (int row : entry->rows)
-                    hit(row);
-            }
+            else
+                hitRows(entry->rows);
             continue;
         }
         const CellBase2* cell = cells[t];
@@ -798,47 +826,51 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
                 placeKeys[t] = kPlaceCountsNothing;
             continue;
         }
-        const CellBase2* subject = cell->PeekRefCell(2);
-        const CellBase2* room = cell->PeekRefCell(1);
-        const CellBase2* own = cell->PeekRefCell(0);
         const CellBase2* rowTeacher = teachers && t < teachers->GetCount() ? teachers->GetCells()[t].get() : nullptr;
-        // The rows a lesson hits depend on its subject, class and teacher alone: looked up once.
-        const CellTrio key(subject, room, own ? own : rowTeacher);
-        auto cached = m_hitRows.find(std::make_pair(key, own != nullptr));
-        if (cached != m_hitRows.end()) {
-            countKey(cached->second);
+        std::array<int, 4> rows;
+        if (HitNode* entry = LessonHits(*cell, rowTeacher, rows)) {
+            countKey(entry->second);
             if (placeKeys)
-                placeKeys[t] = PlaceKeyOf(*cached);
-            continue;
-        }
-        // An item that left its list counts as the listed one of its name, or as none.
-        auto listed = [&](const ListedItems& items, unsigned slot, const CellBase2* item) -> const CellBase2* {
-            const int index = items.IndexOfRef(*cell, slot, item);
-            return index < 0 ? nullptr : items.Items()[static_cast<size_t>(index)];
-        };
-        const CellBase2* s = listed(m_listedSubjects, 2, subject);
-        const CellBase2* r = listed(m_listedRooms, 1, room);
-        const CellBase2* o = listed(m_listedTeachers, 0, own);
-        const CellBase2* teacher = o ? o : rowTeacher;
-        const std::array<int, 4> rows = KeyRows(CellTrio(s, r, teacher), o != nullptr);
-        for (int row : rows)
-            hit(row);
-        // Only what the lists hold is the same for every lesson of the key.
-        if (s == subject && r == room && o == own) {
-            auto& entry = *m_hitRows.try_emplace(std::make_pair(key, own != nullptr)).first;
-            entry.second.rows = rows;
-            entry.second.AddPeriod(m_countingSet, col);
-            if (placeKeys)
-                placeKeys[t] = PlaceKeyOf(entry);
+                placeKeys[t] = PlaceKeyOf(*entry);
         } else {
+            hitRows(rows);
             m_uncachedLessons[m_countingSet] = true;
         }
     }
-    for (int row : m_hits) {
-        out.push_back(row);
+    out.assign(m_hits.begin(), m_hits.end());
+    hits = static_cast<std::uint32_t>(m_hits.size());
+    for (int row : m_hits)
         for (int member : m_memberRows[static_cast<size_t>(row)])
             out.push_back(member);
-    }
+}
+
+MatrixSumSubjectRoomWeek::HitNode* MatrixSumSubjectRoomWeek::LessonHits(const CellBase2& lesson,
+                                                                      const CellBase2* rowTeacher,
+                                                                      std::array<int, 4>& rows)
+{
+    const CellBase2* subject = lesson.PeekRefCell(2);
+    const CellBase2* room = lesson.PeekRefCell(1);
+    const CellBase2* own = lesson.PeekRefCell(0);
+    // The rows a lesson hits depend on its subject, class and teacher alone: looked up once.
+    const CellTrio key(subject, room, own ? own : rowTeacher);
+    auto cached = m_hitRows.find(std::make_pair(key, own != nullptr));
+    if (cached != m_hitRows.end())
+        return &*cached;
+    // An item that left its list counts as the listed one of its name, or as none.
+    auto listed = [&](const ListedItems& items, unsigned slot, const CellBase2* item) -> const CellBase2* {
+        const int index = items.IndexOfRef(lesson, slot, item);
+        return index < 0 ? nullptr : items.Items()[static_cast<size_t>(index)];
+    };
+    const CellBase2* s = listed(m_listedSubjects, 2, subject);
+    const CellBase2* r = listed(m_listedRooms, 1, room);
+    const CellBase2* o = listed(m_listedTeachers, 0, own);
+    rows = KeyRows(CellTrio(s, r, o ? o : rowTeacher), o != nullptr);
+    // Only what the lists hold is the same for every lesson of the key.
+    if (s != subject || r != room || o != own)
+        return nullptr;
+    auto& entry = *m_hitRows.try_emplace(std::make_pair(key, own != nullptr)).first;
+    entry.second.rows = rows;
+    return &entry;
 }
 
 std::uint32_t MatrixSumSubjectRoomWeek::PlaceKeyOf(const std::pair<CellTrio, bool>& key)
@@ -866,6 +898,8 @@ void MatrixSumSubjectRoomWeek::ForgetPlaceKeys(int set)
     m_placeKeys[set].clear();
     m_placeKeyRows[set] = 0;
     m_placeKeyTeachers[set].clear();
+    m_keysComplete[set] = false;
+    m_toldPlaces[set].clear();
 }
 
 void MatrixSumSubjectRoomWeek::CheckPlaceKeys(int set, MatrixBase2& source)
@@ -894,6 +928,8 @@ void MatrixSumSubjectRoomWeek::CheckPlaceKeys(int set, MatrixBase2& source)
         for (const CellPtr& teacher : list->GetCells())
             teachers.push_back(teacher.get());
     if (m_placeKeyRows[set] != rows || m_placeKeys[set].size() != rows * cols || m_placeKeyTeachers[set] != teachers) {
+        m_keysComplete[set] = false;
+        m_toldPlaces[set].clear();
         m_placeKeys[set].assign(rows * cols, kPlaceUnread);
         m_placeKeyRows[set] = rows;
         m_placeKeyTeachers[set] = std::move(teachers);
@@ -958,6 +994,9 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
 {
     MatrixBase2* source = set == 0 ? m_actual.get() : m_plan.get();
     m_cache[set].valid = false;
+    // Every place of the set is read below or left for the next full recount: none is followed.
+    m_keysComplete[set] = false;
+    m_toldPlaces[set].clear();
     LoseTotalsLog();
     ForgetRankEnds();
     NoteAllRenamed();
@@ -1028,6 +1067,7 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     SetCache& cache = m_cache[set];
     // The per-period row lists keep their storage: the next recount fills about as many again.
     std::vector<std::vector<int>> rowsOfCol = std::move(cache.rowsOfCol);
+    std::vector<std::vector<int>> moreHitsOfCol = std::move(cache.moreHitsOfCol);
     cache = SetCache();
     cache.rowCorrections = std::move(corrections);
     const CellGrid& sourceGrid = source->GetCells();
@@ -1073,17 +1113,21 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     m_seen.assign(rows, 0u);
     m_seenMark = 0;
     rowsOfCol.resize(periods.size());
+    moreHitsOfCol.resize(periods.size());
+    cache.hitsOfCol.assign(periods.size(), 0);
     std::vector<int>& found = m_periodScratch;
     for (size_t p = 0; p < periods.size(); ++p) {
         std::vector<int>& counted = rowsOfCol[p];
         counted.clear();
+        moreHitsOfCol[p].clear();
         if (cache.weekOfCol[p] < 0)
             continue;
-        PeriodRows(*source, static_cast<int>(p), found);
+        PeriodRows(*source, static_cast<int>(p), found, cache.hitsOfCol[p], moreHitsOfCol[p]);
         counted.assign(found.begin(), found.end());
         CountRows(counted, cache.weekOfCol[p], set, 1);
     }
     cache.rowsOfCol = std::move(rowsOfCol);
+    cache.moreHitsOfCol = std::move(moreHitsOfCol);
     long long newWeek = 0;
     long long newWithOffset = 0;
     for (size_t y = 0; y < rows; ++y) {
@@ -1101,6 +1145,8 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     cache.weekOffsetSum = newWithOffset;
     cache.valid = true;
     m_hitsCover[set] = true;
+    m_keysComplete[set] = !m_uncachedLessons[set] && m_placeKeyRows[set] == sourceGrid.size();
+    m_followOff[set] = false;
     SendChanged();
 }
 
@@ -1217,15 +1263,45 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
                 __builtin_prefetch(&sourceGrid[t][col]);
         }
     };
-    fetchAhead(0, false);
-    fetchAhead(1, false);
-    fetchAhead(0, true);
+    // Where every other place of a period holds the lesson it was counted with, its few told places
+    // are followed from the keys they were counted with instead of reading the whole period, whose
+    // places grow with the number of teachers.
+    const size_t height = sourceGrid.size();
+    const bool follow = m_keysComplete[set] && !m_followOff[set] && !m_uncachedLessons[set] &&
+                        m_placeKeyRows[set] == height && height != 0 && cache.hitsOfCol.size() == cache.rowsOfCol.size() &&
+                        cache.moreHitsOfCol.size() == cache.rowsOfCol.size();
+    std::vector<ToldPlace>& told = m_toldPlaces[set];
+    if (follow)
+        std::sort(told.begin(), told.end(), [](const ToldPlace& a, const ToldPlace& b) { return a.at < b.at; });
+    size_t nextTold = 0;
+    if (!follow) {
+        fetchAhead(0, false);
+        fetchAhead(1, false);
+        fetchAhead(0, true);
+    }
     for (size_t i = 0; i < periods.size(); ++i) {
         const size_t p = static_cast<size_t>(periods[i]);
         const size_t w = static_cast<size_t>(cache.weekOfCol[p]);
-        fetchAhead(i + 2, false);
-        fetchAhead(i + 1, true);
-        PeriodRows(*source, periods[i], now);
+        if (follow) {
+            while (nextTold < told.size() && told[nextTold].at / height < p)
+                ++nextTold;
+            size_t last = nextTold;
+            while (last < told.size() && told[last].at / height == p)
+                ++last;
+            const size_t first = nextTold;
+            nextTold = last;
+            // Past a quarter of the period's places reading it whole costs less; a period of a few
+            // dozen places costs little either way.
+            if (first != last && (last - first) * 4 <= std::max<size_t>(height, 32) &&
+                FollowPlaces(set, periods[i], told.data() + first, told.data() + last, delta, rowsOfWeek[w])) {
+                deltaEnd[i] = delta.size();
+                continue;
+            }
+        } else {
+            fetchAhead(i + 2, false);
+            fetchAhead(i + 1, true);
+        }
+        PeriodRows(*source, periods[i], now, cache.hitsOfCol[p], cache.moreHitsOfCol[p]);
         std::vector<int>& was = cache.rowsOfCol[p];
         for (int y : was)
             ++tally[static_cast<size_t>(y)];
@@ -1245,6 +1321,11 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
         deltaEnd[i] = delta.size();
         was.assign(now.begin(), now.end());
     }
+    told.clear();
+    m_followOff[set] = false;
+    // A lesson keyed by the listed items of its names is read again in every pass over its period.
+    if (m_uncachedLessons[set])
+        m_keysComplete[set] = false;
     // The touched places, and each row's first touched week; the tally, all 0 again, marks a row
     // seen in the week (week + 1).
     std::vector<std::pair<size_t, size_t>> touched;    // (row, week)
@@ -1344,6 +1425,180 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
         cache.weekOffsetSum += week + offsets[b.y] - b.weekWithOffset;
     }
     SendChanged();
+    return true;
+}
+
+bool MatrixSumSubjectRoomWeek::FollowPlaces(int set, int col, const ToldPlace* begin, const ToldPlace* end,
+                                            std::vector<std::pair<int, int>>& delta, std::vector<int>& touched)
+{
+    MatrixBase2& source = set == 0 ? *m_actual : *m_plan;
+    const CellGrid& grid = source.GetCells();
+    const HeaderCellListPtr& teachers = source.GetRowHeaderList();
+    const size_t height = grid.size();
+    const size_t p = static_cast<size_t>(col);
+    const size_t rows = m_placeRows;
+    SetCache& cache = m_cache[set];
+    std::vector<std::int32_t>& tally = m_rowTally;
+    std::vector<std::uint32_t>& unmatched = m_rowFirstWeek;
+    if (p >= cache.rowsOfCol.size() || tally.size() != rows || unmatched.size() != rows ||
+        (p + 1) * height > m_placeKeys[set].size())
+        return false;
+    std::vector<int>& counted = cache.rowsOfCol[p];
+    const size_t hits = cache.hitsOfCol[p];
+    std::vector<int>& more = cache.moreHitsOfCol[p];
+    if (hits > counted.size())
+        return false;
+
+    // The rows each told place hit with its old key and hits with its lesson now, each row with the
+    // change of the number of places that hit it. Nothing is changed until all of them are known.
+    std::vector<std::pair<int, int>>& change = m_followRows;
+    change.clear();
+    auto add = [&](int row, int by) {
+        if (static_cast<size_t>(row) >= rows)
+            return;
+        for (auto& known : change)
+            if (known.first == row) {
+                known.second += by;
+                return;
+            }
+        change.emplace_back(row, by);
+    };
+    std::vector<HitNode*>& nodes = m_followNodes;
+    nodes.clear();
+    for (const ToldPlace* place = begin; place != end; ++place) {
+        if (place->key == kPlaceUnread)
+            return false;
+        if (place->key != kPlaceCountsNothing) {
+            const size_t k = place->key - 1;
+            if (k >= m_placeKeyList.size())
+                return false;
+            KeyHits* was = k < m_keyHitsOf.size() ? m_keyHitsOf[k] : nullptr;
+            if (!was) {
+                auto found = m_hitRows.find(m_placeKeyList[k]);
+                if (found == m_hitRows.end())
+                    return false;
+                was = &found->second;
+            }
+            ForEachHitRow(was->rows, [&](int row) { add(row, -1); });
+        }
+        const size_t t = place->at % height;
+        const CellBase2* cell = p < grid[t].size() ? grid[t][p].get() : nullptr;
+        HitNode* now = nullptr;
+        if (cell && cell->GetCellType() == CellKind::Lesson && cell->PeekRefCell(2)) {
+            const CellBase2* rowTeacher =
+                teachers && t < teachers->GetCount() ? teachers->GetCells()[t].get() : nullptr;
+            std::array<int, 4> unlisted;
+            now = LessonHits(*cell, rowTeacher, unlisted);
+            // A lesson naming an item that left its list is read with its period whole.
+            if (!now)
+                return false;
+            ForEachHitRow(now->second.rows, [&](int row) { add(row, 1); });
+        }
+        nodes.push_back(now);
+    }
+
+    // How many places hit each of those rows before: its hit once, and once more per further place.
+    std::vector<int>& before = m_followScratch;
+    before.assign(change.size(), 0);
+    for (size_t i = 0; i < change.size(); ++i)
+        tally[static_cast<size_t>(change[i].first)] = static_cast<std::int32_t>(i + 1);
+    for (size_t i = 0; i < hits; ++i)
+        if (static_cast<size_t>(counted[i]) < rows)
+            if (const std::int32_t at = tally[static_cast<size_t>(counted[i])])
+                ++before[static_cast<size_t>(at - 1)];
+    for (int row : more)
+        if (static_cast<size_t>(row) < rows)
+            if (const std::int32_t at = tally[static_cast<size_t>(row)])
+                ++before[static_cast<size_t>(at - 1)];
+    for (const auto& known : change)
+        tally[static_cast<size_t>(known.first)] = 0;
+
+    // A row leaves the period's count when no place hits it any more and enters it when its first
+    // place does; its member rows go with it. The period's rows are rebuilt in m_followRecord: the
+    // rows that stay, the entering ones, then the members of the rows that stay and of those entering.
+    bool reshaped = false;
+    for (size_t i = 0; i < change.size(); ++i) {
+        const int after = before[i] + change[i].second;
+        if (after < 0)
+            return false;
+        reshaped = reshaped || (before[i] > 0) != (after > 0);
+    }
+    std::vector<int>& record = m_followRecord;
+    if (reshaped) {
+        record.clear();
+        // Leaving rows marked -1 in the tally, their members' places to drop counted in unmatched.
+        for (size_t i = 0; i < change.size(); ++i) {
+            const int after = before[i] + change[i].second;
+            const int row = change[i].first;
+            if (before[i] > 0 && after == 0) {
+                tally[static_cast<size_t>(row)] = -1;
+                for (int member : m_memberRows[static_cast<size_t>(row)])
+                    ++unmatched[static_cast<size_t>(member)];
+            }
+        }
+        for (size_t i = 0; i < hits; ++i)
+            if (static_cast<size_t>(counted[i]) >= rows || tally[static_cast<size_t>(counted[i])] != -1)
+                record.push_back(counted[i]);
+        for (size_t i = 0; i < change.size(); ++i)
+            if (before[i] == 0 && before[i] + change[i].second > 0)
+                record.push_back(change[i].first);
+        const size_t newHits = record.size();
+        for (size_t i = hits; i < counted.size(); ++i) {
+            const size_t row = static_cast<size_t>(counted[i]);
+            if (row < rows && unmatched[row] > 0)
+                --unmatched[row];
+            else
+                record.push_back(counted[i]);
+        }
+        bool matched = true;
+        for (size_t i = 0; i < change.size(); ++i) {
+            const size_t row = static_cast<size_t>(change[i].first);
+            if (tally[row] != -1)
+                continue;
+            tally[row] = 0;
+            for (int member : m_memberRows[row]) {
+                matched = matched && unmatched[static_cast<size_t>(member)] == 0;
+                unmatched[static_cast<size_t>(member)] = 0;
+            }
+        }
+        if (!matched)
+            return false;
+        for (size_t i = 0; i < change.size(); ++i)
+            if (before[i] == 0 && before[i] + change[i].second > 0)
+                for (int member : m_memberRows[static_cast<size_t>(change[i].first)])
+                    record.push_back(member);
+        counted.swap(record);
+        cache.hitsOfCol[p] = static_cast<std::uint32_t>(newHits);
+    }
+
+    for (size_t i = 0; i < change.size(); ++i) {
+        const int row = change[i].first;
+        const int after = before[i] + change[i].second;
+        if ((before[i] > 0) != (after > 0)) {
+            const int by = after > 0 ? 1 : -1;
+            delta.emplace_back(row, by);
+            touched.push_back(row);
+            for (int member : m_memberRows[static_cast<size_t>(row)]) {
+                delta.emplace_back(member, by);
+                touched.push_back(member);
+            }
+        }
+        // The further places of the row.
+        for (int extra = std::max(before[i] - 1, 0); extra < after - 1; ++extra)
+            more.push_back(row);
+        for (int extra = std::max(after - 1, 0); extra < before[i] - 1; ++extra) {
+            auto at = std::find(more.begin(), more.end(), row);
+            *at = more.back();
+            more.pop_back();
+        }
+    }
+    std::uint32_t* placeKeys = m_placeKeys[set].data();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        HitNode* node = nodes[i];
+        placeKeys[begin[i].at] = node ? PlaceKeyOf(*node) : kPlaceCountsNothing;
+        if (node)
+            node->second.AddPeriod(set, col);
+    }
     return true;
 }
 

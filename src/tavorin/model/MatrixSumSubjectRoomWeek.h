@@ -133,7 +133,13 @@ private:
         size_t sourceWidth = 0;
         std::vector<int> weekOfCol;           // per source column, the week column or -1
         std::vector<std::vector<int>> colsOfWeek;
-        std::vector<std::vector<int>> rowsOfCol; // per source column, the rows it counted in (PeriodRows), any order
+        // Per source column, the rows it counted in (PeriodRows): its hit rows, each once, then their
+        // member rows; hitsOfCol tells where the members start.
+        std::vector<std::vector<int>> rowsOfCol;
+        std::vector<std::uint32_t> hitsOfCol;
+        // Per source column, each hit row once more for every further place that hits it, so that a
+        // place can be followed to its new lesson without reading the rest of the period.
+        std::vector<std::vector<int>> moreHitsOfCol;
         std::vector<int> termOfWeek;
         std::vector<int> rowCorrections;
         long long weekSum = 0;                // sum of the week counts
@@ -175,9 +181,25 @@ private:
     // of the set (touchWeek) or that count with the correction (touchOffset) changed.
     void SyncRow(size_t y, size_t fromWeek = 0, int set = -1, bool touchWeek = false, bool touchOffset = false);
     CellSumSubjectRoomWeek* MadeCell(size_t y, size_t x);
-    // The rows one period of the source counts in: a row once per period, each member row of a combined
-    // class's row again; nothing counted.
-    void PeriodRows(MatrixBase2& source, int col, std::vector<int>& out);
+    // The rows one period of the source counts in: a row once per period (the first hits of out), each
+    // member row of a combined class's row again (after them); more gets a hit row once for every
+    // further place that hits it. Nothing counted.
+    void PeriodRows(MatrixBase2& source, int col, std::vector<int>& out, std::uint32_t& hits, std::vector<int>& more);
+    struct KeyHits;
+    using HitNode = std::pair<const std::pair<CellTrio, bool>, KeyHits>;
+    // The hit entry of a lesson's key, made when new; null when the lesson names an item that left its
+    // list (such a lesson is keyed by the listed items of its names, its rows then in rows).
+    HitNode* LessonHits(const CellBase2& lesson, const CellBase2* rowTeacher, std::array<int, 4>& rows);
+    // A told place of the set, with the key it was counted with.
+    struct ToldPlace {
+        std::uint32_t at;  // column * source rows + row
+        std::uint32_t key; // as m_placeKeys held it
+    };
+    // One period's count follows its few told places from the keys they were counted with to the
+    // lessons they hold now, without reading its other places; the rows it counts less or more often
+    // go to delta and touched. False, with nothing changed, where that cannot be done exactly.
+    bool FollowPlaces(int set, int col, const ToldPlace* begin, const ToldPlace* end,
+                      std::vector<std::pair<int, int>>& delta, std::vector<int>& touched);
     // The rows a lesson of the key hits through the row index, before members are added.
     std::array<int, 4> KeyRows(const CellTrio& key, bool ownTeacher) const;
     // Before a pass over the set's periods: forgets the keys read at its places when the source's
@@ -186,7 +208,6 @@ private:
     void ForgetPlaceKeys(int set);
     // 1 + the key's index in m_placeKeyList, added when new.
     std::uint32_t PlaceKeyOf(const std::pair<CellTrio, bool>& key);
-    struct KeyHits;
     // The same for a key of the hit map, which remembers it: a changed place is keyed without a
     // second lookup.
     std::uint32_t PlaceKeyOf(std::pair<const std::pair<CellTrio, bool>, KeyHits>& hit);
@@ -333,6 +354,18 @@ private:
     std::uint32_t m_placeKeyEpoch = 1; // moves whenever m_placeKeyList is emptied
     std::vector<const CellBase2*> m_placeKeyItems[3];
     bool m_uncachedLessons[2] = {false, false};
+    // Per set: every place of a counted period holds the key it was counted with, or is told with it
+    // in m_toldPlaces (since a full recount read them all and met no lesson it could not key).
+    bool m_keysComplete[2] = {false, false};
+    // Per set, the places told since the last recount that held a key, in the order told; and whether
+    // the next recount of changed periods must read every changed period whole (rows rebuilt, too
+    // many places told).
+    std::vector<ToldPlace> m_toldPlaces[2];
+    bool m_followOff[2] = {true, true};
+    std::vector<std::pair<int, int>> m_followRows; // scratch of FollowPlaces: (row, change of its hits)
+    std::vector<int> m_followScratch;
+    std::vector<HitNode*> m_followNodes;
+    std::vector<int> m_followRecord;
     int m_countingSet = 0;
     // A remap's changed weeks are recounted without the change highlight, as a full recount after a
     // pair list of another size shows none either.

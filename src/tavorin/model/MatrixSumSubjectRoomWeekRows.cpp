@@ -174,12 +174,27 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
             if (newToOld[y] >= 0)
                 corrections[y] = cache.rowCorrections[static_cast<size_t>(newToOld[y])];
         cache.rowCorrections.swap(corrections);
-        for (std::vector<int>& counted : cache.rowsOfCol) {
-            size_t kept = 0;
-            for (int row : counted)
-                if (const int y = mapRow(row); y >= 0)
+        // A period's hit rows stay ahead of their members.
+        auto keep = [&](std::vector<int>& counted, size_t from, size_t to, size_t& kept) {
+            for (size_t i = from; i < to; ++i)
+                if (const int y = mapRow(counted[i]); y >= 0)
                     counted[kept++] = y;
+        };
+        for (size_t p = 0; p < cache.rowsOfCol.size(); ++p) {
+            std::vector<int>& counted = cache.rowsOfCol[p];
+            const size_t hits = std::min<size_t>(p < cache.hitsOfCol.size() ? cache.hitsOfCol[p] : 0, counted.size());
+            size_t kept = 0;
+            keep(counted, 0, hits, kept);
+            if (p < cache.hitsOfCol.size())
+                cache.hitsOfCol[p] = static_cast<std::uint32_t>(kept);
+            keep(counted, hits, counted.size(), kept);
             counted.resize(kept);
+            if (p < cache.moreHitsOfCol.size()) {
+                std::vector<int>& more = cache.moreHitsOfCol[p];
+                kept = 0;
+                keep(more, 0, more.size(), kept);
+                more.resize(kept);
+            }
         }
         cache.weekSum -= goneWeek[set];
         cache.weekOffsetSum -= goneWithOffset[set];

@@ -449,3 +449,97 @@ TEST(WeekSum, PairsAddedByALessonLeaveTheOtherPairsTheirCountsAndMovedCellsShowT
     EXPECT_EQ(moved->m_counts.yearTotal[1], counts.yearTotal[1]);
     EXPECT_GE(moved->GetElapsedSec(), 1.0);
 }
+
+namespace {
+
+struct PutStep {
+    bool plan;
+    int day;
+    int period;
+    const char* teacher; // the lesson's, in the teacher's row
+    const char* room;    // null: no class
+    const char* subject; // null: an empty place
+};
+
+void PutAll(SmallSchool& s, const std::vector<PutStep>& steps)
+{
+    for (const PutStep& step : steps) {
+        MatrixBase2& m = step.plan ? static_cast<MatrixBase2&>(*s.plan) : static_cast<MatrixBase2&>(*s.actual);
+        const CPoint pos(s.Col(step.day, step.period), s.teachers->IndexOf(s.ByName(step.teacher).get()));
+        m.SetCell(pos, step.subject ? s.Lesson(s.ByName(step.teacher), step.room ? s.ByName(step.room) : nullptr,
+                                               s.ByName(step.subject))
+                                    : std::make_shared<CellClass2>());
+    }
+}
+
+} // namespace
+
+// A few changed places of a period are followed from what they held to what they hold now, and the
+// rest of the period is not read again: after every batch of edits the counts are those of a school
+// that counts the same lessons at once. The first batch of each case gives the teachers the lessons
+// (and so the pairs) the later ones need, so that those leave the pair list as it is.
+TEST(WeekSum, ChangedPlacesFollowedBatchByBatchCountAsAFreshCountOfTheSameLessons)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<PutStep>> batches;
+    };
+    const std::vector<PutStep> lessonsOfAAndB = {
+        {false, 8, 1, "A", "1-1", "国語"},  {false, 8, 2, "A", "1-2", "国語"},
+        {false, 9, 1, "A", "1-12", "国語"}, {false, 8, 1, "B", "1-1", "数学"},
+        {false, 8, 2, "B", "1-2", "数学"},  {false, 9, 1, "B", "1-1", "国語"},
+        {false, 9, 2, "B", "1-2", "国語"},  {false, 10, 1, "B", "1-12", "数学"},
+        {false, 10, 2, "B", "1-12", "TT数"}};
+    const std::vector<Case> cases = {
+        {"a place changed again together with another place of its period",
+         {lessonsOfAAndB,
+          {{false, 0, 1, "A", "1-1", "国語"}},
+          {{false, 0, 1, "A", "1-2", "国語"}, {false, 0, 1, "B", "1-1", "数学"}},
+          {{false, 0, 1, "A", nullptr, nullptr}, {false, 0, 1, "B", "1-2", "数学"}}}},
+        {"two teachers' lessons of one class and subject in a period, leaving one by one",
+         {lessonsOfAAndB,
+          {{false, 1, 2, "A", "1-1", "国語"}, {false, 1, 2, "B", "1-1", "国語"}},
+          {{false, 1, 2, "A", nullptr, nullptr}},
+          {{false, 1, 2, "B", nullptr, nullptr}},
+          {{false, 1, 2, "A", "1-1", "国語"}, {false, 1, 2, "B", "1-1", "国語"}},
+          {{false, 1, 2, "B", "1-2", "国語"}},
+          {{false, 1, 2, "A", "1-2", "国語"}}}},
+        {"a combined class's lesson counted in its members' rows, then moved to a member",
+         {lessonsOfAAndB,
+          {{false, 6, 1, "B", "1-12", "数学"}},
+          {{false, 6, 1, "B", "1-1", "数学"}, {false, 6, 2, "B", "1-12", "数学"}},
+          {{false, 6, 2, "B", "1-12", "TT数"}, {false, 6, 2, "A", "1-12", "国語"}}}},
+        {"the planned set's lessons followed into their periods, then lessons that add pairs",
+         {{{true, 9, 1, "B", "1-1", "国語"}},
+          {{true, 2, 1, "B", "1-1", "国語"}},
+          {{true, 3, 1, "B", "1-1", "国語"}},
+          {{true, 4, 1, "A", "1-2", "国語"}},
+          {{true, 3, 1, "B", "1-2", "国語"}, {true, 2, 1, "B", nullptr, nullptr}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallSchool s;
+        s.weekSum->Update();
+        std::vector<PutStep> sofar;
+        for (size_t b = 0; b < c.batches.size(); ++b) {
+            SCOPED_TRACE("batch " + std::to_string(b));
+            PutAll(s, c.batches[b]);
+            // As the document brings its lists up before the summaries.
+            s.BuildSubjectRoomList();
+            s.weekSum->Update();
+            sofar.insert(sofar.end(), c.batches[b].begin(), c.batches[b].end());
+            SmallSchool fresh;
+            PutAll(fresh, sofar);
+            fresh.BuildSubjectRoomList();
+            fresh.weekSum->Update();
+            const CellVector& pairs = s.weekSum->GetRowHeaderList()->GetCells();
+            const CellVector& freshPairs = fresh.weekSum->GetRowHeaderList()->GetCells();
+            ASSERT_EQ(pairs.size(), freshPairs.size());
+            for (size_t y = 0; y < pairs.size(); ++y) {
+                ASSERT_EQ(pairs[y]->GetName(), freshPairs[y]->GetName()) << y;
+                EXPECT_EQ(RowValues(*s.weekSum, static_cast<int>(y)), RowValues(*fresh.weekSum, static_cast<int>(y)))
+                    << pairs[y]->GetName();
+            }
+        }
+    }
+}
