@@ -2,6 +2,7 @@
 
 #include "CellMaster.h"
 #include "CellPeriod.h"
+#include "DocumentServices.h"
 
 #include <algorithm>
 #include <limits>
@@ -79,6 +80,21 @@ const std::string* MatrixSumBase::GradeNameOf(const CellBase2* cell)
     if (cell->GetCellType() == CellKind::Teacher)
         return &static_cast<const CellTeacher2*>(cell)->GetYearTypeRef().GetName();
     return &none;
+}
+
+bool MatrixSumBase::GradeRunsStand(GradeRunsStamp& stamp, size_t rowCount)
+{
+    DocumentServices* doc = GetActiveDocServices();
+    const HeaderCellListPtr grades = doc ? doc->GetHeaderCellList(CellKind::YearType) : nullptr;
+    const HeaderCellListBase* rows = MutableRowList().get();
+    if (stamp.valid && grades && stamp.grades.Holds(grades.get()) && stamp.rows.Holds(rows) &&
+        stamp.rowCount == rowCount)
+        return true;
+    stamp.valid = grades != nullptr;
+    stamp.rows = ListStamp::Of(rows);
+    stamp.grades = ListStamp::Of(grades.get());
+    stamp.rowCount = rowCount;
+    return false;
 }
 
 std::pair<int, int> MatrixSumBase::CountedColumns(MatrixBase2& source, bool wholeYear, const Date& from, const Date& to)

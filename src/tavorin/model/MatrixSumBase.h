@@ -136,6 +136,20 @@ protected:
         return true;
     }
 
+    // What the grade runs of the rows (MakeGradeEnds of each row's GradeNameOf) were found under: they
+    // stand while the row list and the open document's grade list stay as they were, since a row's grade
+    // changes its row and a grade's rename or removal changes the grade list. Without a grade list
+    // nothing stands.
+    struct GradeRunsStamp {
+        bool valid = false;
+        ListStamp rows;
+        ListStamp grades;
+        size_t rowCount = 0;
+    };
+    // True when the runs found under stamp still stand; otherwise stamps it for the runs the caller
+    // finds now.
+    bool GradeRunsStand(GradeRunsStamp& stamp, size_t rowCount);
+
     struct CountedColumnsKept {
         bool valid = false;
         ListStamp cols;

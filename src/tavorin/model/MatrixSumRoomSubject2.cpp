@@ -45,6 +45,7 @@ void MatrixSumRoomSubject2::Unbind()
     UnbindLists();
     m_memberRows.clear();
     m_gradeEnds.clear();
+    m_gradeRuns = GradeRunsStamp();
     m_cache = DatedCache();
     m_changedCols[0].clear();
     m_changedCols[1].clear();
@@ -270,10 +271,12 @@ void MatrixSumRoomSubject2::CollectHits(MatrixBase2& source, int col, const Look
     }
 }
 
-void MatrixSumRoomSubject2::RebuildMembersAndGrades()
+void MatrixSumRoomSubject2::RebuildMembersAndGrades(bool keepStanding)
 {
-    const CellVector& rows = MutableRowList()->GetCells();
     const size_t rowCount = StoredCells().size();
+    if (GradeRunsStand(m_gradeRuns, rowCount) && keepStanding)
+        return;
+    const CellVector& rows = MutableRowList()->GetCells();
     m_memberRows.assign(rowCount, {});
     std::vector<const std::string*> grades(rowCount, nullptr);
     const HeaderCellListPtr& rowList = MutableRowList();
@@ -401,7 +404,7 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
         m_cache.sourceWidth == actual[0].size() &&
         HoldsCells(m_cache.cells, static_cast<size_t>(m_cache.lookup.colCount), m_cache.cellsChecked)) {
         const auto [first, end] = KeptCountedColumns(*m_actual, m_wholeYear, m_from, m_to);
-        RebuildMembersAndGrades();
+        RebuildMembersAndGrades(true);
         if (m_cache.first == first && m_cache.end == end && m_cache.memberRows == m_memberRows) {
             RecountChangedPeriods(changed);
             return;

@@ -89,7 +89,8 @@ private:
     Lookup MakeLookup();
     int MapLesson(const CellBase2* cell, const Lookup& lookup) const;
     void CollectHits(MatrixBase2& source, int col, const Lookup& lookup, std::vector<std::uint32_t>& out);
-    void RebuildMembersAndGrades();
+    // The member rows and grade runs of the rows; an update of some periods keeps those that still stand.
+    void RebuildMembersAndGrades(bool keepStanding = false);
     std::vector<CellSumRoomSubject2*> SumCells();
     void RecountDated(bool changedOnly);
     // An update that only changed some periods' lessons, counted on the cells last counted.
@@ -114,6 +115,7 @@ private:
     MatrixPtr m_week;
     std::vector<std::vector<int>> m_memberRows;
     std::vector<int> m_gradeEnds;
+    GradeRunsStamp m_gradeRuns; // also of the member rows: both follow the class list
     // The grades the dated ranks were last made with.
     std::vector<int> m_rankedGradeEnds;
     bool m_actualDirty = true;

@@ -53,6 +53,7 @@ void MatrixSumTeacherSubject::Unbind()
     ReplaceSources(m_actual, m_plan, m_week, nullptr, nullptr, nullptr);
     UnbindLists();
     m_gradeEnds.clear();
+    m_gradeRuns = GradeRunsStamp();
     m_freePeriods.clear();
     m_workPeriods.clear();
     m_workPeriodCount = 0;
@@ -392,10 +393,12 @@ void MatrixSumTeacherSubject::ApplyPeriod(const PeriodHits& hits, int col, int d
             m_freePeriods[static_cast<size_t>(busy)] -= delta;
 }
 
-void MatrixSumTeacherSubject::RebuildGrades()
+void MatrixSumTeacherSubject::RebuildGrades(bool keepStanding)
 {
-    const CellVector& rows = MutableRowList()->GetCells();
     const size_t rowCount = StoredCells().size();
+    if (GradeRunsStand(m_gradeRuns, rowCount) && keepStanding)
+        return;
+    const CellVector& rows = MutableRowList()->GetCells();
     std::vector<const std::string*> grades(rowCount, nullptr);
     for (size_t r = 0; r < rowCount && r < rows.size(); ++r)
         grades[r] = GradeNameOf(rows[r].get());
@@ -490,7 +493,7 @@ void MatrixSumTeacherSubject::LinkCorrections(MatrixSumSubjectRoomWeek& weekSum,
 }
 
 void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells, bool incremental,
-                                                 Touched* touched)
+                                                 Touched* touched, std::uint64_t generation)
 {
     Derived& d = m_derived;
     // The cells keep what the last derivation gave them; one made afresh starts from none.
@@ -571,8 +574,18 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
 
     std::vector<std::uint32_t> rows;
     const bool logged = weekSum->TakeRowsWithNewTotals(this, rows);
-    if (incremental && logged && d.valid && d.cells == cells && d.taught.size() == links.size() &&
-        d.given == given) {
+    // Cells found equal to the kept ones of a generation are not compared again while it lasts.
+    if (d.cellsGeneration != generation)
+        d.cellsGeneration = 0;
+    auto sameCells = [&] {
+        if (generation != 0 && d.cellsGeneration == generation)
+            return true;
+        if (d.cells != cells)
+            return false;
+        d.cellsGeneration = generation;
+        return true;
+    };
+    if (incremental && logged && d.valid && sameCells() && d.taught.size() == links.size() && d.given == given) {
         std::sort(rows.begin(), rows.end());
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
         for (std::uint32_t r : rows) {
@@ -596,6 +609,7 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
     d.valid = false;
     clearOffsets();
     d.cells = cells;
+    d.cellsGeneration = generation;
     d.given = std::move(given);
     d.taught.assign(links.size(), 0);
     // Whether a cell is bound to its teacher and subject, looked at once per cell: 0 not yet, 1 yes, 2 no.
@@ -857,6 +871,7 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
 
     m_cache.cells = cells;
     m_cache.cellsChecked = 0;
+    m_cache.generation = ++m_lastGeneration;
     m_cache.sums[0] = m_cache.sums[1] = 0;
     for (const CellSumTeacherSubject* cell : cells)
         if (cell) {
@@ -887,8 +902,8 @@ void MatrixSumTeacherSubject::RecountChangedPeriods(std::vector<int> changed[2])
     const Lookup& lookup = CurrentLookup();
     Touched& touched = m_touched;
     touched.Reset(cells.size());
-    DeriveCorrections(cells, true, &touched);
-    RebuildGrades();
+    DeriveCorrections(cells, true, &touched, m_cache.generation);
+    RebuildGrades(true);
 
     std::vector<int> xs = changed[0];
     xs.insert(xs.end(), changed[1].begin(), changed[1].end());

@@ -93,6 +93,7 @@ private:
         std::vector<PeriodHits> periods;
         std::vector<CellSumTeacherSubject*> cells;
         std::uint64_t cellsChecked = 0; // the store revision HoldsCells found them at
+        std::uint64_t generation = 0;   // moves whenever other cells are kept; 0 for none
         long long sums[2] = {0, 0}; // of the actual and the corrected counts
     };
     // The cells an update changed, each with its actual and corrected count from before it.
@@ -113,12 +114,14 @@ private:
     void CountPeriod(int col, const Lookup& lookup, PeriodHits& out);
     void ApplyPeriod(const PeriodHits& hits, int col, int delta, const std::vector<CellSumTeacherSubject*>& cells,
                      Touched* touched = nullptr);
-    void RebuildGrades();
+    // The grade runs of the rows; an update of some periods keeps those that still stand.
+    void RebuildGrades(bool keepStanding = false);
     // incremental: only week counts may have changed since the last derivation (no correction, list
     // or other summary did), so only the pairs whose rows were counted again are looked at.
-    // touched: noted before each cell the incremental path changes.
+    // touched: noted before each cell the incremental path changes. generation: that of the kept cells
+    // when cells are they (0 otherwise), so that cells known to be those derived from are not compared.
     void DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells, bool incremental,
-                           Touched* touched = nullptr);
+                           Touched* touched = nullptr, std::uint64_t generation = 0);
     // Which pair adds its corrections to which cell, worked out again only when the pairs, the lists or
     // the other summaries' axes are not those it was worked out for.
     bool CorrectionLinksHold(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum, size_t cellCount);
@@ -145,6 +148,7 @@ private:
     MatrixPtr m_plan;
     MatrixPtr m_week;
     std::vector<int> m_gradeEnds;
+    GradeRunsStamp m_gradeRuns;
     // The grades and standard subjects the dated ranks were last made with.
     std::vector<int> m_rankedGradeEnds;
     size_t m_rankedStandardEnd = 0;
@@ -198,6 +202,7 @@ private:
     struct Derived {
         bool valid = false;
         std::vector<CellSumTeacherSubject*> cells;
+        std::uint64_t cellsGeneration = 0; // the kept cells' generation they were found equal to
         std::vector<char> taught;
         std::vector<std::uint8_t> bound;
         std::vector<std::uint32_t> rowStart;
@@ -205,4 +210,5 @@ private:
         std::vector<std::int32_t> given; // the class and subject corrections derived from
     };
     Derived m_derived;
+    std::uint64_t m_lastGeneration = 0;
 };

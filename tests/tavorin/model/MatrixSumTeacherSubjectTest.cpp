@@ -342,3 +342,109 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<PlaceStore, bool>>& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Teacher" : "Class");
     });
+
+namespace {
+
+// Teachers A, B of grade 1, C of grade 2 and D of grade 3, each teaching 体育 to their own class 1-1,
+// 1-2, 2-1 and 3-1: C once, D twice, so that C and D in one grade run rank C lower.
+struct ThreeGrades : sumtest::School {
+    CellPtr taiiku, c11, c12, c21, c31, tA, tB, tC, tD;
+    ThreeGrades()
+    {
+        taiiku = AddSubject("体育", false);
+        c11 = AddRoom("1-1", "1年");
+        c12 = AddRoom("1-2", "1年");
+        c21 = AddRoom("2-1", "2年");
+        c31 = AddRoom("3-1", "3年");
+        tA = AddTeacher("A", "1年", {taiiku});
+        tB = AddTeacher("B", "1年", {taiiku});
+        tC = AddTeacher("C", "2年", {taiiku});
+        tD = AddTeacher("D", "3年", {taiiku});
+        SetCalendar(Date(2026, 4, 6), 12, 2);
+        Wire();
+    }
+    // Every rank mark of both summaries, row by row.
+    std::vector<int> Marks()
+    {
+        std::vector<int> out;
+        for (const CellRow& row : teacherSum->GetCells())
+            for (const CellPtr& cell : row) {
+                const auto& sum = static_cast<const CellSumTeacherSubject&>(*cell);
+                out.insert(out.end(), {sum.m_currRank, sum.m_offsetRank, sum.m_weekRank});
+            }
+        for (const CellRow& row : classSum->GetCells())
+            for (const CellPtr& cell : row) {
+                const auto& sum = static_cast<const CellSumRoomSubject2&>(*cell);
+                out.insert(out.end(), {sum.m_currRank, sum.m_offsetRank, sum.m_weekRank});
+            }
+        return out;
+    }
+    static CellPtr WithGrade(const CellPtr& cell, const CellPtr& grade)
+    {
+        CellPtr copy = cell->Clone();
+        if (copy->GetCellType() == CellKind::Teacher)
+            static_cast<CellTeacher2&>(*copy).GetYearTypeRef() = CellHeaderWRef(grade);
+        else
+            static_cast<CellRoom2&>(*copy).GetYearTypeRef() = CellHeaderWRef(grade);
+        return copy;
+    }
+};
+
+struct GradeChange {
+    const char* name;
+    void (*run)(ThreeGrades& s);
+};
+
+class SumGradeRuns : public ::testing::TestWithParam<GradeChange> {};
+
+} // namespace
+
+// An update of one lesson keeps the grade runs of the rows only while they stand: a grade removed,
+// renamed or given to a row must reach the runs and the marks ranked in them.
+TEST_P(SumGradeRuns, FollowEveryChangeOfARowsGrade)
+{
+    ThreeGrades s;
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.taiiku);
+    s.Put(*s.actual, s.Col(0, 1), s.tB, s.c12, s.taiiku);
+    s.Put(*s.actual, s.Col(0, 1), s.tC, s.c21, s.taiiku);
+    s.Put(*s.actual, s.Col(0, 1), s.tD, s.c31, s.taiiku);
+    s.Marks();
+    // Counted on the cells the first count filled.
+    s.Put(*s.actual, s.Col(1, 1), s.tD, s.c31, s.taiiku);
+    s.Marks();
+    ASSERT_EQ(s.teacherSum->GetGradeEnds(), (std::vector<int>{2, 3, 4}));
+    ASSERT_EQ(s.classSum->GetGradeEnds(), (std::vector<int>{2, 3, 4}));
+
+    GetParam().run(s);
+    s.Put(*s.actual, s.Col(2, 1), s.tA, s.c11, s.taiiku);
+    const std::vector<int> marks = s.Marks();
+    EXPECT_EQ(s.teacherSum->GetGradeEnds(), (std::vector<int>{2, 4}));
+    EXPECT_EQ(s.classSum->GetGradeEnds(), (std::vector<int>{2, 4}));
+    s.teacherSum->OnChanged(nullptr);
+    s.classSum->OnChanged(nullptr);
+    EXPECT_EQ(marks, s.Marks());
+    EXPECT_EQ(s.TeacherCell(s.tC, s.taiiku).m_currRank, -1);
+    EXPECT_EQ(s.ClassCell(s.c21, s.taiiku).m_currRank, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SumGradeRuns,
+    ::testing::Values(
+        GradeChange{"TwoNeighbouringGradesRemoved",
+                    [](ThreeGrades& s) {
+                        ASSERT_TRUE(s.grades->DelCell(2));
+                        ASSERT_TRUE(s.grades->DelCell(1));
+                    }},
+        GradeChange{"AGradeRenamedAsItsNeighbour",
+                    [](ThreeGrades& s) {
+                        CellPtr renamed = s.grades->GetCells()[1]->Clone();
+                        renamed->SetName("3年");
+                        ASSERT_TRUE(s.grades->SetCell(1, renamed, true));
+                    }},
+        GradeChange{"RowsGivenTheirNeighboursGrade",
+                    [](ThreeGrades& s) {
+                        const CellPtr third = s.Grade("3年");
+                        ASSERT_TRUE(s.teachers->SetCell(2, ThreeGrades::WithGrade(s.tC, third)));
+                        ASSERT_TRUE(s.rooms->SetCell(2, ThreeGrades::WithGrade(s.c21, third)));
+                    }}),
+    [](const ::testing::TestParamInfo<GradeChange>& info) { return std::string(info.param.name); });
