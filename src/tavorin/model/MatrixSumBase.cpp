@@ -82,19 +82,65 @@ const std::string* MatrixSumBase::GradeNameOf(const CellBase2* cell)
     return &none;
 }
 
-bool MatrixSumBase::GradeRunsStand(GradeRunsStamp& stamp, size_t rowCount)
+namespace {
+
+HeaderCellListPtr DocumentGrades()
 {
     DocumentServices* doc = GetActiveDocServices();
-    const HeaderCellListPtr grades = doc ? doc->GetHeaderCellList(CellKind::YearType) : nullptr;
-    const HeaderCellListBase* rows = MutableRowList().get();
-    if (stamp.valid && grades && stamp.grades.Holds(grades.get()) && stamp.rows.Holds(rows) &&
-        stamp.rowCount == rowCount)
-        return true;
-    stamp.valid = grades != nullptr;
-    stamp.rows = ListStamp::Of(rows);
+    return doc ? doc->GetHeaderCellList(CellKind::YearType) : nullptr;
+}
+
+const CellHeaderWRef* GradeRefOf(const CellBase2* cell)
+{
+    if (cell && cell->GetCellType() == CellKind::Room)
+        return &static_cast<const CellRoom2*>(cell)->GetYearTypeRef();
+    if (cell && cell->GetCellType() == CellKind::Teacher)
+        return &static_cast<const CellTeacher2*>(cell)->GetYearTypeRef();
+    return nullptr;
+}
+
+} // namespace
+
+bool MatrixSumBase::GradeRunsStand(const GradeRunsStamp& stamp, size_t rowCount) const
+{
+    if (!stamp.valid || stamp.rowCount != rowCount || !stamp.rows.Holds(GetBoundRowList().get()))
+        return false;
+    const HeaderCellListPtr grades = DocumentGrades();
+    if (!grades || !stamp.grades.Holds(grades.get()))
+        return false;
+    for (const GradeRunsStamp::Named& named : stamp.named)
+        if (named.grade.expired() || named.raw->GetName() != named.name)
+            return false;
+    return true;
+}
+
+std::vector<int> MatrixSumBase::FindGradeRuns(GradeRunsStamp& stamp, size_t rowCount)
+{
+    const HeaderCellListPtr grades = DocumentGrades();
+    const HeaderCellListBase* rowList = GetBoundRowList().get();
+    stamp.valid = grades && rowList;
+    stamp.rows = ListStamp::Of(rowList);
     stamp.grades = ListStamp::Of(grades.get());
     stamp.rowCount = rowCount;
-    return false;
+    stamp.named.clear();
+    std::vector<const std::string*> names(rowCount, nullptr);
+    if (!rowList)
+        return MakeGradeEnds(names);
+    const CellVector& rows = rowList->GetCells();
+    for (size_t r = 0; r < rowCount && r < rows.size(); ++r) {
+        const CellBase2* cell = rows[r].get();
+        names[r] = GradeNameOf(cell);
+        const CellHeaderWRef* ref = GradeRefOf(cell);
+        // Bound by the name just read, if its grade lives.
+        const CellPtr grade = ref ? ref->GetRef().LockDirect() : nullptr;
+        if (!grade)
+            continue;
+        const auto known = std::find_if(stamp.named.begin(), stamp.named.end(),
+                                        [&](const GradeRunsStamp::Named& n) { return n.raw == grade.get(); });
+        if (known == stamp.named.end())
+            stamp.named.push_back({grade, grade.get(), grade->GetName()});
+    }
+    return MakeGradeEnds(names);
 }
 
 std::pair<int, int> MatrixSumBase::CountedColumns(MatrixBase2& source, bool wholeYear, const Date& from, const Date& to)

@@ -4,6 +4,7 @@
 #include "MatrixBase2.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,19 +137,27 @@ protected:
         return true;
     }
 
-    // What the grade runs of the rows (MakeGradeEnds of each row's GradeNameOf) were found under: they
-    // stand while the row list and the open document's grade list stay as they were, since a row's grade
-    // changes its row and a grade's rename or removal changes the grade list. Without a grade list
-    // nothing stands.
+    // What the grade runs of the rows were found under. They stand while the row list and the open
+    // document's grade list stay as they were (a row's grade changes its row, a grade's rename or
+    // removal the grade list) and every grade the rows named still lives under the same name (one
+    // renamed outside the list, or let go of after its removal, names its rows differently).
+    // Without a grade list nothing stands.
     struct GradeRunsStamp {
+        struct Named {
+            std::weak_ptr<CellBase2> grade;
+            const CellBase2* raw;
+            std::string name;
+        };
         bool valid = false;
         ListStamp rows;
         ListStamp grades;
         size_t rowCount = 0;
+        std::vector<Named> named;
     };
-    // True when the runs found under stamp still stand; otherwise stamps it for the runs the caller
-    // finds now.
-    bool GradeRunsStand(GradeRunsStamp& stamp, size_t rowCount);
+    bool GradeRunsStand(const GradeRunsStamp& stamp, size_t rowCount) const;
+    // The grade runs of the first rowCount rows (MakeGradeEnds of each row's GradeNameOf), with the
+    // stamp they stand under.
+    std::vector<int> FindGradeRuns(GradeRunsStamp& stamp, size_t rowCount);
 
     struct CountedColumnsKept {
         bool valid = false;

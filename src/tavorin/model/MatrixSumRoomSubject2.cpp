@@ -274,24 +274,22 @@ void MatrixSumRoomSubject2::CollectHits(MatrixBase2& source, int col, const Look
 void MatrixSumRoomSubject2::RebuildMembersAndGrades(bool keepStanding)
 {
     const size_t rowCount = StoredCells().size();
-    if (GradeRunsStand(m_gradeRuns, rowCount) && keepStanding)
+    if (keepStanding && GradeRunsStand(m_gradeRuns, rowCount))
         return;
     const CellVector& rows = MutableRowList()->GetCells();
     m_memberRows.assign(rowCount, {});
-    std::vector<const std::string*> grades(rowCount, nullptr);
     const HeaderCellListPtr& rowList = MutableRowList();
     for (size_t r = 0; r < rowCount && r < rows.size(); ++r) {
         const CellBase2* cell = rows[r].get();
         if (!cell)
             continue;
-        grades[r] = GradeNameOf(cell);
         for (const CellPtr& member : cell->GetMemberCells()) {
             const int index = rowList->IndexOf(member.get());
             if (index >= 0 && static_cast<size_t>(index) < rowCount)
                 m_memberRows[r].push_back(index);
         }
     }
-    m_gradeEnds = MakeGradeEnds(grades);
+    m_gradeEnds = FindGradeRuns(m_gradeRuns, rowCount);
 }
 
 std::vector<CellSumRoomSubject2*> MatrixSumRoomSubject2::SumCells()

@@ -396,13 +396,9 @@ void MatrixSumTeacherSubject::ApplyPeriod(const PeriodHits& hits, int col, int d
 void MatrixSumTeacherSubject::RebuildGrades(bool keepStanding)
 {
     const size_t rowCount = StoredCells().size();
-    if (GradeRunsStand(m_gradeRuns, rowCount) && keepStanding)
+    if (keepStanding && GradeRunsStand(m_gradeRuns, rowCount))
         return;
-    const CellVector& rows = MutableRowList()->GetCells();
-    std::vector<const std::string*> grades(rowCount, nullptr);
-    for (size_t r = 0; r < rowCount && r < rows.size(); ++r)
-        grades[r] = GradeNameOf(rows[r].get());
-    m_gradeEnds = MakeGradeEnds(grades);
+    m_gradeEnds = FindGradeRuns(m_gradeRuns, rowCount);
 }
 
 std::vector<CellSumTeacherSubject*> MatrixSumTeacherSubject::SumCells()

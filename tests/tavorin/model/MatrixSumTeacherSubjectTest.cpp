@@ -441,6 +441,17 @@ INSTANTIATE_TEST_SUITE_P(
                         renamed->SetName("3年");
                         ASSERT_TRUE(s.grades->SetCell(1, renamed, true));
                     }},
+        GradeChange{"AGradeRenamedOutsideItsList", [](ThreeGrades& s) { s.grades->GetCells()[1]->SetName("3年"); }},
+        GradeChange{"ARemovedGradeLetGoOfLater",
+                    [](ThreeGrades& s) {
+                        CellPtr held = s.grades->GetCells()[1];
+                        ASSERT_TRUE(s.grades->DelCell(2));
+                        ASSERT_TRUE(s.grades->DelCell(1));
+                        // While it lives, its rows still name it.
+                        s.Put(*s.actual, s.Col(3, 1), s.tB, s.c12, s.taiiku);
+                        s.Marks();
+                        ASSERT_EQ(s.teacherSum->GetGradeEnds(), (std::vector<int>{2, 3, 4}));
+                    }},
         GradeChange{"RowsGivenTheirNeighboursGrade",
                     [](ThreeGrades& s) {
                         const CellPtr third = s.Grade("3年");
