@@ -649,7 +649,8 @@ CellSumSubjectRoomWeek* MatrixSumSubjectRoomWeek::MadeCell(size_t y, size_t x)
 void MatrixSumSubjectRoomWeek::SyncRow(size_t y, size_t fromWeek, int set, bool touchWeek, bool touchOffset)
 {
     const CellGrid& grid = MutableCells();
-    if (y >= grid.size())
+    // A grid whose places were never read holds no cell: its rows are not walked.
+    if (y >= grid.size() || !m_cellsMade)
         return;
     const size_t end = std::min(grid[y].size(), m_placeCols);
     for (size_t x = fromWeek; x < end; ++x) {
@@ -1438,9 +1439,8 @@ bool MatrixSumSubjectRoomWeek::FollowPlaces(int set, int col, const ToldPlace* b
     const size_t p = static_cast<size_t>(col);
     const size_t rows = m_placeRows;
     SetCache& cache = m_cache[set];
-    std::vector<std::int32_t>& tally = m_rowTally;
     std::vector<std::uint32_t>& unmatched = m_rowFirstWeek;
-    if (p >= cache.rowsOfCol.size() || tally.size() != rows || unmatched.size() != rows ||
+    if (p >= cache.rowsOfCol.size() || unmatched.size() != rows ||
         (p + 1) * height > m_placeKeys[set].size())
         return false;
     std::vector<int>& counted = cache.rowsOfCol[p];
@@ -1498,20 +1498,28 @@ bool MatrixSumSubjectRoomWeek::FollowPlaces(int set, int col, const ToldPlace* b
     }
 
     // How many places hit each of those rows before: its hit once, and once more per further place.
+    // The period's rows are read in order and sifted by a mask of the few rows looked for: reading
+    // a per-row array at each of them instead misses the cache hundreds of times in a large school.
+    auto bitOf = [](int row) { return std::uint64_t{1} << (static_cast<unsigned>(row) & 63u); };
+    std::uint64_t sought = 0;
+    for (const auto& known : change)
+        sought |= bitOf(known.first);
+    auto indexOf = [&](int row) -> size_t {
+        if (!(sought & bitOf(row)))
+            return change.size();
+        size_t j = 0;
+        while (j < change.size() && change[j].first != row)
+            ++j;
+        return j;
+    };
     std::vector<int>& before = m_followScratch;
     before.assign(change.size(), 0);
-    for (size_t i = 0; i < change.size(); ++i)
-        tally[static_cast<size_t>(change[i].first)] = static_cast<std::int32_t>(i + 1);
     for (size_t i = 0; i < hits; ++i)
-        if (static_cast<size_t>(counted[i]) < rows)
-            if (const std::int32_t at = tally[static_cast<size_t>(counted[i])])
-                ++before[static_cast<size_t>(at - 1)];
+        if (const size_t j = indexOf(counted[i]); j < change.size())
+            ++before[j];
     for (int row : more)
-        if (static_cast<size_t>(row) < rows)
-            if (const std::int32_t at = tally[static_cast<size_t>(row)])
-                ++before[static_cast<size_t>(at - 1)];
-    for (const auto& known : change)
-        tally[static_cast<size_t>(known.first)] = 0;
+        if (const size_t j = indexOf(row); j < change.size())
+            ++before[j];
 
     // A row leaves the period's count when no place hits it any more and enters it when its first
     // place does; its member rows go with it. The period's rows are rebuilt in m_followRecord: the
@@ -1526,18 +1534,14 @@ bool MatrixSumSubjectRoomWeek::FollowPlaces(int set, int col, const ToldPlace* b
     std::vector<int>& record = m_followRecord;
     if (reshaped) {
         record.clear();
-        // Leaving rows marked -1 in the tally, their members' places to drop counted in unmatched.
-        for (size_t i = 0; i < change.size(); ++i) {
-            const int after = before[i] + change[i].second;
-            const int row = change[i].first;
-            if (before[i] > 0 && after == 0) {
-                tally[static_cast<size_t>(row)] = -1;
-                for (int member : m_memberRows[static_cast<size_t>(row)])
+        // The members' places of the leaving rows to drop, counted in unmatched.
+        auto leaves = [&](size_t j) { return j < change.size() && before[j] > 0 && before[j] + change[j].second == 0; };
+        for (size_t i = 0; i < change.size(); ++i)
+            if (leaves(i))
+                for (int member : m_memberRows[static_cast<size_t>(change[i].first)])
                     ++unmatched[static_cast<size_t>(member)];
-            }
-        }
         for (size_t i = 0; i < hits; ++i)
-            if (static_cast<size_t>(counted[i]) >= rows || tally[static_cast<size_t>(counted[i])] != -1)
+            if (!leaves(indexOf(counted[i])))
                 record.push_back(counted[i]);
         for (size_t i = 0; i < change.size(); ++i)
             if (before[i] == 0 && before[i] + change[i].second > 0)
@@ -1552,11 +1556,9 @@ bool MatrixSumSubjectRoomWeek::FollowPlaces(int set, int col, const ToldPlace* b
         }
         bool matched = true;
         for (size_t i = 0; i < change.size(); ++i) {
-            const size_t row = static_cast<size_t>(change[i].first);
-            if (tally[row] != -1)
+            if (!leaves(i))
                 continue;
-            tally[row] = 0;
-            for (int member : m_memberRows[row]) {
+            for (int member : m_memberRows[static_cast<size_t>(change[i].first)]) {
                 matched = matched && unmatched[static_cast<size_t>(member)] == 0;
                 unmatched[static_cast<size_t>(member)] = 0;
             }
