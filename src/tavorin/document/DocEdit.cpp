@@ -248,17 +248,18 @@ bool DocEdit::Recalculate()
         std::vector<int> slotTypes;
         std::vector<const CellBase2*> distinctTypes;
         std::unordered_map<const CellBase2*, int> typeIndex;
+        std::vector<CellBase2*> dayTypes;
         for (int d = firstDay; firstDay >= 0 && d <= lastDay; ++d) {
             const YearSchedule::DayInfo& day = plan->GetDayList()[static_cast<size_t>(d)];
             if (weekKinds != 1 && day.GetWeekABIdx() != pattern)
                 continue;
+            day.GetHourTypes(static_cast<unsigned>(grades), static_cast<unsigned>(periods), dayTypes);
             for (int p = 0; p < periods; ++p) {
                 const size_t first = slotTypes.size();
                 slotTypes.resize(first + typesPerSlot, -1);
                 bool any = false;
                 for (int g = 0; g <= grades; ++g) {
-                    const CellBase2* type =
-                        day.GetHourType(static_cast<unsigned>(g), static_cast<unsigned>(p), g == grades);
+                    const CellBase2* type = dayTypes[static_cast<size_t>(p) * typesPerSlot + static_cast<size_t>(g)];
                     if (!type)
                         continue;
                     const auto [known, added] = typeIndex.try_emplace(type, static_cast<int>(distinctTypes.size()));

@@ -459,6 +459,31 @@ CellBase2* YearSchedule::DayInfo::GetHourType(unsigned gradeSlot, unsigned perio
     return at.standard ? at.standard->get() : nullptr;
 }
 
+void YearSchedule::DayInfo::GetHourTypes(unsigned grades, unsigned periods, std::vector<CellBase2*>& out) const
+{
+    const size_t perPeriod = static_cast<size_t>(grades) + 1;
+    out.assign(perPeriod * periods, nullptr);
+    MatrixYearSchedule* matrix = m_owner ? m_owner->m_matrix.get() : nullptr;
+    const int c30 = m_owner ? m_owner->GetFirstHourCol() : -1;
+    if (matrix && m_row >= 0 && c30 >= 0) {
+        const CellGrid& grid = matrix->GetCells();
+        if (static_cast<size_t>(m_row) < grid.size()) {
+            const CellRow& row = grid[static_cast<size_t>(m_row)];
+            const size_t first = static_cast<size_t>(c30);
+            const size_t end =
+                std::min(row.size(), first + static_cast<size_t>(m_owner->GetGradeCount()) * m_owner->m_hourNum);
+            for (size_t c = first; c < end; ++c)
+                __builtin_prefetch(row[c].get());
+            for (size_t c = first; c < end; ++c)
+                if (const CellBase2* cell = row[c].get())
+                    __builtin_prefetch(cell->PeekRefStorage());
+        }
+    }
+    for (unsigned p = 0; p < periods; ++p)
+        for (unsigned g = 0; g <= grades; ++g)
+            out[p * perPeriod + g] = GetHourType(g, p, g == grades);
+}
+
 std::vector<std::string> YearSchedule::DayInfo::GetFldItems(unsigned type) const
 {
     return SplitCommentItems(GetFldText(type), type);

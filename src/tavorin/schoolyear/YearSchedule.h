@@ -282,6 +282,10 @@ public:
 
     CellPtr GetHourTypeSp(unsigned gradeSlot, unsigned period, bool standard) const;
     CellBase2* GetHourType(unsigned gradeSlot, unsigned period, bool standard) const;
+    // GetHourType(g, p, g == grades) for every period p below periods and every g up to grades, into
+    // out[p * (grades + 1) + g]. The day's cells are asked for together first, so that a reader of the
+    // whole year does not wait for them one at a time.
+    void GetHourTypes(unsigned grades, unsigned periods, std::vector<CellBase2*>& out) const;
 
     // Fills the row from one table row; false for an empty date or too few texts.
     bool ReadRow(const TextRow& row, const std::vector<int>& colMap, int dayIndex);

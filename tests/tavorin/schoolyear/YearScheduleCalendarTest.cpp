@@ -87,7 +87,7 @@ TEST(YearScheduleCalendar, WeekdaysFollowTheStandardPatternAndWeekendsStayEmpty)
 
 // The plain read of a period's hour type answers what the shared read answers, for every grade, the
 // standard slot past the grades and a period past the day, also after the hour types were made anew
-// under the same names (the plan's references then find them by name).
+// under the same names (the plan's references then find them by name); a whole day's read the same.
 TEST(YearScheduleCalendar, APlainHourTypeReadFindsWhatTheSharedReadFinds)
 {
     FakeDoc doc;
@@ -105,6 +105,19 @@ TEST(YearScheduleCalendar, APlainHourTypeReadFindsWhatTheSharedReadFinds)
                     }
     };
     expectSame();
+    // A whole day read at once answers as one read per place, for the plan's own grade count and for a
+    // count below and above it (the standard slot then falls on another entry).
+    std::vector<CellBase2*> dayTypes;
+    for (unsigned grades : {plan.GetYearNum() - 1, plan.GetYearNum(), plan.GetYearNum() + 1})
+        for (unsigned d : {0u, 5u, 8u}) {
+            const YearSchedule::DayInfo& day = plan.GetDayList()[d];
+            day.GetHourTypes(grades, P, dayTypes);
+            ASSERT_EQ(dayTypes.size(), static_cast<size_t>(grades + 1) * P);
+            for (unsigned p = 0; p < P; ++p)
+                for (unsigned g = 0; g <= grades; ++g)
+                    EXPECT_EQ(dayTypes[p * (grades + 1) + g], day.GetHourType(g, p, g == grades))
+                        << grades << " " << d << " " << p << " " << g;
+        }
     CellVector renewed;
     for (const CellPtr& type : doc.hourTypeList->GetCells())
         renewed.push_back(std::make_shared<CellHourType>(type->GetName()));
