@@ -1448,6 +1448,13 @@ bool MatrixSumSubjectRoomWeek::FollowPlaces(int set, int col, const ToldPlace* b
     std::vector<int>& more = cache.moreHitsOfCol[p];
     if (hits > counted.size())
         return false;
+    // Read in full below, after the told places' lessons and keys: asked for now, so that the two
+    // sets of fetches overlap.
+    {
+        const char* bytes = reinterpret_cast<const char*>(counted.data());
+        for (size_t offset = 0; offset < hits * sizeof(int); offset += 64)
+            __builtin_prefetch(bytes + offset);
+    }
 
     // The rows each told place hit with its old key and hits with its lesson now, each row with the
     // change of the number of places that hit it. Nothing is changed until all of them are known.
@@ -1514,9 +1521,14 @@ bool MatrixSumSubjectRoomWeek::FollowPlaces(int set, int col, const ToldPlace* b
     };
     std::vector<int>& before = m_followScratch;
     before.assign(change.size(), 0);
+    // Where each row looked for stands among the period's rows (hits: not there).
+    std::vector<size_t>& at = m_followAt;
+    at.assign(change.size(), hits);
     for (size_t i = 0; i < hits; ++i)
-        if (const size_t j = indexOf(counted[i]); j < change.size())
+        if (const size_t j = indexOf(counted[i]); j < change.size()) {
             ++before[j];
+            at[j] = i;
+        }
     for (int row : more)
         if (const size_t j = indexOf(row); j < change.size())
             ++before[j];
@@ -1531,22 +1543,19 @@ bool MatrixSumSubjectRoomWeek::FollowPlaces(int set, int col, const ToldPlace* b
             return false;
         reshaped = reshaped || (before[i] > 0) != (after > 0);
     }
-    std::vector<int>& record = m_followRecord;
     if (reshaped) {
-        record.clear();
         // The members' places of the leaving rows to drop, counted in unmatched.
-        auto leaves = [&](size_t j) { return j < change.size() && before[j] > 0 && before[j] + change[j].second == 0; };
+        auto leaves = [&](size_t j) { return before[j] > 0 && before[j] + change[j].second == 0; };
+        auto enters = [&](size_t j) { return before[j] == 0 && before[j] + change[j].second > 0; };
         for (size_t i = 0; i < change.size(); ++i)
             if (leaves(i))
                 for (int member : m_memberRows[static_cast<size_t>(change[i].first)])
                     ++unmatched[static_cast<size_t>(member)];
-        for (size_t i = 0; i < hits; ++i)
-            if (!leaves(indexOf(counted[i])))
-                record.push_back(counted[i]);
-        for (size_t i = 0; i < change.size(); ++i)
-            if (before[i] == 0 && before[i] + change[i].second > 0)
-                record.push_back(change[i].first);
-        const size_t newHits = record.size();
+        // The members part (short, where there is one at all) is gathered aside and checked before
+        // anything is changed; then a leaving row takes the place of the last hit row, from the back,
+        // so that no row moves twice.
+        std::vector<int>& record = m_followRecord;
+        record.clear();
         for (size_t i = hits; i < counted.size(); ++i) {
             const size_t row = static_cast<size_t>(counted[i]);
             if (row < rows && unmatched[row] > 0)
@@ -1558,6 +1567,7 @@ bool MatrixSumSubjectRoomWeek::FollowPlaces(int set, int col, const ToldPlace* b
         for (size_t i = 0; i < change.size(); ++i) {
             if (!leaves(i))
                 continue;
+            matched = matched && at[i] < hits;
             for (int member : m_memberRows[static_cast<size_t>(change[i].first)]) {
                 matched = matched && unmatched[static_cast<size_t>(member)] == 0;
                 unmatched[static_cast<size_t>(member)] = 0;
@@ -1565,12 +1575,25 @@ bool MatrixSumSubjectRoomWeek::FollowPlaces(int set, int col, const ToldPlace* b
         }
         if (!matched)
             return false;
+        std::vector<size_t>& gone = m_followGone;
+        gone.clear();
         for (size_t i = 0; i < change.size(); ++i)
-            if (before[i] == 0 && before[i] + change[i].second > 0)
+            if (leaves(i))
+                gone.push_back(at[i]);
+        std::sort(gone.begin(), gone.end(), std::greater<size_t>());
+        size_t newHits = hits;
+        for (size_t place : gone)
+            counted[place] = counted[--newHits];
+        counted.resize(newHits);
+        for (size_t i = 0; i < change.size(); ++i)
+            if (enters(i))
+                counted.push_back(change[i].first);
+        cache.hitsOfCol[p] = static_cast<std::uint32_t>(counted.size());
+        counted.insert(counted.end(), record.begin(), record.end());
+        for (size_t i = 0; i < change.size(); ++i)
+            if (enters(i))
                 for (int member : m_memberRows[static_cast<size_t>(change[i].first)])
-                    record.push_back(member);
-        counted.swap(record);
-        cache.hitsOfCol[p] = static_cast<std::uint32_t>(newHits);
+                    counted.push_back(member);
     }
 
     for (size_t i = 0; i < change.size(); ++i) {

@@ -366,6 +366,8 @@ private:
     std::vector<int> m_followScratch;
     std::vector<HitNode*> m_followNodes;
     std::vector<int> m_followRecord;
+    std::vector<size_t> m_followAt;
+    std::vector<size_t> m_followGone;
     int m_countingSet = 0;
     // A remap's changed weeks are recounted without the change highlight, as a full recount after a
     // pair list of another size shows none either.
