@@ -70,26 +70,9 @@ std::vector<int> MatrixSumBase::MakeGradeEnds(const std::vector<const std::strin
     return ends;
 }
 
-const std::string* MatrixSumBase::GradeNameOf(const CellBase2* cell)
-{
-    static const std::string none;
-    if (!cell)
-        return nullptr;
-    if (cell->GetCellType() == CellKind::Room)
-        return &static_cast<const CellRoom2*>(cell)->GetYearTypeRef().GetName();
-    if (cell->GetCellType() == CellKind::Teacher)
-        return &static_cast<const CellTeacher2*>(cell)->GetYearTypeRef().GetName();
-    return &none;
-}
-
 namespace {
 
-HeaderCellListPtr DocumentGrades()
-{
-    DocumentServices* doc = GetActiveDocServices();
-    return doc ? doc->GetHeaderCellList(CellKind::YearType) : nullptr;
-}
-
+// A class's or teacher's grade reference; null for any other row.
 const CellHeaderWRef* GradeRefOf(const CellBase2* cell)
 {
     if (cell && cell->GetCellType() == CellKind::Room)
@@ -99,7 +82,22 @@ const CellHeaderWRef* GradeRefOf(const CellBase2* cell)
     return nullptr;
 }
 
+HeaderCellListPtr DocumentGrades()
+{
+    DocumentServices* doc = GetActiveDocServices();
+    return doc ? doc->GetHeaderCellList(CellKind::YearType) : nullptr;
+}
+
 } // namespace
+
+const std::string* MatrixSumBase::GradeNameOf(const CellBase2* cell)
+{
+    static const std::string none;
+    if (!cell)
+        return nullptr;
+    const CellHeaderWRef* ref = GradeRefOf(cell);
+    return ref ? &ref->GetName() : &none;
+}
 
 bool MatrixSumBase::GradeRunsStand(const GradeRunsStamp& stamp, size_t rowCount) const
 {
