@@ -2,6 +2,7 @@
 
 #include "CellLesson.h"
 #include "CellMaster.h"
+#include "ChangePrefetch.h"
 #include "DocPlacementRules.h"
 #include "DocShell.h"
 #include "Log.h"
@@ -277,6 +278,8 @@ bool DocEdit::Recalculate()
         GradeIndexCache gradeOf(grades);
         std::vector<char> matches(static_cast<size_t>(grades) + 1);
         std::vector<char> typeMatches(distinctTypes.size());
+        std::vector<const Slot*> matching;
+        constexpr size_t kPlacesAhead = 2;
         for (const auto& [x, rows] : byColumn) {
             if (x < 0 || x >= colCount || rows.empty())
                 continue;
@@ -306,17 +309,45 @@ bool DocEdit::Recalculate()
             }
             for (size_t t = 0; t < distinctTypes.size(); ++t)
                 typeMatches[t] = SameHourType(distinctTypes[t], header.get());
-            for (const Slot& slot : slots) {
-                // Whether each grade's hour type of this period is the weekly column's: the same for
-                // every changed row.
+            // Whether each grade's hour type of a period is the weekly column's: the same for every
+            // changed row. True when any grade's is.
+            auto matchesOf = [&](const Slot& slot) {
                 bool any = false;
                 for (size_t g = 0; g < matches.size(); ++g) {
                     const int type = slotTypes[slot.types + g];
                     matches[g] = type >= 0 && typeMatches[static_cast<size_t>(type)];
                     any = any || matches[g];
                 }
-                if (!any)
-                    continue;
+                return any;
+            };
+            matching.clear();
+            for (const Slot& slot : slots)
+                if (matchesOf(slot))
+                    matching.push_back(&slot);
+            // The dated lessons compared below lie all over the heap: each matching period's are asked
+            // for a few periods ahead, their references one period later, so that the fetches overlap.
+            const CellGrid& actualGrid = actual->GetCells();
+            const CellGrid& plannedGrid = planned->GetCells();
+            auto fetchPlaces = [&](size_t i) {
+                if (i < matching.size())
+                    for (const Row& row : changedRows)
+                        for (const CellGrid* grid : {&actualGrid, &plannedGrid})
+                            __builtin_prefetch(change_prefetch::CellAt(*grid, CPoint(matching[i]->column, row.y)));
+            };
+            auto fetchRefs = [&](size_t i) {
+                if (i < matching.size())
+                    for (const Row& row : changedRows)
+                        for (const CellGrid* grid : {&actualGrid, &plannedGrid})
+                            change_prefetch::FetchRefs(change_prefetch::CellAt(*grid, CPoint(matching[i]->column, row.y)));
+            };
+            for (size_t i = 0; i < kPlacesAhead && i < matching.size(); ++i)
+                fetchPlaces(i);
+            fetchRefs(0);
+            for (size_t i = 0; i < matching.size(); ++i) {
+                const Slot& slot = *matching[i];
+                fetchPlaces(i + kPlacesAhead);
+                fetchRefs(i + 1);
+                matchesOf(slot);
                 for (const Row& row : changedRows) {
                     const CellPtr& old = row.old;
                     const CellBase2* teacher = row.teacher.get();

@@ -23,10 +23,16 @@ inline const CellBase2* CellAt(const CellGrid& grid, const CPoint& pos)
     return grid[static_cast<size_t>(pos.y)][static_cast<size_t>(pos.x)].get();
 }
 
+// Every line of the cell's reference slots: a lesson's slots span several, and its readers want the
+// class and subject slots, not only the first.
 inline void FetchRefs(const CellBase2* cell)
 {
-    if (cell)
-        __builtin_prefetch(cell->PeekRefStorage());
+    if (!cell)
+        return;
+    const char* refs = reinterpret_cast<const char*>(cell->PeekRefStorage());
+    const size_t bytes = cell->PeekRefStorageCount() * sizeof(CellWeakRef);
+    for (size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(refs + offset);
 }
 
 // Before working on change c: the current cells ahead, and with withBefore also the cells they replaced.
