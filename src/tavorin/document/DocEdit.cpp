@@ -77,12 +77,12 @@ bool DocEdit::Commit(const std::vector<SelCellInfo>& selection)
         return false;
     m_committed = 1;
     bool result = false;
-    // Recording drops the undone steps anyway; dropped before the dated copies are made, their memory
+    // Recording drops the undone steps anyway; dropped while the dated copies are made, their memory
     // serves those copies instead of fresh pages.
-    if (m_ownList && !m_list->IsEmpty())
-        m_doc.GetCommandManager().DropUndone();
+    DroppedSteps dropped(m_ownList && !m_list->IsEmpty() ? m_doc.GetCommandManager().TakeUndone()
+                                                         : std::vector<CommandListPtr>());
     if (!m_changed.empty())
-        result = Recalculate();
+        result = Recalculate(dropped);
     if (!m_ownList)
         return result;
     if (!m_list->IsEmpty())
@@ -193,7 +193,7 @@ private:
 
 } // namespace
 
-bool DocEdit::Recalculate()
+bool DocEdit::Recalculate(DroppedSteps& dropped)
 {
     MatrixBase2* timetable = m_doc.GetCurrentMatrix().get();
     if (!timetable || timetable != m_doc.GetTeacherScheduleMatrix(-1).get() || timetable->IsSharedCells() ||
@@ -222,6 +222,7 @@ bool DocEdit::Recalculate()
     // still takes back what it did.
     std::shared_ptr<MatrixBase2::CommandSetRun> stores;
     auto store = [&](MatrixBase2* matrix, const CPoint& c, const CellPtr& cell, bool replace) {
+        dropped.DropPart();
         if (!stores)
             stores = std::make_shared<MatrixBase2::CommandSetRun>();
         const bool first = stores->IsEmpty();

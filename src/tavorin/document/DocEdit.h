@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class DroppedSteps;
+
 class CTavorinDoc;
 class DocBusyCursor;
 class HeaderCellListBase;
@@ -110,7 +112,8 @@ public:
     bool ImportYearScheduleDays(const YearSchedule& source, int firstDay, int endDay);
 
 private:
-    bool Recalculate();
+    // Lets a part of `dropped` go before each dated store.
+    bool Recalculate(DroppedSteps& dropped);
     // Keeps the first previous cell of a position.
     void NoteChanged(const CPoint& pos, const CellPtr& previous);
     void AddNewSelection(const CPoint& pos);

@@ -54,3 +54,13 @@ std::string CommandList::Describe()
     }
     return out;
 }
+
+bool CommandList::DropPart()
+{
+    if (m_commands.empty())
+        return false;
+    // Held elsewhere too, a command is only let go of.
+    if (m_commands.back().use_count() != 1 || !m_commands.back()->DropPart())
+        m_commands.pop_back();
+    return true;
+}

@@ -21,6 +21,9 @@ public:
     virtual bool Undo() = 0;
     // One line describing the command (UTF-8).
     virtual std::string Describe() = 0;
+    // For a command dropped from the history and held by nothing else: lets go of one part of what it
+    // holds; false when nothing is left that it lets go of part by part (the rest goes with it).
+    virtual bool DropPart() { return false; }
 };
 
 using CommandPtr = std::shared_ptr<CommandBase>;
@@ -48,6 +51,8 @@ public:
     bool Do() override;
     bool Undo() override;
     std::string Describe() override;
+    // A part of its last command, or the last command whole.
+    bool DropPart() override;
     virtual bool IsEmpty() const { return m_commands.empty(); }
 
     size_t GetCount() const { return m_commands.size(); }

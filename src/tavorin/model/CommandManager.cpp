@@ -64,11 +64,25 @@ void CommandManager::Clear()
 
 void CommandManager::DropUndone()
 {
-    if (m_group)
-        return;
+    TakeUndone();
+}
+
+std::vector<CommandListPtr> CommandManager::TakeUndone()
+{
+    std::vector<CommandListPtr> undone;
     const size_t kept = static_cast<size_t>(m_position + 1);
-    if (kept < m_ptrCommandList.size())
-        m_ptrCommandList.resize(kept);
+    if (m_group || kept >= m_ptrCommandList.size())
+        return undone;
+    undone.assign(std::make_move_iterator(m_ptrCommandList.begin() + static_cast<std::ptrdiff_t>(kept)),
+                  std::make_move_iterator(m_ptrCommandList.end()));
+    m_ptrCommandList.resize(kept);
+    return undone;
+}
+
+void DroppedSteps::DropPart()
+{
+    if (!m_steps.empty() && (m_steps.back().use_count() != 1 || !m_steps.back()->DropPart()))
+        m_steps.pop_back();
 }
 
 void CommandManager::BeginGroup()

@@ -29,6 +29,9 @@ public:
     void Clear();
     // Drops the undone steps now, as the next AddCommand outside a group would.
     void DropUndone();
+    // Takes the undone steps out of the history, as DropUndone, for the caller to drop (none while a
+    // group is open).
+    std::vector<CommandListPtr> TakeUndone();
 
     void BeginGroup();
     void EndGroup();
@@ -46,4 +49,24 @@ private:
     int m_position = -1;
     std::vector<CommandListPtr> m_ptrCommandList;
     CommandListPtr m_group;
+};
+
+// Steps taken out of the history, dropped a part at a time, the rest when this goes. An edit that
+// makes a copy per store lets a part go before each store: the block a dropped copy leaves is taken
+// straight back, while it is still in the cache, instead of ten thousand blocks freed at once and
+// taken back cold through the allocator's bins.
+class DroppedSteps {
+public:
+    DroppedSteps() = default;
+    explicit DroppedSteps(std::vector<CommandListPtr> steps) : m_steps(std::move(steps)) {}
+    DroppedSteps(const DroppedSteps&) = delete;
+    DroppedSteps& operator=(const DroppedSteps&) = delete;
+
+    // One part of the last step (one store of a run, or one command), or the step itself when others
+    // hold it too; nothing once all are gone.
+    void DropPart();
+    bool IsEmpty() const { return m_steps.empty(); }
+
+private:
+    std::vector<CommandListPtr> m_steps;
 };

@@ -305,6 +305,8 @@ public:
     bool Do() override;
     bool Undo() override;
     std::string Describe() override;
+    // One store, the last.
+    bool DropPart() override;
 
 private:
     bool Add(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool replace);

@@ -475,6 +475,14 @@ bool MatrixBase2::CommandSetRun::Undo()
     return changed;
 }
 
+bool MatrixBase2::CommandSetRun::DropPart()
+{
+    if (m_steps.empty())
+        return false;
+    m_steps.pop_back();
+    return true;
+}
+
 std::string MatrixBase2::CommandSetRun::Describe()
 {
     std::string out;

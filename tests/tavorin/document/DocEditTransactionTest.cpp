@@ -2,6 +2,8 @@
 
 #include "ThrowException.h"
 
+#include <algorithm>
+
 using namespace edittest;
 
 namespace {
@@ -247,6 +249,48 @@ TEST_F(DocEditTransactionTest, TheUndoneStepStaysUntilAnEditRecordsAStepOfItsOwn
     EXPECT_TRUE(doc.Undo());
     EXPECT_EQ(NameAt(Main(), CPoint(1, 0)), "");
     EXPECT_EQ(NameAt(Main(), CPoint(0, 0)), "");
+}
+
+// The undone step's dated copies are let go of while the next edit stores its own (the memory one
+// leaves serves the next): every dated place still ends as the timetable says.
+TEST_F(DocEditTransactionTest, AnEditOverAnUndoneOneLetsItsDatedCopiesGoAndStoresEveryDatedPlace)
+{
+    MatrixBase2& actual = *doc.GetMatrixTeacherHour();
+    MatrixBase2& planned = *doc.GetMatrixTeacherHourPlan();
+    YearSchedule& plan = *doc.GetYearSchedule();
+    Put(CPoint(0, 1), "鈴木", "1-2", "数学"); // 月１ of 鈴木, replaced by both edits below
+    const std::string before = Dump(doc);
+    {
+        DocEdit edit(doc);
+        edit.SetCell(CPoint(0, 1), MakeLesson(doc, "", "1-1", "国語"));
+        edit.SetCell(CPoint(1, 1), MakeLesson(doc, "", "2-1", "英語"));
+    }
+    std::vector<std::weak_ptr<CellBase2>> undoneCopies;
+    for (unsigned d = 0; d < plan.GetDayCount(); ++d)
+        for (int period : {1, 2})
+            for (MatrixBase2* dated : {&actual, &planned})
+                if (const CellPtr& cell = dated->GetCellPtr(CPoint(PeriodColumn(doc, static_cast<int>(d), period), 1));
+                    cell && !cell->IsEmpty())
+                    undoneCopies.push_back(cell);
+    ASSERT_GT(undoneCopies.size(), 200u);
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_EQ(Dump(doc), before);
+
+    {
+        DocEdit edit(doc);
+        edit.SetCell(CPoint(0, 1), MakeLesson(doc, "", "3-1", "理科"));
+    }
+    EXPECT_FALSE(doc.GetCommandManager().CanRedo());
+    EXPECT_TRUE(std::all_of(undoneCopies.begin(), undoneCopies.end(), [](const auto& c) { return c.expired(); }));
+    const std::string science = MakeLesson(doc, "鈴木", "3-1", "理科")->GetName();
+    for (unsigned d = 0; d < plan.GetDayCount(); ++d) {
+        const bool monday = plan.GetDayList()[d].GetDate().GetDayOfWeek() == 1;
+        for (MatrixBase2* dated : {&actual, &planned}) {
+            EXPECT_EQ(NameAt(*dated, CPoint(PeriodColumn(doc, static_cast<int>(d), 1), 1)), monday ? science : "") << d;
+            EXPECT_EQ(NameAt(*dated, CPoint(PeriodColumn(doc, static_cast<int>(d), 2), 1)), "") << d;
+        }
+    }
+    ExpectUndoRedo(before);
 }
 
 TEST_F(DocEditTransactionTest, AnExceptionLeavingAnOperationCommitsWhatWasRecorded)

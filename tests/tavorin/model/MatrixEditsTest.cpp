@@ -1,3 +1,4 @@
+#include "CommandManager.h"
 #include "MatrixTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,65 @@ TEST(MatrixEdits, ReplaceKeepsTheLeavingCellAndItsUndoPutsBackAFreshCopy)
     cmd->Do();
     cmd->Undo();
     EXPECT_EQ(f.m().GetCellPtr(CPoint(0, 1)), restored);
+}
+
+// An edit that replaces undone steps drops them a store at a time while it stores its own.
+TEST(MatrixEdits, UndoneRunsTakenFromTheHistoryLetGoAStoreAtATimeOfWhatNothingElseHolds)
+{
+    Fixture f(1, 3);
+    CommandManager manager;
+    // Each step stores a cell of its own in every place; its cells leave the grid with its undo.
+    std::vector<std::weak_ptr<CellBase2>> putBy[2];
+    CommandListPtr held;
+    for (int s = 0; s < 2; ++s) {
+        auto run = std::make_shared<MatrixBase2::CommandSetRun>();
+        for (int x = 0; x < 3; ++x) {
+            ASSERT_TRUE(run->Set(f.matrix.get(), CPoint(x, 0), Subject("s" + std::to_string(s) + std::to_string(x))));
+            putBy[s].push_back(f.m().GetCellPtr(CPoint(x, 0)));
+        }
+        auto step = std::make_shared<CommandList>();
+        step->Add(run);
+        manager.AddCommand(step);
+        if (s == 0)
+            held = step;
+    }
+    ASSERT_TRUE(manager.Undo());
+    ASSERT_TRUE(manager.Undo());
+    ASSERT_EQ(GridNames(f.m()), std::vector<std::string>{"00|10|20|"});
+
+    DroppedSteps dropped(manager.TakeUndone());
+    EXPECT_FALSE(manager.CanRedo());
+    EXPECT_TRUE(manager.GetSteps().empty());
+    auto alive = [&](int s) {
+        std::string out;
+        for (const auto& cell : putBy[s])
+            out += cell.expired() ? '-' : '+';
+        return out;
+    };
+    EXPECT_EQ(alive(0) + alive(1), "++++++");
+    dropped.DropPart();
+    EXPECT_EQ(alive(0) + alive(1), "+++++-");
+    dropped.DropPart();
+    EXPECT_EQ(alive(0) + alive(1), "++++--");
+    for (int i = 0; i < 100 && !dropped.IsEmpty(); ++i)
+        dropped.DropPart();
+    EXPECT_TRUE(dropped.IsEmpty());
+    // The step held elsewhere is only let go of: whole, it still redoes every store.
+    EXPECT_EQ(alive(0) + alive(1), "+++---");
+    ASSERT_EQ(held->GetCount(), 1u);
+    EXPECT_TRUE(held->Do());
+    EXPECT_EQ(GridNames(f.m()), std::vector<std::string>{"s00|s01|s02|"});
+
+    // Whatever is left goes with the holder, and nothing is taken while a group is open.
+    manager.AddCommand(held);
+    held.reset();
+    ASSERT_TRUE(manager.Undo());
+    manager.BeginGroup();
+    EXPECT_TRUE(manager.TakeUndone().empty());
+    manager.CancelGroup();
+    EXPECT_TRUE(manager.CanRedo());
+    { DroppedSteps rest(manager.TakeUndone()); }
+    EXPECT_EQ(alive(0), "---");
 }
 
 TEST(MatrixEdits, ReplaceInSharedCellsCopiesTheLeavingCellAtOnce)
