@@ -221,9 +221,11 @@ bool CTavorinDoc::InvalidateHourTypeCells(int index)
 void CTavorinDoc::OnChanged(MatrixBase2* matrix)
 {
     RefreshOtherMatrices(matrix);
-    // The periods' class lists read the timetables only. A holding place tells a whole change for each
-    // lesson a paste moves into it, and marking every period each time cost more than the move.
-    if (matrix == m_workAreas[0].get() || matrix == m_workAreas[1].get())
+    // The periods' class lists read the timetables and the year plan only. A holding place tells a whole
+    // change for each lesson a paste moves into it, and each summary tells one after every edit it
+    // follows: marking every period each time cost more than the edit.
+    if (matrix == m_workAreas[0].get() || matrix == m_workAreas[1].get() || matrix == m_sumRoomSubject.get() ||
+        matrix == m_sumTeacherSubject.get() || matrix == m_sumSubjectRoomWeek.get() || matrix == m_sumYearSchedule.get())
         return;
     InvalidateHourCells(-1);
     InvalidateHourTypeCells(-1);

@@ -3,6 +3,9 @@
 #include "DocEditTestSupport.h"
 #include "DocOperations.h"
 #include "DocSchoolBuilder.h"
+#include "MatrixSumRoomSubject2.h"
+#include "MatrixSumSubjectRoomWeek.h"
+#include "MatrixSumTeacherSubject.h"
 #include "RecordingDocShell.h"
 
 #include <gtest/gtest.h>
@@ -267,6 +270,50 @@ TEST_F(EventsFixture, AHoldingPlaceChangeRefreshesTheOtherViewsButLeavesThePerio
     ASSERT_TRUE(doc.GetWorkArea(0)->Insert(-1, doc.GetMatrixTeacherHour()->GetCellPtr(CPoint(7, 2))));
     EXPECT_GT(timetable.refreshes, 0);
     EXPECT_FALSE(hour->GetListFlag());
+}
+
+class ChangeSpy : public MatrixBase2EventReceiver {
+public:
+    void OnChanged(MatrixBase2*) override { ++changes; }
+    int changes = 0;
+};
+
+TEST_F(EventsFixture, ASummaryFollowingAnEditRefreshesTheViewsButLeavesThePeriodMarks)
+{
+    // The periods' class lists read the timetables and the year plan; a summary's recount changes
+    // neither, so every mark it used to raise would only make a view work its lists out again.
+    MatrixBase2* summaries[] = {doc.GetSummary<MatrixSumRoomSubject2>().get(),
+                                doc.GetSummary<MatrixSumTeacherSubject>().get(),
+                                doc.GetSummary<MatrixSumSubjectRoomWeek>().get()};
+    for (MatrixBase2* sum : summaries)
+        sum->Update();
+    ChangeSpy told[3];
+    for (int i = 0; i < 3; ++i)
+        summaries[i]->AddReceiver(&told[i]);
+    RefreshSpy timetable;
+    doc.GetTeacherScheduleMatrix(0)->AddReceiver(&timetable);
+    ASSERT_TRUE(PutLesson(doc, *doc.GetMatrixTeacherHour(), CPoint(7, 2), "高橋", "2-1", "英語"));
+    const CellPtr lessonPeriod = doc.GetHourList()->GetCells()[7];
+    EXPECT_TRUE(lessonPeriod->GetListFlag()) << "the lesson's own period";
+    const CellVector periods = doc.GetHourList()->GetCells();
+    const CellVector hourTypes = doc.GetHourTypeList()->GetCells();
+    for (const CellVector* cells : {&periods, &hourTypes})
+        for (const CellPtr& cell : *cells)
+            cell->SetListFlag(false);
+    timetable.refreshes = 0;
+    for (ChangeSpy& spy : told)
+        spy.changes = 0;
+    for (MatrixBase2* sum : summaries)
+        sum->Update();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(told[i].changes, 0) << "summary " << i << " followed the lesson";
+    EXPECT_GT(timetable.refreshes, 0);
+    for (const CellVector* cells : {&periods, &hourTypes})
+        for (const CellPtr& cell : *cells)
+            EXPECT_FALSE(cell->GetListFlag()) << cell->GetName();
+    for (int i = 0; i < 3; ++i)
+        summaries[i]->RemoveReceiver(&told[i]);
+    doc.GetTeacherScheduleMatrix(0)->RemoveReceiver(&timetable);
 }
 
 // ---------------------------------------------------------------------------------------------------
