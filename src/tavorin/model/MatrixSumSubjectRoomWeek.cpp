@@ -443,6 +443,7 @@ void MatrixSumSubjectRoomWeek::BuildRowIndex()
     m_listedTeachers.Assign(cellsOf(m_teachers));
     m_listedRooms.Assign(cellsOf(m_rooms));
     m_listedSubjects.Assign(cellsOf(m_subjects));
+    ++m_listedEpoch;
 
     struct RowKey {
         CellSubject2* subject = nullptr;
@@ -899,6 +900,7 @@ void MatrixSumSubjectRoomWeek::ForgetPlaceKeys(int set)
     m_placeKeys[set].clear();
     m_placeKeyRows[set] = 0;
     m_placeKeyTeachers[set].clear();
+    m_placeKeyTeachersRevision[set] = 0;
     m_keysComplete[set] = false;
     m_toldPlaces[set].clear();
 }
@@ -906,35 +908,47 @@ void MatrixSumSubjectRoomWeek::ForgetPlaceKeys(int set)
 void MatrixSumSubjectRoomWeek::CheckPlaceKeys(int set, MatrixBase2& source)
 {
     // Keys name listed items, and a lesson without a teacher of its own is keyed by its row's teacher.
-    const std::vector<const CellBase2*>* listed[3] = {&m_listedTeachers.Items(), &m_listedRooms.Items(),
-                                                      &m_listedSubjects.Items()};
-    bool sameItems = true;
-    for (int i = 0; i < 3; ++i)
-        sameItems = sameItems && m_placeKeyItems[i] == *listed[i];
-    if (!sameItems) {
-        ForgetPlaceKeys(0);
-        ForgetPlaceKeys(1);
-        m_placeKeyList.clear();
-        m_placeKeyIndex.clear();
-        ++m_placeKeyEpoch;
-        m_keyHitsOf.clear();
+    // Both lists are compared only when they may have changed: a single lesson's update must not
+    // walk every teacher.
+    if (m_placeKeyItemsEpoch != m_listedEpoch) {
+        const std::vector<const CellBase2*>* listed[3] = {&m_listedTeachers.Items(), &m_listedRooms.Items(),
+                                                          &m_listedSubjects.Items()};
+        bool sameItems = true;
         for (int i = 0; i < 3; ++i)
-            m_placeKeyItems[i] = *listed[i];
+            sameItems = sameItems && m_placeKeyItems[i] == *listed[i];
+        if (!sameItems) {
+            ForgetPlaceKeys(0);
+            ForgetPlaceKeys(1);
+            m_placeKeyList.clear();
+            m_placeKeyIndex.clear();
+            ++m_placeKeyEpoch;
+            m_keyHitsOf.clear();
+            for (int i = 0; i < 3; ++i)
+                m_placeKeyItems[i] = *listed[i];
+        }
+        m_placeKeyItemsEpoch = m_listedEpoch;
     }
     const CellGrid& grid = source.GetCells();
     const size_t rows = grid.size();
     const size_t cols = source.GetColHeaderList() ? source.GetColHeaderList()->GetCount() : 0;
-    std::vector<const CellBase2*> teachers;
-    if (const HeaderCellListPtr& list = source.GetRowHeaderList())
-        for (const CellPtr& teacher : list->GetCells())
-            teachers.push_back(teacher.get());
-    if (m_placeKeyRows[set] != rows || m_placeKeys[set].size() != rows * cols || m_placeKeyTeachers[set] != teachers) {
+    const HeaderCellListPtr& rowList = source.GetRowHeaderList();
+    const std::uint64_t revision = rowList ? rowList->GetRevision() : 0;
+    bool sameTeachers = revision != 0 && revision == m_placeKeyTeachersRevision[set];
+    if (!sameTeachers) {
+        std::vector<const CellBase2*> teachers;
+        if (rowList)
+            for (const CellPtr& teacher : rowList->GetCells())
+                teachers.push_back(teacher.get());
+        sameTeachers = m_placeKeyTeachers[set] == teachers;
+        m_placeKeyTeachers[set] = std::move(teachers);
+    }
+    if (m_placeKeyRows[set] != rows || m_placeKeys[set].size() != rows * cols || !sameTeachers) {
         m_keysComplete[set] = false;
         m_toldPlaces[set].clear();
         m_placeKeys[set].assign(rows * cols, kPlaceUnread);
         m_placeKeyRows[set] = rows;
-        m_placeKeyTeachers[set] = std::move(teachers);
     }
+    m_placeKeyTeachersRevision[set] = revision;
 }
 
 std::array<int, 4> MatrixSumSubjectRoomWeek::KeyRows(const CellTrio& key, bool ownTeacher) const

@@ -349,6 +349,11 @@ private:
     std::vector<std::uint32_t> m_placeKeys[2];
     size_t m_placeKeyRows[2] = {0, 0};
     std::vector<const CellBase2*> m_placeKeyTeachers[2];
+    // The source's row list revision m_placeKeyTeachers was last found equal to (0: none), and the
+    // listed items' epoch m_placeKeyItems was: while both stand neither is compared again.
+    std::uint64_t m_placeKeyTeachersRevision[2] = {0, 0};
+    std::uint64_t m_listedEpoch = 1;
+    std::uint64_t m_placeKeyItemsEpoch = 0;
     std::vector<std::pair<CellTrio, bool>> m_placeKeyList;
     std::unordered_map<std::pair<CellTrio, bool>, std::uint32_t, HitKeyHash> m_placeKeyIndex;
     std::uint32_t m_placeKeyEpoch = 1; // moves whenever m_placeKeyList is emptied
