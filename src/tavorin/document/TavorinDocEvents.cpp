@@ -199,13 +199,17 @@ void CTavorinDoc::RefreshOtherMatrices(MatrixBase2* matrix)
     Guard guard(m_guard);
     if (!guard.Entered())
         return;
-    std::vector<MatrixBase2*> matrices = {m_matrixTeacherHour.get()};
-    for (const auto& schedule : m_matrixTeacherSchedules)
-        matrices.push_back(schedule.get());
-    matrices.insert(matrices.end(), {m_matrixYearSchedule.get(), m_workAreas[0].get(), m_workAreas[1].get()});
-    for (MatrixBase2* other : matrices)
+    // Every summary's update comes here: no list of the matrices is built for it.
+    auto refresh = [matrix](MatrixBase2* other) {
         if (other != matrix)
             other->SendRefresh();
+    };
+    refresh(m_matrixTeacherHour.get());
+    for (const auto& schedule : m_matrixTeacherSchedules)
+        refresh(schedule.get());
+    refresh(m_matrixYearSchedule.get());
+    refresh(m_workAreas[0].get());
+    refresh(m_workAreas[1].get());
 }
 
 bool CTavorinDoc::InvalidateHourCells(int index)

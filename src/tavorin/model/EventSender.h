@@ -145,6 +145,22 @@ public:
         return def;
     }
 
+    // Calls fn(receiver) on every receiver, as Send does.
+    template <class F>
+    void ForEachReceiver(F&& fn)
+    {
+        if (m_muted)
+            return;
+        Dispatch dispatch(*this);
+        for (EventReceiver* r : dispatch.snapshot) {
+            if (!dispatch.StillRegistered(r))
+                continue;
+            fn(static_cast<R*>(r));
+            if (dispatch.frame.senderGone)
+                return;
+        }
+    }
+
     template <class... P, class... A>
     bool SendUntilTrue(bool (R::*fn)(P...), A&&... args)
     {
@@ -166,6 +182,30 @@ private:
     struct DispatchFrame {
         DispatchFrame* outer = nullptr;
         bool senderGone = false;
+    };
+
+    // The receivers as a dispatch began. A sender has a handful, and a summary's update dispatches
+    // dozens of times: those are kept without a heap block.
+    class Snapshot {
+    public:
+        explicit Snapshot(const std::vector<EventReceiver*>& from)
+            : m_size(from.size())
+        {
+            if (m_size <= kInline)
+                std::copy(from.begin(), from.end(), m_inline);
+            else
+                m_heap.assign(from.begin(), from.end());
+        }
+        Snapshot(const Snapshot&) = delete;
+        Snapshot& operator=(const Snapshot&) = delete;
+        EventReceiver* const* begin() const { return m_size <= kInline ? m_inline : m_heap.data(); }
+        EventReceiver* const* end() const { return begin() + m_size; }
+
+    private:
+        static constexpr size_t kInline = 8;
+        size_t m_size;
+        EventReceiver* m_inline[kInline];
+        std::vector<EventReceiver*> m_heap;
     };
 
     // One running dispatch: its snapshot and its frame on the sender's chain (popped also on throw).
@@ -191,7 +231,7 @@ private:
         Dispatch& operator=(const Dispatch&) = delete;
 
         EventSenderT& sender;
-        std::vector<EventReceiver*> snapshot;
+        Snapshot snapshot;
         DispatchFrame frame;
     };
 

@@ -276,15 +276,10 @@ void MatrixBase2::SendCellChanged(const CPoint& pos, CellBase2* oldCell, CellBas
 
 bool MatrixBase2::SendRefresh()
 {
-    using Sender = EventSenderT<MatrixBase2, MatrixBase2EventReceiver>;
-    if (Sender::IsMuted())
-        return false;
+    // A pane that closes while it redraws is not called again.
     bool answer = false;
-    for (MatrixBase2EventReceiver* r : Sender::GetReceivers()) {
-        // A pane that closes while it redraws must not be called again.
-        if (Sender::IsReceiver(r))
-            answer = r->OnRefresh(this);
-    }
+    EventSenderT<MatrixBase2, MatrixBase2EventReceiver>::ForEachReceiver(
+        [&](MatrixBase2EventReceiver* r) { answer = r->OnRefresh(this); });
     return answer;
 }
 

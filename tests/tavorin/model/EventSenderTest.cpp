@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -158,6 +159,40 @@ TEST(EventSender, ReceiverRemovedDuringDispatchIsSkipped)
     log.clear();
     s.Ping(2);
     EXPECT_EQ(log, (std::vector<std::string>{"a2", "c2", "d2"}));
+}
+
+TEST(EventSender, DispatchOverFewOrManyReceiversSkipsTheRemovedAndLeavesTheAddedForTheNext)
+{
+    // Few receivers are held in the dispatch itself, more on the heap: both ways keep the same order.
+    for (int count : {1, 2, 8, 9, 30}) {
+        SCOPED_TRACE(count);
+        std::vector<std::string> log;
+        PingSender s;
+        std::vector<std::unique_ptr<Recorder>> receivers;
+        for (int i = 0; i < count; ++i) {
+            receivers.push_back(std::make_unique<Recorder>("r" + std::to_string(i) + ":", &log));
+            s.AddReceiver(receivers.back().get());
+        }
+        Recorder late("late:", &log);
+        receivers.front()->onPing = [&] {
+            if (count > 1)
+                s.RemoveReceiver(receivers.back().get());
+            s.AddReceiver(&late);
+        };
+        std::vector<std::string> expected;
+        for (int i = 0; i < std::max(1, count - 1); ++i)
+            expected.push_back("r" + std::to_string(i) + ":1");
+        s.Ping(1);
+        EXPECT_EQ(log, expected);
+
+        receivers.front()->onPing = nullptr;
+        log.clear();
+        for (std::string& e : expected)
+            e.back() = '2';
+        expected.push_back("late:2");
+        s.Ping(2);
+        EXPECT_EQ(log, expected);
+    }
 }
 
 TEST(EventSender, SenderDestroyedDuringDispatchStopsIt)
