@@ -270,9 +270,9 @@ void MatrixSumSubjectRoomWeek::NoteChangedPlace(int set, const CPoint& pos)
             std::uint32_t& key = m_placeKeys[set][at];
             // The key the place was counted with, kept until its period is counted again. Past a few
             // hundred places a change set reads its periods whole anyway.
-            constexpr size_t kMaxToldPlaces = 1024;
+            constexpr size_t kMaxFollowedPlaces = 1024;
             if (key != kPlaceUnread && !dirty && !m_followOff[set]) {
-                if (m_toldPlaces[set].size() < kMaxToldPlaces && at <= 0xffffffffu)
+                if (m_toldPlaces[set].size() < kMaxFollowedPlaces && at <= 0xffffffffu)
                     m_toldPlaces[set].push_back({static_cast<std::uint32_t>(at), key});
                 else
                     m_followOff[set] = true;
@@ -1206,7 +1206,8 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     std::vector<std::int32_t>& offsets = m_rowOffsets[set];
 
     // The periods whose lessons changed, and the rows whose correction changed.
-    std::vector<int> periods;
+    std::vector<int>& periods = m_recount.periods;
+    periods.clear();
     if (changedCols.size() <= 64) {
         for (int x : changedCols)
             if (x >= 0 && static_cast<size_t>(x) < cache.weekOfCol.size() && cache.weekOfCol[static_cast<size_t>(x)] >= 0)
@@ -1215,7 +1216,8 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
         periods.erase(std::unique(periods.begin(), periods.end()), periods.end());
     } else {
         // A large edit tells each period many times over: marked, not sorted.
-        std::vector<char> told(cache.weekOfCol.size(), 0);
+        std::vector<char>& told = m_recount.told;
+        told.assign(cache.weekOfCol.size(), 0);
         for (int x : changedCols)
             if (x >= 0 && static_cast<size_t>(x) < told.size())
                 told[static_cast<size_t>(x)] = 1;
@@ -1253,9 +1255,13 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     }
     std::vector<std::pair<int, int>>& delta = m_rowDelta; // (row, -1 or +1)
     delta.clear();
-    std::vector<size_t> deltaEnd(periods.size());
+    std::vector<size_t>& deltaEnd = m_recount.deltaEnd;
+    deltaEnd.assign(periods.size(), 0);
     // Per week, the rows touched in it, repeated.
-    std::vector<std::vector<int>> rowsOfWeek(cols);
+    std::vector<std::vector<int>>& rowsOfWeek = m_recount.rowsOfWeek;
+    rowsOfWeek.resize(cols);
+    for (std::vector<int>& rowsTouched : rowsOfWeek)
+        rowsTouched.clear();
     std::vector<int>& now = m_periodScratch;
     // A period's places told as changed are read from all over the source's rows: while one period is
     // counted, the places of the one after next are asked for and the lessons of the next one, so
@@ -1343,8 +1349,10 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
         m_keysComplete[set] = false;
     // The touched places, and each row's first touched week; the tally, all 0 again, marks a row
     // seen in the week (week + 1).
-    std::vector<std::pair<size_t, size_t>> touched;    // (row, week)
-    std::vector<std::pair<size_t, size_t>> firstWeeks; // (row, its first touched week)
+    std::vector<std::pair<size_t, size_t>>& touched = m_recount.touched;
+    std::vector<std::pair<size_t, size_t>>& firstWeeks = m_recount.firstWeeks;
+    touched.clear();
+    firstWeeks.clear();
     for (size_t w = 0; w < cols; ++w) {
         for (int y : rowsOfWeek[w]) {
             const size_t row = static_cast<size_t>(y);
@@ -1393,7 +1401,8 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
             m_places[static_cast<size_t>(delta[at].first) * cols + w].weekNum[set] += delta[at].second;
     }
     // The totals follow from the first week whose count changed, in the rows where one did.
-    std::vector<std::pair<size_t, size_t>> rowsCounted; // (row, first changed week)
+    std::vector<std::pair<size_t, size_t>>& rowsCounted = m_recount.rowsCounted;
+    rowsCounted.clear();
     for (const Before& b : before)
         if (m_places[b.y * cols + b.x].weekNum[set] != b.week) {
             std::uint32_t& first = firstOf[b.y];
@@ -1414,7 +1423,8 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     }
 
     // The made cells of the rows that changed follow, touched where a week's value changed.
-    std::vector<std::pair<size_t, size_t>> synced = rowsCounted;
+    std::vector<std::pair<size_t, size_t>>& synced = m_recount.synced;
+    synced.assign(rowsCounted.begin(), rowsCounted.end());
     for (size_t y : rowsCorrected)
         synced.emplace_back(y, 0);
     std::sort(synced.begin(), synced.end());
@@ -1536,12 +1546,12 @@ bool MatrixSumSubjectRoomWeek::FollowPlaces(int set, int col, const ToldPlace* b
     std::vector<int>& before = m_followScratch;
     before.assign(change.size(), 0);
     // Where each row looked for stands among the period's rows (hits: not there).
-    std::vector<size_t>& at = m_followAt;
-    at.assign(change.size(), hits);
+    std::vector<size_t>& where = m_followAt;
+    where.assign(change.size(), hits);
     for (size_t i = 0; i < hits; ++i)
         if (const size_t j = indexOf(counted[i]); j < change.size()) {
             ++before[j];
-            at[j] = i;
+            where[j] = i;
         }
     for (int row : more)
         if (const size_t j = indexOf(row); j < change.size())
@@ -1581,7 +1591,7 @@ bool MatrixSumSubjectRoomWeek::FollowPlaces(int set, int col, const ToldPlace* b
         for (size_t i = 0; i < change.size(); ++i) {
             if (!leaves(i))
                 continue;
-            matched = matched && at[i] < hits;
+            matched = matched && where[i] < hits;
             for (int member : m_memberRows[static_cast<size_t>(change[i].first)]) {
                 matched = matched && unmatched[static_cast<size_t>(member)] == 0;
                 unmatched[static_cast<size_t>(member)] = 0;
@@ -1593,7 +1603,7 @@ bool MatrixSumSubjectRoomWeek::FollowPlaces(int set, int col, const ToldPlace* b
         gone.clear();
         for (size_t i = 0; i < change.size(); ++i)
             if (leaves(i))
-                gone.push_back(at[i]);
+                gone.push_back(where[i]);
         std::sort(gone.begin(), gone.end(), std::greater<size_t>());
         size_t newHits = hits;
         for (size_t place : gone)

@@ -389,6 +389,19 @@ private:
         int weekWithOffset;
     };
     std::vector<Before> m_before;
+    // Scratch of RecountChanged, kept between recounts: a paste's recount fills tens of thousands of
+    // entries, which fresh vectors would ask the allocator for again at every bring-up.
+    struct RecountScratch {
+        std::vector<int> periods;
+        std::vector<char> told;
+        std::vector<size_t> deltaEnd;
+        std::vector<std::vector<int>> rowsOfWeek;
+        std::vector<std::pair<size_t, size_t>> touched;     // (row, week)
+        std::vector<std::pair<size_t, size_t>> firstWeeks;  // (row, its first touched week)
+        std::vector<std::pair<size_t, size_t>> rowsCounted; // (row, first changed week)
+        std::vector<std::pair<size_t, size_t>> synced;
+    };
+    RecountScratch m_recount;
     // Per row, zero between the uses of a recount of changed periods.
     std::vector<std::int32_t> m_rowTally;
     std::vector<std::uint32_t> m_rowFirstWeek;
