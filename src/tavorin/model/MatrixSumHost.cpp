@@ -3,12 +3,14 @@
 #include "CellLesson.h"
 #include "CellMaster.h"
 #include "DocumentServices.h"
+#include "FlatIndex.h"
 #include "HeaderCellListBase.h"
 #include "ListedItems.h"
 #include "MatrixBase2.h"
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -75,13 +77,36 @@ void AddLessons(MatrixBase2* matrix, const ListedItems& rooms, const ListedItems
 
 // The previous pairs a rebuild may hand out again: the first live pair of each triple, which is the
 // one CarryCorrections copies from, so a pair handed out again already holds what a new one would copy.
+// Every edit that adds or drops a pair rebuilds the list: the lookup keeps its table from one rebuild
+// to the next instead of making and freeing a node per pair.
 class ReusablePairs {
 public:
     explicit ReusablePairs(const CellVector& previous);
+    ~ReusablePairs();
+    ReusablePairs(const ReusablePairs&) = delete;
+    ReusablePairs& operator=(const ReusablePairs&) = delete;
     CellPtr Make(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject);
 
 private:
-    std::unordered_map<Triple, CellPtr, TripleHash> m_first;
+    struct Kept {
+        FlatIndex<Triple, TripleHash> index; // triple -> its place in first
+        CellVector first;                    // null once handed out
+        bool inUse = false;
+    };
+    // Per thread, so that rebuilds on two threads do not share it; a rebuild within a rebuild makes
+    // its own.
+    static Kept& KeptTables(std::unique_ptr<Kept>& own)
+    {
+        thread_local Kept kept;
+        if (kept.inUse) {
+            own = std::make_unique<Kept>();
+            return *own;
+        }
+        kept.inUse = true;
+        return kept;
+    }
+    std::unique_ptr<Kept> m_own;
+    Kept& m_kept;
 };
 
 
@@ -168,10 +193,22 @@ void CarryCorrections(const CellVector& previous, const CellVector& pairs)
     }
 }
 
-ReusablePairs::ReusablePairs(const CellVector& previous)
+ReusablePairs::ReusablePairs(const CellVector& previous) : m_kept(KeptTables(m_own))
 {
-    m_first.reserve(previous.size());
-    ForEachLivePair(previous, [&](const Triple& triple, const CellPtr& cell) { m_first.emplace(triple, cell); });
+    m_kept.index.clear();
+    m_kept.first.clear();
+    m_kept.index.reserve(previous.size());
+    ForEachLivePair(previous, [&](const Triple& triple, const CellPtr& cell) {
+        if (m_kept.index.emplace(triple, static_cast<int>(m_kept.first.size())))
+            m_kept.first.push_back(cell);
+    });
+}
+
+ReusablePairs::~ReusablePairs()
+{
+    // The previous pairs not handed out go with the previous list.
+    m_kept.first.clear();
+    m_kept.inUse = false;
 }
 
 // Every pair is rebuilt after each edit that adds or drops one: making, naming and freeing thousands of
@@ -182,11 +219,11 @@ CellPtr ReusablePairs::Make(const CellPtr& teacher, const CellPtr& room, const C
     const auto ofKind = [](const CellPtr& item, int kind) -> const void* {
         return item && item->GetCellType() == kind ? item.get() : nullptr;
     };
-    auto found = m_first.find(
+    const int found = m_kept.index.find(
         Triple(ofKind(teacher, CellKind::Teacher), ofKind(room, CellKind::Room), ofKind(subject, CellKind::Subject)));
-    if (found != m_first.end()) {
-        CellPtr cell = std::move(found->second);
-        m_first.erase(found);
+    if (found >= 0 && m_kept.first[static_cast<size_t>(found)]) {
+        CellPtr cell = std::move(m_kept.first[static_cast<size_t>(found)]);
+        m_kept.first[static_cast<size_t>(found)].reset();
         // Bound to the very items given (slots: teacher, class, subject), as a new pair would be, and
         // held by nothing but the previous list: a holder of the old pair must not find it listed again.
         if (cell->PeekRefCell(0) == teacher.get() && cell->PeekRefCell(1) == room.get() &&

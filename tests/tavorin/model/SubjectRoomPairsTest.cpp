@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,4 +123,40 @@ TEST(SubjectRoomPairs, ARebuildShowsTheSameAsNewPairsWhetherOrNotItReusesThePrev
     EXPECT_FALSE(listed(selected));
     EXPECT_TRUE(selected->IsSelect());
     selected->SetSelect(false);
+}
+
+// The rebuild keeps its lookup from one edit to the next: it must hold no pair past the rebuild (a
+// dropped pair goes with the previous list), and the next rebuild finds only its own previous pairs.
+TEST(SubjectRoomPairs, ARebuildHoldsNoPairAfterwardsAndTheNextOneHandsOutOnlyItsOwnPrevious)
+{
+    SmallSchool s;
+    s.Put(*s.actual, s.Col(0, 1), s.tC, s.c1x, s.kokugo);
+    s.Put(*s.plan, s.Col(3, 1), s.tC, s.c11, s.sugaku);
+    const auto rebuild = [&](const CellVector& previous) {
+        return MakeSubjectRoomCells(*s.teachers, *s.rooms, *s.subjects, s.actual.get(), s.plan.get(), previous);
+    };
+    CellVector previous = rebuild({});
+    std::vector<std::weak_ptr<CellBase2>> before(previous.begin(), previous.end());
+    // C's lesson of the combined class goes: C's pairs of 国語 are dropped.
+    s.Put(*s.actual, s.Col(0, 1), s.tC, nullptr, nullptr);
+
+    CellVector rebuilt = rebuild(previous);
+    previous.clear();
+    ASSERT_LT(rebuilt.size(), before.size());
+    size_t handedOut = 0;
+    for (const std::weak_ptr<CellBase2>& old : before) {
+        const CellPtr pair = old.lock();
+        if (!pair)
+            continue;
+        // Alive only as a pair of the rebuilt list, held by it alone.
+        ASSERT_NE(std::find(rebuilt.begin(), rebuilt.end(), pair), rebuilt.end());
+        EXPECT_EQ(pair.use_count(), 2);
+        ++handedOut;
+    }
+    EXPECT_GT(handedOut, 0u);
+    EXPECT_LT(handedOut, before.size());
+
+    // Nothing changed since: the next rebuild hands out every pair of the last one, in the same order,
+    // and none of the pairs dropped before.
+    EXPECT_EQ(rebuild(rebuilt), rebuilt);
 }
