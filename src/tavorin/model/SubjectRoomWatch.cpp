@@ -5,40 +5,57 @@
 #include "ChangePrefetch.h"
 #include "MatrixSumHost.h"
 
+#include <cstdint>
 #include <exception>
 #include <set>
 
 namespace {
 
 // A row's lessons that point straight at the same listed subject and class, summed so that their
-// combination is looked up once. A row repeats a few lessons all year; past kMax combinations the
-// caller follows each lesson itself.
+// combination is looked up once. A row repeats a few dozen lessons all year (a pasted block brings as
+// many again); past kMax combinations the caller follows each lesson itself.
 struct RowComboSums {
     struct Sum {
         const CellBase2* subject;
         const CellBase2* room;
         int delta;
+        std::uint16_t slot; // its entry in `at`
     };
-    static constexpr size_t kMax = 32;
+    static constexpr size_t kSlots = 512;
+    static constexpr size_t kMax = kSlots / 4;
     Sum sums[kMax];
     size_t count = 0;
+    // An open table kept at most a quarter full: 1 + the index in sums of the combination kept at
+    // this place, 0 for none.
+    std::uint16_t at[kSlots] = {};
 
     // False when the caller must follow the lesson itself: a combination not listed or one too many.
     template <class Listed>
     bool Add(const CellBase2* subject, const CellBase2* room, int delta, Listed listed)
     {
-        size_t i = 0;
-        while (i < count && (sums[i].subject != subject || sums[i].room != room))
-            ++i;
-        if (i < count) {
-            sums[i].delta += delta;
-            return true;
+        const auto a = reinterpret_cast<std::uintptr_t>(subject);
+        const auto b = reinterpret_cast<std::uintptr_t>(room);
+        size_t slot = static_cast<size_t>(((a >> 4) * 0x9E3779B97F4A7C15ull ^ (b >> 4) * 0xC2B2AE3D27D4EB4Full) >> 40) &
+                      (kSlots - 1);
+        for (; at[slot] != 0; slot = (slot + 1) & (kSlots - 1)) {
+            Sum& sum = sums[at[slot] - 1];
+            if (sum.subject == subject && sum.room == room) {
+                sum.delta += delta;
+                return true;
+            }
         }
         if (count < kMax && listed(subject, room)) {
-            sums[count++] = {subject, room, delta};
+            sums[count] = {subject, room, delta, static_cast<std::uint16_t>(slot)};
+            at[slot] = static_cast<std::uint16_t>(++count);
             return true;
         }
         return false;
+    }
+    void Clear()
+    {
+        for (size_t i = 0; i < count; ++i)
+            at[sums[i].slot] = 0;
+        count = 0;
     }
 };
 
@@ -257,7 +274,7 @@ void SubjectRoomWatch::OnCellsChanged(MatrixBase2* matrix, const std::vector<Mut
         for (size_t i = 0; i < net.count && !m_stale; ++i)
             if (net.sums[i].delta != 0)
                 kept = ApplyItems(net.sums[i].subject, net.sums[i].room, row, net.sums[i].delta) && kept;
-        net.count = 0;
+        net.Clear();
     };
     auto add = [&](const CellBase2* cell, int row, int delta) {
         if (!cell || cell->GetCellType() != CellKind::Lesson)

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,4 +161,97 @@ TEST(SubjectRoomPairs, ARebuildHoldsNoPairAfterwardsAndTheNextOneHandsOutOnlyIts
     // Nothing changed since: the next rebuild hands out every pair of the last one, in the same order,
     // and none of the pairs dropped before.
     EXPECT_EQ(rebuild(rebuilt), rebuilt);
+}
+
+// A large edit told at the end of a muted run, as a pasted block's dated stores are: rows whose
+// lessons name more (subject, class) combinations than the watch keeps apart per row, combinations
+// that go, stay, come and come back within a row. The pairs are always those a fresh build gives.
+TEST(SubjectRoomPairs, ARunOfManyCombinationsPerRowLeavesThePairsOfAFreshBuild)
+{
+    sumtest::School s;
+    CellVector subjects, rooms, teachers;
+    for (int i = 0; i < 15; ++i)
+        subjects.push_back(s.AddSubject("S" + std::to_string(i)));
+    for (int i = 0; i < 12; ++i)
+        rooms.push_back(s.AddRoom("1-" + std::to_string(i + 1), "1年"));
+    // In charge of no subject: every pair comes from lessons.
+    for (int i = 0; i < 3; ++i)
+        teachers.push_back(s.AddTeacher("T" + std::to_string(i), "1年"));
+    s.SetCalendar(Date(2026, 4, 6), 60, 6);
+    s.Wire();
+    const int places = static_cast<int>(s.actual->GetColCount());
+    ASSERT_GE(places, 300);
+
+    auto fresh = [&] {
+        std::vector<std::string> out;
+        for (const CellPtr& cell : MakeSubjectRoomCells(*s.teachers, *s.rooms, *s.subjects, s.actual.get(),
+                                                        s.plan.get(), {}))
+            out.push_back(cell->GetName());
+        return out;
+    };
+    auto listed = [&] {
+        s.BuildSubjectRoomList();
+        std::vector<std::string> out;
+        for (const CellPtr& cell : s.pairs->GetCells())
+            out.push_back(cell->GetName());
+        return out;
+    };
+    // Place x of a row gets combination (x * step + shift) of the 180, or stays empty where the
+    // combination's number is a multiple of `gap`.
+    auto block = [&](MatrixBase2& m, std::vector<int> rows, int step, int shift, int gap) {
+        auto list = std::make_shared<CommandList>();
+        m.SetMute(true);
+        for (int row : rows)
+            for (int x = 0; x < places; ++x) {
+                const int combo = (x * step + shift + row * 7) % 180;
+                const size_t t = static_cast<size_t>(row);
+                CellPtr cell = combo % gap == 0 ? std::make_shared<CellClass2>()
+                                                : s.Lesson(teachers[t], rooms[static_cast<size_t>(combo / 15)],
+                                                           subjects[static_cast<size_t>(combo % 15)]);
+                if (auto command = m.SetCell(CPoint(x, row), cell))
+                    list->Add(command);
+            }
+        m.SetMute(false);
+        list->AddReceiver(&m);
+        if (!list->IsEmpty())
+            s.history.AddCommand(list);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const std::vector<Step> steps{
+        {"fill two rows with 170 combinations each", [&] { block(*s.actual, {0, 1}, 1, 0, 50); }},
+        {"the same rows with every other combination", [&] { block(*s.actual, {0, 1}, 2, 1, 7); }},
+        {"a few combinations over many places", [&] { block(*s.actual, {1, 2}, 0, 4, 1000); }},
+        {"the plan's rows", [&] { block(*s.plan, {0, 2}, 3, 2, 5); }},
+        {"undo", [&] { s.history.Undo(); }},
+        {"undo", [&] { s.history.Undo(); }},
+        {"redo", [&] { s.history.Redo(); }},
+        {"undo to the start", [&] { while (s.history.Undo()) {} }},
+        {"redo to the end", [&] { while (s.history.Redo()) {} }},
+    };
+    // The combinations the lessons name now, as the watch keeps them: with and without the class.
+    auto named = [&] {
+        std::set<LessonCombination> out;
+        for (MatrixBase2* m : {static_cast<MatrixBase2*>(s.actual.get()), static_cast<MatrixBase2*>(s.plan.get())})
+            for (size_t row = 0; row < m->GetCells().size(); ++row)
+                for (const CellPtr& cell : m->GetCells()[row])
+                    if (const CellBase2* subject = cell ? cell->PeekRefCell(2) : nullptr) {
+                        out.emplace(subject, nullptr, static_cast<int>(row));
+                        if (const CellBase2* room = cell->PeekRefCell(1))
+                            out.emplace(subject, room, static_cast<int>(row));
+                    }
+        return out;
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        std::vector<LessonCombination> followed;
+        ASSERT_TRUE(s.watch.CollectCombinations(followed));
+        EXPECT_EQ(std::set<LessonCombination>(followed.begin(), followed.end()), named());
+        const std::vector<std::string> expected = fresh();
+        ASSERT_GT(expected.size(), 20u);
+        EXPECT_EQ(listed(), expected);
+    }
 }
