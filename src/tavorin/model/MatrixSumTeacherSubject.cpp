@@ -477,6 +477,11 @@ void MatrixSumTeacherSubject::LinkCorrections(MatrixSumSubjectRoomWeek& weekSum,
             c.links.push_back(link);
         }
     }
+    // In pair row order, so that a row's links lie together where an update follows the rows counted
+    // again (the sums they add do not depend on the order).
+    auto byRow = [](const CorrectionLink& a, const CorrectionLink& b) { return a.pairRow < b.pairRow; };
+    if (!std::is_sorted(c.links.begin(), c.links.end(), byRow))
+        std::stable_sort(c.links.begin(), c.links.end(), byRow);
     c.weekSum = &weekSum;
     c.classSum = classSum;
     c.cellCount = cellCount;
@@ -556,7 +561,8 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
     };
 
     // The corrections of the classes and subjects as they stand: a derivation holds while they do.
-    std::vector<std::int32_t> given;
+    std::vector<std::int32_t>& given = d.givenNow;
+    given.clear();
     if (classGrid) {
         const std::uint64_t revision = classSum->GetCorrectionsRevision();
         given.push_back(static_cast<std::int32_t>(revision & 0x7FFFFFFF));
@@ -568,7 +574,8 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
         given.push_back(isSubject ? static_cast<const CellSubject2&>(*subject).m_planOffset : 0);
     }
 
-    std::vector<std::uint32_t> rows;
+    // Kept between updates: the week summary's log and this list trade their blocks.
+    std::vector<std::uint32_t>& rows = d.rowsTaken;
     const bool logged = weekSum->TakeRowsWithNewTotals(this, rows);
     // Cells found equal to the kept ones of a generation are not compared again while it lasts.
     if (d.cellsGeneration != generation)
@@ -584,11 +591,28 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
     if (incremental && logged && d.valid && sameCells() && d.taught.size() == links.size() && d.given == given) {
         std::sort(rows.begin(), rows.end());
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        const size_t rowEnd = d.rowStart.empty() ? 0 : d.rowStart.size() - 1;
+        // Each row leads through its links to their cells, all of them large arrays in a large school:
+        // every row's next step is asked for before any is taken, so that the rows' fetches overlap.
+        for (std::uint32_t r : rows)
+            if (r < rowEnd)
+                __builtin_prefetch(&d.rowStart[r]);
+        for (std::uint32_t r : rows)
+            if (r < rowEnd && d.rowStart[r] < links.size()) {
+                __builtin_prefetch(&links[d.rowStart[r]]);
+                __builtin_prefetch(&d.taught[d.rowStart[r]]);
+            }
+        for (std::uint32_t r : rows)
+            if (r < rowEnd)
+                for (std::uint32_t i = d.rowStart[r]; i < d.rowStart[r + 1]; ++i) {
+                    __builtin_prefetch(&cells[links[i].cell]);
+                    __builtin_prefetch(&d.bound[links[i].cell]);
+                }
         for (std::uint32_t r : rows) {
-            if (r + 1 >= d.rowStart.size())
+            if (r >= rowEnd)
                 continue;
-            for (std::uint32_t k = d.rowStart[r]; k < d.rowStart[r + 1]; ++k) {
-                const std::uint32_t i = d.linksByRow[k];
+            // The links are in pair row order: the row's own lie from its start.
+            for (std::uint32_t i = d.rowStart[r]; i < d.rowStart[r + 1]; ++i) {
                 const CorrectionLink& link = links[i];
                 if (!cells[link.cell] || d.bound[link.cell] != 1)
                     continue;
@@ -606,7 +630,7 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
     clearOffsets();
     d.cells = cells;
     d.cellsGeneration = generation;
-    d.given = std::move(given);
+    d.given.swap(given);
     d.taught.assign(links.size(), 0);
     // Whether a cell is bound to its teacher and subject, looked at once per cell: 0 not yet, 1 yes, 2 no.
     d.bound.assign(cells.size(), 0);
@@ -623,7 +647,7 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
         d.taught[i] = 1;
         add(link, 1);
     }
-    // The links by pair row, for following the rows counted again.
+    // Where each pair row's links start (they are in row order), for following the rows counted again.
     size_t rowCount = 0;
     for (const CorrectionLink& link : links)
         rowCount = std::max(rowCount, static_cast<size_t>(link.pairRow) + 1);
@@ -632,10 +656,6 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
         ++d.rowStart[link.pairRow + 1];
     for (size_t r = 0; r < rowCount; ++r)
         d.rowStart[r + 1] += d.rowStart[r];
-    d.linksByRow.assign(links.size(), 0);
-    std::vector<std::uint32_t> next(d.rowStart.begin(), d.rowStart.end() - 1);
-    for (size_t i = 0; i < links.size(); ++i)
-        d.linksByRow[next[links[i].pairRow]++] = static_cast<std::uint32_t>(i);
     d.valid = true;
 }
 
@@ -721,8 +741,8 @@ void MatrixSumTeacherSubject::RankTouched(const std::vector<CellSumTeacherSubjec
     const size_t cols = MutableColList()->GetCount();
     const size_t groups = (cols - standardEnd + 1) * m_gradeEnds.size();
     // The touched cells by group, for each group's changes together.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> byGroup;
-    byGroup.reserve(touched.cells.size());
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>& byGroup = m_rankScratch.byGroup;
+    byGroup.clear();
     for (std::uint32_t i : touched.cells)
         byGroup.emplace_back(static_cast<std::uint32_t>(RankGroupOf(i / cols, i % cols, standardEnd)), i);
     std::sort(byGroup.begin(), byGroup.end());
@@ -734,7 +754,8 @@ void MatrixSumTeacherSubject::RankTouched(const std::vector<CellSumTeacherSubjec
         auto markOf = [&](CellSumTeacherSubject& cell) -> std::int32_t& {
             return kind == KindActual ? cell.m_currRank : cell.m_offsetRank;
         };
-        std::vector<char> whole(groups, 0);
+        std::vector<char>& whole = m_rankScratch.whole;
+        whole.assign(groups, 0);
         bool anyWhole = false;
         for (size_t k = 0; k < byGroup.size();) {
             const size_t g = byGroup[k].first;

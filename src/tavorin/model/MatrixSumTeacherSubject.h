@@ -206,9 +206,17 @@ private:
         std::vector<char> taught;
         std::vector<std::uint8_t> bound;
         std::vector<std::uint32_t> rowStart;
-        std::vector<std::uint32_t> linksByRow;
         std::vector<std::int32_t> given; // the class and subject corrections derived from
+        // Scratch of every derivation, kept so that a single lesson's update asks the heap for nothing.
+        std::vector<std::int32_t> givenNow;
+        std::vector<std::uint32_t> rowsTaken;
     };
     Derived m_derived;
+    // RankTouched's lists, kept between updates.
+    struct RankScratch {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> byGroup;
+        std::vector<char> whole;
+    };
+    RankScratch m_rankScratch;
     std::uint64_t m_lastGeneration = 0;
 };
