@@ -263,6 +263,9 @@ private:
     // Renews the marks the logged changes touch where the group's ends allow; adds to weeksOf the
     // weeks of groups that must be ranked whole.
     void ApplyRankLog(std::vector<std::vector<size_t>>& weeksOf);
+    // RecalcPendingRows' weeks per group (empty between calls) and the groups given some.
+    std::vector<std::vector<size_t>> m_weeksOf;
+    std::vector<std::uint32_t> m_weeksGiven;
     bool RenewFromLog(size_t group, size_t week, const RankChange* begin, const RankChange* end);
     // The place's rank marks: from its group-week's ends where its marks follow them, else as stored.
     void MarksOf(size_t y, size_t x, std::int32_t (&order1)[2][2], std::int32_t (&order2)[2][2],

@@ -378,8 +378,11 @@ void MatrixSumSubjectRoomWeek::ApplyRankLog(std::vector<std::vector<size_t>>& we
         i = j;
     }
     log.clear();
-    for (const auto& [g, week] : whole)
+    for (const auto& [g, week] : whole) {
+        if (weeksOf[g].empty())
+            m_weeksGiven.push_back(static_cast<std::uint32_t>(g));
         weeksOf[g].push_back(week);
+    }
     for (const auto& [g, week] : whole) {
         std::vector<size_t>& weeks = weeksOf[g];
         if (!std::is_sorted(weeks.begin(), weeks.end())) {
@@ -396,22 +399,32 @@ void MatrixSumSubjectRoomWeek::RecalcPendingRows()
     const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
     if (m_pendingWeeks.size() != cols || m_pendingGroups.size() != cols || !PlacesFitGrid())
         return;
-    // Per group, the weeks whose ranking it must renew.
+    // Per group, the weeks whose ranking it must renew. A large school has thousands of groups and one
+    // lesson touches a few: the lists are kept (all empty between calls) and only the groups given
+    // weeks, listed in m_weeksGiven, are visited.
     const size_t groups = m_groupEnds.size();
-    std::vector<std::vector<size_t>> weeksOf(groups);
+    std::vector<std::vector<size_t>>& weeksOf = m_weeksOf;
+    if (weeksOf.size() != groups)
+        weeksOf.assign(groups, {});
+    m_weeksGiven.clear();
+    auto giveWeek = [&](size_t g, size_t w) {
+        if (weeksOf[g].empty())
+            m_weeksGiven.push_back(static_cast<std::uint32_t>(g));
+        weeksOf[g].push_back(w);
+    };
     for (size_t w = 0; w < cols; ++w) {
         if (!m_pendingWeeks[w])
             continue;
         PendingGroups& pending = m_pendingGroups[w];
         if (pending.all) {
-            for (std::vector<size_t>& weeks : weeksOf)
-                weeks.push_back(w);
+            for (size_t g = 0; g < groups; ++g)
+                giveWeek(g, w);
         } else {
             std::sort(pending.groups.begin(), pending.groups.end());
             pending.groups.erase(std::unique(pending.groups.begin(), pending.groups.end()), pending.groups.end());
             for (int g : pending.groups)
                 if (g >= 0 && static_cast<size_t>(g) < groups)
-                    weeksOf[static_cast<size_t>(g)].push_back(w);
+                    giveWeek(static_cast<size_t>(g), w);
         }
         m_pendingWeeks[w] = false;
         pending.all = false;
@@ -422,10 +435,14 @@ void MatrixSumSubjectRoomWeek::RecalcPendingRows()
         m_rankEnds.assign(groups * cols * kRanks, RankEnds());
         m_rankEndsKnown.assign(groups * cols, 0);
         m_marksFromEnds.assign(groups * cols, 0);
-        for (std::vector<size_t>& weeks : weeksOf) {
+        m_weeksGiven.clear();
+        for (size_t g = 0; g < groups; ++g) {
+            std::vector<size_t>& weeks = weeksOf[g];
             weeks.resize(cols);
             for (size_t w = 0; w < cols; ++w)
                 weeks[w] = w;
+            if (cols > 0)
+                m_weeksGiven.push_back(static_cast<std::uint32_t>(g));
         }
     }
     if (m_liveRowsKnown.size() != groups) {
@@ -435,11 +452,14 @@ void MatrixSumSubjectRoomWeek::RecalcPendingRows()
     m_rankedGroups.clear();
     m_loggedRows.clear();
     ApplyRankLog(weeksOf);
-    for (size_t g = 0; g < groups; ++g)
-        if (!weeksOf[g].empty()) {
-            RankGroup(g, weeksOf[g]);
-            m_rankedGroups.push_back(static_cast<std::uint32_t>(g));
-        }
+    std::sort(m_weeksGiven.begin(), m_weeksGiven.end());
+    for (const std::uint32_t g : m_weeksGiven) {
+        RankGroup(g, weeksOf[g]);
+        m_rankedGroups.push_back(g);
+    }
+    for (const std::uint32_t g : m_weeksGiven)
+        weeksOf[g].clear();
+    m_weeksGiven.clear();
     KeepLiveRows();
 }
 
