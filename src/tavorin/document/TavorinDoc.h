@@ -486,6 +486,9 @@ private:
         bool operator==(const ListCellStamp&) const = default;
     };
     std::vector<ListCellStamp> m_listStamps;
+    // The stamps being taken, kept between bring-ups: a fresh list of every list's cells at each
+    // bring-up cost page faults after an edit had handed heap pages back.
+    std::vector<ListCellStamp> m_listStampsTaken;
 };
 
 template <>

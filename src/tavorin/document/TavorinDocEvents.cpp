@@ -428,7 +428,8 @@ void CTavorinDoc::BringUpToDate()
                                      CellKind::Date,        CellKind::FldName};
     // The lists' cells are walked only when one of them was replaced, touched or flagged since.
     auto bringListsUp = [&] {
-        std::vector<ListCellStamp> stamps;
+        std::vector<ListCellStamp>& stamps = m_listStampsTaken;
+        stamps.clear();
         stamps.reserve(m_listStamps.size());
         for (int kind : kKinds) {
             HeaderCellListPtr list = GetHeaderCellList(kind);
@@ -443,7 +444,7 @@ void CTavorinDoc::BringUpToDate()
                 for (const CellPtr& cell : GetHeaderCellList(kind)->GetCells())
                     if (cell)
                         cell->BringUpToDate();
-            m_listStamps = std::move(stamps);
+            m_listStamps.swap(stamps);
         }
     };
     bringListsUp();
