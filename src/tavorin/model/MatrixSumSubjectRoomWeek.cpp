@@ -114,8 +114,7 @@ void MatrixSumSubjectRoomWeek::Unbind()
     m_memberRows.clear();
     m_groupEnds.clear();
     m_rowIndex.clear();
-    m_hitRows.clear();
-    m_keyHitsOf.clear();
+    ForgetHits();
     m_hitsCover[0] = m_hitsCover[1] = false;
     ForgetPlaceKeys(0);
     ForgetPlaceKeys(1);
@@ -150,8 +149,7 @@ void MatrixSumSubjectRoomWeek::CopyParamsTo(const std::shared_ptr<MatrixBase2>& 
     to->m_classSum = m_classSum;
     to->SetDirty(false);
     to->m_rowIndex.clear();
-    to->m_hitRows.clear();
-    to->m_keyHitsOf.clear();
+    to->ForgetHits();
     to->m_hitsCover[0] = to->m_hitsCover[1] = false;
     to->m_cellsMade = true;
 }
@@ -428,8 +426,7 @@ void MatrixSumSubjectRoomWeek::BuildRowIndex()
     ForgetLiveRows();
     m_memberRows.assign(rowCount, {});
     m_rowIndex.clear();
-    m_hitRows.clear();
-    m_keyHitsOf.clear();
+    ForgetHits();
     m_hitsCover[0] = m_hitsCover[1] = false;
     m_indexedKeys.clear();
     m_indexedMembers.clear();
@@ -804,10 +801,10 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
             bool fresh = false;
             if (!entry) {
                 const std::pair<CellTrio, bool>& known = m_placeKeyList[k];
-                auto cached = m_hitRows.find(known);
-                if (cached == m_hitRows.end()) {
+                HitNode* cached = FindHit(known);
+                if (!cached) {
                     // The row index was rebuilt since: the key's rows are looked up again.
-                    cached = m_hitRows.emplace(known, KeyHits()).first;
+                    cached = AddHit(known);
                     cached->second.rows = KeyRows(known.first, known.second);
                     fresh = true;
                 }
@@ -855,9 +852,8 @@ MatrixSumSubjectRoomWeek::HitNode* MatrixSumSubjectRoomWeek::LessonHits(const Ce
     const CellBase2* own = lesson.PeekRefCell(0);
     // The rows a lesson hits depend on its subject, class and teacher alone: looked up once.
     const CellTrio key(subject, room, own ? own : rowTeacher);
-    auto cached = m_hitRows.find(std::make_pair(key, own != nullptr));
-    if (cached != m_hitRows.end())
-        return &*cached;
+    if (HitNode* cached = FindHit(std::make_pair(key, own != nullptr)))
+        return cached;
     // An item that left its list counts as the listed one of its name, or as none.
     auto listed = [&](const ListedItems& items, unsigned slot, const CellBase2* item) -> const CellBase2* {
         const int index = items.IndexOfRef(lesson, slot, item);
@@ -870,9 +866,40 @@ MatrixSumSubjectRoomWeek::HitNode* MatrixSumSubjectRoomWeek::LessonHits(const Ce
     // Only what the lists hold is the same for every lesson of the key.
     if (s != subject || r != room || o != own)
         return nullptr;
-    auto& entry = *m_hitRows.try_emplace(std::make_pair(key, own != nullptr)).first;
-    entry.second.rows = rows;
-    return &entry;
+    HitNode* entry = AddHit(std::make_pair(key, own != nullptr));
+    entry->second.rows = rows;
+    return entry;
+}
+
+MatrixSumSubjectRoomWeek::HitNode* MatrixSumSubjectRoomWeek::FindHit(const std::pair<CellTrio, bool>& key)
+{
+    const int at = m_hitFront.find(key);
+    if (at >= 0)
+        return m_hitNodes[static_cast<size_t>(at)];
+    // Every entry is put in front when made: only one the map kept while the front was emptied is not.
+    auto found = m_hitRows.find(key);
+    if (found == m_hitRows.end())
+        return nullptr;
+    HitNode* node = &*found;
+    if (m_hitFront.emplace(key, static_cast<int>(m_hitNodes.size())))
+        m_hitNodes.push_back(node);
+    return node;
+}
+
+MatrixSumSubjectRoomWeek::HitNode* MatrixSumSubjectRoomWeek::AddHit(const std::pair<CellTrio, bool>& key)
+{
+    HitNode* node = &*m_hitRows.try_emplace(key).first;
+    if (m_hitFront.emplace(key, static_cast<int>(m_hitNodes.size())))
+        m_hitNodes.push_back(node);
+    return node;
+}
+
+void MatrixSumSubjectRoomWeek::ForgetHits()
+{
+    m_hitRows.clear();
+    m_hitFront.clear();
+    m_hitNodes.clear();
+    m_keyHitsOf.clear();
 }
 
 std::uint32_t MatrixSumSubjectRoomWeek::PlaceKeyOf(const std::pair<CellTrio, bool>& key)
@@ -1505,8 +1532,8 @@ bool MatrixSumSubjectRoomWeek::FollowPlaces(int set, int col, const ToldPlace* b
                 return false;
             KeyHits* was = k < m_keyHitsOf.size() ? m_keyHitsOf[k] : nullptr;
             if (!was) {
-                auto found = m_hitRows.find(m_placeKeyList[k]);
-                if (found == m_hitRows.end())
+                HitNode* found = FindHit(m_placeKeyList[k]);
+                if (!found)
                     return false;
                 was = &found->second;
             }

@@ -337,6 +337,16 @@ private:
         }
     };
     std::unordered_map<std::pair<CellTrio, bool>, KeyHits, HitKeyHash> m_hitRows;
+    // The entries of m_hitRows found in one probe of a flat table (index into m_hitNodes): the told
+    // lessons of a paste's thousands of periods are looked up without the map's bucket and chain,
+    // each a cache miss of its own. Its nodes stay where they are through the map's moves and swaps;
+    // emptied whenever the map is.
+    FlatIndex<std::pair<CellTrio, bool>, HitKeyHash> m_hitFront;
+    std::vector<HitNode*> m_hitNodes;
+    HitNode* FindHit(const std::pair<CellTrio, bool>& key);
+    // The entry of a key FindHit did not find, made empty.
+    HitNode* AddHit(const std::pair<CellTrio, bool>& key);
+    void ForgetHits();
     // Per place key (its index in m_placeKeyList), its entry in m_hitRows once looked up; emptied
     // whenever m_hitRows or m_placeKeyList is.
     std::vector<KeyHits*> m_keyHitsOf;

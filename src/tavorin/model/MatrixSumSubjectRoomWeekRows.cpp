@@ -42,6 +42,12 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
     const std::vector<std::vector<int>> oldMembers = std::move(m_indexedMembers);
     const std::vector<int> oldGroupEnds = m_groupEnds;
     auto oldHits = std::move(m_hitRows);
+    // The flat front goes aside with the nodes it finds and comes back with them (the index rebuild
+    // empties the one in place).
+    FlatIndex<std::pair<CellTrio, bool>, HitKeyHash> oldFront;
+    std::swap(oldFront, m_hitFront);
+    std::vector<HitNode*> oldNodes;
+    oldNodes.swap(m_hitNodes);
     m_keyHitsOf.clear();
     const std::vector<const CellBase2*> oldItems[3] = {m_listedTeachers.Items(), m_listedRooms.Items(),
                                                        m_listedSubjects.Items()};
@@ -129,6 +135,8 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
     }
     // The index rebuild emptied the hit map: the old one, its rows renewed, takes its place whole.
     m_hitRows.swap(oldHits);
+    std::swap(m_hitFront, oldFront);
+    m_hitNodes.swap(oldNodes);
     // A set due for a full recount covers its lessons again when recounted.
     m_hitsCover[0] = kept[0];
     m_hitsCover[1] = kept[1];
