@@ -113,16 +113,7 @@ public:
     template <class... P, class... A>
     void Send(void (R::*fn)(P...), A&&... args)
     {
-        if (m_muted)
-            return;
-        Dispatch dispatch(*this);
-        for (EventReceiver* r : dispatch.snapshot) {
-            if (!dispatch.StillRegistered(r))
-                continue;
-            (static_cast<R*>(r)->*fn)(args...);
-            if (dispatch.frame.senderGone)
-                return;
-        }
+        ForEachReceiver([&](R* r) { (r->*fn)(args...); });
     }
 
     // Asks the receivers in order; the first answer that differs from the default wins.
