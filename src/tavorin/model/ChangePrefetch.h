@@ -23,16 +23,20 @@ inline const CellBase2* CellAt(const CellGrid& grid, const CPoint& pos)
     return grid[static_cast<size_t>(pos.y)][static_cast<size_t>(pos.x)].get();
 }
 
+// Every cache line of bytes bytes from data.
+inline void FetchBytes(const void* data, size_t bytes)
+{
+    const char* at = static_cast<const char*>(data);
+    for (size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(at + offset);
+}
+
 // Every line of the cell's reference slots: a lesson's slots span several, and its readers want the
 // class and subject slots, not only the first.
 inline void FetchRefs(const CellBase2* cell)
 {
-    if (!cell)
-        return;
-    const char* refs = reinterpret_cast<const char*>(cell->PeekRefStorage());
-    const size_t bytes = cell->PeekRefStorageCount() * sizeof(CellWeakRef);
-    for (size_t offset = 0; offset < bytes; offset += 64)
-        __builtin_prefetch(refs + offset);
+    if (cell)
+        FetchBytes(cell->PeekRefStorage(), cell->PeekRefStorageCount() * sizeof(CellWeakRef));
 }
 
 // Before working on change c: the current cells ahead, and with withBefore also the cells they replaced.

@@ -1501,11 +1501,7 @@ bool MatrixSumSubjectRoomWeek::FollowPlaces(int set, int col, const ToldPlace* b
         return false;
     // Read in full below, after the told places' lessons and keys: asked for now, so that the two
     // sets of fetches overlap.
-    {
-        const char* bytes = reinterpret_cast<const char*>(counted.data());
-        for (size_t offset = 0; offset < hits * sizeof(int); offset += 64)
-            __builtin_prefetch(bytes + offset);
-    }
+    change_prefetch::FetchBytes(counted.data(), hits * sizeof(int));
 
     // The rows each told place hit with its old key and hits with its lesson now, each row with the
     // change of the number of places that hit it. Nothing is changed until all of them are known.

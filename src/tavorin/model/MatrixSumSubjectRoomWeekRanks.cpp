@@ -88,6 +88,14 @@ bool Ranked(const Place& c)
     return false;
 }
 
+// Adds week w to group g's weeks, listing g among the groups given some the first time.
+void GiveWeek(std::vector<std::vector<size_t>>& weeksOf, std::vector<std::uint32_t>& given, size_t g, size_t w)
+{
+    if (weeksOf[g].empty())
+        given.push_back(static_cast<std::uint32_t>(g));
+    weeksOf[g].push_back(w);
+}
+
 } // namespace
 
 const MatrixSumSubjectRoomWeek::RankEnds* MatrixSumSubjectRoomWeek::EndsOfMarks(size_t group, size_t week) const
@@ -378,11 +386,8 @@ void MatrixSumSubjectRoomWeek::ApplyRankLog(std::vector<std::vector<size_t>>& we
         i = j;
     }
     log.clear();
-    for (const auto& [g, week] : whole) {
-        if (weeksOf[g].empty())
-            m_weeksGiven.push_back(static_cast<std::uint32_t>(g));
-        weeksOf[g].push_back(week);
-    }
+    for (const auto& [g, week] : whole)
+        GiveWeek(weeksOf, m_weeksGiven, g, week);
     for (const auto& [g, week] : whole) {
         std::vector<size_t>& weeks = weeksOf[g];
         if (!std::is_sorted(weeks.begin(), weeks.end())) {
@@ -407,24 +412,19 @@ void MatrixSumSubjectRoomWeek::RecalcPendingRows()
     if (weeksOf.size() != groups)
         weeksOf.assign(groups, {});
     m_weeksGiven.clear();
-    auto giveWeek = [&](size_t g, size_t w) {
-        if (weeksOf[g].empty())
-            m_weeksGiven.push_back(static_cast<std::uint32_t>(g));
-        weeksOf[g].push_back(w);
-    };
     for (size_t w = 0; w < cols; ++w) {
         if (!m_pendingWeeks[w])
             continue;
         PendingGroups& pending = m_pendingGroups[w];
         if (pending.all) {
             for (size_t g = 0; g < groups; ++g)
-                giveWeek(g, w);
+                GiveWeek(weeksOf, m_weeksGiven, g, w);
         } else {
             std::sort(pending.groups.begin(), pending.groups.end());
             pending.groups.erase(std::unique(pending.groups.begin(), pending.groups.end()), pending.groups.end());
             for (int g : pending.groups)
                 if (g >= 0 && static_cast<size_t>(g) < groups)
-                    giveWeek(static_cast<size_t>(g), w);
+                    GiveWeek(weeksOf, m_weeksGiven, static_cast<size_t>(g), w);
         }
         m_pendingWeeks[w] = false;
         pending.all = false;
