@@ -873,32 +873,32 @@ MatrixSumSubjectRoomWeek::HitNode* MatrixSumSubjectRoomWeek::LessonHits(const Ce
 
 MatrixSumSubjectRoomWeek::HitNode* MatrixSumSubjectRoomWeek::FindHit(const std::pair<CellTrio, bool>& key)
 {
-    const int at = m_hitFront.find(key);
+    const int at = m_hitRows.front.find(key);
     if (at >= 0)
-        return m_hitNodes[static_cast<size_t>(at)];
+        return m_hitRows.nodes[static_cast<size_t>(at)];
     // Every entry is put in front when made: only one the map kept while the front was emptied is not.
-    auto found = m_hitRows.find(key);
-    if (found == m_hitRows.end())
+    auto found = m_hitRows.map.find(key);
+    if (found == m_hitRows.map.end())
         return nullptr;
     HitNode* node = &*found;
-    if (m_hitFront.emplace(key, static_cast<int>(m_hitNodes.size())))
-        m_hitNodes.push_back(node);
+    if (m_hitRows.front.emplace(key, static_cast<int>(m_hitRows.nodes.size())))
+        m_hitRows.nodes.push_back(node);
     return node;
 }
 
 MatrixSumSubjectRoomWeek::HitNode* MatrixSumSubjectRoomWeek::AddHit(const std::pair<CellTrio, bool>& key)
 {
-    HitNode* node = &*m_hitRows.try_emplace(key).first;
-    if (m_hitFront.emplace(key, static_cast<int>(m_hitNodes.size())))
-        m_hitNodes.push_back(node);
+    HitNode* node = &*m_hitRows.map.try_emplace(key).first;
+    if (m_hitRows.front.emplace(key, static_cast<int>(m_hitRows.nodes.size())))
+        m_hitRows.nodes.push_back(node);
     return node;
 }
 
 void MatrixSumSubjectRoomWeek::ForgetHits()
 {
-    m_hitRows.clear();
-    m_hitFront.clear();
-    m_hitNodes.clear();
+    m_hitRows.map.clear();
+    m_hitRows.front.clear();
+    m_hitRows.nodes.clear();
     m_keyHitsOf.clear();
 }
 
@@ -1063,7 +1063,7 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     m_uncachedLessons[set] = false;
     // The keys' periods are taken again below: none is known to be there until the pass is done.
     m_hitsCover[set] = false;
-    for (auto& [key, entry] : m_hitRows) {
+    for (auto& [key, entry] : m_hitRows.map) {
         entry.periods[set].clear();
         entry.lastPeriod[set] = -1;
         entry.distinct[set] = 0;

@@ -336,13 +336,22 @@ private:
             }
         }
     };
-    std::unordered_map<std::pair<CellTrio, bool>, KeyHits, HitKeyHash> m_hitRows;
-    // The entries of m_hitRows found in one probe of a flat table (index into m_hitNodes): the told
-    // lessons of a paste's thousands of periods are looked up without the map's bucket and chain,
-    // each a cache miss of its own. Its nodes stay where they are through the map's moves and swaps;
-    // emptied whenever the map is.
-    FlatIndex<std::pair<CellTrio, bool>, HitKeyHash> m_hitFront;
-    std::vector<HitNode*> m_hitNodes;
+    // The map holds the entries; they are found in one probe of a flat table in front of it (index
+    // into nodes): the told lessons of a paste's thousands of periods are looked up without the map's
+    // bucket and chain, each a cache miss of its own. The map's nodes stay where they are through its
+    // swaps, so the three are emptied, set aside and put back together.
+    struct HitTable {
+        std::unordered_map<std::pair<CellTrio, bool>, KeyHits, HitKeyHash> map;
+        FlatIndex<std::pair<CellTrio, bool>, HitKeyHash> front;
+        std::vector<HitNode*> nodes;
+        void swap(HitTable& other)
+        {
+            map.swap(other.map);
+            std::swap(front, other.front);
+            nodes.swap(other.nodes);
+        }
+    };
+    HitTable m_hitRows;
     HitNode* FindHit(const std::pair<CellTrio, bool>& key);
     // The entry of a key FindHit did not find, made empty.
     HitNode* AddHit(const std::pair<CellTrio, bool>& key);

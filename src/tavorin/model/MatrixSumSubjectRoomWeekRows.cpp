@@ -41,13 +41,9 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
     const std::vector<CellTrio> oldKeys = std::move(m_indexedKeys);
     const std::vector<std::vector<int>> oldMembers = std::move(m_indexedMembers);
     const std::vector<int> oldGroupEnds = m_groupEnds;
-    auto oldHits = std::move(m_hitRows);
-    // The flat front goes aside with the nodes it finds and comes back with them (the index rebuild
-    // empties the one in place).
-    FlatIndex<std::pair<CellTrio, bool>, HitKeyHash> oldFront;
-    std::swap(oldFront, m_hitFront);
-    std::vector<HitNode*> oldNodes;
-    oldNodes.swap(m_hitNodes);
+    // Set aside whole (the index rebuild empties the one in place).
+    HitTable oldHits;
+    oldHits.swap(m_hitRows);
     m_keyHitsOf.clear();
     const std::vector<const CellBase2*> oldItems[3] = {m_listedTeachers.Items(), m_listedRooms.Items(),
                                                        m_listedSubjects.Items()};
@@ -118,7 +114,7 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
 
     // The lesson keys that hit other rows now: their periods are counted again.
     std::vector<int> recount[2];
-    for (auto& [key, entry] : oldHits) {
+    for (auto& [key, entry] : oldHits.map) {
         const std::array<int, 4> now = KeyRows(key.first, key.second);
         bool changed = false;
         for (size_t i = 0; i < now.size() && !changed; ++i) {
@@ -135,8 +131,6 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
     }
     // The index rebuild emptied the hit map: the old one, its rows renewed, takes its place whole.
     m_hitRows.swap(oldHits);
-    std::swap(m_hitFront, oldFront);
-    m_hitNodes.swap(oldNodes);
     // A set due for a full recount covers its lessons again when recounted.
     m_hitsCover[0] = kept[0];
     m_hitsCover[1] = kept[1];
