@@ -310,9 +310,9 @@ bool DocEdit::Recalculate(DroppedSteps& dropped)
             }
             for (size_t t = 0; t < distinctTypes.size(); ++t)
                 typeMatches[t] = SameHourType(distinctTypes[t], header.get());
-            // Whether each grade's hour type of a period is the weekly column's: the same for every
-            // changed row. True when any grade's is.
-            auto matchesOf = [&](const Slot& slot) {
+            // Fills matches: whether each grade's hour type of a period is the weekly column's, the same
+            // for every changed row. True when any grade's is.
+            auto fillMatches = [&](const Slot& slot) {
                 bool any = false;
                 for (size_t g = 0; g < matches.size(); ++g) {
                     const int type = slotTypes[slot.types + g];
@@ -323,7 +323,7 @@ bool DocEdit::Recalculate(DroppedSteps& dropped)
             };
             matching.clear();
             for (const Slot& slot : slots)
-                if (matchesOf(slot))
+                if (fillMatches(slot))
                     matching.push_back(&slot);
             // The dated lessons compared below lie all over the heap: each matching period's are asked
             // for a few periods ahead, their references one period later, so that the fetches overlap.
@@ -348,7 +348,7 @@ bool DocEdit::Recalculate(DroppedSteps& dropped)
                 const Slot& slot = *matching[i];
                 fetchPlaces(i + kPlacesAhead);
                 fetchRefs(i + 1);
-                matchesOf(slot);
+                fillMatches(slot); // this period's again: a few grades, cheaper than keeping each period's
                 for (const Row& row : changedRows) {
                     const CellPtr& old = row.old;
                     const CellBase2* teacher = row.teacher.get();

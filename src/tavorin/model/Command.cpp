@@ -57,10 +57,5 @@ std::string CommandList::Describe()
 
 bool CommandList::DropPart()
 {
-    if (m_commands.empty())
-        return false;
-    // Held elsewhere too, a command is only let go of.
-    if (m_commands.back().use_count() != 1 || !m_commands.back()->DropPart())
-        m_commands.pop_back();
-    return true;
+    return DropLastPart(m_commands);
 }

@@ -28,6 +28,18 @@ public:
 
 using CommandPtr = std::shared_ptr<CommandBase>;
 
+// Lets go of a part of the last of commands, or of the last whole when something else holds it too
+// (it is never taken apart under its other holder) or it has no part left; false when there is none.
+template <class Ptr>
+bool DropLastPart(std::vector<Ptr>& commands)
+{
+    if (commands.empty())
+        return false;
+    if (commands.back().use_count() != 1 || !commands.back()->DropPart())
+        commands.pop_back();
+    return true;
+}
+
 class CommandList;
 class CommandListEventReceiver;
 

@@ -81,8 +81,7 @@ std::vector<CommandListPtr> CommandManager::TakeUndone()
 
 void DroppedSteps::DropPart()
 {
-    if (!m_steps.empty() && (m_steps.back().use_count() != 1 || !m_steps.back()->DropPart()))
-        m_steps.pop_back();
+    DropLastPart(m_steps);
 }
 
 void CommandManager::BeginGroup()

@@ -881,16 +881,14 @@ MatrixSumSubjectRoomWeek::HitNode* MatrixSumSubjectRoomWeek::FindHit(const std::
     if (found == m_hitRows.map.end())
         return nullptr;
     HitNode* node = &*found;
-    if (m_hitRows.front.emplace(key, static_cast<int>(m_hitRows.nodes.size())))
-        m_hitRows.nodes.push_back(node);
+    m_hitRows.PutInFront(key, node);
     return node;
 }
 
 MatrixSumSubjectRoomWeek::HitNode* MatrixSumSubjectRoomWeek::AddHit(const std::pair<CellTrio, bool>& key)
 {
     HitNode* node = &*m_hitRows.map.try_emplace(key).first;
-    if (m_hitRows.front.emplace(key, static_cast<int>(m_hitRows.nodes.size())))
-        m_hitRows.nodes.push_back(node);
+    m_hitRows.PutInFront(key, node);
     return node;
 }
 

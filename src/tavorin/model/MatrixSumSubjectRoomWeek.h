@@ -344,6 +344,12 @@ private:
         std::unordered_map<std::pair<CellTrio, bool>, KeyHits, HitKeyHash> map;
         FlatIndex<std::pair<CellTrio, bool>, HitKeyHash> front;
         std::vector<HitNode*> nodes;
+        // Puts the map's node of key in front, unless it is there already.
+        void PutInFront(const std::pair<CellTrio, bool>& key, HitNode* node)
+        {
+            if (front.emplace(key, static_cast<int>(nodes.size())))
+                nodes.push_back(node);
+        }
         void swap(HitTable& other)
         {
             map.swap(other.map);
