@@ -7,7 +7,7 @@ TAVORIN_PACKAGES=(
   libwxgtk3.2-dev libgtk-3-dev libx11-dev
   libgtest-dev libgmock-dev
   libssl-dev libzip-dev
-  xvfb xauth fonts-noto-cjk tzdata locales
+  xvfb xauth fonts-noto-cjk tzdata locales shared-mime-info desktop-file-utils
   libreoffice-calc libreoffice-dev
   python3-openpyxl
   clang libclang-rt-14-dev

@@ -14,9 +14,10 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$root/build-asan" -j "$jobs"
 
 export GDK_BACKEND=x11
-# Tests never touch the real per-user folder.
+# Tests never touch the real per-user folders (settings, and the desktop's file types).
 export XDG_CONFIG_HOME="$(mktemp -d)"
-trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
+export XDG_DATA_HOME="$(mktemp -d)"
+trap 'rm -rf "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"' EXIT
 status=0
 xvfb-run -a -s '-screen 0 1600x1200x24 -noreset' \
   ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 600 || status=1

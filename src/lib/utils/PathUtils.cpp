@@ -252,9 +252,18 @@ std::string GetPerUserFolder()
     return appData.empty() ? std::string() : appData + "ミルテラソフト/Tavorin/";
 }
 
+std::filesystem::path GetDataFolderPath()
+{
+    const std::filesystem::path parent = std::filesystem::path(GetModuleFolder()) / "..";
+    std::error_code error;
+    if (std::filesystem::is_directory(parent / "share" / "tavorin", error))
+        return parent / "share" / "tavorin";
+    return parent;
+}
+
 std::filesystem::path GetSettingFolderPath()
 {
-    return std::filesystem::path(GetModuleFolder()) / ".." / "Setting";
+    return GetDataFolderPath() / "Setting";
 }
 
 std::string GetExcelSettingName()

@@ -35,7 +35,11 @@ std::string GetModuleTitle();
 std::string GetAppDataFolder();
 // The program's per-user folder inside it, with a trailing "/"; empty when there is none.
 std::string GetPerUserFolder();
-// The installation's settings folder: the program folder joined with "../Setting".
+// The folder of the program's data (settings, layouts, templates): "../share/tavorin" from the
+// program's folder where the program is installed, else the program folder's parent (the build's
+// stage, where the data lie beside "bin").
+std::filesystem::path GetDataFolderPath();
+// The installation's settings folder: the data folder joined with "Setting".
 std::filesystem::path GetSettingFolderPath();
 // The section of the installation settings file that holds the import ranges.
 std::string GetExcelSettingName();

@@ -12,6 +12,7 @@
 #include "DocShell.h"
 #include "DocStandardHoursEdit.h"
 #include "EditYearScheduleFldDlg.h"
+#include "FileTypeRegistration.h"
 #include "HeaderCellListEditDlg.h"
 #include "Log.h"
 #include "MainFrame.h"
@@ -32,6 +33,7 @@
 #include "UpdateService.h"
 #include "WxDocShell.h"
 
+#include <wx/stdpaths.h>
 #include <wx/utils.h>
 
 #include <system_error>
@@ -98,10 +100,7 @@ bool AppSession::Start(const Options& options)
     if (m_settingIni.Load(settingPath))
         trace.Write(" Load %s ok ", settingPath.c_str());
     SetUiFontFace(m_settingIni.GetString("Setting", "FontFaceName", kDefaultUiFontFace));
-    // The layouts are installed beside the settings: "<program folder>/../xrc".
-    RegisterDialogXmlHandlers();
-    for (const std::string& file : LoadLayoutFolder(std::filesystem::path(GetModuleFolder()) / ".." / "xrc"))
-        trace.Write(" cannot load layout %s ", file.c_str());
+    LoadLayouts(trace);
 
     m_update = std::make_unique<UpdateService>(m_settingIni);
     m_latestVersion = m_update->ReadLatestVersion();
@@ -124,7 +123,7 @@ bool AppSession::Start(const Options& options)
     // Before the document, which reads its display settings from the per-user file when it is made.
     m_shell = std::make_unique<WxDocShell>(&m_userIni, &m_settingIni);
     InstallDocShell(m_shell.get());
-    InstallTemplates();
+    InstallTemplates(trace);
     ReadProfile([this](const IniFile& profile) { m_recent.Load(profile); });
 
     m_fileIO = std::make_unique<DocFileIO>();
@@ -142,20 +141,53 @@ bool AppSession::Start(const Options& options)
     m_autoSaveDriver = std::make_unique<AutoSaveDriver>(*m_autoSave, *frame);
     trace.Write(" AddDocTemplate OK  ");
     trace.Write(" ParseCommandLine Set  ");
+    trace.Write(" EnableShellOpen  ");
+    if (options.registerFileType)
+        RegisterFileType(trace);
     m_started = true;
     return true;
 }
 
-void AppSession::InstallTemplates()
+void AppSession::LoadLayouts(Log& trace)
+{
+    // The layouts lie beside the installation settings.
+    const std::filesystem::path folder = (GetDataFolderPath() / "xrc").lexically_normal();
+    RegisterDialogXmlHandlers();
+    const std::vector<std::string> failed = LoadLayoutFolder(folder);
+    for (const std::string& file : failed)
+        trace.Write(" cannot load layout %s ", file.c_str());
+    std::error_code error;
+    if (failed.empty() && std::filesystem::is_directory(folder, error))
+        trace.Write(" Load %s ok ", folder.c_str());
+}
+
+void AppSession::InstallTemplates(Log& trace)
 {
     TemplateContext context;
-    context.shippedFolder = (m_options.settingFolder.empty() ? GetSettingFolderPath() : m_options.settingFolder) /
-                            "template";
+    context.shippedFolder =
+        ((m_options.settingFolder.empty() ? GetSettingFolderPath() : m_options.settingFolder) / "template")
+            .lexically_normal();
+    trace.Write(" template %s ", context.shippedFolder.c_str());
     if (const std::string userFolder = GetPerUserFolder(); !userFolder.empty())
         context.userFolder = std::filesystem::path(userFolder) / "template";
     context.record = &m_userIni;
     context.askReplace = [](const std::string& question) { return DocAskYesNo(question); };
     SetTemplateContext(std::move(context));
+}
+
+void AppSession::RegisterFileType(Log& trace)
+{
+    // The desktop files lie under "share" beside "bin" both installed and in the build's stage.
+    const std::filesystem::path share = (std::filesystem::path(GetModuleFolder()) / ".." / "share").lexically_normal();
+    FileTypeRegistration registration;
+    registration.program = wxStandardPaths::Get().GetExecutablePath().utf8_string();
+    registration.desktopEntry = share / "applications" / "tavorin.desktop";
+    registration.mimePackage = share / "mime" / "packages" / "tavorin.xml";
+    registration.icon = share / "icons" / "hicolor" / "scalable" / "apps" / "tavorin.svg";
+    registration.sampleFileName = "Tavorin.tavo";
+    if (RegisterFileTypeIfUnopened(registration) == FileTypeRegistrationResult::Failed)
+        trace.Write(" cannot register %s ", registration.desktopEntry.c_str());
+    trace.Write(" RegisterShellFileTypes  ");
 }
 
 bool AppSession::StartDocument()

@@ -17,6 +17,7 @@ class AutoSaveScheduler;
 class CMainFrame;
 class CTavorinDoc;
 class DocFileIO;
+class Log;
 class PlanOperations;
 class UpdateService;
 class WxDocShell;
@@ -27,7 +28,8 @@ class WxDocShell;
 //   folder and "Tavorin.ini" with the options read from it; the document's shell (holding both
 //   settings files) and the template resolver; the recent files from the profile; the document with
 //   its file layer; the autosave; the main window with the application's own
-//   commands plugged in.
+//   commands plugged in; when asked, the program made the user's opener of ".tavo" files if they
+//   have none.
 // Once the window is up, StartDocument makes the first document: the offer of earlier runs'
 // autosave copies; after a restore nothing else; otherwise the file named on the command line
 // (File > Open of that path; a file that does not open ends the run), else File > New.
@@ -44,6 +46,8 @@ public:
         std::filesystem::path settingFolder;
         // The notice's dialog; none: the real one.
         NoticeDialog notice;
+        // Only the real program registers itself with the desktop, never a test's session.
+        bool registerFileType = false;
     };
 
     AppSession();
@@ -68,7 +72,9 @@ public:
     AutoSaveScheduler* GetAutoSave() const { return m_autoSave.get(); }
 
 private:
-    void InstallTemplates();
+    void LoadLayouts(Log& trace);
+    void InstallTemplates(Log& trace);
+    void RegisterFileType(Log& trace);
     void PlugCommands(CMainFrame& frame);
 
     Options m_options;

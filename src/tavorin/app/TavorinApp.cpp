@@ -35,6 +35,7 @@ bool CTavorinApp::OnInit()
     m_session = std::make_unique<AppSession>();
     AppSession::Options options;
     options.file = m_file;
+    options.registerFileType = true;
     if (!m_session->Start(options)) {
         // Ends the run as a normal exit, once the loop runs.
         CallAfter([this] { ExitMainLoop(); });

@@ -1,0 +1,193 @@
+#include "FileTypeRegistration.h"
+
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kMimePackage[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
+  <mime-type type="application/x-tavorin">
+    <comment>Tavorin school year</comment>
+    <glob pattern="*.tavo"/>
+  </mime-type>
+</mime-info>
+)";
+
+const char kDesktopEntry[] = "[Desktop Entry]\nType=Application\nName=Tavorin\nExec=tavorin %f\nIcon=tavorin\n"
+                             "MimeType=application/x-tavorin;\n";
+
+void WriteText(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The desktop library reads the XDG folders once per process: each look at them is made by a child
+// process of its own, which answers by its exit code.
+int RunInChild(const std::function<int()>& body)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int Register(const FileTypeRegistration& registration)
+{
+    return RunInChild([&] { return static_cast<int>(RegisterFileTypeIfUnopened(registration)); });
+}
+
+constexpr int kAlreadyOpened = static_cast<int>(FileTypeRegistrationResult::AlreadyOpened);
+constexpr int kRegistered = static_cast<int>(FileTypeRegistrationResult::Registered);
+
+// A user's and a system's XDG folders of their own, and the shipped files of a program whose path
+// holds every character the desktop entry must escape.
+class FileTypeRegistrationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tavorin-registration-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_root = pattern;
+        m_dataHome = m_root / "data";
+        m_system = m_root / "system";
+        fs::create_directories(m_system);
+        fs::create_directories(m_root / "config");
+        Set("XDG_DATA_HOME", m_dataHome);
+        Set("XDG_CONFIG_HOME", m_root / "config");
+        Set("XDG_DATA_DIRS", m_system);
+        Set("XDG_CONFIG_DIRS", m_root / "system-config");
+
+        m_program = m_root / "my \"school\" $year `x` \\ tools" / "tavorin";
+        WriteText(m_program, "#!/bin/sh\n");
+        fs::permissions(m_program, fs::perms::owner_all);
+        m_registration.program = m_program.string();
+        m_registration.desktopEntry = m_root / "share" / "applications" / "tavorin.desktop";
+        m_registration.mimePackage = m_root / "share" / "mime" / "packages" / "tavorin.xml";
+        m_registration.icon = m_root / "share" / "tavorin.svg";
+        m_registration.sampleFileName = "school.tavo";
+        WriteText(m_registration.desktopEntry, kDesktopEntry);
+        WriteText(m_registration.mimePackage, kMimePackage);
+        WriteText(m_registration.icon, "<svg/>");
+    }
+
+    void TearDown() override
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        fs::remove_all(m_root);
+    }
+
+    void Set(const std::string& name, const fs::path& value)
+    {
+        const char* old = std::getenv(name.c_str());
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    // The executable of the type's default opener as the desktop library starts it; empty for none.
+    std::string OpenerProgram()
+    {
+        const fs::path answer = m_root / "opener";
+        RunInChild([&] {
+            GAppInfo* opener = g_app_info_get_default_for_type("application/x-tavorin", FALSE);
+            if (opener == nullptr)
+                return 1;
+            gchar** argv = nullptr;
+            // The command line as launched: parsed the way the desktop parses "Exec".
+            if (!g_shell_parse_argv(g_app_info_get_commandline(opener), nullptr, &argv, nullptr))
+                return 1;
+            std::ofstream(answer) << argv[0];
+            return 0;
+        });
+        return ReadText(answer);
+    }
+
+    fs::path m_root;
+    fs::path m_dataHome;
+    fs::path m_system;
+    fs::path m_program;
+    FileTypeRegistration m_registration;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST_F(FileTypeRegistrationTest, AnUnopenedTypeIsRegisteredOnceForTheUser)
+{
+    ASSERT_EQ(Register(m_registration), kRegistered);
+
+    EXPECT_EQ(ReadText(m_dataHome / "mime" / "packages" / "tavorin.xml"), kMimePackage);
+    const std::string entry = ReadText(m_dataHome / "applications" / "tavorin.desktop");
+    EXPECT_NE(entry.find("\nIcon=" + m_registration.icon.string() + "\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nMimeType=application/x-tavorin;\n"), std::string::npos) << entry;
+    // The desktop now knows the type by its extension and starts this program for it.
+    EXPECT_EQ(OpenerProgram(), m_program.string());
+    // A later start finds the opener and writes nothing.
+    fs::remove(m_dataHome / "mime" / "packages" / "tavorin.xml");
+    EXPECT_EQ(Register(m_registration), kAlreadyOpened);
+    EXPECT_FALSE(fs::exists(m_dataHome / "mime" / "packages" / "tavorin.xml"));
+}
+
+TEST_F(FileTypeRegistrationTest, AnotherOpenerOfTheTypeIsLeftAlone)
+{
+    WriteText(m_system / "mime" / "packages" / "tavorin.xml", kMimePackage);
+    ASSERT_EQ(std::system(("update-mime-database '" + (m_system / "mime").string() + "'").c_str()), 0);
+    WriteText(m_system / "applications" / "other.desktop",
+              "[Desktop Entry]\nType=Application\nName=Other\nExec=/bin/true %f\nMimeType=application/x-tavorin;\n");
+    ASSERT_EQ(std::system(("update-desktop-database '" + (m_system / "applications").string() + "'").c_str()), 0);
+
+    EXPECT_EQ(Register(m_registration), kAlreadyOpened);
+    EXPECT_FALSE(fs::exists(m_dataHome / "applications" / "tavorin.desktop"));
+    EXPECT_EQ(OpenerProgram(), "/bin/true");
+}
+
+TEST_F(FileTypeRegistrationTest, MissingShippedFilesWriteNothing)
+{
+    fs::remove(m_registration.desktopEntry);
+
+    EXPECT_EQ(Register(m_registration), static_cast<int>(FileTypeRegistrationResult::Failed));
+    EXPECT_FALSE(fs::exists(m_dataHome));
+}
+
+TEST(QuoteExecArgumentTest, TheDesktopGetsTheArgumentBackUnchanged)
+{
+    const struct {
+        const char* argument;
+        const char* quoted;
+    } cases[] = {
+        {"/usr/bin/tavorin", R"("/usr/bin/tavorin")"},
+        {"/opt/my tools/tavorin", R"("/opt/my tools/tavorin")"},
+        // Quoting escapes ", `, $ and \ with a backslash; the value's own escaping then doubles
+        // every backslash.
+        {R"(/a"b`c$d\e)", R"("/a\\"b\\`c\\$d\\\\e")"},
+        {"/100%/tavorin", R"("/100%%/tavorin")"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QuoteExecArgument(c.argument), c.quoted) << c.argument;
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// The program installed into a temporary prefix: its files where a desktop and the program look for
+// them, and the installed copy started far enough to read its settings, layouts and templates.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One prefix for the whole program: the install is the slow part.
+class InstalledProgramTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        char pattern[] = "/tmp/tavorin-install-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        s_root = pattern;
+        s_prefix = s_root / "prefix";
+        const std::string command = std::string("'") + TAVORIN_CMAKE_COMMAND + "' --install '" + TAVORIN_BUILD_DIR +
+                                    "' --prefix '" + s_prefix.string() + "' > '" + (s_root / "install.log").string() +
+                                    "' 2>&1";
+        s_installStatus = std::system(command.c_str());
+    }
+
+    static void TearDownTestSuite() { fs::remove_all(s_root); }
+
+    void SetUp() override { ASSERT_EQ(s_installStatus, 0) << ReadText(s_root / "install.log"); }
+
+    static fs::path s_root;
+    static fs::path s_prefix;
+    static int s_installStatus;
+};
+
+fs::path InstalledProgramTest::s_root;
+fs::path InstalledProgramTest::s_prefix;
+int InstalledProgramTest::s_installStatus = -1;
+
+// Every file of the source folder (of the extension) has its installed copy.
+void ExpectAllInstalled(const fs::path& source, const std::string& extension, const fs::path& installed)
+{
+    bool any = false;
+    for (const auto& entry : fs::directory_iterator(source)) {
+        if (entry.path().extension() != extension)
+            continue;
+        any = true;
+        EXPECT_TRUE(fs::is_regular_file(installed / entry.path().filename())) << entry.path();
+    }
+    EXPECT_TRUE(any) << source;
+}
+
+TEST_F(InstalledProgramTest, ProgramDataAndDesktopFilesAreInTheUsualPlaces)
+{
+    const fs::path share = s_prefix / "share";
+    const fs::path files[] = {
+        s_prefix / "bin" / "tavorin",
+        share / "tavorin" / "Setting" / "TavorinSetting.ini",
+        share / "tavorin" / "Setting" / "TavorinTooltip.ini",
+        share / "applications" / "tavorin.desktop",
+        share / "icons" / "hicolor" / "scalable" / "apps" / "tavorin.svg",
+        share / "mime" / "packages" / "tavorin.xml",
+    };
+    for (const fs::path& file : files)
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    EXPECT_EQ(fs::status(s_prefix / "bin" / "tavorin").permissions() & fs::perms::others_exec, fs::perms::others_exec);
+    ExpectAllInstalled(fs::path(TAVORIN_SOURCE_DIR) / "resources" / "xrc", ".xrc", share / "tavorin" / "xrc");
+    ExpectAllInstalled(fs::path(TAVORIN_BUILD_DIR) / "stage" / "Setting" / "template", ".xlsx",
+                       share / "tavorin" / "Setting" / "template");
+}
+
+TEST_F(InstalledProgramTest, TheInstalledProgramStartsFromItsOwnData)
+{
+    // The program traces its start-up when its per-user "log" folder exists.
+    const fs::path config = s_root / "config";
+    const fs::path logFolder = config / "ミルテラソフト" / "Tavorin" / "log";
+    fs::create_directories(logFolder);
+    const fs::path traceFile = logFolder / "TavorinKunlog.txt";
+
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string text = *variable;
+        if (text.rfind("XDG_CONFIG_HOME=", 0) != 0 && text.rfind("XDG_DATA_HOME=", 0) != 0)
+            environment.push_back(text);
+    }
+    environment.push_back("XDG_CONFIG_HOME=" + config.string());
+    environment.push_back("XDG_DATA_HOME=" + (s_root / "data").string());
+    std::vector<char*> envp;
+    for (std::string& text : environment)
+        envp.push_back(text.data());
+    envp.push_back(nullptr);
+
+    const std::string program = (s_prefix / "bin" / "tavorin").string();
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+
+    // Start-up has read its data once it reaches the file-type step; the bound only keeps a broken
+    // program from hanging the run.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    bool running = true;
+    std::string trace;
+    while (running && trace.find(" RegisterShellFileTypes  ") == std::string::npos &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        running = waitpid(pid, nullptr, WNOHANG) == 0;
+        trace = ReadText(traceFile);
+    }
+    if (running) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+
+    const fs::path data = s_prefix / "share" / "tavorin";
+    EXPECT_NE(trace.find(" RegisterShellFileTypes  "), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" Load " + (data / "Setting" / "TavorinSetting.ini").string() + " ok "), std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find(" Load " + (data / "xrc").string() + " ok "), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("cannot load layout"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" template " + (data / "Setting" / "template").string() + " "), std::string::npos) << trace;
+}
+
+} // namespace
