@@ -47,9 +47,14 @@ bool CTavorinApp::OnInit()
     frame->Show();
     // Once the window is up, so that the questions have it as their parent.
     CallAfter([this] {
-        if (!m_session->StartDocument())
+        if (!m_session->StartDocument()) {
             if (CMainFrame* window = m_session->GetFrame())
                 window->Destroy();
+            return;
+        }
+        // With a document open, a report may be asked for at any time: the office starts now, in the
+        // background, so that the first one does not wait for it. Idle, it costs the user nothing.
+        StartOfficeInBackground();
     });
     return true;
 }

@@ -6,14 +6,11 @@ namespace {
 
 constexpr const char* kBlock = "A1:O20";
 
-BookEnd WriteClassBook(const ClassTimetableInput& in, const ClassTimetableClass& room, const std::string& path)
+BookEnd WriteClassBook(const ClassTimetableInput& in, const ClassTimetableClass& room, ExcelAccess& excel)
 {
-    ExcelAccess excel;
-    if (!excel.Open(path))
-        return BookEnd::NotOpened;
     ReportBlock block;
     if (!block.Read(excel, kBlock))
-        return BookEnd::StepFailed;
+        return BookEnd::NotStored;
 
     const WeekMarkers markers = ReplaceWeekMarkers(block, in);
     if (markers.dateRow >= 0 && markers.periodColumn >= 0) {
@@ -38,5 +35,5 @@ ReportResult ExportXlsClassSchedule(const ClassTimetableInput& in, const ReportF
 {
     return WriteWeekBooks(
         in, in.classes.size(), [&in](size_t i) -> const WeekBookInput& { return in.classes[i]; }, context,
-        [&in](size_t i, const std::string& path) { return WriteClassBook(in, in.classes[i], path); });
+        [&in](size_t i, ExcelAccess& excel) { return WriteClassBook(in, in.classes[i], excel); });
 }

@@ -28,8 +28,7 @@ std::string SlotKey(int block, int slot)
     return text;
 }
 
-ReportResult WriteSumSheet(ExcelAccess& excel, const std::string& path, const MonthSumInput& in, SumSheetForm form,
-                           bool autoFit)
+ReportResult FillSumSheet(ExcelAccess& excel, const MonthSumInput& in, SumSheetForm form, bool autoFit)
 {
     ReportResult result;
     const FormRange range = RangeOf(form);
@@ -145,33 +144,13 @@ ReportResult WriteSumSheet(ExcelAccess& excel, const std::string& path, const Mo
             ok = excel.AutoFitRows(rect.top - 1, rect.bottom - rect.top + 1) && ok;
         }
     }
-    if (!excel.Save())
-        return result;
-    result.path = path;
     result.status = ok ? ReportStatus::Written : ReportStatus::Failed;
     return result;
 }
 
 } // namespace
 
-ReportResult ExportXlsMonthSum(const std::string& path, const MonthSumInput& in, bool autoFit)
+ReportResult FillMonthSumSheet(ExcelAccess& excel, const MonthSumInput& in, bool autoFit)
 {
-    SumSheetForm form;
-    {
-        ExcelAccess excel;
-        if (!excel.Open(path))
-            return ReportResult();
-        form = SumSheetFormOfRevision(excel.GetRevisionText());
-        if (form == SumSheetForm::TwoRow)
-            return WriteSumSheet(excel, path, in, form, autoFit);
-    }
-    return ExportXlsMonthSumOld(path, in, autoFit);
-}
-
-ReportResult ExportXlsMonthSumOld(const std::string& path, const MonthSumInput& in, bool autoFit)
-{
-    ExcelAccess excel;
-    if (!excel.Open(path))
-        return ReportResult();
-    return WriteSumSheet(excel, path, in, SumSheetForm::OneRow, autoFit);
+    return FillSumSheet(excel, in, SumSheetFormOfRevision(excel.GetRevisionText()), autoFit);
 }

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "ExcelAccess.h"
 #include "MonthSumInput.h"
 #include "ReportResult.h"
 
-#include <string>
-
-// The sheet "個別集計表" of a monthly report workbook, in the form its template's revision chooses.
-// Written when the sheet was filled and saved; NothingToWrite when the month's first week is not in
-// the plan or the summary; Failed when the workbook or the sheet cannot be had or the office refused
-// a step. Raises the program's exception (type 19) for a sheet without "$WEEK_01" and on.
-ReportResult ExportXlsMonthSum(const std::string& path, const MonthSumInput& in, bool autoFit);
-// The one-row form (revision 12 or less).
-ReportResult ExportXlsMonthSumOld(const std::string& path, const MonthSumInput& in, bool autoFit);
+// Fills the sheet "個別集計表" of the open monthly report workbook, in the form its template's revision
+// chooses (one row per pair up to revision 12, two rows after); the caller stores the workbook. Written
+// when every step succeeded; NothingToWrite when the month's first week is not in the plan or the
+// summary; Failed when the sheet cannot be had or the office refused a step. The result has no path.
+// Raises the program's exception (type 19) for a sheet without "$WEEK_01" and on.
+ReportResult FillMonthSumSheet(ExcelAccess& excel, const MonthSumInput& in, bool autoFit);

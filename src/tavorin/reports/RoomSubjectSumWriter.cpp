@@ -61,7 +61,7 @@ std::vector<ExcelCellPos> MovedCells(const std::vector<ExcelCellPos>& cells, con
     return moved;
 }
 
-ReportResult WriteSheet(ExcelAccess& excel, const RoomSubjectSumInput& in)
+ReportResult WriteSheet(ExcelAccess& excel, StagedReport& staged, const RoomSubjectSumInput& in)
 {
     ReportResult result;
     if (!excel.SelectSheet(kSheet))
@@ -192,7 +192,7 @@ ReportResult WriteSheet(ExcelAccess& excel, const RoomSubjectSumInput& in)
     if (!chosenMarks.empty())
         excel.SetInteriorColorCells(MovedCells(chosenMarks, deletedColumns, deletedRows), kChosenGrey, false);
 
-    if (!excel.Save())
+    if (!staged.Store(excel))
         return result;
     result.path = in.path;
     result.status = ok ? ReportStatus::Written : ReportStatus::Failed;
@@ -203,16 +203,16 @@ ReportResult WriteSheet(ExcelAccess& excel, const RoomSubjectSumInput& in)
 
 ReportResult ExportXlsRoomSubjectSum(const RoomSubjectSumInput& in, const ReportFillContext& context)
 {
-    CopyTemplateToReport(in.templatePath, in.path);
+    StagedReport staged(in.templatePath, in.path);
     if (context.Cancelled()) {
         ReportResult result;
         result.status = ReportStatus::Cancelled;
         return result;
     }
     ExcelAccess excel;
-    if (!excel.Open(in.path))
+    if (!excel.Open(staged.Path()))
         return ReportResult();
-    return WriteSheet(excel, in);
+    return WriteSheet(excel, staged, in);
 }
 
 std::function<void()> PrepareRoomSubjectSumExport(CTavorinDoc& doc, const RoomSubjectSumView& view,

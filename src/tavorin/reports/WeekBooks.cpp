@@ -15,7 +15,7 @@ constexpr int kFirstFitRow = 5;
 ReportResult WriteWeekBooks(const WeekBooksInput& in, size_t count,
                             const std::function<const WeekBookInput&(size_t book)>& bookAt,
                             const ReportFillContext& context,
-                            const std::function<BookEnd(size_t book, const std::string& path)>& write)
+                            const std::function<BookEnd(size_t book, ExcelAccess& excel)>& write)
 {
     ReportResult result;
     if (!in.inPlan) {
@@ -31,13 +31,15 @@ ReportResult WriteWeekBooks(const WeekBooksInput& in, size_t count,
             return result;
         }
         const std::string path = JoinReportPath(in.folder, book.fileName);
-        CopyTemplateToReport(in.templatePath, path);
-        const BookEnd end = write(i, path);
-        if (end == BookEnd::NotOpened) {
+        StagedReport staged(in.templatePath, path);
+        ExcelAccess excel;
+        if (!excel.Open(staged.Path())) {
             result.path = path;
             return result;
         }
-        allSaved = allSaved && end == BookEnd::Saved;
+        const BookEnd end = write(i, excel);
+        const bool stored = end != BookEnd::NotStored && staged.Store(excel);
+        allSaved = allSaved && stored && end == BookEnd::Saved;
     }
     result.status = allSaved ? ReportStatus::Written : ReportStatus::Failed;
     result.path = in.folder;
@@ -87,6 +89,5 @@ BookEnd FinishWeekBook(ExcelAccess& excel, const WeekBooksInput& in, const WeekM
     ok = rows.Apply() && ok;
     if (in.autoFit)
         ok = excel.AutoFitRows(kFirstFitRow, blockRows) && ok;
-    ok = excel.Save() && ok;
     return ok ? BookEnd::Saved : BookEnd::StepFailed;
 }

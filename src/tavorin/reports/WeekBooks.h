@@ -12,15 +12,17 @@
 
 // What the writers of a week's folder of workbooks (one per teacher or class) share.
 
-enum class BookEnd { Saved, StepFailed, NotOpened };
+// How filling one book ended: every step went well, the office refused a step (the book is stored
+// all the same), or it is not worth storing.
+enum class BookEnd { Saved, StepFailed, NotStored };
 
-// Makes the week's folder and writes each book into a copy of the template, each announced as its
-// step. A refused step ends the week Cancelled and a workbook the office cannot open ends it Failed;
-// what was saved stays. The result's path is the folder.
+// Makes the week's folder and writes each book: a copy of the template is loaded, filled by write and
+// stored once, each book announced as its step. A refused step ends the week Cancelled and a workbook
+// the office cannot open ends it Failed; what was stored stays. The result's path is the folder.
 ReportResult WriteWeekBooks(const WeekBooksInput& in, size_t count,
                             const std::function<const WeekBookInput&(size_t book)>& bookAt,
                             const ReportFillContext& context,
-                            const std::function<BookEnd(size_t book, const std::string& path)>& write);
+                            const std::function<BookEnd(size_t book, ExcelAccess& excel)>& write);
 
 // The day markers ("$DATE_MON", and "$DATE_MON2" beside them) and the period markers ("$HOUR01") of a
 // weekly sheet, replaced by the input's headings.
@@ -34,6 +36,6 @@ struct WeekMarkers {
 WeekMarkers ReplaceWeekMarkers(ReportBlock& block, const WeekBooksInput& in);
 
 // After the block is written: deletes the weekend columns nobody teaches in and rowsPerPeriod rows
-// at each unused period marker, fits the heights of the block's rows from sheet row 6 when asked, saves.
+// at each unused period marker, fits the heights of the block's rows from sheet row 6 when asked.
 BookEnd FinishWeekBook(ExcelAccess& excel, const WeekBooksInput& in, const WeekMarkers& markers, int rowsPerPeriod,
                        int blockRows, bool ok);

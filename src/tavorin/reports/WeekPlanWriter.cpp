@@ -24,15 +24,12 @@ int HeadRightOf(const std::vector<ExcelCellPos>& heads, int x)
     return -1;
 }
 
-BookEnd WriteTeacherBook(const WeekPlanInput& in, const WeekPlanTeacher& teacher, const std::string& path,
+BookEnd WriteTeacherBook(const WeekPlanInput& in, const WeekPlanTeacher& teacher, ExcelAccess& excel,
                          std::vector<std::string>& leftOut)
 {
-    ExcelAccess excel;
-    if (!excel.Open(path))
-        return BookEnd::NotOpened;
     ReportBlock block;
     if (!block.Read(excel, kBlock))
-        return BookEnd::StepFailed;
+        return BookEnd::NotStored;
 
     std::array<std::vector<ExcelCellPos>, kHeadCount> heads;
     for (int h = 0; h < kHeadCount; ++h)
@@ -94,7 +91,7 @@ ReportResult ExportXlsWeekPlan(const WeekPlanInput& in, const ReportFillContext&
     std::vector<std::string> leftOut;
     ReportResult result = WriteWeekBooks(
         in, in.teachers.size(), [&in](size_t i) -> const WeekBookInput& { return in.teachers[i]; }, context,
-        [&](size_t i, const std::string& path) { return WriteTeacherBook(in, in.teachers[i], path, leftOut); });
+        [&](size_t i, ExcelAccess& excel) { return WriteTeacherBook(in, in.teachers[i], excel, leftOut); });
     if (result.status != ReportStatus::Cancelled)
         result.leftOut = leftOut;
     return result;

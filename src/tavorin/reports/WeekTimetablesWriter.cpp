@@ -300,14 +300,14 @@ ReportResult ExportXlsTeacherWeekSchedule(const WeekTimetablesInput& in, const R
     }
     MakeReportFolder(in.file.folder);
     const std::string path = in.file.Path();
-    CopyTemplateToReport(in.file.templatePath, path);
+    StagedReport staged(in.file.templatePath, path);
     if (context.Cancelled()) {
         result.status = ReportStatus::Cancelled;
         return result;
     }
     result.path = path;
     ExcelAccess excel;
-    if (!excel.Open(path))
+    if (!excel.Open(staged.Path()))
         return result;
     const bool oldForm = std::atoi(excel.GetRevisionText().c_str()) <= kNewestOldForm;
     WeekTimetablesInput form = in;
@@ -346,7 +346,7 @@ ReportResult ExportXlsTeacherWeekSchedule(const WeekTimetablesInput& in, const R
         ClearComments(classBlock);
         ok = FinishSheet(excel, form, classBlock, work, nullptr, form.classPaperA3) && ok;
     }
-    if (!excel.Save())
+    if (!staged.Store(excel))
         return result;
     result.status = ok ? ReportStatus::Written : ReportStatus::Failed;
     result.leftOut = in.leftOut;

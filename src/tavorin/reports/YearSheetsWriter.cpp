@@ -228,12 +228,9 @@ bool WriteMainSheet(ExcelAccess& excel, const YearSheetsInput& in)
 
 } // namespace
 
-ReportResult WriteYearScheduleSheets(const std::string& path, const YearSheetsInput& in)
+std::optional<bool> FillYearScheduleSheets(ExcelAccess& excel, const YearSheetsInput& in,
+                                           std::vector<std::string>& leftOut)
 {
-    ReportResult result;
-    ExcelAccess excel;
-    if (!excel.Open(path))
-        return result;
     bool ok = WriteMasterSheet(excel, in.master);
     if (in.kind == DaySheetKind::YearPlan) {
         if (in.summary)
@@ -241,22 +238,17 @@ ReportResult WriteYearScheduleSheets(const std::string& path, const YearSheetsIn
         if (in.timetables) {
             // The third pattern's sheet first, so the deletions leave the others where they are.
             if (in.weekKinds >= 3)
-                ok = WriteTimetableSheet(excel, *in.timetables, in.replacements, "時間割3", 2, result.leftOut) && ok;
+                ok = WriteTimetableSheet(excel, *in.timetables, in.replacements, "時間割3", 2, leftOut) && ok;
             else
                 excel.DeleteSheet("時間割3");
             if (in.weekKinds >= 2)
-                ok = WriteTimetableSheet(excel, *in.timetables, in.replacements, "時間割2", 1, result.leftOut) && ok;
+                ok = WriteTimetableSheet(excel, *in.timetables, in.replacements, "時間割2", 1, leftOut) && ok;
             else
                 excel.DeleteSheet("時間割2");
-            ok = WriteTimetableSheet(excel, *in.timetables, in.replacements, "時間割", 0, result.leftOut) && ok;
+            ok = WriteTimetableSheet(excel, *in.timetables, in.replacements, "時間割", 0, leftOut) && ok;
         }
     }
     if (!excel.SelectSheet(MainSheetName(in.kind)))
-        return result;
-    ok = WriteMainSheet(excel, in) && ok;
-    if (!excel.Save())
-        return result;
-    result.path = path;
-    result.status = ok ? ReportStatus::Written : ReportStatus::Failed;
-    return result;
+        return std::nullopt;
+    return WriteMainSheet(excel, in) && ok;
 }

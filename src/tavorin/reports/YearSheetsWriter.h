@@ -4,19 +4,20 @@
 #include "ReportResult.h"
 #include "YearSheetsInput.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 // The writer of the day-by-day sheets that the yearly plan, the monthly report and the weekly report
 // share, and its companion sheets. Each runs on the export worker and only drives the office.
 
-// Opens the workbook (a copy of the template), fills "マスタ", for the yearly plan "集計表" and the
-// timetable sheets, then the main sheet, deletes what the document does not need and saves it.
-// Written when every step succeeded; Failed when the workbook or the main sheet cannot be had, or the
-// office refused a step (path tells whether the workbook was saved all the same). Raises the
-// program's exception (type 19) for a main block without "$HOUR01" to "$HOUR08"; the workbook then
-// stays as the template copy.
-ReportResult WriteYearScheduleSheets(const std::string& path, const YearSheetsInput& in);
+// Fills "マスタ", for the yearly plan "集計表" and the timetable sheets, then the main sheet of the open
+// workbook (a copy of the template) and deletes what the document does not need; the caller stores it.
+// True when every step succeeded, false when the office refused one (the workbook is worth storing all
+// the same); nothing when the main sheet cannot be had. Teachers without a place on a timetable sheet go
+// to leftOut. Raises the program's exception (type 19) for a main block without "$HOUR01" to "$HOUR08".
+std::optional<bool> FillYearScheduleSheets(ExcelAccess& excel, const YearSheetsInput& in,
+                                           std::vector<std::string>& leftOut);
 
 // The companions write into the open workbook and never save. A missing sheet is skipped (true).
 bool WriteMasterSheet(ExcelAccess& excel, const MasterSheetInput& in);

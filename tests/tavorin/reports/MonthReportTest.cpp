@@ -1,8 +1,11 @@
+#include "ReportCopy.h"
 #include "ReportTestSupport.h"
 #include "XlsxFixture.h"
 #include "YearPlanReports.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -114,27 +117,56 @@ TEST_F(MonthReportTest, TheRevisionChoosesTheSumsForm)
     EXPECT_EQ(newBook.At("個別集計表", "D7"), "3.000000");
 }
 
-TEST_F(MonthReportTest, TemplatesWithoutTheirMarkersRaiseAndLeaveTheCopyAsItWas)
+// The workbook is stored once, whole: a report that raises halfway, or a cancel between its sheets,
+// leaves an earlier report of the same name as it was and no copy being filled beside it.
+TEST_F(MonthReportTest, ARaisingOrCancelledReportLeavesTheEarlierWorkbookAsItWas)
 {
+    const auto earlierReportAt = [](const MonthReportInput& in) {
+        std::filesystem::create_directories(in.file.folder);
+        std::ofstream(in.file.Path(), std::ios::binary) << "earlier report";
+    };
+    const auto expectEarlierReport = [](const MonthReportInput& in) {
+        std::ifstream file(in.file.Path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        EXPECT_EQ(bytes.str(), "earlier report");
+        EXPECT_FALSE(std::filesystem::exists(StagedReportPath(in.file.Path())));
+    };
+
     int type = 0;
     const MonthReportInput noHour = Gather(TemplateFixture("month_report_no_hour.xlsx"));
+    earlierReportAt(noHour);
     EXPECT_NE(ExceptionOf([&] { ExportXlsMonthReport(noHour, ReportFillContext()); }, &type)
                   .find("$HOUR01～の指定がありませんでした。"),
               std::string::npos);
     EXPECT_EQ(type, ERRTYPE_MESSAGE);
-    // The sums sheet was saved before the monthly sheet failed; the monthly sheet is untouched.
-    const WrittenBook hourBook(noHour.file.Path(), kSheets);
-    EXPECT_EQ(hourBook.At("月報", "A5"), "$DAY01");
-    EXPECT_EQ(hourBook.At("個別集計表", "A6"), "国語佐藤");
+    expectEarlierReport(noHour);
 
     const MonthReportInput noWeek = Gather(TemplateFixture("month_report_no_week.xlsx"));
+    earlierReportAt(noWeek);
     EXPECT_NE(ExceptionOf([&] { ExportXlsMonthReport(noWeek, ReportFillContext()); }, &type)
                   .find("$WEEK_01～の指定がありませんでした。"),
               std::string::npos);
     EXPECT_EQ(type, ERRTYPE_MESSAGE);
-    const WrittenBook weekBook(noWeek.file.Path(), kSheets);
-    EXPECT_EQ(weekBook.At("月報", "A5"), "$DAY01");
-    EXPECT_EQ(weekBook.At("個別集計表", "A6"), "$SUBJECT_ROOM_1_001");
+    expectEarlierReport(noWeek);
+
+    // Cancelled once the sums sheet is filled, before the monthly sheet.
+    const MonthReportInput in = Gather(ShippedTemplate("月報テンプレート.xlsx"));
+    earlierReportAt(in);
+    int asked = 0;
+    ReportFillContext context;
+    context.isCancelled = [&asked] { return ++asked > 1; };
+    EXPECT_EQ(ExportXlsMonthReport(in, context).status, ReportStatus::Cancelled);
+    EXPECT_EQ(asked, 2);
+    expectEarlierReport(in);
+
+    // The same report run through replaces it with both sheets filled.
+    const ReportResult result = ExportXlsMonthReport(in, ReportFillContext());
+    ASSERT_EQ(result.status, ReportStatus::Written);
+    const WrittenBook book(result.path, kSheets);
+    EXPECT_EQ(book.At("月報", "K5"), "月１");
+    EXPECT_EQ(book.At("個別集計表", "A6"), "国語佐藤");
+    EXPECT_FALSE(std::filesystem::exists(StagedReportPath(in.file.Path())));
 }
 
 } // namespace

@@ -98,6 +98,9 @@ TEST_F(WeekReportTest, ACancelledRunStopsBeforeTheOfficeIsAsked)
     const ReportResult result = ExportXlsWeekReport(in, context);
     EXPECT_EQ(result.status, ReportStatus::Cancelled);
     EXPECT_EQ(result.path, "");
+    // Neither the template's copy nor a part-written workbook is left.
+    EXPECT_FALSE(std::filesystem::exists(in.file.Path()));
+    EXPECT_FALSE(std::filesystem::exists(StagedReportPath(in.file.Path())));
 }
 
 } // namespace
