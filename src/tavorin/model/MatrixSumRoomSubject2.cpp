@@ -98,8 +98,26 @@ void MatrixSumRoomSubject2::OnInit()
     OnChanged(m_week.get());
 }
 
-void MatrixSumRoomSubject2::OnCellReplaced(const CPoint& /*pos*/, CellBase2* /*oldCopy*/, CellBase2* /*newCell*/)
+void MatrixSumRoomSubject2::OnCellReplaced(const CPoint& pos, CellBase2* oldCopy, CellBase2* newCell)
 {
+    // The counts are the summary's, only the corrections come with the cell: a copy taken before the last
+    // recount (a file's correction, a stale copy of a window, an undo) takes over what the cell it
+    // replaces was counted to, and recounting goes on in it.
+    auto* leaving = dynamic_cast<CellSumRoomSubject2*>(oldCopy);
+    auto* arriving = dynamic_cast<CellSumRoomSubject2*>(newCell);
+    if (leaving && arriving && leaving != arriving) {
+        arriving->m_currNum = leaving->m_currNum;
+        arriving->m_planNum = leaving->m_planNum;
+        arriving->m_weekNum = leaving->m_weekNum;
+        arriving->m_currRank = leaving->m_currRank;
+        arriving->m_offsetRank = leaving->m_offsetRank;
+        arriving->m_weekRank = leaving->m_weekRank;
+        const size_t at = static_cast<size_t>(pos.y) * static_cast<size_t>(m_cache.lookup.colCount) +
+                          static_cast<size_t>(pos.x);
+        if (pos.x >= 0 && pos.y >= 0 && pos.x < m_cache.lookup.colCount && at < m_cache.cells.size() &&
+            m_cache.cells[at] == leaving)
+            m_cache.cells[at] = arriving;
+    }
     m_correctionsRevision = NextCorrectionsRevision();
     m_rankCorrected = true;
     SetDirty();
