@@ -54,6 +54,29 @@ bool IsSharedSubject(const CellBase2* cell)
     return subject && subject->m_sharedWithHourTypes;
 }
 
+// The shared subject of the made one's name among those read, taking from the made one what its hour
+// type holds; the made one when none was read.
+CellPtr KeepReadSubject(const CellVector& read, const CellPtr& made)
+{
+    for (const CellPtr& cell : read) {
+        if (!IsSharedSubject(cell.get()) || cell->GetName() != made->GetName())
+            continue;
+        const auto& kept = static_cast<const CellSubject2&>(*cell);
+        auto& twin = static_cast<CellSubject2&>(*made);
+        twin.m_sameDayCheck = kept.m_sameDayCheck;
+        twin.m_teamTeaching = kept.m_teamTeaching;
+        twin.m_maxPerGrade = kept.m_maxPerGrade;
+        twin.m_maxOverall = kept.m_maxOverall;
+        twin.m_currOffset = kept.m_currOffset;
+        twin.m_planOffset = kept.m_planOffset;
+        if (!twin.GetSameSubject())
+            twin.SetSameSubject(kept.GetSameSubject());
+        *cell = *made;
+        return cell;
+    }
+    return made;
+}
+
 std::string HomeRoomName(const CellBase2* teacher)
 {
     if (!teacher)
@@ -150,6 +173,11 @@ bool CTavorinDoc::RebuildSharedSubjects()
 {
     Guard guard(m_guard);
     const int first = FirstSharedSubjectIndex();
+    // The subjects read stay the objects the teachers and the lessons read with them name, and keep what
+    // the user set on them that their hour types do not hold.
+    const CellVector& listed = m_subjectList->GetCells();
+    const CellVector read(listed.begin() + std::min<std::ptrdiff_t>(first, static_cast<std::ptrdiff_t>(listed.size())),
+                          listed.end());
     const bool wasMuted = m_subjectList->IsMuted();
     m_subjectList->SetMute(true);
     while (static_cast<int>(m_subjectList->GetCount()) > first) {
@@ -173,7 +201,7 @@ bool CTavorinDoc::RebuildSharedSubjects()
                 made->SetSameSubject(same);
         made->m_alwaysInSums = hourType->m_alwaysInSums;
         made->m_alwaysInTeacherSums = hourType->m_alwaysInTeacherSums;
-        m_subjectList->DoInsert(m_subjectList->GetCount(), subject, nullptr, false);
+        m_subjectList->DoInsert(m_subjectList->GetCount(), KeepReadSubject(read, subject), nullptr, false);
     }
     m_subjectList->SetMute(wasMuted);
     return true;
