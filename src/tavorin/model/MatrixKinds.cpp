@@ -56,6 +56,20 @@ void MatrixTeacherHour2::OnCellReplaced(const CPoint& pos, CellBase2* /*oldCopy*
     AdoptRowTeacher(MutableCells()[static_cast<size_t>(pos.y)][static_cast<size_t>(pos.x)].get(), teacher);
 }
 
+void MatrixTeacherSchedule::OnCellReplaced(const CPoint& pos, CellBase2* /*oldCopy*/, CellBase2* /*newCell*/)
+{
+    const HeaderCellListPtr& rows = MutableRowList();
+    if (!rows || !IsValidPos(pos) || static_cast<unsigned>(pos.y) >= rows->GetCount())
+        return;
+    CellBase2* cell = StoredCells()[static_cast<size_t>(pos.y)][static_cast<size_t>(pos.x)].get();
+    const CellPtr& teacher = rows->GetCells()[static_cast<size_t>(pos.y)];
+    if (!cell || !teacher || cell->GetCellType() != CellKind::Lesson || cell->PeekRefCell(0))
+        return;
+    auto& lesson = static_cast<CellClass2&>(*cell);
+    if (!HasContent(lesson))
+        lesson.SetRefCell(0, teacher, CellKind::Teacher);
+}
+
 // The plain kinds have no parameters of their own to pass on.
 void MatrixTeacherHour2::CopyParamsTo(const std::shared_ptr<MatrixBase2>& /*other*/)
 {

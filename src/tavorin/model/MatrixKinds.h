@@ -34,6 +34,9 @@ class MatrixTeacherSchedule : public MatrixBase2 {
 public:
     explicit MatrixTeacherSchedule(bool sharedCells = false) : MatrixBase2(sharedCells) {}
     int GetMatrixType() const override { return MatrixKind::TeacherSchedule; }
+    // An emptied place holds its row teacher's empty lesson, as every place of a built or read pattern
+    // does: the file keeps only names, and the place reads back so.
+    void OnCellReplaced(const CPoint& pos, CellBase2* oldCopy, CellBase2* newCell) override;
     void CopyParamsTo(const std::shared_ptr<MatrixBase2>& other) override;
 };
 
