@@ -1,0 +1,133 @@
+#pragma once
+
+#include "TavorinDoc.h"
+
+#include "CellBase2.h"
+#include "HeaderCellListBase.h"
+#include "MatrixBase2.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+// Whether every reference the document's readers follow to a teacher, class or subject is the object its
+// list holds under that name: a lesson's three items (both dated timetables, the week patterns, the
+// holding places), the pairs' triples and the class-by-subject and teacher-by-subject places' row and
+// column. A reference that is gone (no item of its name listed) is sound; one that reaches an object the
+// list does not hold, or not the item of its own row or column, is not: a save would write it as none.
+// Reads the summaries and the pair list as a pane does, which brings them up to date.
+namespace listedrefs {
+
+inline std::string KindName(int kind)
+{
+    switch (kind) {
+    case CellKind::Teacher: return "teacher";
+    case CellKind::Room: return "class";
+    case CellKind::Subject: return "subject";
+    default: return "kind " + std::to_string(kind);
+    }
+}
+
+// What is wrong with the reference in slot of cell, empty when it is sound. expected: the item the place
+// stands for (a summary's row or column), null when any listed item will do.
+inline std::string RefFault(CTavorinDoc& doc, const CellBase2& cell, unsigned slot, int kind,
+                            const CellBase2* expected = nullptr)
+{
+    const HeaderCellListPtr list = doc.GetHeaderCellList(kind);
+    const CellBase2* item = slot < cell.PeekRefStorageCount() ? cell.PeekRefStorage()[slot].Peek() : nullptr;
+    const std::string name = item ? item->GetName() : std::string();
+    if (expected && item != expected)
+        return KindName(kind) + " [" + name + "] in place of its own [" + expected->GetName() + "]";
+    if (!item)
+        return {};
+    if (item->GetCellType() != kind)
+        return KindName(kind) + " slot holds a cell of kind " + std::to_string(item->GetCellType());
+    if (list->IndexOf(item) < 0)
+        return KindName(kind) + " [" + name + "] is not the listed object" +
+               (list->IndexOfName(name) >= 0 ? " of that name" : " (none of that name listed)");
+    return {};
+}
+
+inline void AddLessonFaults(CTavorinDoc& doc, const std::string& where, MatrixBase2* matrix,
+                            std::vector<std::string>& out)
+{
+    if (!matrix)
+        return;
+    const CellGrid& grid = matrix->GetCells();
+    for (size_t y = 0; y < grid.size(); ++y)
+        for (size_t x = 0; x < grid[y].size(); ++x) {
+            const CellBase2* cell = grid[y][x].get();
+            if (!cell || cell->GetCellType() != CellKind::Lesson)
+                continue;
+            const int kinds[] = {CellKind::Teacher, CellKind::Room, CellKind::Subject};
+            for (unsigned slot = 0; slot < 3; ++slot)
+                if (std::string fault = RefFault(doc, *cell, slot, kinds[slot]); !fault.empty())
+                    out.push_back(where + " (" + std::to_string(x) + "," + std::to_string(y) + ") [" +
+                                  cell->GetName() + "]: " + fault);
+        }
+}
+
+// A summary whose place (x, y) refers to row item y in rowSlot and column item x in colSlot.
+inline void AddPlaceFaults(CTavorinDoc& doc, const std::string& where, MatrixBase2* matrix, int rowKind,
+                           unsigned rowSlot, int colKind, unsigned colSlot, std::vector<std::string>& out)
+{
+    if (!matrix)
+        return;
+    const CellGrid& grid = matrix->GetCells();
+    const CellVector& rows = doc.GetHeaderCellList(rowKind)->GetCells();
+    const CellVector& cols = doc.GetHeaderCellList(colKind)->GetCells();
+    if (grid.size() != rows.size())
+        out.push_back(where + ": " + std::to_string(grid.size()) + " rows for " + std::to_string(rows.size()) +
+                      " listed");
+    for (size_t y = 0; y < grid.size() && y < rows.size(); ++y) {
+        if (grid[y].size() != cols.size())
+            out.push_back(where + " row " + std::to_string(y) + ": " + std::to_string(grid[y].size()) +
+                          " places for " + std::to_string(cols.size()) + " listed");
+        for (size_t x = 0; x < grid[y].size() && x < cols.size(); ++x) {
+            const CellBase2* cell = grid[y][x].get();
+            if (!cell)
+                continue;
+            for (const auto& [slot, kind, expected] : {std::tuple{rowSlot, rowKind, rows[y].get()},
+                                                       std::tuple{colSlot, colKind, cols[x].get()}})
+                if (std::string fault = RefFault(doc, *cell, slot, kind, expected); !fault.empty())
+                    out.push_back(where + " (" + std::to_string(x) + "," + std::to_string(y) + "): " + fault);
+        }
+    }
+}
+
+// Every fault found, each a line naming the place; empty when every reference is sound.
+inline std::vector<std::string> ListedReferenceFaults(CTavorinDoc& doc)
+{
+    std::vector<std::string> out;
+    AddLessonFaults(doc, "dated", doc.GetMatrixTeacherHour().get(), out);
+    AddLessonFaults(doc, "dated plan", doc.GetMatrixTeacherHourPlan().get(), out);
+    for (int i = 0; i < CTavorinDoc::kWeekPatternCount; ++i)
+        AddLessonFaults(doc, "week pattern " + std::to_string(i), doc.GetTeacherScheduleMatrix(i).get(), out);
+    AddLessonFaults(doc, "holding place 0", doc.GetWorkArea(0).get(), out);
+    AddLessonFaults(doc, "holding place 1", doc.GetWorkArea(1).get(), out);
+    AddPlaceFaults(doc, "class summary", doc.GetSumRoomSubjectMatrix().get(), CellKind::Room, 0, CellKind::Subject, 1,
+                   out);
+    AddPlaceFaults(doc, "teacher summary", doc.GetSumTeacherSubjectMatrix().get(), CellKind::Teacher, 0,
+                   CellKind::Subject, 1, out);
+    doc.BuildSubjectRoomList();
+    const CellVector& pairs = doc.GetSubjectRoomList()->GetCells();
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        if (!pairs[i])
+            continue;
+        const int kinds[] = {CellKind::Teacher, CellKind::Room, CellKind::Subject};
+        for (unsigned slot = 0; slot < 3; ++slot)
+            if (std::string fault = RefFault(doc, *pairs[i], slot, kinds[slot]); !fault.empty())
+                out.push_back("pair " + std::to_string(i) + " [" + pairs[i]->GetName() + "]: " + fault);
+    }
+    return out;
+}
+
+} // namespace listedrefs
+
+// Every cell reference is the listed object of its name (see ListedReferenceFaults).
+inline void ExpectReferencesAreListed(CTavorinDoc& doc)
+{
+    EXPECT_EQ(listedrefs::ListedReferenceFaults(doc), std::vector<std::string>{});
+}
