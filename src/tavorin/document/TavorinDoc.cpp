@@ -103,6 +103,11 @@ void CTavorinDoc::CreateLists()
     m_roomList = std::make_shared<RoomList>();
     m_subjectList = std::make_shared<SubjectList>();
     m_teacherList = std::make_shared<TeacherList>();
+    // Lessons, summary places and pairs name these: what leaves them must stop standing for itself.
+    for (HeaderCellListBase* list : {static_cast<HeaderCellListBase*>(m_roomList.get()),
+                                     static_cast<HeaderCellListBase*>(m_subjectList.get()),
+                                     static_cast<HeaderCellListBase*>(m_teacherList.get())})
+        list->SetMarksLeavers(true);
     m_teacherList->SetSubjectList(m_subjectList.get());
     m_teacherList->SetRoomList(m_roomList.get());
     m_weekList = std::make_shared<WeekList>();

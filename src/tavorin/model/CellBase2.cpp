@@ -88,7 +88,7 @@ CellWeakRef::CellWeakRef(const CellPtr& cell) : m_cell(cell), m_raw(cell.get())
 
 CellPtr CellWeakRef::Lock() const
 {
-    if (CellPtr cell = m_cell.lock())
+    if (CellPtr cell = m_cell.lock(); cell && !cell->HasLeftList())
         return cell;
     if (m_kind == 0 || m_name.empty())
         return {};

@@ -46,9 +46,11 @@ struct CellKind {
 };
 
 // A weak reference that remembers the kind and name of the cell it was made from. When the cell object
-// is gone (deleted, or replaced by an undo with a new object of the same contents) Lock finds the cell of
-// that kind and name in the active document's master list again. Periods repeat their names every week,
-// so a reference to a period re-binds by its date and period number instead.
+// is gone, or has left its master list (deleted, its addition undone) while something still holds it,
+// Lock finds the cell of that kind and name in the active document's master list instead, or none: a
+// reference stands for what it will find once the item has ended, however long an undo step holds it.
+// Periods repeat their names every week, so a reference to a period re-binds by its date and period
+// number instead.
 class CellWeakRef {
 public:
     CellWeakRef() = default;
@@ -59,12 +61,7 @@ public:
     CellPtr LockDirect() const { return m_cell.lock(); }
     // What Lock answers, without taking a reference: for counting loops, which change nothing while
     // they read, so the list or matrix that holds the cell keeps it alive.
-    CellBase2* Peek() const
-    {
-        if (m_raw && !m_cell.expired())
-            return m_raw;
-        return Lock().get();
-    }
+    inline CellBase2* Peek() const;
 
     int GetKind() const { return m_kind; }
     const std::string& GetName() const { return m_name; }
@@ -409,6 +406,12 @@ public:
         std::optional<std::int64_t> m_outer;
     };
 
+    // --- master-list membership ---
+    // Set while the cell has left a master list that marks its leavers, until a list takes it again:
+    // references to it then stand for the listed cell of its name (CellWeakRef).
+    bool HasLeftList() const { return m_leftList; }
+    void SetLeftList(bool left) { m_leftList = left; }
+
     // --- parent ---
     void SetParent(CellBase2ParentEventReceiver* parent) { m_parent = parent; }
     CellBase2ParentEventReceiver* GetParent() const { return m_parent; }
@@ -457,12 +460,20 @@ private:
     std::uint32_t m_flags = 0;
     std::uint16_t m_refSlots = 0;
     mutable bool m_selectDirty = false;
-    bool m_tracked = false; // listed among the cells an open edit touched
+    bool m_tracked : 1 = false; // listed among the cells an open edit touched
+    bool m_leftList : 1 = false;
     RareValue<CellWeakRefList> m_members;
     std::int64_t m_changeTime = 0;
     mutable CellRefSlots m_refs;
     CellBase2ParentEventReceiver* m_parent = nullptr;
 };
+
+CellBase2* CellWeakRef::Peek() const
+{
+    if (m_raw && !m_cell.expired() && !m_raw->HasLeftList())
+        return m_raw;
+    return Lock().get();
+}
 
 // A default cell of the kind for kinds 1 to 18; empty for every other value (19 and 20 live in memory only).
 CellPtr CreateCellByType(int kind);

@@ -102,6 +102,8 @@ bool HeaderCellListBase::Clear()
 {
     if (m_cells.empty())
         return false;
+    for (const CellPtr& cell : m_cells)
+        MarkLeft(cell, true);
     m_cells.clear();
     InvalidateIndex();
     Send(&HeaderCellListBaseEventReceiver::OnClear, this);
@@ -110,6 +112,8 @@ bool HeaderCellListBase::Clear()
 
 bool HeaderCellListBase::SetCells(const CellVector& cells, bool asGiven)
 {
+    for (const CellPtr& cell : m_cells)
+        MarkLeft(cell, true);
     if (asGiven || !m_uniqueNames) {
         m_cells = cells;
     } else {
@@ -124,6 +128,8 @@ bool HeaderCellListBase::SetCells(const CellVector& cells, bool asGiven)
         }
         m_cells.swap(kept);
     }
+    for (const CellPtr& cell : m_cells)
+        MarkLeft(cell, false);
     InvalidateIndex();
     Send(&HeaderCellListBaseEventReceiver::OnReset, this);
     return true;
@@ -192,6 +198,7 @@ bool HeaderCellListBase::DoInsert(unsigned index, const CellPtr& cell, CommandLi
     if (name.empty())
         return false;
     cell->Touch();
+    MarkLeft(cell, false);
     m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(std::min(pos, m_cells.size())), cell);
     InvalidateIndex();
     // Hold the cell: a receiver may drop the list's entry while it is being told.
@@ -216,6 +223,7 @@ bool HeaderCellListBase::DoDelete(unsigned index, CommandList* followers)
     if (it == m_cells.end())
         return false;
     m_cells.erase(it);
+    MarkLeft(hold, true);
     Send(&HeaderCellListBaseEventReceiver::OnDelete, this, at, hold.get(), followers);
     Send(&HeaderCellListBaseEventReceiver::OnAfterDelete, this, at, hold.get(), followers);
     return true;
@@ -290,7 +298,9 @@ std::string HeaderCellListBase::CommandAdd::Describe()
 
 HeaderCellListBase::CommandDel::CommandDel(HeaderCellListBase* list, unsigned index)
     : m_followers(std::make_shared<CommandList>()), m_list(list), m_index(index),
-      m_cell(index < list->GetCount() ? CloneOf(list->GetCells()[index]) : nullptr)
+      m_cell(index >= list->GetCount() ? nullptr
+             : list->m_marksLeavers ? list->GetCells()[index]
+                                    : CloneOf(list->GetCells()[index]))
 {
 }
 

@@ -91,6 +91,10 @@ public:
     bool SetCells(const CellVector& cells, bool asGiven);
     // Compared unsigned against the count, so every negative value means no limit.
     bool SetMaxCount(int maxCount);
+    // A master list whose items references name: an item that leaves it is marked as having left
+    // (CellBase2::HasLeftList) until a list takes it again, so that whatever still holds it (an undo
+    // step) does not make references stand for it.
+    void SetMarksLeavers(bool marks) { m_marksLeavers = marks; }
 
     // Undoable. Each returns the command it has done, or empty when it changed nothing.
     std::shared_ptr<CommandBase> AddCell(unsigned index, const CellPtr& cell, bool allowDuplicate = false);
@@ -106,6 +110,11 @@ public:
 
 private:
     void InvalidateIndex();
+    void MarkLeft(const CellPtr& cell, bool left)
+    {
+        if (m_marksLeavers && cell)
+            cell->SetLeftList(left);
+    }
     void ReadMemberNames(SerializeArchive& ar);
     void WriteMemberNames(SerializeArchive& ar);
 
@@ -115,6 +124,7 @@ private:
     // lesson's items by position.
     ListIndex m_index;
     bool m_uniqueNames = true;
+    bool m_marksLeavers = false;
     int m_maxCount = -1;
     std::uint64_t m_revision;
 };
@@ -143,6 +153,9 @@ private:
     bool m_allowDuplicate;
 };
 
+// In a list that marks its leavers, holds the deleted item itself and puts that object back on undo, so
+// that every reference to it is bound again as it was (a rename after the undo keeps them). Elsewhere it
+// puts back a copy, which references find again by name.
 class HeaderCellListBase::CommandDel : public CommandBase {
 public:
     CommandDel(HeaderCellListBase* list, unsigned index);

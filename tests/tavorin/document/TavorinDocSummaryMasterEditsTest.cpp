@@ -8,6 +8,7 @@
 #include "DocFileTestSupport.h"
 #include "DocOperations.h"
 #include "DocSchoolBuilder.h"
+#include "ListedReferences.h"
 #include "TextUtils.h"
 
 #include <gtest/gtest.h>
@@ -289,7 +290,6 @@ TEST_F(DeletionFixture, NoSummaryKeepsADeletedClassAliveAndItsLessonsCountWithou
     weekSum->Update();
     teacherSum->Update();
     classSum->Update();
-    EXPECT_TRUE(deleted.expired());
     // The lesson names no class now: the teacher's class-less row has it.
     const int row = weekSum->FindRow(Item(CellKind::Subject, "A").get(), nullptr, Item(CellKind::Teacher, "T1").get());
     ASSERT_GE(row, 0);
@@ -297,6 +297,9 @@ TEST_F(DeletionFixture, NoSummaryKeepsADeletedClassAliveAndItsLessonsCountWithou
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetWeekNum(false, false, 0), 1);
     EXPECT_EQ(PairTriples(), FreshPairs());
+    // The deletion's undo step keeps the class for its undo, and nothing else does.
+    doc->GetCommandManager().Clear();
+    EXPECT_TRUE(deleted.expired());
 }
 
 TEST_F(MasterEditFixture, PairRowsAreThoseOfAFreshBuildWhateverTheHistory)
@@ -309,6 +312,150 @@ TEST_F(MasterEditFixture, PairRowsAreThoseOfAFreshBuildWhateverTheHistory)
     ASSERT_TRUE(doc->Undo());
     EXPECT_EQ(PairTriples(), FreshPairs());
     EXPECT_EQ(TeacherCell("T1", "A")->m_currOffset, correction);
+}
+
+// Classes 1-1 to 1-6 and X, team teaching that counts as A: lessons, summary places and pairs keep
+// naming the listed items through additions, deletions, renames, their undo and redo.
+class ClassListFixture : public MasterEditFixture {
+protected:
+    void Prepare() override
+    {
+        auto& x = static_cast<CellSubject2&>(*Item(CellKind::Subject, "X"));
+        x.m_teamTeaching = true;
+        x.SetSameSubject(Item(CellKind::Subject, "A"));
+        CellVector rooms{Item(CellKind::Room, "1-1"), Item(CellKind::Room, "1-2")};
+        for (const char* name : {"1-3", "1-4", "1-5", "1-6"})
+            rooms.push_back(NewRoom(name));
+        doc->GetRoomList()->SetCells(rooms, true);
+        doc->RebuildReferenceMap();
+        doc->RebuildDerivedHeaders();
+    }
+    bool Put(int day, const std::string& teacher, const std::string& room, const std::string& subject)
+    {
+        return MasterEditFixture::Put(Actual(), day, teacher, room, subject);
+    }
+    std::string RoomAt(MatrixBase2& m, int day, const std::string& teacher)
+    {
+        const auto* lesson = dynamic_cast<const CellClass2*>(m.GetCell(CPoint(PeriodColumn(*doc, day, 1), TeacherRow(teacher))));
+        return lesson && lesson->GetRoom() ? lesson->GetRoom()->GetName() : std::string("-");
+    }
+    bool AddRoom(const std::string& name) { return AddItem(-1, NewRoom(name)); }
+    // One deletion of every class named, as the list editor deletes its selected rows.
+    bool DeleteRooms(const std::vector<std::string>& names)
+    {
+        std::vector<int> rows;
+        for (const std::string& name : names)
+            rows.push_back(doc->GetRoomList()->IndexOfName(name));
+        return DocOperations(*doc).DelHeaderCells(CellKind::Room, rows);
+    }
+    bool RenameRoom(const std::string& from, const std::string& to)
+    {
+        const int at = doc->GetRoomList()->IndexOfName(from);
+        CellPtr renamed = doc->GetRoomList()->GetCells()[static_cast<size_t>(at)]->Clone();
+        renamed->SetName(to);
+        return DocOperations(*doc).SetHeaderCells({at}, {renamed});
+    }
+    // The class-by-subject places as "class subject actual/plan/week", as the summary keeps them.
+    std::vector<std::string> ClassCounts()
+    {
+        std::vector<std::string> out;
+        for (const CellRow& row : classSum->GetCells())
+            for (const CellPtr& c : row) {
+                const auto& cell = static_cast<const CellSumRoomSubject2&>(*c);
+                const CellPtr room = cell.GetRefCell(0);
+                const CellPtr subject = cell.GetRefCell(1);
+                out.push_back(FormatStr("%s %s %d/%d/%d", room ? room->GetName().c_str() : "-",
+                                        subject ? subject->GetName().c_str() : "-", cell.m_currNum, cell.m_planNum,
+                                        cell.m_weekNum));
+            }
+        return out;
+    }
+    // The same after binding the summary afresh, which counts everything again.
+    std::vector<std::string> RecountedClassCounts()
+    {
+        classSum->Bind(classSum->GetActualSource(), classSum->GetPlanSource(), classSum->GetWeekSource());
+        return ClassCounts();
+    }
+
+public:
+    ClassListFixture() { subjects = {"A", "X"}; }
+};
+
+TEST_F(ClassListFixture, ALessonOfADeletedAddedClassStandsForTheClassListedUnderItsNameThroughASave)
+{
+    ASSERT_TRUE(AddRoom("1-7"));
+    ASSERT_TRUE(Put(0, "T1", "1-7", "A"));
+    // The addition's undo step still holds the class it added.
+    ASSERT_TRUE(DeleteRooms({"1-7", "1-2"}));
+    EXPECT_EQ(RoomAt(Actual(), 0, "T1"), "-");
+    ExpectReferencesAreListed(*doc);
+    ASSERT_TRUE(AddRoom("1-7"));
+    EXPECT_EQ(RoomAt(Actual(), 0, "T1"), "1-7");
+    ExpectReferencesAreListed(*doc);
+    EXPECT_EQ(ClassCounts(), RecountedClassCounts());
+    EXPECT_EQ(ClassCell("1-7", "A")->m_currNum, 1);
+
+    const docfile::Bytes bytes = docfile::SaveDocument(*doc);
+    CTavorinDoc reopened;
+    SetActiveDoc(&reopened);
+    docfile::LoadDocument(reopened, bytes);
+    EXPECT_EQ(RoomAt(*reopened.GetMatrixTeacherHour(), 0, "T1"), "1-7");
+    reopened.ClearAll();
+    SetActiveDoc(doc.get());
+}
+
+TEST_F(ClassListFixture, RedoBringsBackAPairCorrectionWhenNothingReadThePairsBetween)
+{
+    ASSERT_TRUE(SetPairCorrection("A", "1-2", "T1", 5));
+    // T2 has no pair for 1-1 yet: the lesson adds one.
+    ASSERT_TRUE(Put(0, "T2", "1-1", "A"));
+    const std::vector<std::string> after = Pairs();
+    ASSERT_TRUE(doc->Undo());
+    ASSERT_TRUE(doc->Undo());
+    ASSERT_TRUE(doc->Redo());
+    ASSERT_TRUE(doc->Redo());
+    EXPECT_EQ(Pairs(), after);
+}
+
+TEST_F(ClassListFixture, RenamingAClassWhoseDeletionWasUndoneKeepsItsLessons)
+{
+    ASSERT_TRUE(Put(0, "T1", "1-3", "A"));
+    ASSERT_TRUE(Put(1, "T1", "1-3", "A"));
+    ASSERT_TRUE(DeleteRooms({"1-3"}));
+    ASSERT_TRUE(doc->Undo());
+    ASSERT_TRUE(RenameRoom("1-3", "1-9"));
+    EXPECT_EQ(RoomAt(Actual(), 0, "T1"), "1-9");
+    EXPECT_EQ(RoomAt(Actual(), 1, "T1"), "1-9");
+    ExpectReferencesAreListed(*doc);
+    EXPECT_EQ(ClassCell("1-9", "A")->m_currNum, 2);
+    EXPECT_EQ(ClassCounts(), RecountedClassCounts());
+}
+
+TEST_F(ClassListFixture, TeamTeachingCountsFollowTheSwitchAcrossAnUndoneClassDeletion)
+{
+    ASSERT_TRUE(Put(0, "T1", "1-1", "X"));
+    classSum->SetSumWithTT(false);
+    (void)ClassCounts();
+    ASSERT_TRUE(AddRoom("1-7"));
+    ASSERT_TRUE(DeleteRooms({"1-1"}));
+    (void)ClassCounts();
+    classSum->SetSumWithTT(true);
+    (void)ClassCounts();
+    ASSERT_TRUE(doc->Undo());
+    const std::vector<std::string> kept = ClassCounts();
+    EXPECT_EQ(kept, RecountedClassCounts());
+    EXPECT_EQ(ClassCell("1-1", "A")->m_currNum, 1);
+}
+
+TEST_F(ClassListFixture, UndoneClassDeletionsGiveEverySummaryPlaceItsOwnClass)
+{
+    ASSERT_TRUE(Put(0, "T1", "1-5", "A"));
+    ASSERT_TRUE(AddRoom("1-7"));
+    ASSERT_TRUE(DeleteRooms({"1-7", "1-3"}));
+    ASSERT_TRUE(doc->Undo());
+    ExpectReferencesAreListed(*doc);
+    EXPECT_EQ(ClassCell("1-5", "A")->m_currNum, 1);
+    EXPECT_EQ(ClassCounts(), RecountedClassCounts());
 }
 
 // Random lessons, corrections, class and subject changes, undo and redo: after every step the pair rows
