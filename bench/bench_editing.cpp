@@ -2,7 +2,7 @@
 //
 // Editing the document of a large school (at size 1: 30 classes, 60 teachers, 25 subjects, 6 periods
 // over the full calendar of one school year, about 100,000 dated lessons, 4,410 subject-class pairs; the
-// plan follows the standard week) with the four summaries bound and read as their panes show them: a
+// plan follows the standard week) with the four summaries set up and read as their panes show them: a
 // single lesson moved in the timetable, its undo and redo, and the paste of a block of 6 teachers x 30
 // weekly periods, each followed by bringing the document and every summary up to date; and that bring-up
 // when nothing changed. Usage: bench_editing [size] [--paste-only N], size 1, 2 or 4 (classes and teachers
@@ -14,11 +14,8 @@
 #include "CellMaster.h"
 #include "CellPeriod.h"
 #include "DocOperations.h"
-#include "MatrixSumRoomSubject2.h"
-#include "MatrixSumSubjectRoomWeek.h"
-#include "MatrixSumTeacherSubject.h"
-#include "MatrixYearScheduleSum.h"
 #include "SettingInfo.h"
+#include "ShownSummaries.h"
 
 #include <algorithm>
 #include <chrono>
@@ -59,15 +56,6 @@ void FillTimetable(CTavorinDoc& doc)
         }
 }
 
-// What the summary panes hold while they are shown.
-void BindSummaries(CTavorinDoc& doc)
-{
-    doc.GetSummary<MatrixSumRoomSubject2>();
-    doc.GetSummary<MatrixSumSubjectRoomWeek>();
-    doc.GetSummary<MatrixSumTeacherSubject>();
-    doc.GetSummary<MatrixYearScheduleSum>();
-}
-
 struct Stats {
     double median = 0;
     double max = 0;
@@ -105,7 +93,7 @@ int main(int argc, char** argv)
     BuildLargeSchool(*doc, shape);
     FillTimetable(*doc);
     doc->SetViewMatrixType(1, true);
-    BindSummaries(*doc);
+    SetUpShownSummaries(*doc);
     const double firstBringUp = Millis([&] { doc->BringUpToDate(); });
     DocOperations ops(*doc);
     MatrixBase2& timetable = *doc->GetCurrentMatrix();

@@ -19,6 +19,7 @@
 #include "MatrixSumSubjectRoomWeek.h"
 #include "MatrixSumTeacherSubject.h"
 #include "MatrixYearScheduleSum.h"
+#include "ShownSummaries.h"
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -95,11 +96,13 @@ int main(int argc, char** argv)
             frame, [](CTavorinDoc& doc) { return doc.GetSummary<MatrixSumSubjectRoomWeek>(); },
             [](CGridCtrlSubjectRoomWeek& grid, CTavorinDoc& doc) { grid.SetClassSum(doc.GetSumRoomSubjectMatrix().get()); });
         room = FirstShowing<CGridCtrlRoomSubject2>(frame, [](CTavorinDoc& doc) {
-            doc.GetSummary<MatrixSumRoomSubject2>()->SetWholeYear(true);
+            ApplySumPeriod(*doc.GetSummary<MatrixSumRoomSubject2>(), doc.GetSumStartDate(), doc.GetSumEndDate(),
+                           doc.GetSumPeriodType() == DocDateRules::SUM_YEAR);
             return doc.GetSummary<MatrixSumRoomSubject2>();
         });
         teacher = FirstShowing<CGridCtrlTeacherSubject>(frame, [](CTavorinDoc& doc) {
-            doc.GetSummary<MatrixSumTeacherSubject>()->SetWholeYear(true);
+            ApplySumPeriod(*doc.GetSummary<MatrixSumTeacherSubject>(), doc.GetSumStartDate(), doc.GetSumEndDate(),
+                           doc.GetSumPeriodType() == DocDateRules::SUM_YEAR);
             return doc.GetSummary<MatrixSumTeacherSubject>();
         });
         plan = FirstShowing<CGridCtrlYearScheduleSum>(

@@ -14,6 +14,7 @@
 #include "GridCtrlTeacherSubject.h"
 #include "MatrixSumRoomSubject2.h"
 #include "MatrixSumTeacherSubject.h"
+#include "ShownSummaries.h"
 #include "TavorinDoc.h"
 #include "TavorinView.h"
 #include "TextUtils.h"
@@ -153,7 +154,7 @@ void CSumPeriodPaneBase::OnDispRangeChanged(CTavorinDoc* doc)
         if (items[i].periodType == m_periodType)
             m_termCombo->SetSelection(static_cast<int>(i));
     if (GetGridBase()->GetMatrix())
-        ApplyPeriod(doc->GetSumStartDate(), doc->GetSumEndDate(), m_periodType == 6);
+        ApplyPeriod(doc->GetSumStartDate(), doc->GetSumEndDate(), m_periodType == DocDateRules::SUM_YEAR);
     m_start->SetDate(doc->GetSumStartDate());
     m_end->SetDate(doc->GetSumEndDate());
     RepaintGrid();
@@ -320,12 +321,8 @@ void CGridRoomSubjectCtrl2::UpdateControls()
 
 void CGridRoomSubjectCtrl2::ApplyPeriod(const Date& from, const Date& to, bool wholeYear)
 {
-    MatrixSumRoomSubject2* sum = m_grid->GetSumMatrix();
-    if (!sum)
-        return;
-    sum->SetDateRange(from, to);
-    if (sum->IsWholeYear() != wholeYear)
-        sum->SetWholeYear(wholeYear);
+    if (MatrixSumRoomSubject2* sum = m_grid->GetSumMatrix())
+        ApplySumPeriod(*sum, from, to, wholeYear);
 }
 
 int CGridRoomSubjectCtrl2::GridColorType() const
@@ -548,12 +545,8 @@ void CGridTeacherSubjectCtrl::UpdateControls()
 
 void CGridTeacherSubjectCtrl::ApplyPeriod(const Date& from, const Date& to, bool wholeYear)
 {
-    MatrixSumTeacherSubject* sum = m_grid->GetSumMatrix();
-    if (!sum)
-        return;
-    sum->SetDateRange(from, to);
-    if (sum->IsWholeYear() != wholeYear)
-        sum->SetWholeYear(wholeYear);
+    if (MatrixSumTeacherSubject* sum = m_grid->GetSumMatrix())
+        ApplySumPeriod(*sum, from, to, wholeYear);
 }
 
 int CGridTeacherSubjectCtrl::GridColorType() const

@@ -107,8 +107,10 @@ public:
     std::vector<CellPtr> subjectCells, roomCells, teacherCells;
 
     // With master edits, classes and subjects are also added and deleted, and whole histories undone
-    // and redone.
-    explicit Generated(unsigned seed, bool masterEdits = false) : rng(seed), m_masterEdits(masterEdits)
+    // and redone. With the whole year kept, a change of the counting period keeps counting every dated
+    // lesson, as the panes set it by default, so that every change set reaches the counts.
+    explicit Generated(unsigned seed, bool masterEdits = false, bool keepWholeYear = false)
+        : rng(seed), m_masterEdits(masterEdits), m_keepWholeYear(keepWholeYear)
     {
         subjectCells = {AddSubject("国語"), AddSubject("数学"), AddSubject("英語"), AddSubject("TT英"),
                         AddSubject("体育", false), AddSubject("学活", false)};
@@ -254,7 +256,7 @@ public:
             classSum->SetCell(CPoint(x, y), copy);
             what << "correction " << x << "," << y;
         } else if (op < 19) {
-            const bool whole = Pick(3) == 0;
+            const bool whole = m_keepWholeYear || Pick(3) == 0;
             Date from = static_cast<const CellHour2&>(*hours->GetCells()[static_cast<size_t>(Pick(static_cast<int>(hours->GetCount())))]).GetDate();
             Date to = static_cast<const CellHour2&>(*hours->GetCells()[static_cast<size_t>(Pick(static_cast<int>(hours->GetCount())))]).GetDate();
             classSum->SetWholeYear(whole);
@@ -702,6 +704,7 @@ public:
 
 private:
     bool m_masterEdits = false;
+    bool m_keepWholeYear = false;
     int m_added = 0;
 };
 
@@ -709,20 +712,23 @@ private:
 
 TEST(SummaryCrossCheck, AgreeWithAPlainRecountAfterRandomEditsUndoAndRedo)
 {
-    for (unsigned seed : {1u, 7u, 42u}) {
-        Generated school(seed);
-        std::vector<std::string> steps;
-        for (int i = 0; i < 160; ++i) {
-            steps.push_back(school.Step());
-            // Several edits before a read exercise the pending changes together.
-            if (school.Pick(3) == 0)
-                continue;
-            SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(i) + ": " + steps.back());
-            school.CheckClassSum();
-            school.CheckWeekSum();
-            school.CheckTeacherSum();
-            if (::testing::Test::HasFatalFailure())
-                return;
+    for (const bool keepWholeYear : {false, true}) {
+        for (unsigned seed : {1u, 7u, 42u}) {
+            Generated school(seed, false, keepWholeYear);
+            std::vector<std::string> steps;
+            for (int i = 0; i < 160; ++i) {
+                steps.push_back(school.Step());
+                // Several edits before a read exercise the pending changes together.
+                if (school.Pick(3) == 0)
+                    continue;
+                SCOPED_TRACE(std::string(keepWholeYear ? "whole year, " : "") + "seed " + std::to_string(seed) +
+                             " step " + std::to_string(i) + ": " + steps.back());
+                school.CheckClassSum();
+                school.CheckWeekSum();
+                school.CheckTeacherSum();
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
         }
     }
 }
