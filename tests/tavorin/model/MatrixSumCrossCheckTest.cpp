@@ -751,12 +751,16 @@ TEST(SummaryCrossCheck, AgreeWithAPlainRecountAndFreshPairsThroughClassAndSubjec
 
 TEST(SummaryCrossCheck, AgreeWithAPlainRecountAfterBlocksToldAtTheEndOfAMutedRun)
 {
-    for (unsigned seed : {3u, 11u, 29u}) {
-        Generated school(seed);
+    // Each seed with the periods its steps choose, and with the whole year kept.
+    const std::vector<std::pair<unsigned, bool>> runs{{3u, false}, {11u, false}, {29u, false},
+                                                      {3u, true},  {11u, true},  {29u, true}};
+    for (const auto& [seed, keepWholeYear] : runs) {
+        Generated school(seed, false, keepWholeYear);
         for (int i = 0; i < 90; ++i) {
             // Every third step a block; the others (undo and redo among them) as above.
             const std::string what = i % 3 == 0 ? school.MutedBlock() : school.Step();
-            SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(i) + ": " + what);
+            SCOPED_TRACE(std::string(keepWholeYear ? "whole year, " : "") + "seed " + std::to_string(seed) + " step " +
+                         std::to_string(i) + ": " + what);
             school.CheckPairsAndSums();
             if (::testing::Test::HasFatalFailure())
                 return;
@@ -766,12 +770,15 @@ TEST(SummaryCrossCheck, AgreeWithAPlainRecountAfterBlocksToldAtTheEndOfAMutedRun
 
 TEST(SummaryCrossCheck, AgreeWithAPlainRecountAfterWholeChangesOfOneDatedTimetable)
 {
-    for (unsigned seed : {5u, 17u}) {
-        Generated school(seed);
+    // Each seed with the periods its steps choose, and with the whole year kept.
+    const std::vector<std::pair<unsigned, bool>> runs{{5u, false}, {17u, false}, {5u, true}, {17u, true}};
+    for (const auto& [seed, keepWholeYear] : runs) {
+        Generated school(seed, false, keepWholeYear);
         for (int i = 0; i < 24; ++i) {
             // Counted before each whole change, so that the summary has read every place.
             const std::string what = i % 4 == 1 ? school.WholeBlock() : school.Step();
-            SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(i) + ": " + what);
+            SCOPED_TRACE(std::string(keepWholeYear ? "whole year, " : "") + "seed " + std::to_string(seed) + " step " +
+                         std::to_string(i) + ": " + what);
             school.CheckPairsAndSums();
             if (::testing::Test::HasFatalFailure())
                 return;
