@@ -32,8 +32,9 @@ public:
     }
 
     const std::vector<CtrlLayout>& GetLayouts() const { return m_layout.GetLayouts(); }
-    // Deferred repaints done so far.
+    // Deferred repaints done so far, and whether one is waiting for the size to settle.
     int GetRepaintCount() const { return m_repaintCount; }
+    bool IsRepaintPending() const { return m_repaintTimer.IsRunning(); }
 
 protected:
     // Appends one record per following control: its id and flags, rectangles zero.

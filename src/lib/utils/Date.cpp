@@ -1,6 +1,7 @@
 #include "Date.h"
 
 #include "Archive.h"
+#include "Clock.h"
 
 #include <cctype>
 #include <climits>
@@ -74,7 +75,7 @@ TimeValue BuildDay(int y, int m, int d)
 
 TimeValue Now()
 {
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    return Clock::WallSeconds();
 }
 
 TimeValue AddSaturating(TimeValue a, TimeValue b)

@@ -1,5 +1,6 @@
 #include "TavorinView.h"
 
+#include "Clock.h"
 #include "CommandIds.h"
 #include "CopyTeacherScheduleDlg.h"
 #include "DateTimeCtrlEx.h"
@@ -19,7 +20,6 @@
 #include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
 
-#include <ctime>
 
 const char* const CTavorinView::kPastPeriodMessage =
     "適用期間に過去の日付が含まれています。過去の先生日課表も書き換わります。未来の分のみ書き換えたい場合は、期間を再設定してください。";
@@ -168,7 +168,7 @@ bool CTavorinView::CheckPastApplyStart()
 {
     if (m_doc.GetViewMatrixType() != MainView::Timetable)
         return false;
-    if (m_doc.GetTeacherScheduleDateStart().GetTime() > static_cast<Date::TimeValue>(std::time(nullptr)))
+    if (m_doc.GetTeacherScheduleDateStart().GetTime() > Clock::WallSeconds())
         return false;
     DocMessageBox(kPastPeriodMessage, kPastPeriodCaption);
     return true;

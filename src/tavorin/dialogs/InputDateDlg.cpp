@@ -1,5 +1,6 @@
 #include "InputDateDlg.h"
 
+#include "Clock.h"
 #include "Date.h"
 #include "IniFile.h"
 
@@ -17,11 +18,17 @@ constexpr int kHours = 25;
 // 0 when the clock cannot be read as local time.
 int CurrentYear()
 {
-    const std::time_t now = std::time(nullptr);
+    const auto now = static_cast<std::time_t>(Clock::WallSeconds());
     std::tm local{};
     if (now == static_cast<std::time_t>(-1) || !localtime_r(&now, &local))
         return 0;
     return local.tm_year + 1900;
+}
+
+// The machine's today, as the calendar control counts days.
+wxDateTime Today()
+{
+    return wxDateTime(static_cast<time_t>(Clock::WallSeconds())).ResetTime();
 }
 
 wxString TwoDigits(int value)
@@ -85,13 +92,13 @@ bool CInputDateDlg::OnInitDialog()
     CDialogBase::OnInitDialog();
     m_dateCheck->SetValue(m_dateOn);
     m_timeCheck->SetValue(m_timeOn);
-    m_calendar->SetDate(wxDateTime::Today());
+    m_calendar->SetDate(Today());
     try {
         const Date remembered(m_year, m_month, m_day);
         m_calendarDate = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(remembered.GetDay()),
                                     static_cast<wxDateTime::Month>(remembered.GetMonth() - 1), remembered.GetYear());
     } catch (const DateException&) {
-        m_calendarDate = wxDateTime::Today();
+        m_calendarDate = Today();
     }
     m_hours->Clear();
     for (int hour = 0; hour < kHours; ++hour)

@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "AtomicFileWriter.h"
+#include "Clock.h"
 #include "DocBackup.h"
 #include "DocFileFormat.h"
 #include "DocShell.h"
@@ -221,7 +222,7 @@ void DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path)
         // Only a document that could be written replaces anything, so a refused save makes no copy.
         const IniFile* settings = DocInstallSettings();
         DocBackup::BackUpBeforeSave(path, settings ? BackupLimits::FromSettings(*settings) : BackupLimits(),
-                                    std::time(nullptr));
+                                    static_cast<std::time_t>(Clock::WallSeconds()));
         AtomicFileWriter writer(path);
         writer.Write(ar.GetData().data(), ar.GetData().size());
         writer.Commit();

@@ -2,11 +2,11 @@
 
 #include "CellLesson.h"
 #include "CellPeriod.h"
+#include "Clock.h"
 #include "DocumentServices.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <limits>
 #include <optional>
 #include <unordered_set>
@@ -657,8 +657,7 @@ CellWeakRefList CellBase2::MakeCellWeakRefs(const CellVector& cells)
 
 std::int64_t CellBase2::ClockNowMs()
 {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return Clock::SteadyMs();
 }
 
 void CellBase2::Touch()

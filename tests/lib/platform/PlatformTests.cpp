@@ -5,6 +5,7 @@
 #include "PopupPlacement.h"
 #include "UiFont.h"
 #include "WxColorRef.h"
+#include "../utils/PollUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include <chrono>
+#include <functional>
+
 namespace {
 
 void Pump()
@@ -26,6 +30,11 @@ void Pump()
         wxTheApp->ProcessPendingEvents();
         wxYield();
     }
+}
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    return PollUntil(condition, Pump, std::chrono::seconds(30));
 }
 
 TEST(ClipboardTest, TextGoesOnTheClipboardWholeAndComesBack)
@@ -114,11 +123,13 @@ TEST(MonitorFitTest, MovesARealWindowBack)
 {
     const wxRect screen = wxDisplay(0u).GetGeometry();
     auto* frame = new wxFrame(nullptr, wxID_ANY, "fit");
-    frame->SetSize(screen.x + screen.width - 200, screen.y + 50, 300, 200);
+    const wxRect placed(screen.x + screen.width - 200, screen.y + 50, 300, 200);
+    frame->SetSize(placed);
     frame->Show();
-    Pump();
+    // The display server's answers to the showing, which also report the place, have come.
+    ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen() && frame->GetScreenRect() == placed; }));
     ASSERT_TRUE(FitRectToMonitor(frame));
-    Pump();
+    EXPECT_TRUE(WaitFor([&] { return frame->GetScreenRect().GetRight() == screen.x + screen.width - 1; }));
     EXPECT_EQ(frame->GetRect().GetRight(), screen.x + screen.width - 1);
     EXPECT_EQ(frame->GetSize(), wxSize(300, 200));
     EXPECT_FALSE(FitRectToMonitor(frame));

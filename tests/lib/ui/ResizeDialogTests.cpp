@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 using namespace gui_test;
 
 namespace {
@@ -77,8 +75,11 @@ TEST_F(ResizeDialogTest, ControlsFollowTheEdgesTheirFlagsName)
     const wxRect grow = RectOf(dialog, "IDC_LIST_GROW");
     EXPECT_EQ(move, wxRect(10, 10, 80, 30));
 
+    const int repaints = dialog->GetRepaintCount();
     ResizeClient(dialog, client + wxSize(40, 0), "IDC_BUTTON_MOVE", wxRect(50, 10, 80, 30));
     EXPECT_EQ(RectOf(dialog, "IDC_BUTTON_MOVE"), wxRect(50, 10, 80, 30));
+    // Once the size has settled the dialog repaints.
+    EXPECT_TRUE(WaitFor([&] { return !dialog->IsRepaintPending() && dialog->GetRepaintCount() > repaints; }));
     EXPECT_EQ(RectOf(dialog, "IDC_EDIT_STRETCH"), wxRect(stretch.x, stretch.y, stretch.width + 40, stretch.height));
     EXPECT_EQ(RectOf(dialog, "IDC_STATIC_STILL"), still);
     EXPECT_EQ(RectOf(dialog, "IDC_BUTTON_CORNER"), wxRect(corner.x + 40, corner.y, 80, 30));
@@ -128,8 +129,15 @@ TEST_F(ResizeDialogTest, MinimumSizeHolds)
 {
     auto* dialog = new ResizeTestDlg(wxSize(280, 180));
     ShowAndWait(dialog);
+    const wxSize client = dialog->GetClientSize();
+    const wxRect corner = RectOf(dialog, "IDC_BUTTON_CORNER");
     dialog->SetSize(wxSize(100, 100));
-    Pump();
+    // The display server's answer has come when the controls follow the new size.
+    EXPECT_TRUE(WaitFor([&] {
+        const wxSize now = dialog->GetClientSize();
+        return now != client && RectOf(dialog, "IDC_BUTTON_CORNER").GetTopLeft() ==
+                                    corner.GetTopLeft() + wxPoint(now.x - client.x, now.y - client.y);
+    }));
     EXPECT_GE(dialog->GetSize().x, 280);
     EXPECT_GE(dialog->GetSize().y, 180);
     dialog->Destroy();
@@ -141,15 +149,18 @@ TEST_F(ResizeDialogTest, SeveralQuickResizesRepaintOnce)
     auto* dialog = new ResizeTestDlg;
     ShowAndWait(dialog);
     // Let the repaint of the first showing pass.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    Pump();
+    ASSERT_TRUE(WaitFor([&] { return !dialog->IsRepaintPending(); }));
     const int before = dialog->GetRepaintCount();
-    const wxSize client = dialog->GetClientSize();
-    for (int step = 1; step <= 3; ++step)
-        dialog->SetClientSize(client + wxSize(10 * step, 0));
+    // Sizes reported one after another before the loop runs again, as a drag of the frame brings them.
+    for (int step = 1; step <= 3; ++step) {
+        wxSizeEvent size(dialog->GetSize() + wxSize(10 * step, 0), dialog->GetId());
+        size.SetEventObject(dialog);
+        dialog->GetEventHandler()->ProcessEvent(size);
+    }
+    EXPECT_EQ(dialog->GetRepaintCount(), before);
+    EXPECT_TRUE(dialog->IsRepaintPending());
     EXPECT_TRUE(WaitFor([&] { return dialog->GetRepaintCount() > before; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    Pump();
+    EXPECT_TRUE(WaitFor([&] { return !dialog->IsRepaintPending(); }));
     EXPECT_EQ(dialog->GetRepaintCount(), before + 1);
     dialog->Destroy();
     Pump();

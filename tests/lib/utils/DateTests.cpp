@@ -1,5 +1,6 @@
 #include "Archive.h"
 #include "Date.h"
+#include "TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -131,15 +132,28 @@ TEST(Date, ReadsYearMonthDayTexts)
 
 TEST(Date, EmptyTextIsNowWithItsTimeOfDay)
 {
+    const auto systemSeconds = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const auto before = systemSeconds();
+    const Date systemNow{std::string()};
+    const auto after = systemSeconds();
+    EXPECT_GE(systemNow.GetTime(), before);
+    EXPECT_LE(systemNow.GetTime(), after);
+
+    // The last second of a Japan-time year: the day is still the old one, then the new one begins.
+    PinnedWallClock clock(2026, 12, 31, 23, 59, 59);
     const Date today;
     const Date now{std::string()};
-    const auto nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
-    EXPECT_LE(std::llabs(now.GetTime() - nowSeconds), 2);
+    EXPECT_EQ(now.GetTime(), clock.Seconds());
     EXPECT_GE(now.GetTime(), today.GetTime());
-    EXPECT_LT(now.GetTime() - today.GetTime(), 86400 + 2);
+    EXPECT_EQ(now.GetTime() - today.GetTime(), 86400 - 1);
     EXPECT_EQ((today.GetTime() + 9 * 3600) % 86400, 0);
+    EXPECT_EQ(Ymd(today), "2026/12/31");
+    clock.Advance(1s);
+    EXPECT_EQ(Ymd(Date()), "2027/01/01");
+    EXPECT_EQ(Date(std::string()).GetTime(), Date().GetTime());
 }
 
 TEST(Date, DiffDaysCountsWholeDaysTowardZero)

@@ -29,6 +29,7 @@
 #include "UpdatePlanDlg.h"
 #include "WxDocShell.h"
 #include "YearSchedule.h"
+#include "../../lib/utils/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -402,7 +403,9 @@ TEST_F(AppSessionTest, TheFirstFileNewRunsTheNewYearThroughTheRealDialogsAndTheY
     startChoice.active = false;
     Begin();
     CTavorinDoc& doc = *session->GetDocument();
-    const int year = Date().GetYear() + 1;
+    // The dialog offers this year, which the test moves on by one.
+    const PinnedWallClock clock(2026, 6, 15);
+    const int year = 2027;
     // Each dialog of the flow notes that it came up.
     std::vector<std::string> shown;
     DriveModal<CSelFileDlg> start([&](CSelFileDlg& dialog) {

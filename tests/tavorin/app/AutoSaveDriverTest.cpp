@@ -14,7 +14,6 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -105,12 +104,11 @@ TEST_F(AutoSaveDriverTest, NothingIsWrittenWhileAModalDialogIsUp)
     driver = std::make_unique<AutoSaveDriver>(scheduler, *frame, 20);
     wxDialog dialog(frame, wxID_ANY, "modal");
     gui_test::RunModal(dialog, [&] {
-        // Timer ticks and idle passes of the dialog's loop come and go.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        while (std::chrono::steady_clock::now() < end) {
+        // A timer tick makes the copy due while the dialog is up; idle passes of its loop come and go.
+        EXPECT_TRUE(gui_test::WaitFor([&] { return scheduler.IsDue(); }));
+        for (int pass = 0; pass < 20; ++pass) {
             wxTheApp->ProcessIdle();
             wxYield();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         EXPECT_TRUE(scheduler.IsDue());
         EXPECT_FALSE(std::filesystem::exists(frame->copyPath));

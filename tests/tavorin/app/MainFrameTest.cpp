@@ -362,7 +362,8 @@ TEST_F(MainFrameTest, AHostedPaneFillsItsPageStartsAndStoresItsSettingsAtTeardow
     pane.Host(note);
     EXPECT_EQ(note->loaded, (std::vector<std::string>{"-"}));
     pane.Show();
-    gui_test::Pump();
+    // The toolkit lays the page out in its own time.
+    EXPECT_TRUE(gui_test::WaitFor([&] { return note->GetSize() == pane.GetPage()->GetClientSize(); }));
     EXPECT_EQ(note->GetSize(), pane.GetPage()->GetClientSize());
     Close();
     IniFile written;

@@ -13,6 +13,7 @@
 #include "PlanOperations.h"
 #include "RecordingDocShell.h"
 #include "WeekABIdxComboBox.h"
+#include "../../lib/utils/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@
 #include <wx/tglbtn.h>
 #include <wx/wrapsizer.h>
 
-#include <ctime>
 
 namespace {
 
@@ -178,9 +178,11 @@ protected:
     SchoolShape Shape() const override
     {
         SchoolShape shape;
-        shape.year = Date().GetYear() + 2;
+        shape.year = 2028;
         return shape;
     }
+
+    const PinnedWallClock clock{2026, 12, 31, 23, 59, 59};
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -432,7 +434,7 @@ TEST_F(TavorinViewFutureTest, APeriodStartingLaterIsTakenWithoutAMessage)
     Click("IDC_BUTTON_NEXT_WEEK5");
     EXPECT_TRUE(shell.CallsOf("message").empty());
     EXPECT_EQ(doc.GetTeacherScheduleDateStart().GetDayOfWeek(), 1);
-    EXPECT_GT(doc.GetTeacherScheduleDateStart().GetTime(), static_cast<Date::TimeValue>(std::time(nullptr)));
+    EXPECT_GT(doc.GetTeacherScheduleDateStart().GetTime(), clock.Seconds());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -504,8 +506,14 @@ TEST_F(TavorinViewTest, TheDisplayDateButtonsMoveToMondays)
     EXPECT_EQ(doc.GetCurrentDate(), Date(2024, 5, 6));
     EXPECT_EQ(dynamic_cast<CDateTimeCtrlEx*>(Control("IDC_DATETIMEPICKER1"))->GetDate(), Date(2024, 5, 6));
     // Today's week lies after this year: the year's last day stands in.
+    PinnedWallClock clock(2026, 12, 31, 23, 59, 59);
     Click("IDC_BUTTON_THIS_WEEK");
     EXPECT_EQ(doc.GetCurrentDate(), DocDateRules::ClampToYear(Date().GetMonday(), doc.GetYearRange()));
+    EXPECT_EQ(doc.GetCurrentDate(), doc.GetYearSchedule()->GetEndDate());
+    // Within the year: the Monday of today's week.
+    clock.Set(PinnedWallClock::At(2024, 6, 16, 23, 59, 59));
+    Click("IDC_BUTTON_THIS_WEEK");
+    EXPECT_EQ(doc.GetCurrentDate(), Date(2024, 6, 10));
     // A date picked in the field becomes the document's.
     auto* picker = dynamic_cast<CDateTimeCtrlEx*>(Control("IDC_DATETIMEPICKER1"));
     picker->SetValue("6/3");

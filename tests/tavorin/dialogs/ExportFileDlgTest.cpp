@@ -9,6 +9,7 @@
 #include "SettingInfo.h"
 #include "TemplateFiles.h"
 #include "Wareki.h"
+#include "../../lib/utils/TestClock.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -173,17 +174,25 @@ TEST_F(ExportFileDlgTest, TheStartWeekIsAMondayOfThePlan)
 
         ClickButton(dialog.FindWindow(XRCID("IDC_BUTTON_DISP_WEEK")));
         EXPECT_EQ(dialog.GetStartWeek(), Date(2024, 5, 13));
+
+        // Today is a Sunday: its week began on the Monday before.
+        const PinnedWallClock clock(2024, 6, 16, 23, 59, 59);
+        ClickButton(dialog.FindWindow(XRCID("IDC_BUTTON_THIS_WEEK")));
+        EXPECT_EQ(dialog.GetStartWeek(), Date(2024, 6, 10));
+        ClickButton(dialog.FindWindow(XRCID("IDC_BUTTON_NEXT_WEEK2")));
+        EXPECT_EQ(dialog.GetStartWeek(), Date(2024, 6, 17));
         dialog.EndModal(wxID_CANCEL);
     });
 }
 
 TEST_F(ExportFileDlgTest, MonthButtonsSelectTheirMonth)
 {
+    // The last moment of a year: next month is January.
+    const PinnedWallClock clock(2026, 12, 31, 23, 59, 59);
     CExportFileDlg dialog(nullptr, doc);
     RunModal(dialog, [&] {
-        const int now = Date().GetMonth();
         const std::pair<const char*, int> cases[] = {
-            {"IDC_BUTTON_DISP_MONTH", 5}, {"IDC_BUTTON_THIS_MONTH", now}, {"IDC_BUTTON_NEXT_MONTH", now % 12 + 1}};
+            {"IDC_BUTTON_DISP_MONTH", 5}, {"IDC_BUTTON_THIS_MONTH", 12}, {"IDC_BUTTON_NEXT_MONTH", 1}};
         for (const auto& [button, month] : cases) {
             ClickButton(dialog.FindWindow(XRCID(button)));
             EXPECT_EQ(dialog.GetStartMonth(), month) << button;

@@ -2,12 +2,12 @@
 
 #include "InputDateDlg.h"
 #include "IniFile.h"
+#include "../../lib/utils/TestClock.h"
 
 #include <wx/calctrl.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 
-#include <ctime>
 #include <map>
 
 using namespace gui_test;
@@ -49,13 +49,9 @@ protected:
         return selected == wxNOT_FOUND ? "(none)" : choice->GetString(selected).utf8_string();
     }
 
-    static int ThisYear()
-    {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        return local.tm_year + 1900;
-    }
+    // Early morning in the zone the harness sets: still the day before in UTC.
+    PinnedWallClock clock{2027, 2, 3, 5};
+    const wxDateTime today{3, wxDateTime::Feb, 2027};
 };
 
 TEST_F(InputDateDlgTest, WithoutSettingsItOpensOnTheDefaultsWithEveryPartSwitchedOff)
@@ -88,7 +84,7 @@ TEST_F(InputDateDlgTest, WithoutSettingsItOpensOnTheDefaultsWithEveryPartSwitche
     // Cancel writes the settings too.
     const std::map<std::string, std::string> expected{
         {"HourIdx", "11"}, {"Min", "0"},   {"MinStepIdx", "2"}, {"m_bDate", "0"},
-        {"m_bTime", "0"},  {"m_year", std::to_string(ThisYear())}, {"m_month", "1"}, {"m_day", "1"}};
+        {"m_bTime", "0"},  {"m_year", "2027"}, {"m_month", "1"}, {"m_day", "1"}};
     EXPECT_EQ(ReadSettings(), expected);
 }
 
@@ -198,10 +194,10 @@ TEST_F(InputDateDlgTest, ARememberedDayNoDateCanHoldFallsBackToToday)
     const Case cases[] = {
         {2024, 4, 1, wxDateTime(1, wxDateTime::Apr, 2024)},
         {2023, 2, 30, wxDateTime(2, wxDateTime::Mar, 2023)}, // rolls over as a date does
-        {0, 1, 1, wxDateTime::Today()},                      // the clock could not be read
-        {1969, 12, 31, wxDateTime::Today()},
-        {3001, 1, 1, wxDateTime::Today()},
-        {2024, 13, 1, wxDateTime::Today()},
+        {0, 1, 1, today},                      // the clock could not be read
+        {1969, 12, 31, today},
+        {3001, 1, 1, today},
+        {2024, 13, 1, today},
     };
     for (const Case& c : cases) {
         WriteSettings({{"m_year", c.year}, {"m_month", c.month}, {"m_day", c.day}});
@@ -214,7 +210,7 @@ TEST_F(InputDateDlgTest, ARememberedDayNoDateCanHoldFallsBackToToday)
             ClickButton(dialog.FindWindow(wxID_CANCEL));
         });
         EXPECT_EQ(member, c.expected) << c.year << "/" << c.month << "/" << c.day;
-        EXPECT_TRUE(shown.IsSameDate(wxDateTime::Today())) << c.year;
+        EXPECT_TRUE(shown.IsSameDate(today)) << c.year;
         const std::map<std::string, std::string> settings = ReadSettings();
         EXPECT_EQ(settings.at("m_year"), std::to_string(c.year));
         EXPECT_EQ(settings.at("m_month"), std::to_string(c.month));

@@ -135,8 +135,9 @@ TEST_F(UpdatePlanDlgTest, TheChoiceOfMethodsAlwaysOpensOnLockOnlyAndEnablesEachM
 
 TEST_F(UpdatePlanDlgTest, TheDayConfirmedInOneOpeningIsOfferedByTheNextOfEitherLayout)
 {
-    // The program's start at first.
-    EXPECT_EQ(Date(CUpdatePlanDlg::GetRememberedDay()), Date());
+    // The program's start at first: taken by the static initialisers, before the harness's main began.
+    EXPECT_LE(CUpdatePlanDlg::GetRememberedDay(), StartedAt());
+    EXPECT_GT(CUpdatePlanDlg::GetRememberedDay(), StartedAt() - 60);
     CUpdatePlanDlg::SetRememberedDay(Date(2025, 6, 2).GetTime());
     CUpdatePlanDlg first(nullptr, CUpdatePlanDlg::kMethodTemplate, "2025/4/1～2026/3/31");
     RunModal(first, [&] {

@@ -40,6 +40,32 @@ std::string MixedBook(const std::optional<std::string>& revision = std::nullopt)
     return path;
 }
 
+// Traces into a fresh folder while it lives.
+class TraceCapture {
+public:
+    TraceCapture() : m_folder(ScratchPath("-log"))
+    {
+        std::filesystem::create_directories(m_folder);
+        m_started = Log::StartTracing(m_folder);
+    }
+    ~TraceCapture() { Log::SetTrace(false); }
+    TraceCapture(const TraceCapture&) = delete;
+    TraceCapture& operator=(const TraceCapture&) = delete;
+
+    bool Started() const { return m_started; }
+    // Ends the tracing and gives what was written.
+    std::string Text() const
+    {
+        Log::SetTrace(false);
+        std::ifstream in(m_folder + "/TavorinKunlog.txt");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::string m_folder;
+    bool m_started = false;
+};
+
 std::string ReadFileHead(const std::string& path, size_t bytes)
 {
     std::ifstream in(path, std::ios::binary);
@@ -328,12 +354,18 @@ TEST(ExcelWorkbook, AKilledOfficeFailsTheJobAndTheNextOpenStartsANewOne)
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     ASSERT_TRUE(WaitUntilGone(pid));
 
+    const TraceCapture log;
+    ASSERT_TRUE(log.Started());
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(excel.ReadValues("A1:B2").empty());
     EXPECT_FALSE(excel.WriteValues("A1:B2", {{"x"}}));
     EXPECT_FALSE(excel.Save());
     EXPECT_TRUE(excel.Close());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // At once: for the dead office, not after a call's time-out (a bound only against a hang).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, GetOfficeCallTimeout());
+    const std::string trace = log.Text();
+    EXPECT_NE(trace.find("[ReadValues: the office that held the workbook has ended]"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("did not answer"), std::string::npos) << trace;
 
     ASSERT_TRUE(excel.Open(MixedBook()));
     EXPECT_NE(OfficeProcessId(), pid);
@@ -350,11 +382,16 @@ TEST(ExcelWorkbook, AHangingOfficeIsEndedByTheWatchdog)
     SetOfficeCallTimeout(std::chrono::milliseconds(1500));
     ASSERT_EQ(kill(pid, SIGSTOP), 0);
 
+    const TraceCapture log;
+    ASSERT_TRUE(log.Started());
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(excel.ReadValues("A1:B2").empty());
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(1400));
-    EXPECT_LT(waited, std::chrono::seconds(10));
+    // Ended by the watchdog; the bound is only against a hang.
+    const std::string trace = log.Text();
+    EXPECT_NE(trace.find("did not answer within 1500 ms and was ended"), std::string::npos) << trace;
+    EXPECT_LT(waited, std::chrono::minutes(2));
     EXPECT_TRUE(WaitUntilGone(pid));
 
     // The next open starts a new office. Under the short bound a loaded machine could take longer
@@ -388,18 +425,15 @@ TEST(ExcelWorkbook, PathsWithBlanksSignsAndJapaneseNames)
 
 TEST(ExcelWorkbook, AFailureIsTracedWithTheOfficesMessage)
 {
-    const std::string folder = ScratchPath("-log");
-    std::filesystem::create_directories(folder);
-    ASSERT_TRUE(Log::StartTracing(folder));
+    const TraceCapture log;
+    ASSERT_TRUE(log.Started());
     {
         ExcelAccess excel;
         ASSERT_TRUE(excel.Open(MixedBook()));
         EXPECT_FALSE(excel.DeleteSheet("Missing"));
         EXPECT_TRUE(excel.ReadValues("A1:B").empty());
     }
-    Log::SetTrace(false);
-    std::ifstream in(folder + "/TavorinKunlog.txt");
-    const std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string trace = log.Text();
     // The type-17 template with the office's exception (type and message) appended.
     EXPECT_NE(trace.find("errtype(  17) : Innernal Err.hr=80004005[DeleteSheet: "
                          "com.sun.star.container.NoSuchElementException"),
@@ -443,17 +477,25 @@ TEST(ExcelWorkbook, AnOfficeThatCannotStartFailsTheOpen)
     const std::string file = ScratchPath(".file");
     WriteTextFile(file, "not a folder");
     SetOfficeProfileFolder(file + "/OfficeProfile");
+    const TraceCapture log;
+    ASSERT_TRUE(log.Started());
     setenv("TMPDIR", (ScratchFolder() + "/no such folder").c_str(), 1);
     const auto start = std::chrono::steady_clock::now();
     ExcelAccess excel;
     const bool opened = excel.Open(MixedBook());
+    const auto waited = std::chrono::steady_clock::now() - start;
     if (tmp != nullptr)
         setenv("TMPDIR", saved.c_str(), 1);
     else
         unsetenv("TMPDIR");
     SetOfficeProfileFolder(TestOfficeProfileFolder());
+    const std::string trace = log.Text();
     EXPECT_FALSE(opened);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // At once, for want of a profile folder, not after the start's own bound of a minute (a bound only
+    // against a hang).
+    EXPECT_NE(trace.find("cannot create the office profile folder"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("did not answer"), std::string::npos) << trace;
+    EXPECT_LT(waited, std::chrono::minutes(1));
     EXPECT_EQ(OfficeProcessId(), 0);
     EXPECT_TRUE(excel.ReadValues("A1:B2").empty());
 

@@ -3,6 +3,7 @@
 #include "GridDC.h"
 #include "SettingInfo.h"
 #include "UiFont.h"
+#include "../../lib/utils/TestClock.h"
 
 using namespace gui_test;
 
@@ -15,20 +16,6 @@ protected:
     {
         const GridRect r = ClientRect(pane, pos);
         return Pixel(image, r.right - 6, r.bottom - 4);
-    }
-
-    // Waits until every cell of the timetable is more than a second old: on a busy machine the
-    // last one the fixture built can be much younger than the first.
-    void LetCellsAge()
-    {
-        const MatrixPtr matrix = Timetable();
-        ASSERT_TRUE(WaitFor([&] {
-            for (const CellRow& row : matrix->GetCells())
-                for (const CellPtr& cell : row)
-                    if (cell && cell->GetElapsedSec() <= 1.0)
-                        return false;
-            return true;
-        }));
     }
 };
 
@@ -98,7 +85,9 @@ TEST_F(GridPaint, HeaderBackgroundAndFillOfASelectedHeader)
 TEST_F(GridPaint, ARecentChangeFlashesForASecond)
 {
     Bind(Timetable());
-    LetCellsAge();
+    PinnedSteadyClock clock;
+    // Every cell the fixture built is more than a second old.
+    clock.Advance(std::chrono::seconds(2));
     CGridMatrixBase2* body = grid->GetBody();
     CellBase2* cell = Timetable()->GetCell(CPoint(1, 0));
     cell->Touch();
@@ -110,7 +99,15 @@ TEST_F(GridPaint, ARecentChangeFlashesForASecond)
     EXPECT_EQ(Inside(image, body, CPoint(3, 0)), RgbColor(255, 255, 255));
     EXPECT_TRUE(body->WasFlashing());
     EXPECT_TRUE(body->IsFlashTimerRunning());
+    // Half a second on the flash is paler, and still repainted.
+    clock.Advance(std::chrono::milliseconds(500));
+    const ColorRef paler = Inside(Paint(body), body, CPoint(1, 0));
+    EXPECT_EQ(RedOf(paler), 255);
+    EXPECT_GT(GreenOf(paler), GreenOf(flashed));
+    EXPECT_LT(GreenOf(paler), 255);
+    EXPECT_TRUE(body->IsFlashTimerRunning());
     // Repainted every 100 ms until the change is a second old, then no more.
+    clock.Advance(std::chrono::milliseconds(500));
     EXPECT_TRUE(WaitFor([&] {
         Paint(body);
         return !body->WasFlashing() && !body->IsFlashTimerRunning();

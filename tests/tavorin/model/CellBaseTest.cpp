@@ -2,12 +2,12 @@
 #include "CellLesson.h"
 #include "CellMaster.h"
 #include "CellPeriod.h"
+#include "../../lib/utils/TestClock.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -52,11 +52,12 @@ TEST(CellBase, ShortNameFollowsTheNameUntilSetApart)
 
 TEST(CellBase, SetNameWithTheSameNameOnlySetsTheShortNameAndDoesNotTouch)
 {
+    PinnedSteadyClock clock;
     ParentSpy parent;
     auto s = Subject("国語");
     s->SetParent(&parent);
     const std::int64_t before = s->GetChangeTime();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    clock.Advance(std::chrono::milliseconds(5));
     EXPECT_TRUE(s->SetName("国語", "国"));
     EXPECT_FALSE(s->SetName("国語", "国"));
     EXPECT_EQ(s->GetChangeTime(), before);
@@ -356,25 +357,30 @@ TEST(CellBase, MemberCellsCompareResolvedAndTouchOnChange)
 
 TEST(CellBase, TrackingGivesEveryTouchedCellTheEditsEndTime)
 {
+    PinnedSteadyClock clock;
     auto a = Subject("国語");
     auto b = Subject("数学");
     auto untouched = Subject("理科");
     CellBase2::EnableCellChangeTracking(true);
     EXPECT_EQ(untouched->GetElapsedSec(), 0.0);
     a->SetName("国語2");
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    clock.Advance(std::chrono::milliseconds(5));
     b->SetName("数学2");
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    clock.Advance(std::chrono::milliseconds(5));
     CellBase2::EnableCellChangeTracking(false);
     EXPECT_FALSE(CellBase2::IsCellChangeTrackingOn());
     EXPECT_EQ(a->GetChangeTime(), b->GetChangeTime());
+    EXPECT_EQ(a->GetChangeTime(), clock.Ms());
     EXPECT_LT(untouched->GetChangeTime(), a->GetChangeTime());
     EXPECT_GE(a->GetElapsedSec(), 0.0);
     EXPECT_LT(a->GetElapsedSec(), 1.0);
+    clock.Advance(std::chrono::milliseconds(1500));
+    EXPECT_EQ(a->GetElapsedSec(), 1.5);
 }
 
 TEST(CellBase, TrackedCellThatDiesLeavesTheRegistry)
 {
+    const PinnedSteadyClock clock;
     CellBase2::EnableCellChangeTracking(true);
     {
         auto gone = Subject("国語");

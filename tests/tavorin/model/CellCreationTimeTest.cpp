@@ -1,24 +1,17 @@
 #include "CellBase2.h"
 #include "CellMaster.h"
+#include "../../lib/utils/TestClock.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
-#include <thread>
-
-namespace {
-
-void Pause()
-{
-    // Change times are in milliseconds.
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-}
-
-} // namespace
 
 TEST(CellCreationTime, CellsMadeInAScopeShareItsStartAndLaterCellsReadTheClockAgain)
 {
+    PinnedSteadyClock clock;
+    // Change times are in milliseconds.
+    const auto Pause = [&clock] { clock.Advance(std::chrono::milliseconds(5)); };
     std::int64_t start = 0;
     std::shared_ptr<CellSubject2> first, nested, last, clone;
     {

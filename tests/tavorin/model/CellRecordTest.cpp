@@ -5,9 +5,11 @@
 #include "CellMaster.h"
 #include "CellPeriod.h"
 #include "CellSum.h"
+#include "../../lib/utils/TestClock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -226,8 +228,11 @@ TEST(CellRecord, StoringTouchesTheCellAndTellsItsParent)
         void OnCellChanged(CellBase2*) override { ++changed; }
         int changed = 0;
     } parent;
+    PinnedSteadyClock clock;
     CellInt cell;
     cell.SetParent(&parent);
+    // Made long before: only a touch makes it new.
+    clock.Advance(std::chrono::seconds(5));
     CellBase2::EnableCellChangeTracking(true);
     Store(cell);
     EXPECT_EQ(parent.changed, 1);

@@ -3,10 +3,10 @@
 #include "Archive.h"
 #include "TextCodec.h"
 #include "ThrowException.h"
+#include "../../lib/utils/TestClock.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 using sumtest::SmallSchool;
 
@@ -203,18 +203,19 @@ TEST(ClassSum, RanksClassesOfOneGradeAndLeavesZerosUnmarked)
 
 TEST(ClassSum, OnlyCountsThatChangedAreHighlightedAndNotOnTheFirstCount)
 {
+    PinnedSteadyClock clock;
     SmallSchool s;
     s.classSum->Update();
     // The count's cells were made within the last millisecond: step past it before taking the bound.
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    clock.Advance(std::chrono::milliseconds(5));
     const std::int64_t bound = CellBase2::ClockNowMs();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    clock.Advance(std::chrono::milliseconds(5));
     s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
     // Every count was 0: nothing is highlighted.
     EXPECT_LT(s.ClassCell(s.c11, s.kokugo).GetChangeTime(), bound);
 
     const std::int64_t second = CellBase2::ClockNowMs();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    clock.Advance(std::chrono::milliseconds(5));
     s.Put(*s.actual, s.Col(1, 1), s.tA, s.c12, s.kokugo);
     EXPECT_GE(s.ClassCell(s.c12, s.kokugo).GetChangeTime(), second);
     EXPECT_LT(s.ClassCell(s.c11, s.kokugo).GetChangeTime(), second);

@@ -1,4 +1,5 @@
 #include "MatrixSumSmallSchool.h"
+#include "../../lib/utils/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -373,6 +374,7 @@ TEST(WeekSum, AnUnboundSummaryStillShowsAPlaceForEveryPairAndWeek)
 
 TEST(WeekSum, ACellReadBeforeEditsFollowsThemAndOneReadAfterShowsNoChange)
 {
+    const PinnedSteadyClock clock;
     SmallSchool s;
     s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
     const CellSumSubjectRoomWeek* early = s.WeekCell(s.kokugo, s.c11, s.tA, 1);
@@ -420,6 +422,7 @@ std::vector<int> RowValues(MatrixSumSubjectRoomWeek& sum, int row)
 
 TEST(WeekSum, PairsAddedByALessonLeaveTheOtherPairsTheirCountsAndMovedCellsShowTheirNewPair)
 {
+    const PinnedSteadyClock clock;
     SmallSchool s;
     s.Put(*s.plan, s.Col(0, 1), s.tA, s.c12, s.kokugo);
     s.Put(*s.actual, s.Col(2, 1), s.tA, s.c12, s.kokugo);

@@ -1,9 +1,9 @@
 #include "MatrixSumSmallSchool.h"
+#include "../../lib/utils/TestClock.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 #include <tuple>
 
 using sumtest::SmallSchool;
@@ -117,11 +117,12 @@ TEST(TeacherSum, OnlyCountsThatChangedAreHighlightedAndNotOnTheFirstCount)
     static_cast<CellSumRoomSubject2&>(*classCell).m_currOffset = 2;
     s.classSum->SetCell(CPoint(s.subjects->IndexOf(s.kokugo.get()), s.rooms->IndexOf(s.c12.get())), classCell);
     s.teacherSum->Update();
-    auto step = [] {
+    PinnedSteadyClock clock;
+    auto step = [&clock] {
         // Change times are in milliseconds: step past the current one on both sides of the bound.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        clock.Advance(std::chrono::milliseconds(5));
         const std::int64_t bound = CellBase2::ClockNowMs();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        clock.Advance(std::chrono::milliseconds(5));
         return bound;
     };
     const std::int64_t first = step();

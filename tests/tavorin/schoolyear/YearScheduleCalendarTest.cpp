@@ -2,6 +2,7 @@
 
 #include "DatePickerRange.h"
 #include "ThrowException.h"
+#include "../../lib/utils/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -318,10 +319,13 @@ TEST(YearScheduleCalendar, RangesOfWeeksAndMonths)
 
 TEST(YearScheduleCalendar, EmptyPlanAnswersItsDefaults)
 {
+    PinnedWallClock clock(2026, 12, 31, 23, 59, 59);
     FakeDoc doc;
     YearSchedule& plan = *doc.plan;
-    EXPECT_EQ(plan.GetStartDate().GetTime(), Date().GetTime());
-    EXPECT_EQ(plan.GetEndDate().GetTime(), Date().GetTime());
+    EXPECT_EQ(plan.GetStartDate().GetTime(), Date(2026, 12, 31).GetTime());
+    EXPECT_EQ(plan.GetEndDate().GetTime(), Date(2026, 12, 31).GetTime());
+    clock.Advance(std::chrono::seconds(1));
+    EXPECT_EQ(plan.GetStartDate().GetTime(), Date(2027, 1, 1).GetTime());
     EXPECT_EQ(plan.GetDayIdx(Date(2024, 4, 1).GetTime()), -1);
     EXPECT_EQ(plan.GetWeekRange(0), (std::pair<unsigned, unsigned>(0, 0)));
     plan.SetWeekABNum(2);

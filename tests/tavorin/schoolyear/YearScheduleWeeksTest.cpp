@@ -1,6 +1,7 @@
 #include "YearScheduleTestSupport.h"
 
 #include "Wareki.h"
+#include "../../lib/utils/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -156,11 +157,13 @@ TEST(YearScheduleEra, SchoolYearTexts)
         EXPECT_EQ(doc.plan->GetWarekiNendoFullText(), c.full);
         Wareki::UsePrevGengo = false;
     }
+    // Without days the year is this one, counted in Japan time.
+    const PinnedWallClock clock(2027, 1, 1, 0, 0, 0);
     FakeDoc empty;
     EXPECT_EQ(empty.plan->GetWarekiNendo(), 0);
     EXPECT_EQ(empty.plan->GetWarekiNendoText(), "0");
-    EXPECT_EQ(empty.plan->GetYearOfMonth(4), Date().GetYear());
-    EXPECT_EQ(empty.plan->GetWarekiNendoFullText(), Wareki(Date().GetYear()).GetGengoName() + "0年度");
+    EXPECT_EQ(empty.plan->GetYearOfMonth(4), 2027);
+    EXPECT_EQ(empty.plan->GetWarekiNendoFullText(), Wareki(2027).GetGengoName() + "0年度");
 }
 
 } // namespace

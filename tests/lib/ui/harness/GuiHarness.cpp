@@ -1,6 +1,8 @@
 #include "GuiHarness.h"
 
+#include "Clock.h"
 #include "DisplayHold.h"
+#include "../../utils/PollUntil.h"
 #include "UiXmlHandlers.h"
 
 #include <wx/app.h>
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <fstream>
 #include <thread>
@@ -76,9 +79,23 @@ std::string NativeChooserPath(wxWindow* chooser)
 
 } // namespace
 
+namespace {
+std::int64_t g_startedAt = 0;
+} // namespace
+
+std::int64_t StartedAt()
+{
+    return g_startedAt;
+}
+
 int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>& testLayoutFolders,
                 void (*registerHandlers)())
 {
+    g_startedAt = Clock::WallSeconds();
+    // Days are Japan-time days, and what a window shows of the machine's own zone (a calendar's
+    // today) must not depend on where the tests run.
+    setenv("TZ", "JST-9", 1);
+    tzset();
     bool listOnly = false;
     for (int i = 1; i < argc; ++i)
         listOnly = listOnly || std::strcmp(argv[i], "--gtest_list_tests") == 0;
@@ -122,14 +139,7 @@ void Pump()
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return condition();
-        Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return PollUntil(condition, Pump, std::chrono::milliseconds(timeoutMs));
 }
 
 int RunModal(wxDialog& dialog, const std::function<void()>& whileShown)

@@ -14,6 +14,7 @@
 #include <wx/modalhook.h>
 #include <wx/xrc/xmlres.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -32,6 +33,10 @@ namespace gui_test {
 // the function that registers their handlers; it runs before any layout is loaded.
 int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>& testLayoutFolders,
                 void (*registerHandlers)() = nullptr);
+
+// The wall clock when the program's main began, after the static initialisers ran. The harness
+// also sets the program's zone to Japan time.
+std::int64_t StartedAt();
 
 // Handles what is pending, several rounds, so that follow-up events get their turn too.
 void Pump();
