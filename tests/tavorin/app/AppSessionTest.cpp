@@ -36,7 +36,6 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -350,32 +349,6 @@ TEST_F(AppSessionTest, EachMasterListCommandOpensTheEditorOfItsList)
     EXPECT_EQ(watch.seen, expected);
 }
 
-namespace {
-
-// Answers the message boxes in turn, noting their texts.
-class AnswerBoxes : public wxModalDialogHook {
-public:
-    explicit AnswerBoxes(std::vector<int> answers) : m_answers(std::move(answers)) { Register(); }
-    ~AnswerBoxes() override { Unregister(); }
-    std::vector<std::string> texts;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box)
-            return wxID_NONE;
-        texts.push_back(box->GetMessage().utf8_string());
-        return texts.size() <= m_answers.size() ? m_answers[texts.size() - 1] : wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::vector<int> m_answers;
-};
-
-} // namespace
-
 TEST_F(AppSessionTest, TheTermCommandEditsTheDocumentsTermsInTheTermDialog)
 {
     Begin();
@@ -413,7 +386,7 @@ TEST_F(AppSessionTest, TheFirstFileNewRunsTheNewYearThroughTheRealDialogsAndTheY
         EXPECT_FALSE(dialog.FindWindow(XRCID("IDC_BUTTON_NEW_YEAR_OLD_XLS"))->IsShown());
         gui_test::ClickButton(dialog.FindWindow(XRCID("IDC_BUTTON_NEW_YEAR")));
     });
-    AnswerBoxes boxes({wxID_YES, wxID_NO});
+    gui_test::MessageBoxRecorder boxes({wxID_YES, wxID_NO});
     DriveModal<CTermEditDlg> terms([&](CTermEditDlg& dialog) {
         shown.push_back("terms");
         gui_test::ChooseEntry(dialog.TermSystemCombo(), 1);
@@ -460,7 +433,7 @@ TEST_F(AppSessionTest, TheFirstFileNewRunsTheNewYearThroughTheRealDialogsAndTheY
     ASSERT_GT(gradesText.size(), 7u);
     EXPECT_EQ(gradesText.substr(gradesText.size() - 7), ",特支");
     EXPECT_TRUE(copyRefused);
-    EXPECT_EQ(boxes.texts.size(), 2u);
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_FALSE(DocNewYear::IsRunning());
 
     auto expectYear = [&](CTavorinDoc& made) {

@@ -14,6 +14,7 @@
 #include "EditTarget.h"
 #include "GridCtrlBase2.h"
 #include "GridCtrlEditClass2.h"
+#include "MainFrameFixture.h"
 #include "TavorinView.h"
 #include "IniFile.h"
 #include "RecordingDocShell.h"
@@ -38,7 +39,7 @@ namespace {
 const int kSummaryPanes[] = {PaneId::YearScheduleSum, PaneId::RoomSubject, PaneId::SubjectRoomWeek,
                              PaneId::TeacherSubject};
 
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public MainFrameFixture {
 protected:
     void SetUp() override { BuildSchool(doc, SchoolShape()); }
     void TearDown() override
@@ -47,22 +48,8 @@ protected:
         EditTarget::SetFocusFinder({});
     }
 
-    CMainFrame& Open(CTavorinDoc& document)
-    {
-        frame = new CMainFrame(document);
-        frame->Show();
-        gui_test::Pump();
-        return *frame;
-    }
+    CMainFrame& Open(CTavorinDoc& document) { return OpenFrame(document); }
     CMainFrame& Open() { return Open(doc); }
-    void Close()
-    {
-        if (!frame)
-            return;
-        frame->Destroy();
-        frame = nullptr;
-        gui_test::Pump();
-    }
 
     // The pane in front of the tab group, as the pane rules see it.
     int Front() const
@@ -114,7 +101,6 @@ protected:
     CTavorinDoc doc;
     ActiveDocumentScope scope{doc};
     RecordingDocShell shell;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(MainFrameTest, StartsWithTheDocumentsPanesInTheirGroupAndTheSearchPaneHidden)

@@ -5,7 +5,7 @@
 #include "DocSchoolBuilder.h"
 #include "GridCtrlRoomSubject2.h"
 #include "IniFile.h"
-#include "MainFrame.h"
+#include "MainFrameFixture.h"
 #include "RecordingDocShell.h"
 #include "SumPeriodPanes.h"
 #include "SummaryPanes.h"
@@ -37,21 +37,13 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-class RoomSubjectSumPlugTest : public ::testing::Test {
+class RoomSubjectSumPlugTest : public MainFrameFixture {
 protected:
     void SetUp() override
     {
         shell.SetSettingFiles(&settings, nullptr);
         BuildSchool(doc, SchoolShape());
-        frame = new CMainFrame(doc);
-        panes = HostSummaryPanes(*frame);
-        frame->Show();
-        gui_test::Pump();
-    }
-    void TearDown() override
-    {
-        frame->Destroy();
-        gui_test::Pump();
+        OpenFrame(doc, [this](CMainFrame& made) { panes = HostSummaryPanes(made); });
     }
 
     UserFolderScope user;
@@ -59,7 +51,6 @@ protected:
     CTavorinDoc doc;
     ActiveDocumentScope scope{doc};
     RecordingDocShell shell;
-    CMainFrame* frame = nullptr;
     SummaryPanes panes;
 };
 

@@ -9,7 +9,7 @@
 #include "GridCtrlBase2.h"
 #include "GridMatrixBase2.h"
 #include "IniFile.h"
-#include "MainFrame.h"
+#include "MainFrameFixture.h"
 #include "RecordingDocShell.h"
 #include "TavorinView.h"
 
@@ -37,7 +37,7 @@ SchoolShape Shape()
     return shape;
 }
 
-class SearchCtrlTest : public ::testing::Test {
+class SearchCtrlTest : public MainFrameFixture {
 protected:
     void SetUp() override
     {
@@ -52,23 +52,12 @@ protected:
 
     void Open()
     {
-        frame = new CMainFrame(doc);
-        frame->Show();
-        Pump();
+        OpenFrame(doc);
         doc.SetViewMatrixType(1);
         Pump();
         frame->GetPane(PaneId::Search)->Show();
         Pump();
     }
-    void Close()
-    {
-        if (!frame)
-            return;
-        frame->Destroy();
-        frame = nullptr;
-        Pump();
-    }
-
     MatrixBase2& Timetable() { return *doc.GetCurrentMatrix(); }
     void Put(const CPoint& pos, const std::string& teacher, const std::string& room, const std::string& subject,
              const std::string& comment = "")
@@ -112,7 +101,6 @@ protected:
     ActiveDocumentScope scope{doc};
     RecordingDocShell shell;
     gui_test::MessageBoxRecorder boxes;
-    CMainFrame* frame = nullptr;
     std::string lastMessage;
 };
 

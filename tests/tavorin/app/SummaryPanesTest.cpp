@@ -17,7 +17,7 @@
 #include "GridCtrlTeacherSubject.h"
 #include "GridCtrlYearScheduleSum.h"
 #include "IniFile.h"
-#include "MainFrame.h"
+#include "MainFrameFixture.h"
 #include "MatrixSumSubjectRoomWeek.h"
 #include "RecordingDocShell.h"
 #include "SumPeriodPanes.h"
@@ -45,30 +45,20 @@ std::vector<std::string> Items(wxChoice* choice)
     return items;
 }
 
-class SummaryPanesTest : public ::testing::Test {
+class SummaryPanesTest : public MainFrameFixture {
 protected:
     void SetUp() override
     {
         shell.SetSettingFiles(&settings, nullptr);
         BuildSchool(doc, SchoolShape());
     }
-    void TearDown() override { Close(); }
 
     void Open()
     {
-        frame = new CMainFrame(doc);
-        panes = HostSummaryPanes(*frame);
-        frame->SetStandardHoursDialog(RunStandardHoursDialog);
-        frame->Show();
-        gui_test::Pump();
-    }
-    void Close()
-    {
-        if (!frame)
-            return;
-        frame->Destroy();
-        frame = nullptr;
-        gui_test::Pump();
+        OpenFrame(doc, [this](CMainFrame& made) {
+            panes = HostSummaryPanes(made);
+            made.SetStandardHoursDialog(RunStandardHoursDialog);
+        });
     }
     int Setting(const char* key, int otherwise = -99) { return settings.GetInt("Setting", key, otherwise); }
     void Show(int paneId)
@@ -93,7 +83,6 @@ protected:
     CTavorinDoc doc;
     ActiveDocumentScope scope{doc};
     RecordingDocShell shell;
-    CMainFrame* frame = nullptr;
     SummaryPanes panes;
 };
 

@@ -9,7 +9,7 @@
 #include "GridCtrlWorkArea2.h"
 #include "GridCtrlYearSchedule.h"
 #include "IniFile.h"
-#include "MainFrame.h"
+#include "MainFrameFixture.h"
 #include "PlanOperations.h"
 #include "RecordingDocShell.h"
 #include "WeekABIdxComboBox.h"
@@ -90,29 +90,18 @@ std::vector<TermInfo> Terms(int count)
     return terms;
 }
 
-class TavorinViewTest : public ::testing::Test {
+class TavorinViewTest : public MainFrameFixture {
 protected:
     void SetUp() override { BuildSchool(doc, Shape()); }
-    void TearDown() override { Close(); }
     virtual SchoolShape Shape() const { return SchoolShape(); }
 
     CTavorinView& Open(CTavorinDoc& document)
     {
-        frame = new CMainFrame(document);
-        frame->Show();
-        Pump();
+        OpenFrame(document);
         frame->GetView()->SetPlanOperations(&plan);
         return *frame->GetView();
     }
     CTavorinView& Open() { return Open(doc); }
-    void Close()
-    {
-        if (!frame)
-            return;
-        frame->Destroy();
-        frame = nullptr;
-        Pump();
-    }
 
     CTavorinView& View() const { return *frame->GetView(); }
     wxWindow* Control(const char* name) const { return View().FindWindow(XRCID(name)); }
@@ -158,7 +147,6 @@ protected:
     ActiveDocumentScope scope{doc};
     RecordingDocShell shell;
     RecordingPlanOperations plan;
-    CMainFrame* frame = nullptr;
 };
 
 // A year with A and B weeks.

@@ -5,7 +5,6 @@
 
 #include <wx/button.h>
 #include <wx/gauge.h>
-#include <wx/msgdlg.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -57,39 +56,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_open;
     int m_opened = 0;
-};
-
-// Stands for the user at the cancel question: looks at the dialog while the question is open,
-// then answers.
-class QuestionAnswer : public wxModalDialogHook {
-public:
-    QuestionAnswer(int answer, std::function<void()> whileOpen = {})
-        : m_answer(answer), m_whileOpen(std::move(whileOpen))
-    {
-        Register();
-    }
-    ~QuestionAnswer() override { Unregister(); }
-
-    std::vector<std::string> texts;
-    std::vector<std::string> captions;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box)
-            return wxID_NONE;
-        texts.push_back(box->GetMessage().utf8_string());
-        captions.push_back(box->GetTitle().utf8_string());
-        if (m_whileOpen)
-            m_whileOpen();
-        return m_answer;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    int m_answer;
-    std::function<void()> m_whileOpen;
 };
 
 class ProgressExportDlgTest : public DialogTest {
@@ -165,13 +131,13 @@ TEST_F(ProgressExportDlgTest, CancelConfirmedDuringTheSecondOfFiveStepsRefusesTh
         EXPECT_TRUE(progress.IsCancelled());
     });
     CProgressExportDlg dialog(nullptr, job);
-    QuestionAnswer user(wxID_YES);
+    MessageBoxRecorder user(wxID_YES);
     const int result = RunModal(dialog, [&] {
         EXPECT_TRUE(ShowsStatus(dialog, "1/5 二"));
         EXPECT_TRUE(CancelEnabled(dialog));
         ClickButton(dialog.FindWindow(wxID_CANCEL));
-        ASSERT_EQ(user.texts, std::vector<std::string>{"処理をキャンセルしますか？"});
-        EXPECT_EQ(user.captions, std::vector<std::string>{""});
+        ASSERT_EQ(user.Messages(), std::vector<std::string>{"処理をキャンセルしますか？"});
+        EXPECT_EQ(user.Captions(), std::vector<std::string>{""});
         EXPECT_EQ(dialog.GetStatusText(), "キャンセル処理中");
         EXPECT_FALSE(CancelEnabled(dialog));
         job.Open(1);
@@ -194,14 +160,14 @@ TEST_F(ProgressExportDlgTest, CancelAnsweredNoChangesNothingAndEscAndTheCloseBox
         progress.Finish();
     });
     CProgressExportDlg dialog(nullptr, job);
-    QuestionAnswer user(wxID_NO);
+    MessageBoxRecorder user(wxID_NO);
     const int result = RunModal(dialog, [&] {
         EXPECT_TRUE(ShowsStatus(dialog, "0/3 a"));
         ClickButton(dialog.FindWindow(wxID_CANCEL));
         PressKey(&dialog, WXK_ESCAPE);
         dialog.Close();
         Pump();
-        EXPECT_EQ(user.texts.size(), 3u);
+        EXPECT_EQ(user.Boxes().size(), 3u);
         EXPECT_TRUE(dialog.IsModal());
         EXPECT_TRUE(CancelEnabled(dialog));
         EXPECT_EQ(dialog.GetStatusText(), "0/3 a");
@@ -230,7 +196,7 @@ TEST_F(ProgressExportDlgTest, ProgressQueuedWhileTheQuestionIsOpenDoesNotHang)
         progress.Finish();
     });
     CProgressExportDlg dialog(nullptr, job);
-    QuestionAnswer user(wxID_NO, [&] {
+    MessageBoxRecorder user(wxID_NO, [&] {
         job.Open(1);
         EXPECT_TRUE(WaitFor([&] { return inSecondStep.load(); }));
         // The queued progress is handled inside the question's loop; the worker waits for the answer.
@@ -245,7 +211,7 @@ TEST_F(ProgressExportDlgTest, ProgressQueuedWhileTheQuestionIsOpenDoesNotHang)
         wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
         click.SetEventObject(dialog.FindWindow(wxID_CANCEL));
         dialog.GetEventHandler()->ProcessEvent(click);
-        EXPECT_EQ(user.texts.size(), 1u);
+        EXPECT_EQ(user.Boxes().size(), 1u);
         EXPECT_TRUE(Ended(dialog));
     });
     EXPECT_EQ(result, wxID_OK);
@@ -281,7 +247,7 @@ TEST_F(ProgressExportDlgTest, SettingTheTotalAgainClearsAConfirmedCancel)
         answers.push_back(progress.Step("c"));
     });
     CProgressExportDlg dialog(nullptr, job);
-    QuestionAnswer user(wxID_YES);
+    MessageBoxRecorder user(wxID_YES);
     const int result = RunModal(dialog, [&] {
         EXPECT_TRUE(ShowsStatus(dialog, "0/3 a"));
         ClickButton(dialog.FindWindow(wxID_CANCEL));

@@ -7,7 +7,6 @@
 #include "RecordingDocShell.h"
 #include "RoomSubjectSumExport.h"
 
-#include <wx/msgdlg.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -17,17 +16,6 @@
 using namespace gui_test;
 
 namespace {
-
-// Stands for the user at the progress dialog's cancel question.
-class AnswerYes : public wxModalDialogHook {
-public:
-    AnswerYes() { Register(); }
-    ~AnswerYes() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog* dialog) override { return dynamic_cast<wxMessageDialog*>(dialog) ? wxID_YES : wxID_NONE; }
-    void Exit(wxDialog*) override {}
-};
 
 class RoomSubjectSumExportTest : public DialogTest {
 protected:
@@ -117,7 +105,8 @@ TEST_F(RoomSubjectSumExportTest, ProposesTheLastFolderWithAFreshNameAndRunsTheJo
 
 TEST_F(RoomSubjectSumExportTest, ACancelledProgressIsTold)
 {
-    AnswerYes user;
+    // The user's answer to the progress dialog's cancel question.
+    MessageBoxRecorder user(wxID_YES);
     bool clicked = false;
     onTick = [&] {
         if (clicked)

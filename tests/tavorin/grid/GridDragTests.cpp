@@ -136,47 +136,50 @@ TEST_F(GridDrag, APressThatNeverDraggedStillEnds)
     EXPECT_EQ(events.ends, 1);
 }
 
-TEST_F(GridDrag, EscEndsADragOnce)
+// A drag broken off before its drop: by the user, or by the window losing the mouse.
+struct BreakOffCase {
+    const char* name;
+    int modifiers; // held through the drag
+    void (*breakOff)(CGridMatrixBase2* body);
+    int releaseDy; // where the button comes up afterwards, below the start (the mouse moves there first)
+    bool clearsSelection;
+};
+
+void PrintTo(const BreakOffCase& c, std::ostream* out)
 {
+    *out << c.name;
+}
+
+class GridDragBreakOff : public GridDrag, public ::testing::WithParamInterface<BreakOffCase> {};
+
+TEST_P(GridDragBreakOff, EndsADragOnce)
+{
+    const BreakOffCase& c = GetParam();
     const wxPoint start = CellCenter(body, CPoint(2, 0));
-    MousePress(body, start);
-    MouseMove(body, start + wxPoint(0, 40));
+    MousePress(body, start, c.modifiers);
+    MouseMove(body, start + wxPoint(0, 40), c.modifiers);
     ASSERT_TRUE(body->IsDragging());
-    PressKey(body, WXK_ESCAPE);
+    c.breakOff(body);
     EXPECT_EQ(events.ends, 1);
     EXPECT_FALSE(body->IsDragging());
-    EXPECT_EQ(SelectionSize(), 0u);
-    MouseRelease(body, start + wxPoint(0, 40));
+    if (c.clearsSelection) {
+        EXPECT_EQ(SelectionSize(), 0u);
+    }
+    const wxPoint release = start + wxPoint(0, c.releaseDy);
+    if (c.releaseDy != 40)
+        MouseMove(body, release, c.modifiers);
+    MouseRelease(body, release, c.modifiers);
     EXPECT_EQ(events.ends, 1);
     EXPECT_TRUE(events.drops.empty());
 }
 
-TEST_F(GridDrag, CaptureLossEndsADragOnce)
-{
-    const wxPoint start = CellCenter(body, CPoint(2, 0));
-    MousePress(body, start);
-    MouseMove(body, start + wxPoint(0, 40));
-    ASSERT_TRUE(body->IsDragging());
-    LoseCapture(body);
-    EXPECT_EQ(events.ends, 1);
-    EXPECT_FALSE(body->IsDragging());
-    MouseMove(body, start + wxPoint(0, 60));
-    MouseRelease(body, start + wxPoint(0, 60));
-    EXPECT_EQ(events.ends, 1);
-    EXPECT_TRUE(events.drops.empty());
-}
-
-TEST_F(GridDrag, KeyUpEndsADragOnce)
-{
-    const wxPoint start = CellCenter(body, CPoint(2, 0));
-    MousePress(body, start, wxMOD_CONTROL);
-    MouseMove(body, start + wxPoint(0, 40), wxMOD_CONTROL);
-    ASSERT_TRUE(body->IsDragging());
-    ReleaseKey(body, WXK_CONTROL);
-    EXPECT_EQ(events.ends, 1);
-    MouseRelease(body, start + wxPoint(0, 40));
-    EXPECT_EQ(events.ends, 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Ways, GridDragBreakOff,
+    ::testing::Values(BreakOffCase{"Esc", 0, [](CGridMatrixBase2* b) { PressKey(b, WXK_ESCAPE); }, 40, true},
+                      BreakOffCase{"CaptureLoss", 0, [](CGridMatrixBase2* b) { LoseCapture(b); }, 60, false},
+                      BreakOffCase{"KeyUp", wxMOD_CONTROL,
+                                   [](CGridMatrixBase2* b) { ReleaseKey(b, WXK_CONTROL); }, 40, false}),
+    [](const ::testing::TestParamInfo<BreakOffCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GridDrag, ReadOnlyMatrixAllowsNoDrag)
 {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,20 @@ protected:
     static ColorRef Pixel(const wxImage& image, int x, int y)
     {
         return RgbColor(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    }
+    // The sum of the channels' differences.
+    static int ColorDistance(ColorRef p, ColorRef q)
+    {
+        return std::abs(RedOf(p) - RedOf(q)) + std::abs(GreenOf(p) - GreenOf(q)) + std::abs(BlueOf(p) - BlueOf(q));
+    }
+    // Whether some pixel of the rectangle is close to the colour (text is drawn smoothed).
+    static bool HasColorNear(const wxImage& image, const GridRect& rect, ColorRef color, int tolerance = 40)
+    {
+        for (int y = std::max(0, rect.top); y < std::min(rect.bottom, image.GetHeight()); ++y)
+            for (int x = std::max(0, rect.left); x < std::min(rect.right, image.GetWidth()); ++x)
+                if (ColorDistance(Pixel(image, x, y), color) <= tolerance)
+                    return true;
+        return false;
     }
 
     size_t SelectionSize() { return doc.GetSelection().size(); }

@@ -118,20 +118,6 @@ protected:
         return positions;
     }
 
-    // Whether some pixel of the rectangle is close to the colour (text is drawn smoothed).
-    static bool HasColorNear(const wxImage& image, const GridRect& rect, ColorRef color, int tolerance = 40)
-    {
-        for (int y = std::max(0, rect.top); y < std::min(rect.bottom, image.GetHeight()); ++y)
-            for (int x = std::max(0, rect.left); x < std::min(rect.right, image.GetWidth()); ++x) {
-                const ColorRef c = Pixel(image, x, y);
-                if (std::abs(RedOf(c) - RedOf(color)) + std::abs(GreenOf(c) - GreenOf(color)) +
-                        std::abs(BlueOf(c) - BlueOf(color)) <=
-                    tolerance)
-                    return true;
-            }
-        return false;
-    }
-
     static constexpr std::array<unsigned, 7> kMarkOptions = {
         SettingInfo::BOOL_DISP_CLASS_DUPULICATE_ROOM, SettingInfo::BOOL_DISP_CANDIDATE_SWAP_CLASS,
         SettingInfo::BOOL_DISP_DIFF_WEEKAB_CLASS,     SettingInfo::BOOL_DISP_DIFF_PLAN_CLASS,

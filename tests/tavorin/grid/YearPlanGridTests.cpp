@@ -46,23 +46,6 @@ protected:
                 count += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 384;
         return count;
     }
-    static bool HasColorNear(const wxImage& image, const GridRect& rect, ColorRef color, int tolerance = 40)
-    {
-        for (int y = std::max(0, rect.top); y < std::min(rect.bottom, image.GetHeight()); ++y)
-            for (int x = std::max(0, rect.left); x < std::min(rect.right, image.GetWidth()); ++x) {
-                const ColorRef c = Pixel(image, x, y);
-                if (std::abs(RedOf(c) - RedOf(color)) + std::abs(GreenOf(c) - GreenOf(color)) +
-                        std::abs(BlueOf(c) - BlueOf(color)) <=
-                    tolerance)
-                    return true;
-            }
-        return false;
-    }
-
-    static int Distance(ColorRef p, ColorRef q)
-    {
-        return std::abs(RedOf(p) - RedOf(q)) + std::abs(GreenOf(p) - GreenOf(q)) + std::abs(BlueOf(p) - BlueOf(q));
-    }
 
     // The most inked pixel of the rectangle: text is drawn smoothed, only its cores have the full colour.
     static ColorRef DarkestPixel(const wxImage& image, const GridRect& rect)
@@ -208,10 +191,10 @@ TEST_F(YearPlanGrid, CommentLinesAlternateTheirColours)
         const GridRect lower(r.left, r.top + lh, r.right - 2, r.top + 2 * lh);
         const ColorRef top = DarkestPixel(image, upper);
         const ColorRef bottom = DarkestPixel(image, lower);
-        EXPECT_LT(Distance(top, c.first), Distance(top, c.second));
-        EXPECT_LT(Distance(bottom, c.second), Distance(bottom, c.first));
-        EXPECT_LT(Distance(top, c.first), 80);
-        EXPECT_LT(Distance(bottom, c.second), 80);
+        EXPECT_LT(ColorDistance(top, c.first), ColorDistance(top, c.second));
+        EXPECT_LT(ColorDistance(bottom, c.second), ColorDistance(bottom, c.first));
+        EXPECT_LT(ColorDistance(top, c.first), 80);
+        EXPECT_LT(ColorDistance(bottom, c.second), 80);
     }
 }
 

@@ -32,14 +32,6 @@ protected:
         return it == in.classes.end() ? nullptr : &*it;
     }
 
-    static std::string Value(const ClassTimetableClass& room, const std::string& key)
-    {
-        for (const auto& [k, v] : room.replacements)
-            if (k == key)
-                return v;
-        return "<none>";
-    }
-
     ReportSettingsScope settings;
     CTavorinDoc doc;
     ActiveDocumentScope active{doc};
@@ -60,21 +52,21 @@ TEST_F(ClassTimetableGatherTest, OneWorkbookPerClassNamedAfterTheWeek)
     EXPECT_EQ(in.periodHeadings[5], "\r\n６\r\n");
 
     const ClassTimetableClass& first = *Of(in, "1-1");
-    EXPECT_EQ(Value(first, "$FROM_MM"), " 4");
-    EXPECT_EQ(Value(first, "$FROM_DD"), " 8");
-    EXPECT_EQ(Value(first, "$TO_DD"), "14");
-    EXPECT_EQ(Value(first, "$ROOM"), "1-1");
-    EXPECT_EQ(Value(first, "$YEAR_TYPE"), "1年");
-    EXPECT_EQ(Value(*Of(in, "X"), "$YEAR_TYPE"), "");
-    EXPECT_EQ(Value(first, "$WEEK_NO"), "02");
-    EXPECT_EQ(Value(first, "$GAKKI"), "");
-    EXPECT_EQ(Value(first, "$SCHOOL_NAME"), "第一中学校");
+    EXPECT_EQ(ReplacementValue(first, "$FROM_MM"), " 4");
+    EXPECT_EQ(ReplacementValue(first, "$FROM_DD"), " 8");
+    EXPECT_EQ(ReplacementValue(first, "$TO_DD"), "14");
+    EXPECT_EQ(ReplacementValue(first, "$ROOM"), "1-1");
+    EXPECT_EQ(ReplacementValue(first, "$YEAR_TYPE"), "1年");
+    EXPECT_EQ(ReplacementValue(*Of(in, "X"), "$YEAR_TYPE"), "");
+    EXPECT_EQ(ReplacementValue(first, "$WEEK_NO"), "02");
+    EXPECT_EQ(ReplacementValue(first, "$GAKKI"), "");
+    EXPECT_EQ(ReplacementValue(first, "$SCHOOL_NAME"), "第一中学校");
 
     doc.SetTerms(1, {TermInfo(1, Date(2024, 4, 8), Date(2024, 7, 19))});
     SetDayText(doc, Date(2024, 4, 8), YearSchedule::FLD_WEEK_NO, "");
     const ClassTimetableInput unnumbered = Gather(Date(2024, 4, 8));
     EXPECT_EQ(unnumbered.folder, "/out/クラス時間割/クラス時間割_令和6年度_第--週_20240408");
-    EXPECT_EQ(Value(unnumbered.classes[0], "$GAKKI"), "1学期");
+    EXPECT_EQ(ReplacementValue(unnumbered.classes[0], "$GAKKI"), "1学期");
 
     EXPECT_FALSE(Gather(Date(2025, 4, 7)).inPlan) << "after the plan";
 }

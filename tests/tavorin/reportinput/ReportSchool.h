@@ -26,6 +26,16 @@ struct ReportSchoolShape {
     std::vector<std::string> subjects = {"国語", "数学", "英語"};
 };
 
+// The text a gathered workbook (a class's, a teacher's) puts in place of the key; "<none>" without one.
+template <class Item>
+std::string ReplacementValue(const Item& item, const std::string& key)
+{
+    for (const auto& [k, v] : item.replacements)
+        if (k == key)
+            return v;
+    return "<none>";
+}
+
 // The options and the per-user settings file a test changes, put back afterwards.
 class ReportSettingsScope {
 public:

@@ -70,14 +70,6 @@ protected:
         return nullptr;
     }
 
-    static std::string Value(const WeekPlanTeacher& teacher, const std::string& key)
-    {
-        for (const auto& [k, v] : teacher.replacements)
-            if (k == key)
-                return v;
-        return "<none>";
-    }
-
     ReportSettingsScope settings;
     CTavorinDoc doc;
     ActiveDocumentScope active{doc};
@@ -117,11 +109,11 @@ TEST_F(WeekPlanGatherTest, OneWorkbookPerTeacherWithTheWeeksTexts)
     EXPECT_EQ(sato.lessons[1 * 6 + 2], std::optional<std::string>("1-1国語"));
     EXPECT_EQ(sato.lessons[2 * 6 + 0], std::optional<std::string>("出張"));
     EXPECT_EQ(sato.lessons[0], std::optional<std::string>("")) << "an empty lesson cell is written empty";
-    EXPECT_EQ(Value(sato, "$TEACHER"), "佐藤");
-    EXPECT_EQ(Value(in.teachers[1], "$TEACHER"), "鈴木一郎");
-    EXPECT_EQ(Value(sato, "$WEEK_AB"), "B週日程");
-    EXPECT_EQ(Value(sato, "$STAMP_NAME4"), "主任");
-    EXPECT_EQ(Value(sato, "$FROM_DD"), " 8");
+    EXPECT_EQ(ReplacementValue(sato, "$TEACHER"), "佐藤");
+    EXPECT_EQ(ReplacementValue(in.teachers[1], "$TEACHER"), "鈴木一郎");
+    EXPECT_EQ(ReplacementValue(sato, "$WEEK_AB"), "B週日程");
+    EXPECT_EQ(ReplacementValue(sato, "$STAMP_NAME4"), "主任");
+    EXPECT_EQ(ReplacementValue(sato, "$FROM_DD"), " 8");
 
     SetDayText(doc, Date(2024, 4, 8), YearSchedule::FLD_WEEK_NO, "");
     EXPECT_EQ(Gather(Date(2024, 4, 8)).teachers[1].fileName, "週案_令和6年度_第--週_20240408_02_鈴木.xlsx");
@@ -154,7 +146,7 @@ TEST_F(WeekPlanGatherTest, LinesOfTheTeachersPairsTaughtInTheYear)
     ASSERT_NE(math, nullptr);
     EXPECT_EQ(math->week, "1");
     EXPECT_EQ(math->year, "0");
-    EXPECT_EQ(Value(sato, "$GAKKI"), "1学期");
+    EXPECT_EQ(ReplacementValue(sato, "$GAKKI"), "1学期");
 
     options.includeCurrentWeek = true;
     options.totalsWithOffset = true;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -194,45 +195,46 @@ TEST(WarningConditionRecordTest, EveryKindReadsBackTheSame)
     EXPECT_FALSE(adjoin->IsSameCondition(maxNum.get()));
 }
 
-TEST(WarningConditionRecordTest, UnknownKindKeepsTheConditionsReadBeforeIt)
+// A record this version cannot read ends the list: the conditions before it are kept, and the warning
+// says what is lost.
+TEST(WarningConditionRecordTest, AnUnreadableRecordKeepsTheConditionsReadBeforeIt)
 {
-    TestDoc doc;
-    FillSchool(doc);
-    std::vector<std::string> texts = {"3"};
-    for (const std::string& t : CommonTexts("4", "特定"))
-        texts.push_back(t);
-    for (const char* t : {"0", "0", "1", "X", "0", "0"})
-        texts.push_back(t);
-    // A kind of a later version, whose record this version cannot measure.
-    for (const char* t : {"7", "0", "新種", "1", "what", "ever"})
-        texts.push_back(t);
-    const ReadResult r = ReadList(doc, Bytes(texts));
-    EXPECT_FALSE(r.complete);
-    ASSERT_EQ(r.conditions.size(), 1u);
-    EXPECT_EQ(r.conditions[0]->GetName(), "特定");
-    ASSERT_EQ(r.warnings.size(), 1u);
-    EXPECT_NE(r.warnings[0].find("このまま保存すると失われます"), std::string::npos);
-}
-
-TEST(WarningConditionRecordTest, UnknownSelectorStopsTheReadingWithAWarning)
-{
-    TestDoc doc;
-    FillSchool(doc);
-    std::vector<std::string> texts = {"2"};
-    for (const std::string& t : CommonTexts("3", "同時"))
-        texts.push_back(t);
-    for (const char* t : {"0", "0", "0", "1", "1", "X", "0"})
-        texts.push_back(t);
-    for (const std::string& t : CommonTexts("2", "回数"))
-        texts.push_back(t);
-    for (const char* t : {"0", "5", "0", "0", "1", "0", "0"})
-        texts.push_back(t);
-    const ReadResult r = ReadList(doc, Bytes(texts));
-    EXPECT_FALSE(r.complete);
-    ASSERT_EQ(r.conditions.size(), 1u);
-    EXPECT_EQ(r.conditions[0]->GetType(), 3);
-    ASSERT_EQ(r.warnings.size(), 1u);
-    EXPECT_NE(r.warnings[0].find("回数"), std::string::npos);
+    using Texts = std::vector<std::string>;
+    const auto join = [](std::initializer_list<Texts> parts) {
+        Texts all;
+        for (const Texts& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    struct Case {
+        const char* what;
+        Texts texts;
+        int keptType;
+        const char* keptName;
+        const char* warned;
+    };
+    const Case cases[] = {
+        // A kind of a later version, whose record this version cannot measure.
+        {"unknown kind",
+         join({{"3"}, CommonTexts("4", "特定"), {"0", "0", "1", "X", "0", "0"}, {"7", "0", "新種", "1", "what", "ever"}}),
+         4, "特定", "このまま保存すると失われます"},
+        {"unknown selector",
+         join({{"2"}, CommonTexts("3", "同時"), {"0", "0", "0", "1", "1", "X", "0"}, CommonTexts("2", "回数"),
+               {"0", "5", "0", "0", "1", "0", "0"}}),
+         3, "同時", "回数"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDoc doc;
+        FillSchool(doc);
+        const ReadResult r = ReadList(doc, Bytes(c.texts));
+        EXPECT_FALSE(r.complete);
+        ASSERT_EQ(r.conditions.size(), 1u);
+        EXPECT_EQ(r.conditions[0]->GetType(), c.keptType);
+        EXPECT_EQ(r.conditions[0]->GetName(), c.keptName);
+        ASSERT_EQ(r.warnings.size(), 1u);
+        EXPECT_NE(r.warnings[0].find(c.warned), std::string::npos);
+    }
 }
 
 TEST(WarningConditionRecordTest, ATruncatedListIsTheArchivesReadError)

@@ -386,7 +386,13 @@ int FileDialogAnswer::Enter(wxDialog* dialog)
     return wxID_NONE;
 }
 
-MessageBoxRecorder::MessageBoxRecorder(int answer) : m_answer(answer)
+MessageBoxRecorder::MessageBoxRecorder(int answer, std::function<void()> whileOpen)
+    : m_answers{answer}, m_repeatLast(true), m_whileOpen(std::move(whileOpen))
+{
+    Register();
+}
+
+MessageBoxRecorder::MessageBoxRecorder(std::vector<int> answers) : m_answers(std::move(answers))
 {
     Register();
 }
@@ -396,6 +402,22 @@ MessageBoxRecorder::~MessageBoxRecorder()
     Unregister();
 }
 
+std::vector<std::string> MessageBoxRecorder::Messages() const
+{
+    std::vector<std::string> texts;
+    for (const Box& box : m_boxes)
+        texts.push_back(box.message);
+    return texts;
+}
+
+std::vector<std::string> MessageBoxRecorder::Captions() const
+{
+    std::vector<std::string> texts;
+    for (const Box& box : m_boxes)
+        texts.push_back(box.caption);
+    return texts;
+}
+
 int MessageBoxRecorder::Enter(wxDialog* dialog)
 {
     auto* box = dynamic_cast<wxMessageDialog*>(dialog);
@@ -403,7 +425,12 @@ int MessageBoxRecorder::Enter(wxDialog* dialog)
         return wxID_NONE;
     m_boxes.push_back({box->GetMessage().utf8_string(), box->GetTitle().utf8_string(),
                        box->GetMessageDialogStyle()});
-    return m_answer;
+    if (m_whileOpen)
+        m_whileOpen();
+    const size_t turn = m_boxes.size() - 1;
+    if (turn < m_answers.size())
+        return m_answers[turn];
+    return m_repeatLast ? m_answers.back() : wxID_CANCEL;
 }
 
 std::string ReadFile(const std::filesystem::path& path)

@@ -104,8 +104,8 @@ private:
     bool m_answered = false;
 };
 
-// While it lives, every message box is answered at once with the given button instead of
-// being shown; what it would have shown is kept.
+// While it lives, every message box is answered at once instead of being shown; what it would
+// have shown is kept.
 class MessageBoxRecorder : public wxModalDialogHook {
 public:
     struct Box {
@@ -114,16 +114,24 @@ public:
         long style = 0;
     };
 
-    explicit MessageBoxRecorder(int answer = wxID_OK);
+    // Every box with the given button; whileOpen, when given, runs as each box comes up, before it
+    // is answered.
+    explicit MessageBoxRecorder(int answer = wxID_OK, std::function<void()> whileOpen = {});
+    // The boxes in turn with the answers, those past the list with wxID_CANCEL.
+    explicit MessageBoxRecorder(std::vector<int> answers);
     ~MessageBoxRecorder() override;
     const std::vector<Box>& Boxes() const { return m_boxes; }
+    std::vector<std::string> Messages() const;
+    std::vector<std::string> Captions() const;
 
 protected:
     int Enter(wxDialog* dialog) override;
     void Exit(wxDialog*) override {}
 
 private:
-    int m_answer;
+    std::vector<int> m_answers;
+    bool m_repeatLast = false;
+    std::function<void()> m_whileOpen;
     std::vector<Box> m_boxes;
 };
 
