@@ -3,6 +3,16 @@
 // A button as small as the text it shows: the toolkit's theme pads buttons to well over a grid
 // header's 16 pixels, which would leave a header-corner button without its label.
 
+#include <wx/gdicmn.h>
+
 class wxWindow;
 
 void MakeButtonTight(wxWindow* button);
+
+// The size the button needs for its label: its best size without the toolkit's default button size,
+// which pads every button to a width and height of its own.
+wxSize ButtonSizeForLabel(wxWindow* button);
+
+// Puts a tight button on the rectangle, its label drawn as much smaller than the UI font as the
+// rectangle's height needs (a grid corner at the smallest font size is 16 pixels high).
+void PlaceTightButton(wxWindow* button, const wxRect& rect);

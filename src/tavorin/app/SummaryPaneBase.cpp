@@ -97,7 +97,8 @@ void CSummaryPaneBase::PlaceFontButton()
         return;
     const int size = m_gridBase->GetGridFontSize();
     m_fontButton->SetLabel(wxString::FromUTF8(size == 16 ? "中" : size == 18 ? "大" : "小"));
-    m_fontButton->SetSize(0, 0, m_gridBase->GetRowHeaderCellSize().cx, m_gridBase->GetColHeaderCellSize().cy);
+    PlaceTightButton(m_fontButton,
+                     wxRect(0, 0, m_gridBase->GetRowHeaderCellSize().cx, m_gridBase->GetColHeaderCellSize().cy));
     m_fontButton->Raise();
 }
 

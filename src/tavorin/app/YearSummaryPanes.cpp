@@ -121,7 +121,7 @@ namespace {
 // The pane's margins in the dialog: 4 pixels around, and a band of 40 more for the buttons below.
 constexpr int kMargin = 4;
 constexpr int kButtonBand = 44;
-constexpr int kButtonWidth = 74;
+constexpr int kButtonWidth = 88;
 
 } // namespace
 
