@@ -7,12 +7,19 @@
 #include "TavorinDoc.h"
 #include "UiFont.h"
 
+#include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
 
 namespace {
 const char* const kTips = "IDD_CELL_FLD_TEXT_PROP_DLG";
+// What the dialog adds around its edit, and its smallest width.
+constexpr int kDialogFrameWidth = 60;
+constexpr int kDialogFrameHeight = 160;
+constexpr int kSmallestDialogWidth = 280;
+constexpr int kLargestDialogWidth = 800;
 } // namespace
 
 CCellPropTextDlg::CCellPropTextDlg() : CResizeDialog("IDD_CELL_FLD_TEXT_PROP_DLG", nullptr)
@@ -40,6 +47,30 @@ void CCellPropTextDlg::SetTextSize(int width, int height)
     m_textHeight = height;
 }
 
+void CCellPropTextDlg::FitTextSize()
+{
+    // A cell's text area can be far narrower than its text in the edit's face (the holiday column is one
+    // grid character wide): the edit takes at least what the text needs and the width the dialog's own
+    // smallest size leaves it, but no more than the screen holds.
+    wxClientDC dc(m_edit);
+    dc.SetFont(m_edit->GetFont());
+    const wxString text = wxString::FromUTF8(ToControlText(m_text));
+    int widest = 0;
+    int lines = 0;
+    for (const wxString& line : wxSplit(text, '\n', '\0')) {
+        widest = std::max(widest, dc.GetTextExtent(line).x);
+        ++lines;
+    }
+    const int lineHeight = dc.GetCharHeight();
+    // Room for the caret after the last character and for a line typed next.
+    const int neededWidth = widest + dc.GetCharWidth() * 2;
+    const int neededHeight = std::max(lines, 1) * lineHeight + lineHeight;
+    const wxRect screen = wxDisplay(static_cast<unsigned>(std::max(wxDisplay::GetFromWindow(this), 0))).GetClientArea();
+    m_textWidth = std::min(std::max({m_textWidth, neededWidth, kSmallestDialogWidth - kDialogFrameWidth}),
+                           std::min(kLargestDialogWidth, screen.width) - kDialogFrameWidth);
+    m_textHeight = std::min(std::max(m_textHeight, neededHeight), std::min(kMaxTextHeight, screen.height - kDialogFrameHeight));
+}
+
 void CCellPropTextDlg::GetLayout(std::vector<CtrlLayout>& layouts)
 {
     for (const int id : {XRCID("IDC_STATIC_ENTER_OK"), XRCID("IDC_STATIC_NEWLINE"), m_teachers->GetId(),
@@ -53,8 +84,9 @@ void CCellPropTextDlg::GetLayout(std::vector<CtrlLayout>& layouts)
 
 void CCellPropTextDlg::GetMinMaxSize(wxSize& minSize, wxSize& maxSize)
 {
-    minSize = wxSize(std::max(m_textWidth + 60, 280), std::max(m_textHeight + 160, 180));
-    maxSize = wxSize(800, 600);
+    minSize = wxSize(std::max(m_textWidth + kDialogFrameWidth, kSmallestDialogWidth),
+                     std::max(m_textHeight + kDialogFrameHeight, 180));
+    maxSize = wxSize(kLargestDialogWidth, 600);
 }
 
 bool CCellPropTextDlg::OnInitDialog()
@@ -70,9 +102,10 @@ bool CCellPropTextDlg::OnInitDialog()
     const wxFont font = MakeUiFontPx(m_fontHeight);
     SetFont(font);
     m_edit->SetFont(font);
+    FitTextSize();
     // The edit's frame is the toolkit's to measure: it answers no fixed frame metrics.
     m_edit->SetSize(m_edit->GetSizeFromTextSize(m_textWidth, m_textHeight));
-    SetSize(wxSize(m_textWidth + 60, m_textHeight + 160));
+    SetSize(wxSize(m_textWidth + kDialogFrameWidth, m_textHeight + kDialogFrameHeight));
     MovePopupToCursor(*this);
     AddToolTip(kTips, m_teachers->GetId(), "IDC_COMBO_TEACHER");
     SelectForEditing(*m_edit, m_typed);

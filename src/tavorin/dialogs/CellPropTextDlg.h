@@ -39,6 +39,7 @@ protected:
     void GetMinMaxSize(wxSize& minSize, wxSize& maxSize) override;
 
 private:
+    void FitTextSize();
     void OnCharHook(wxKeyEvent& event);
     void OnTeacher(wxCommandEvent& event);
     void OnOK(wxCommandEvent& event);

@@ -9,6 +9,8 @@
 #include "PopupPlacement.h"
 #include "YearSchedule.h"
 
+#include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/textctrl.h>
 
 using namespace gui_test;
@@ -71,6 +73,60 @@ TEST_F(CellPropTextDlgTest, ATallCellIsCappedAndTheWindowFollowsTheTextArea)
     });
     EXPECT_EQ(dialog.GetTextHeight(), 440);
     EXPECT_EQ(window, wxSize(310, 600));
+}
+
+TEST_F(CellPropTextDlgTest, TheEditOpensAsLargeAsItsTextNeedsWithinTheScreen)
+{
+    const std::string longLine(400, 'W');
+    std::string manyLines;
+    for (int i = 0; i < 60; ++i)
+        manyLines += "行\r\n";
+    struct Case {
+        int width;
+        int height;
+        std::string text;
+    };
+    const Case cases[] = {
+        {21, 120, "成人の日"},          // the holiday column: one grid character wide
+        {21, 120, ""},
+        {40, 20, "遠足（雨天時は体育館）\r\n持ち物：弁当"},
+        {250, 60, longLine},             // wider than the largest dialog
+        {250, 60, manyLines},            // taller than any screen
+    };
+    for (const Case& c : cases) {
+        PopupCursorOverride cursor(wxPoint(10, 10));
+        CCellPropTextDlg dialog;
+        dialog.SetTextSize(c.width, c.height);
+        dialog.SetFontHeight(16);
+        dialog.SetText(c.text);
+        wxSize client;
+        wxSize needed;
+        wxRect window;
+        RunModal(dialog, [&] {
+            wxTextCtrl* edit = dialog.Edit();
+            client = edit->GetClientSize();
+            wxClientDC dc(edit);
+            dc.SetFont(edit->GetFont());
+            for (const wxString& line : wxSplit(edit->GetValue(), '\n', '\0')) {
+                const wxSize extent = dc.GetTextExtent(line.empty() ? wxString("x") : line);
+                needed.x = std::max(needed.x, extent.x);
+                needed.y += dc.GetCharHeight();
+            }
+            window = dialog.GetScreenRect();
+            ClickButton(dialog.FindWindow(wxID_CANCEL));
+        });
+        const wxRect screen = wxDisplay(0u).GetClientArea();
+        EXPECT_TRUE(screen.Contains(window)) << c.text.substr(0, 20);
+        // The dialog is at most 800 pixels wide; a longer line wraps in it.
+        if (needed.x <= 700) {
+            EXPECT_GE(client.x, needed.x) << c.text.substr(0, 20);
+        } else {
+            EXPECT_EQ(window.width, 800) << "a line wider than the largest dialog takes its largest width";
+        }
+        if (needed.y <= CCellPropTextDlg::kMaxTextHeight - 40) {
+            EXPECT_GE(client.y, needed.y) << c.text.substr(0, 20);
+        }
+    }
 }
 
 TEST_F(CellPropTextDlgTest, EachInsertedLineBreakGrowsTheDialogByALine)
