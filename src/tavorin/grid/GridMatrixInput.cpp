@@ -419,9 +419,10 @@ void CGridMatrixBase2::OnKeyHook(wxKeyEvent& event)
         if (doc)
             DocOperations(*doc).DeleteSelection(shift);
         return;
+    // Enter and F2 ask for the editor as a double click does: no typed character comes with them.
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
-    case WXK_F2: RaiseKeyEditRequest(key, std::string()); return;
+    case WXK_F2: RaiseKeyEditRequest(0, std::string()); return;
     case WXK_MENU:
     case WXK_WINDOWS_MENU: {
         const wxPoint origin = GetScrollOrigin();

@@ -504,6 +504,44 @@ TEST_F(GridEditingTest, ADoubleClickOnALessonOpensTheLessonDialog)
     EXPECT_TRUE(shell.messages.empty());
 }
 
+TEST_F(GridEditingTest, EnterAndF2OpenTheEditorOfACellAsADoubleClickDoes)
+{
+    const YearSchedule& plan = *doc.GetYearSchedule();
+    using Fld = YearScheduleFiledType;
+    Put(CPoint(0, 0), "佐藤", "1-1", "国語");
+    enum class Ask { DoubleClick, Enter, F2 };
+    struct Case {
+        const char* what;
+        int viewType;
+        bool rowHeader;
+        CPoint pos;
+        const char* dialog;
+    };
+    const Case cases[] = {
+        {"hour type", 0, false, CPoint(plan.GetFldColIdx(Fld::FLD_HOUR), 3), "IDD_POPUP_HOUR_TYPE"},
+        {"week number", 0, false, CPoint(plan.GetFldColIdx(Fld::FLD_WEEK_NO), 3), "IDD_CELL_FLD_WEEK_NO_AB_DLG"},
+        {"event text", 0, false, CPoint(plan.GetFldColIdx(Fld::FLD_SCHOOL_EVENT), 3), "IDD_CELL_FLD_TEXT_PROP_DLG"},
+        {"lesson", 1, false, CPoint(0, 0), "IDD_CELL_CLASS_PROP_DLG"},
+        {"teacher", 1, true, CPoint(0, 0), "IDD_CELL_TEACHER_PROP_DLG"},
+    };
+    for (const Case& c : cases) {
+        SwitchTo(c.viewType);
+        CGridCtrlBase2* grid = c.viewType == 0 ? static_cast<CGridCtrlBase2*>(YearPlan()) : Timetable();
+        CGridMatrixBase2* pane = c.rowHeader ? grid->GetRowHeader() : grid->GetBody();
+        for (const Ask ask : {Ask::DoubleClick, Ask::Enter, Ask::F2}) {
+            SCOPED_TRACE(std::string(c.what) + (ask == Ask::DoubleClick ? " double click" : ask == Ask::Enter ? " Enter" : " F2"));
+            Click(pane, c.pos);
+            DialogCounter dialogs;
+            if (ask == Ask::DoubleClick)
+                gui_test::MouseDoubleClick(pane, CellCenter(pane, c.pos));
+            else
+                gui_test::PressKey(pane, ask == Ask::Enter ? WXK_RETURN : WXK_F2);
+            Pump();
+            EXPECT_EQ(dialogs.opened, std::vector<std::string>{c.dialog});
+        }
+    }
+}
+
 // A year of A and B weeks.
 class GridEditingPatternsTest : public GridEditingTest {
 protected:

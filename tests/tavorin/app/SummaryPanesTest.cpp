@@ -5,6 +5,7 @@
 #include "CellMaster.h"
 #include "CellPropRoomDlg.h"
 #include "CellPropSubjectDlg.h"
+#include "CellPropSumCorrectionDlg.h"
 #include "CellPropTeacherDlg.h"
 #include "CommandIds.h"
 #include "DocOperations.h"
@@ -65,6 +66,14 @@ protected:
     {
         frame->GetPane(paneId)->Show();
         gui_test::Pump();
+    }
+    // The class and the teacher summaries up, the teacher one bound.
+    void ShowSubjectPanes()
+    {
+        Open();
+        Show(PaneId::RoomSubject);
+        Show(PaneId::TeacherSubject);
+        ASSERT_TRUE(gui_test::WaitFor([&] { return panes.teacherSubject->IsBound(); }));
     }
     template <class T>
     T* Ctrl(wxWindow* pane, const char* name)
@@ -621,10 +630,7 @@ int HeaderMenuItem(CGridCtrlBase2EventReceiver& receiver, CGridCtrlBase2* grid, 
 
 TEST_F(SummaryPanesTest, TheHeaderMenusEditTheClassSubjectOrTeacherUnderThePointer)
 {
-    Open();
-    Show(PaneId::RoomSubject);
-    Show(PaneId::TeacherSubject);
-    ASSERT_TRUE(gui_test::WaitFor([&] { return panes.teacherSubject->IsBound(); }));
+    ShowSubjectPanes();
     CGridCtrlRoomSubject2* rooms = panes.roomSubject->GetGrid();
     CGridCtrlTeacherSubject* teachers = panes.teacherSubject->GetGrid();
     struct Case {
@@ -654,5 +660,36 @@ TEST_F(SummaryPanesTest, TheHeaderMenusEditTheClassSubjectOrTeacherUnderThePoint
         EXPECT_TRUE(c.pane->OnMenuCommand(c.grid, c.header, item, 0));
         ASSERT_EQ(dialogs.opened.size(), 1u);
         EXPECT_EQ(dialogs.opened[0], c.opened);
+    }
+}
+
+TEST_F(SummaryPanesTest, EnterAndF2OnTheSummariesOpenWhatADoubleClickOpens)
+{
+    ShowSubjectPanes();
+    CGridCtrlRoomSubject2* rooms = panes.roomSubject->GetGrid();
+    CGridCtrlTeacherSubject* teachers = panes.teacherSubject->GetGrid();
+    struct Case {
+        const char* what;
+        CGridMatrixBase2* pane;
+        CPoint pos;
+        std::type_index opened;
+    };
+    const Case cases[] = {
+        {"class names", rooms->GetRowHeader(), CPoint(-1, 0), typeid(CCellPropRoomDlg)},
+        {"subject names", rooms->GetColHeader(), CPoint(0, -1), typeid(CCellPropSubjectDlg)},
+        {"class counts", rooms->GetBody(), CPoint(0, 0), typeid(CCellPropSumRoomSubjectDlg)},
+        {"teacher names", teachers->GetRowHeader(), CPoint(-1, 0), typeid(CCellPropTeacherDlg)},
+    };
+    for (const Case& c : cases) {
+        for (const int key : {WXK_RETURN, WXK_F2}) {
+            SCOPED_TRACE(std::string(c.what) + (key == WXK_F2 ? " F2" : " Enter"));
+            c.pane->SetCurrentCell(c.pos);
+            c.pane->SelectCell(c.pos, false);
+            gui_test::Pump();
+            OpenedDialogs dialogs;
+            EXPECT_FALSE(gui_test::PressKey(c.pane, key));
+            ASSERT_EQ(dialogs.opened.size(), 1u);
+            EXPECT_EQ(dialogs.opened[0], c.opened);
+        }
     }
 }

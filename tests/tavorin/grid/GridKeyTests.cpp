@@ -25,7 +25,9 @@ TEST_F(GridKeys, TypedLettersStartAnEditOnlyInTheYearPlan)
     EXPECT_FALSE(PressKey(body, WXK_F2));
     ASSERT_EQ(events.edits.size(), 2u);
     EXPECT_EQ(events.edits[0].pos, CPoint(1, 1));
-    EXPECT_EQ(events.edits[0].key, WXK_RETURN);
+    // Neither key is a typed character for the editor.
+    EXPECT_EQ(events.edits[0].key, 0);
+    EXPECT_EQ(events.edits[1].key, 0);
 
     events.edits.clear();
     Bind(doc.GetMatrixYearSchedule());
