@@ -558,6 +558,8 @@ void CTavorinView::OnFontSizeChanged(CTavorinDoc*)
 
 void CTavorinView::OnWeekABCountChanged(CTavorinDoc*)
 {
+    // A year of one pattern names no patterns in the label.
+    UpdateWeekLabel();
     UpdateControls();
 }
 

@@ -219,7 +219,13 @@ void DocSerialize::SerializeMaps(SerializeArchive& ar)
 
 void DocSerialize::SerializePatterns(SerializeArchive& ar)
 {
-    const bool allPatterns = ar.IsStoring() || ar.version >= DocFileVersion::kPatternsBC;
+    if (ar.IsStoring()) {
+        // Writing reads no current pattern: a save leaves the document and its windows untouched.
+        for (int i = 0; i < CTavorinDoc::kWeekPatternCount; ++i)
+            m_doc.GetTeacherSchedule(i)->Serialize(ar);
+        return;
+    }
+    const bool allPatterns = ar.version >= DocFileVersion::kPatternsBC;
     {
         PatternIndexScope scope(m_doc);
         for (int i = 0; i < CTavorinDoc::kWeekPatternCount; ++i) {

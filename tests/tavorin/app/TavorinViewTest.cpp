@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 #include "CopyTeacherScheduleDlg.h"
 #include "DateTimeCtrlEx.h"
+#include "DocFileIO.h"
 #include "DocSchoolBuilder.h"
 #include "GridCtrlEditClass2.h"
 #include "GridCtrlWorkArea2.h"
@@ -130,6 +131,17 @@ protected:
     void SwitchTo(int type)
     {
         doc.SetViewMatrixType(type);
+        Pump();
+    }
+    // The first day of the week with the number becomes the current date.
+    void GoToWeek(int week)
+    {
+        const YearSchedule& plan = *doc.GetYearSchedule();
+        for (unsigned d = 0; d < plan.GetDayCount(); ++d)
+            if (plan.GetDayList()[d].GetWeekNo() == week) {
+                doc.SetCurrentDate(plan.GetDayList()[d].GetDate());
+                break;
+            }
         Pump();
     }
     // The first Monday of the week pattern (0 A, 1 B).
@@ -446,13 +458,7 @@ TEST_F(TavorinViewPatternsTest, TheWeekLabelNamesTheWeekAndItsPatterns)
 TEST_F(TavorinViewTest, TheWeekLabelOfAOnePatternYearAndOfNoYear)
 {
     Open();
-    const YearSchedule& plan = *doc.GetYearSchedule();
-    for (unsigned d = 0; d < plan.GetDayCount(); ++d)
-        if (plan.GetDayList()[d].GetWeekNo() == 5) {
-            doc.SetCurrentDate(plan.GetDayList()[d].GetDate());
-            break;
-        }
-    Pump();
+    GoToWeek(5);
     EXPECT_EQ(Label("IDC_STATIC_WEEK"), "第05週");
     Close();
 
@@ -461,6 +467,32 @@ TEST_F(TavorinViewTest, TheWeekLabelOfAOnePatternYearAndOfNoYear)
     Open(empty);
     EXPECT_EQ(Label("IDC_STATIC_WEEK"), "");
     Close();
+}
+
+TEST_F(TavorinViewTest, SavingAOnePatternYearKeepsTheWeekLabelWithoutPatterns)
+{
+    Open();
+    GoToWeek(2);
+    gui_test::TempDir folder;
+    DocFileIO io;
+    for (const int type : {0, 1, 2}) {
+        SCOPED_TRACE(type);
+        SwitchTo(type);
+        ASSERT_TRUE(io.Write(doc, folder.Folder() + "year.tavo"));
+        Pump();
+        EXPECT_EQ(Label("IDC_STATIC_WEEK"), "第02週");
+        EXPECT_EQ(doc.GetWeekPatternCount(), 1);
+    }
+}
+
+TEST_F(TavorinViewPatternsTest, TheWeekLabelFollowsAChangeOfThePatternCount)
+{
+    Open();
+    GoToWeek(2);
+    ASSERT_NE(Label("IDC_STATIC_WEEK"), "第02週");
+    doc.SetWeekPatternCount(1);
+    Pump();
+    EXPECT_EQ(Label("IDC_STATIC_WEEK"), "第02週");
 }
 
 TEST_F(TavorinViewTest, NewContentsReachAllThreeGridsAndTheRow)
