@@ -1,9 +1,6 @@
 #include "SchoolNameDlg.h"
 
-#include "DocShell.h"
 #include "DocUserSettings.h"
-#include "IniFile.h"
-#include "TextUtils.h"
 
 #include <wx/textctrl.h>
 
@@ -18,7 +15,7 @@ bool CSchoolNameDlg::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
     auto* edit = XRCCTRL(*this, "IDC_EDIT_SCHOOL_NAME", wxTextCtrl);
-    edit->SetMaxLength(kMaxLength);
+    edit->SetMaxLength(kSchoolNameMaxLength);
     edit->ChangeValue(wxString::FromUTF8(ReadSchoolName()));
     edit->SelectAll();
     edit->SetFocus();
@@ -27,8 +24,6 @@ bool CSchoolNameDlg::OnInitDialog()
 
 void CSchoolNameDlg::OnOK(wxCommandEvent&)
 {
-    WriteSchoolName(TrimBlanks(XRCCTRL(*this, "IDC_EDIT_SCHOOL_NAME", wxTextCtrl)->GetValue().utf8_string()));
-    if (IniFile* ini = DocUserSettings())
-        ini->Save();
+    StoreEnteredSchoolName(XRCCTRL(*this, "IDC_EDIT_SCHOOL_NAME", wxTextCtrl)->GetValue().utf8_string());
     EndModal(wxID_OK);
 }

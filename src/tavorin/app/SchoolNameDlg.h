@@ -6,8 +6,6 @@
 // per-user settings and writes the file at once.
 class CSchoolNameDlg : public CDialogBase {
 public:
-    static constexpr unsigned kMaxLength = 100;
-
     explicit CSchoolNameDlg(wxWindow* parent);
 
 protected:

@@ -54,6 +54,13 @@ CNewProjDlg::CNewProjDlg(wxWindow* parent, CTavorinDoc& doc, int currentYear)
     Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { OnSpin(1); }, spin->GetId());
     Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { OnSpin(-1); }, spin->GetId());
     Bind(wxEVT_TEXT, &CNewProjDlg::OnEraYearEdited, this, XRCID("IDC_EDIT_ERA_YEAR"));
+    Bind(
+        wxEVT_TEXT,
+        [this](wxCommandEvent&) {
+            if (!m_showing)
+                m_schoolName = XRCCTRL(*this, "IDC_EDIT_SCHOOL_NAME", wxTextCtrl)->GetValue().utf8_string();
+        },
+        XRCID("IDC_EDIT_SCHOOL_NAME"));
     Bind(wxEVT_CHECKBOX, &CNewProjDlg::OnPrevEra, this, XRCID("IDC_CHECK_USE_PREV_GENGO"));
     Bind(wxEVT_CHOICE, &CNewProjDlg::OnPeriods, this, XRCID("IDC_COMBO_PERIODS"));
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { UpdateControls(); }, XRCID("IDC_COMBO_WEEK_PATTERN"));
@@ -93,6 +100,7 @@ bool CNewProjDlg::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
     m_schoolName = ReadSchoolName();
+    XRCCTRL(*this, "IDC_EDIT_SCHOOL_NAME", wxTextCtrl)->SetMaxLength(kSchoolNameMaxLength);
     const YearSchedule* plan = m_doc.GetYearSchedule().get();
     // Periods the list does not offer start at its first entry rather than at none.
     const int periodIndex = plan ? static_cast<int>(plan->GetHourNum()) - 6 : 0;
@@ -246,6 +254,9 @@ void CNewProjDlg::OnEditTerms(wxCommandEvent&)
 
 void CNewProjDlg::OnNext(wxCommandEvent&)
 {
+    // The name is program-wide, stored where File > 学校名の設定... stores it.
+    if (m_schoolName != ReadSchoolName())
+        StoreEnteredSchoolName(m_schoolName);
     ShiftTermListToYear(m_year, m_terms);
     const int selection = WeekPatternCombo()->GetSelection();
     m_weekPattern = kWeekPatterns[selection >= 0 ? selection : 0];

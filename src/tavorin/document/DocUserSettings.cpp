@@ -2,6 +2,7 @@
 
 #include "DocShell.h"
 #include "IniFile.h"
+#include "TextUtils.h"
 
 int ReadUserSettingInt(const char* key, int defaultValue)
 {
@@ -30,6 +31,13 @@ std::string ReadSchoolName()
 void WriteSchoolName(const std::string& name)
 {
     WriteUserSettingString(DocSettingKey::kSchoolName, name);
+}
+
+void StoreEnteredSchoolName(const std::string& entered)
+{
+    WriteSchoolName(TrimBlanks(entered));
+    if (IniFile* ini = DocUserSettings())
+        ini->Save();
 }
 
 DocDisplaySettings DocDisplaySettings::Read()

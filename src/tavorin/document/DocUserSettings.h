@@ -9,9 +9,12 @@ void WriteUserSettingInt(const char* key, int value);
 void WriteUserSettingString(const char* key, const std::string& value);
 
 // The school's name, which the reports print and the new-year dialog shows; empty until the user
-// enters it (File > 学校名の設定...).
+// enters it (File > 学校名の設定... or the new-year dialog).
+constexpr unsigned kSchoolNameMaxLength = 100;
 std::string ReadSchoolName();
 void WriteSchoolName(const std::string& name);
+// What the user entered, without surrounding blanks, written to the settings file at once.
+void StoreEnteredSchoolName(const std::string& entered);
 
 // The display settings the document keeps per user rather than in its file.
 struct DocDisplaySettings {

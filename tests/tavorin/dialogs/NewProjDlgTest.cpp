@@ -2,6 +2,9 @@
 
 #include "ActiveDocumentScope.h"
 #include "CellMaster.h"
+#include "DocUserSettings.h"
+#include "IniFile.h"
+#include "RecordingDocShell.h"
 #include "DateTimeCtrlEx.h"
 #include "NewProjDlg.h"
 #include "OpenerTestSupport.h"
@@ -13,6 +16,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/spinbutt.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 using namespace gui_test;
@@ -293,6 +297,41 @@ TEST_F(NewProjDlgTest, TheGradeEditorEditsTheDocumentAndTheGradesTextFollows)
     });
     EXPECT_EQ(parentSeen, &dialog);
     EXPECT_EQ(doc.GetYearTypeListPtr()->GetCount(), 4u);
+}
+
+TEST_F(NewProjDlgTest, TheSchoolNameIsEnteredBesideItsLabelAndStoredOnNext)
+{
+    const std::string iniPath = m_folder.Folder() + "Tavorin.ini";
+    IniFile ini;
+    ini.Load(iniPath);
+    RecordingDocShell shell;
+    shell.SetSettingFiles(&ini, nullptr);
+    WriteSchoolName("市立第一中学校");
+
+    for (const bool next : {false, true}) {
+        SCOPED_TRACE(next ? "next" : "cancel");
+        CNewProjDlg dialog(nullptr, doc, 2025);
+        RunModal(dialog, [&] {
+            auto* edit = XRCCTRL(dialog, "IDC_EDIT_SCHOOL_NAME", wxTextCtrl);
+            EXPECT_EQ(edit->GetValue().utf8_string(), "市立第一中学校");
+            EXPECT_TRUE(edit->IsEditable());
+            EXPECT_EQ(XRCCTRL(dialog, "IDC_STATIC_SCHOOL_NAME", wxStaticText)->GetLabel().utf8_string(), "学校名");
+            edit->SelectAll();
+            TypeText(edit, " 市立第二中学校 ");
+            // Showing the other values again keeps what was typed.
+            Spin(dialog, true);
+            EXPECT_EQ(edit->GetValue().utf8_string(), " 市立第二中学校 ");
+            ConfirmTerms(dialog);
+            ClickButton(dialog.FindWindow(next ? wxID_OK : wxID_CANCEL));
+        });
+        IniFile written;
+        written.Load(iniPath);
+        const std::string expected = next ? "市立第二中学校" : "市立第一中学校";
+        EXPECT_EQ(ReadSchoolName(), expected);
+        if (next) {
+            EXPECT_EQ(written.GetString("Setting", "SchoolName", ""), expected);
+        }
+    }
 }
 
 TEST_F(NewProjDlgTest, TheRedNotesAreDrawnInRed)
