@@ -18,6 +18,8 @@ const char* const kHintEdit = "IDC_EDIT_HINT";
 
 CEditPasswordDlg::CEditPasswordDlg(wxWindow* parent) : CDialogBase("IDD_EDIT_PASSWORD_DLG", parent)
 {
+    // OK is the default button: Enter presses it while it is enabled.
+    m_allowEnter = true;
     for (const char* name : {kPasswordEdit, kAgainEdit, kHintEdit})
         Bind(wxEVT_TEXT, &CEditPasswordDlg::OnTextChanged, this, XRCID(name));
     Bind(wxEVT_CHECKBOX, &CEditPasswordDlg::OnNoPassword, this, XRCID("IDC_CHECK_NO_PASSWORD"));

@@ -9,6 +9,8 @@
 CPasswordDlg::CPasswordDlg(wxWindow* parent, const std::string& hint, PasswordCheck& check)
     : CDialogBase("IDD_PASSWORD_DLG", parent), m_hint(hint), m_check(check)
 {
+    // OK is the default button: Enter presses it while it is enabled.
+    m_allowEnter = true;
     Bind(wxEVT_TEXT, &CPasswordDlg::OnPasswordChanged, this, XRCID("IDC_EDIT_PASSWORD"));
     Bind(wxEVT_BUTTON, &CPasswordDlg::OnHint, this, XRCID("IDC_BUTTON_HINT"));
     Bind(wxEVT_BUTTON, &CPasswordDlg::OnOK, this, wxID_OK);

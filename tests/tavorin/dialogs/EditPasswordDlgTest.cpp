@@ -134,4 +134,21 @@ TEST_F(EditPasswordDlgTest, OkGivesPasswordAndHintAndEmptiesTheMaskedEdits)
     EXPECT_TRUE(Again(&dialog)->IsEmpty());
 }
 
+TEST_F(EditPasswordDlgTest, EnterInAnEditPressesOkOnceItIsEnabled)
+{
+    MessageBoxRecorder boxes;
+    CEditPasswordDlg dialog(nullptr);
+    const int result = RunModal(dialog, [&] {
+        Type(Password(&dialog), "ひみつ");
+        Type(Again(&dialog), "ひみ");
+        PressKeyThrough(Again(&dialog), WXK_RETURN);
+        EXPECT_TRUE(dialog.IsModal());
+        Type(Again(&dialog), "ひみつ");
+        PressKeyThrough(Again(&dialog), WXK_RETURN);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(dialog.GetPassword(), "ひみつ");
+}
+
 } // namespace

@@ -93,6 +93,22 @@ TEST_F(PasswordDlgTest, ThreeTriesThenTheFourthOkGivesUp)
     }
 }
 
+TEST_F(PasswordDlgTest, EnterInTheEntryPressesOk)
+{
+    MessageBoxRecorder boxes;
+    CPasswordDlg dialog(nullptr, "", m_check);
+    const int result = RunModal(dialog, [&] {
+        // Nothing typed: OK is disabled and Enter does nothing.
+        PressKeyThrough(Entry(&dialog), WXK_RETURN);
+        EXPECT_TRUE(dialog.IsModal());
+        TypeText(Entry(&dialog), "合言葉");
+        PressKeyThrough(Entry(&dialog), WXK_RETURN);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_TRUE(m_check.LastMatched());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(PasswordDlgTest, TheHintButtonShowsTheHintInABoxWithoutCaption)
 {
     MessageBoxRecorder boxes;

@@ -65,16 +65,27 @@ Fn NativeFunction(const char* name)
     return reinterpret_cast<Fn>(symbol);
 }
 
+// A text of the native chooser that the toolkit hands over to be freed.
+std::string NativeChooserText(wxWindow* chooser, const char* getter)
+{
+    using Get = char* (*)(void*);
+    using Free = void (*)(void*);
+    const auto get = NativeFunction<Get>(getter);
+    static const auto release = NativeFunction<Free>("g_free");
+    char* text = get(chooser->GetHandle());
+    const std::string value = text ? text : "";
+    release(text);
+    return value;
+}
+
 std::string NativeChooserPath(wxWindow* chooser)
 {
-    using GetFilename = char* (*)(void*);
-    using Free = void (*)(void*);
-    static const auto getFilename = NativeFunction<GetFilename>("gtk_file_chooser_get_filename");
-    static const auto release = NativeFunction<Free>("g_free");
-    char* name = getFilename(chooser->GetHandle());
-    const std::string path = name ? name : "";
-    release(name);
-    return path;
+    return NativeChooserText(chooser, "gtk_file_chooser_get_filename");
+}
+
+std::string NativeChooserFolder(wxWindow* chooser)
+{
+    return NativeChooserText(chooser, "gtk_file_chooser_get_current_folder");
 }
 
 } // namespace
@@ -278,6 +289,31 @@ bool PressKey(wxWindow* focus, int keyCode, int modifiers)
     return !consumed;
 }
 
+void PressKeyThrough(wxWindow* focus, int keyCode, int modifiers)
+{
+    if (!PressKey(focus, keyCode, modifiers))
+        return;
+    // A one-line text field takes Enter natively: it activates the window's default button.
+    auto* field = dynamic_cast<wxTextCtrl*>(focus);
+    if (field && !field->IsMultiLine() && (keyCode == WXK_RETURN || keyCode == WXK_NUMPAD_ENTER)) {
+        using Activate = int (*)(void*);
+        static const auto activate = NativeFunction<Activate>("gtk_widget_activate");
+        activate(field->GetHandle());
+        Pump();
+        return;
+    }
+    for (const wxEventType type : {wxEVT_KEY_DOWN, wxEVT_CHAR}) {
+        wxKeyEvent event(type);
+        event.m_keyCode = keyCode;
+        SetModifiers(event, modifiers);
+        event.SetEventObject(focus);
+        event.SetId(focus->GetId());
+        if (focus->GetEventHandler()->ProcessEvent(event))
+            break;
+    }
+    Pump();
+}
+
 void ClickButton(wxWindow* button)
 {
     using Clicked = void (*)(void*);
@@ -367,7 +403,8 @@ int FileDialogAnswer::Enter(wxDialog* dialog)
     m_answered = true;
     // The native chooser knows a path only while it is up, and its buttons answer through
     // its response.
-    dialog->CallAfter([dialog, fileChooser, folderChooser, choice = m_choice] {
+    dialog->CallAfter([this, dialog, fileChooser, folderChooser, choice = m_choice] {
+        m_startFolder = NativeChooserFolder(dialog);
         if (!choice.empty()) {
             const wxString path = wxString::FromUTF8(choice);
             if (fileChooser)

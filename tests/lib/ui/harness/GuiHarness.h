@@ -60,6 +60,9 @@ int RunModal(wxDialog& dialog, const std::function<void()>& whileShown);
 // control would get it (Enter then activates the default button). modifiers: wxMOD_SHIFT,
 // wxMOD_CONTROL, wxMOD_ALT held with the key.
 bool PressKey(wxWindow* focus, int keyCode, int modifiers = 0);
+// A key press that goes on as the toolkit passes it: the hook first, then, unless a hook consumed
+// it, key down and character to the window itself (a text field's Enter presses the default button).
+void PressKeyThrough(wxWindow* focus, int keyCode, int modifiers = 0);
 // The key coming up again (with the modifiers still held).
 void ReleaseKey(wxWindow* focus, int keyCode, int modifiers = 0);
 // Text an input method commits: one character event per character, as the toolkit delivers it.
@@ -94,6 +97,8 @@ class FileDialogAnswer : public wxModalDialogHook {
 public:
     explicit FileDialogAnswer(std::string choice);
     ~FileDialogAnswer() override;
+    // The folder the chooser showed when it came up (empty: none, as on its recent files).
+    const std::string& StartFolder() const { return m_startFolder; }
 
 protected:
     int Enter(wxDialog* dialog) override;
@@ -101,6 +106,7 @@ protected:
 
 private:
     std::string m_choice;
+    std::string m_startFolder;
     bool m_answered = false;
 };
 
