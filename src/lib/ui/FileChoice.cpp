@@ -4,6 +4,7 @@
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/utils.h>
 
 #include <filesystem>
 
@@ -53,8 +54,12 @@ bool ChooseExcelFile(wxWindow* parent, std::string& path, bool open)
 
 bool ChooseFolder(wxWindow* parent, const std::string& title, std::string& path)
 {
-    wxDirDialog dialog(parent, wxString::FromUTF8(title), wxString::FromUTF8(path),
-                       wxDD_DEFAULT_STYLE);
+    // Without a folder to start in, the chooser would open on its recent files, where a typed path
+    // chooses nothing.
+    std::error_code ec;
+    const wxString start =
+        !path.empty() && std::filesystem::is_directory(path, ec) ? wxString::FromUTF8(path) : wxGetHomeDir();
+    wxDirDialog dialog(parent, wxString::FromUTF8(title), start, wxDD_DEFAULT_STYLE);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     std::string chosen = dialog.GetPath().utf8_string();

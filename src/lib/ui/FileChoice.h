@@ -18,4 +18,5 @@ std::string AppendDefaultExtension(const std::string& path, const std::string& e
 
 // True when the user chose; the path is then the choice, and it is left alone otherwise.
 bool ChooseExcelFile(wxWindow* parent, std::string& path, bool open);
+// The folder chooser opens in the given folder, or in the user's home when it names none.
 bool ChooseFolder(wxWindow* parent, const std::string& title, std::string& path);

@@ -702,7 +702,10 @@ void CExportFileDlg::OnStart(wxCommandEvent&)
 {
     TakeControls();
     UnquoteFolder();
-    if (m_stampNames[0].empty() && m_stampNames[1].empty() && m_stampNames[2].empty() && m_stampNames[3].empty()) {
+    // Only the weekly plan prints the stamps, and only while it is wanted can they be typed.
+    const bool noStampName =
+        m_stampNames[0].empty() && m_stampNames[1].empty() && m_stampNames[2].empty() && m_stampNames[3].empty();
+    if (m_wanted[kExportWeekPlan] && noStampName) {
         DocMessageBox("週案承認印の名称を設定してください（設定値は保存されます）。");
         return;
     }
@@ -736,6 +739,8 @@ void CExportFileDlg::OnStart(wxCommandEvent&)
     }
     if (result == wxID_CANCEL)
         DocMessageBox("キャンセルしました。");
+    // The run may have made the year's folder.
+    UpdateControls();
 }
 
 void CExportFileDlg::Run(CTavorinDoc*)

@@ -10,6 +10,7 @@
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 #include <wx/valgen.h>
 
 #include <gtest/gtest.h>
@@ -380,4 +381,26 @@ TEST_F(DialogBaseTest, ChosenFolderReplacesThePathAndCancelKeepsIt)
     }
     EXPECT_EQ(path, chosen.string());
     EXPECT_EQ(dialog.m_updates, 1);
+}
+
+TEST_F(DialogBaseTest, TheFolderChooserOpensInTheFolderOrElseInTheHome)
+{
+    const auto existing = m_folder.Path() / "出力";
+    std::filesystem::create_directory(existing);
+    const struct {
+        std::string path;
+        std::string start;
+    } cases[] = {
+        {existing.string(), existing.string()},
+        {"", wxGetHomeDir().utf8_string()},
+        {(m_folder.Path() / "まだない").string(), wxGetHomeDir().utf8_string()},
+    };
+    BrowseTestDlg dialog;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string path = c.path;
+        FileDialogAnswer answer("");
+        EXPECT_FALSE(dialog.BrowseFor(path));
+        EXPECT_EQ(answer.StartFolder(), c.start);
+    }
 }

@@ -263,6 +263,48 @@ TEST_F(ExportFileDlgTest, StampsAndPeriodAreCheckedBeforeAnythingRuns)
     EXPECT_EQ(prepared, 0);
 }
 
+TEST_F(ExportFileDlgTest, AStampNameIsAskedForOnlyWhileTheWeeklyPlanIsWanted)
+{
+    settings.SetString("Setting", "ExportDir", m_folder.Path().string());
+    for (const bool weekPlan : {false, true}) {
+        SCOPED_TRACE(weekPlan);
+        shell.messages.clear();
+        settings.SetString("Setting", "OutputEachTeacherWeekFlag", weekPlan ? "True" : "False");
+        int prepared = 0;
+        CExportFileDlg dialog(nullptr, doc);
+        dialog.SetExportPreparer([&](CTavorinDoc&, ExportOptions&) {
+            ++prepared;
+            return std::function<void()>([] {});
+        });
+        RunModal(dialog, [&] {
+            ClickButton(dialog.FindWindow(wxID_OK));
+            dialog.EndModal(wxID_CANCEL);
+        });
+        EXPECT_EQ(prepared, weekPlan ? 0 : 1);
+        EXPECT_EQ(shell.messages, weekPlan ? std::vector<std::string>{"週案承認印の名称を設定してください（設定値は保存されます）。"}
+                                           : std::vector<std::string>{});
+    }
+}
+
+TEST_F(ExportFileDlgTest, AfterARunTheFolderOfTheYearCanBeOpened)
+{
+    settings.SetString("Setting", "ExportDir", m_folder.Path().string());
+    settings.SetString("Setting", "StampName1", "校長");
+    const std::filesystem::path year = m_folder.Path() / "令和6年度";
+    CExportFileDlg dialog(nullptr, doc);
+    dialog.SetExportPreparer([&](CTavorinDoc&, ExportOptions&) {
+        return std::function<void()>([&] { std::filesystem::create_directories(year); });
+    });
+    RunModal(dialog, [&] {
+        EXPECT_FALSE(Enabled(dialog, "IDC_BUTTON_OPEN_DIR"));
+        ClickButton(dialog.FindWindow(wxID_OK));
+        ASSERT_TRUE(std::filesystem::is_directory(year));
+        EXPECT_TRUE(Enabled(dialog, "IDC_BUTTON_OPEN_DIR"));
+        dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_TRUE(shell.messages.empty());
+}
+
 TEST_F(ExportFileDlgTest, StartingRunsThePreparedExportUnderTheProgressDialog)
 {
     settings.SetString("Setting", "ExportDir", m_folder.Path().string());
