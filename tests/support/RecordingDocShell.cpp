@@ -225,6 +225,8 @@ std::optional<std::string> RecordingDocShell::ChoosePath(const DocFileChoice& ch
     case DocFileChoice::Kind::Document:
         path = Pop(choice.save ? savePaths : openPaths, std::optional<std::string>());
         line = choice.save ? "save?" + choice.suggested : "open?";
+        if (choice.save)
+            saveFolders.push_back(choice.folder);
         break;
     case DocFileChoice::Kind::Workbook:
     case DocFileChoice::Kind::Folder:

@@ -82,6 +82,7 @@ public:
     std::vector<std::string> askedHints;
     std::vector<std::string> clipboardPuts;
     std::vector<std::string> opened; // what OpenWithDesktop was given, never launched
+    std::vector<std::string> saveFolders; // where each document save choice was to open
 
     // --- the scripts ---
     std::deque<Answer> answers;     // yes/no/cancel

@@ -25,6 +25,8 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
+#include <filesystem>
+
 namespace {
 
 const char* const kFileFilter = "Tavorin Files (*.tavo)|*.tavo";
@@ -46,8 +48,15 @@ std::optional<std::string> ChooseDocumentPath(const DocFileChoice& choice)
     if (choice.save && !choice.suggested.empty())
         name = choice.suggested + ".tavo";
     const long style = choice.save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
-    wxFileDialog dialog(Parent(), wxString::FromUTF8(choice.title), wxEmptyString, wxString::FromUTF8(name),
-                        kFileFilter, style);
+    // A save never offers the folder the program happened to be started in.
+    std::error_code ec;
+    wxString folder;
+    if (choice.save)
+        folder = !choice.folder.empty() && std::filesystem::is_directory(choice.folder, ec)
+                     ? wxString::FromUTF8(choice.folder)
+                     : wxGetHomeDir();
+    wxFileDialog dialog(Parent(), wxString::FromUTF8(choice.title), folder, wxString::FromUTF8(name), kFileFilter,
+                        style);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return dialog.GetPath().utf8_string();

@@ -4,6 +4,8 @@
 #include "AutoSaveScheduler.h"
 #include "DocFileIO.h"
 #include "DocShell.h"
+#include "PathUtils.h"
+#include "RecentFileList.h"
 #include "TavorinDoc.h"
 
 #include <algorithm>
@@ -37,6 +39,17 @@ std::vector<OfferedCopy> NewestFirst(std::vector<AutoSaveFiles::Leftover>& lefto
     return copies;
 }
 
+// The folder of the most recent file the copy may have been made of: the recent files are where the
+// program knows them. Empty when none bears the name.
+std::string FolderOfRecentFile(const CTavorinDoc& doc, const std::string& documentName)
+{
+    if (const RecentFileList* recent = doc.GetRecentFileList())
+        for (const std::string& file : recent->GetEntries())
+            if (GetFileNameNoExt(file) == documentName)
+                return GetParentFolder(file);
+    return std::string();
+}
+
 bool ReadInto(CTavorinDoc& doc, DocFileIO& io, const std::string& path, const std::string& documentName)
 {
     doc.ResetContents();
@@ -46,8 +59,10 @@ bool ReadInto(CTavorinDoc& doc, DocFileIO& io, const std::string& path, const st
         doc.ResetContents();
     // Never bound to the copy: a save asks where to, and the copy takes no lock.
     doc.ClearPathName();
-    if (read)
+    if (read) {
         doc.SetTitle(documentName);
+        doc.SetSaveFolder(FolderOfRecentFile(doc, documentName));
+    }
     doc.SetModifiedFlag(read);
     return read;
 }

@@ -131,11 +131,12 @@ std::optional<std::string> DocChooseOpenPath()
     return DocChoosePath(DocFileChoice());
 }
 
-std::optional<std::string> DocChooseSavePath(const std::string& suggestedName)
+std::optional<std::string> DocChooseSavePath(const std::string& suggestedName, const std::string& folder)
 {
     DocFileChoice choice;
     choice.save = true;
     choice.suggested = suggestedName;
+    choice.folder = folder;
     return DocChoosePath(choice);
 }
 

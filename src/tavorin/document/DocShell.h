@@ -34,6 +34,7 @@ struct DocFileChoice {
     bool save = false;
     std::string title;     // empty: the toolkit's own
     std::string suggested; // the file name offered when saving, or the path to start from
+    std::string folder;    // where a document's save opens; empty: the user's home
 };
 
 // Everything the document and the jobs above it ask of the screen, in one installed object: messages
@@ -129,7 +130,7 @@ DocShell::Answer DocAskYesNoCancel(const std::string& text, const std::string& c
 std::optional<std::string> DocChoosePath(const DocFileChoice& choice);
 // A document file to open, or to save under (the suggested name without its extension).
 std::optional<std::string> DocChooseOpenPath();
-std::optional<std::string> DocChooseSavePath(const std::string& suggestedName);
+std::optional<std::string> DocChooseSavePath(const std::string& suggestedName, const std::string& folder = std::string());
 bool DocPutClipboardText(const std::string& text);
 std::optional<std::string> DocGetClipboardText();
 IniFile* DocUserSettings();

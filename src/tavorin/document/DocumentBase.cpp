@@ -16,6 +16,7 @@ void DocumentBase::ClearPathName()
 {
     m_pathName.clear();
     m_title.clear();
+    m_saveFolder.clear();
 }
 
 std::string DocumentBase::SavePromptText(const std::string& title)
@@ -70,7 +71,8 @@ bool DocumentBase::DoFileSave()
 
 bool DocumentBase::DoSaveAs()
 {
-    const std::optional<std::string> path = DocChooseSavePath(m_title);
+    const std::string folder = m_pathName.empty() ? m_saveFolder : GetParentFolder(m_pathName);
+    const std::optional<std::string> path = DocChooseSavePath(m_title, folder);
     return path && !path->empty() && DoSave(*path);
 }
 

@@ -22,6 +22,9 @@ public:
     void SetPathName(const std::string& path, bool addToRecent = true);
     // Bound to no file: empty path and title.
     void ClearPathName();
+    // Where Save As of a document bound to no file opens (a restored copy: the folder of the file it
+    // was made of); empty: the user's home. Bound, it opens in the file's own folder.
+    void SetSaveFolder(const std::string& folder) { m_saveFolder = folder; }
 
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
@@ -73,6 +76,7 @@ private:
 
     std::string m_title;
     std::string m_pathName;
+    std::string m_saveFolder;
     bool m_modified = false;
     RecentFileList* m_recent = nullptr;
     int m_uses = 0;

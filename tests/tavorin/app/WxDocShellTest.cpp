@@ -19,6 +19,7 @@
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/thread.h>
+#include <wx/utils.h>
 
 #include <atomic>
 #include <chrono>
@@ -130,6 +131,26 @@ TEST_F(InstalledShell, EveryDialogHookIsAWxDialog)
     EXPECT_FALSE(DocDialog(&DocDialogs::confirmImport, std::string("t"), std::string("m")).yes);
     EXPECT_EQ(dialogs.seen, (std::vector<std::string>{"CPasswordDlg", "CEditPasswordDlg", "CMasterEditListDlg",
                                                       "CSelFileDlg", "CNewProjDlg", "CImportPatternConfirmDlg"}));
+}
+
+TEST_F(InstalledShell, ADocumentSaveOpensInItsFolderOrElseInTheHomeNeverInTheWorkingFolder)
+{
+    gui_test::TempDir folder;
+    const std::string home = wxGetHomeDir().utf8_string();
+    const struct {
+        std::string folder;
+        std::string start;
+    } cases[] = {
+        {folder.Path().string(), folder.Path().string()},
+        {"", home},
+        {(folder.Path() / "消えた").string(), home},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        gui_test::FileDialogAnswer answer("");
+        EXPECT_FALSE(DocChooseSavePath("年間", c.folder));
+        EXPECT_EQ(answer.StartFolder(), c.start);
+    }
 }
 
 TEST_F(InstalledShell, TheStartChoiceOffersTheOldImportOnlyWhenTheInstallationSettingAllowsIt)

@@ -2,6 +2,7 @@
 
 #include "AutoSaveTestSupport.h"
 #include "CellMaster.h"
+#include "RecentFileList.h"
 
 #include <filesystem>
 #include <map>
@@ -160,4 +161,36 @@ TEST_F(AutoSaveRestoreTest, TheLeftoverStaysWhenTheRestoredWorkCannotBeCopiedAtO
     EXPECT_EQ(doc.GetTitle(), "second");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(ReadBytes(newerCopy) == contents[newerCopy]);
+}
+
+TEST_F(AutoSaveRestoreTest, SaveAsOfARestoredCopyOpensInTheFolderOfItsFileWhenARecentFileNamesIt)
+{
+    const std::string folder = files.GetFolder() + "/学校";
+    struct Case {
+        std::vector<std::string> recent;
+        std::string saveFolder;
+    };
+    const Case cases[] = {
+        {{"/elsewhere/first.tavo", folder + "/second.tavo"}, folder},
+        {{"/elsewhere/first.tavo"}, ""},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recent.size());
+        RecentFileList recent;
+        for (auto it = c.recent.rbegin(); it != c.recent.rend(); ++it)
+            recent.Add(*it);
+        doc.SetRecentFileList(&recent);
+        shell.answers = {Answer::Yes};
+        shell.saveFolders.clear();
+        shell.savePaths = {std::nullopt};
+        ASSERT_TRUE(AutoSaveRestore::Offer(doc, io, files, scheduler));
+        ASSERT_EQ(doc.GetTitle(), "second");
+        EXPECT_FALSE(doc.DoFileSave());
+        EXPECT_EQ(shell.saveFolders, std::vector<std::string>{c.saveFolder});
+        doc.SetRecentFileList(nullptr);
+        // The next case offers the copy again.
+        WriteSchool(newerCopy, "newer", 1765503600);
+        doc.ClearPathName();
+    }
 }
