@@ -4,6 +4,7 @@
 
 #include "AppIcons.h"
 #include "CommandIds.h"
+#include "MenuItemTexts.h"
 #include "RecentFileList.h"
 #include "TavorinDoc.h"
 
@@ -27,7 +28,7 @@ const MenuEntry kEditMenu[] = {
     {Cmd::EditUndo, "元に戻す(&U)\tCtrl+Z", "直前の操作を元に戻します", Normal},
     {Cmd::EditRedo, "やり直し(&R)\tCtrl+Y", "元に戻した操作をやり直します", Normal},
     {0, nullptr, nullptr, Normal},
-    {Cmd::EditCut, "切り取り(&T)\tCtrl+X", "選択範囲を切り取ります", Normal},
+    {Cmd::EditCut, "切り取り(&T)\tCtrl+X,Del", "選択範囲を切り取ります", Normal},
     {Cmd::EditCopy, "コピー(&C)\tCtrl+C", "選択範囲をクリップボードにコピーします", Normal},
     {Cmd::EditPaste, "貼り付け(&P)\tCtrl+V", "クリップボードの内容を貼り付けます", Normal},
     {0, nullptr, nullptr, Normal},
@@ -74,7 +75,7 @@ wxMenu* MakeMenu(const MenuEntry (&entries)[N])
         if (entry.id == 0)
             menu->AppendSeparator();
         else
-            menu->Append(entry.id, wxString::FromUTF8(entry.label), wxString::FromUTF8(entry.help), entry.kind);
+            AppendWithKeys(menu, entry.id, entry.label, entry.help, entry.kind);
     }
     return menu;
 }
