@@ -1,5 +1,6 @@
 #include "DateTimeCtrlEx.h"
 
+#include "ComboListKeys.h"
 #include "UiFont.h"
 
 #include <wx/calctrl.h>
@@ -151,6 +152,7 @@ bool CDateTimeCtrlEx::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos
     ApplyUiFontFace(this);
     m_popup = new DatePickerPopup(this);
     SetPopupControl(m_popup);
+    KeepListKeysInList(*this);
     Bind(wxEVT_TEXT_ENTER, &CDateTimeCtrlEx::OnTextEnter, this);
     if (wxTextCtrl* text = GetTextCtrl())
         text->Bind(wxEVT_KILL_FOCUS, &CDateTimeCtrlEx::OnTextKillFocus, this);

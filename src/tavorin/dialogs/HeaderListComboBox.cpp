@@ -1,5 +1,6 @@
 #include "HeaderListComboBox.h"
 
+#include "ComboListKeys.h"
 #include "UiFont.h"
 #include "WxColorRef.h"
 
@@ -31,6 +32,7 @@ bool CHeaderListComboBox::Create(wxWindow* parent, wxWindowID id, const wxPoint&
                                       wxDefaultValidator, name))
         return false;
     ApplyUiFontFace(this);
+    KeepListKeysInList(*this);
     return true;
 }
 

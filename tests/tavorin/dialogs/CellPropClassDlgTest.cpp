@@ -218,6 +218,29 @@ TEST_F(CellPropClassDlgTest, OneLessonTakesTheNewSubjectAndKeepsEverythingElseAs
     EXPECT_TRUE(Saved() == before);
 }
 
+TEST_F(CellPropClassDlgTest, EscapeAndEnterWhileAListIsOpenBelongToTheList)
+{
+    Put(kSato, 0, "1-1", "国語");
+    auto dialog = Dialog({CPoint(0, kSato)});
+    const int result = RunModal(*dialog, [&] {
+        CHeaderListComboBox* combo = dialog->SubjectCombo();
+        Choose(combo, EntryOf(combo, "英語"));
+        for (const int key : {WXK_ESCAPE, WXK_RETURN}) {
+            SCOPED_TRACE(key);
+            combo->Popup();
+            ASSERT_TRUE(WaitFor([&] { return combo->IsPopupShown(); }));
+            PressKey(combo, key);
+            // The key closes the list and goes no further.
+            ASSERT_TRUE(WaitFor([&] { return !combo->IsPopupShown(); }));
+            EXPECT_TRUE(dialog->IsModal());
+        }
+        EXPECT_EQ(combo->GetSelectedCell()->GetName(), "英語");
+        // With the list closed Escape cancels the dialog as before.
+        PressKey(combo, WXK_ESCAPE);
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+}
+
 TEST_F(CellPropClassDlgTest, SeveralDifferingLessonsKeepTheirOwnValuesButTheOneChanged)
 {
     Put(kSato, 0, "1-1", "国語");
