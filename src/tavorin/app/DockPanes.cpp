@@ -101,6 +101,13 @@ bool DockPane::IsVisible() const
            m_host.m_group->GetPage(static_cast<size_t>(selected)) == m_page;
 }
 
+bool DockPane::IsShown() const
+{
+    if (!m_inGroup)
+        return m_host.m_aui.GetPane(m_page).IsShown();
+    return m_host.IsGroupShown() && IsInTabs();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // DockPaneHost
 

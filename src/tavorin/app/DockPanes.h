@@ -19,8 +19,8 @@ class wxWindow;
 class DockPaneHost;
 
 // One docking pane of the main window: a page of the tab group (the docked summary, day and
-// settings panes) or an AUI pane of its own (the floating search pane). Every pane rule and check
-// mark asks IsVisible in the one sense of this class.
+// settings panes) or an AUI pane of its own (the floating search pane). The pane rules ask
+// IsVisible (in front); the show-or-hide commands and their check marks ask IsShown.
 class DockPane {
 public:
     int GetId() const { return m_id; }
@@ -38,6 +38,8 @@ public:
     bool IsVisible() const;
     // Whether a page is among the group's tabs (selected or not).
     bool IsInTabs() const;
+    // A page among the tabs of a shown group (in front or not), or a shown pane of its own.
+    bool IsShown() const;
 
     // Puts the pane's content into its page, a CDlgCtrlWnd (the content is made with GetPage() as
     // parent): it fills the page and is started with InitDialog.

@@ -246,7 +246,8 @@ void CMainFrame::TogglePane(int paneId)
     DockPane* pane = GetPane(paneId);
     if (!pane)
         return;
-    if (pane->IsVisible())
+    // As its check mark says: a shown pane goes, also from behind another tab.
+    if (pane->IsShown())
         pane->Hide();
     else
         pane->Show();

@@ -86,7 +86,7 @@ void CMainFrame::BindCommands()
             wxEVT_UPDATE_UI,
             [this, pane](wxUpdateUIEvent& event) {
                 const DockPane* found = GetPane(pane);
-                event.Check(found && found->IsVisible());
+                event.Check(found && found->IsShown());
             },
             entry.command);
     }

@@ -349,6 +349,39 @@ TEST_F(AppSessionTest, EachMasterListCommandOpensTheEditorOfItsList)
     EXPECT_EQ(watch.seen, expected);
 }
 
+TEST_F(AppSessionTest, LookingAroundWithoutEditingLeavesTheOpenedFileUnmodified)
+{
+    const std::string path = install.Folder() + "school.tavo";
+    WriteSchool(path);
+    Begin(path);
+    ASSERT_TRUE(session->StartDocument());
+    CTavorinDoc& doc = *session->GetDocument();
+    CMainFrame& frame = *session->GetFrame();
+    ASSERT_FALSE(doc.IsModified());
+    const auto click = [&](const char* name) {
+        gui_test::ClickButton(frame.GetView()->FindWindow(XRCID(name)));
+        gui_test::Pump();
+    };
+    for (const char* mode : {"IDC_CHECK_TEACHER_SCHEDULE_MAT", "IDC_CHECK_TEACHER_HOUR_MAT", "IDC_CHECK_PLAN_DISP",
+                             "IDC_CHECK_PLAN_DISP", "IDC_CHECK_YEAR_SCHEDULE_MAT"}) {
+        SCOPED_TRACE(mode);
+        click(mode);
+        EXPECT_FALSE(doc.IsModified());
+    }
+    {
+        // The export dialog opened and closed again.
+        DriveModal<wxDialog> drive([](wxDialog& dialog) { dialog.EndModal(wxID_CANCEL); });
+        ASSERT_TRUE(frame.RunCommand(Cmd::ExportWorkbook));
+    }
+    EXPECT_FALSE(doc.IsModified()) << "export";
+    {
+        gui_test::MessageBoxRecorder boxes(wxID_OK);
+        DriveModal<wxDialog> drive([](wxDialog& dialog) { dialog.EndModal(wxID_CANCEL); });
+        ASSERT_TRUE(frame.RunCommand(Cmd::SetPassword));
+    }
+    EXPECT_FALSE(doc.IsModified()) << "password";
+}
+
 TEST_F(AppSessionTest, TheTermCommandEditsTheDocumentsTermsInTheTermDialog)
 {
     Begin();

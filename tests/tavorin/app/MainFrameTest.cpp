@@ -13,10 +13,12 @@
 #include "DockPanes.h"
 #include "EditTarget.h"
 #include "GridCtrlBase2.h"
+#include "GridContextMenus.h"
 #include "GridCtrlEditClass2.h"
 #include "MainFrameFixture.h"
 #include "TavorinView.h"
 #include "IniFile.h"
+#include "MenuItemTexts.h"
 #include "RecordingDocShell.h"
 #include "Registry.h"
 #include "WindowPlacement.h"
@@ -31,6 +33,7 @@
 #include <wx/datectrl.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
@@ -182,10 +185,10 @@ TEST_F(MainFrameTest, PaneCommandsShowAndHideTheirPanesAndCheckTheirItems)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         DockPane& pane = *frame->GetPane(c.pane);
-        if (pane.IsVisible()) {
+        if (pane.IsShown()) {
             ASSERT_TRUE(frame->RunCommand(c.command));
         }
-        EXPECT_FALSE(pane.IsVisible());
+        EXPECT_FALSE(pane.IsShown());
         EXPECT_FALSE(Checked(c.command));
         ASSERT_TRUE(frame->RunCommand(c.command));
         EXPECT_TRUE(pane.IsVisible());
@@ -214,6 +217,78 @@ TEST_F(MainFrameTest, PaneCommandsShowAndHideTheirPanesAndCheckTheirItems)
     frame->GetPane(PaneId::Day)->Show();
     EXPECT_EQ(Front(), PaneId::Day);
     EXPECT_EQ(Tabs(), (std::vector<int>{PaneId::Day}));
+}
+
+TEST_F(MainFrameTest, EveryPaneStandingAsATabIsCheckedAndItsCommandTakesItAway)
+{
+    Open();
+    const int commands[] = {Cmd::PaneYearScheduleSum, Cmd::PaneRoomSubject, Cmd::PaneSubjectRoomWeek, Cmd::PaneDay,
+                            Cmd::PaneSetting};
+    const int panes[] = {PaneId::YearScheduleSum, PaneId::RoomSubject, PaneId::SubjectRoomWeek, PaneId::Day,
+                         PaneId::Setting};
+    for (const int id : panes)
+        frame->GetPane(id)->Show();
+    frame->GetPane(PaneId::Day)->Show();
+    ASSERT_EQ(Front(), PaneId::Day);
+    for (size_t i = 0; i < std::size(commands); ++i) {
+        SCOPED_TRACE(commands[i]);
+        EXPECT_TRUE(Checked(commands[i]));
+        frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        EXPECT_TRUE(frame->GetMenuBar()->IsChecked(commands[i]));
+    }
+    // A tab behind another goes as its check mark says; the one in front stays.
+    ASSERT_TRUE(frame->RunCommand(Cmd::PaneRoomSubject));
+    EXPECT_FALSE(frame->GetPane(PaneId::RoomSubject)->IsInTabs());
+    EXPECT_FALSE(Checked(Cmd::PaneRoomSubject));
+    EXPECT_EQ(Front(), PaneId::Day);
+}
+
+TEST_F(MainFrameTest, CutItemsShowBothTheirKeys)
+{
+    Open();
+    EXPECT_EQ(ShownMenuKeys(frame->GetMenuBar()->FindItem(Cmd::EditCut)), "Ctrl+X,Del");
+    struct Case {
+        int menu;
+        int command;
+    };
+    for (const Case& c : {Case{GridMenu::TimetableBody, Cmd::EditCut}, Case{GridMenu::TimetableBand, Cmd::EditCut},
+                          Case{GridMenu::TimetableColumn, Cmd::EditCut}, Case{GridMenu::YearPlan, Cmd::EditCut},
+                          Case{GridMenu::WorkArea, Cmd::GridDeleteHeld}}) {
+        SCOPED_TRACE(c.menu);
+        const std::unique_ptr<wxMenu> menu = MakeGridContextMenu(c.menu);
+        EXPECT_EQ(ShownMenuKeys(menu->FindItem(c.command)), "Ctrl+X,Del");
+    }
+}
+
+TEST_F(MainFrameTest, TheHeaderMenusOfTheSummariesSayTheirPromptsInTheStatusBar)
+{
+    Open();
+    const std::string idle = frame->GetStatusBar()->GetStatusText().utf8_string();
+    struct Case {
+        int menu;
+        int command;
+        const char* prompt;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {GridMenu::SummaryRoomRow, Cmd::GridEditClass, "クラスの情報を編集します", "クラス情報の編集"},
+        {GridMenu::SummarySubjectColumn, Cmd::GridEditSubject, "教科の情報を編集します", "教科情報の編集"},
+        {GridMenu::TimetableRow, Cmd::GridEditTeacher, "先生の情報を編集します", "先生情報の編集"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prompt);
+        const std::unique_ptr<wxMenu> menu = MakeGridContextMenu(c.menu);
+        EXPECT_EQ(ShownMenuTip(menu->FindItem(c.command)), c.tip);
+        // As the toolkit reports the pointer on the item while the menu is up over a pane.
+        menu->SetInvokingWindow(GridBody());
+        wxMenuEvent highlight(wxEVT_MENU_HIGHLIGHT, c.command, menu.get());
+        menu->ProcessEvent(highlight);
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText().utf8_string(), c.prompt);
+        wxMenuEvent close(wxEVT_MENU_CLOSE, 0, menu.get());
+        menu->ProcessEvent(close);
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText().utf8_string(), idle);
+        menu->SetInvokingWindow(nullptr);
+    }
 }
 
 TEST_F(MainFrameTest, PluggedCommandsAreDisabledUntilTheirWorkIsPluggedIn)
