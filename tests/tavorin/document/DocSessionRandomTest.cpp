@@ -1,0 +1,552 @@
+// Long random editing sessions as a new user's would go: lessons set, moved, held and dropped, blocks of
+// the dated timetable cut and pasted, classes, subjects and teachers added, renamed, deleted and
+// reordered, corrections entered, team teaching counted or not, undo and redo, save and reopen. After
+// every step each summary holds what counting afresh gives and every reference is the listed object of
+// its name; a reopen gives back the whole state; at the end undoing everything gives the state the
+// history started from and redoing it the end state.
+
+#include "DocEditTestSupport.h"
+#include "DocFileIO.h"
+#include "DocSessionState.h"
+#include "DocTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <sstream>
+
+using namespace edittest;
+using session::FirstDifference;
+
+namespace {
+
+class DocSessionRandomTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        m_hadConfig = old != nullptr;
+        if (old)
+            m_oldConfig = old;
+        ::setenv("XDG_CONFIG_HOME", (config / "").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        SetActiveDoc(nullptr);
+        SetLastYearRoom2DefaultFlag(false);
+        if (m_hadConfig)
+            ::setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+    }
+
+    // Runs sessions of the seeds, each of the steps given; with TAVORIN_SESSION_SHRINK set, each fault is
+    // shown with the fewest steps that still give it. Stops at the first faulty session unless asked
+    // to go through all.
+    void RunSessions(unsigned firstSeed, int sessions, int steps, bool all = false);
+
+    TempFolder config;
+    SettingsGuard settings;
+
+private:
+    std::string m_oldConfig;
+    bool m_hadConfig = false;
+};
+
+// One session on a small school: two grades of two classes and a combined class each, five subjects
+// (a team-teaching one and the twin of the hour type "行事" among them), six teachers, lessons over the
+// whole year in both dated timetables and in the three week patterns, and both holding places in use.
+class Session {
+public:
+    explicit Session(const std::string& path) : m_path(path)
+    {
+        SetActiveDoc(&doc);
+        doc.SetFileIO(&io);
+        docfile::SchoolSize size;
+        size.periods = 4;
+        size.grades = 2;
+        size.roomsPerGrade = 2;
+        size.subjects = 5;
+        size.teachers = 6;
+        docfile::BuildSchool(doc, size);
+        const CellVector& subjects = doc.GetSubjectList()->GetCells();
+        auto& tt = static_cast<CellSubject2&>(*subjects[3]);
+        tt.m_teamTeaching = true;
+        tt.SetSameSubject(subjects[0]);
+        doc.SetViewMatrixType(0, true);
+        // As a pane asks for its summary once the year is open.
+        sums = session::Summaries(doc);
+        sums.WholeYear(doc);
+        m_base = session::WholeState(doc, sums);
+        m_baseView = Viewed();
+    }
+    ~Session()
+    {
+        doc.SetFileIO(nullptr);
+        SetActiveDoc(nullptr);
+    }
+
+    int Pick(int n) { return n <= 0 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+
+    // One step drawn from its own seed, so that a series of steps can be replayed with some left out;
+    // says what it did.
+    std::string Step(unsigned seed)
+    {
+        m_rng.seed(seed);
+        return Step();
+    }
+    // After a step: the summaries as kept against counting afresh, and every reference.
+    std::string Check();
+    // Undoes everything, then redoes it: empty when the start and end states come back exactly.
+    std::string UndoAllRedoAll();
+    // Saves and opens the file: empty when the whole state comes back.
+    std::string Reopen();
+
+    // Kinds of steps left out of the mix: "put", "block", "move", "tt", "reopen", "add", "rename",
+    // "delete", "swap" (of any list, or of "class", "subject", "teacher" lists), "class correction",
+    // "pair correction", "subject correction".
+    std::set<std::string> skip;
+    RecordingDocShell shell;
+    DocFileIO io;
+    CTavorinDoc doc;
+    session::Summaries sums{doc};
+    DocOperations ops{doc};
+
+private:
+    std::string Step();
+    bool Off(const std::string& kind) const { return skip.count(kind) > 0; }
+    MatrixBase2& Main() { return *doc.GetCurrentMatrix(); }
+    CPoint RandomPlace() { return CPoint(Pick(static_cast<int>(Main().GetColCount())), Pick(static_cast<int>(Main().GetRowCount()))); }
+    // A place of the current matrix holding a lesson, found by a few random looks.
+    bool FindLesson(CPoint& at)
+    {
+        for (int i = 0; i < 200; ++i) {
+            at = RandomPlace();
+            if (const CellBase2* c = Main().GetCell(at); c && !c->IsEmpty())
+                return true;
+        }
+        return false;
+    }
+    CellPtr RandomItem(int kind)
+    {
+        const HeaderCellListBase& list = *doc.GetHeaderCellList(kind);
+        return list.GetCount() ? list.GetCells()[static_cast<size_t>(Pick(static_cast<int>(list.GetCount())))] : nullptr;
+    }
+    void Select(const std::vector<CPoint>& places)
+    {
+        std::vector<SelCellInfo> records;
+        for (const CPoint& p : places)
+            records.emplace_back(&Main(), p, SELKIND_CELL);
+        doc.ClearSelection();
+        doc.SetSelection(records, false);
+    }
+    std::vector<CPoint> RandomBlock()
+    {
+        const int w = 1 + Pick(4), h = 1 + Pick(3);
+        const int x0 = Pick(static_cast<int>(Main().GetColCount()) - w + 1);
+        const int y0 = Pick(static_cast<int>(Main().GetRowCount()) - h + 1);
+        std::vector<CPoint> places;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                places.emplace_back(x, y);
+        return places;
+    }
+
+    std::string PutLesson();
+    std::string Block();
+    std::string MoveOrHold();
+    std::string MasterEdit();
+    std::string Correction();
+
+    std::mt19937 m_rng;
+    std::string m_path;
+    int m_names = 0;
+    std::vector<std::string> m_base;
+    // What a user looks at rather than edits, and no undo puts back: the team-teaching switch of the
+    // class summary and the current date, which a selection moves.
+    struct View {
+        bool tt;
+        Date current;
+    };
+    View Viewed() { return {sums.classes->IsSumWithTT(), doc.GetCurrentDate()}; }
+    void Show(const View& view)
+    {
+        sums.classes->SetSumWithTT(view.tt);
+        doc.SetCurrentDate(view.current);
+    }
+    View m_baseView{};
+};
+
+std::string Session::PutLesson()
+{
+    const int views[] = {0, 1, 3};
+    doc.SetViewMatrixType(views[Pick(3)]);
+    const CPoint at = RandomPlace();
+    CellPtr lesson;
+    if (Pick(6) == 0) {
+        lesson = std::make_shared<CellClass2>();
+    } else {
+        const CellPtr teacher = doc.GetTeacherList()->GetCells()[static_cast<size_t>(at.y)];
+        CellVector own = static_cast<const CellTeacher2&>(*teacher).GetSubjects();
+        own.erase(std::remove(own.begin(), own.end(), nullptr), own.end());
+        const CellPtr subject = own.empty() || Pick(4) == 0 ? RandomItem(CellKind::Subject)
+                                                            : own[static_cast<size_t>(Pick(static_cast<int>(own.size())))];
+        const CellPtr room = Pick(6) == 0 ? nullptr : RandomItem(CellKind::Room);
+        lesson = std::make_shared<CellClass2>(teacher, room, subject);
+    }
+    ops.SetCells({at}, {lesson}, &Main());
+    return FormatStr("put view %d at %d,%d %s", doc.GetViewMatrixType(), at.x, at.y, session::CellText(lesson.get()).c_str());
+}
+
+std::string Session::Block()
+{
+    doc.SetViewMatrixType(Pick(4) ? 0 : 3);
+    const std::vector<CPoint> block = RandomBlock();
+    Select(block);
+    if (Pick(2)) {
+        ops.DeleteSelection(false);
+        return FormatStr("cut view %d block from %d,%d to %d,%d", doc.GetViewMatrixType(), block.front().x,
+                         block.front().y, block.back().x, block.back().y);
+    }
+    ops.Copy();
+    const CPoint to = RandomPlace();
+    Select({to});
+    ops.Paste();
+    return FormatStr("paste view %d block %d,%d-%d,%d at %d,%d", doc.GetViewMatrixType(), block.front().x,
+                     block.front().y, block.back().x, block.back().y, to.x, to.y);
+}
+
+std::string Session::MoveOrHold()
+{
+    const int views[] = {0, 1, 3};
+    doc.SetViewMatrixType(views[Pick(3)]);
+    const int op = Pick(4);
+    CPoint from;
+    if (op == 0 && FindLesson(from)) {
+        const CPoint to = Pick(2) ? CPoint(RandomPlace().x, from.y) : RandomPlace();
+        ops.MoveCellsInMatrix(from, {from}, to);
+        return FormatStr("move view %d %d,%d to %d,%d", doc.GetViewMatrixType(), from.x, from.y, to.x, to.y);
+    }
+    if (op == 1 && FindLesson(from)) {
+        ops.MoveCellsToWorkArea(from, {}, CPoint(0, -1));
+        return FormatStr("hold view %d %d,%d", doc.GetViewMatrixType(), from.x, from.y);
+    }
+    MatrixWorkAreaList2& held = *doc.GetCurrentWorkArea();
+    if (op == 2 && held.GetRowCount() > 0) {
+        const int row = Pick(static_cast<int>(held.GetRowCount()));
+        const CPoint to = RandomPlace();
+        ops.MoveCellsFromWorkArea(CPoint(0, row), {}, to);
+        return FormatStr("drop view %d held %d at %d,%d", doc.GetViewMatrixType(), row, to.x, to.y);
+    }
+    if (FindLesson(from)) {
+        Select({from});
+        ops.MoveSelectionToWorkArea(CPoint(0, 0));
+        return FormatStr("select to hold view %d %d,%d", doc.GetViewMatrixType(), from.x, from.y);
+    }
+    return "nothing to move";
+}
+
+std::string Session::MasterEdit()
+{
+    const int kinds[] = {CellKind::Room, CellKind::Subject, CellKind::Teacher};
+    const int kind = kinds[Pick(3)];
+    const char* kindName = kind == CellKind::Room ? "class" : kind == CellKind::Subject ? "subject" : "teacher";
+    HeaderCellListBase& list = *doc.GetHeaderCellList(kind);
+    const int count = static_cast<int>(list.GetCount());
+    const int op = Pick(4);
+    const char* opNames[] = {"add", "rename", "delete", "swap"};
+    if (Off(kindName) || Off(opNames[op]))
+        return "left out";
+    if (op == 0 && count < 12) {
+        const std::string name = std::string(kind == CellKind::Room ? "C" : kind == CellKind::Subject ? "S" : "T") +
+                                 std::to_string(++m_names);
+        const std::string grade = doc.GetYearTypeListPtr()->GetCells()[static_cast<size_t>(Pick(2))]->GetName();
+        CellPtr item;
+        if (kind == CellKind::Room) {
+            auto room = std::make_shared<CellRoom2>();
+            room->SetName(name);
+            room->GetYearTypeRef().SetName(grade);
+            if (Pick(4) == 0)
+                room->SetMemberCells({RandomItem(CellKind::Room), RandomItem(CellKind::Room)});
+            item = room;
+        } else if (kind == CellKind::Subject) {
+            auto subject = std::make_shared<CellSubject2>(name, "", Pick(2) == 0, false, true, true, false, false, false, 0);
+            if (Pick(3) == 0) {
+                subject->m_teamTeaching = true;
+                subject->SetSameSubject(RandomItem(CellKind::Subject));
+            }
+            item = subject;
+        } else {
+            auto teacher = std::make_shared<CellTeacher2>();
+            teacher->SetName(name);
+            teacher->GetYearTypeRef().SetName(grade);
+            teacher->AddSubject(RandomItem(CellKind::Subject));
+            item = teacher;
+        }
+        const int at = Pick(3) == 0 ? -1 : Pick(count + 1);
+        ops.AddHeaderCell(at, item);
+        return FormatStr("add %s %s at %d", kindName, name.c_str(), at);
+    }
+    const int index = Pick(count);
+    const std::string name = list.GetCells()[static_cast<size_t>(index)]->GetName();
+    if (op == 1) {
+        CellPtr renamed = list.GetCells()[static_cast<size_t>(index)]->Clone();
+        const std::string newName = "R" + std::to_string(++m_names);
+        renamed->SetName(newName);
+        ops.SetHeaderCells({index}, {renamed});
+        return FormatStr("rename %s %s to %s", kindName, name.c_str(), newName.c_str());
+    }
+    if (op == 2 && count > 2) {
+        ops.DelHeaderCells(kind, {index});
+        return FormatStr("delete %s %s", kindName, name.c_str());
+    }
+    const int other = Pick(count);
+    ops.SwapHeaderCell(kind, index, other);
+    return FormatStr("swap %s %s with %s", kindName, name.c_str(),
+                     list.GetCells()[static_cast<size_t>(index)]->GetName().c_str());
+}
+
+std::string Session::Correction()
+{
+    const int op = Pick(3);
+    const int curr = Pick(5) - 2, plan = Pick(3) - 1;
+    const char* opNames[] = {"class correction", "pair correction", "subject correction"};
+    if (Off(opNames[op]))
+        return "left out";
+    if (op == 0) {
+        const CPoint at(Pick(static_cast<int>(doc.GetSubjectList()->GetCount())), Pick(static_cast<int>(doc.GetRoomList()->GetCount())));
+        CellPtr cell = sums.classes->GetCell(at)->Clone();
+        static_cast<CellSumRoomSubject2&>(*cell).m_currOffset = curr;
+        static_cast<CellSumRoomSubject2&>(*cell).m_planOffset = plan;
+        ops.SetCells({at}, {cell}, sums.classes.get());
+        return FormatStr("class correction %d/%d of %s %s", curr, plan, doc.GetRoomList()->GetCells()[static_cast<size_t>(at.y)]->GetName().c_str(),
+                         doc.GetSubjectList()->GetCells()[static_cast<size_t>(at.x)]->GetName().c_str());
+    }
+    if (op == 1) {
+        sums.pairs->Update();
+        const HeaderCellListBase& pairs = *doc.GetSubjectRoomList();
+        if (pairs.GetCount() == 0)
+            return "no pair to correct";
+        const int row = Pick(static_cast<int>(pairs.GetCount()));
+        CellPtr pair = pairs.GetCells()[static_cast<size_t>(row)]->Clone();
+        static_cast<CellSubjectRoom&>(*pair).m_currOffset = curr;
+        static_cast<CellSubjectRoom&>(*pair).m_planOffset = plan;
+        ops.SetCells({CPoint(0, row)}, {pair}, sums.pairs.get());
+        return FormatStr("pair correction %d/%d of %s", curr, plan, session::CellText(pair.get()).c_str());
+    }
+    const int index = Pick(static_cast<int>(doc.GetSubjectList()->GetCount()));
+    CellPtr subject = doc.GetSubjectList()->GetCells()[static_cast<size_t>(index)]->Clone();
+    static_cast<CellSubject2&>(*subject).m_currOffset = curr;
+    ops.SetHeaderCells({index}, {subject});
+    return FormatStr("subject correction %d of %s", curr, subject->GetName().c_str());
+}
+
+std::string Session::Step()
+{
+    const bool limits = Pick(2) == 0;
+    SetOptions(limits, false, false, false, limits);
+    shell.answers = {DocShell::Answer::Yes, DocShell::Answer::Yes, DocShell::Answer::Yes};
+    shell.yesNoAnswers = {true, true, true};
+    const int op = Pick(100);
+    if (op < 14)
+        return Off("put") ? "left out" : PutLesson();
+    if (op < 28)
+        return Off("block") ? "left out" : Block();
+    if (op < 36)
+        return Off("move") ? "left out" : MoveOrHold();
+    if (op < 54)
+        return MasterEdit();
+    if (op < 64)
+        return Correction();
+    if (op < 67) {
+        if (Off("tt"))
+            return "left out";
+        sums.classes->SetSumWithTT(!sums.classes->IsSumWithTT());
+        return FormatStr("tt %d", sums.classes->IsSumWithTT());
+    }
+    if (op < 80) {
+        doc.Undo();
+        return "undo";
+    }
+    if (op < 90) {
+        doc.Redo();
+        return "redo";
+    }
+    if (op < 97) {
+        const int back = 1 + Pick(5), forth = Pick(back + 1);
+        for (int i = 0; i < back; ++i)
+            doc.Undo();
+        for (int i = 0; i < forth; ++i)
+            doc.Redo();
+        return FormatStr("undo %d redo %d", back, forth);
+    }
+    return Off("reopen") ? "left out" : "reopen";
+}
+
+std::string Session::Check()
+{
+    if (std::string fault = session::BadReference(doc, sums); !fault.empty())
+        return fault;
+    const std::vector<std::string> kept = sums.Counts();
+    return FirstDifference(sums.Recounted(doc), kept);
+}
+
+std::string Names(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += text + " ";
+    return joined;
+}
+
+std::string Session::Reopen()
+{
+    const std::vector<std::string> before = session::WholeState(doc, sums);
+    const View view = Viewed();
+    shell.messages.clear();
+    if (!doc.DoSave(m_path))
+        return "the save failed: " + Names(shell.messages);
+    if (!doc.OpenDocumentFile(m_path))
+        return "the open failed: " + Names(shell.messages);
+    sums = session::Summaries(doc);
+    sums.WholeYear(doc);
+    sums.classes->SetSumWithTT(view.tt);
+    m_base = session::WholeState(doc, sums);
+    m_baseView = Viewed();
+    if (std::string fault = FirstDifference(before, m_base); !fault.empty())
+        return "reopen changed " + fault;
+    return "";
+}
+
+std::string Session::UndoAllRedoAll()
+{
+    const std::vector<std::string> end = session::WholeState(doc, sums);
+    const View endView = Viewed();
+    int undone = 0;
+    for (; doc.GetCommandManager().CanUndo(); ++undone)
+        doc.Undo();
+    Show(m_baseView);
+    if (std::string fault = FirstDifference(m_base, session::WholeState(doc, sums)); !fault.empty())
+        return FormatStr("undoing all %d steps: ", undone) + fault;
+    for (int i = 0; i < undone; ++i)
+        doc.Redo();
+    Show(endView);
+    if (std::string fault = FirstDifference(end, session::WholeState(doc, sums)); !fault.empty())
+        return FormatStr("redoing all %d steps: ", undone) + fault;
+    return "";
+}
+
+// The steps of a session of the seed, by their numbers; the first fault, empty when none.
+struct Replay {
+    std::vector<std::string> done;
+    std::string fault;
+};
+
+Replay RunSteps(unsigned seed, const std::vector<int>& steps, const std::set<std::string>& skip)
+{
+    TempFolder dir;
+    Session session(dir / "school.tavo");
+    session.skip = skip;
+    Replay replay;
+    for (int i : steps) {
+        replay.done.push_back(FormatStr("%d: ", i) + session.Step(seed * 7919u + static_cast<unsigned>(i)));
+        if (replay.done.back().ends_with("reopen"))
+            replay.fault = session.Reopen();
+        if (replay.fault.empty())
+            replay.fault = session.Check();
+        if (!replay.fault.empty())
+            return replay;
+    }
+    replay.fault = session.UndoAllRedoAll();
+    return replay;
+}
+
+// The fault and the steps that led to it (the last few of a long series).
+std::string Describe(unsigned seed, const Replay& replay)
+{
+    std::ostringstream out;
+    out << "seed " << seed << ": " << replay.fault << "\nsteps:\n";
+    const size_t shown = 40;
+    for (size_t i = replay.done.size() > shown ? replay.done.size() - shown : 0; i < replay.done.size(); ++i)
+        out << "  " << replay.done[i] << "\n";
+    return out.str();
+}
+
+// The fault without its numbers, which leaving steps out may shift.
+std::string KindOf(const std::string& fault)
+{
+    std::string kind;
+    for (char c : fault.substr(0, fault.find('\n')))
+        if (c < '0' || c > '9')
+            kind += c;
+    return kind;
+}
+
+// Leaves out every step the fault does not need, a run of them at a time.
+Replay Shrink(unsigned seed, Replay failed, const std::set<std::string>& skip)
+{
+    std::vector<int> steps;
+    for (const std::string& step : failed.done)
+        steps.push_back(std::stoi(step));
+    const std::string kind = KindOf(failed.fault);
+    for (size_t chunk = std::max<size_t>(1, steps.size() / 2); chunk >= 1; chunk /= 2) {
+        for (size_t at = 0; at < steps.size();) {
+            std::vector<int> fewer(steps.begin(), steps.begin() + static_cast<long>(at));
+            fewer.insert(fewer.end(), steps.begin() + static_cast<long>(std::min(steps.size(), at + chunk)), steps.end());
+            Replay tried = RunSteps(seed, fewer, skip);
+            if (!tried.fault.empty() && KindOf(tried.fault) == kind) {
+                steps.assign(fewer.begin(), fewer.begin() + static_cast<long>(tried.done.size()));
+                failed = tried;
+            } else {
+                at += chunk;
+            }
+        }
+        if (chunk == 1)
+            break;
+    }
+    return failed;
+}
+
+void DocSessionRandomTest::RunSessions(unsigned firstSeed, int sessions, int steps, bool all)
+{
+    std::vector<int> numbers(static_cast<size_t>(steps));
+    for (int i = 0; i < steps; ++i)
+        numbers[static_cast<size_t>(i)] = i;
+    const bool shrink = std::getenv("TAVORIN_SESSION_SHRINK") != nullptr;
+    std::set<std::string> skip;
+    if (const char* left = std::getenv("TAVORIN_SESSION_SKIP")) {
+        std::istringstream in(left);
+        for (std::string kind; std::getline(in, kind, ',');)
+            skip.insert(kind);
+    }
+    for (int s = 0; s < sessions; ++s) {
+        const unsigned seed = firstSeed + static_cast<unsigned>(s);
+        const Replay replay = RunSteps(seed, numbers, skip);
+        if (!replay.fault.empty())
+            ADD_FAILURE() << Describe(seed, shrink ? Shrink(seed, replay, skip) : replay);
+        if (!all && !shrink && HasFailure())
+            return;
+    }
+}
+
+TEST_F(DocSessionRandomTest, SummariesReferencesReopenAndTheWholeHistoryStayExact)
+{
+    RunSessions(20261215u, 4, 120);
+}
+
+// The long run: DocSessionRandomTest.DISABLED_* with --gtest_also_run_disabled_tests; every session
+// is run and each faulty one shown. TAVORIN_SESSION_RUN="seed,sessions,steps" runs others.
+TEST_F(DocSessionRandomTest, DISABLED_SixtyFourSessionsOfFiveHundredSteps)
+{
+    unsigned seed = 1;
+    int sessions = 64, steps = 500;
+    if (const char* run = std::getenv("TAVORIN_SESSION_RUN"))
+        std::sscanf(run, "%u,%d,%d", &seed, &sessions, &steps);
+    RunSessions(seed, sessions, steps, true);
+}
+
+} // namespace

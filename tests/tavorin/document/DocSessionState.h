@@ -1,0 +1,337 @@
+#pragma once
+
+// What a long editing session is checked against: the whole state of a document as lines of text (to
+// compare before and after a reopen, an undo of everything or a redo of everything), the summaries'
+// counts against counting afresh, and the references of lessons and summary places against the lists.
+
+#include "CellLesson.h"
+#include "CellMaster.h"
+#include "CellPeriod.h"
+#include "CellSum.h"
+#include "DocFileTestSupport.h"
+#include "TavorinDoc.h"
+#include "TextUtils.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace session {
+
+inline std::string NameOr(const CellBase2* cell)
+{
+    return cell ? cell->GetName() : std::string("-");
+}
+
+// A lesson by each of its parts, so that a lesson that lost a part shows it, with its comment, colours
+// and emphasis unless told not to; a carried period by its lessons.
+inline std::string CellText(const CellBase2* cell, bool full = true)
+{
+    if (!cell || cell->IsEmpty())
+        return ".";
+    if (cell->GetCellType() == CellKind::Lesson) {
+        const auto& lesson = static_cast<const CellClass2&>(*cell);
+        std::string text = NameOr(lesson.GetRoom()) + "/" + NameOr(lesson.GetSubject()) + "/" + NameOr(lesson.GetTeacher());
+        if (full)
+            text += (lesson.GetFreeComment().empty() ? "" : "/" + lesson.GetFreeComment()) +
+                    FormatStr("/%x/%x%s", lesson.GetTextColor(), lesson.GetBkColor(), lesson.IsEmphasis() ? "!" : "");
+        return text;
+    }
+    std::string text = cell->GetName();
+    if (auto* list = const_cast<CellBase2*>(cell)->GetCellList()) {
+        text += "[";
+        for (const CellPtr& held : *list)
+            text += CellText(held.get()) + ";";
+        text += "]";
+    }
+    return text;
+}
+
+inline void AddMatrix(const std::string& label, MatrixBase2* matrix, std::vector<std::string>& out, bool comments = true)
+{
+    if (!matrix) {
+        out.push_back(label + " none");
+        return;
+    }
+    int row = 0;
+    for (const CellRow& cells : matrix->GetCells()) {
+        std::string line = label + " " + std::to_string(row++) + ":";
+        for (const CellPtr& c : cells)
+            line += CellText(c.get(), comments) + "|";
+        out.push_back(line);
+    }
+}
+
+inline std::string Names(const CellVector& cells)
+{
+    std::string text;
+    for (const CellPtr& c : cells)
+        text += NameOr(c.get()) + ",";
+    return text;
+}
+
+// Every item of the master lists with what the user set on it.
+inline void AddLists(CTavorinDoc& doc, std::vector<std::string>& out)
+{
+    out.push_back("grades " + Names(doc.GetYearTypeListPtr()->GetCells()));
+    out.push_back("hour types " + Names(doc.GetHourTypeList()->GetCells()));
+    for (const CellPtr& c : doc.GetRoomList()->GetCells()) {
+        const auto& room = static_cast<const CellRoom2&>(*c);
+        out.push_back("class " + room.GetName() + " grade " + room.GetYearTypeRef().GetName() + " members " +
+                      Names(room.GetMemberCells()));
+    }
+    for (const CellPtr& c : doc.GetSubjectList()->GetCells()) {
+        const auto& s = static_cast<const CellSubject2&>(*c);
+        out.push_back(FormatStr("subject %s short %s std %d shared %d tt %d as %s correction %d/%d", s.GetName().c_str(),
+                                s.GetShortName().c_str(), s.m_standard, s.m_sharedWithHourTypes, s.m_teamTeaching,
+                                NameOr(s.GetSameSubject().get()).c_str(), s.m_currOffset, s.m_planOffset));
+    }
+    for (const CellPtr& c : doc.GetTeacherList()->GetCells()) {
+        const auto& t = static_cast<const CellTeacher2&>(*c);
+        out.push_back("teacher " + t.GetName() + " grade " + t.GetYearTypeRef().GetName() + " subjects " +
+                      Names(t.GetSubjects()));
+    }
+}
+
+// The counts, corrections and marks of a class-by-subject or teacher-by-subject summary, row by row.
+template <class Cell>
+void AddCountRows(const std::string& label, const CellGrid& grid, std::vector<std::string>& out)
+{
+    int row = 0;
+    for (const CellRow& cells : grid) {
+        std::string line = label + " " + std::to_string(row++) + ":";
+        for (const CellPtr& c : cells) {
+            const auto& cell = static_cast<const Cell&>(*c);
+            line += FormatStr("%d/%d/%d/%d/%d/%d/%d/%d ", cell.m_currNum, cell.m_planNum, cell.m_weekNum,
+                              cell.m_currOffset, cell.m_planOffset, cell.m_currRank, cell.m_offsetRank, cell.m_weekRank);
+        }
+        out.push_back(line);
+    }
+}
+
+// The three summaries as the document hands them out, read as a pane reads them.
+struct Summaries {
+    std::shared_ptr<MatrixSumRoomSubject2> classes;
+    std::shared_ptr<MatrixSumSubjectRoomWeek> pairs;
+    std::shared_ptr<MatrixSumTeacherSubject> teachers;
+
+    explicit Summaries(CTavorinDoc& doc)
+        : classes(doc.GetSummary<MatrixSumRoomSubject2>()), pairs(doc.GetSummary<MatrixSumSubjectRoomWeek>()),
+          teachers(doc.GetSummary<MatrixSumTeacherSubject>())
+    {
+    }
+
+    // The counting period the panes set for the whole year.
+    void WholeYear(CTavorinDoc& doc)
+    {
+        classes->SetDateRange(doc.GetSumStartDate(), doc.GetSumEndDate());
+        classes->SetWholeYear(true);
+        teachers->SetDateRange(doc.GetSumStartDate(), doc.GetSumEndDate());
+        teachers->SetWholeYear(true);
+    }
+
+    // Every count, correction and mark, row by row.
+    std::vector<std::string> Counts()
+    {
+        std::vector<std::string> out;
+        out.push_back(FormatStr("tt %d", classes->IsSumWithTT()));
+        AddCountRows<CellSumRoomSubject2>("class sum", classes->GetCells(), out);
+        AddCountRows<CellSumTeacherSubject>("teacher sum", teachers->GetCells(), out);
+        out.push_back(FormatStr("work %d slots %d", teachers->GetWorkPeriodCount(), teachers->GetWorkSlotCount()));
+        pairs->Update();
+        pairs->RecalcPendingRows();
+        int row = 0;
+        for (const CellRow& cells : pairs->GetCells()) {
+            std::string line = "pair sum " + std::to_string(row++) + ":";
+            for (const CellPtr& c : cells) {
+                const auto& cell = static_cast<const CellSumSubjectRoomWeek&>(*c);
+                for (int set = 0; set < 2; ++set)
+                    line += FormatStr("%d/%d/%d/%d/%d/%d ", cell.GetWeekNum(false, false, set),
+                                      cell.GetYearTotalNum(false, false, set), cell.GetTermTotalNum(false, false, set),
+                                      cell.GetCorrectionNum(set), cell.GetOrder1Num(0, false, set),
+                                      cell.GetOrder2Num(1, false, set));
+            }
+            line += FormatStr("%zu", cells.size());
+            out.push_back(line);
+        }
+        return out;
+    }
+
+    // The same after binding every summary afresh to the document's sources, which counts everything
+    // again.
+    std::vector<std::string> Recounted(CTavorinDoc& doc)
+    {
+        const MatrixPtr week = doc.GetTeacherScheduleMatrix(-1);
+        classes->Bind(doc.GetMatrixTeacherHour(), doc.GetMatrixTeacherHourPlan(), week);
+        teachers->Bind(doc.GetMatrixTeacherHour(), doc.GetMatrixTeacherHourPlan(), week);
+        pairs->Bind(doc.GetMatrixTeacherHour(), doc.GetMatrixTeacherHourPlan(), week, doc.GetTeacherList().get(),
+                    doc.GetRoomList().get(), doc.GetSubjectList().get());
+        return Counts();
+    }
+};
+
+// The corrections a user entered: every class-by-subject place's and every pair's that is not zero.
+inline void AddCorrections(CTavorinDoc& doc, Summaries& sums, std::vector<std::string>& out)
+{
+    for (const CellRow& cells : sums.classes->GetCells())
+        for (const CellPtr& c : cells) {
+            const auto& cell = static_cast<const CellSumRoomSubject2&>(*c);
+            if (cell.m_currOffset || cell.m_planOffset)
+                out.push_back(FormatStr("class correction %s %s %d/%d", NameOr(cell.GetRefCell(0).get()).c_str(),
+                                        NameOr(cell.GetRefCell(1).get()).c_str(), cell.m_currOffset, cell.m_planOffset));
+        }
+    doc.BuildSubjectRoomList();
+    for (const CellPtr& c : doc.GetSubjectRoomList()->GetCells()) {
+        const auto& pair = static_cast<const CellSubjectRoom&>(*c);
+        if (pair.m_currOffset || pair.m_planOffset)
+            out.push_back(FormatStr("pair correction %s %s %s %d/%d", NameOr(pair.GetSubject()).c_str(),
+                                    NameOr(pair.GetRoom()).c_str(), NameOr(pair.GetTeacher()).c_str(), pair.m_currOffset,
+                                    pair.m_planOffset));
+    }
+}
+
+// The whole state of the document: every list, the dated and planned lessons, the three timetables,
+// both holding places, the year plan's texts, every correction and every summary count, and last what
+// a save of it writes.
+inline std::vector<std::string> WholeState(CTavorinDoc& doc, Summaries& sums)
+{
+    std::vector<std::string> out;
+    AddLists(doc, out);
+    AddMatrix("actual", doc.GetMatrixTeacherHour().get(), out);
+    AddMatrix("planned", doc.GetMatrixTeacherHourPlan().get(), out);
+    // A week pattern's file record holds no lesson comments, colours or emphasis.
+    for (int i = 0; i < CTavorinDoc::kWeekPatternCount; ++i)
+        AddMatrix("timetable" + std::to_string(i), doc.GetTeacherScheduleMatrix(i).get(), out, false);
+    AddMatrix("held0", doc.GetWorkArea(0).get(), out);
+    AddMatrix("held1", doc.GetWorkArea(1).get(), out);
+    int day = 0;
+    for (const YearSchedule::DayInfo& info : doc.GetYearSchedule()->GetDayList()) {
+        std::string line = "day " + std::to_string(day++) + ":";
+        for (const std::string& t : info.GetTexts())
+            line += t + "|";
+        out.push_back(line);
+    }
+    AddCorrections(doc, sums, out);
+    const std::vector<std::string> counts = sums.Counts();
+    out.insert(out.end(), counts.begin(), counts.end());
+    // The bytes in runs, so that a difference shows where in the file it is.
+    const docfile::Bytes bytes = docfile::SaveDocument(doc);
+    out.push_back(FormatStr("file %zu bytes", bytes.size()));
+    const size_t run = 48;
+    for (size_t at = 0; at < bytes.size(); at += run) {
+        std::string line = FormatStr("file at %zu:", at);
+        for (size_t i = at; i < std::min(bytes.size(), at + run); ++i)
+            line += FormatStr(" %02x", bytes[i]);
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The first line where two states differ, with both versions; empty when they are equal.
+inline std::string FirstDifference(const std::vector<std::string>& want, const std::vector<std::string>& got)
+{
+    for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
+        const std::string a = i < want.size() ? want[i] : "<none>";
+        const std::string b = i < got.size() ? got[i] : "<none>";
+        if (a != b)
+            return "line " + std::to_string(i) + "\n want: " + a + "\n  got: " + b;
+    }
+    return "";
+}
+
+// A reference names an item of its list: the object the list holds under that name, or, for an item
+// no longer listed under any name, no listed object at all.
+inline std::string CheckListed(HeaderCellListBase& list, const CellBase2* item, const std::string& where)
+{
+    if (!item)
+        return "";
+    const CellPtr listed = list.GetCellByName(item->GetName());
+    if (listed && listed.get() != item)
+        return where + " names an object of " + item->GetName() + " that is not the listed one";
+    if (!listed && list.IndexOf(item) >= 0)
+        return where + " names a listed object not found under its name " + item->GetName();
+    return "";
+}
+
+inline std::string CheckLesson(CTavorinDoc& doc, const CellBase2* cell, const std::string& where)
+{
+    if (!cell)
+        return "";
+    if (auto* list = const_cast<CellBase2*>(cell)->GetCellList()) {
+        for (const CellPtr& held : *list)
+            if (std::string fault = CheckLesson(doc, held.get(), where + " carried"); !fault.empty())
+                return fault;
+        return "";
+    }
+    if (cell->GetCellType() != CellKind::Lesson)
+        return "";
+    const auto& lesson = static_cast<const CellClass2&>(*cell);
+    for (std::string fault : {CheckListed(*doc.GetTeacherList(), lesson.GetTeacher(), where + " teacher"),
+                              CheckListed(*doc.GetRoomList(), lesson.GetRoom(), where + " class"),
+                              CheckListed(*doc.GetSubjectList(), lesson.GetSubject(), where + " subject")})
+        if (!fault.empty())
+            return fault;
+    return "";
+}
+
+// A summary place refers to the items of its row and column.
+inline std::string CheckPlaces(const CellGrid& grid, HeaderCellListBase& rows, HeaderCellListBase& cols,
+                               const std::string& label)
+{
+    if (grid.size() != rows.GetCount())
+        return label + FormatStr(" has %zu rows for %u items", grid.size(), rows.GetCount());
+    for (size_t y = 0; y < grid.size(); ++y) {
+        if (grid[y].size() != cols.GetCount())
+            return label + FormatStr(" row %zu has %zu places for %u items", y, grid[y].size(), cols.GetCount());
+        for (size_t x = 0; x < grid[y].size(); ++x) {
+            const CellBase2& cell = *grid[y][x];
+            if (cell.GetRefCell(0) != rows.GetCells()[y] || cell.GetRefCell(1) != cols.GetCells()[x])
+                return label + FormatStr(" place %zu,%zu refers to %s/%s in the row of %s/%s", x, y,
+                                         NameOr(cell.GetRefCell(0).get()).c_str(), NameOr(cell.GetRefCell(1).get()).c_str(),
+                                         rows.GetCells()[y]->GetName().c_str(), cols.GetCells()[x]->GetName().c_str());
+        }
+    }
+    return "";
+}
+
+// The first reference that is not the listed object of its name: a lesson's teacher, class or subject
+// in every timetable and holding place, a summary place's row and column, a pair's items.
+inline std::string BadReference(CTavorinDoc& doc, Summaries& sums)
+{
+    std::vector<std::pair<std::string, MatrixBase2*>> matrices{
+        {"actual", doc.GetMatrixTeacherHour().get()},
+        {"planned", doc.GetMatrixTeacherHourPlan().get()},
+        {"held0", doc.GetWorkArea(0).get()},
+        {"held1", doc.GetWorkArea(1).get()}};
+    for (int i = 0; i < CTavorinDoc::kWeekPatternCount; ++i)
+        matrices.emplace_back("timetable" + std::to_string(i), doc.GetTeacherScheduleMatrix(i).get());
+    for (const auto& [label, matrix] : matrices) {
+        const CellGrid& grid = matrix->GetCells();
+        for (size_t y = 0; y < grid.size(); ++y)
+            for (size_t x = 0; x < grid[y].size(); ++x)
+                if (std::string fault = CheckLesson(doc, grid[y][x].get(), FormatStr("%s %zu,%zu", label.c_str(), x, y));
+                    !fault.empty())
+                    return fault;
+    }
+    if (std::string fault = CheckPlaces(sums.classes->GetCells(), *doc.GetRoomList(), *doc.GetSubjectList(), "class sum");
+        !fault.empty())
+        return fault;
+    if (std::string fault =
+            CheckPlaces(sums.teachers->GetCells(), *doc.GetTeacherList(), *doc.GetSubjectList(), "teacher sum");
+        !fault.empty())
+        return fault;
+    doc.BuildSubjectRoomList();
+    for (const CellPtr& c : doc.GetSubjectRoomList()->GetCells()) {
+        const auto& pair = static_cast<const CellSubjectRoom&>(*c);
+        const std::string where = "pair " + pair.GetName();
+        for (std::string fault : {CheckListed(*doc.GetTeacherList(), pair.GetTeacher(), where + " teacher"),
+                                  CheckListed(*doc.GetRoomList(), pair.GetRoom(), where + " class"),
+                                  CheckListed(*doc.GetSubjectList(), pair.GetSubject(), where + " subject")})
+            if (!fault.empty())
+                return fault;
+    }
+    return "";
+}
+
+} // namespace session
