@@ -210,6 +210,14 @@ void MatrixSumBase::OnDelete(HeaderCellListBase* list, int index, CellBase2* cel
         OnChanged(nullptr);
 }
 
+void MatrixSumBase::OnSwap(HeaderCellListBase* list, int first, int second)
+{
+    const bool isAxis = list && (list == MutableRowList().get() || list == MutableColList().get());
+    MatrixBase2::OnSwap(list, first, second);
+    if (isAxis)
+        OnChanged(nullptr);
+}
+
 void MatrixSumBase::OnCellsChanged(MatrixBase2* matrix, const std::vector<MutedChange>& changes)
 {
     if (!matrix)

@@ -28,6 +28,9 @@ public:
     // subject is no longer named by its lessons), so everything is counted again.
     void OnInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
     void OnDelete(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
+    // Swapped rows change the runs of a grade that the marks of the highest and lowest counts rank in,
+    // and the rows the members of a combined class are found at: everything is counted again.
+    void OnSwap(HeaderCellListBase* list, int first, int second) override;
 
     // One participant of a rank block: its value and the mark to set.
     struct RankEntry {
