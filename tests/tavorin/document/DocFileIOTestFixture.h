@@ -17,11 +17,6 @@ class DocFileIOFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        m_hadConfig = old != nullptr;
-        if (old)
-            m_oldConfig = old;
-        ::setenv("XDG_CONFIG_HOME", (config / "").c_str(), 1);
         SetActiveDoc(&doc);
         doc.SetFileIO(&io);
         docfile::SchoolSize size;
@@ -34,19 +29,12 @@ protected:
         SetActiveDoc(nullptr);
         // A read or a new year sets this process-wide flag; the next test starts without it.
         SetLastYearRoom2DefaultFlag(false);
-        if (m_hadConfig)
-            ::setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
     }
 
     TempFolder config;
+    ScopedConfigHome configHome{config};
     TempFolder dir;
     RecordingDocShell shell;
     DocFileIO io;
     CTavorinDoc doc;
-
-private:
-    std::string m_oldConfig;
-    bool m_hadConfig = false;
 };

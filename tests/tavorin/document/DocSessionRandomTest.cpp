@@ -26,36 +26,20 @@ namespace {
 
 class DocSessionRandomTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        m_hadConfig = old != nullptr;
-        if (old)
-            m_oldConfig = old;
-        ::setenv("XDG_CONFIG_HOME", (config / "").c_str(), 1);
-    }
     void TearDown() override
     {
         SetActiveDoc(nullptr);
         SetLastYearRoom2DefaultFlag(false);
-        if (m_hadConfig)
-            ::setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
     }
 
     // Runs sessions of the seeds, each of the steps given; with TAVORIN_SESSION_SHRINK set, each fault is
     // shown with the fewest steps that still give it. Stops at the first faulty session unless asked
-    // to go through all.
-    // TAVORIN_SESSION_SKIP="kind,kind" leaves more kinds of steps out.
+    // to go through all. TAVORIN_SESSION_SKIP="kind,kind" leaves more kinds of steps out.
     void RunSessions(unsigned firstSeed, int sessions, int steps, bool all = false, std::set<std::string> skip = {});
 
     TempFolder config;
+    ScopedConfigHome configHome{config};
     SettingsGuard settings;
-
-private:
-    std::string m_oldConfig;
-    bool m_hadConfig = false;
 };
 
 // One session on a small school: two grades of two classes and a combined class each, five subjects
@@ -395,7 +379,7 @@ std::string Session::Step()
 
 std::string Session::Check()
 {
-    if (std::string fault = session::BadReference(doc, sums); !fault.empty())
+    if (std::string fault = session::BadReference(doc); !fault.empty())
         return fault;
     const std::vector<std::string> kept = sums.Counts();
     return FirstDifference(sums.Recounted(doc), kept);

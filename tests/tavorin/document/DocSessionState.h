@@ -9,6 +9,7 @@
 #include "CellPeriod.h"
 #include "CellSum.h"
 #include "DocFileTestSupport.h"
+#include "ListedReferences.h"
 #include "TavorinDoc.h"
 #include "TextUtils.h"
 
@@ -240,98 +241,12 @@ inline std::string FirstDifference(const std::vector<std::string>& want, const s
     return "";
 }
 
-// A reference names an item of its list: the object the list holds under that name, or, for an item
-// no longer listed under any name, no listed object at all.
-inline std::string CheckListed(HeaderCellListBase& list, const CellBase2* item, const std::string& where)
-{
-    if (!item)
-        return "";
-    const CellPtr listed = list.GetCellByName(item->GetName());
-    if (listed && listed.get() != item)
-        return where + " names an object of " + item->GetName() + " that is not the listed one";
-    if (!listed && list.IndexOf(item) >= 0)
-        return where + " names a listed object not found under its name " + item->GetName();
-    return "";
-}
-
-inline std::string CheckLesson(CTavorinDoc& doc, const CellBase2* cell, const std::string& where)
-{
-    if (!cell)
-        return "";
-    if (auto* list = const_cast<CellBase2*>(cell)->GetCellList()) {
-        for (const CellPtr& held : *list)
-            if (std::string fault = CheckLesson(doc, held.get(), where + " carried"); !fault.empty())
-                return fault;
-        return "";
-    }
-    if (cell->GetCellType() != CellKind::Lesson)
-        return "";
-    const auto& lesson = static_cast<const CellClass2&>(*cell);
-    for (std::string fault : {CheckListed(*doc.GetTeacherList(), lesson.GetTeacher(), where + " teacher"),
-                              CheckListed(*doc.GetRoomList(), lesson.GetRoom(), where + " class"),
-                              CheckListed(*doc.GetSubjectList(), lesson.GetSubject(), where + " subject")})
-        if (!fault.empty())
-            return fault;
-    return "";
-}
-
-// A summary place refers to the items of its row and column.
-inline std::string CheckPlaces(const CellGrid& grid, HeaderCellListBase& rows, HeaderCellListBase& cols,
-                               const std::string& label)
-{
-    if (grid.size() != rows.GetCount())
-        return label + FormatStr(" has %zu rows for %u items", grid.size(), rows.GetCount());
-    for (size_t y = 0; y < grid.size(); ++y) {
-        if (grid[y].size() != cols.GetCount())
-            return label + FormatStr(" row %zu has %zu places for %u items", y, grid[y].size(), cols.GetCount());
-        for (size_t x = 0; x < grid[y].size(); ++x) {
-            const CellBase2& cell = *grid[y][x];
-            if (cell.GetRefCell(0) != rows.GetCells()[y] || cell.GetRefCell(1) != cols.GetCells()[x])
-                return label + FormatStr(" place %zu,%zu refers to %s/%s in the row of %s/%s", x, y,
-                                         NameOr(cell.GetRefCell(0).get()).c_str(), NameOr(cell.GetRefCell(1).get()).c_str(),
-                                         rows.GetCells()[y]->GetName().c_str(), cols.GetCells()[x]->GetName().c_str());
-        }
-    }
-    return "";
-}
-
 // The first reference that is not the listed object of its name: a lesson's teacher, class or subject
 // in every timetable and holding place, a summary place's row and column, a pair's items.
-inline std::string BadReference(CTavorinDoc& doc, Summaries& sums)
+inline std::string BadReference(CTavorinDoc& doc)
 {
-    std::vector<std::pair<std::string, MatrixBase2*>> matrices{
-        {"actual", doc.GetMatrixTeacherHour().get()},
-        {"planned", doc.GetMatrixTeacherHourPlan().get()},
-        {"held0", doc.GetWorkArea(0).get()},
-        {"held1", doc.GetWorkArea(1).get()}};
-    for (int i = 0; i < CTavorinDoc::kWeekPatternCount; ++i)
-        matrices.emplace_back("timetable" + std::to_string(i), doc.GetTeacherScheduleMatrix(i).get());
-    for (const auto& [label, matrix] : matrices) {
-        const CellGrid& grid = matrix->GetCells();
-        for (size_t y = 0; y < grid.size(); ++y)
-            for (size_t x = 0; x < grid[y].size(); ++x)
-                if (std::string fault = CheckLesson(doc, grid[y][x].get(), FormatStr("%s %zu,%zu", label.c_str(), x, y));
-                    !fault.empty())
-                    return fault;
-    }
-    if (std::string fault = CheckPlaces(sums.classes->GetCells(), *doc.GetRoomList(), *doc.GetSubjectList(), "class sum");
-        !fault.empty())
-        return fault;
-    if (std::string fault =
-            CheckPlaces(sums.teachers->GetCells(), *doc.GetTeacherList(), *doc.GetSubjectList(), "teacher sum");
-        !fault.empty())
-        return fault;
-    doc.BuildSubjectRoomList();
-    for (const CellPtr& c : doc.GetSubjectRoomList()->GetCells()) {
-        const auto& pair = static_cast<const CellSubjectRoom&>(*c);
-        const std::string where = "pair " + pair.GetName();
-        for (std::string fault : {CheckListed(*doc.GetTeacherList(), pair.GetTeacher(), where + " teacher"),
-                                  CheckListed(*doc.GetRoomList(), pair.GetRoom(), where + " class"),
-                                  CheckListed(*doc.GetSubjectList(), pair.GetSubject(), where + " subject")})
-            if (!fault.empty())
-                return fault;
-    }
-    return "";
+    const std::vector<std::string> faults = listedrefs::ListedReferenceFaults(doc);
+    return faults.empty() ? std::string() : faults.front();
 }
 
 } // namespace session

@@ -113,3 +113,30 @@ inline std::string ShippedSettingPath()
         .lexically_normal()
         .string();
 }
+
+// Points XDG_CONFIG_HOME at a folder of the test's for the object's lifetime, so that the per-user
+// settings a read, a save or a new year writes go there; puts back what was set before.
+class ScopedConfigHome {
+public:
+    explicit ScopedConfigHome(const ScratchFolder& folder)
+    {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        ::setenv("XDG_CONFIG_HOME", (folder / "").c_str(), 1);
+    }
+    ~ScopedConfigHome()
+    {
+        if (m_had)
+            ::setenv("XDG_CONFIG_HOME", m_old.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+    }
+    ScopedConfigHome(const ScopedConfigHome&) = delete;
+    ScopedConfigHome& operator=(const ScopedConfigHome&) = delete;
+
+private:
+    std::string m_old;
+    bool m_had = false;
+};
