@@ -65,8 +65,9 @@ void GridDC::SetFont(const wxFont& font)
 
 void GridDC::SetTextColor(ColorRef color)
 {
+    // Only text drawn directly takes the colour from the device: on a graphics context each new text colour
+    // makes a font, and most text is drawn from cached images.
     m_textColor = color;
-    m_dc.SetTextForeground(ToWxColour(color));
 }
 
 void GridDC::MoveTo(int x, int y)
@@ -104,6 +105,7 @@ void GridDC::DrawLineText(std::string_view text, int x, int y)
         if (DrawSprite(line, text, GridRect(x, y, x + line.width, y + line.lineHeight), GridTextFormat::SingleLine, 0))
             return;
     }
+    m_dc.SetTextForeground(ToWxColour(m_textColor));
     m_dc.DrawText(wxString::FromUTF8(text.data(), text.size()), x, y);
 }
 
