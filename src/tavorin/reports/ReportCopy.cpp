@@ -7,10 +7,20 @@
 
 #include <filesystem>
 
-void CopyTemplateToReport(const std::string& templatePath, const std::string& reportPath)
+namespace {
+
+// Another user's office would later save its own copy over the new report.
+void RefuseReportInUse(const std::string& reportPath)
 {
     if (IsLockedByAnotherUser(reportPath))
         THROW_ERROR(ERRTYPE_FILE_DELETE, reportPath.c_str());
+}
+
+} // namespace
+
+void CopyTemplateToReport(const std::string& templatePath, const std::string& reportPath)
+{
+    RefuseReportInUse(reportPath);
     CopyFileReplace(templatePath, reportPath);
 }
 
@@ -25,8 +35,7 @@ std::string StagedReportPath(const std::string& reportPath)
 StagedReport::StagedReport(const std::string& templatePath, const std::string& reportPath)
     : m_report(reportPath), m_staged(StagedReportPath(reportPath))
 {
-    if (IsLockedByAnotherUser(reportPath))
-        THROW_ERROR(ERRTYPE_FILE_DELETE, reportPath.c_str());
+    RefuseReportInUse(reportPath);
     std::error_code error;
     if (std::filesystem::is_directory(reportPath, error))
         THROW_ERROR(ERRTYPE_FILE_DELETE, reportPath.c_str());
