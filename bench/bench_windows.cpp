@@ -13,7 +13,9 @@
 //   candidate swaps of a selected lesson and the year plan (detailed display) of the main view, each
 //   repainted (three panes) and scrolled by one row, one column and one page (the panes the scroll moves).
 // Medians of wall-clock milliseconds; a busy machine inflates them, the ratios taken in one run less so.
-// Usage (under xvfb-run -a -s '-screen 0 1600x1200x24'): bench_windows [size] [rounds]; size 1, 2 or 4.
+// Usage (under xvfb-run -a -s '-screen 0 1600x1200x24'): bench_windows [size] [rounds] [program]; size 1, 2
+// or 4; program: another build of this bench to start instead of this one (a before-and-after comparison of
+// the start and the open in one run).
 
 #include "BenchTiming.h"
 #include "GridPanePainter.h"
@@ -46,6 +48,7 @@
 #include <memory>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -137,6 +140,7 @@ int RunStartedProgram(char* program, const std::string& file)
 struct StartFigures {
     double wall = NAN;  // from the spawn until "ready" was read
     double inner = NAN; // what the started program measured itself
+    double cpu = NAN;   // the processor time of the whole started process, which ends at "ready"
 };
 
 StartFigures StartAndWait(const std::vector<std::string>& arguments)
@@ -172,7 +176,10 @@ StartFigures StartAndWait(const std::vector<std::string>& arguments)
         else
             close(out[0]);
         int status = 0;
-        waitpid(pid, &status, 0);
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) == pid && !std::isnan(figures.wall))
+            figures.cpu = (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0);
     } else {
         close(out[0]);
     }
@@ -201,14 +208,18 @@ public:
     double Time(const std::function<void()>& show)
     {
         m_painted = NAN;
+        m_made = NAN;
         m_start = Clock::now();
         show();
         return m_painted;
     }
+    // Of the last request, the part until the modal showing began (the dialog made and prepared).
+    double Made() const { return m_made; }
 
 protected:
     int Enter(wxDialog* dialog) override
     {
+        m_made = Since(m_start);
         auto fired = std::make_shared<bool>(false);
         dialog->Bind(wxEVT_PAINT, [this, dialog, fired](wxPaintEvent& event) {
             event.Skip();
@@ -240,12 +251,14 @@ protected:
 private:
     Clock::time_point m_start;
     double m_painted = NAN;
+    double m_made = NAN;
     std::vector<std::unique_ptr<wxTimer>> m_guards;
 };
 
 struct NamedTime {
     std::string name;
     double ms;
+    double made; // of it, until the modal showing began
 };
 
 std::vector<NamedTime> TimeDialogs(CTavorinDoc& doc, wxWindow* frame, int rounds)
@@ -305,18 +318,19 @@ std::vector<NamedTime> TimeDialogs(CTavorinDoc& doc, wxWindow* frame, int rounds
 
     ShowTimer timer;
     std::vector<NamedTime> times;
-    std::vector<std::vector<double>> runs(requests.size());
+    std::vector<std::vector<double>> runs(requests.size()), made(requests.size());
     std::vector<double> first(requests.size(), NAN);
     for (int round = 0; round < rounds; ++round)
         for (size_t i = 0; i < requests.size(); ++i) {
             runs[i].push_back(timer.Time(requests[i].show));
+            made[i].push_back(timer.Made());
             if (round == 0)
                 first[i] = runs[i].back();
             wx_bench::Pump();
         }
     for (size_t i = 0; i < requests.size(); ++i) {
-        times.push_back({requests[i].name, MedianOf(runs[i])});
-        times.push_back({requests[i].name + "_first", first[i]});
+        times.push_back({requests[i].name, MedianOf(runs[i]), MedianOf(made[i])});
+        times.push_back({requests[i].name + "_first", first[i], NAN});
     }
     return times;
 }
@@ -393,11 +407,12 @@ Session RunSession(const std::string& path, int rounds)
     wx_bench::Pump();
     CTavorinDoc& doc = *session.GetDocument();
 
-    std::printf("dialogs shown (median of %d, then the first showing):\n", rounds);
+    std::printf("dialogs shown (median of %d; of it until the modal showing began; the first showing):\n",
+                rounds);
     const std::vector<NamedTime> dialogs = TimeDialogs(doc, frame, rounds);
     for (size_t i = 0; i + 1 < dialogs.size(); i += 2) {
-        std::printf("  %-28s %8.1f ms  (first %8.1f ms)\n", dialogs[i].name.c_str(), dialogs[i].ms,
-                    dialogs[i + 1].ms);
+        std::printf("  %-28s %8.1f ms  (made %8.1f ms; first %8.1f ms)\n", dialogs[i].name.c_str(), dialogs[i].ms,
+                    dialogs[i].made, dialogs[i + 1].ms);
         result.dialogMax = std::max(result.dialogMax, dialogs[i].ms);
     }
 
@@ -476,22 +491,29 @@ int main(int argc, char** argv)
     std::printf("bench school: size %d, %ju bytes\n", size, static_cast<std::uintmax_t>(fs::file_size(school)));
 
     const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string program = argc > 3 ? fs::absolute(argv[3]).string() : self;
     const std::string minimal = (fs::path(self).parent_path() / "bench_windows_minimal").string();
-    std::vector<double> minimalStarts, starts, openWalls, opens;
+    std::vector<double> minimalStarts, minimalCpu, starts, startCpu, openWalls, opens;
     for (int round = 0; round < rounds; ++round) {
-        minimalStarts.push_back(StartAndWait({minimal}).wall);
-        starts.push_back(StartAndWait({self, "--start"}).wall);
-        const StartFigures open = StartAndWait({self, "--open", school});
+        const StartFigures floor = StartAndWait({minimal});
+        minimalStarts.push_back(floor.wall);
+        minimalCpu.push_back(floor.cpu);
+        const StartFigures started = StartAndWait({program, "--start"});
+        starts.push_back(started.wall);
+        startCpu.push_back(started.cpu);
+        const StartFigures open = StartAndWait({program, "--open", school});
         openWalls.push_back(open.wall);
         opens.push_back(open.inner);
     }
     const double minimalStart = MedianOf(minimalStarts);
     const double start = MedianOf(starts);
     const double openRequest = MedianOf(opens);
-    std::printf("started processes (median of %d rounds, interleaved):\n", rounds);
-    std::printf("  minimal wx program to its window painted    %8.1f ms\n", minimalStart);
-    std::printf("  this program to its main window painted     %8.1f ms  (%.2fx the minimal)\n", start,
-                start / minimalStart);
+    std::printf("started processes (median of %d rounds, interleaved; wall clock, then the process's processor time):\n",
+                rounds);
+    std::printf("  minimal wx program to its window painted    %8.1f ms  cpu %8.1f ms\n", minimalStart,
+                MedianOf(minimalCpu));
+    std::printf("  this program to its main window painted     %8.1f ms  cpu %8.1f ms  (%.2fx the minimal)\n", start,
+                MedianOf(startCpu), start / minimalStart);
     std::printf("  started with the school to its grid drawn   %8.1f ms\n", MedianOf(openWalls));
     std::printf("  of which the open request to the grid drawn %8.1f ms\n", openRequest);
 
@@ -502,9 +524,11 @@ int main(int argc, char** argv)
 
     std::error_code ignored;
     fs::remove_all(folder, ignored);
-    std::printf("result: start_over_minimal=%.2f start_ms=%.1f minimal_start_ms=%.1f open_bench_school_ms=%.1f "
-                "dialog_show_max_ms=%.1f grid_paint_marks_ms=%.2f grid_scroll_marks_ms=%.2f year_plan_ms=%.2f\n",
-                start / minimalStart, start, minimalStart, openRequest, session.dialogMax,
+    std::printf("result: start_over_minimal=%.2f start_ms=%.1f minimal_start_ms=%.1f start_cpu_over_minimal=%.2f "
+                "open_bench_school_ms=%.1f dialog_show_max_ms=%.1f grid_paint_marks_ms=%.2f grid_scroll_marks_ms=%.2f "
+                "year_plan_ms=%.2f\n",
+                start / minimalStart, start, minimalStart, MedianOf(startCpu) / MedianOf(minimalCpu), openRequest,
+                session.dialogMax,
                 std::max(session.teacher.repaint, session.week.repaint),
                 std::max(session.teacher.WorstScroll(), session.week.WorstScroll()),
                 std::max(session.plan.repaint, session.plan.WorstScroll()));

@@ -49,17 +49,48 @@ DockPane::DockPane(DockPaneHost& host, int id, std::string caption, CDlgCtrlWnd*
 
 void DockPane::Host(CPaneDialogBase* content)
 {
+    m_makeContent = nullptr;
     m_page->SetHostedDialog(content);
 }
 
+void DockPane::HostWhenShown(std::function<CPaneDialogBase*()> make)
+{
+    m_makeContent = std::move(make);
+    const bool showing = m_inGroup ? IsInTabs() && m_page->IsShown() : m_host.m_aui.GetPane(m_page).IsShown();
+    if (showing) {
+        HostWaitingContent();
+        return;
+    }
+    m_page->Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown())
+            HostWaitingContent();
+    });
+}
+
+void DockPane::HostWaitingContent() const
+{
+    if (!m_makeContent)
+        return;
+    const auto make = std::move(m_makeContent);
+    m_makeContent = nullptr;
+    m_page->SetHostedDialog(make());
+}
+
 CPaneDialogBase* DockPane::GetContent() const
+{
+    HostWaitingContent();
+    return m_page->GetHostedDialog();
+}
+
+CPaneDialogBase* DockPane::GetHostedContent() const
 {
     return m_page->GetHostedDialog();
 }
 
 void DockPane::StoreSettings()
 {
-    if (CPaneDialogBase* content = GetContent())
+    if (CPaneDialogBase* content = GetHostedContent())
         content->StoreSettings();
 }
 

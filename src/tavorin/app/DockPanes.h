@@ -42,9 +42,15 @@ public:
     bool IsShown() const;
 
     // Puts the pane's content into its page, a CDlgCtrlWnd (the content is made with GetPage() as
-    // parent): it fills the page and is started with InitDialog.
+    // parent): it fills the page and is started with InitDialog. It takes the place of a waiting content.
     void Host(CPaneDialogBase* content);
+    // Hosts what make makes (with GetPage() as parent) once the page first shows, or once its content is
+    // first asked for: a pane nobody has looked at costs nothing. A page showing already hosts it now.
+    void HostWhenShown(std::function<CPaneDialogBase*()> make);
+    // The hosted content; a content waiting for its page to show is hosted first.
     CPaneDialogBase* GetContent() const;
+    // The hosted content, none while it waits for its page to show.
+    CPaneDialogBase* GetHostedContent() const;
     // At teardown: the hosted content writes its settings (once; the page's end does it otherwise).
     void StoreSettings();
 
@@ -52,12 +58,16 @@ private:
     friend class DockPaneHost;
     DockPane(DockPaneHost& host, int id, std::string caption, CDlgCtrlWnd* page, bool inGroup);
 
+    void HostWaitingContent() const;
+
     DockPaneHost& m_host;
     int m_id;
     std::string m_caption;
     CDlgCtrlWnd* m_page;
     bool m_inGroup;
     size_t m_place = 0; // where a removed page goes back
+    // The content still to be made, until the page first shows or the content is asked for.
+    mutable std::function<CPaneDialogBase*()> m_makeContent;
 };
 
 // The docking panes of the main window over its AUI manager: the centre window, one tab group (a

@@ -147,9 +147,11 @@ void CMainFrame::BuildPanes()
 void CMainFrame::HostDayPane()
 {
     DockPane* pane = GetPane(PaneId::Day);
-    auto* day = new CCellPropHourCtrl(pane->GetPage(), m_doc);
-    day->SetYearPlanGrid(m_view->GetYearPlanGrid());
-    pane->Host(day);
+    pane->HostWhenShown([this, pane] {
+        auto* day = new CCellPropHourCtrl(pane->GetPage(), m_doc);
+        day->SetYearPlanGrid(m_view->GetYearPlanGrid());
+        return day;
+    });
 }
 
 void CMainFrame::Teardown()
@@ -163,7 +165,7 @@ void CMainFrame::Teardown()
     m_view->SetDragFeedback(nullptr);
     m_dragFeedback.reset();
     m_view->Detach();
-    if (auto* day = dynamic_cast<CCellPropHourCtrl*>(GetPane(PaneId::Day)->GetContent()))
+    if (auto* day = dynamic_cast<CCellPropHourCtrl*>(GetPane(PaneId::Day)->GetHostedContent()))
         day->Detach();
     // Before the document's teardown, which writes the per-user settings the panes keep theirs in.
     for (const auto& pane : m_panes->GetPanes())
@@ -198,14 +200,16 @@ void CMainFrame::OnDragCancel(wxCommandEvent&)
 void CMainFrame::HostSettingAndSearchPanes()
 {
     if (DockPane* pane = GetPane(PaneId::Setting))
-        pane->Host(new CSettingCtrl(pane->GetPage(), m_doc));
+        pane->HostWhenShown([this, pane] { return new CSettingCtrl(pane->GetPage(), m_doc); });
     if (DockPane* pane = GetPane(PaneId::Search)) {
-        auto* search = new CSearchCtrl(pane->GetPage(), m_doc,
-                                       [this](const std::string& key, const CPoint& step, const CPoint* start) {
-                                           return m_view->FindText(key, step, start);
-                                       });
-        search->SetCloseHandler([pane] { pane->Hide(); });
-        pane->Host(search);
+        pane->HostWhenShown([this, pane] {
+            auto* search = new CSearchCtrl(pane->GetPage(), m_doc,
+                                           [this](const std::string& key, const CPoint& step, const CPoint* start) {
+                                               return m_view->FindText(key, step, start);
+                                           });
+            search->SetCloseHandler([pane] { pane->Hide(); });
+            return search;
+        });
     }
 }
 

@@ -137,6 +137,10 @@ TEST_F(DialogTextFitTest, EveryDialogTextFits)
     auto* frame = new CMainFrame(doc);
     HostSummaryPanes(*frame);
     frame->Show();
+    // A pane nobody has looked at waits to be made: made now, it is walked as its own class arranges it,
+    // not as the bare layout.
+    for (const auto& pane : frame->GetPaneHost().GetPanes())
+        pane->GetContent();
     gui_test::Pump();
     for (int viewType : {0, 1, 2, 3}) {
         doc.SetViewMatrixType(viewType);

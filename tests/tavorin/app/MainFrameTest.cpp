@@ -2,6 +2,7 @@
 
 #include "ActiveDocumentScope.h"
 #include "AppTestSupport.h"
+#include "CellPropHourCtrl.h"
 #include "Clipboard.h"
 #include "CommandIds.h"
 #include "DocClipboardText.h"
@@ -21,6 +22,7 @@
 #include "MenuItemTexts.h"
 #include "RecordingDocShell.h"
 #include "Registry.h"
+#include "SearchCtrl.h"
 #include "WindowPlacement.h"
 #include "WxDocShell.h"
 
@@ -431,6 +433,33 @@ TEST_F(MainFrameTest, AHostedPaneFillsItsPageStartsAndStoresItsSettingsAtTeardow
     written.Load(settings.Folder() + "NotePane.ini");
     EXPECT_EQ(written.GetString("Setting", "Note", ""), "kept");
     DialogBaseCore::s_iniFolder.clear();
+}
+
+TEST_F(MainFrameTest, APaneNobodyHasLookedAtIsMadeWhenItsPageFirstShowsOrItsContentIsAskedFor)
+{
+    Open();
+    DockPane& day = *frame->GetPane(PaneId::Day);
+    DockPane& search = *frame->GetPane(PaneId::Search);
+    ASSERT_FALSE(day.IsVisible());
+    ASSERT_FALSE(search.IsVisible());
+    EXPECT_EQ(day.GetHostedContent(), nullptr);
+    EXPECT_EQ(search.GetHostedContent(), nullptr);
+
+    day.Show();
+    gui_test::Pump();
+    auto* made = dynamic_cast<CCellPropHourCtrl*>(day.GetHostedContent());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetSize(), day.GetPage()->GetClientSize());
+    day.Hide();
+    day.Show();
+    gui_test::Pump();
+    EXPECT_EQ(day.GetHostedContent(), made);
+
+    // Asked for, a hidden pane's content is made at once and stays the pane's.
+    auto* asked = dynamic_cast<CSearchCtrl*>(search.GetContent());
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(search.GetHostedContent(), asked);
+    EXPECT_FALSE(search.IsVisible());
 }
 
 // ---------------------------------------------------------------------------------------------------
