@@ -3,15 +3,21 @@
 #include <com/sun/star/awt/FontWeight.hpp>
 #include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/beans/PropertyAttribute.hpp>
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
+#include <com/sun/star/beans/XPropertyState.hpp>
 #include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/BorderLineStyle.hpp>
 #include <com/sun/star/table/TableBorder2.hpp>
 #include <com/sun/star/table/XCell.hpp>
+
+#include <algorithm>
+#include <map>
 
 using css::uno::Any;
 using css::uno::Reference;
@@ -45,19 +51,16 @@ sal_Int16 LineWidthOf(int weight)
 }
 
 // Cells that follow each other along a row become one area ("D10:F10"), and such runs over the same
-// columns on following rows one block ("D10:F11"): every area of a chunk costs the office work of its
-// own. The first cell of each chunk stays the one the list begins it with.
-std::vector<std::string> CellAddresses(const std::vector<ExcelCellPos>& cells)
+// columns on following rows one block ("D10:F11"): every area costs the office work of its own. Each
+// area begins with a listed cell, in the list's order.
+std::vector<ExcelArea> JoinedAreas(const std::vector<ExcelCellPos>& cells)
 {
-    struct Area {
-        int left, top, right, bottom;
-    };
-    std::vector<Area> areas;
+    std::vector<ExcelArea> areas;
     for (size_t i = 0; i < cells.size();) {
         size_t end = i + 1;
         while (end < cells.size() && cells[end].row == cells[i].row && cells[end].column == cells[end - 1].column + 1)
             ++end;
-        const Area run{cells[i].column, cells[i].row, cells[end - 1].column, cells[i].row};
+        const ExcelArea run{cells[i].column, cells[i].row, cells[end - 1].column, cells[i].row};
         if (!areas.empty() && areas.back().left == run.left && areas.back().right == run.right &&
             areas.back().bottom + 1 == run.top)
             areas.back().bottom = run.top;
@@ -65,13 +68,46 @@ std::vector<std::string> CellAddresses(const std::vector<ExcelCellPos>& cells)
             areas.push_back(run);
         i = end;
     }
+    return areas;
+}
+
+std::vector<std::string> AddressesOf(const std::vector<ExcelArea>& areas)
+{
     std::vector<std::string> addresses;
     addresses.reserve(areas.size());
-    for (const Area& a : areas) {
+    for (const ExcelArea& a : areas) {
         const bool single = a.left == a.right && a.top == a.bottom;
         addresses.push_back(CellAddress(a.left, a.top) + (single ? std::string() : ":" + CellAddress(a.right, a.bottom)));
     }
     return addresses;
+}
+
+// The areas as the office's addresses on the current sheet.
+std::vector<css::table::CellRangeAddress> OfficeAreas(ExcelAccess::Impl& m, const std::vector<ExcelArea>& areas)
+{
+    const Reference<css::sheet::XCellRangeAddressable> whole(m.currentSheet, UNO_QUERY_THROW);
+    const sal_Int16 sheet = whole->getRangeAddress().Sheet;
+    std::vector<css::table::CellRangeAddress> office;
+    office.reserve(areas.size());
+    for (const ExcelArea& a : areas)
+        office.push_back(css::table::CellRangeAddress(sheet, a.left, a.top, a.right, a.bottom));
+    return office;
+}
+
+// How many areas each chunk of ApplyInChunks takes: colours added over a reference were always
+// added chunk by chunk, each over its own first cell.
+std::vector<size_t> ChunkSizes(const std::vector<std::string>& addresses)
+{
+    std::vector<size_t> sizes;
+    ApplyInChunks(addresses, [&sizes](const std::string& chunk) {
+        sizes.push_back(static_cast<size_t>(std::count(chunk.begin(), chunk.end(), ',')) + 1);
+    });
+    return sizes;
+}
+
+bool Covers(const ExcelArea& area, int column, int row)
+{
+    return column >= area.left && column <= area.right && row >= area.top && row <= area.bottom;
 }
 
 // The colour of the top-left cell of the first area; white when it cannot be had or has no fill.
@@ -103,13 +139,76 @@ ColorRef ReferenceColor(ExcelAccess::Impl& m, const std::string& reference)
     }
 }
 
+// Japanese text is drawn with the Asian font, which has a weight of its own; one call sets all three.
+void SetBoldWeights(const Reference<css::beans::XMultiPropertySet>& cells)
+{
+    const Any bold(css::awt::FontWeight::BOLD);
+    const rtl::OUString names[] = {"CharWeight", "CharWeightAsian", "CharWeightComplex"};
+    const Any values[] = {bold, bold, bold};
+    cells->setPropertyValues(css::uno::Sequence<rtl::OUString>(names, 3), css::uno::Sequence<Any>(values, 3));
+}
+
 } // namespace
 
 void ExcelAccess::SetInteriorColorCells(const std::vector<ExcelCellPos>& cells, ColorRef color, bool add,
                                         const std::optional<std::string>& reference)
 {
-    ApplyInChunks(CellAddresses(cells),
-                  [&](const std::string& range) { SetInteriorColor(range, color, add, reference); });
+    const std::vector<ExcelArea> areas = JoinedAreas(cells);
+    const std::vector<std::string> addresses = AddressesOf(areas);
+    const std::vector<size_t> chunks = ChunkSizes(addresses);
+    // Chunk k's own first cell is its reference. Had an earlier chunk coloured it (a cell listed
+    // twice) or is the reference named, it must be read after the chunks before it are coloured.
+    bool sequential = add && reference.has_value();
+    for (size_t k = 0, first = 0; add && !sequential && k < chunks.size(); first += chunks[k++]) {
+        const ExcelArea& head = areas[first];
+        for (size_t i = 0; i < first && !sequential; ++i)
+            sequential = Covers(areas[i], head.left, head.top);
+    }
+    if (sequential) {
+        ApplyInChunks(addresses, [&](const std::string& range) { SetInteriorColor(range, color, add, reference); });
+        return;
+    }
+    Impl& m = *m_impl;
+    if (!m.currentSheet.is() || areas.empty())
+        return;
+    // The office does the same work for many areas at once as for one: one call per resulting colour.
+    RunGuarded("SetInteriorColor", [&] {
+        m.RequireWorkbook("SetInteriorColor");
+        const std::vector<css::table::CellRangeAddress> office = OfficeAreas(m, areas);
+        std::vector<ColorRef> bases(chunks.size(), RgbColor(255, 255, 255));
+        if (add) {
+            std::vector<css::table::CellRangeAddress> heads;
+            for (size_t k = 0, first = 0; k < chunks.size(); first += chunks[k++]) {
+                css::table::CellRangeAddress head = office[first];
+                head.EndColumn = head.StartColumn;
+                head.EndRow = head.StartRow;
+                heads.push_back(head);
+            }
+            // Mostly the first cells share one fill and one read tells it; otherwise each is read.
+            const Reference<css::beans::XPropertyState> state(m.CellsOf(heads, false), UNO_QUERY_THROW);
+            const bool shared = state->getPropertyState("CellBackColor") != css::beans::PropertyState_AMBIGUOUS_VALUE &&
+                                state->getPropertyState("IsCellBackgroundTransparent") !=
+                                    css::beans::PropertyState_AMBIGUOUS_VALUE;
+            for (size_t k = 0; k < heads.size(); ++k) {
+                const css::table::CellRangeAddress& h = heads[shared ? 0 : k];
+                bases[k] = shared && k > 0 ? bases[0]
+                                           : ReferenceColor(m.currentSheet->getCellRangeByPosition(
+                                                 h.StartColumn, h.StartRow, h.EndColumn, h.EndRow));
+            }
+        }
+        std::map<ColorRef, std::vector<css::table::CellRangeAddress>> byColor;
+        for (size_t k = 0, first = 0; k < chunks.size(); first += chunks[k++]) {
+            const ColorRef base = bases[k];
+            const ColorRef target = add ? RgbColor((RedOf(color) + RedOf(base)) % 256, (GreenOf(color) + GreenOf(base)) % 256,
+                                                   (BlueOf(color) + BlueOf(base)) % 256)
+                                        : color;
+            std::vector<css::table::CellRangeAddress>& group = byColor[target];
+            group.insert(group.end(), office.begin() + static_cast<std::ptrdiff_t>(first),
+                         office.begin() + static_cast<std::ptrdiff_t>(first + chunks[k]));
+        }
+        for (const auto& [target, group] : byColor)
+            m.CellsOf(group, false)->setPropertyValue("CellBackColor", Any(ToOfficeColor(target)));
+    });
 }
 
 bool ExcelAccess::SetInteriorColor(const std::string& range, ColorRef color, bool add,
@@ -176,7 +275,15 @@ bool ExcelAccess::SetBorderWeight(const std::string& range, int weight, int edge
 
 void ExcelAccess::SetFontBoldCells(const std::vector<ExcelCellPos>& cells)
 {
-    ApplyInChunks(CellAddresses(cells), [&](const std::string& range) { SetFontBold(range); });
+    Impl& m = *m_impl;
+    if (!m.currentSheet.is() || cells.empty())
+        return;
+    RunGuarded("SetFontBold", [&] {
+        m.RequireWorkbook("SetFontBold");
+        const Reference<css::beans::XMultiPropertySet> all(m.CellsOf(OfficeAreas(m, JoinedAreas(cells)), false),
+                                                          UNO_QUERY_THROW);
+        SetBoldWeights(all);
+    });
 }
 
 bool ExcelAccess::SetFontBold(const std::string& range)
@@ -186,11 +293,7 @@ bool ExcelAccess::SetFontBold(const std::string& range)
         return false;
     return RunGuarded("SetFontBold", [&] {
         const Impl::Target cells = m.GetRange("SetFontBold", range);
-        // Japanese text is drawn with the Asian font, which has a weight of its own.
-        const Any bold(css::awt::FontWeight::BOLD);
-        cells.cells->setPropertyValue("CharWeight", bold);
-        cells.cells->setPropertyValue("CharWeightAsian", bold);
-        cells.cells->setPropertyValue("CharWeightComplex", bold);
+        SetBoldWeights(Reference<css::beans::XMultiPropertySet>(cells.cells, UNO_QUERY_THROW));
     });
 }
 

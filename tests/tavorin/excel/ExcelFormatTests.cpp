@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +72,68 @@ TEST(ExcelFormat, ColoursSwapToTheOfficesByteOrderAndAddOverTheReference)
     EXPECT_EQ(CellStyleOf(path, 1, "B5").fillRgb, "");
     EXPECT_EQ(CellStyleOf(path, 1, "D5").fillRgb, "FF080203");
     EXPECT_EQ(CellStyleOf(path, 1, "E5").fillRgb, "FF000102");
+}
+
+// A long list is coloured in chunks of addresses, each added over its own first cell as it is when
+// that chunk comes: so also over a cell an earlier chunk coloured (a cell listed twice).
+TEST(ExcelFormat, AddedColoursOfALongListGoOverEachChunksFirstCell)
+{
+    std::vector<ExcelCellPos> apart;
+    for (int row = 100; row < 300; row += 2) // no two cells join into an area; every address as long
+        apart.push_back({0, row});
+    const auto chunksOf = [](const std::vector<ExcelCellPos>& cells) {
+        std::vector<std::string> addresses;
+        for (const ExcelCellPos& cell : cells)
+            addresses.push_back(CellAddress(cell.column, cell.row));
+        std::vector<std::vector<std::string>> chunks;
+        ApplyInChunks(addresses, [&](const std::string& chunk) {
+            chunks.emplace_back();
+            for (size_t at = 0; at <= chunk.size();) {
+                const size_t comma = std::min(chunk.find(',', at), chunk.size());
+                chunks.back().push_back(chunk.substr(at, comma - at));
+                at = comma + 1;
+            }
+        });
+        return chunks;
+    };
+    const std::vector<std::vector<std::string>> chunks = chunksOf(apart);
+    ASSERT_GE(chunks.size(), 3u);
+    const size_t secondHead = chunks[0].size();
+    std::vector<ExcelCellPos> twice = apart;
+    twice[secondHead] = apart[0];
+
+    struct Case {
+        const char* name;
+        std::vector<ExcelCellPos> cells;
+        std::optional<std::string> prefilled; // the second chunk's first cell, filled 0x204060 before
+        const char* firstChunk;
+        const char* secondChunk;
+    };
+    const std::vector<Case> cases = {
+        {"filled head", apart, CellAddress(apart[secondHead].column, apart[secondHead].row), "FF000102", "FF214263"},
+        {"head listed twice", twice, std::nullopt, "FF000102", "FF010305"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = TwoSheetBook();
+        {
+            ExcelAccess excel;
+            ASSERT_TRUE(excel.Open(path));
+            if (c.prefilled) {
+                ASSERT_TRUE(excel.SetInteriorColor(*c.prefilled, RgbColor(0x20, 0x40, 0x60), false));
+            }
+            excel.SetInteriorColorCells(c.cells, RgbColor(0x01, 0x02, 0x03), true);
+            EXPECT_TRUE(excel.Save());
+        }
+        const std::vector<std::vector<std::string>> listed = chunksOf(c.cells);
+        for (size_t k = 0; k < listed.size(); ++k) {
+            for (const std::string& ref : listed[k]) {
+                // The twice-listed cell keeps what the later chunk gave it.
+                const bool second = k == 1 || (c.prefilled == std::nullopt && ref == listed[1].front());
+                EXPECT_EQ(CellStyleOf(path, 1, ref).fillRgb, second ? c.secondChunk : c.firstChunk)
+                    << c.name << " " << ref;
+            }
+        }
+    }
 }
 
 TEST(ExcelFormat, BordersBoldAndChunkedCellLists)
