@@ -334,12 +334,14 @@ void MatrixBase2::FollowRowDelete(int index, CommandList* followers)
         return;
     const size_t y = static_cast<size_t>(index);
     const int colCount = m_colList ? static_cast<int>(m_colList->GetCount()) : 0;
-    // The set commands put the old contents back when the deletion is undone.
-    for (int x = 0; x < colCount; ++x) {
-        auto command = SetCell(CPoint(x, index), m_template);
-        if (command && followers)
-            followers->Add(command);
-    }
+    // Every place is kept, even one that already equals the template: an undo puts the row back after the
+    // list's insert, whose receivers may have filled the new row as for a new item (a week pattern gives a
+    // new teacher the named hours).
+    auto run = std::make_shared<CommandSetRun>();
+    for (int x = 0; x < colCount; ++x)
+        run->Replace(this, CPoint(x, index), m_template);
+    if (!run->IsEmpty() && followers)
+        followers->Add(run);
     if (y < m_cells.size()) {
         for (const CellPtr& cell : m_cells[y])
             DetachCell(cell.get());

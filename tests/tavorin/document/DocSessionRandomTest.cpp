@@ -51,13 +51,7 @@ public:
     {
         SetActiveDoc(&doc);
         doc.SetFileIO(&io);
-        docfile::SchoolSize size;
-        size.periods = 4;
-        size.grades = 2;
-        size.roomsPerGrade = 2;
-        size.subjects = 5;
-        size.teachers = 6;
-        docfile::BuildSchool(doc, size);
+        session::BuildSmallSchool(doc);
         const CellVector& subjects = doc.GetSubjectList()->GetCells();
         auto& tt = static_cast<CellSubject2&>(*subjects[3]);
         tt.m_teamTeaching = true;

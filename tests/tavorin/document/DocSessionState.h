@@ -20,6 +20,19 @@
 
 namespace session {
 
+// The small school the sessions edit: two grades of two classes and a combined class each, five
+// subjects (the twin of the hour type "行事" among them), six teachers, four periods a day.
+inline void BuildSmallSchool(CTavorinDoc& doc)
+{
+    docfile::SchoolSize size;
+    size.periods = 4;
+    size.grades = 2;
+    size.roomsPerGrade = 2;
+    size.subjects = 5;
+    size.teachers = 6;
+    docfile::BuildSchool(doc, size);
+}
+
 inline std::string NameOr(const CellBase2* cell)
 {
     return cell ? cell->GetName() : std::string("-");

@@ -358,18 +358,36 @@ TEST(MatrixEdits, ApplyCellsRefusesMismatchedGridsAndEmptyRanges)
     EXPECT_EQ(GridNames(f.m()), std::vector<std::string>{"a|b|c|"});
 }
 
-TEST(MatrixEdits, DeletingARowRecordsOneSetPerPlaceThatDiffersFromTheTemplate)
+namespace {
+
+// Fills every place of an inserted row, as a week pattern gives a new teacher the named hours.
+struct RowFiller : HeaderCellListBaseEventReceiver {
+    MatrixBase2* matrix = nullptr;
+    void OnAfterInsert(HeaderCellListBase* /*list*/, int index, CellBase2* /*cell*/, CommandList* /*followers*/) override
+    {
+        for (unsigned x = 0; x < matrix->GetColCount(); ++x)
+            matrix->SetCell(CPoint(static_cast<int>(x), index), Subject("filled"));
+    }
+};
+
+} // namespace
+
+TEST(MatrixEdits, DeletingARowKeepsEveryPlaceSoThatItsUndoPutsTheRowBackAsItWas)
 {
     auto tmpl = std::make_shared<CellClass2>();
     Fixture f(4, 3, tmpl);
-    // One place of row 2 already holds a template copy: nothing to record for it.
+    // One place of row 2 already holds a template copy: the undo must give that back too, whatever
+    // the list's insert made of the new row.
     ASSERT_TRUE(f.m().SetCell(CPoint(1, 2), nullptr));
+    RowFiller filler;
+    filler.matrix = f.matrix.get();
+    f.rows->AddReceiver(&filler);
     f.rec.events.clear();
     auto cmd = f.rows->DelCell(2);
     ASSERT_TRUE(cmd);
     auto* del = dynamic_cast<HeaderCellListBase::CommandDel*>(cmd.get());
     ASSERT_NE(del, nullptr);
-    EXPECT_EQ(del->GetFollowers().GetCount(), 2u);
+    EXPECT_FALSE(del->GetFollowers().IsEmpty());
     EXPECT_EQ(f.m().GetCells().size(), 3u);
     ASSERT_GE(f.rec.events.size(), 2u);
     EXPECT_EQ(f.rec.events[f.rec.events.size() - 2], "changed");
@@ -377,6 +395,7 @@ TEST(MatrixEdits, DeletingARowRecordsOneSetPerPlaceThatDiffersFromTheTemplate)
 
     cmd->Undo();
     EXPECT_EQ(GridNames(f.m())[2], "02|_|22|");
+    f.rows->RemoveReceiver(&filler);
 }
 
 TEST(MatrixEdits, ListsOtherThanItsOwnAreIgnored)
