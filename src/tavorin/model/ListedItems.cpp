@@ -4,6 +4,7 @@ void ListedItems::Assign(const CellVector& cells)
 {
     m_items.clear();
     m_byItem.clear();
+    m_byItem.reserve(cells.size());
     m_byName.clear();
     for (const CellPtr& cell : cells) {
         const int index = static_cast<int>(m_items.size());
@@ -17,8 +18,7 @@ void ListedItems::Assign(const CellVector& cells)
 
 int ListedItems::IndexOf(const CellBase2* item) const
 {
-    const auto it = m_byItem.find(item);
-    return it == m_byItem.end() ? -1 : it->second;
+    return m_byItem.find(item);
 }
 
 int ListedItems::IndexOfRef(const CellBase2& cell, unsigned slot, const CellBase2* item) const

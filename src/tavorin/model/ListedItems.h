@@ -1,7 +1,9 @@
 #pragma once
 
 #include "CellBase2.h"
+#include "FlatIndex.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +32,7 @@ public:
 
 private:
     std::vector<const CellBase2*> m_items;
-    std::unordered_map<const CellBase2*, int> m_byItem;
+    // Asked for every lesson a summary counts.
+    FlatIndex<const CellBase2*, std::hash<const CellBase2*>> m_byItem;
     std::unordered_map<std::string, int> m_byName;
 };

@@ -54,6 +54,37 @@ void MatrixSumBase::ChangedCells::Reset(size_t cellCount)
     }
 }
 
+bool MatrixSumBase::ToldPlaces::Note(int set, const CPoint& pos, MatrixBase2& source)
+{
+    std::vector<CPoint>& told = places[set];
+    told.push_back(pos);
+    constexpr size_t kMinBound = 4096;
+    if (told.size() <= kMinBound)
+        return true;
+    const size_t sourcePlaces = static_cast<size_t>(source.GetRowCount()) * source.GetColCount();
+    if (told.size() <= sourcePlaces / 4)
+        return true;
+    told.clear();
+    return false;
+}
+
+void MatrixSumBase::ToldPlaces::SortByColumn()
+{
+    std::vector<std::uint64_t> keys;
+    for (std::vector<CPoint>& told : places) {
+        // Sorted as one number each: an edit tells thousands of places.
+        keys.clear();
+        for (const CPoint& p : told)
+            keys.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32 |
+                           static_cast<std::uint32_t>(p.y));
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        told.resize(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i)
+            told[i] = CPoint(static_cast<int>(keys[i] >> 32), static_cast<int>(keys[i] & 0xffffffffu));
+    }
+}
+
 std::vector<int> MatrixSumBase::MakeGradeEnds(const std::vector<const std::string*>& gradeNames)
 {
     std::vector<int> ends;

@@ -3,6 +3,7 @@
 #include "Date.h"
 #include "MatrixBase2.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -171,6 +172,63 @@ protected:
         std::pair<int, int> range;
     };
     CountedColumnsKept m_countedColumns;
+
+    // The dated places told one by one since the last recount, per source (actual, plan). Past a
+    // quarter of a source's places a full recount is cheaper than following them.
+    struct ToldPlaces {
+        std::vector<CPoint> places[2];
+        // False when the place made the set too large: the caller recounts whole.
+        bool Note(int set, const CPoint& pos, MatrixBase2& source);
+        bool Empty() const { return places[0].empty() && places[1].empty(); }
+        void Clear()
+        {
+            places[0].clear();
+            places[1].clear();
+        }
+        // Sorts each set's places by column, then row, each once.
+        void SortByColumn();
+    };
+
+    // What each dated place of the counted periods counted for when last read (-1 for nothing), per
+    // source (actual, plan), period by period: a change of some places reads only their lessons again.
+    struct CountedPlaces {
+        size_t rows = 0;
+        int first = 0;
+        std::vector<std::int32_t> values[2];
+        void Reset(size_t rowCount, int firstCol, int endCol)
+        {
+            rows = rowCount;
+            first = firstCol;
+            for (std::vector<std::int32_t>& v : values)
+                v.assign(rowCount * static_cast<size_t>(std::max(0, endCol - firstCol)), -1);
+        }
+        std::int32_t* Period(int set, int col)
+        {
+            return values[set].data() + static_cast<size_t>(col - first) * rows;
+        }
+    };
+    // Maps the told places of one column (places[begin, end) of a set, all in column col) again with
+    // map(row), storing what they count for now in column: true when some place counts otherwise. 
+    // before: the column as it was, filled only when it returns true.
+    template <class Map>
+    static bool RemapColumn(const std::vector<CPoint>& places, size_t begin, size_t end, std::int32_t* column,
+                            size_t rows, std::vector<std::int32_t>& before, Map map)
+    {
+        bool differs = false;
+        for (size_t i = begin; i < end; ++i) {
+            const size_t row = static_cast<size_t>(places[i].y);
+            if (row >= rows)
+                continue;
+            const std::int32_t now = map(row);
+            if (now == column[row])
+                continue;
+            if (!differs)
+                before.assign(column, column + rows);
+            differs = true;
+            column[row] = now;
+        }
+        return differs;
+    }
 
     // The cells an update changed, by index, each with two of its values from before it.
     struct ChangedCells {

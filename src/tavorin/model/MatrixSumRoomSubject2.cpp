@@ -8,9 +8,6 @@
 
 namespace {
 
-// Recounting more changed periods than this one by one costs more than a full recount.
-constexpr size_t kMaxChangedCols = 256;
-
 enum Kind { KindActual = 0, KindCorrected = 1, KindWeek = 2 };
 
 } // namespace
@@ -47,8 +44,7 @@ void MatrixSumRoomSubject2::Unbind()
     m_gradeEnds.clear();
     m_gradeRuns = GradeRunsStamp();
     m_cache = DatedCache();
-    m_changedCols[0].clear();
-    m_changedCols[1].clear();
+    m_changedPlaces.Clear();
 }
 
 bool MatrixSumRoomSubject2::SetDateRange(const Date& from, const Date& to)
@@ -161,18 +157,15 @@ void MatrixSumRoomSubject2::OnCellChanged(MatrixBase2* matrix, const CPoint* pos
     matrix->Update();
     if (pos->x < 0 || static_cast<unsigned>(pos->x) >= matrix->GetColCount())
         return;
-    // A lesson of one period changed: only that period needs counting again, unless more is pending.
+    // A lesson of one place changed: only that place needs reading again, unless more is pending.
     bool recorded = false;
     for (int set = 0; set < 2; ++set) {
         const MatrixPtr& source = set == 0 ? m_actual : m_plan;
         if (matrix != source.get())
             continue;
         bool& full = set == 0 ? m_actualDirty : m_planDirty;
-        if (!full) {
-            m_changedCols[set].push_back(pos->x);
-            if (m_changedCols[set].size() > kMaxChangedCols)
-                full = true;
-        }
+        if (!full && !m_changedPlaces.Note(set, *pos, *matrix))
+            full = true;
         recorded = true;
     }
     if (matrix == m_week.get()) {
@@ -211,10 +204,9 @@ bool MatrixSumRoomSubject2::onUpdate()
     m_rankCorrected = false;
     if (m_actualDirty || m_planDirty) {
         m_actualDirty = m_planDirty = false;
-        m_changedCols[0].clear();
-        m_changedCols[1].clear();
+        m_changedPlaces.Clear();
         RecountDated(false);
-    } else if (!m_changedCols[0].empty() || !m_changedCols[1].empty()) {
+    } else if (!m_changedPlaces.Empty()) {
         RecountDated(true);
         // A correction changed too: its ranks were not among the changed counts.
         if (rerank && !m_gradeEnds.empty() && m_gradeEnds.back() == static_cast<int>(StoredCells().size()))
@@ -270,15 +262,24 @@ int MatrixSumRoomSubject2::MapLesson(const CellBase2* cell, const Lookup& lookup
 void MatrixSumRoomSubject2::CollectHits(MatrixBase2& source, int col, const Lookup& lookup,
                                         std::vector<std::uint32_t>& out)
 {
+    const CellGrid& grid = source.GetCells();
+    std::vector<std::int32_t>& mapped = m_mappedScratch;
+    mapped.assign(grid.size(), -1);
+    for (size_t r = 0; r < grid.size(); ++r)
+        if (static_cast<size_t>(col) < grid[r].size())
+            mapped[r] = MapLesson(grid[r][static_cast<size_t>(col)].get(), lookup);
+    CollectHits(mapped.data(), mapped.size(), out);
+}
+
+void MatrixSumRoomSubject2::CollectHits(const std::int32_t* mapped, size_t rows, std::vector<std::uint32_t>& out)
+{
     out.clear();
     if (++m_seenMark == 0) {
         std::fill(m_seen.begin(), m_seen.end(), 0u);
         m_seenMark = 1;
     }
-    for (const CellRow& row : source.GetCells()) {
-        if (static_cast<size_t>(col) >= row.size())
-            continue;
-        const int pair = MapLesson(row[static_cast<size_t>(col)].get(), lookup);
+    for (size_t r = 0; r < rows; ++r) {
+        const std::int32_t pair = mapped[r];
         if (pair < 0)
             continue;
         std::uint32_t& seen = m_seen[static_cast<size_t>(pair)];
@@ -398,9 +399,8 @@ void MatrixSumRoomSubject2::RankColumns(const std::vector<CellSumRoomSubject2*>&
 
 void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
 {
-    std::vector<int> changed[2];
-    changed[0].swap(m_changedCols[0]);
-    changed[1].swap(m_changedCols[1]);
+    ToldPlaces changed;
+    std::swap(changed, m_changedPlaces);
     const bool cacheWasValid = m_cache.valid;
     m_cache.valid = false;
 
@@ -413,7 +413,7 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
 
     const CellGrid& actual = m_actual->GetCells();
     const bool shapesMatch = SameDatedShape(*m_actual, *m_plan);
-    // Counting the changed periods again builds on the counts the cells hold: only while the cells are
+    // Reading the changed places again builds on the counts the cells hold: only while the cells are
     // those counted last, under the same lists.
     if (changedOnly && cacheWasValid && shapesMatch && m_cache.rows.Holds(MutableRowList().get()) &&
         m_cache.cols.Holds(MutableColList().get()) && m_cache.sourceRows == actual.size() &&
@@ -422,7 +422,7 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
         const auto [first, end] = KeptCountedColumns(*m_actual, m_wholeYear, m_from, m_to);
         RebuildMembersAndGrades(true);
         if (m_cache.first == first && m_cache.end == end && m_cache.memberRows == m_memberRows) {
-            RecountChangedPeriods(changed);
+            RecountChangedPlaces(changed);
             return;
         }
     }
@@ -455,13 +455,17 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
     m_cache.memberRows = m_memberRows;
     m_cache.sourceRows = actual.size();
     m_cache.sourceWidth = actual[0].size();
+    m_cache.mapped.Reset(actual.size(), first, end);
+    std::vector<std::uint32_t> hits;
     for (int set = 0; set < 2; ++set) {
-        m_cache.hits[set].assign(static_cast<size_t>(end - first), {});
-        MatrixBase2& source = set == 0 ? *m_actual : *m_plan;
+        const CellGrid& source = (set == 0 ? *m_actual : *m_plan).GetCells();
         for (int p = first; p < end; ++p) {
-            std::vector<std::uint32_t>& stored = m_cache.hits[set][static_cast<size_t>(p - first)];
-            CollectHits(source, p, lookup, stored);
-            ApplyHits(stored, set, 1, cells, nullptr);
+            std::int32_t* mapped = m_cache.mapped.Period(set, p);
+            for (size_t r = 0; r < source.size(); ++r)
+                if (static_cast<size_t>(p) < source[r].size())
+                    mapped[r] = MapLesson(source[r][static_cast<size_t>(p)].get(), lookup);
+            CollectHits(mapped, source.size(), hits);
+            ApplyHits(hits, set, 1, cells, nullptr);
         }
     }
 
@@ -502,7 +506,7 @@ void MatrixSumRoomSubject2::ApplyHits(const std::vector<std::uint32_t>& hits, in
     }
 }
 
-void MatrixSumRoomSubject2::RecountChangedPeriods(std::vector<int> changed[2])
+void MatrixSumRoomSubject2::RecountChangedPlaces(ToldPlaces& changed)
 {
     const std::vector<CellSumRoomSubject2*>& cells = m_cache.cells;
     const Lookup& lookup = m_cache.lookup;
@@ -513,20 +517,32 @@ void MatrixSumRoomSubject2::RecountChangedPeriods(std::vector<int> changed[2])
         m_seen.assign(cells.size(), 0u);
         m_seenMark = 0;
     }
+    changed.SortByColumn();
+    const size_t rows = m_cache.mapped.rows;
+    std::vector<std::int32_t> before;
     std::vector<std::uint32_t> hits;
     for (int set = 0; set < 2; ++set) {
-        std::vector<int>& xs = changed[set];
-        std::sort(xs.begin(), xs.end());
-        xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-        MatrixBase2& source = set == 0 ? *m_actual : *m_plan;
-        for (int x : xs) {
+        const std::vector<CPoint>& places = changed.places[set];
+        const CellGrid& source = (set == 0 ? *m_actual : *m_plan).GetCells();
+        for (size_t begin = 0, end = 0; begin < places.size(); begin = end) {
+            const int x = places[begin].x;
+            end = begin;
+            while (end < places.size() && places[end].x == x)
+                ++end;
             if (x < m_cache.first || x >= m_cache.end)
                 continue;
-            std::vector<std::uint32_t>& old = m_cache.hits[set][static_cast<size_t>(x - m_cache.first)];
-            CollectHits(source, x, lookup, hits);
-            ApplyHits(old, set, -1, cells, &touched);
+            std::int32_t* column = m_cache.mapped.Period(set, x);
+            const bool differs = RemapColumn(places, begin, end, column, rows, before, [&](size_t row) {
+                const CellRow& line = source[row];
+                return static_cast<size_t>(x) < line.size() ? MapLesson(line[static_cast<size_t>(x)].get(), lookup)
+                                                            : -1;
+            });
+            if (!differs)
+                continue;
+            CollectHits(before.data(), rows, hits);
+            ApplyHits(hits, set, -1, cells, &touched);
+            CollectHits(column, rows, hits);
             ApplyHits(hits, set, 1, cells, &touched);
-            old = hits;
         }
     }
 

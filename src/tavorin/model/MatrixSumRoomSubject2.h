@@ -15,7 +15,7 @@
 // user enters per class and subject (the only part of it the document file keeps).
 //
 // It counts lazily: its sources only mark it dirty. A change of single lessons is followed by
-// recounting just the periods that changed, which gives the counts a full recount would; anything else
+// reading just the places that changed, which gives the counts a full recount would; anything else
 // (a source's shape, a list, the members of a class, the counting period) recounts everything.
 class MatrixSumRoomSubject2 : public MatrixSumBase {
 public:
@@ -79,7 +79,7 @@ private:
         int end = 0;
         size_t sourceRows = 0;
         size_t sourceWidth = 0;
-        std::vector<std::vector<std::uint32_t>> hits[2]; // per counted period, the pairs, actual then plan
+        CountedPlaces mapped;                             // the pair of each counted place
         std::vector<CellSumRoomSubject2*> cells;          // the cells counted, row-major
         std::uint64_t cellsChecked = 0;                   // the store revision HoldsCells found them at
         long long sum = 0;                                // of their actual counts
@@ -89,12 +89,14 @@ private:
     Lookup MakeLookup();
     int MapLesson(const CellBase2* cell, const Lookup& lookup) const;
     void CollectHits(MatrixBase2& source, int col, const Lookup& lookup, std::vector<std::uint32_t>& out);
+    // The pairs of one period's places as mapped, each once.
+    void CollectHits(const std::int32_t* mapped, size_t rows, std::vector<std::uint32_t>& out);
     // The member rows and grade runs of the rows; an update of some periods keeps those that still stand.
     void RebuildMembersAndGrades(bool keepStanding = false);
     std::vector<CellSumRoomSubject2*> SumCells();
     void RecountDated(bool changedOnly);
     // An update that only changed some periods' lessons, counted on the cells last counted.
-    void RecountChangedPeriods(std::vector<int> changed[2]);
+    void RecountChangedPlaces(ToldPlaces& changed);
     // Adds the pairs a period hit, to their classes and the classes those are members of; touched notes
     // each cell first.
     void ApplyHits(const std::vector<std::uint32_t>& hits, int set, int delta,
@@ -123,11 +125,12 @@ private:
     bool m_weekDirty = true;
     bool m_rankCorrected = false;
 
-    // Source columns changed one place at a time since the last recount: actual, plan.
-    std::vector<int> m_changedCols[2];
+    // Source places changed one at a time since the last recount.
+    ToldPlaces m_changedPlaces;
     DatedCache m_cache;
     ChangedCells m_touched;
     std::vector<std::uint32_t> m_seen; // per pair, the last period that marked it
+    std::vector<std::int32_t> m_mappedScratch;
     static std::uint64_t NextCorrectionsRevision();
     std::uint64_t m_correctionsRevision = NextCorrectionsRevision();
     std::uint32_t m_seenMark = 0;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr size_t kMaxChangedCols = 256;
-
 enum Kind { KindActual = 0, KindCorrected = 1, KindWeek = 2 };
 
 // Sets a flag for the length of a scope, also when it is left by an exception.
@@ -241,11 +239,8 @@ void MatrixSumTeacherSubject::OnCellChanged(MatrixBase2* matrix, const CPoint* p
         if (matrix != (set == 0 ? m_actual : m_plan).get())
             continue;
         bool& full = set == 0 ? m_actualDirty : m_planDirty;
-        if (!full) {
-            m_changedCols[set].push_back(pos->x);
-            if (m_changedCols[set].size() > kMaxChangedCols)
-                full = true;
-        }
+        if (!full && !m_changedPlaces.Note(set, *pos, *matrix))
+            full = true;
         any = true;
     }
     if (any)
@@ -284,11 +279,10 @@ bool MatrixSumTeacherSubject::onUpdate()
         weekSum->Update();
     if (m_actualDirty || m_planDirty) {
         m_actualDirty = m_planDirty = false;
-        m_changedCols[0].clear();
-        m_changedCols[1].clear();
+        m_changedPlaces.Clear();
         m_correctionsDirty = false;
         RecountDated(false);
-    } else if (!m_changedCols[0].empty() || !m_changedCols[1].empty() || m_correctionsDirty) {
+    } else if (!m_changedPlaces.Empty() || m_correctionsDirty) {
         RecountDated(true);
     }
     if (m_weekDirty) {
@@ -336,33 +330,41 @@ int MatrixSumTeacherSubject::MapLesson(const CellBase2* cell, const CellBase2* r
     return row * lookup.colCount + col;
 }
 
-void MatrixSumTeacherSubject::CountPeriod(int col, const Lookup& lookup, PeriodHits& out)
+void MatrixSumTeacherSubject::MapPeriod(int col, const Lookup& lookup)
 {
-    out = PeriodHits();
-    const CellGrid& actual = m_actual->GetCells();
-    const CellGrid& plan = m_plan->GetCells();
-    const CellVector& teachers = m_actual->GetRowHeaderList()->GetCells();
-    const CellVector& planTeachers = m_plan->GetRowHeaderList()->GetCells();
     const size_t x = static_cast<size_t>(col);
+    for (int set = 0; set < 2; ++set) {
+        MatrixBase2& source = set == 0 ? *m_actual : *m_plan;
+        const CellGrid& grid = source.GetCells();
+        const CellVector& teachers = source.GetRowHeaderList()->GetCells();
+        std::int32_t* mapped = m_cache.mapped.Period(set, col);
+        for (size_t t = 0; t < grid.size() && t < m_cache.mapped.rows; ++t)
+            if (x < grid[t].size())
+                mapped[t] = MapLesson(grid[t][x].get(), t < teachers.size() ? teachers[t].get() : nullptr, lookup);
+    }
+}
+
+void MatrixSumTeacherSubject::CountPeriod(const std::int32_t* actual, const std::int32_t* plan, const Lookup& lookup,
+                                          PeriodHits& out) const
+{
+    out.actual.clear();
+    out.plan.clear();
+    out.busy.clear();
+    out.work = false;
     const size_t cols = static_cast<size_t>(lookup.colCount);
-    for (size_t t = 0; t < actual.size(); ++t) {
-        if (x < actual[t].size()) {
-            const int place = MapLesson(actual[t][x].get(), t < teachers.size() ? teachers[t].get() : nullptr, lookup);
-            if (place >= 0) {
-                out.actual.push_back(static_cast<std::uint32_t>(place));
-                const size_t subject = static_cast<size_t>(place) % cols;
-                if (!lookup.noWork[subject]) {
-                    out.work = true;
-                    if (!lookup.freeTime[subject])
-                        out.busy.push_back(static_cast<int>(t));
-                }
+    const size_t rows = m_cache.mapped.rows;
+    for (size_t t = 0; t < rows; ++t) {
+        if (const std::int32_t place = actual[t]; place >= 0) {
+            out.actual.push_back(static_cast<std::uint32_t>(place));
+            const size_t subject = static_cast<size_t>(place) % cols;
+            if (!lookup.noWork[subject]) {
+                out.work = true;
+                if (!lookup.freeTime[subject])
+                    out.busy.push_back(static_cast<int>(t));
             }
         }
-        if (t < plan.size() && x < plan[t].size()) {
-            const int place = MapLesson(plan[t][x].get(), t < planTeachers.size() ? planTeachers[t].get() : nullptr, lookup);
-            if (place >= 0)
-                out.plan.push_back(static_cast<std::uint32_t>(place));
-        }
+        if (const std::int32_t place = plan[t]; place >= 0)
+            out.plan.push_back(static_cast<std::uint32_t>(place));
     }
 }
 
@@ -797,9 +799,8 @@ void MatrixSumTeacherSubject::RankTouched(const std::vector<CellSumTeacherSubjec
 
 void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
 {
-    std::vector<int> changed[2];
-    changed[0].swap(m_changedCols[0]);
-    changed[1].swap(m_changedCols[1]);
+    ToldPlaces changed;
+    std::swap(changed, m_changedPlaces);
     m_correctionsDirty = false;
     const bool cacheWasValid = m_cache.valid;
     m_cache.valid = false;
@@ -819,7 +820,7 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
         HoldsCells(m_cache.cells, MutableColList()->GetCount(), m_cache.cellsChecked)) {
         const auto [first, end] = KeptCountedColumns(*m_actual, m_wholeYear, m_from, m_to);
         if (m_cache.first == first && m_cache.end == end) {
-            RecountChangedPeriods(changed);
+            RecountChangedPlaces(changed);
             return;
         }
     }
@@ -867,10 +868,11 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
     }
     RebuildGrades();
 
-    m_cache.periods.assign(static_cast<size_t>(end - first), PeriodHits());
+    m_cache.mapped.Reset(actual.size(), first, end);
+    PeriodHits hits;
     for (int p = first; p < end; ++p) {
-        PeriodHits& hits = m_cache.periods[static_cast<size_t>(p - first)];
-        CountPeriod(p, lookup, hits);
+        MapPeriod(p, lookup);
+        CountPeriod(m_cache.mapped.Period(0, p), m_cache.mapped.Period(1, p), lookup, hits);
         ApplyPeriod(hits, p, 1, cells);
     }
     m_cache.first = first;
@@ -913,7 +915,7 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
     SendChanged();
 }
 
-void MatrixSumTeacherSubject::RecountChangedPeriods(std::vector<int> changed[2])
+void MatrixSumTeacherSubject::RecountChangedPlaces(ToldPlaces& changed)
 {
     const std::vector<CellSumTeacherSubject*>& cells = m_cache.cells;
     const Lookup& lookup = CurrentLookup();
@@ -922,19 +924,50 @@ void MatrixSumTeacherSubject::RecountChangedPeriods(std::vector<int> changed[2])
     DeriveCorrections(cells, true, &touched, m_cache.generation);
     RebuildGrades(true);
 
-    std::vector<int> xs = changed[0];
-    xs.insert(xs.end(), changed[1].begin(), changed[1].end());
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    // Column by column, both sources together: a period's work and busy rows come from both.
+    changed.SortByColumn();
+    const size_t rows = m_cache.mapped.rows;
+    const CellGrid* grids[2] = {&m_actual->GetCells(), &m_plan->GetCells()};
+    const CellVector* teachers[2] = {&m_actual->GetRowHeaderList()->GetCells(), &m_plan->GetRowHeaderList()->GetCells()};
+    size_t next[2] = {0, 0};
+    std::vector<std::int32_t> before[2];
     PeriodHits hits;
-    for (int x : xs) {
-        if (x < m_cache.first || x >= m_cache.end)
+    for (;;) {
+        const std::vector<CPoint>* places = changed.places;
+        int x = -1;
+        for (int set = 0; set < 2; ++set)
+            if (next[set] < places[set].size() && (x < 0 || places[set][next[set]].x < x))
+                x = places[set][next[set]].x;
+        if (x < 0)
+            break;
+        bool differs[2] = {false, false};
+        for (int set = 0; set < 2; ++set) {
+            const size_t begin = next[set];
+            size_t end = begin;
+            while (end < places[set].size() && places[set][end].x == x)
+                ++end;
+            next[set] = end;
+            if (begin == end || x < m_cache.first || x >= m_cache.end)
+                continue;
+            const CellGrid& grid = *grids[set];
+            const CellVector& rowTeachers = *teachers[set];
+            differs[set] = RemapColumn(places[set], begin, end, m_cache.mapped.Period(set, x), rows, before[set],
+                                       [&](size_t t) {
+                                           return static_cast<size_t>(x) < grid[t].size()
+                                                      ? MapLesson(grid[t][static_cast<size_t>(x)].get(),
+                                                                  t < rowTeachers.size() ? rowTeachers[t].get()
+                                                                                         : nullptr,
+                                                                  lookup)
+                                                      : -1;
+                                       });
+        }
+        if (!differs[0] && !differs[1])
             continue;
-        PeriodHits& old = m_cache.periods[static_cast<size_t>(x - m_cache.first)];
-        CountPeriod(x, lookup, hits);
-        ApplyPeriod(old, x, -1, cells, &touched);
+        const std::int32_t* now[2] = {m_cache.mapped.Period(0, x), m_cache.mapped.Period(1, x)};
+        CountPeriod(differs[0] ? before[0].data() : now[0], differs[1] ? before[1].data() : now[1], lookup, hits);
+        ApplyPeriod(hits, x, -1, cells, &touched);
+        CountPeriod(now[0], now[1], lookup, hits);
         ApplyPeriod(hits, x, 1, cells, &touched);
-        old = std::move(hits);
     }
 
     // A group none of whose values changed keeps its marks: only the others rank again.

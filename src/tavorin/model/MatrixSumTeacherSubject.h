@@ -22,7 +22,7 @@ class MatrixSumSubjectRoomWeek;
 // the teacher teaches, and per teacher the free periods (periods in which someone works and this
 // teacher does not).
 //
-// Lazy like the other summaries. Single lesson changes recount just their periods; a change of the
+// Lazy like the other summaries. Single lesson changes recount just their places; a change of the
 // class-by-subject or the weekly summary only renews the corrections and the ranks that use them,
 // which is all of this matrix that depends on them.
 class MatrixSumTeacherSubject : public MatrixSumBase {
@@ -90,7 +90,7 @@ private:
         int end = 0;
         size_t sourceRows = 0;
         size_t sourceWidth = 0;
-        std::vector<PeriodHits> periods;
+        CountedPlaces mapped; // the (teacher, subject) place of each counted place
         std::vector<CellSumTeacherSubject*> cells;
         std::uint64_t cellsChecked = 0; // the store revision HoldsCells found them at
         std::uint64_t generation = 0;   // moves whenever other cells are kept; 0 for none
@@ -111,7 +111,10 @@ private:
     // Made again only when the teacher or the subject list changed.
     const Lookup& CurrentLookup();
     int MapLesson(const CellBase2* cell, const CellBase2* rowTeacher, const Lookup& lookup) const;
-    void CountPeriod(int col, const Lookup& lookup, PeriodHits& out);
+    // Maps the places of one period of both sources into m_cache.mapped.
+    void MapPeriod(int col, const Lookup& lookup);
+    // What a period's places, as mapped (actual, plan), add.
+    void CountPeriod(const std::int32_t* actual, const std::int32_t* plan, const Lookup& lookup, PeriodHits& out) const;
     void ApplyPeriod(const PeriodHits& hits, int col, int delta, const std::vector<CellSumTeacherSubject*>& cells,
                      Touched* touched = nullptr);
     // The grade runs of the rows; an update of some periods keeps those that still stand.
@@ -127,8 +130,8 @@ private:
     bool CorrectionLinksHold(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum, size_t cellCount);
     void LinkCorrections(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum, size_t cellCount);
     std::vector<CellSumTeacherSubject*> SumCells();
-    // An update that only changed some periods' lessons and followed the rows counted again.
-    void RecountChangedPeriods(std::vector<int> changed[2]);
+    // An update that only changed some places' lessons and followed the rows counted again.
+    void RecountChangedPlaces(ToldPlaces& changed);
     // Ranks the groups of one grade and block of subjects; with only, just the groups it flags, by
     // RankGroupOf's numbering.
     void Rank(const std::vector<CellSumTeacherSubject*>& cells, int kind, const std::vector<char>* only = nullptr);
@@ -170,7 +173,7 @@ private:
     MatrixSumRoomSubject2* m_classSum = nullptr;      // not owned
     bool m_updating = false;
 
-    std::vector<int> m_changedCols[2];
+    ToldPlaces m_changedPlaces;
     // The class-by-subject or the weekly summary changed: the corrections must be derived again.
     bool m_correctionsDirty = false;
     DatedCache m_cache;
