@@ -7,6 +7,7 @@
 #include "WorkbookPackage.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertyState.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/document/UpdateDocMode.hpp>
@@ -327,14 +328,8 @@ std::vector<ValueKind> ValueKinds(const Reference<css::lang::XComponent>& docume
 
     const Reference<css::util::XNumberFormatsSupplier> supplier(document, UNO_QUERY_THROW);
     const Reference<css::util::XNumberFormats> formats = supplier->getNumberFormats();
-    const Reference<css::sheet::XUniqueCellFormatRangesSupplier> unique(range, UNO_QUERY_THROW);
-    const Reference<css::container::XIndexAccess> groups = unique->getUniqueCellFormatRanges();
     std::map<sal_Int32, ValueKind> kindOfKey;
-    for (sal_Int32 g = 0; g < groups->getCount(); ++g) {
-        const Reference<css::sheet::XSheetCellRanges> group(groups->getByIndex(g), UNO_QUERY_THROW);
-        const Reference<css::beans::XPropertySet> props(group, UNO_QUERY_THROW);
-        sal_Int32 key = 0;
-        props->getPropertyValue("NumberFormat") >>= key;
+    const auto kindOf = [&](sal_Int32 key) {
         auto found = kindOfKey.find(key);
         if (found == kindOfKey.end()) {
             sal_Int16 type = 0;
@@ -350,14 +345,34 @@ std::vector<ValueKind> ValueKinds(const Reference<css::lang::XComponent>& docume
                 kind = ValueKind::Text;
             found = kindOfKey.emplace(key, kind).first;
         }
-        if (found->second == ValueKind::Plain)
+        return found->second;
+    };
+    // Mostly the whole block has one number format, which one question tells; the format groups
+    // are asked for one by one only when it has several.
+    const Reference<css::beans::XPropertyState> state(range, UNO_QUERY_THROW);
+    if (state->getPropertyState("NumberFormat") != css::beans::PropertyState_AMBIGUOUS_VALUE) {
+        const Reference<css::beans::XPropertySet> props(range, UNO_QUERY_THROW);
+        sal_Int32 key = 0;
+        props->getPropertyValue("NumberFormat") >>= key;
+        std::fill(kinds.begin(), kinds.end(), kindOf(key));
+        return kinds;
+    }
+    const Reference<css::sheet::XUniqueCellFormatRangesSupplier> unique(range, UNO_QUERY_THROW);
+    const Reference<css::container::XIndexAccess> groups = unique->getUniqueCellFormatRanges();
+    for (sal_Int32 g = 0; g < groups->getCount(); ++g) {
+        const Reference<css::sheet::XSheetCellRanges> group(groups->getByIndex(g), UNO_QUERY_THROW);
+        const Reference<css::beans::XPropertySet> props(group, UNO_QUERY_THROW);
+        sal_Int32 key = 0;
+        props->getPropertyValue("NumberFormat") >>= key;
+        const ValueKind kind = kindOf(key);
+        if (kind == ValueKind::Plain)
             continue;
         for (const css::table::CellRangeAddress& a : group->getRangeAddresses()) {
             for (sal_Int32 r = std::max(a.StartRow, block.StartRow); r <= std::min(a.EndRow, block.EndRow); ++r) {
                 for (sal_Int32 c = std::max(a.StartColumn, block.StartColumn);
                      c <= std::min(a.EndColumn, block.EndColumn); ++c)
                     kinds[static_cast<size_t>(r - block.StartRow) * static_cast<size_t>(columns) +
-                          static_cast<size_t>(c - block.StartColumn)] = found->second;
+                          static_cast<size_t>(c - block.StartColumn)] = kind;
             }
         }
     }

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -137,15 +138,27 @@ TEST(ExcelWorkbook, EveryLineEndIsStoredAsOneLineBreak)
 
 TEST(ExcelWorkbook, CellsFormattedAsTextKeepTypedNumbersAsText)
 {
-    XlsxBook book;
-    book.sheets.push_back({"S", {{"A1", Kind::TextFormatted, "x"}, {"B1", Kind::TextFormatted, "y"},
-                                 {"C1", Kind::TextFormatted, "z"}}});
-    const std::string path = ScratchPath(".xlsx");
-    WriteXlsx(path, book);
-    ExcelAccess excel;
-    ASSERT_TRUE(excel.Open(path));
-    EXPECT_TRUE(excel.WriteValues("A1:D1", {{"001", "2024/4/8", "'7", "001"}}));
-    EXPECT_EQ(excel.ReadValues("A1:D1"), (TextGrid{{"001", "2024/4/8", "7", "1.000000"}}));
+    // A block with a plain cell beside the text cells, and a block of text cells only.
+    struct Case {
+        const char* address;
+        TextGrid written;
+        TextGrid read;
+    };
+    const std::vector<Case> cases = {
+        {"A1:D1", {{"001", "2024/4/8", "'7", "001"}}, {{"001", "2024/4/8", "7", "1.000000"}}},
+        {"A1:C1", {{"002", "12", "2024/4/8"}}, {{"002", "12", "2024/4/8"}}},
+    };
+    for (const Case& c : cases) {
+        XlsxBook book;
+        book.sheets.push_back({"S", {{"A1", Kind::TextFormatted, "x"}, {"B1", Kind::TextFormatted, "y"},
+                                     {"C1", Kind::TextFormatted, "z"}}});
+        const std::string path = ScratchPath(".xlsx");
+        WriteXlsx(path, book);
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(path));
+        EXPECT_TRUE(excel.WriteValues(c.address, c.written));
+        EXPECT_EQ(excel.ReadValues(c.address), c.read) << c.address;
+    }
 }
 
 TEST(ExcelWorkbook, DatesWrittenAnywhereGetADateFormat)
