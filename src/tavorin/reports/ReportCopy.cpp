@@ -18,12 +18,6 @@ void RefuseReportInUse(const std::string& reportPath)
 
 } // namespace
 
-void CopyTemplateToReport(const std::string& templatePath, const std::string& reportPath)
-{
-    RefuseReportInUse(reportPath);
-    CopyFileReplace(templatePath, reportPath);
-}
-
 std::string StagedReportPath(const std::string& reportPath)
 {
     const std::filesystem::path report(reportPath);
@@ -64,4 +58,28 @@ bool StagedReport::Store(ExcelAccess& excel)
         return false;
     excel.Close();
     return Commit();
+}
+
+ReportResult WriteStagedReport(const std::string& templatePath, const std::string& reportPath,
+                               const ReportFillContext& context,
+                               const std::function<std::optional<bool>(ExcelAccess&, ReportResult&)>& fill,
+                               const std::function<void()>& beforeFill)
+{
+    StagedReport staged(templatePath, reportPath);
+    if (beforeFill)
+        beforeFill();
+    ReportResult result;
+    if (context.Cancelled()) {
+        result.status = ReportStatus::Cancelled;
+        return result;
+    }
+    ExcelAccess excel;
+    if (!excel.Open(staged.Path()))
+        return result;
+    const std::optional<bool> ok = fill(excel, result);
+    if (!ok || !staged.Store(excel))
+        return result;
+    result.path = reportPath;
+    result.status = *ok ? ReportStatus::Written : ReportStatus::Failed;
+    return result;
 }

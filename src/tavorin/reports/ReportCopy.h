@@ -1,19 +1,21 @@
 #pragma once
 
+#include "ReportFill.h"
+#include "ReportResult.h"
+
+#include <functional>
+#include <optional>
 #include <string>
 
 class ExcelAccess;
 
-// Copies the template over the report workbook. A workbook another user's office holds open (its lock
-// file lies beside it) raises error type 12: that office would later save its own copy over the new
-// report. A missing template raises type 3, a failed copy type 13.
-void CopyTemplateToReport(const std::string& templatePath, const std::string& reportPath);
-
-// A report workbook filled under a hidden name beside the report: the template is copied there (with
-// CopyTemplateToReport's checks and errors against the report's own name), the office loads, fills and
-// stores that copy once, and Commit moves it over the report. A cancelled, failed or interrupted export
-// therefore never leaves a part-written workbook under the report's name; an uncommitted copy is
-// removed when the object goes.
+// A report workbook filled under a hidden name beside the report: the template is copied there, the
+// office loads, fills and stores that copy once, and Commit moves it over the report. A cancelled,
+// failed or interrupted export therefore never leaves a part-written workbook under the report's name;
+// an uncommitted copy is removed when the object goes.
+// A report another user's office holds open (its lock file lies beside it) raises error type 12: that
+// office would later save its own copy over the new report; so does a folder of the report's name. A
+// missing template raises type 3, a failed copy type 13.
 class StagedReport {
 public:
     StagedReport(const std::string& templatePath, const std::string& reportPath);
@@ -36,3 +38,14 @@ private:
 
 // The hidden name beside a report under which it is filled.
 std::string StagedReportPath(const std::string& reportPath);
+
+// One report workbook from its template, loaded and stored once: the template is staged beside the
+// report, beforeFill runs, and unless the run was cancelled meanwhile (Cancelled, nothing opened) the
+// copy is opened, filled by fill and stored. fill may add to the result (its left-out names) and answers
+// whether every step succeeded, or nothing when the workbook is not worth storing: the result then
+// stays as fill left it. Once stored the result is Written or Failed with the report's path; a copy
+// that does not open or store gives Failed without one.
+ReportResult WriteStagedReport(const std::string& templatePath, const std::string& reportPath,
+                               const ReportFillContext& context,
+                               const std::function<std::optional<bool>(ExcelAccess&, ReportResult&)>& fill,
+                               const std::function<void()>& beforeFill = nullptr);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -61,14 +62,15 @@ std::vector<ExcelCellPos> MovedCells(const std::vector<ExcelCellPos>& cells, con
     return moved;
 }
 
-ReportResult WriteSheet(ExcelAccess& excel, StagedReport& staged, const RoomSubjectSumInput& in)
+// The sheet of the staged workbook; nothing when it lacks the sheet or its block. Who found no place
+// goes to the result.
+std::optional<bool> FillSheet(ExcelAccess& excel, const RoomSubjectSumInput& in, ReportResult& result)
 {
-    ReportResult result;
     if (!excel.SelectSheet(kSheet))
-        return result;
+        return std::nullopt;
     ReportBlock block;
     if (!block.Read(excel, kBlock))
-        return result;
+        return std::nullopt;
     const int top = block.Top();
 
     // Subjects: the first cell of each one's placeholder gives its column; the marks go above it.
@@ -191,28 +193,15 @@ ReportResult WriteSheet(ExcelAccess& excel, StagedReport& staged, const RoomSubj
         excel.SetInteriorColorCells(MovedCells(standardMarks, deletedColumns, deletedRows), kStandardGrey, false);
     if (!chosenMarks.empty())
         excel.SetInteriorColorCells(MovedCells(chosenMarks, deletedColumns, deletedRows), kChosenGrey, false);
-
-    if (!staged.Store(excel))
-        return result;
-    result.path = in.path;
-    result.status = ok ? ReportStatus::Written : ReportStatus::Failed;
-    return result;
+    return ok;
 }
 
 } // namespace
 
 ReportResult ExportXlsRoomSubjectSum(const RoomSubjectSumInput& in, const ReportFillContext& context)
 {
-    StagedReport staged(in.templatePath, in.path);
-    if (context.Cancelled()) {
-        ReportResult result;
-        result.status = ReportStatus::Cancelled;
-        return result;
-    }
-    ExcelAccess excel;
-    if (!excel.Open(staged.Path()))
-        return ReportResult();
-    return WriteSheet(excel, staged, in);
+    return WriteStagedReport(in.templatePath, in.path, context,
+                             [&in](ExcelAccess& excel, ReportResult& result) { return FillSheet(excel, in, result); });
 }
 
 std::function<void()> PrepareRoomSubjectSumExport(CTavorinDoc& doc, const RoomSubjectSumView& view,

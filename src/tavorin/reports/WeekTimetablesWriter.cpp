@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 namespace {
@@ -289,26 +290,9 @@ bool ReadSheet(ExcelAccess& excel, const char* name, ReportBlock& block)
     return excel.SelectSheet(name) && block.Read(excel, kBlock);
 }
 
-} // namespace
-
-ReportResult ExportXlsTeacherWeekSchedule(const WeekTimetablesInput& in, const ReportFillContext& context)
+// Both sheets of the staged workbook; nothing when it has neither.
+std::optional<bool> FillWeekTimetables(ExcelAccess& excel, const WeekTimetablesInput& in)
 {
-    ReportResult result;
-    if (!in.inPlan) {
-        result.status = ReportStatus::NothingToWrite;
-        return result;
-    }
-    MakeReportFolder(in.file.folder);
-    const std::string path = in.file.Path();
-    StagedReport staged(in.file.templatePath, path);
-    if (context.Cancelled()) {
-        result.status = ReportStatus::Cancelled;
-        return result;
-    }
-    result.path = path;
-    ExcelAccess excel;
-    if (!excel.Open(staged.Path()))
-        return result;
     const bool oldForm = std::atoi(excel.GetRevisionText().c_str()) <= kNewestOldForm;
     WeekTimetablesInput form = in;
     if (oldForm)
@@ -319,7 +303,7 @@ ReportResult ExportXlsTeacherWeekSchedule(const WeekTimetablesInput& in, const R
     const bool teacherSheet = ReadSheet(excel, "先生週日課表", teacherBlock);
     const bool classSheet = ReadSheet(excel, "クラス週日課表", classBlock);
     if (!teacherSheet && !classSheet)
-        return result;
+        return std::nullopt;
 
     bool ok = true;
     if (teacherSheet && excel.SelectSheet("先生週日課表")) {
@@ -346,9 +330,23 @@ ReportResult ExportXlsTeacherWeekSchedule(const WeekTimetablesInput& in, const R
         ClearComments(classBlock);
         ok = FinishSheet(excel, form, classBlock, work, nullptr, form.classPaperA3) && ok;
     }
-    if (!staged.Store(excel))
+    return ok;
+}
+
+} // namespace
+
+ReportResult ExportXlsTeacherWeekSchedule(const WeekTimetablesInput& in, const ReportFillContext& context)
+{
+    if (!in.inPlan) {
+        ReportResult result;
+        result.status = ReportStatus::NothingToWrite;
         return result;
-    result.status = ok ? ReportStatus::Written : ReportStatus::Failed;
-    result.leftOut = in.leftOut;
+    }
+    MakeReportFolder(in.file.folder);
+    ReportResult result = WriteStagedReport(in.file.templatePath, in.file.Path(), context,
+                                            [&in](ExcelAccess& excel, ReportResult&) { return FillWeekTimetables(excel, in); });
+    // Who found no place is told once the workbook is stored.
+    if (!result.path.empty())
+        result.leftOut = in.leftOut;
     return result;
 }

@@ -6,43 +6,7 @@
 #include "YearPlanFile.h"
 #include "YearSheetsWriter.h"
 
-#include <functional>
 #include <optional>
-
-namespace {
-
-ReportResult Cancelled()
-{
-    ReportResult result;
-    result.status = ReportStatus::Cancelled;
-    return result;
-}
-
-// The workbook is loaded once, filled by fill (which may add to the result's left-out names and
-// answers whether every step succeeded, or nothing when there is nothing worth storing) and stored once.
-template <class Fill>
-ReportResult WriteDaySheetsWorkbook(const std::string& templatePath, const std::string& path,
-                                    const ReportFillContext& context, const std::function<void()>& beforeFill,
-                                    Fill fill)
-{
-    StagedReport staged(templatePath, path);
-    if (beforeFill)
-        beforeFill();
-    if (context.Cancelled())
-        return Cancelled();
-    ReportResult result;
-    ExcelAccess excel;
-    if (!excel.Open(staged.Path()))
-        return result;
-    const std::optional<bool> ok = fill(excel, result);
-    if (!ok || !staged.Store(excel))
-        return result;
-    result.path = path;
-    result.status = *ok ? ReportStatus::Written : ReportStatus::Failed;
-    return result;
-}
-
-} // namespace
 
 ReportResult ExportXlsYearSchedule(const YearPlanReportInput& in, const ReportFillContext& context)
 {
@@ -50,10 +14,10 @@ ReportResult ExportXlsYearSchedule(const YearPlanReportInput& in, const ReportFi
     const std::string path = in.file.Path();
     // Recorded before the sheets are written, so the import offers the workbook even when they fail.
     const auto record = [&path, &context] { context.RunOnUiThread([&path] { RecordLastYearScheduleFile(path); }); };
-    return WriteDaySheetsWorkbook(in.file.templatePath, path, context, record,
-                                  [&in](ExcelAccess& excel, ReportResult& result) {
-                                      return FillYearScheduleSheets(excel, in.sheets, result.leftOut);
-                                  });
+    return WriteStagedReport(
+        in.file.templatePath, path, context,
+        [&in](ExcelAccess& excel, ReportResult& result) { return FillYearScheduleSheets(excel, in.sheets, result.leftOut); },
+        record);
 }
 
 ReportResult ExportXlsWeekReport(const WeekReportInput& in, const ReportFillContext& context)
@@ -64,17 +28,17 @@ ReportResult ExportXlsWeekReport(const WeekReportInput& in, const ReportFillCont
         return result;
     }
     MakeReportFolder(in.file.folder);
-    return WriteDaySheetsWorkbook(in.file.templatePath, in.file.Path(), context, nullptr,
-                                  [&in](ExcelAccess& excel, ReportResult& result) {
-                                      return FillYearScheduleSheets(excel, in.sheets, result.leftOut);
-                                  });
+    return WriteStagedReport(in.file.templatePath, in.file.Path(), context,
+                             [&in](ExcelAccess& excel, ReportResult& result) {
+                                 return FillYearScheduleSheets(excel, in.sheets, result.leftOut);
+                             });
 }
 
 ReportResult ExportXlsMonthReport(const MonthReportInput& in, const ReportFillContext& context)
 {
     MakeReportFolder(in.file.folder);
-    return WriteDaySheetsWorkbook(
-        in.file.templatePath, in.file.Path(), context, nullptr,
+    return WriteStagedReport(
+        in.file.templatePath, in.file.Path(), context,
         [&in, &context](ExcelAccess& excel, ReportResult& result) -> std::optional<bool> {
             // The monthly sheet is written whatever became of the sums sheet.
             const ReportResult sums = FillMonthSumSheet(excel, in.sums, in.sheets.autoFit);

@@ -67,7 +67,7 @@ TEST_F(WeekReportTest, NothingForAWeekOutsideThePlanAndNoReplacingAWorkbookInUse
     EXPECT_FALSE(std::filesystem::exists(in.file.Path()));
 }
 
-TEST(ReportCopy, AWorkbookAnotherUsersOfficeHoldsIsNotReplaced)
+TEST(StagedReport, AWorkbookAnotherUsersOfficeHoldsIsNotReplaced)
 {
     const std::string source = ScratchPath(".xlsx");
     const std::string target = ScratchPath(".xlsx");
@@ -76,18 +76,32 @@ TEST(ReportCopy, AWorkbookAnotherUsersOfficeHoldsIsNotReplaced)
     const std::string lock = WorkbookLockPath(target);
     WriteTextFile(lock, "someone,user,host,01.01.2025 10:00,file:///home/someone/.config/libreoffice/4;");
     int type = 0;
-    ExceptionOf([&] { CopyTemplateToReport(source, target); }, &type);
+    ExceptionOf([&] { StagedReport staged(source, target); }, &type);
     EXPECT_EQ(type, ERRTYPE_FILE_DELETE);
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(target, bytes));
     EXPECT_EQ(bytes, "the user's open copy");
+    EXPECT_FALSE(std::filesystem::exists(StagedReportPath(target)));
 
     std::filesystem::remove(lock);
     type = 0;
-    ExceptionOf([&] { CopyTemplateToReport(source, target); }, &type);
+    std::string before;
+    std::string staged;
+    ExceptionOf(
+        [&] {
+            StagedReport report(source, target);
+            // The report keeps what it held until the filled copy is committed.
+            ReadWholeFile(target, before);
+            ReadWholeFile(report.Path(), staged);
+            EXPECT_TRUE(report.Commit());
+        },
+        &type);
     EXPECT_EQ(type, 0);
+    EXPECT_EQ(before, "the user's open copy");
+    EXPECT_EQ(staged, "template");
     ASSERT_TRUE(ReadWholeFile(target, bytes));
     EXPECT_EQ(bytes, "template");
+    EXPECT_FALSE(std::filesystem::exists(StagedReportPath(target)));
 }
 
 TEST_F(WeekReportTest, ACancelledRunStopsBeforeTheOfficeIsAsked)
