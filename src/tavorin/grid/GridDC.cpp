@@ -3,6 +3,7 @@
 #include <wx/dcclient.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 GridTextCache& GetGridTextCache()
@@ -40,6 +41,57 @@ void GridTextSpriteCache::Clear()
 
 namespace {
 
+GridDC::DrawnTextObserver& DrawnTextListener()
+{
+    static GridDC::DrawnTextObserver observer;
+    return observer;
+}
+
+// Where a line of the given width starts in a box, by the format's alignment.
+int AlignedX(unsigned format, int left, int boxWidth, int lineWidth)
+{
+    if (format & GridTextFormat::Center)
+        return left + (boxWidth - lineWidth) / 2;
+    if (format & GridTextFormat::Right)
+        return left + boxWidth - lineWidth;
+    return left;
+}
+
+// Marks that join the character before them (accents, voicing marks, variation selectors).
+bool JoinsPrevious(wxUniChar c)
+{
+    const unsigned long u = c.GetValue();
+    return (u >= 0x300 && u <= 0x36F) || u == 0x3099 || u == 0x309A || (u >= 0xFE00 && u <= 0xFE0F) ||
+           (u >= 0xE0100 && u <= 0xE01EF);
+}
+
+// A line squeezed horizontally by the scale. The toolkit squeezes the glyphs of a text drawn under a
+// scaled transform but still places them at their unscaled advances, so each character is placed here
+// at its own scaled offset.
+void DrawSqueezedLine(wxGraphicsContext& gc, const wxString& text, double x, double y, double scale)
+{
+    const auto drawAt = [&](const wxString& piece, double left) {
+        gc.PushState();
+        gc.Translate(left, y);
+        gc.Scale(scale, 1.0);
+        gc.DrawText(piece, 0, 0);
+        gc.PopState();
+    };
+    wxArrayDouble ends;
+    gc.GetPartialTextExtents(text, ends);
+    if (ends.size() != text.length()) {
+        drawAt(text, x);
+        return;
+    }
+    for (size_t start = 0; start < text.length();) {
+        size_t end = start + 1;
+        while (end < text.length() && JoinsPrevious(text[end]))
+            ++end;
+        drawAt(text.Mid(start, end - start), x + (start == 0 ? 0.0 : ends[start - 1]) * scale);
+        start = end;
+    }
+}
+
 // Boxes larger than this are drawn directly: their images would crowd the cache for one use.
 constexpr int kMaxSpritePixels = 256 * 128;
 
@@ -61,6 +113,21 @@ void GridDC::SetFont(const wxFont& font)
         m_fontKey.clear();
     }
     m_lineHeight = -1;
+    m_fixedLineHeight = false;
+    m_scaleX = 1.0;
+    m_shiftY = 0;
+}
+
+void GridDC::SetFont(const GridFont& font)
+{
+    SetFont(font.face);
+    if (!font.IsOk())
+        return;
+    m_fontKey = font.key;
+    m_lineHeight = font.lineHeight;
+    m_fixedLineHeight = true;
+    m_scaleX = font.scaleX;
+    m_shiftY = font.shiftY;
 }
 
 void GridDC::SetTextColor(ColorRef color)
@@ -83,20 +150,34 @@ int GridDC::TextWidth(std::string_view text)
     wxCoord w = 0;
     wxCoord h = 0;
     m_dc.GetTextExtent(wxString::FromUTF8(text.data(), text.size()), &w, &h);
+    if (m_scaleX != 1.0)
+        return static_cast<int>(std::ceil(w * m_scaleX - 0.01));
     return w;
 }
 
 int GridDC::LineHeight()
 {
-    if (m_lineHeight < 0)
+    if (m_lineHeight < 0 && !m_fixedLineHeight)
         m_lineHeight = m_dc.GetCharHeight();
     return m_lineHeight;
+}
+
+void GridDC::SetDrawnTextObserver(DrawnTextObserver observer)
+{
+    DrawnTextListener() = std::move(observer);
+}
+
+void GridDC::NoteDrawn(std::string_view text, int x, int y, int width)
+{
+    if (DrawnTextListener() && !text.empty())
+        DrawnTextListener()(text, GridRect(x, y, x + width, y + LineHeight()));
 }
 
 void GridDC::DrawLineText(std::string_view text, int x, int y)
 {
     if (text.empty())
         return;
+    NoteDrawn(text, x, y, m_cache.Width(text, *this));
     if (CanUseSprites()) {
         GridTextLayoutResult line;
         line.lineHeight = LineHeight();
@@ -105,8 +186,46 @@ void GridDC::DrawLineText(std::string_view text, int x, int y)
         if (DrawSprite(line, text, GridRect(x, y, x + line.width, y + line.lineHeight), GridTextFormat::SingleLine, 0))
             return;
     }
+    if (IsNarrow()) {
+        // Only an image takes the squeeze where the context cannot.
+        GridTextLayoutResult line;
+        line.lineHeight = LineHeight();
+        line.lines.push_back(GridTextLine{std::string(text), m_cache.Width(text, *this)});
+        if (line.lines.back().width > 0)
+            m_dc.DrawBitmap(wxBitmap(RenderLines(line, line.lines.back().width, line.lineHeight, 0, 0)), x, y, true);
+        return;
+    }
     m_dc.SetTextForeground(ToWxColour(m_textColor));
     m_dc.DrawText(wxString::FromUTF8(text.data(), text.size()), x, y);
+}
+
+wxImage GridDC::RenderLines(const GridTextLayoutResult& layout, int w, int h, unsigned format, int firstLineY)
+{
+    wxImage image(w, h);
+    image.InitAlpha();
+    std::fill_n(image.GetAlpha(), static_cast<size_t>(w) * static_cast<size_t>(h), static_cast<unsigned char>(0));
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
+    if (!gc)
+        return image;
+    gc->SetFont(m_font, ToWxColour(m_textColor));
+    int y = firstLineY + m_shiftY;
+    for (const GridTextLine& line : layout.lines) {
+        const int x = AlignedX(format, 0, w, line.width);
+        if (!line.text.empty()) {
+            // A squeezed glyph keeps hardly any side bearing: its run is drawn a pixel narrower than its
+            // advance, starting a pixel in, so that nothing touches the grid line at the cell's left edge.
+            const double inset = IsNarrow() && line.width > 1 ? 1.0 : 0.0;
+            const wxString wide = wxString::FromUTF8(line.text);
+            const double scale = m_scaleX * (line.width - inset) / std::max(line.width, 1);
+            if (scale == 1.0)
+                gc->DrawText(wide, x + inset, y);
+            else
+                DrawSqueezedLine(*gc, wide, x + inset, y, scale);
+        }
+        y += layout.lineHeight;
+    }
+    gc.reset();
+    return image;
 }
 
 bool GridDC::CanUseSprites()
@@ -141,26 +260,7 @@ bool GridDC::DrawSprite(const GridTextLayoutResult& layout, std::string_view tex
     GridTextSpriteCache& sprites = GetGridTextSprites();
     const GridTextSpriteCache::Sprite* sprite = sprites.Find(m_spriteKey);
     if (!sprite) {
-        wxImage image(w, h);
-        image.InitAlpha();
-        std::fill_n(image.GetAlpha(), static_cast<size_t>(w) * static_cast<size_t>(h), static_cast<unsigned char>(0));
-        {
-            std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
-            if (!gc)
-                return false;
-            gc->SetFont(m_font, ToWxColour(m_textColor));
-            int y = firstLineY;
-            for (const GridTextLine& line : layout.lines) {
-                int x = 0;
-                if (format & GridTextFormat::Center)
-                    x = (w - line.width) / 2;
-                else if (format & GridTextFormat::Right)
-                    x = w - line.width;
-                if (!line.text.empty())
-                    gc->DrawText(wxString::FromUTF8(line.text), x, y);
-                y += layout.lineHeight;
-            }
-        }
+        const wxImage image = RenderLines(layout, w, h, format, firstLineY);
         sprite = &sprites.Add(m_spriteKey, GridTextSpriteCache::Sprite{target->CreateBitmapFromImage(image), w, h});
     }
     target->DrawBitmap(sprite->bitmap, box.left, box.top, sprite->width, sprite->height);
@@ -197,16 +297,17 @@ GridRect GridDC::DrawText(std::string_view text, const GridRect& rect, unsigned 
     if (rect.IsEmpty())
         return GridRect(rect.left, rect.top, rect.left, rect.top);
     const GridRect measured(rect.left, rect.top, rect.left + layout.width, rect.top + height);
-    if (CanUseSprites() && DrawSprite(layout, text, rect, format, y - rect.top))
+    if (CanUseSprites() && DrawSprite(layout, text, rect, format, y - rect.top)) {
+        int lineY = y;
+        for (const GridTextLine& line : layout.lines) {
+            NoteDrawn(line.text, AlignedX(format, rect.left, rect.Width(), line.width), lineY, line.width);
+            lineY += layout.lineHeight;
+        }
         return measured;
+    }
     wxDCClipper clip(m_dc, wxRect(rect.left, rect.top, rect.Width(), rect.Height()));
     for (const GridTextLine& line : layout.lines) {
-        int x = rect.left;
-        if (format & GridTextFormat::Center)
-            x = rect.left + (rect.Width() - line.width) / 2;
-        else if (format & GridTextFormat::Right)
-            x = rect.right - line.width;
-        DrawLineText(line.text, x, y);
+        DrawLineText(line.text, AlignedX(format, rect.left, rect.Width(), line.width), y);
         y += layout.lineHeight;
     }
     return GridRect(rect.left, rect.top, rect.left + layout.width, rect.top + height);

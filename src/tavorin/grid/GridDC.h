@@ -8,6 +8,7 @@
 // Axis-aligned solid lines are filled rectangles so that a 1-pixel line covers exactly one row or
 // column of pixels.
 
+#include "GridFont.h"
 #include "GridTextLayout.h"
 #include "GridTypes.h"
 #include "WxColorRef.h"
@@ -17,6 +18,7 @@
 #include <wx/graphics.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,8 +54,10 @@ public:
 
     wxDC& Dc() { return m_dc; }
 
-    // The font texts are drawn in; the key names it in the layout cache.
+    // The font texts are drawn in; the key names it in the layout cache. A wx font draws at its natural
+    // metrics, a grid font at its own (narrowed, on a fixed line pitch).
     void SetFont(const wxFont& font);
+    void SetFont(const GridFont& font);
     const wxFont& GetFont() const { return m_font; }
     void SetTextColor(ColorRef color);
     ColorRef GetTextColor() const { return m_textColor; }
@@ -83,6 +87,11 @@ public:
     void RectOutline(const GridRect& rect, ColorRef color, int width, wxPenStyle style);
     void Line(int x1, int y1, int x2, int y2, ColorRef color, int width);
 
+    // Told of every text line drawn, with the extent its glyphs take before any clipping; a check of
+    // whether texts fit their cells listens here. Empty by default.
+    using DrawnTextObserver = std::function<void(std::string_view text, const GridRect& extent)>;
+    static void SetDrawnTextObserver(DrawnTextObserver observer);
+
     GridTextCache& Cache() { return m_cache; }
     // The colour of the last FillRect: what a cell was last filled with, so that a flash can darken it
     // without reading pixels back.
@@ -92,16 +101,23 @@ public:
 private:
     const std::string& FontKey() const override { return m_fontKey; }
     void DrawLineText(std::string_view text, int x, int y);
+    void NoteDrawn(std::string_view text, int x, int y, int width);
     // Draws through a cached image when the context can; false when the caller must draw itself.
     bool DrawSprite(const GridTextLayoutResult& layout, std::string_view text, const GridRect& box, unsigned format,
                     int firstLineY);
     bool CanUseSprites();
+    // The lines drawn into a transparent image of the box's size, at the font's metrics.
+    wxImage RenderLines(const GridTextLayoutResult& layout, int w, int h, unsigned format, int firstLineY);
+    bool IsNarrow() const { return m_scaleX != 1.0 || m_shiftY != 0; }
 
     wxDC& m_dc;
     GridTextCache& m_cache;
     wxFont m_font;
     std::string m_fontKey;
     int m_lineHeight = -1;
+    bool m_fixedLineHeight = false;
+    double m_scaleX = 1.0;
+    int m_shiftY = 0;
     ColorRef m_textColor = kGridBlack;
     wxPoint m_cur;
     int m_runLeft = 0;

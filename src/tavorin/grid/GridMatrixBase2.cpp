@@ -10,7 +10,9 @@
 
 namespace {
 
+// Line height and half-width character width of the three grid fonts.
 constexpr int kFontHeights[3] = {14, 16, 18};
+constexpr int kFontWidths[3] = {4, 5, 6};
 
 CellPtr HeaderCellAt(const HeaderCellListPtr& list, int index)
 {
@@ -70,8 +72,8 @@ bool CGridMatrixBase2::Create(wxWindow* parent, wxWindowID id)
 void CGridMatrixBase2::MakeFonts()
 {
     m_fonts.clear();
-    for (int height : kFontHeights)
-        m_fonts.push_back(MakeUiFontPx(height));
+    for (size_t i = 0; i < 3; ++i)
+        m_fonts.push_back(MakeGridFont(kFontHeights[i], kFontWidths[i]));
 }
 
 CTavorinDoc* CGridMatrixBase2::Doc() const

@@ -14,6 +14,7 @@
 
 #include "GridDispClassBase.h"
 #include "GridEventReceivers.h"
+#include "GridFont.h"
 #include "GridGeometry.h"
 #include "GridTypes.h"
 #include "MatrixBase2.h"
@@ -85,7 +86,7 @@ public:
     // 0, 1, 2 for the pixel heights 14, 16, 18; false when unchanged.
     bool SetFontIndex(int index);
     int GetFontIndex() const { return m_fontIndex; }
-    const wxFont& GetPaneFont() const { return m_fonts[static_cast<size_t>(m_fontIndex)]; }
+    const GridFont& GetPaneFont() const { return m_fonts[static_cast<size_t>(m_fontIndex)]; }
     void SetScrollUnits(int horizontal, int vertical);
     void InvalidateLayout();
 
@@ -267,7 +268,7 @@ private:
     bool m_selectEnabled = false;
     bool m_dragEnabled = false;
     bool m_multiCellDrag = true;
-    std::vector<wxFont> m_fonts;
+    std::vector<GridFont> m_fonts;
     int m_fontIndex = 0;
     int m_scrollUnitH = 1;
     int m_scrollUnitV = 1;

@@ -7,6 +7,7 @@
 #include "GridCtrlSubjectRoomWeek.h"
 #include "GridCtrlTeacherSubject.h"
 #include "GridCtrlYearScheduleSum.h"
+#include "GridDC.h"
 #include "MatrixSumRoomSubject2.h"
 #include "MatrixSumSubjectRoomWeek.h"
 #include "MatrixSumTeacherSubject.h"
@@ -94,11 +95,13 @@ void ExpectRowHeaderHolds(CGridCtrlBase2* grid, const std::vector<std::string>& 
     for (size_t i = 0; i < 3; ++i) {
         grid->SetGridFontSize(sizes[i]);
         const int width = header->GetCellRect(CPoint(0, 0)).Width();
-        EXPECT_GE(width, table[i]) << "font size " << sizes[i];
+        EXPECT_GE(grid->GetRowHeaderCellSize().cx, table[i]) << "font size " << sizes[i];
         for (const std::string& text : texts) {
-            wxCoord w = 0;
-            wxCoord h = 0;
-            header->GetTextExtent(wxString::FromUTF8(text), &w, &h, nullptr, nullptr, &header->GetPaneFont());
+            wxBitmap bitmap(1, 1);
+            wxMemoryDC memory(bitmap);
+            GridDC dc(memory, GetGridTextCache());
+            dc.SetFont(header->GetPaneFont());
+            const int w = dc.TextWidth(text);
             EXPECT_LT(w, width) << "'" << text << "' at font size " << sizes[i];
         }
     }
