@@ -195,7 +195,7 @@ bool HeaderCellListBase::DoInsert(unsigned index, const CellPtr& cell, CommandLi
         if (m_index.FindName(name) >= 0)
             return false;
     }
-    if (name.empty())
+    if (name.empty() && !m_takesNameless)
         return false;
     cell->Touch();
     MarkLeft(cell, false);

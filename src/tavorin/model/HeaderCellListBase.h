@@ -95,6 +95,8 @@ public:
     // (CellBase2::HasLeftList) until a list takes it again, so that whatever still holds it (an undo
     // step) does not make references stand for it.
     void SetMarksLeavers(bool marks) { m_marksLeavers = marks; }
+    // A list that takes cells without a name as well (the holding place's, which checks names itself).
+    void SetTakesNameless(bool takes) { m_takesNameless = takes; }
 
     // Undoable. Each returns the command it has done, or empty when it changed nothing.
     std::shared_ptr<CommandBase> AddCell(unsigned index, const CellPtr& cell, bool allowDuplicate = false);
@@ -125,6 +127,7 @@ private:
     ListIndex m_index;
     bool m_uniqueNames = true;
     bool m_marksLeavers = false;
+    bool m_takesNameless = false;
     int m_maxCount = -1;
     std::uint64_t m_revision;
 };

@@ -40,7 +40,7 @@ std::shared_ptr<CommandBase> MatrixWorkAreaList2::Delete(int index)
     return command->Do() ? command : nullptr;
 }
 
-bool MatrixWorkAreaList2::DoInsertRow(int index, const CellPtr& cell)
+bool MatrixWorkAreaList2::DoInsertRow(int index, const CellPtr& cell, bool putBack)
 {
     if (!cell || !IsHeldKind(cell->GetCellType()))
         return false;
@@ -49,12 +49,13 @@ bool MatrixWorkAreaList2::DoInsertRow(int index, const CellPtr& cell)
     if (copy->GetCellType() == CellKind::Lesson)
         copy->SetRefCell(0, nullptr, CellKind::Teacher);
     // Refuse before building anything, so a refused cell leaves no lists or column behind.
-    if (copy->GetName().empty())
+    if (copy->GetName().empty() && !putBack)
         return false;
 
     HeaderCellListPtr& colList = MutableColList();
     if (!colList) {
         colList = std::make_shared<HeaderCellListBase>(GetTemplate(), true);
+        colList->SetTakesNameless(true);
         colList->AddReceiver(this);
     }
     if (MutableCells().empty()) {
@@ -65,6 +66,7 @@ bool MatrixWorkAreaList2::DoInsertRow(int index, const CellPtr& cell)
     HeaderCellListPtr& rowList = MutableRowList();
     if (!rowList) {
         rowList = std::make_shared<HeaderCellListBase>(GetTemplate(), false);
+        rowList->SetTakesNameless(true);
         rowList->AddReceiver(this);
     }
     const unsigned at = std::min(static_cast<unsigned>(std::max(index, 0)), rowList->GetCount());
@@ -72,7 +74,14 @@ bool MatrixWorkAreaList2::DoInsertRow(int index, const CellPtr& cell)
         return false;
     // The list stores its own clone of the header; that is the object that must report here.
     AttachHeaderCell(rowList->GetCells()[at]);
-    SetCell(CPoint(0, static_cast<int>(at)), copy->Clone());
+    CellPtr held = copy->Clone();
+    // SetCell leaves an empty place empty: a held lesson put back after its class and subject left their
+    // lists takes its row all the same, references and all.
+    if (!SetCell(CPoint(0, static_cast<int>(at)), held) && putBack && !StoredCells()[at].empty() &&
+        !StoredCells()[at][0]) {
+        MutableCells()[at][0] = held;
+        AttachCell(held.get());
+    }
     SendChanged();
     return true;
 }
@@ -132,7 +141,7 @@ bool MatrixWorkAreaList2::CommandDel::Do()
 
 bool MatrixWorkAreaList2::CommandDel::Undo()
 {
-    return m_matrix->DoInsertRow(m_index, m_cell);
+    return m_matrix->DoInsertRow(m_index, m_cell, true);
 }
 
 std::string MatrixWorkAreaList2::CommandDel::Describe()

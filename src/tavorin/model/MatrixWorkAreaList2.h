@@ -22,7 +22,9 @@ public:
     std::shared_ptr<CommandBase> Insert(int index, const CellPtr& cell);
     std::shared_ptr<CommandBase> Delete(int index);
 
-    bool DoInsertRow(int index, const CellPtr& cell);
+    // A cell without a name is refused, unless it is put back (the undo of its removal): a held lesson
+    // loses its name when its class and subject leave their lists, and its removal must still undo.
+    bool DoInsertRow(int index, const CellPtr& cell, bool putBack = false);
     bool DoDeleteRow(int index);
 };
 

@@ -1,5 +1,6 @@
-// Edits of the teacher, class and subject lists among other edits, then the whole history undone and
-// redone: the start and end states come back exactly, every timetable place and holding place included.
+// Edits of the teacher, class and subject lists among other edits, then the history undone and redone
+// one edit at a time: each gives back the state it was done in, or left, exactly, every timetable place
+// and holding place included.
 
 #include "DocEditTestSupport.h"
 #include "DocSessionState.h"
@@ -28,7 +29,13 @@ public:
     ~School() { SetActiveDoc(nullptr); }
 
     int IndexOf(int kind, const std::string& name) { return doc.GetHeaderCellList(kind)->IndexOfName(name); }
-    void Delete(int kind, const std::string& name) { ASSERT_TRUE(ops.DelHeaderCells(kind, {IndexOf(kind, name)})); }
+    // The state after an edit, which undoing the edits after it must give back.
+    void Mark() { states.push_back(session::WholeState(doc, sums)); }
+    void Delete(int kind, const std::string& name)
+    {
+        ASSERT_TRUE(ops.DelHeaderCells(kind, {IndexOf(kind, name)}));
+        Mark();
+    }
     void Rename(int kind, const std::string& name, const std::string& to)
     {
         const int index = IndexOf(kind, name);
@@ -36,12 +43,37 @@ public:
         CellPtr renamed = doc.GetHeaderCellList(kind)->GetCells()[static_cast<size_t>(index)]->Clone();
         renamed->SetName(to);
         ASSERT_TRUE(ops.SetHeaderCells({index}, {renamed}));
+        Mark();
+    }
+
+    // The first place of the actual timetable whose lesson is named by its class and subject alone.
+    CPoint PlainLesson()
+    {
+        MatrixBase2& actual = *doc.GetMatrixTeacherHour();
+        for (unsigned y = 0; y < actual.GetRowCount(); ++y)
+            for (unsigned x = 0; x < actual.GetColCount(); ++x) {
+                const CPoint at(static_cast<int>(x), static_cast<int>(y));
+                const auto* lesson = dynamic_cast<const CellClass2*>(actual.GetCell(at));
+                if (lesson && lesson->GetRoom() && lesson->GetSubject() && !lesson->GetSubject()->m_sharedWithHourTypes &&
+                    lesson->GetFreeComment().empty())
+                    return at;
+            }
+        return CPoint(-1, -1);
+    }
+    CPoint EmptyPlace()
+    {
+        MatrixBase2& actual = *doc.GetMatrixTeacherHour();
+        for (unsigned x = 0; x < actual.GetColCount(); ++x)
+            if (const CellBase2* c = actual.GetCell(CPoint(static_cast<int>(x), 1)); !c || c->IsEmpty())
+                return CPoint(static_cast<int>(x), 1);
+        return CPoint(-1, -1);
     }
 
     RecordingDocShell shell;
     CTavorinDoc doc;
     session::Summaries sums{doc};
     DocOperations ops{doc};
+    std::vector<std::vector<std::string>> states;
 };
 
 struct HistoryCase {
@@ -63,27 +95,48 @@ protected:
     SettingsGuard settings;
 };
 
-TEST_P(DocListEditHistoryTest, UndoingAllGivesTheStartAndRedoingAllTheEnd)
+TEST_P(DocListEditHistoryTest, EachUndoGivesTheStateBeforeItsEditAndEachRedoTheStateAfter)
 {
     School school;
-    const std::vector<std::string> start = session::WholeState(school.doc, school.sums);
+    school.Mark();
     GetParam().steps(school);
-    const std::vector<std::string> end = session::WholeState(school.doc, school.sums);
-    ASSERT_NE(start, end);
-    int undone = 0;
-    for (; school.doc.GetCommandManager().CanUndo(); ++undone)
-        school.doc.Undo();
-    const std::string undoneDiff = session::FirstDifference(start, session::WholeState(school.doc, school.sums));
-    EXPECT_TRUE(undoneDiff.empty()) << "undoing all: " << undoneDiff;
-    for (int i = 0; i < undone; ++i)
-        school.doc.Redo();
-    const std::string redoneDiff = session::FirstDifference(end, session::WholeState(school.doc, school.sums));
-    EXPECT_TRUE(redoneDiff.empty()) << "redoing all: " << redoneDiff;
+    if (HasFatalFailure())
+        return;
+    const std::vector<std::vector<std::string>>& states = school.states;
+    ASSERT_EQ(school.doc.GetCommandManager().GetPosition() + 2, static_cast<int>(states.size()));
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(school.doc.Undo());
+        const std::string diff = session::FirstDifference(states[i - 1], session::WholeState(school.doc, school.sums));
+        EXPECT_TRUE(diff.empty()) << "undoing edit " << i << ": " << diff;
+    }
+    for (size_t i = 1; i < states.size(); ++i) {
+        ASSERT_TRUE(school.doc.Redo());
+        const std::string diff = session::FirstDifference(states[i], session::WholeState(school.doc, school.sums));
+        EXPECT_TRUE(diff.empty()) << "redoing edit " << i << ": " << diff;
+    }
 }
 
 const HistoryCase kCases[] = {
     // The pattern gives a teacher added anew the named hours; the row of one coming back is as it was.
     {"DeletedTeacher", [](School& s) { s.Delete(CellKind::Teacher, "先生5"); }},
+    // A held lesson whose class and subject leave their lists has no name left; taken out of the
+    // holding place, its undo still puts it back.
+    {"HeldLessonWithoutItsClassAndSubjectDropped",
+     [](School& s) {
+         const CPoint at = s.PlainLesson();
+         ASSERT_GE(at.x, 0);
+         const auto& lesson = static_cast<const CellClass2&>(*s.doc.GetMatrixTeacherHour()->GetCell(at));
+         const std::string room = lesson.GetRoom()->GetName(), subject = lesson.GetSubject()->GetName();
+         ASSERT_TRUE(s.ops.MoveCellsToWorkArea(at, {}, CPoint(0, -1)));
+         s.Mark();
+         s.Delete(CellKind::Room, room);
+         s.Delete(CellKind::Subject, subject);
+         MatrixWorkAreaList2& held = *s.doc.GetWorkArea(0);
+         const int row = static_cast<int>(held.GetRowCount()) - 1;
+         ASSERT_TRUE(held.GetCell(CPoint(0, row))->GetName().empty());
+         ASSERT_TRUE(s.ops.MoveCellsFromWorkArea(CPoint(0, row), {}, s.EmptyPlace()));
+         s.Mark();
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DocListEditHistoryTest, ::testing::ValuesIn(kCases),
