@@ -314,20 +314,30 @@ void CGridCtrlYearSchedule::DrawHourType(GridDC& dc, const CPoint& pos, CellBase
     if (!hourType)
         return;
     const wxPoint topLeft(rect.left, rect.top);
+    if (!IsBoldHourType(pos, *hourType)) {
+        DrawTextRun(dc, topLeft, hourType->GetName(), hourType->GetTextColor());
+        return;
+    }
+    // The pair starts in the pixel the grid's narrow text keeps free at its left, so that a bold name
+    // takes no more width than a plain one: the hour columns are just as wide as their names.
+    DrawTextRun(dc, wxPoint(topLeft.x - 1, topLeft.y), hourType->GetName(), hourType->GetTextColor());
     DrawTextRun(dc, topLeft, hourType->GetName(), hourType->GetTextColor());
+}
+
+bool CGridCtrlYearSchedule::IsBoldHourType(const CPoint& pos, const CellBase2& hourType) const
+{
     const YearSchedule* plan = Plan();
     if (!plan || !SettingInfo::Instance().GetBool(SettingInfo::BOOL_DISP_BOLD_IREGULER_YEAR_SCHEDULE_HOUR))
-        return;
+        return false;
     const int type = plan->GetColFldType(pos.x);
     if (type < 0 || !plan->IsHourFld(static_cast<unsigned>(type)))
-        return;
+        return false;
     bool standard = false;
     if (static_cast<size_t>(pos.y) < plan->GetDayList().size())
-        if (const auto* slot = dynamic_cast<const CellHourType*>(hourType.get()))
+        if (const auto* slot = dynamic_cast<const CellHourType*>(&hourType))
             standard = slot->GetWeekday() == plan->GetDayList()[static_cast<size_t>(pos.y)].GetDate().GetDayOfWeek() &&
                        slot->GetPeriod() == static_cast<int>(plan->GetHourFldHourIdx(static_cast<unsigned>(type)));
-    if (!standard)
-        DrawTextRun(dc, wxPoint(topLeft.x + 1, topLeft.y), hourType->GetName(), hourType->GetTextColor());
+    return !standard;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -60,6 +60,8 @@ private:
     void DrawComment(GridDC& dc, const CPoint& pos, CellBase2* cell, int type, const GridRect& rect, unsigned format);
     void DrawFieldHeader(GridDC& dc, CellBase2* cell, const GridRect& rect, unsigned format);
     void DrawHourType(GridDC& dc, const CPoint& pos, CellBase2* cell, const GridRect& rect);
+    // Whether the hour type is drawn bold: off the standard slot of its day and period, under the option.
+    bool IsBoldHourType(const CPoint& pos, const CellBase2& hourType) const;
 
     std::vector<int> m_rowHeights;
     std::vector<int> m_colWidths;

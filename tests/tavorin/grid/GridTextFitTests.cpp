@@ -3,6 +3,7 @@
 
 #include "GridTestFixture.h"
 
+#include "DocOperations.h"
 #include "GridCtrlEditClass2.h"
 #include "GridCtrlRoomSubject2.h"
 #include "GridCtrlSubjectRoomWeek.h"
@@ -107,6 +108,24 @@ ColorRef Background(const wxImage& image, const GridRect& area)
     return most;
 }
 
+// The cell less its last column and row where a separator line is drawn over them.
+GridRect Unlined(const wxImage& image, const GridRect& cell)
+{
+    const auto dark = [&](int x, int y) { return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 96; };
+    GridRect inside = cell;
+    bool line = true;
+    for (int y = cell.top; y < cell.bottom && line; ++y)
+        line = dark(cell.right - 1, y);
+    if (line)
+        --inside.right;
+    line = true;
+    for (int x = cell.left; x < cell.right && line; ++x)
+        line = dark(x, cell.bottom - 1);
+    if (line)
+        --inside.bottom;
+    return inside;
+}
+
 GridRect Union(const GridRect& a, const GridRect& b)
 {
     if (a.IsEmpty())
@@ -148,6 +167,13 @@ protected:
             ASSERT_TRUE(PutLesson(doc, week, CPoint(slot, 2), "高橋", "2-1", "英語"));
             ASSERT_TRUE(PutLesson(doc, week, CPoint(slot + 12, 3), "長谷川", "3-1", "社会"));
         }
+        // Hour types off their standard slot are drawn twice, a pixel apart, under the option.
+        const int firstHour = doc.GetYearSchedule()->GetFirstHourCol();
+        for (int col = firstHour; col < firstHour + 6; ++col)
+            doc.SelectCell(SelCellInfo(doc.GetMatrixYearSchedule().get(), CPoint(col, 0), SELKIND_CELL), true);
+        ASSERT_TRUE(DocOperations(doc).SetSelectedHourTypes(Master(doc, CellKind::HourType, "木４")));
+        doc.ClearSelection();
+        SettingInfo::Instance().SetBool(SettingInfo::BOOL_DISP_BOLD_IREGULER_YEAR_SCHEDULE_HOUR, true);
         doc.SetDrawSumOffsetType(1);
         frame = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(0, 0), wxSize(1600, 1200));
         frame->Show();
@@ -185,8 +211,7 @@ protected:
     }
 
     // Every looked-at cell of the pane whose texts' ink does not stay inside it, or is not all drawn.
-    // A cell's last column and row may carry a separator line, so ink keeps off them too. Answers how
-    // many texts were looked at.
+    // Answers how many texts were looked at.
     int CheckPane(const std::string& where, CGridMatrixBase2* pane, const FitCase& c, std::vector<std::string>& faults)
     {
         const Painted painted = PaintPane(pane);
@@ -221,7 +246,7 @@ protected:
                 }
                 if (expected.IsEmpty())
                     continue;
-                const GridRect inside(cell.left, cell.top, cell.right - 1, cell.bottom - 1);
+                const GridRect inside = Unlined(image, cell);
                 const GridRect ink = InkBox(image, inside, Background(image, inside));
                 std::ostringstream out;
                 out << where << " cell (" << dx << "," << dy << ") " << cell.Width() << "x" << cell.Height() << " "
