@@ -518,10 +518,9 @@ void DocSessionRandomTest::RunSessions(unsigned firstSeed, int sessions, int ste
 
 TEST_F(DocSessionRandomTest, SummariesReferencesReopenAndTheWholeHistoryStayExact)
 {
-    // Left out until they are mended: deleting list items (a lesson keeps a deleted item, or one that an
-    // undo replaced), and renaming a subject shared with hour types (a reopen names it after its hour
-    // type again).
-    RunSessions(20261215u, 3, 60, false, {"delete", "shared rename"});
+    // Left out until it is mended: renaming a subject shared with hour types (a reopen names it after its
+    // hour type again).
+    RunSessions(20261215u, 8, 100, false, {"shared rename"});
 }
 
 // The long run: DocSessionRandomTest.DISABLED_* with --gtest_also_run_disabled_tests; every session
