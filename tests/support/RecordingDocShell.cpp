@@ -9,10 +9,13 @@ namespace {
 template <class T, class D>
 T Pop(std::deque<T>& queue, const D& otherwise)
 {
-    if (queue.empty())
-        return otherwise;
-    T value = std::move(queue.front());
-    queue.pop_front();
+    // One object for both outcomes: g++ at -O1 took the move out of a second one for a read of an
+    // uninitialised optional.
+    T value = otherwise;
+    if (!queue.empty()) {
+        value = std::move(queue.front());
+        queue.pop_front();
+    }
     return value;
 }
 
