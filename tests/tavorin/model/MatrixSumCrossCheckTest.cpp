@@ -710,28 +710,73 @@ private:
 
 } // namespace
 
-TEST(SummaryCrossCheck, AgreeWithAPlainRecountAfterRandomEditsUndoAndRedo)
+namespace {
+
+// A run of a generated school, each seed with the periods its steps choose and with the whole year kept:
+// random edits (undo and redo among them) read now and then, or with a block told at the end of a muted
+// run every third step, or with a whole change of one dated timetable every fourth.
+enum class RunKind { RandomEdits, MutedBlocks, WholeChanges };
+
+struct CrossCheckRun {
+    RunKind kind;
+    unsigned seed;
+    bool keepWholeYear;
+};
+
+const CrossCheckRun kCrossCheckRuns[] = {
+    {RunKind::RandomEdits, 1u, false},  {RunKind::RandomEdits, 7u, false},  {RunKind::RandomEdits, 42u, false},
+    {RunKind::RandomEdits, 1u, true},   {RunKind::RandomEdits, 7u, true},   {RunKind::RandomEdits, 42u, true},
+    {RunKind::MutedBlocks, 3u, false},  {RunKind::MutedBlocks, 11u, false}, {RunKind::MutedBlocks, 29u, false},
+    {RunKind::MutedBlocks, 3u, true},   {RunKind::MutedBlocks, 11u, true},  {RunKind::MutedBlocks, 29u, true},
+    {RunKind::WholeChanges, 5u, false}, {RunKind::WholeChanges, 17u, false},
+    {RunKind::WholeChanges, 5u, true},  {RunKind::WholeChanges, 17u, true},
+};
+
+std::string RunName(const ::testing::TestParamInfo<CrossCheckRun>& info)
 {
-    for (const bool keepWholeYear : {false, true}) {
-        for (unsigned seed : {1u, 7u, 42u}) {
-            Generated school(seed, false, keepWholeYear);
-            std::vector<std::string> steps;
-            for (int i = 0; i < 160; ++i) {
-                steps.push_back(school.Step());
-                // Several edits before a read exercise the pending changes together.
-                if (school.Pick(3) == 0)
-                    continue;
-                SCOPED_TRACE(std::string(keepWholeYear ? "whole year, " : "") + "seed " + std::to_string(seed) +
-                             " step " + std::to_string(i) + ": " + steps.back());
-                school.CheckClassSum();
-                school.CheckWeekSum();
-                school.CheckTeacherSum();
-                if (::testing::Test::HasFatalFailure())
-                    return;
-            }
+    const CrossCheckRun& run = info.param;
+    const char* kind = run.kind == RunKind::RandomEdits ? "RandomEdits"
+                       : run.kind == RunKind::MutedBlocks ? "MutedBlocks"
+                                                          : "WholeChanges";
+    return std::string(kind) + "Seed" + std::to_string(run.seed) + (run.keepWholeYear ? "WholeYear" : "");
+}
+
+class SummaryCrossCheckRun : public ::testing::TestWithParam<CrossCheckRun> {};
+
+} // namespace
+
+TEST_P(SummaryCrossCheckRun, AgreesWithAPlainRecount)
+{
+    const CrossCheckRun& run = GetParam();
+    Generated school(run.seed, false, run.keepWholeYear);
+    const int steps = run.kind == RunKind::RandomEdits ? 160 : run.kind == RunKind::MutedBlocks ? 90 : 24;
+    for (int i = 0; i < steps; ++i) {
+        std::string what;
+        if (run.kind == RunKind::MutedBlocks && i % 3 == 0)
+            what = school.MutedBlock();
+        // Counted before each whole change, so that the summary has read every place.
+        else if (run.kind == RunKind::WholeChanges && i % 4 == 1)
+            what = school.WholeBlock();
+        else
+            what = school.Step();
+        // Several edits before a read exercise the pending changes together.
+        if (run.kind == RunKind::RandomEdits && school.Pick(3) == 0)
+            continue;
+        SCOPED_TRACE(std::string(run.keepWholeYear ? "whole year, " : "") + "seed " + std::to_string(run.seed) +
+                     " step " + std::to_string(i) + ": " + what);
+        if (run.kind == RunKind::RandomEdits) {
+            school.CheckClassSum();
+            school.CheckWeekSum();
+            school.CheckTeacherSum();
+        } else {
+            school.CheckPairsAndSums();
         }
+        if (::testing::Test::HasFatalFailure())
+            return;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, SummaryCrossCheckRun, ::testing::ValuesIn(kCrossCheckRuns), RunName);
 
 // A deleted class or subject lives on for a while (in the deleting call, in an undo step); the counts
 // must not depend on how long.
@@ -749,39 +794,3 @@ TEST(SummaryCrossCheck, AgreeWithAPlainRecountAndFreshPairsThroughClassAndSubjec
     }
 }
 
-TEST(SummaryCrossCheck, AgreeWithAPlainRecountAfterBlocksToldAtTheEndOfAMutedRun)
-{
-    // Each seed with the periods its steps choose, and with the whole year kept.
-    const std::vector<std::pair<unsigned, bool>> runs{{3u, false}, {11u, false}, {29u, false},
-                                                      {3u, true},  {11u, true},  {29u, true}};
-    for (const auto& [seed, keepWholeYear] : runs) {
-        Generated school(seed, false, keepWholeYear);
-        for (int i = 0; i < 90; ++i) {
-            // Every third step a block; the others (undo and redo among them) as above.
-            const std::string what = i % 3 == 0 ? school.MutedBlock() : school.Step();
-            SCOPED_TRACE(std::string(keepWholeYear ? "whole year, " : "") + "seed " + std::to_string(seed) + " step " +
-                         std::to_string(i) + ": " + what);
-            school.CheckPairsAndSums();
-            if (::testing::Test::HasFatalFailure())
-                return;
-        }
-    }
-}
-
-TEST(SummaryCrossCheck, AgreeWithAPlainRecountAfterWholeChangesOfOneDatedTimetable)
-{
-    // Each seed with the periods its steps choose, and with the whole year kept.
-    const std::vector<std::pair<unsigned, bool>> runs{{5u, false}, {17u, false}, {5u, true}, {17u, true}};
-    for (const auto& [seed, keepWholeYear] : runs) {
-        Generated school(seed, false, keepWholeYear);
-        for (int i = 0; i < 24; ++i) {
-            // Counted before each whole change, so that the summary has read every place.
-            const std::string what = i % 4 == 1 ? school.WholeBlock() : school.Step();
-            SCOPED_TRACE(std::string(keepWholeYear ? "whole year, " : "") + "seed " + std::to_string(seed) + " step " +
-                         std::to_string(i) + ": " + what);
-            school.CheckPairsAndSums();
-            if (::testing::Test::HasFatalFailure())
-                return;
-        }
-    }
-}
