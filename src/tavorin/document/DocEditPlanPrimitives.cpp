@@ -80,6 +80,18 @@ bool DocEdit::SetHeaderCell(int index, const CellPtr& cell)
         if (s && !s->m_sharedWithHourTypes)
             return false;
     }
+    // A shared subject's hour type takes its name: no other hour type may hold it, nor may it name a
+    // weekly slot. Other subjects keep clear of the hour types' names, as an added one does.
+    if (cell->GetCellType() == CellKind::Subject) {
+        const int twin = m_doc.SubjectToHourTypeIndex(index);
+        const int held = m_doc.GetHourTypeList()->IndexOfName(cell->GetName());
+        if (held >= 0 && held != twin)
+            return false;
+        const CellPtr hourType = twin >= 0 ? CreateHourTypeFromSubject(cell) : nullptr;
+        const auto* made = dynamic_cast<const CellHourType*>(hourType.get());
+        if (made && made->GetWeekday() != 0)
+            return false;
+    }
     return Record(list->SetCell(static_cast<unsigned>(index), cell));
 }
 

@@ -263,6 +263,7 @@ void DocSerialize::Load(CArchive& ar)
         LoadBody(sar);
         if (word >= DocFileVersion::kTagged)
             LoadTaggedSections(sar);
+        m_doc.FollowSharedSubjectNames();
     } catch (const DateException& e) {
         throw CArchiveException(CArchiveException::badSchema, e.what());
     }

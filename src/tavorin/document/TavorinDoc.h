@@ -221,6 +221,9 @@ public:
     CellVector FindReferringCells(const CellBase2* roomCell) override;
     bool RebuildReferenceMap();
     bool RebuildSharedSubjects();
+    // After a read: the hour type of each shared subject takes the subject's name where an earlier build
+    // renamed the subject alone (the file names the subject so everywhere, its hour type so elsewhere).
+    void FollowSharedSubjectNames();
     // Teachers, classes and subjects hold at most kMaxMasterCount entries: false, after telling the
     // user, when the list is full.
     bool CheckListCapacity(HeaderCellListBase* list);

@@ -4,6 +4,7 @@
 #include "TextUtils.h"
 
 #include <algorithm>
+#include <set>
 
 // Sets the document's re-entrancy guard for its lifetime, when it was clear: the changes a receiver
 // makes must not come back into the receivers.
@@ -54,27 +55,51 @@ bool IsSharedSubject(const CellBase2* cell)
     return subject && subject->m_sharedWithHourTypes;
 }
 
-// The shared subject of the made one's name among those read, taking from the made one what its hour
-// type holds; the made one when none was read.
-CellPtr KeepReadSubject(const CellVector& read, const CellPtr& made)
+// The shared subject read for the named hour type at place (counted among the named ones): the one of its
+// name; else, when the file pairs each named hour type with a shared subject as the twins are kept, the
+// one at that place if no named hour type bears its name: an earlier build renamed a shared subject
+// without its hour type.
+CellPtr ReadTwin(const CellVector& read, size_t place, const std::string& name, const std::set<std::string>& namedHourTypes)
 {
-    for (const CellPtr& cell : read) {
-        if (!IsSharedSubject(cell.get()) || cell->GetName() != made->GetName())
-            continue;
-        const auto& kept = static_cast<const CellSubject2&>(*cell);
-        auto& twin = static_cast<CellSubject2&>(*made);
-        twin.m_sameDayCheck = kept.m_sameDayCheck;
-        twin.m_teamTeaching = kept.m_teamTeaching;
-        twin.m_maxPerGrade = kept.m_maxPerGrade;
-        twin.m_maxOverall = kept.m_maxOverall;
-        twin.m_currOffset = kept.m_currOffset;
-        twin.m_planOffset = kept.m_planOffset;
-        if (!twin.GetSameSubject())
-            twin.SetSameSubject(kept.GetSameSubject());
-        *cell = *made;
-        return cell;
-    }
-    return made;
+    for (const CellPtr& cell : read)
+        if (IsSharedSubject(cell.get()) && cell->GetName() == name)
+            return cell;
+    const bool paired = read.size() == namedHourTypes.size() &&
+                        std::all_of(read.begin(), read.end(), [](const CellPtr& cell) { return IsSharedSubject(cell.get()); });
+    if (paired && place < read.size() && !namedHourTypes.count(read[place]->GetName()))
+        return read[place];
+    return nullptr;
+}
+
+// The twin made from an hour type takes what the user set on the subject it replaces that the hour type
+// does not hold, and the subject's short name as set when it reads the same.
+void KeepOwnSettings(const CellSubject2& kept, CellSubject2& twin)
+{
+    twin.m_sameDayCheck = kept.m_sameDayCheck;
+    twin.m_teamTeaching = kept.m_teamTeaching;
+    twin.m_maxPerGrade = kept.m_maxPerGrade;
+    twin.m_maxOverall = kept.m_maxOverall;
+    twin.m_currOffset = kept.m_currOffset;
+    twin.m_planOffset = kept.m_planOffset;
+    if (!twin.GetSameSubject())
+        twin.SetSameSubject(kept.GetSameSubject());
+    if (kept.GetShortName() == twin.GetShortName())
+        twin.SetShortName(kept.GetRawShortName());
+}
+
+// The subject read, holding the made one with what it kept; the made one when none was read. The read one
+// keeps its name: its hour type takes it once the file is read.
+CellPtr KeepReadSubject(const CellPtr& read, const CellPtr& made)
+{
+    if (!read)
+        return made;
+    const auto& kept = static_cast<const CellSubject2&>(*read);
+    auto& twin = static_cast<CellSubject2&>(*made);
+    if (kept.GetName() != twin.GetName())
+        twin.SetName(kept.GetName(), kept.GetRawShortName());
+    KeepOwnSettings(kept, twin);
+    *read = *made;
+    return read;
 }
 
 std::string HomeRoomName(const CellBase2* teacher)
@@ -176,8 +201,8 @@ bool CTavorinDoc::RebuildSharedSubjects()
     // The subjects read stay the objects the teachers and the lessons read with them name, and keep what
     // the user set on them that their hour types do not hold.
     const CellVector& listed = m_subjectList->GetCells();
-    const CellVector read(listed.begin() + std::min<std::ptrdiff_t>(first, static_cast<std::ptrdiff_t>(listed.size())),
-                          listed.end());
+    const CellVector readShared(listed.begin() + std::min<std::ptrdiff_t>(first, static_cast<std::ptrdiff_t>(listed.size())),
+                                listed.end());
     const bool wasMuted = m_subjectList->IsMuted();
     m_subjectList->SetMute(true);
     while (static_cast<int>(m_subjectList->GetCount()) > first) {
@@ -188,10 +213,20 @@ bool CTavorinDoc::RebuildSharedSubjects()
         if (m_subjectList->GetCount() >= before)
             break;
     }
-    for (const CellPtr& cell : m_hourTypeList->GetCells()) {
+    auto named = [](const CellPtr& cell) {
         const auto* hourType = dynamic_cast<const CellHourType*>(cell.get());
-        if (!hourType || hourType->GetWeekday() != 0)
+        return hourType && hourType->GetWeekday() == 0 ? hourType : nullptr;
+    };
+    std::set<std::string> namedHourTypes;
+    for (const CellPtr& cell : m_hourTypeList->GetCells())
+        if (named(cell))
+            namedHourTypes.insert(cell->GetName());
+    size_t place = 0;
+    for (const CellPtr& cell : m_hourTypeList->GetCells()) {
+        const CellHourType* hourType = named(cell);
+        if (!hourType)
             continue;
+        const CellPtr read = ReadTwin(readShared, place++, hourType->GetName(), namedHourTypes);
         CellPtr subject = CreateSubjectFromHourType(cell);
         if (!subject)
             continue;
@@ -205,6 +240,26 @@ bool CTavorinDoc::RebuildSharedSubjects()
     }
     m_subjectList->SetMute(wasMuted);
     return true;
+}
+
+void CTavorinDoc::FollowSharedSubjectNames()
+{
+    Guard guard(m_guard);
+    const CellVector& subjects = m_subjectList->GetCells();
+    for (int s = FirstSharedSubjectIndex(); s < static_cast<int>(subjects.size()); ++s) {
+        const int at = SubjectToHourTypeIndex(s);
+        if (at < 0 || at >= static_cast<int>(m_hourTypeList->GetCount()))
+            break;
+        const CellPtr& subject = subjects[static_cast<size_t>(s)];
+        const auto* hourType = dynamic_cast<const CellHourType*>(m_hourTypeList->GetCells()[static_cast<size_t>(at)].get());
+        if (!subject || !hourType || hourType->GetWeekday() != 0 || subject->GetName() == hourType->GetName() ||
+            m_hourTypeList->IndexOfName(subject->GetName()) >= 0)
+            continue;
+        const CellPtr made = CreateHourTypeFromSubject(subject);
+        const auto* renamed = dynamic_cast<const CellHourType*>(made.get());
+        if (renamed && renamed->GetWeekday() == 0)
+            m_hourTypeList->DoSet(static_cast<unsigned>(at), made, nullptr, false);
+    }
 }
 
 bool CTavorinDoc::CheckListCapacity(HeaderCellListBase* list)
@@ -418,17 +473,24 @@ void CTavorinDoc::OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy,
     Guard guard(m_guard);
     if (!guard.Entered())
         return;
-    if (index >= 0 && newCell) {
+    // The twin is made from the listed item, which now holds the new contents: the cell told is the
+    // caller's, which the list does not hold.
+    if (index >= 0 && static_cast<unsigned>(index) < list->GetCount() && newCell) {
+        const CellPtr& listed = list->GetCells()[static_cast<size_t>(index)];
         if (list == m_hourTypeList.get() && newCell->GetCellType() == CellKind::HourType &&
             index >= GetPeriodsPerDay() * 5) {
             const int at = HourTypeToSubjectIndex(index);
             if (at >= 0 && at < static_cast<int>(m_subjectList->GetCount()))
-                if (CellPtr subject = CreateSubjectFromHourType(m_hourTypeList->GetSharedCell(newCell)))
+                if (CellPtr subject = CreateSubjectFromHourType(listed)) {
+                    // What the hour type does not hold stays as the user set it, through an undo too.
+                    if (const auto* current = dynamic_cast<const CellSubject2*>(m_subjectList->GetCells()[static_cast<size_t>(at)].get()))
+                        KeepOwnSettings(*current, static_cast<CellSubject2&>(*subject));
                     m_subjectList->DoSet(static_cast<unsigned>(at), subject, nullptr, false);
+                }
         } else if (list == m_subjectList.get() && newCell->GetCellType() == CellKind::Subject) {
             const int at = SubjectToHourTypeIndex(index);
             if (at >= 0 && at < static_cast<int>(m_hourTypeList->GetCount()))
-                if (CellPtr hourType = CreateHourTypeFromSubject(m_subjectList->GetSharedCell(newCell)))
+                if (CellPtr hourType = CreateHourTypeFromSubject(listed))
                     m_hourTypeList->DoSet(static_cast<unsigned>(at), hourType, nullptr, false);
         }
     }
