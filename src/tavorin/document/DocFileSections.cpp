@@ -98,12 +98,17 @@ void DocSerialize::WriteWarningConditions(SerializeArchive& ar)
 
 void DocSerialize::WriteCustomCountSubjects(SerializeArchive& ar)
 {
-    const CellVector& subjects = m_doc.GetCustumDispCountSubjectList();
+    // A chosen subject deleted since (kept for its deletion's undo) is left out: no position could name it,
+    // and what is written reads back as it is.
     const std::shared_ptr<CTavorinDoc::SubjectList>& list = m_doc.GetSubjectList();
+    std::vector<int> positions;
+    for (const CellPtr& subject : m_doc.GetCustumDispCountSubjectList())
+        if (const int at = list->IndexOf(subject.get()); at >= 0)
+            positions.push_back(at);
     ar.WriteString(kTagCustomCount);
-    ar.WriteUIntText(static_cast<std::uint32_t>(subjects.size()));
-    for (const CellPtr& subject : subjects)
-        ar.WriteUIntText(static_cast<std::uint32_t>(list->IndexOf(subject.get())));
+    ar.WriteUIntText(static_cast<std::uint32_t>(positions.size()));
+    for (const int at : positions)
+        ar.WriteUIntText(static_cast<std::uint32_t>(at));
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "DocFileFixture.h"
 
 #include "DocFileTags.h"
+#include "DocOperations.h"
 #include "DocFileVersions.h"
 #include "ThrowException.h"
 
@@ -160,6 +161,26 @@ TEST_F(DocFileSections, CustomCountPositionsOutsideTheSubjectListAreSkipped)
                              .Get();
     LoadDocument(doc, BeforeCustomCount(custom));
     EXPECT_EQ(CustomCountNames(), (std::vector<std::string>{"教科2", "教科1"}));
+}
+
+// A chosen subject deleted since stays chosen for its deletion's undo, but the file names only the listed
+// ones: what is read back is written the same.
+TEST_F(DocFileSections, ADeletedCustomCountSubjectIsNotWritten)
+{
+    auto endsWith = [](const Bytes& file, const Bytes& tail) {
+        return file.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), file.rbegin());
+    };
+    ASSERT_TRUE(DocOperations(doc).DelHeaderCells(CellKind::Subject, {0}));
+    const Bytes written = SaveDocument(doc);
+    EXPECT_TRUE(endsWith(written, FixtureBytes().Text(kCustomCountTag).Text("1").Text("1").Get()));
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_TRUE(endsWith(SaveDocument(doc), FixtureBytes().Text(kCustomCountTag).Text("2").Text("2").Text("0").Get()));
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(SaveDocument(doc), written);
+
+    LoadDocument(doc, written);
+    EXPECT_EQ(CustomCountNames(), std::vector<std::string>{"教科3"});
+    EXPECT_EQ(SaveDocument(doc), written);
 }
 
 TEST_F(DocFileSections, AnUnknownWarningConditionKindKeepsTheConditionsBeforeItAndStops)
