@@ -46,6 +46,9 @@ inline std::string CellText(const CellBase2* cell, bool full = true)
         return ".";
     if (cell->GetCellType() == CellKind::Lesson) {
         const auto& lesson = static_cast<const CellClass2&>(*cell);
+        // Without its comment, a lesson that names no class and no subject is a teacher's empty place.
+        if (!full && !lesson.GetRoom() && !lesson.GetSubject())
+            return ".";
         std::string text = NameOr(lesson.GetRoom()) + "/" + NameOr(lesson.GetSubject()) + "/" + NameOr(lesson.GetTeacher());
         if (full)
             text += (lesson.GetFreeComment().empty() ? "" : "/" + lesson.GetFreeComment()) +
