@@ -518,9 +518,7 @@ void DocSessionRandomTest::RunSessions(unsigned firstSeed, int sessions, int ste
 
 TEST_F(DocSessionRandomTest, SummariesReferencesReopenAndTheWholeHistoryStayExact)
 {
-    // Left out until it is mended: renaming a subject shared with hour types (a reopen names it after its
-    // hour type again).
-    RunSessions(20261215u, 8, 100, false, {"shared rename"});
+    RunSessions(20261215u, 8, 100);
 }
 
 // The long run: DocSessionRandomTest.DISABLED_* with --gtest_also_run_disabled_tests; every session
