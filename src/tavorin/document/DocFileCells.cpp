@@ -277,9 +277,14 @@ void SerializeWorkArea::Serialize(SerializeArchive& ar)
         return;
     workArea->Reset();
     for (const CellRow& row : grid)
-        for (const CellPtr& cell : row)
-            if (cell)
-                workArea->Insert(-1, cell);
+        for (const CellPtr& cell : row) {
+            if (!cell || workArea->Insert(-1, cell))
+                continue;
+            // A held lesson whose class and subject were deleted has no name, and the holding place keeps
+            // it so (its removal undoes): it keeps its row here too.
+            if (cell->GetCellType() == CellKind::Lesson && cell->GetName().empty())
+                workArea->DoInsertRow(static_cast<int>(workArea->GetRowCount()), cell, true);
+        }
 }
 
 // ---------------------------------------------------------------------------------------------------
