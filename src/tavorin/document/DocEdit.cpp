@@ -2,7 +2,6 @@
 
 #include "CellLesson.h"
 #include "CellMaster.h"
-#include "ChangePrefetch.h"
 #include "DocPlacementRules.h"
 #include "DocShell.h"
 #include "Log.h"
@@ -280,7 +279,6 @@ bool DocEdit::Recalculate(DroppedSteps& dropped)
         std::vector<char> matches(static_cast<size_t>(grades) + 1);
         std::vector<char> typeMatches(distinctTypes.size());
         std::vector<const Slot*> matching;
-        constexpr size_t kPlacesAhead = 2;
         for (const auto& [x, rows] : byColumn) {
             if (x < 0 || x >= colCount || rows.empty())
                 continue;
@@ -325,29 +323,8 @@ bool DocEdit::Recalculate(DroppedSteps& dropped)
             for (const Slot& slot : slots)
                 if (fillMatches(slot))
                     matching.push_back(&slot);
-            // The dated lessons compared below lie all over the heap: each matching period's are asked
-            // for a few periods ahead, their references one period later, so that the fetches overlap.
-            const CellGrid& actualGrid = actual->GetCells();
-            const CellGrid& plannedGrid = planned->GetCells();
-            auto fetchPlaces = [&](size_t i) {
-                if (i < matching.size())
-                    for (const Row& row : changedRows)
-                        for (const CellGrid* grid : {&actualGrid, &plannedGrid})
-                            __builtin_prefetch(change_prefetch::CellAt(*grid, CPoint(matching[i]->column, row.y)));
-            };
-            auto fetchRefs = [&](size_t i) {
-                if (i < matching.size())
-                    for (const Row& row : changedRows)
-                        for (const CellGrid* grid : {&actualGrid, &plannedGrid})
-                            change_prefetch::FetchRefs(change_prefetch::CellAt(*grid, CPoint(matching[i]->column, row.y)));
-            };
-            for (size_t i = 0; i < kPlacesAhead && i < matching.size(); ++i)
-                fetchPlaces(i);
-            fetchRefs(0);
             for (size_t i = 0; i < matching.size(); ++i) {
                 const Slot& slot = *matching[i];
-                fetchPlaces(i + kPlacesAhead);
-                fetchRefs(i + 1);
                 fillMatches(slot); // this period's again: a few grades, cheaper than keeping each period's
                 for (const Row& row : changedRows) {
                     const CellPtr& old = row.old;

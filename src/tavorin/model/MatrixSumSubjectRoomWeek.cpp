@@ -4,7 +4,6 @@
 #include "CellLesson.h"
 #include "CellMaster.h"
 #include "CellPeriod.h"
-#include "ChangePrefetch.h"
 #include "MatrixSumHost.h"
 #include "MatrixSumRoomSubject2.h"
 
@@ -322,10 +321,7 @@ void MatrixSumSubjectRoomWeek::OnCellsChanged(MatrixBase2* matrix, const std::ve
     // again (and find the document through a dynamic cast each time).
     bool pairsReset = false;
     // Until then each place's new lesson is read.
-    const CellGrid& grid = matrix->GetCells();
     for (size_t c = 0; c < changes.size(); ++c) {
-        if (!pairsReset)
-            change_prefetch::Ahead(grid, changes, c, false);
         const MutedChange& change = changes[c];
         const CPoint& pos = change.pos;
         for (int set = 0; set < 2; ++set)
@@ -773,23 +769,6 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
         hitRows(entry.rows);
         entry.AddPeriod(set, col);
     };
-    // A period's lessons lie all over the heap: each one and then its references are asked for ahead,
-    // so that their fetches overlap instead of coming one after another.
-    std::vector<const CellBase2*>& cells = m_periodCells;
-    cells.assign(grid.size(), nullptr);
-    for (size_t t = 0; t < grid.size(); ++t)
-        if (static_cast<size_t>(col) < grid[t].size() && (!placeKeys || placeKeys[t] == kPlaceUnread))
-            if (const CellBase2* cell = grid[t][static_cast<size_t>(col)].get()) {
-                cells[t] = cell;
-                __builtin_prefetch(cell);
-            }
-    for (const CellBase2* cell : cells)
-        if (cell)
-            if (const char* refs = reinterpret_cast<const char*>(cell->PeekRefStorage())) {
-                const size_t bytes = cell->PeekRefStorageCount() * sizeof(CellWeakRef);
-                for (size_t offset = 0; offset < bytes; offset += 64)
-                    __builtin_prefetch(refs + offset);
-            }
     for (size_t t = 0; t < grid.size(); ++t) {
         if (placeKeys && placeKeys[t] != kPlaceUnread) {
             if (placeKeys[t] == kPlaceCountsNothing)
@@ -818,7 +797,7 @@ void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vec
                 hitRows(entry->rows);
             continue;
         }
-        const CellBase2* cell = cells[t];
+        const CellBase2* cell = static_cast<size_t>(col) < grid[t].size() ? grid[t][static_cast<size_t>(col)].get() : nullptr;
         if (!cell || cell->GetCellType() != CellKind::Lesson || !cell->PeekRefCell(2)) {
             // Nothing here (an empty place, no lesson, no subject) counts.
             if (placeKeys)
@@ -1288,27 +1267,6 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     for (std::vector<int>& rowsTouched : rowsOfWeek)
         rowsTouched.clear();
     std::vector<int>& now = m_periodScratch;
-    // A period's places told as changed are read from all over the source's rows: while one period is
-    // counted, the places of the one after next are asked for and the lessons of the next one, so
-    // that the fetches overlap with the counting.
-    const std::vector<std::uint32_t>& placeKeys = m_placeKeys[set];
-    auto fetchAhead = [&](size_t i, bool lessons) {
-        if (i >= periods.size())
-            return;
-        const size_t col = static_cast<size_t>(periods[i]);
-        const size_t height = sourceGrid.size();
-        if (m_placeKeyRows[set] != height || (col + 1) * height > placeKeys.size())
-            return;
-        const std::uint32_t* keys = placeKeys.data() + col * height;
-        for (size_t t = 0; t < height; ++t) {
-            if (keys[t] != kPlaceUnread || col >= sourceGrid[t].size())
-                continue;
-            if (lessons)
-                __builtin_prefetch(sourceGrid[t][col].get());
-            else
-                __builtin_prefetch(&sourceGrid[t][col]);
-        }
-    };
     // Where every other place of a period holds the lesson it was counted with, its few told places
     // are followed from the keys they were counted with instead of reading the whole period, whose
     // places grow with the number of teachers.
@@ -1320,11 +1278,6 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     if (follow)
         std::sort(told.begin(), told.end(), [](const ToldPlace& a, const ToldPlace& b) { return a.at < b.at; });
     size_t nextTold = 0;
-    if (!follow) {
-        fetchAhead(0, false);
-        fetchAhead(1, false);
-        fetchAhead(0, true);
-    }
     for (size_t i = 0; i < periods.size(); ++i) {
         const size_t p = static_cast<size_t>(periods[i]);
         const size_t w = static_cast<size_t>(cache.weekOfCol[p]);
@@ -1343,9 +1296,6 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
                 deltaEnd[i] = delta.size();
                 continue;
             }
-        } else {
-            fetchAhead(i + 2, false);
-            fetchAhead(i + 1, true);
         }
         PeriodRows(*source, periods[i], now, cache.hitsOfCol[p], cache.moreHitsOfCol[p]);
         std::vector<int>& was = cache.rowsOfCol[p];
@@ -1497,9 +1447,6 @@ bool MatrixSumSubjectRoomWeek::FollowPlaces(int set, int col, const ToldPlace* b
     std::vector<int>& more = cache.moreHitsOfCol[p];
     if (hits > counted.size())
         return false;
-    // Read in full below, after the told places' lessons and keys: asked for now, so that the two
-    // sets of fetches overlap.
-    change_prefetch::FetchBytes(counted.data(), hits * sizeof(int));
 
     // The rows each told place hit with its old key and hits with its lesson now, each row with the
     // change of the number of places that hit it. Nothing is changed until all of them are known.

@@ -307,7 +307,6 @@ private:
     std::vector<std::uint32_t> m_seen;
     std::uint32_t m_seenMark = 0;
     std::vector<int> m_hits;
-    std::vector<const CellBase2*> m_periodCells;
     std::vector<int> m_periodScratch;
     // Per lesson key (subject, class, teacher, whether the lesson names its teacher), the rows it hits,
     // and per set the periods it was counted in (some perhaps no longer), for a remap of the rows.

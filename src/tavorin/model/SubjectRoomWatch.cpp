@@ -2,7 +2,6 @@
 
 #include "CellLesson.h"
 #include "CellMaster.h"
-#include "ChangePrefetch.h"
 #include "MatrixSumHost.h"
 
 #include <cstdint>
@@ -284,9 +283,7 @@ void SubjectRoomWatch::OnCellsChanged(MatrixBase2* matrix, const std::vector<Mut
         if (!subject || !net.Add(subject, cell->PeekRefCell(1), delta, listed))
             kept = Apply(cell, row, delta) && kept;
     };
-    const CellGrid& grid = matrix->GetCells();
     for (size_t c = 0; c < changes.size() && !m_stale; ++c) {
-        change_prefetch::Ahead(grid, changes, c, true);
         const MutedChange& change = changes[c];
         add(change.before.get(), change.pos.y, -1);
         add(matrix->GetCell(change.pos), change.pos.y, 1);
