@@ -272,9 +272,9 @@ public:
     }
 
     // As an edit transaction's recalculation does: places of both dated timetables set while they are
-    // muted, told when the list takes them; a large block goes past the summaries' limit for changed
-    // places and takes the full recount, and a huge one stores more often than a matrix tells place by
-    // place, so it, its undo and its redo are told as a whole change. A lesson of a subject its teacher
+    // muted, told when the list takes them; a large block changes places over hundreds of periods, and
+    // a huge one stores more often than a matrix tells place by place, so it, its undo and its redo are
+    // told as a whole change. A lesson of a subject its teacher
     // does not teach asks for a new pair.
     std::string MutedBlock()
     {
@@ -308,16 +308,17 @@ public:
     }
 
     // A muted run that stores in one dated timetable more often than it tells place by place: told as
-    // a whole change, so that nothing read before at any of its places may be trusted.
-    std::string WholeBlock()
+    // a whole change, so that nothing read before at any of its places may be trusted. Not muted, each
+    // store is told alone, more of them than the summaries follow one by one before they recount.
+    std::string WholeBlock(bool muted = true)
     {
         MatrixBase2& m = Pick(2) ? static_cast<MatrixBase2&>(*actual) : static_cast<MatrixBase2&>(*plan);
         const int cols = static_cast<int>(m.GetColCount());
         const size_t places = static_cast<size_t>(cols) * teacherCells.size();
         // Past the most places a matrix tells one by one; a store over an equal cell stores nothing.
-        const size_t count = std::max<size_t>(4096, places / 8) + 1;
+        const size_t count = std::max<size_t>(4096, places / (muted ? 8 : 4)) + 1;
         auto list = std::make_shared<CommandList>();
-        m.SetMute(true);
+        m.SetMute(muted);
         for (size_t i = 0; list->GetCount() < count && i < 4 * count; ++i) {
             const CellPtr teacher = teacherCells[static_cast<size_t>(Pick(static_cast<int>(teacherCells.size())))];
             const CPoint pos(Pick(cols), teachers->IndexOf(teacher.get()));
@@ -327,10 +328,11 @@ public:
                 list->Add(command);
         }
         m.SetMute(false);
-        list->AddReceiver(&m);
+        if (muted)
+            list->AddReceiver(&m);
         if (!list->IsEmpty())
             history.AddCommand(list);
-        return "whole block of " + std::to_string(count) + " in m" + std::to_string(m.GetMatrixType());
+        return std::string(muted ? "" : "unmuted ") + "whole block of " + std::to_string(count) + " in m" + std::to_string(m.GetMatrixType());
     }
 
     // ---- the plain recount ----
@@ -714,8 +716,9 @@ namespace {
 
 // A run of a generated school, each seed with the periods its steps choose and with the whole year kept:
 // random edits (undo and redo among them) read now and then, or with a block told at the end of a muted
-// run every third step, or with a whole change of one dated timetable every fourth.
-enum class RunKind { RandomEdits, MutedBlocks, WholeChanges };
+// run every third step, or with a whole change of one dated timetable every fourth, or with more single
+// stores than the summaries follow one by one every fourth (their undo and redo tell them one by one again).
+enum class RunKind { RandomEdits, MutedBlocks, WholeChanges, SingleChanges };
 
 struct CrossCheckRun {
     RunKind kind;
@@ -730,14 +733,16 @@ const CrossCheckRun kCrossCheckRuns[] = {
     {RunKind::MutedBlocks, 3u, true},   {RunKind::MutedBlocks, 11u, true},  {RunKind::MutedBlocks, 29u, true},
     {RunKind::WholeChanges, 5u, false}, {RunKind::WholeChanges, 17u, false},
     {RunKind::WholeChanges, 5u, true},  {RunKind::WholeChanges, 17u, true},
+    {RunKind::SingleChanges, 6u, false}, {RunKind::SingleChanges, 23u, true},
 };
 
 std::string RunName(const ::testing::TestParamInfo<CrossCheckRun>& info)
 {
     const CrossCheckRun& run = info.param;
     const char* kind = run.kind == RunKind::RandomEdits ? "RandomEdits"
-                       : run.kind == RunKind::MutedBlocks ? "MutedBlocks"
-                                                          : "WholeChanges";
+                       : run.kind == RunKind::MutedBlocks  ? "MutedBlocks"
+                       : run.kind == RunKind::WholeChanges ? "WholeChanges"
+                                                           : "SingleChanges";
     return std::string(kind) + "Seed" + std::to_string(run.seed) + (run.keepWholeYear ? "WholeYear" : "");
 }
 
@@ -749,7 +754,10 @@ TEST_P(SummaryCrossCheckRun, AgreesWithAPlainRecount)
 {
     const CrossCheckRun& run = GetParam();
     Generated school(run.seed, false, run.keepWholeYear);
-    const int steps = run.kind == RunKind::RandomEdits ? 160 : run.kind == RunKind::MutedBlocks ? 90 : 24;
+    const int steps = run.kind == RunKind::RandomEdits     ? 160
+                      : run.kind == RunKind::MutedBlocks   ? 90
+                      : run.kind == RunKind::WholeChanges  ? 24
+                                                           : 12;
     for (int i = 0; i < steps; ++i) {
         std::string what;
         if (run.kind == RunKind::MutedBlocks && i % 3 == 0)
@@ -757,6 +765,8 @@ TEST_P(SummaryCrossCheckRun, AgreesWithAPlainRecount)
         // Counted before each whole change, so that the summary has read every place.
         else if (run.kind == RunKind::WholeChanges && i % 4 == 1)
             what = school.WholeBlock();
+        else if (run.kind == RunKind::SingleChanges && i % 4 == 1)
+            what = school.WholeBlock(false);
         else
             what = school.Step();
         // Several edits before a read exercise the pending changes together.
@@ -793,4 +803,3 @@ TEST(SummaryCrossCheck, AgreeWithAPlainRecountAndFreshPairsThroughClassAndSubjec
         }
     }
 }
-
