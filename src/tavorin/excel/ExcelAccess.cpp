@@ -216,6 +216,16 @@ bool ExcelAccess::Open(const std::string& path)
             RaiseExcelFailure("Open", path + " is no spreadsheet");
         }
         m.worksheets = m.workbook->getSheets();
+        // Nothing is ever undone in a workbook the program fills: without the undo copies each
+        // write, deletion and format costs the office less. An office without the setting keeps
+        // its undo.
+        const Reference<css::beans::XPropertySet> settings(component, UNO_QUERY);
+        if (settings.is()) {
+            try {
+                settings->setPropertyValue("IsUndoEnabled", Any(false));
+            } catch (const css::uno::Exception&) {
+            }
+        }
 
         const Reference<css::util::XNumberFormatsSupplier> formats(component, UNO_QUERY_THROW);
         css::util::Date nullDate;
