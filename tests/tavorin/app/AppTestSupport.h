@@ -2,6 +2,9 @@
 
 #include "GuiHarness.h"
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -61,3 +64,16 @@ private:
     std::string m_name;
     std::optional<std::string> m_previous;
 };
+
+// Leaves the system clipboard offering no text, so that a paste in one test cannot pick up what an
+// earlier test in the same process copied. An item of a format nobody reads replaces the text.
+inline bool PutNoTextOnClipboard()
+{
+    if (!wxTheClipboard->Open())
+        return false;
+    auto* data = new wxCustomDataObject(wxDataFormat("application/x-tavorin-test"));
+    data->SetData(3, "abc");
+    const bool put = wxTheClipboard->SetData(data);
+    wxTheClipboard->Close();
+    return put;
+}

@@ -72,6 +72,8 @@ protected:
     void SetUp() override
     {
         EditFixture::SetUp();
+        // A paste reads the system clipboard first; text left there by anything else would win.
+        ASSERT_TRUE(PutNoTextOnClipboard());
         doc.SetWorkAreaDistType(0);
         doc.GetCommandManager().Clear();
         frame = new CMainFrame(doc);

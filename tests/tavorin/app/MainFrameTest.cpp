@@ -29,8 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/menu.h>
@@ -486,6 +484,12 @@ protected:
         frame->GetPane(PaneId::Day)->Show();
         gui_test::Pump();
     }
+    // These tests copy text to the system clipboard; later tests in the process must not paste it.
+    void TearDown() override
+    {
+        PutNoTextOnClipboard();
+        MainFrameTest::TearDown();
+    }
 
     void SelectPlanEvent(int day)
     {
@@ -636,11 +640,7 @@ TEST_F(EditRoutingTest, ShiftDeleteInTheGridDeletesCompletelyAndNothingToPasteDi
 
     // Nothing copied here and no text anywhere: nothing to paste.
     doc.ClearInternalClipboard();
-    ASSERT_TRUE(wxTheClipboard->Open());
-    auto* data = new wxCustomDataObject(wxDataFormat("application/x-tavorin-test"));
-    data->SetData(3, "abc");
-    wxTheClipboard->SetData(data);
-    wxTheClipboard->Close();
+    ASSERT_TRUE(PutNoTextOnClipboard());
     select(4);
     EXPECT_TRUE(gui_test::WaitFor([&] { return !Enabled(Cmd::EditPaste); }));
 }
