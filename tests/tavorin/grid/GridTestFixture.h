@@ -5,6 +5,7 @@
 
 #include "../document/ActiveDocumentScope.h"
 #include "../document/DocSchoolBuilder.h"
+#include "../../lib/utils/TestClock.h"
 
 #include "GridCtrlBase2.h"
 #include "GuiHarness.h"
@@ -206,6 +207,10 @@ protected:
 
     size_t SelectionSize() { return doc.GetSelection().size(); }
 
+    // A cell changed less than a second before a paint is painted flashing, but only while most
+    // visible cells are older: on a busy machine the school's cells would age past that second
+    // while the test runs. With the clock standing still every cell stays as new as the others.
+    PinnedSteadyClock steadyClock;
     CTavorinDoc doc;
     ActiveDocumentScope scope{doc};
     wxFrame* frame = nullptr;
