@@ -482,13 +482,10 @@ void CGridCtrlBase2::OnGridHWheel(int delta)
 
 void CGridCtrlBase2::RepaintPanes()
 {
-    for (CGridMatrixBase2* pane : {m_colHeader, m_rowHeader, m_body})
-        pane->RepaintNow();
+    CGridMatrixBase2::RepaintNow({m_colHeader, m_rowHeader, m_body});
 }
 
 void CGridCtrlBase2::RepaintAfterScroll(int bar)
 {
-    CGridMatrixBase2* header = bar == BAR_VERT ? m_rowHeader : m_colHeader;
-    for (CGridMatrixBase2* pane : {header, m_body})
-        pane->RepaintNow();
+    CGridMatrixBase2::RepaintNow({bar == BAR_VERT ? m_rowHeader : m_colHeader, m_body});
 }

@@ -51,9 +51,8 @@ void CGridCtrlBase2::SyncHeaderCurrentCell(CGridMatrixBase2* pane, const CPoint&
         changed[0] = m_rowHeader;
         changed[1] = m_body;
     }
-    for (CGridMatrixBase2* p : changed)
-        if (p)
-            p->RepaintNow();
+    if (changed[0])
+        CGridMatrixBase2::RepaintNow({changed[0], changed[1]});
 }
 
 void CGridCtrlBase2::ScrollRectIntoView(CGridMatrixBase2* pane, const GridRect& rect, bool band)

@@ -27,6 +27,7 @@
 #include <wx/window.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <memory>
@@ -158,6 +159,9 @@ public:
     // Repaints before the next message. Inside a paint (a paint hook, say) the toolkit forbids nested
     // drawing, so the repaint is then deferred until the paint is over.
     void RepaintNow();
+    // Repaints the panes (none may be null) as RepaintNow does, each once: every pane is marked before any
+    // is painted, since the toolkit paints every marked window of the frame at the first Update.
+    static void RepaintNow(std::initializer_list<CGridMatrixBase2*> panes);
     // Whether some grid pane is painting at the moment.
     static bool IsPainting();
 

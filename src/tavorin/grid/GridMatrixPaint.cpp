@@ -87,15 +87,23 @@ bool CGridMatrixBase2::IsPainting()
 
 void CGridMatrixBase2::RepaintNow()
 {
+    RepaintNow({this});
+}
+
+void CGridMatrixBase2::RepaintNow(std::initializer_list<CGridMatrixBase2*> panes)
+{
     if (IsPainting()) {
-        CallAfter([this] {
-            Refresh();
-            Update();
-        });
+        for (CGridMatrixBase2* pane : panes)
+            pane->CallAfter([pane] {
+                pane->Refresh();
+                pane->Update();
+            });
         return;
     }
-    Refresh();
-    Update();
+    for (CGridMatrixBase2* pane : panes)
+        pane->Refresh();
+    for (CGridMatrixBase2* pane : panes)
+        pane->Update();
 }
 
 struct CGridMatrixBase2::PaintState {
@@ -140,7 +148,9 @@ struct CGridMatrixBase2::PaintState {
 
 void CGridMatrixBase2::OnPaintEvent(wxPaintEvent&)
 {
-    wxAutoBufferedPaintDC dc(this);
+    // Painted into a memory bitmap and put on the screen at once: the toolkit would otherwise send every
+    // line and glyph to the display server, which costs several times the painting itself.
+    wxBufferedPaintDC dc(this);
     PaintTo(dc);
 }
 

@@ -3,6 +3,7 @@
 #include "GridPeriodLists.h"
 
 #include <functional>
+#include <map>
 
 using namespace gui_test;
 
@@ -77,6 +78,46 @@ TEST_F(TimetableGrid, TheToolTipKnowsWhatTheLastBodyPaintFound)
     Paint(grid->GetRowHeader());
     EXPECT_TRUE(grid->GetSameDayPositions().empty());
     EXPECT_EQ(grid->GetToolTipText(CPoint(0, 0), Body()->GetMatrixRaw(), GRID_PANE_BODY), "");
+}
+
+// Repainted after a scroll as the view has it done, the panes the scroll moves are each painted once:
+// a pane painted twice doubles the wait of every scroll.
+TEST_F(TimetableGrid, AScrollPaintsEachPaneItMovesOnce)
+{
+    struct Redraw : CGridCtrlBase2EventReceiver {
+        void OnScrolled(CGridCtrlBase2* scrolled, int bar, int pos) override
+        {
+            scrolled->RedrawAfterScroll(scrolled, bar, pos);
+        }
+    } redraw;
+    grid->AddReceiver(&redraw);
+    frame->SetClientSize(300, 90);
+    Pump();
+    std::map<CGridMatrixBase2*, int> paints;
+    for (CGridMatrixBase2* pane : {grid->GetColHeader(), grid->GetRowHeader(), Body()})
+        pane->Bind(wxEVT_PAINT, [&paints, pane](wxPaintEvent& event) {
+            event.Skip();
+            ++paints[pane];
+        });
+    // The toolkit holds back a resized frame's painting until it has drawn the frame once.
+    Body()->Refresh();
+    ASSERT_TRUE(WaitFor([&] { return paints[Body()] > 0; }));
+    struct Case {
+        int bar;
+        CGridMatrixBase2* header;
+        CGridMatrixBase2* still;
+    };
+    for (const Case& c : {Case{CGridCtrlBase2::BAR_HORZ, grid->GetColHeader(), grid->GetRowHeader()},
+                          Case{CGridCtrlBase2::BAR_VERT, grid->GetRowHeader(), grid->GetColHeader()}}) {
+        SCOPED_TRACE(c.bar == CGridCtrlBase2::BAR_HORZ ? "across" : "down");
+        ASSERT_GT(grid->GetBarRange(c.bar).nMax, grid->GetBarRange(c.bar).nPage);
+        paints.clear();
+        grid->ScrollBy(c.bar, 1);
+        EXPECT_EQ(paints[c.header], 1);
+        EXPECT_EQ(paints[Body()], 1);
+        EXPECT_EQ(paints[c.still], 0);
+    }
+    grid->RemoveReceiver(&redraw);
 }
 
 TEST_F(TimetableGrid, CandidateSwapsOfOneSelectedLesson)
