@@ -912,6 +912,11 @@ void CCellPropHourCtrl::CommitField(int index)
                                         m_fieldTexts[static_cast<size_t>(index)]);
 }
 
+bool CCellPropHourCtrl::IsOpeningPickPending() const
+{
+    return m_fieldTimers[kWeekPlanIndex].IsRunning();
+}
+
 void CCellPropHourCtrl::OnFieldTimer(int index)
 {
     CommitField(index);

@@ -81,6 +81,9 @@ public:
     void OnWeekABCountChanged(CTavorinDoc* doc) override;
     void OnViewMatrixTypeChanged(CTavorinDoc* doc, int oldType, int newType) override;
 
+    // Whether the main grid is still to follow the focused control once, shortly after the pane was made.
+    bool IsOpeningPickPending() const;
+
 protected:
     bool OnInitDialog() override;
 

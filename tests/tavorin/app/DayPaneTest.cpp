@@ -41,6 +41,9 @@ protected:
         Pump();
         pane = dynamic_cast<CCellPropHourCtrl*>(frame->GetPane(PaneId::Day)->GetContent());
         ASSERT_NE(pane, nullptr);
+        // Made when it first shows, the pane picks the grid's column once a moment later: the steps of a
+        // test come after that pick, not into the middle of it.
+        ASSERT_TRUE(WaitFor([&] { return !pane->IsOpeningPickPending(); }));
         // A Monday with a week before it.
         monday = FirstWeekday(1) + 7;
     }
