@@ -259,15 +259,20 @@ int MatrixSumRoomSubject2::MapLesson(const CellBase2* cell, const Lookup& lookup
     return row * lookup.colCount + mapped;
 }
 
+void MatrixSumRoomSubject2::MapColumn(const CellGrid& grid, int col, const Lookup& lookup, std::int32_t* mapped) const
+{
+    for (size_t r = 0; r < grid.size(); ++r)
+        if (static_cast<size_t>(col) < grid[r].size())
+            mapped[r] = MapLesson(grid[r][static_cast<size_t>(col)].get(), lookup);
+}
+
 void MatrixSumRoomSubject2::CollectHits(MatrixBase2& source, int col, const Lookup& lookup,
                                         std::vector<std::uint32_t>& out)
 {
     const CellGrid& grid = source.GetCells();
     std::vector<std::int32_t>& mapped = m_mappedScratch;
     mapped.assign(grid.size(), -1);
-    for (size_t r = 0; r < grid.size(); ++r)
-        if (static_cast<size_t>(col) < grid[r].size())
-            mapped[r] = MapLesson(grid[r][static_cast<size_t>(col)].get(), lookup);
+    MapColumn(grid, col, lookup, mapped.data());
     CollectHits(mapped.data(), mapped.size(), out);
 }
 
@@ -461,9 +466,7 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
         const CellGrid& source = (set == 0 ? *m_actual : *m_plan).GetCells();
         for (int p = first; p < end; ++p) {
             std::int32_t* mapped = m_cache.mapped.Period(set, p);
-            for (size_t r = 0; r < source.size(); ++r)
-                if (static_cast<size_t>(p) < source[r].size())
-                    mapped[r] = MapLesson(source[r][static_cast<size_t>(p)].get(), lookup);
+            MapColumn(source, p, lookup, mapped);
             CollectHits(mapped, source.size(), hits);
             ApplyHits(hits, set, 1, cells, nullptr);
         }

@@ -88,6 +88,8 @@ private:
     void MarkDirty(MatrixBase2* matrix);
     Lookup MakeLookup();
     int MapLesson(const CellBase2* cell, const Lookup& lookup) const;
+    // What each row's place of one period counts for, into mapped (left as it is where a row is short).
+    void MapColumn(const CellGrid& grid, int col, const Lookup& lookup, std::int32_t* mapped) const;
     void CollectHits(MatrixBase2& source, int col, const Lookup& lookup, std::vector<std::uint32_t>& out);
     // The pairs of one period's places as mapped, each once.
     void CollectHits(const std::int32_t* mapped, size_t rows, std::vector<std::uint32_t>& out);
