@@ -103,8 +103,7 @@ void MatrixSumSubjectRoomWeek::Unbind()
     m_rankLog.clear();
     ForgetRankEnds();
     m_marksFromEnds.clear();
-    m_places.clear();
-    m_places.shrink_to_fit();
+    m_places.Clear();
     m_rowOffsets[0].clear();
     m_rowOffsets[1].clear();
     m_placeRows = m_placeCols = 0;
@@ -171,7 +170,7 @@ void MatrixSumSubjectRoomWeek::OnCellReplaced(const CPoint& pos, CellBase2* /*ol
     // The other places of the group-week keep the marks they show.
     StoreMarks(static_cast<size_t>(GroupOf(y)), x);
     m_totalsExact[0] = m_totalsExact[1] = false;
-    PlaceCounts& p = m_places[y * m_placeCols + x];
+    PlaceCounts& p = m_places.MutableAt(y, x);
     for (int set = 0; set < 2; ++set) {
         p.weekNum[set] = c.weekNum[set];
         p.yearTotal[set] = c.yearTotal[set];
@@ -589,7 +588,7 @@ bool MatrixSumSubjectRoomWeek::PlacesFitGrid()
 {
     const size_t rows = MutableRowList() ? MutableRowList()->GetCount() : 0;
     const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
-    return m_placeRows == rows && m_placeCols == cols && m_places.size() == rows * cols;
+    return m_placeRows == rows && m_placeCols == cols && m_places.Fits(rows, cols);
 }
 
 bool MatrixSumSubjectRoomWeek::FitPlaces()
@@ -600,16 +599,7 @@ bool MatrixSumSubjectRoomWeek::FitPlaces()
     m_placeCols = MutableColList() ? MutableColList()->GetCount() : 0;
     LoseTotalsLog();
     ForgetRankEnds();
-    // An edit that adds or drops a few pairs changes the size by a few rows: the array keeps its pages
-    // (and some room to grow) unless it shrank well below them, so that such an edit and its undo do
-    // not map and fault in a fresh array of many megabytes each time.
-    const size_t places = m_placeRows * m_placeCols;
-    if (places > m_places.capacity() || places < m_places.capacity() / 4 * 3) {
-        decltype(m_places) fresh;
-        fresh.reserve(places + places / 16);
-        m_places.swap(fresh);
-    }
-    m_places.assign(places, PlaceCounts());
+    m_places.Assign(m_placeRows, m_placeCols);
     for (std::vector<std::int32_t>& offsets : m_rowOffsets)
         offsets.assign(m_placeRows, 0);
     return false;
@@ -618,9 +608,9 @@ bool MatrixSumSubjectRoomWeek::FitPlaces()
 void MatrixSumSubjectRoomWeek::ExpandCounts(size_t y, size_t x, CellSumSubjectRoomWeek::Counts& out) const
 {
     out = CellSumSubjectRoomWeek::Counts();
-    if (y >= m_placeRows || x >= m_placeCols || m_places.size() != m_placeRows * m_placeCols)
+    if (y >= m_placeRows || x >= m_placeCols || !m_places.Fits(m_placeRows, m_placeCols))
         return;
-    const PlaceCounts& p = m_places[y * m_placeCols + x];
+    const PlaceCounts& p = m_places.At(y, x);
     for (int set = 0; set < 2; ++set) {
         out.weekNum[set] = p.weekNum[set];
         out.yearTotal[set] = p.yearTotal[set];
@@ -718,9 +708,9 @@ bool MatrixSumSubjectRoomWeek::GetCounts(int row, int week, CellSumSubjectRoomWe
 bool MatrixSumSubjectRoomWeek::CountsSomeWeek(int row) const
 {
     if (row < 0 || m_placeCols == 0 || static_cast<size_t>(row) >= m_placeRows ||
-        m_places.size() != m_placeRows * m_placeCols)
+        !m_places.Fits(m_placeRows, m_placeCols))
         return false;
-    const PlaceCounts& last = m_places[static_cast<size_t>(row) * m_placeCols + m_placeCols - 1];
+    const PlaceCounts& last = m_places.At(static_cast<size_t>(row), m_placeCols - 1);
     return last.yearTotal[0] > 0 || last.yearTotal[1] > 0;
 }
 
@@ -972,18 +962,29 @@ std::array<int, 4> MatrixSumSubjectRoomWeek::KeyRows(const CellTrio& key, bool o
     return rows;
 }
 
+bool MatrixSumSubjectRoomWeek::IsEmptyPlace(const PlaceCounts& c)
+{
+    for (int set = 0; set < 2; ++set)
+        if (c.weekNum[set] != 0 || c.yearTotal[set] != 0 || c.termTotal[set] != 0)
+            return false;
+    for (const auto& measure : c.order)
+        for (const auto& kind : measure)
+            if (kind[0] != 0 || kind[1] != 0)
+                return false;
+    return true;
+}
+
 void MatrixSumSubjectRoomWeek::CountRows(const std::vector<int>& rows, int week, int set, int delta)
 {
     const size_t w = static_cast<size_t>(week);
     for (int row : rows)
-        m_places[static_cast<size_t>(row) * m_placeCols + w].weekNum[set] += delta;
+        m_places.MutableAt(static_cast<size_t>(row), w).weekNum[set] += delta;
 }
 
 void MatrixSumSubjectRoomWeek::TotalsOfRow(int set, size_t row, size_t fromWeek)
 {
     const std::vector<int>& termOfWeek = m_cache[set].termOfWeek;
     const size_t cols = m_placeCols;
-    PlaceCounts* places = m_places.data() + row * cols;
     // Bounded: a reader that never asks costs a full read at its next ask, no more.
     constexpr size_t kMaxTotalsLog = 4096;
     if (!m_totalsLogLost) {
@@ -992,6 +993,10 @@ void MatrixSumSubjectRoomWeek::TotalsOfRow(int set, size_t row, size_t fromWeek)
         else
             LoseTotalsLog();
     }
+    // A row without places counts nothing in any week: its totals are nothing too.
+    if (!m_places.HasRow(row))
+        return;
+    PlaceCounts* places = m_places.MutableRow(row);
     int year = 0;
     int term = 0;
     if (fromWeek > 0) {
@@ -1070,13 +1075,17 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     long long sumWithOffset = 0;
     for (size_t y = 0; y < rows; ++y) {
         const int offset = m_rowOffsets[set][y];
-        for (size_t i = y * cols; i < (y + 1) * cols; ++i) {
-            PlaceCounts& c = m_places[i];
-            sumWeek += c.weekNum[set];
-            sumWithOffset += c.weekNum[set] + offset;
-            c.weekNum[set] = c.yearTotal[set] = c.termTotal[set] = 0;
-            for (auto& measure : c.order)
-                measure[0][set] = measure[1][set] = 0;
+        sumWithOffset += static_cast<long long>(offset) * static_cast<long long>(cols);
+        if (m_places.HasRow(y)) {
+            PlaceCounts* row = m_places.MutableRow(y);
+            for (size_t x = 0; x < cols; ++x) {
+                PlaceCounts& c = row[x];
+                sumWeek += c.weekNum[set];
+                sumWithOffset += c.weekNum[set];
+                c.weekNum[set] = c.yearTotal[set] = c.termTotal[set] = 0;
+                for (auto& measure : c.order)
+                    measure[0][set] = measure[1][set] = 0;
+            }
         }
         m_rowOffsets[set][y] = y < corrections.size() ? corrections[y] : 0;
     }
@@ -1152,9 +1161,17 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     for (size_t y = 0; y < rows; ++y) {
         TotalsOfRow(set, y, 0);
         const int offset = m_rowOffsets[set][y];
-        for (size_t i = y * cols; i < (y + 1) * cols; ++i) {
-            newWeek += m_places[i].weekNum[set];
-            newWithOffset += m_places[i].weekNum[set] + offset;
+        newWithOffset += static_cast<long long>(offset) * static_cast<long long>(cols);
+        if (const PlaceCounts* row = m_places.Row(y)) {
+            bool counts = false;
+            for (size_t x = 0; x < cols; ++x) {
+                newWeek += row[x].weekNum[set];
+                newWithOffset += row[x].weekNum[set];
+                counts = counts || !IsEmptyPlace(row[x]);
+            }
+            // A row that counts nothing in either set any more gives its places back.
+            if (!counts)
+                m_places.DropRow(y);
         }
         SyncRow(y, 0, set, !m_touchless && sumWeek != 0, !m_touchless && sumWithOffset != 0);
     }
@@ -1349,7 +1366,7 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     std::vector<Before>& before = m_before;
     before.clear();
     auto remember = [&](size_t y, size_t x) {
-        const int week = m_places[y * cols + x].weekNum[set];
+        const int week = m_places.At(y, x).weekNum[set];
         before.push_back({y, x, week, week + offsets[y]});
     };
     for (size_t y : rowsCorrected)
@@ -1373,13 +1390,13 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
     for (size_t i = 0, at = 0; i < periods.size(); ++i) {
         const size_t w = static_cast<size_t>(cache.weekOfCol[static_cast<size_t>(periods[i])]);
         for (; at < deltaEnd[i]; ++at)
-            m_places[static_cast<size_t>(delta[at].first) * cols + w].weekNum[set] += delta[at].second;
+            m_places.MutableAt(static_cast<size_t>(delta[at].first), w).weekNum[set] += delta[at].second;
     }
     // The totals follow from the first week whose count changed, in the rows where one did.
     std::vector<std::pair<size_t, size_t>>& rowsCounted = m_recount.rowsCounted;
     rowsCounted.clear();
     for (const Before& b : before)
-        if (m_places[b.y * cols + b.x].weekNum[set] != b.week) {
+        if (m_places.At(b.y, b.x).weekNum[set] != b.week) {
             std::uint32_t& first = firstOf[b.y];
             if (first == 0)
                 rowsCounted.emplace_back(b.y, 0);
@@ -1420,7 +1437,7 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
                      before.end());
     }
     for (const Before& b : before) {
-        const int week = m_places[b.y * cols + b.x].weekNum[set];
+        const int week = m_places.At(b.y, b.x).weekNum[set];
         cache.weekSum += week - b.week;
         cache.weekOffsetSum += week + offsets[b.y] - b.weekWithOffset;
     }

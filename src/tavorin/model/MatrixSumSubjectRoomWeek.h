@@ -2,10 +2,10 @@
 
 #include "CellSum.h"
 #include "FlatIndex.h"
-#include "LargeArrayAllocator.h"
 #include "ListedItems.h"
 #include "MatrixSumBase.h"
 #include "RankEnds.h"
+#include "SparseRowArray.h"
 
 #include <algorithm>
 #include <array>
@@ -26,9 +26,10 @@ class MatrixSumRoomSubject2;
 // row asks for that rebuild. Counts follow lazily like the other summaries, single lesson changes by
 // recounting the weeks they fall in; rankings are computed later still, week by week, on request.
 //
-// A year of pairs by weeks is hundreds of thousands of places: the counts live in one compact array,
-// and a place's cell is made only when it is read (GetCell, or GetCells for all of them) and from then
-// on kept in step with the array. Readers that walk many places ask GetCounts instead.
+// A year of pairs by weeks is hundreds of thousands of places: the counts live in a compact array
+// that holds the places of the pairs that count some lesson (most count none), and a place's cell is
+// made only when it is read (GetCell, or GetCells for all of them) and from then on kept in step with
+// the array. Readers that walk many places ask GetCounts instead.
 class MatrixSumSubjectRoomWeek : public MatrixSumBase {
 public:
     // A row's key: subject, class, teacher, any of them none. Compared by identity.
@@ -155,6 +156,7 @@ private:
         // group-week's marks do not follow its ends (not ranked since the groups were built, or written).
         std::int8_t order[3][2][2] = {};
     };
+    static bool IsEmptyPlace(const PlaceCounts& c);
 
     void MarkDirty(MatrixBase2* matrix);
     // Queues a told period of the set for a recount of changed periods, or the set for a full one.
@@ -218,8 +220,6 @@ private:
     // is left to it.
     enum class Remap { NotTried, RecountAll, Done };
     Remap RemapRows();
-    // The counts of the rows that stay move to their new rows (newToOld, -1 for a new row: zero).
-    void MoveRows(const std::vector<int>& newToOld, size_t oldRows);
     // Renews the rank marks of every week in the new groups that the remap changed. The groups that
     // keep their marks keep their ends, known or not, and whether their marks follow them (as of the
     // old groups).
@@ -467,9 +467,10 @@ private:
     std::vector<std::uint32_t> m_allGroupRows;   // scratch of RowsToRank
     // Changes of values since the last ranking, in rows of the current groups.
     std::vector<RankChange> m_rankLog;
-    // The counts, rows x weeks row-major, and per set each row's correction.
+    // The counts, rows x weeks, and per set each row's correction. A row that never counted a lesson
+    // holds no places (all zero).
     // Totals written other than by TotalsOfRow must LoseTotalsLog: the teacher summary trusts the log.
-    std::vector<PlaceCounts, LargeArrayAllocator<PlaceCounts>> m_places;
+    SparseRowArray<PlaceCounts> m_places;
     std::vector<std::int32_t> m_rowOffsets[2];
     size_t m_placeRows = 0;
     size_t m_placeCols = 0;

@@ -112,7 +112,7 @@ void MatrixSumSubjectRoomWeek::MarksOf(size_t y, size_t x, std::int32_t (&order1
                                        std::int32_t (&order3)[2][2]) const
 {
     std::int32_t(*orders[3])[2][2] = {&order1, &order2, &order3};
-    const PlaceCounts& c = m_places[y * m_placeCols + x];
+    const PlaceCounts& c = m_places.At(y, x);
     const RankEnds* ends = EndsOfMarks(static_cast<size_t>(GroupOf(y)), x);
     if (!ends) {
         // A place out of every ranking holds no mark, whatever was stored before its counts left.
@@ -142,7 +142,10 @@ void MatrixSumSubjectRoomWeek::StoreMarks(size_t group, size_t week)
         int offsets[2];
         for (int set = 0; set < 2; ++set)
             offsets[set] = y < m_rowOffsets[set].size() ? m_rowOffsets[set][y] : 0;
-        PlaceCounts& c = m_places[y * m_placeCols + week];
+        // A row without places counts nothing, so takes no part and holds no mark.
+        if (!m_places.HasRow(y))
+            continue;
+        PlaceCounts& c = m_places.MutableAt(y, week);
         for (int r = 0; r < kRanks; ++r) {
             int v;
             RankMark(c, r) = RankValue(c, offsets, r, v) ? MarkOf(ends[r], v) : 0;
@@ -225,11 +228,14 @@ void MatrixSumSubjectRoomWeek::RankGroup(size_t group, const std::vector<size_t>
     // Rows outer and weeks inner walk the places in the order the array holds them.
     std::vector<RankEnds> spans(weeks.size() * kRanks);
     for (const size_t y : rowsToRank) {
+        const PlaceCounts* row = m_places.Row(y);
+        if (!row)
+            continue;
         int offsets[2];
         for (int set = 0; set < 2; ++set)
             offsets[set] = y < m_rowOffsets[set].size() ? m_rowOffsets[set][y] : 0;
         for (size_t k = 0; k < weeks.size(); ++k) {
-            const PlaceCounts& c = m_places[y * cols + weeks[k]];
+            const PlaceCounts& c = row[weeks[k]];
             if (!Ranked(c))
                 continue;
             for (int r = 0; r < kRanks; ++r) {
@@ -260,10 +266,9 @@ void MatrixSumSubjectRoomWeek::LogRankChanges(int set, size_t row, size_t fromWe
     constexpr size_t kMaxRankLog = 1u << 16;
     if (m_rankLog.size() + m_placeCols > kMaxRankLog)
         FlushRankLog();
-    const PlaceCounts* places = m_places.data() + row * m_placeCols;
     const int offset = row < m_rowOffsets[set].size() ? m_rowOffsets[set][row] : 0;
     for (size_t w = fromWeek; w < m_placeCols; ++w) {
-        const PlaceCounts& c = places[w];
+        const PlaceCounts& c = m_places.At(row, w);
         m_rankLog.push_back({static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(w), set,
                              {c.weekNum[set], c.yearTotal[set], c.termTotal[set]}, offset});
     }
@@ -299,7 +304,7 @@ bool MatrixSumSubjectRoomWeek::RenewFromLog(size_t group, size_t week, const Ran
     RankEnds before[kRanks];
     std::copy_n(ends, kRanks, before);
     for (const RankChange* c = begin; c != end; ++c) {
-        const PlaceCounts& now = m_places[c->row * cols + week];
+        const PlaceCounts& now = m_places.At(c->row, week);
         const int set = c->set;
         const int offset = c->row < m_rowOffsets[set].size() ? m_rowOffsets[set][c->row] : 0;
         const int plainNow[3] = {now.weekNum[set], now.yearTotal[set], now.termTotal[set]};

@@ -23,7 +23,7 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
     const bool kept[2] = {!m_actualDirty, !m_planDirty};
     const size_t oldRows = m_placeRows;
     const size_t cols = m_placeCols;
-    if (oldRows == 0 || m_places.size() != oldRows * cols || MutableColList()->GetCount() != cols ||
+    if (oldRows == 0 || !m_places.Fits(oldRows, cols) || MutableColList()->GetCount() != cols ||
         MutableCells().size() != oldRows || m_indexedKeys.size() != oldRows || m_indexedMembers.size() != oldRows ||
         m_groupEnds.empty() || static_cast<size_t>(m_groupEnds.back()) != oldRows)
         return Remap::NotTried;
@@ -149,16 +149,17 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
             if (oldToNew[o] >= 0)
                 continue;
             const int offset = o < m_rowOffsets[set].size() ? m_rowOffsets[set][o] : 0;
-            for (size_t x = 0; x < cols; ++x) {
-                const int week = m_places[o * cols + x].weekNum[set];
-                goneWeek[set] += week;
-                goneWithOffset[set] += week + offset;
-            }
+            goneWithOffset[set] += static_cast<long long>(offset) * static_cast<long long>(cols);
+            if (const PlaceCounts* row = m_places.Row(o))
+                for (size_t x = 0; x < cols; ++x) {
+                    goneWeek[set] += row[x].weekNum[set];
+                    goneWithOffset[set] += row[x].weekNum[set];
+                }
         }
     }
     // The counts, corrections and rank marks of the pairs that stay.
     if (!same)
-        MoveRows(newToOld, oldRows);
+        m_places.MoveRows(newToOld);
     m_placeRows = newRows;
     const CellVector& pairs = rowList->GetCells();
     for (int set = 0; set < 2 && !same; ++set) {
@@ -230,44 +231,6 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
     NoteAllRenamed();
     SendChanged();
     return Remap::Done;
-}
-
-void MatrixSumSubjectRoomWeek::MoveRows(const std::vector<int>& newToOld, size_t oldRows)
-{
-    const size_t newRows = newToOld.size();
-    const size_t cols = m_placeCols;
-    auto rowAt = [&](size_t y) { return m_places.begin() + static_cast<std::ptrdiff_t>(y * cols); };
-    bool inOrder = true;
-    int last = -1;
-    for (int o : newToOld)
-        if (o >= 0) {
-            inOrder = inOrder && o > last;
-            last = o;
-        }
-    if (!inOrder) {
-        decltype(m_places) places(newRows * cols);
-        for (size_t y = 0; y < newRows; ++y)
-            if (newToOld[y] >= 0)
-                std::copy_n(rowAt(static_cast<size_t>(newToOld[y])), cols,
-                            places.begin() + static_cast<std::ptrdiff_t>(y * cols));
-        m_places.swap(places);
-        return;
-    }
-    // The pairs that stay keep their order: each row moves within the array, as a paste adds a few
-    // pairs and its undo drops them, without a fresh array of many megabytes mapped and faulted in.
-    // Rows moving up go first from the top, rows moving down then from the bottom: no row is
-    // overwritten before it moved.
-    m_places.resize(std::max(oldRows, newRows) * cols);
-    for (size_t y = 0; y < newRows; ++y)
-        if (newToOld[y] >= 0 && static_cast<size_t>(newToOld[y]) > y)
-            std::copy_n(rowAt(static_cast<size_t>(newToOld[y])), cols, rowAt(y));
-    for (size_t y = newRows; y-- > 0;)
-        if (newToOld[y] >= 0 && static_cast<size_t>(newToOld[y]) < y)
-            std::copy_n(rowAt(static_cast<size_t>(newToOld[y])), cols, rowAt(y));
-    for (size_t y = 0; y < newRows; ++y)
-        if (newToOld[y] < 0)
-            std::fill_n(rowAt(y), cols, PlaceCounts());
-    m_places.resize(newRows * cols);
 }
 
 void MatrixSumSubjectRoomWeek::RemapRanks(const std::vector<int>& newToOld, const std::vector<int>& oldToNew,
@@ -343,8 +306,8 @@ void MatrixSumSubjectRoomWeek::RemapRanks(const std::vector<int>& newToOld, cons
     if (oldPlaces == 0 || oldEndsKnown.size() != oldPlaces || oldMarksFromEnds.size() != oldPlaces ||
         m_rankEnds.size() != oldPlaces * kRanks)
         return;
-    // The kept groups keep their order: each one's block of ends moves within the array, as MoveRows
-    // moves the rows, without a fresh array of megabytes mapped and faulted in at every paste. Blocks
+    // The kept groups keep their order: each one's block of ends moves within the array, without a
+    // fresh array of megabytes mapped and faulted in at every paste. Blocks
     // moving up go first from the top, those moving down then from the bottom: none is overwritten
     // before it moved.
     std::vector<std::pair<size_t, size_t>> moves; // (new group, old group)
