@@ -67,6 +67,8 @@ class DatePickerPopup : public wxComboPopup {
 public:
     explicit DatePickerPopup(CDateTimeCtrlEx* picker) : m_picker(picker) {}
 
+    // The calendar is made when it first drops down: most pickers are never opened.
+    bool LazyCreate() override { return true; }
     bool Create(wxWindow* parent) override
     {
         // Months step with the arrows: a month list would open a popup of its own inside this one.
