@@ -248,8 +248,8 @@ void AppSession::PlugCommands(CMainFrame& frame)
         CEditYearScheduleFldDlg dialog(&frame);
         dialog.ShowModal();
     });
-    if (CGridRoomSubjectCtrl2* roomSubject = HostSummaryPanes(frame).roomSubject)
-        PlugRoomSubjectSumExport(*roomSubject, *m_doc);
+    HostSummaryPanes(frame,
+                     [this](CGridRoomSubjectCtrl2& roomSubject) { PlugRoomSubjectSumExport(roomSubject, *m_doc); });
     frame.SetStandardHoursDialog(RunStandardHoursDialog);
     frame.SetTermDialog(RunTermDialog);
 }

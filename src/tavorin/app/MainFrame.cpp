@@ -285,7 +285,8 @@ void CMainFrame::PostRefreshPanes()
     CallAfter([this] {
         for (int id : {PaneId::RoomSubject, PaneId::TeacherSubject})
             if (DockPane* pane = GetPane(id)) {
-                if (auto* summary = dynamic_cast<CSummaryPaneBase*>(pane->GetContent()))
+                // A pane still waiting to be made reads everything when it is.
+                if (auto* summary = dynamic_cast<CSummaryPaneBase*>(pane->GetHostedContent()))
                     summary->RefreshGrid();
                 else
                     pane->GetPage()->Refresh();

@@ -3,7 +3,9 @@
 #include "DockPanes.h"
 #include "DlgCtrlWnd.h"
 #include "MainFrame.h"
+#include "MatrixSumRoomSubject2.h"
 #include "SumPeriodPanes.h"
+#include "TavorinDoc.h"
 #include "WeekSummaryPane.h"
 #include "YearSummaryPanes.h"
 
@@ -16,27 +18,31 @@ Pane* ContentOf(const CMainFrame& frame, int paneId)
     return pane ? dynamic_cast<Pane*>(pane->GetContent()) : nullptr;
 }
 
+// The pane is made when its page first shows, or when its content is first asked for.
 template <class Pane, class... Args>
-Pane* Host(CMainFrame& frame, int paneId, Args&&... args)
+void HostWhenShown(CMainFrame& frame, int paneId, std::function<void(Pane&)> made, Args... args)
 {
     DockPane* pane = frame.GetPane(paneId);
     if (!pane)
-        return nullptr;
-    auto* content = new Pane(pane->GetPage(), frame.GetDocument(), std::forward<Args>(args)...);
-    pane->Host(content);
-    return content;
+        return;
+    pane->HostWhenShown([pane, &frame, made = std::move(made), args...] {
+        auto* content = new Pane(pane->GetPage(), frame.GetDocument(), args...);
+        if (made)
+            made(*content);
+        return content;
+    });
 }
 
 } // namespace
 
-SummaryPanes HostSummaryPanes(CMainFrame& frame)
+void HostSummaryPanes(CMainFrame& frame, std::function<void(CGridRoomSubjectCtrl2&)> roomSubjectMade)
 {
-    SummaryPanes panes;
-    panes.roomSubject = Host<CGridRoomSubjectCtrl2>(frame, PaneId::RoomSubject, frame.GetView());
-    panes.subjectRoomWeek = Host<CGridSubjectRoomWeekSumCtrl>(frame, PaneId::SubjectRoomWeek);
-    panes.yearScheduleSum = Host<CGridYearScheduleSumCtrl>(frame, PaneId::YearScheduleSum);
-    panes.teacherSubject = Host<CGridTeacherSubjectCtrl>(frame, PaneId::TeacherSubject, frame.GetView());
-    return panes;
+    // The class summary is bound through every new contents as when its pane was made at once.
+    frame.GetDocument().GetSummary<MatrixSumRoomSubject2>();
+    HostWhenShown<CGridRoomSubjectCtrl2>(frame, PaneId::RoomSubject, std::move(roomSubjectMade), frame.GetView());
+    HostWhenShown<CGridSubjectRoomWeekSumCtrl>(frame, PaneId::SubjectRoomWeek, {});
+    HostWhenShown<CGridYearScheduleSumCtrl>(frame, PaneId::YearScheduleSum, {});
+    HostWhenShown<CGridTeacherSubjectCtrl>(frame, PaneId::TeacherSubject, {}, frame.GetView());
 }
 
 SummaryPanes FindSummaryPanes(const CMainFrame& frame)

@@ -43,7 +43,8 @@ protected:
     {
         shell.SetSettingFiles(&settings, nullptr);
         BuildSchool(doc, SchoolShape());
-        OpenFrame(doc, [this](CMainFrame& made) { panes = HostSummaryPanes(made); });
+        OpenFrame(doc, [](CMainFrame& made) { HostSummaryPanes(made); });
+        panes = FindSummaryPanes(*frame);
     }
 
     UserFolderScope user;

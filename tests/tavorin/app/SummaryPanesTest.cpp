@@ -56,10 +56,11 @@ protected:
 
     void Open()
     {
-        OpenFrame(doc, [this](CMainFrame& made) {
-            panes = HostSummaryPanes(made);
+        OpenFrame(doc, [](CMainFrame& made) {
+            HostSummaryPanes(made);
             made.SetStandardHoursDialog(RunStandardHoursDialog);
         });
+        panes = FindSummaryPanes(*frame);
     }
     int Setting(const char* key, int otherwise = -99) { return settings.GetInt("Setting", key, otherwise); }
     void Show(int paneId)
@@ -114,6 +115,34 @@ TEST_F(SummaryPanesTest, TheTermComboOffersThePeriodsOfTheTermCount)
     EXPECT_EQ(Items(Ctrl<wxChoice>(panes.roomSubject, "IDC_COMBO_TERM")),
               (std::vector<std::string>{"任意期間", "全期間", "週連携", "月連携"}));
     EXPECT_EQ(Ctrl<wxChoice>(panes.roomSubject, "IDC_COMBO_TERM")->GetStringSelection().utf8_string(), "全期間");
+}
+
+TEST_F(SummaryPanesTest, APaneBehindAnotherTabIsMadeWhenItsPageFirstShowsOverTheDocumentAsItIsThen)
+{
+    CGridRoomSubjectCtrl2* plugged = nullptr;
+    OpenFrame(doc, [&](CMainFrame& made) {
+        HostSummaryPanes(made, [&](CGridRoomSubjectCtrl2& pane) { plugged = &pane; });
+    });
+    gui_test::Pump();
+    ASSERT_TRUE(frame->GetPane(PaneId::YearScheduleSum)->IsVisible());
+    EXPECT_NE(frame->GetPane(PaneId::YearScheduleSum)->GetHostedContent(), nullptr);
+    for (int id : {PaneId::RoomSubject, PaneId::TeacherSubject, PaneId::SubjectRoomWeek})
+        EXPECT_EQ(frame->GetPane(id)->GetHostedContent(), nullptr) << id;
+    EXPECT_EQ(plugged, nullptr);
+
+    // New contents while the pane waits: made afterwards, it shows them.
+    doc.NewDocument();
+    BuildSchool(doc, SchoolShape());
+    gui_test::Pump();
+    EXPECT_EQ(frame->GetPane(PaneId::RoomSubject)->GetHostedContent(), nullptr);
+    Show(PaneId::RoomSubject);
+    auto* pane = dynamic_cast<CGridRoomSubjectCtrl2*>(frame->GetPane(PaneId::RoomSubject)->GetHostedContent());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(plugged, pane);
+    EXPECT_EQ(pane->GetGrid()->GetSumMatrix(), doc.GetSumRoomSubjectMatrix().get());
+    EXPECT_GT(pane->GetGrid()->GetBody()->GetDisplayCount().cy, 0);
+    EXPECT_EQ(Ctrl<wxChoice>(pane, "IDC_COMBO_TERM")->GetStringSelection().utf8_string(), "全期間");
+    EXPECT_EQ(frame->GetPane(PaneId::TeacherSubject)->GetHostedContent(), nullptr);
 }
 
 TEST_F(SummaryPanesTest, ChoosingAPeriodReachesTheDocumentAndTheSummary)
