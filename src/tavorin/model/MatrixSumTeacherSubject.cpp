@@ -594,22 +594,6 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
         std::sort(rows.begin(), rows.end());
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
         const size_t rowEnd = d.rowStart.empty() ? 0 : d.rowStart.size() - 1;
-        // Each row leads through its links to their cells, all of them large arrays in a large school:
-        // every row's next step is asked for before any is taken, so that the rows' fetches overlap.
-        for (std::uint32_t r : rows)
-            if (r < rowEnd)
-                __builtin_prefetch(&d.rowStart[r]);
-        for (std::uint32_t r : rows)
-            if (r < rowEnd && d.rowStart[r] < links.size()) {
-                __builtin_prefetch(&links[d.rowStart[r]]);
-                __builtin_prefetch(&d.taught[d.rowStart[r]]);
-            }
-        for (std::uint32_t r : rows)
-            if (r < rowEnd)
-                for (std::uint32_t i = d.rowStart[r]; i < d.rowStart[r + 1]; ++i) {
-                    __builtin_prefetch(&cells[links[i].cell]);
-                    __builtin_prefetch(&d.bound[links[i].cell]);
-                }
         for (std::uint32_t r : rows) {
             if (r >= rowEnd)
                 continue;
