@@ -10,6 +10,7 @@
 #include <wx/dcmemory.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace wx_bench {
@@ -32,6 +33,13 @@ public:
     {
         for (size_t i = 0; i < m_panes.size(); ++i)
             Paint(i);
+    }
+    // The panes as last painted, as PNG files named by the prefix and the pane.
+    void SavePng(const std::string& prefix) const
+    {
+        const char* names[] = {"colheader", "rowheader", "body"};
+        for (size_t i = 0; i < m_bitmaps.size(); ++i)
+            m_bitmaps[i].SaveFile(wxString::FromUTF8(prefix + "_" + names[i] + ".png"), wxBITMAP_TYPE_PNG);
     }
 
 private:

@@ -6,8 +6,11 @@
 // pattern's timetable with the candidate swaps of one selected lesson, and of the year plan with the
 // detailed display; and the year plan's sizes worked out again after a one-cell edit. Needs a display
 // (run it under xvfb-run -a -s '-screen 0 1600x1200x24').
+// Usage: bench_main_grids [folder]; with a folder, also writes each grid's panes as PNG files there, as
+// first shown and scrolled by a page down and a column right, so that two builds' pictures can be compared.
 
 #include "BenchTiming.h"
+#include "Clock.h"
 #include "GridPanePainter.h"
 #include "MarkedSchool.h"
 
@@ -17,9 +20,11 @@
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/init.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -79,6 +84,40 @@ Grid* MakeGrid(wxFrame* frame, CTavorinDoc& doc, const MatrixPtr& matrix)
     return grid;
 }
 
+// Where the pictures go; empty for none.
+std::string g_pngFolder;
+
+// The cells' change clock a minute ahead: no cell is recent enough to be painted flashing, so that a
+// picture does not depend on how fast the machine ran.
+std::int64_t g_ahead = 0;
+std::int64_t MinuteAhead()
+{
+    return g_ahead;
+}
+
+// The grid's panes painted and written at the top left, then a page down and a column right, and back.
+void SavePictures(CGridCtrlBase2& grid, const std::string& name)
+{
+    if (g_pngFolder.empty())
+        return;
+    g_ahead = Clock::SteadyMs() + 60000;
+    const Clock::Source previous = Clock::SetSteadySource(&MinuteAhead);
+    PanePainter painter(grid);
+    painter.PaintAll();
+    painter.SavePng(g_pngFolder + "/" + name);
+    const int page = grid.GetBarRange(CGridCtrlBase2::BAR_VERT).nPage;
+    const int column = grid.GetBody()->GetDefaultCellSize().cx / std::max(1, grid.GetScrollUnit(CGridCtrlBase2::BAR_HORZ));
+    grid.ScrollBy(CGridCtrlBase2::BAR_VERT, page);
+    grid.ScrollBy(CGridCtrlBase2::BAR_HORZ, column);
+    Pump();
+    painter.PaintAll();
+    painter.SavePng(g_pngFolder + "/" + name + "_scrolled");
+    grid.ScrollBy(CGridCtrlBase2::BAR_VERT, -page);
+    grid.ScrollBy(CGridCtrlBase2::BAR_HORZ, -column);
+    Pump();
+    Clock::SetSteadySource(previous);
+}
+
 size_t Count(const std::vector<CGridMatrixBase2::FrameMark>& marks)
 {
     return marks.size();
@@ -88,11 +127,15 @@ size_t Count(const std::vector<CGridMatrixBase2::FrameMark>& marks)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1)
+        g_pngFolder = argv[1];
     wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    int wxArgc = 1; // the folder is not the toolkit's
+    if (!wxEntryStart(wxArgc, argv) || !wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "cannot start the application (no display?)\n");
         return 1;
     }
+    wxImage::AddHandler(new wxPNGHandler);
     {
         CTavorinDoc doc;
         SetActiveDoc(&doc);
@@ -107,6 +150,7 @@ int main(int argc, char** argv)
         doc.SetViewMatrixType(2);
         auto* schedule = MakeGrid<CGridCtrlEditClass2>(frame, doc, doc.GetCurrentMatrix());
         const Figures teacher = TimeRepaints(*schedule);
+        SavePictures(*schedule, "teacher_schedule");
         CGridMatrixBase2* body = schedule->GetBody();
         const GridSize shown = body->GetDisplayCount();
         std::printf("teacher schedule: %u teachers x %u periods; visible %d x %d pixels\n",
@@ -144,6 +188,7 @@ int main(int argc, char** argv)
         doc.SelectCell(SelCellInfo(doc.GetCurrentMatrix().get(), selected, SELKIND_CELL), false);
         Pump();
         const Figures swaps = TimeRepaints(*timetable);
+        SavePictures(*timetable, "week_pattern");
         std::printf("week pattern A: %u x %u, lesson (%d, %d) selected: %zu swap frames, %zu links\n",
                     doc.GetCurrentMatrix()->GetRowCount(), doc.GetCurrentMatrix()->GetColCount(), selected.x,
                     selected.y, Count(timetable->GetBody()->GetFrameMarksA()),
@@ -165,6 +210,7 @@ int main(int argc, char** argv)
         auto* plan = MakeGrid<CGridCtrlYearSchedule>(frame, doc, doc.GetMatrixYearSchedule());
         plan->SetShowDetail(true);
         const Figures yearPlan = TimeRepaints(*plan);
+        SavePictures(*plan, "year_plan");
         std::printf("year plan: %u days x %u fields\n", doc.GetMatrixYearSchedule()->GetRowCount(),
                     doc.GetMatrixYearSchedule()->GetColCount());
 
