@@ -97,7 +97,7 @@ constexpr int kMaxSpritePixels = 256 * 128;
 
 } // namespace
 
-GridDC::GridDC(wxDC& dc, GridTextCache& cache) : m_dc(dc), m_cache(cache)
+GridDC::GridDC(wxDC& dc, GridTextCache& cache) : m_dc(dc), m_cache(cache), m_pixels(dc)
 {
     m_dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     SetFont(dc.GetFont());
@@ -263,7 +263,8 @@ bool GridDC::DrawSprite(const GridTextLayoutResult& layout, std::string_view tex
         const wxImage image = RenderLines(layout, w, h, format, firstLineY);
         sprite = &sprites.Add(m_spriteKey, GridTextSpriteCache::Sprite{target->CreateBitmapFromImage(image), w, h});
     }
-    target->DrawBitmap(sprite->bitmap, box.left, box.top, sprite->width, sprite->height);
+    if (!m_pixels.Blend(sprite->bitmap, GridRect(box.left, box.top, box.left + sprite->width, box.top + sprite->height)))
+        target->DrawBitmap(sprite->bitmap, box.left, box.top, sprite->width, sprite->height);
     return true;
 }
 
@@ -318,6 +319,8 @@ void GridDC::FillRect(const GridRect& rect, ColorRef color)
     if (rect.IsEmpty())
         return;
     m_lastFill = color;
+    if (m_pixels.Fill(rect, color))
+        return;
     const wxColour c = ToWxColour(color);
     m_dc.SetPen(*wxTRANSPARENT_PEN);
     m_dc.SetBrush(wxBrush(c));

@@ -9,6 +9,7 @@
 // column of pixels.
 
 #include "GridFont.h"
+#include "GridPixelSurface.h"
 #include "GridTextLayout.h"
 #include "GridTypes.h"
 #include "WxColorRef.h"
@@ -112,6 +113,7 @@ private:
 
     wxDC& m_dc;
     GridTextCache& m_cache;
+    GridPixelSurface m_pixels;
     wxFont m_font;
     std::string m_fontKey;
     int m_lineHeight = -1;
