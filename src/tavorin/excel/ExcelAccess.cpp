@@ -7,6 +7,7 @@
 #include "WorkbookPackage.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/UnknownPropertyException.hpp>
 #include <com/sun/star/beans/XPropertyState.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
@@ -96,8 +97,28 @@ void ExcelAccess::Impl::RequireWorkbook(const char* operation) const
         RaiseExcelFailure(operation, "the office that held the workbook has ended");
 }
 
+void ExcelAccess::Impl::HoldRowHeights(bool hold)
+{
+    // A workbook closed meanwhile took its holds with it.
+    if (hold ? heightHolds++ > 0 : heightHolds == 0 || --heightHolds > 0)
+        return;
+    if (!document.is())
+        return;
+    RunGuarded("HoldRowHeights", [&] {
+        RequireWorkbook("HoldRowHeights");
+        const Reference<css::beans::XPropertySet> settings(document, UNO_QUERY);
+        if (!settings.is())
+            return;
+        try {
+            settings->setPropertyValue("IsAdjustHeightEnabled", Any(!hold));
+        } catch (const css::beans::UnknownPropertyException&) {
+        }
+    });
+}
+
 void ExcelAccess::Impl::ReleaseAll()
 {
+    heightHolds = 0;
     currentSheet.clear();
     worksheets.clear();
     workbook.clear();
@@ -242,6 +263,16 @@ bool ExcelAccess::Open(const std::string& path)
         }
         m.revision = revision;
     });
+}
+
+ExcelAccess::RowHeightsHeld::RowHeightsHeld(ExcelAccess& excel) : m_excel(excel)
+{
+    m_excel.m_impl->HoldRowHeights(true);
+}
+
+ExcelAccess::RowHeightsHeld::~RowHeightsHeld()
+{
+    m_excel.m_impl->HoldRowHeights(false);
 }
 
 bool ExcelAccess::Close()

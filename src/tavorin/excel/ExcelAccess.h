@@ -82,6 +82,23 @@ public:
     // Adds the placeholder cells ("$" in their text) of the block to map; the map's entry count.
     std::size_t FindPlaceholders(const std::string& address, PlaceholderMap& map);
 
+    // While one lives, the office measures no row heights: writes, deletions and formats leave every
+    // row as high as it was. Hold them only where the same rows are measured again afterwards: over
+    // all but the last of a sheet's column deletions (each measures every row of the sheet), or over
+    // formats of cells that a later write covers (a write measures its rows). Never over a write:
+    // what the office measures for a row depends on the range it measures with it. AutoFitRows
+    // measures nothing while they are held.
+    class RowHeightsHeld {
+    public:
+        explicit RowHeightsHeld(ExcelAccess& excel);
+        ~RowHeightsHeld();
+        RowHeightsHeld(const RowHeightsHeld&) = delete;
+        RowHeightsHeld& operator=(const RowHeightsHeld&) = delete;
+
+    private:
+        ExcelAccess& m_excel;
+    };
+
     // Rows or columns marked while a block is filled, deleted together at the end.
     class RangeInfo {
     public:
@@ -93,7 +110,8 @@ public:
 
         void Mark(int first, int count);
         // Deletes the marked runs from the last one down, so earlier indexes stay valid; the
-        // number of deleted indexes. The marks are empty afterwards.
+        // number of deleted indexes. The marks are empty afterwards. Each column deletion
+        // measures every row of the sheet, so only the last run measures them.
         int Apply();
         // Whether a deletion the office was asked for failed.
         bool HasFailed() const { return m_failed; }

@@ -67,6 +67,11 @@ struct ExcelAccess::Impl {
     std::string path;
     CellDate nullDate{1899, 12, 30};
     sal_Int32 dateFormatKey = -1;
+    int heightHolds = 0;
+
+    // Turns the office's measuring of row heights off for the first hold and on again after the
+    // last. An office without the setting measures as before.
+    void HoldRowHeights(bool hold);
 
     // Raises when no workbook is held or its office has gone.
     void RequireWorkbook(const char* operation) const;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 using css::uno::Any;
 using css::uno::Reference;
@@ -398,9 +399,9 @@ void ExcelAccess::RangeInfo::Mark(int first, int count)
 
 int ExcelAccess::RangeInfo::Apply()
 {
-    int deleted = 0;
-    size_t n = m_marks.size();
-    while (n > 0) {
+    // Runs as [first, end), from the last one down.
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t n = m_marks.size(); n > 0;) {
         if (!m_marks[n - 1]) {
             --n;
             continue;
@@ -408,13 +409,23 @@ int ExcelAccess::RangeInfo::Apply()
         size_t i = n - 1;
         while (i > 0 && m_marks[i - 1])
             --i;
-        const bool done = m_kind == Columns
-                              ? m_excel.DeleteColumns(static_cast<int>(i), static_cast<int>(n - i))
-                              : m_excel.InvokeRows(std::to_string(i + 1) + ":" + std::to_string(n), "Delete");
-        m_failed = m_failed || !done;
-        deleted += static_cast<int>(n - i);
+        runs.emplace_back(i, n);
         n = i;
     }
     m_marks.clear();
+    int deleted = 0;
+    std::optional<RowHeightsHeld> held;
+    if (m_kind == Columns && runs.size() > 1)
+        held.emplace(m_excel);
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const auto [first, end] = runs[k];
+        if (k + 1 == runs.size())
+            held.reset();
+        const bool done = m_kind == Columns
+                              ? m_excel.DeleteColumns(static_cast<int>(first), static_cast<int>(end - first))
+                              : m_excel.InvokeRows(std::to_string(first + 1) + ":" + std::to_string(end), "Delete");
+        m_failed = m_failed || !done;
+        deleted += static_cast<int>(end - first);
+    }
     return deleted;
 }

@@ -178,6 +178,8 @@ bool WriteTimetableSheet(ExcelAccess& excel, const TimetableSheetsInput& in, Rep
         }
     }
     if (!highlighted.empty()) {
+        // The write measures the heights of the block's rows again.
+        const ExcelAccess::RowHeightsHeld held(excel);
         excel.SetInteriorColorCells(highlighted, in.highlightColor, false);
         excel.SetFontBoldCells(highlighted);
     }

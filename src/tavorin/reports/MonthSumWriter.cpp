@@ -120,23 +120,31 @@ ReportResult FillSumSheet(ExcelAccess& excel, const MonthSumInput& in, SumSheetF
     }
 
     block.Finish(in.replacements, {"$WEEK_", "$SUBJECT_ROOM"});
-    bool ok = block.Write(excel);
-    if (twoRow && in.displayType != 2) {
-        if (in.emphasisHigh && !bold.empty())
-            excel.SetFontBoldCells(bold);
-        if (in.emphasisLow && !grey.empty())
-            excel.SetInteriorColorCells(grey, kLowGrey, true);
-    }
+    bool ok = true;
     if (twoRow) {
+        if (in.displayType != 2) {
+            // Formats first: the write then measures their rows' heights once.
+            const ExcelAccess::RowHeightsHeld held(excel);
+            if (in.emphasisHigh && !bold.empty())
+                excel.SetFontBoldCells(bold);
+            if (in.emphasisLow && !grey.empty())
+                excel.SetInteriorColorCells(grey, kLowGrey, true);
+        }
+        const int deletedFrom = firstUnusedRow - 3;
+        const int deletedCount = 83 * ((21 - firstUnusedBlock) / 2 + 1);
+        // Rows deleted down to the block's end need no writing.
+        const bool tailDeleted = firstUnusedBlock > 0 && deletedFrom >= 0 && deletedFrom + deletedCount >= block.Rows();
+        ok = block.Write(excel, tailDeleted ? deletedFrom : -1);
         if (firstUnusedBlock > 0) {
             DeletionMarks rows(excel, ExcelAccess::RangeInfo::Rows);
-            rows.Mark(firstUnusedRow - 3, 83 * ((21 - firstUnusedBlock) / 2 + 1));
+            rows.Mark(deletedFrom, deletedCount);
             ok = rows.Apply() && ok;
         }
     } else {
         DeletionMarks columns(excel, ExcelAccess::RangeInfo::Columns);
         for (const ExcelCellPos& pos : unusedBlocks)
             columns.Mark(pos.column, 19);
+        ok = block.Write(excel);
         ok = columns.Apply() && ok;
         if (autoFit) {
             const ExcelCellRect rect = ParseCellRange(range.address);

@@ -24,9 +24,11 @@ bool ReportBlock::Read(ExcelAccess& excel, const std::string& address)
     return true;
 }
 
-bool ReportBlock::Write(ExcelAccess& excel)
+bool ReportBlock::Write(ExcelAccess& excel, int rows)
 {
     TextGrid out = m_grid;
+    if (rows >= 0 && static_cast<size_t>(rows) < out.size())
+        out.resize(static_cast<size_t>(rows));
     for (size_t r = 0; r < out.size(); ++r)
         for (size_t c = 0; c < out[r].size(); ++c)
             if (m_literal.IsMarked(static_cast<int>(c), static_cast<int>(r)))

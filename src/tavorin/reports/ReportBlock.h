@@ -14,7 +14,9 @@ class ReportBlock {
 public:
     // False when the office gave nothing for the address.
     bool Read(ExcelAccess& excel, const std::string& address);
-    bool Write(ExcelAccess& excel);
+    // rows: how many of the block's first rows to write (all when negative); give fewer only when the
+    // rest are deleted afterwards.
+    bool Write(ExcelAccess& excel, int rows = -1);
 
     int Columns() const { return m_columns; }
     int Rows() const { return m_rows; }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -260,6 +261,59 @@ TEST(ExcelFormat, MarkedColumnsAndRowsAreDeletedFromTheLastRunDown)
     EXPECT_EQ(excel.ReadValues("A1:B1"), (TextGrid{{"b", "f"}}));
     EXPECT_TRUE(excel.InvokeRows("1:1", "Delete"));
     EXPECT_TRUE(excel.ReadValues("A1:B1").front().front().empty());
+}
+
+// The start tags of the sheet's rows as stored: their heights and whether they were measured.
+std::vector<std::string> RowTags(const std::string& sheetXml)
+{
+    std::vector<std::string> tags;
+    for (size_t at = sheetXml.find("<row "); at != std::string::npos; at = sheetXml.find("<row ", at + 1))
+        tags.push_back(sheetXml.substr(at, sheetXml.find('>', at) - at + 1));
+    return tags;
+}
+
+TEST(ExcelFormat, ColumnRunsDeletedTogetherLeaveTheRowsAsHighAsDeletedOneByOne)
+{
+    // Row 3's tallest text stands in a deleted column, so the row must be measured after the deletions;
+    // row 9 is written after them, so it must be measured too.
+    const auto fill = [](ExcelAccess& excel) {
+        EXPECT_TRUE(excel.WriteValues("A2:H3", {{"一\n二\n三", "", "x", "", "", "上\n下", "", ""},
+                                                {"a", "", "", "1\n2\n3\n4", "", "", "b", ""}}));
+    };
+    const auto runs = [](ExcelAccess& excel) {
+        ExcelAccess::RangeInfo columns(excel, ExcelAccess::RangeInfo::Columns);
+        columns.Mark(1, 1);
+        columns.Mark(3, 2);
+        columns.Mark(6, 1);
+        EXPECT_EQ(columns.Apply(), 4);
+    };
+    const auto oneByOne = [](ExcelAccess& excel) {
+        EXPECT_TRUE(excel.DeleteColumns(6, 1));
+        EXPECT_TRUE(excel.DeleteColumns(3, 2));
+        EXPECT_TRUE(excel.DeleteColumns(1, 1));
+    };
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& remove : {std::function<void(ExcelAccess&)>(runs), std::function<void(ExcelAccess&)>(oneByOne)}) {
+        const std::string path = TwoSheetBook();
+        {
+            ExcelAccess excel;
+            ASSERT_TRUE(excel.Open(path));
+            fill(excel);
+            remove(excel);
+            EXPECT_TRUE(excel.WriteValues("A9:A9", {{"1\n2\n3\n4\n5"}}));
+            EXPECT_TRUE(excel.Save());
+        }
+        rows.push_back(RowTags(SheetXml(path, 1)));
+    }
+    EXPECT_EQ(rows[0], rows[1]);
+    const auto heightOf = [&](const std::string& row) {
+        for (const std::string& tag : rows[0])
+            if (AttributeOf(tag, "row", "r") == row)
+                return std::atof(AttributeOf(tag, "row", "ht").c_str());
+        return 0.0;
+    };
+    EXPECT_GT(heightOf("9"), 2 * heightOf("3"));
+    EXPECT_GT(heightOf("2"), heightOf("3"));
 }
 
 TEST(ExcelFormat, PlaceholdersAreFoundInATemplateBlock)
