@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 
 using css::uno::Any;
 using css::uno::Reference;
@@ -414,13 +413,22 @@ int ExcelAccess::RangeInfo::Apply()
     }
     m_marks.clear();
     int deleted = 0;
-    std::optional<RowHeightsHeld> held;
-    if (m_kind == Columns && runs.size() > 1)
-        held.emplace(m_excel);
+    if (m_kind == Rows && runs.size() > 1) {
+        const Impl::RowRunsDeletion outcome = m_excel.m_impl->DeleteRowRuns(runs);
+        if (outcome != Impl::RowRunsDeletion::Untouched) {
+            m_failed = m_failed || outcome == Impl::RowRunsDeletion::Failed;
+            for (const auto& [first, end] : runs)
+                deleted += static_cast<int>(end - first);
+            return deleted;
+        }
+    }
+    const bool held = m_kind == Columns && runs.size() > 1;
+    if (held)
+        m_excel.m_impl->HoldRowHeights(true);
     for (size_t k = 0; k < runs.size(); ++k) {
         const auto [first, end] = runs[k];
-        if (k + 1 == runs.size())
-            held.reset();
+        if (held && k + 1 == runs.size())
+            m_excel.m_impl->HoldRowHeights(false);
         const bool done = m_kind == Columns
                               ? m_excel.DeleteColumns(static_cast<int>(first), static_cast<int>(end - first))
                               : m_excel.InvokeRows(std::to_string(first + 1) + ":" + std::to_string(end), "Delete");
