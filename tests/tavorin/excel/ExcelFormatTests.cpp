@@ -316,6 +316,38 @@ TEST(ExcelFormat, ColumnRunsDeletedTogetherLeaveTheRowsAsHighAsDeletedOneByOne)
     EXPECT_GT(heightOf("2"), heightOf("3"));
 }
 
+TEST(ExcelFormat, RowRunsDeletedTogetherMeasureNoRowAsDeletedOneByOne)
+{
+    // Row 2 holds a three-line text the office has not measured: no row deletion measures it.
+    std::vector<std::vector<std::string>> rows;
+    for (const bool together : {true, false}) {
+        const std::string path = TwoSheetBook();
+        {
+            ExcelAccess excel;
+            ASSERT_TRUE(excel.Open(path));
+            EXPECT_TRUE(excel.WriteValues("A4:A9", {{"4"}, {"5"}, {"6"}, {"7"}, {"8"}, {"9"}}));
+            {
+                const ExcelAccess::RowHeightsHeld held(excel);
+                EXPECT_TRUE(excel.WriteValues("A2:A2", {{"一\n二\n三"}}));
+            }
+            if (together) {
+                ExcelAccess::RangeInfo marks(excel, ExcelAccess::RangeInfo::Rows);
+                marks.Mark(4, 2); // rows 5 and 6
+                marks.Mark(7, 1); // row 8
+                EXPECT_EQ(marks.Apply(), 3);
+                EXPECT_FALSE(marks.HasFailed());
+            } else {
+                EXPECT_TRUE(excel.InvokeRows("8:8", "Delete"));
+                EXPECT_TRUE(excel.InvokeRows("5:6", "Delete"));
+            }
+            EXPECT_EQ(excel.ReadValues("A4:A6"), (TextGrid{{"4.000000"}, {"7.000000"}, {"9.000000"}}));
+            EXPECT_TRUE(excel.Save());
+        }
+        rows.push_back(RowTags(SheetXml(path, 1)));
+    }
+    EXPECT_EQ(rows[0], rows[1]);
+}
+
 TEST(ExcelFormat, PlaceholdersAreFoundInATemplateBlock)
 {
     ExcelAccess excel;
