@@ -476,6 +476,44 @@ std::vector<ValueKind> ValueKinds(const Reference<css::lang::XComponent>& docume
     return kinds;
 }
 
+// The kinds of the cells of block (row by row), asked of the office only over the cells of within,
+// a part of block: the cells that need them. The others read Plain.
+std::vector<ValueKind> ValueKindsWithin(const Reference<css::lang::XComponent>& document,
+                                        const Reference<css::sheet::XSpreadsheet>& sheet,
+                                        const css::table::CellRangeAddress& block,
+                                        const css::table::CellRangeAddress& within)
+{
+    const Reference<css::table::XCellRange> range =
+        sheet->getCellRangeByPosition(within.StartColumn, within.StartRow, within.EndColumn, within.EndRow);
+    const std::vector<ValueKind> inner = ValueKinds(document, range, within);
+    const size_t columns = static_cast<size_t>(block.EndColumn - block.StartColumn + 1);
+    const size_t innerColumns = static_cast<size_t>(within.EndColumn - within.StartColumn + 1);
+    std::vector<ValueKind> kinds(columns * static_cast<size_t>(block.EndRow - block.StartRow + 1), ValueKind::Plain);
+    for (sal_Int32 r = within.StartRow; r <= within.EndRow; ++r)
+        std::copy_n(inner.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(r - within.StartRow) * innerColumns),
+                    innerColumns,
+                    kinds.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(r - block.StartRow) * columns +
+                                                                static_cast<size_t>(within.StartColumn - block.StartColumn)));
+    return kinds;
+}
+
+// Grows the part of block that covers the cells seen so far (at column c, row r of block).
+void Cover(css::table::CellRangeAddress& part, bool& any, const css::table::CellRangeAddress& block, sal_Int32 r,
+           sal_Int32 c)
+{
+    const sal_Int32 row = block.StartRow + r;
+    const sal_Int32 column = block.StartColumn + c;
+    if (!any) {
+        part = css::table::CellRangeAddress(block.Sheet, column, row, column, row);
+        any = true;
+        return;
+    }
+    part.StartColumn = std::min(part.StartColumn, column);
+    part.EndColumn = std::max(part.EndColumn, column);
+    part.StartRow = std::min(part.StartRow, row);
+    part.EndRow = std::max(part.EndRow, row);
+}
+
 sal_Int32 DateFormatKey(ExcelAccess::Impl& m)
 {
     if (m.dateFormatKey >= 0)
@@ -537,14 +575,16 @@ TextGrid ExcelAccess::ReadValues(const std::string& address)
             return;
         const Reference<css::sheet::XCellRangeData> data(target.first, UNO_QUERY_THROW);
         const Sequence<Sequence<Any>> values = data->getDataArray();
+        // Only numbers need their cells' formats: a date or a boolean comes as a number.
         bool anyNumber = false;
-        for (const Sequence<Any>& row : values) {
-            for (const Any& value : row)
-                anyNumber = anyNumber || value.getValueTypeClass() == css::uno::TypeClass_DOUBLE;
-        }
+        css::table::CellRangeAddress numbers;
+        for (sal_Int32 r = 0; r < values.getLength(); ++r)
+            for (sal_Int32 c = 0; c < values[r].getLength(); ++c)
+                if (values[r][c].getValueTypeClass() == css::uno::TypeClass_DOUBLE)
+                    Cover(numbers, anyNumber, block, r, c);
         std::vector<ValueKind> kinds;
         if (anyNumber)
-            kinds = ValueKinds(m.document, target.first, block);
+            kinds = ValueKindsWithin(m.document, target.sheet, block, numbers);
         const size_t columns = static_cast<size_t>(block.EndColumn - block.StartColumn + 1);
         grid.reserve(static_cast<size_t>(values.getLength()));
         for (sal_Int32 r = 0; r < values.getLength(); ++r) {
@@ -602,17 +642,19 @@ bool ExcelAccess::WriteValues(const std::string& address, const TextGrid& grid)
 
         std::vector<std::vector<TypedCell>> typedRows(static_cast<size_t>(rows));
         bool anyValue = false;
+        css::table::CellRangeAddress valued;
         for (sal_Int32 r = 0; r < rows; ++r) {
             const TextRow& row = grid[static_cast<size_t>(r)];
             for (sal_Int32 c = 0; c < columns && static_cast<size_t>(c) < row.size(); ++c) {
                 typedRows[static_cast<size_t>(r)].push_back(InterpretTypedText(row[static_cast<size_t>(c)]));
-                anyValue = anyValue || typedRows[static_cast<size_t>(r)].back().kind != TypedCell::Kind::Text;
+                if (typedRows[static_cast<size_t>(r)].back().kind != TypedCell::Kind::Text)
+                    Cover(valued, anyValue, block, r, c);
             }
         }
         // A cell formatted as text keeps a typed number as the text it was given.
         std::vector<ValueKind> kinds;
         if (anyValue)
-            kinds = ValueKinds(m.document, range, block);
+            kinds = ValueKindsWithin(m.document, target.sheet, block, valued);
 
         Sequence<Sequence<Any>> values(rows);
         std::vector<std::pair<sal_Int32, sal_Int32>> dates;
