@@ -85,7 +85,6 @@ CMainFrame::CMainFrame(CTavorinDoc& doc)
               wxDEFAULT_FRAME_STYLE, "CMainFrame"),
       m_doc(doc)
 {
-    SetIcons(MakeAppIcons());
     m_aui.SetManagedWindow(this);
     BuildMenuBar();
     BuildToolBar();
@@ -117,6 +116,13 @@ CMainFrame::CMainFrame(CTavorinDoc& doc)
     HostSettingAndSearchPanes();
     HostDayPane();
     Bind(wxEVT_IDLE, &CMainFrame::OnIdleTitle, this);
+    // Drawing the window's icons loads the UI face at five sizes: they are set at the first idle time after
+    // the window has painted (or while it starts minimised), so that it comes up without waiting for them.
+    m_view->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        event.Skip();
+        m_viewPainted = true;
+    });
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdleIcons, this);
     // A monitor taken away must not leave the window out of reach.
     Bind(wxEVT_DISPLAY_CHANGED, [this](wxDisplayChangedEvent& event) {
         event.Skip();
@@ -321,6 +327,15 @@ bool CMainFrame::OpenDroppedFiles(const std::vector<std::string>& paths)
         return true;
     }
     return false;
+}
+
+void CMainFrame::OnIdleIcons(wxIdleEvent& event)
+{
+    event.Skip();
+    if (m_iconsSet || !(m_viewPainted || IsIconized()))
+        return;
+    m_iconsSet = true;
+    SetIcons(MakeAppIcons());
 }
 
 void CMainFrame::OnIdleTitle(wxIdleEvent& event)

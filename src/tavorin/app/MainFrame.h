@@ -136,6 +136,7 @@ private:
     void OnUpdateCopyCut(wxUpdateUIEvent& event);
     void OnUpdatePaste(wxUpdateUIEvent& event);
     void OnIdleTitle(wxIdleEvent& event);
+    void OnIdleIcons(wxIdleEvent& event);
     void OnRecentFile(wxCommandEvent& event);
 
     CTavorinDoc& m_doc;
@@ -153,5 +154,7 @@ private:
     std::unique_ptr<PlacementKeeper> m_placement;
     std::unique_ptr<DragFeedback> m_dragFeedback;
     std::string m_shownTitle;
+    bool m_viewPainted = false;
+    bool m_iconsSet = false;
     bool m_tornDown = false;
 };

@@ -116,6 +116,14 @@ TEST_F(MainFrameTest, StartsWithTheDocumentsPanesInTheirGroupAndTheSearchPaneHid
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0).utf8_string(), CMainFrame::kIdleMessage);
 }
 
+TEST_F(MainFrameTest, TheWindowGetsItsIconsInEverySizeOnceItHasPainted)
+{
+    Open();
+    ASSERT_TRUE(gui_test::WaitFor([&] { return frame->GetIcons().GetIconCount() == 5; }));
+    for (int size : {16, 24, 32, 48, 64})
+        EXPECT_EQ(frame->GetIcons().GetIcon(wxSize(size, size), wxIconBundle::FALLBACK_NONE).GetWidth(), size);
+}
+
 TEST_F(MainFrameTest, ANewViewTypeBringsItsSummaryPanesToTheFront)
 {
     struct Case {
