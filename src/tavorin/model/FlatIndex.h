@@ -5,9 +5,9 @@
 #include <vector>
 
 // A lookup from keys to non-negative numbers that is emptied and filled whole many times over (the
-// pair-by-week summary's row index and a header list's cells, on every edit that adds or drops a pair):
-// open addressing in one array kept from one fill to the next, no allocation per key. The first number
-// given a key stays.
+// pair-by-week summary's row index, a header list's names and cells, on every edit that adds or drops
+// a pair): open addressing in one array kept from one fill to the next, no allocation per key. The
+// first number given a key stays.
 template <class Key, class Hash>
 class FlatIndex {
 public:

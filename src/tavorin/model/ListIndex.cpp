@@ -1,98 +1,61 @@
 #include "ListIndex.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
 
 namespace {
 
-constexpr std::size_t kMinSlots = 16;
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
 } // namespace
 
-std::uint64_t ListIndex::HashOf(std::string_view name)
-{
-    return std::hash<std::string_view>()(name);
-}
-
 void ListIndex::Clear()
 {
-    // The slots are wiped by the next fill: a list changed many times between two lookups pays once.
     m_named = 0;
-    m_bytes.clear();
+    m_names.clear();
     m_cells.clear();
-    m_dirty = true;
+    m_block = 0;
+    m_used = 0;
 }
 
 void ListIndex::Reserve(std::size_t count)
 {
-    std::size_t slots = kMinSlots;
-    while (slots < 2 * count)
-        slots *= 2;
-    if (m_named == 0 && slots > m_names.size()) {
-        m_names.assign(slots, NameSlot{0, 0, 0, -1});
-        m_dirty = false;
-    }
+    m_names.reserve(count);
     m_cells.reserve(count);
 }
 
-void ListIndex::Wipe()
+std::string_view ListIndex::Keep(std::string_view name)
 {
-    if (m_names.size() < kMinSlots)
-        m_names.resize(kMinSlots);
-    std::fill(m_names.begin(), m_names.end(), NameSlot{0, 0, 0, -1});
-    m_dirty = false;
-}
-
-void ListIndex::Grow()
-{
-    std::vector<NameSlot> names(2 * m_names.size(), NameSlot{0, 0, 0, -1});
-    const std::size_t mask = names.size() - 1;
-    for (const NameSlot& slot : m_names)
-        if (slot.index >= 0) {
-            std::size_t at = static_cast<std::size_t>(slot.hash) & mask;
-            while (names[at].index >= 0)
-                at = (at + 1) & mask;
-            names[at] = slot;
-        }
-    m_names.swap(names);
+    if (name.empty())
+        return std::string_view();
+    while (m_block < m_blocks.size() && m_used + name.size() > m_blockSizes[m_block]) {
+        ++m_block;
+        m_used = 0;
+    }
+    if (m_block == m_blocks.size()) {
+        const std::size_t size = std::max(kBlockBytes, name.size());
+        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_blockSizes.push_back(size);
+        m_used = 0;
+    }
+    char* at = m_blocks[m_block].get() + m_used;
+    std::memcpy(at, name.data(), name.size());
+    m_used += name.size();
+    return std::string_view(at, name.size());
 }
 
 bool ListIndex::Add(std::string_view name, const CellBase2* cell, int index)
 {
-    if (m_dirty || m_names.empty())
-        Wipe();
-    if (2 * (m_named + 1) > m_names.size())
-        Grow();
-    const std::size_t mask = m_names.size() - 1;
-    const std::uint64_t hash = HashOf(name);
-    bool added = false;
-    std::size_t at = static_cast<std::size_t>(hash) & mask;
-    while (m_names[at].index >= 0 && !(m_names[at].hash == hash && NameAt(m_names[at]) == name))
-        at = (at + 1) & mask;
-    if (m_names[at].index < 0) {
-        m_names[at] = NameSlot{hash, static_cast<std::uint32_t>(m_bytes.size()), static_cast<std::uint32_t>(name.size()),
-                               index};
-        m_bytes.append(name);
+    const std::size_t block = m_block;
+    const std::size_t used = m_used;
+    const bool added = m_names.emplace(Keep(name), index);
+    if (added) {
         ++m_named;
-        added = true;
+    } else {
+        // A name held already: its copy is given back.
+        m_block = block;
+        m_used = used;
     }
     m_cells.emplace(cell, index);
     return added;
-}
-
-int ListIndex::FindName(std::string_view name) const
-{
-    if (m_named == 0)
-        return -1;
-    const std::size_t mask = m_names.size() - 1;
-    const std::uint64_t hash = HashOf(name);
-    for (std::size_t at = static_cast<std::size_t>(hash) & mask; m_names[at].index >= 0; at = (at + 1) & mask)
-        if (m_names[at].hash == hash && NameAt(m_names[at]) == name)
-            return m_names[at].index;
-    return -1;
-}
-
-int ListIndex::FindCell(const CellBase2* cell) const
-{
-    return m_cells.find(cell);
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,7 @@
 class CellBase2;
 
 // A header list's lookups by name and by cell, rebuilt whole after every change of the list. The pair
-// list is rebuilt on every edit that adds or drops a pair: one table per lookup and one block holding
+// list is rebuilt on every edit that adds or drops a pair: one table per lookup and blocks holding
 // copies of the names, kept from one rebuild to the next, cost no allocation per cell to fill or to
 // empty, as a node and a string per cell did.
 //
@@ -20,6 +21,11 @@ class CellBase2;
 // copied when added: a cell renamed since is found by the name it had.
 class ListIndex {
 public:
+    ListIndex() = default;
+    // The table's keys point into this index's own blocks.
+    ListIndex(const ListIndex&) = delete;
+    ListIndex& operator=(const ListIndex&) = delete;
+
     // Forgets every entry; the memory stays for the next fill.
     void Clear();
     // Before adding up to `count` entries to an empty index.
@@ -29,24 +35,18 @@ public:
     // False when the name was held already (the name's first index stays, as does the cell's).
     bool Add(std::string_view name, const CellBase2* cell, int index);
     // -1 when not held.
-    int FindName(std::string_view name) const;
-    int FindCell(const CellBase2* cell) const;
+    int FindName(std::string_view name) const { return m_names.find(name); }
+    int FindCell(const CellBase2* cell) const { return m_cells.find(cell); }
 
 private:
-    struct NameSlot {
-        std::uint64_t hash;
-        std::uint32_t offset;
-        std::uint32_t length;
-        int index; // -1: free
-    };
-    static std::uint64_t HashOf(std::string_view name);
-    std::string_view NameAt(const NameSlot& slot) const { return std::string_view(m_bytes).substr(slot.offset, slot.length); }
-    void Wipe();
-    void Grow();
+    // A copy of the name in the blocks, which never move while the index is filled.
+    std::string_view Keep(std::string_view name);
 
-    std::vector<NameSlot> m_names; // open addressing, a power of two long
+    FlatIndex<std::string_view, std::hash<std::string_view>> m_names;
     FlatIndex<const CellBase2*, std::hash<const CellBase2*>> m_cells;
-    std::string m_bytes;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::vector<std::size_t> m_blockSizes;
+    std::size_t m_block = 0; // the block being filled
+    std::size_t m_used = 0;  // bytes of it taken
     std::size_t m_named = 0;
-    bool m_dirty = false; // the slots still hold entries from before the last Clear
 };

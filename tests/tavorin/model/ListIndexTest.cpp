@@ -89,3 +89,22 @@ TEST(ListIndex, NamesAreFoundByTheTextTheyHadWhenAdded)
     EXPECT_EQ(index.FindName("数学"), 1);
     EXPECT_EQ(index.FindName(name), -1);
 }
+
+// Copies of names fill several blocks, some longer than a block, with names held already between
+// them: every copy keeps its text through the fills that follow, also after a clear reuses the blocks.
+TEST(ListIndex, LongAndRepeatedNamesKeepTheirTextAcrossBlocks)
+{
+    const std::vector<CellPtr> cells = Subjects(400);
+    auto nameOf = [](size_t i) { return std::string(i % 7 == 0 ? 70000 : 500, static_cast<char>('a' + i % 26)) + std::to_string(i); };
+    ListIndex index;
+    for (int fill = 0; fill < 2; ++fill) {
+        SCOPED_TRACE(fill);
+        index.Clear();
+        for (size_t i = 0; i < cells.size(); ++i) {
+            EXPECT_TRUE(index.Add(nameOf(i), cells[i].get(), static_cast<int>(i) + fill));
+            EXPECT_FALSE(index.Add(nameOf(i / 2), cells[i].get(), 9999));
+        }
+        for (size_t i = 0; i < cells.size(); ++i)
+            ASSERT_EQ(index.FindName(nameOf(i)), static_cast<int>(i) + fill) << i;
+    }
+}
