@@ -12,10 +12,7 @@
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/document/UpdateDocMode.hpp>
-#include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
-#include <com/sun/star/frame/XDispatchProvider.hpp>
-#include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
@@ -119,61 +116,9 @@ void ExcelAccess::Impl::HoldRowHeights(bool hold)
     });
 }
 
-ExcelAccess::Impl::RowRunsDeletion ExcelAccess::Impl::DeleteRowRuns(const std::vector<std::pair<size_t, size_t>>& runs)
-{
-    RowRunsDeletion outcome = RowRunsDeletion::Untouched;
-    // Each deletion through the sheet costs the office a round of its own (references, page breaks,
-    // repaints); the view's command deletes all runs in one. It measures every row afterwards, which
-    // a row deletion never did: the heights are held over it.
-    HoldRowHeights(true);
-    const bool done = RunGuarded("DeleteRowRuns", [&] {
-        RequireWorkbook("DeleteRowRuns");
-        if (!currentSheet.is() || !context.is())
-            return;
-        const Reference<css::frame::XModel> model(document, UNO_QUERY_THROW);
-        const Reference<css::frame::XController> controller = model->getCurrentController();
-        const Reference<css::sheet::XSpreadsheetView> view(controller, UNO_QUERY);
-        const Reference<css::view::XSelectionSupplier> selection(controller, UNO_QUERY);
-        if (!view.is() || !selection.is())
-            return;
-        const Reference<css::sheet::XCellRangeAddressable> whole(currentSheet, UNO_QUERY_THROW);
-        const css::table::CellRangeAddress sheetArea = whole->getRangeAddress();
-        // The view works on its active sheet, which SelectSheet made the current one.
-        const Reference<css::sheet::XCellRangeAddressable> active(view->getActiveSheet(), UNO_QUERY_THROW);
-        if (active->getRangeAddress().Sheet != sheetArea.Sheet)
-            return;
-        const Reference<css::frame::XDispatchProvider> frame(controller->getFrame(), UNO_QUERY_THROW);
-        std::vector<css::table::CellRangeAddress> areas;
-        size_t last = 0;
-        size_t count = 0;
-        for (const auto& [first, end] : runs) {
-            areas.emplace_back(sheetArea.Sheet, 0, static_cast<sal_Int32>(first), sheetArea.EndColumn,
-                               static_cast<sal_Int32>(end) - 1);
-            last = std::max(last, end);
-            count += end - first;
-        }
-        if (last > static_cast<size_t>(sheetArea.EndRow) + 1)
-            return;
-        // A range over every deleted row shrinks by exactly the rows the command deleted.
-        const Reference<css::sheet::XCellRangeAddressable> tracker(
-            currentSheet->getCellRangeByPosition(0, 0, 0, static_cast<sal_Int32>(last) - 1), UNO_QUERY_THROW);
-        selection->select(Any(Reference<css::sheet::XSheetCellRanges>(CellsOf(areas, false), UNO_QUERY_THROW)));
-        css::frame::DispatchHelper::create(context)->executeDispatch(frame, ".uno:DeleteRows", "", 0, {});
-        ActivateWithA1(currentSheet);
-        const sal_Int32 endRow = tracker->getRangeAddress().EndRow;
-        if (endRow == static_cast<sal_Int32>(last - count) - 1)
-            outcome = RowRunsDeletion::Deleted;
-        else if (endRow != static_cast<sal_Int32>(last) - 1)
-            RaiseExcelFailure("DeleteRowRuns", "the view deleted other rows than it was asked to");
-    });
-    HoldRowHeights(false);
-    return done ? outcome : RowRunsDeletion::Failed;
-}
-
 void ExcelAccess::Impl::ReleaseAll()
 {
     heightHolds = 0;
-    context.clear();
     currentSheet.clear();
     worksheets.clear();
     workbook.clear();
@@ -286,7 +231,6 @@ bool ExcelAccess::Open(const std::string& path)
             RaiseExcelFailure("Open", "the office could not load " + path);
         m.document = component;
         m.generation = office.generation;
-        m.context = office.context;
         m.workbook.set(component, UNO_QUERY);
         if (!m.workbook.is()) {
             Close();

@@ -59,7 +59,6 @@ struct ExcelAccess::Impl {
 
     ExcelAccess& owner;
     unsigned generation = 0;
-    css::uno::Reference<css::uno::XComponentContext> context;
     css::uno::Reference<css::lang::XComponent> document;
     css::uno::Reference<css::sheet::XSpreadsheetDocument> workbook;
     css::uno::Reference<css::sheet::XSpreadsheets> worksheets;
@@ -73,10 +72,6 @@ struct ExcelAccess::Impl {
     // Turns the office's measuring of row heights off for the first hold and on again after the
     // last. An office without the setting measures as before.
     void HoldRowHeights(bool hold);
-    // Deletes the whole rows of the runs [first, end) of the current sheet in one command of the
-    // office's view. Untouched: the view deleted nothing (it refuses, say, to cut into merged cells).
-    enum class RowRunsDeletion { Deleted, Untouched, Failed };
-    RowRunsDeletion DeleteRowRuns(const std::vector<std::pair<size_t, size_t>>& runs);
 
     // Raises when no workbook is held or its office has gone.
     void RequireWorkbook(const char* operation) const;

@@ -413,15 +413,6 @@ int ExcelAccess::RangeInfo::Apply()
     }
     m_marks.clear();
     int deleted = 0;
-    if (m_kind == Rows && runs.size() > 1) {
-        const Impl::RowRunsDeletion outcome = m_excel.m_impl->DeleteRowRuns(runs);
-        if (outcome != Impl::RowRunsDeletion::Untouched) {
-            m_failed = m_failed || outcome == Impl::RowRunsDeletion::Failed;
-            for (const auto& [first, end] : runs)
-                deleted += static_cast<int>(end - first);
-            return deleted;
-        }
-    }
     const bool held = m_kind == Columns && runs.size() > 1;
     if (held)
         m_excel.m_impl->HoldRowHeights(true);
