@@ -1,7 +1,9 @@
 #pragma once
 
-#include <cstddef>
+#include "LargeArrayAllocator.h"
+
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -14,26 +16,26 @@
 template <class T>
 class SparseRowArray {
 public:
-    // Every row unwritten; the blocks' memory stays for the next fill.
+    // Every row unwritten. Room for a block per row is reserved, not touched: only the blocks written
+    // take memory, packed from the start.
     void Assign(std::size_t rows, std::size_t cols)
     {
         m_rows = rows;
         m_cols = cols;
         m_blockOf.assign(rows, kNone);
-        // The chunks made stay, their blocks given out again from the first.
-        m_made = 0;
         m_free.clear();
-        if (m_chunkCols != cols) {
-            m_chunks.clear();
-            m_chunkCols = cols;
+        m_blocks.clear();
+        if (m_blocks.capacity() < rows * cols) {
+            decltype(m_blocks) fresh;
+            fresh.reserve(rows * cols);
+            m_blocks.swap(fresh);
         }
     }
     void Clear()
     {
         Assign(0, 0);
         m_blockOf.shrink_to_fit();
-        m_chunks.clear();
-        m_chunks.shrink_to_fit();
+        m_blocks.shrink_to_fit();
         m_free.shrink_to_fit();
     }
     std::size_t Rows() const { return m_rows; }
@@ -42,33 +44,27 @@ public:
     bool HasRow(std::size_t y) const { return y < m_rows && m_blockOf[y] != kNone; }
 
     // Null for an unwritten row.
-    const T* Row(std::size_t y) const
-    {
-        return HasRow(y) ? Block(m_blockOf[y]) : nullptr;
-    }
+    const T* Row(std::size_t y) const { return HasRow(y) ? Block(m_blockOf[y]) : nullptr; }
     const T& At(std::size_t y, std::size_t x) const
     {
         const T* row = Row(y);
         return row ? row[x] : Empty();
     }
-    // Gives the row its block when it has none. A block stays where it is until its row is dropped.
+    // Gives the row its block when it has none. Blocks may move when one is made: the pointer is for
+    // this row's work alone.
     T* MutableRow(std::size_t y)
     {
-        if (m_blockOf[y] == kNone) {
-            std::uint32_t block;
+        std::uint32_t& block = m_blockOf[y];
+        if (block == kNone) {
             if (!m_free.empty()) {
                 block = m_free.back();
                 m_free.pop_back();
             } else {
-                block = m_made++;
-                if (block / kChunkRows == m_chunks.size())
-                    m_chunks.push_back(std::make_unique<T[]>(kChunkRows * m_cols));
-                else
-                    std::fill_n(Block(block), m_cols, T());
+                block = static_cast<std::uint32_t>(m_blocks.size() / (m_cols ? m_cols : 1));
+                m_blocks.resize(m_blocks.size() + m_cols);
             }
-            m_blockOf[y] = block;
         }
-        return Block(m_blockOf[y]);
+        return Block(block);
     }
     T& MutableAt(std::size_t y, std::size_t x) { return MutableRow(y)[x]; }
     // The row reads as T() again and its block goes to the next row written.
@@ -102,29 +98,25 @@ public:
                 DropRow(o);
         m_blockOf.swap(blockOf);
         m_rows = newToOld.size();
-        for (const auto& [y, block] : copies)
-            std::copy_n(Block(block), m_cols, MutableRow(y));
+        for (const auto& [y, block] : copies) {
+            T* to = MutableRow(y);
+            std::copy_n(Block(block), m_cols, to);
+        }
     }
 
 private:
     static constexpr std::uint32_t kNone = 0xffffffffu;
-    // Blocks are made this many at once, in memory that never moves.
-    static constexpr std::uint32_t kChunkRows = 64;
-    T* Block(std::uint32_t block) const
-    {
-        return m_chunks[block / kChunkRows].get() + static_cast<std::size_t>(block % kChunkRows) * m_cols;
-    }
     static const T& Empty()
     {
         static const T empty{};
         return empty;
     }
+    T* Block(std::uint32_t block) { return m_blocks.data() + static_cast<std::size_t>(block) * m_cols; }
+    const T* Block(std::uint32_t block) const { return m_blocks.data() + static_cast<std::size_t>(block) * m_cols; }
 
     std::size_t m_rows = 0;
     std::size_t m_cols = 0;
-    std::vector<std::uint32_t> m_blockOf; // per row, its block, or kNone
-    std::vector<std::unique_ptr<T[]>> m_chunks; // kChunkRows blocks of m_chunkCols places each
-    std::size_t m_chunkCols = 0;
-    std::uint32_t m_made = 0;                   // blocks given out of the chunks, dropped ones included
-    std::vector<std::uint32_t> m_free;          // blocks of dropped rows, all T()
+    std::vector<std::uint32_t> m_blockOf;             // per row, its block, or kNone
+    std::vector<T, LargeArrayAllocator<T>> m_blocks; // m_cols places a block, in the order made
+    std::vector<std::uint32_t> m_free;                // blocks of dropped rows, all T()
 };
