@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellBlockPool.h"
 #include "ColorRef.h"
 #include "SerializeArchive.h"
 
@@ -162,11 +163,11 @@ public:
         constexpr std::size_t align = alignof(CellWeakRef);
         static_assert(alignof(U) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "over-aligned cell");
         const std::size_t head = (n * sizeof(U) + align - 1) / align * align;
-        void* block = ::operator new(head + m_storage->count * sizeof(CellWeakRef));
+        void* block = CellBlockPool::Allocate(head + m_storage->count * sizeof(CellWeakRef));
         m_storage->at = reinterpret_cast<CellWeakRef*>(static_cast<char*>(block) + head);
         return static_cast<U*>(block);
     }
-    void deallocate(U* p, std::size_t) noexcept { ::operator delete(p); }
+    void deallocate(U* p, std::size_t) noexcept { CellBlockPool::Free(p); }
     template <class V>
     bool operator==(const CellSlotAllocator<V>&) const
     {
@@ -179,6 +180,34 @@ public:
     }
 
     CellSlotStorage* m_storage;
+};
+
+// Allocates a cell's shared_ptr block from the cells' pool.
+template <class U>
+class CellPoolAllocator {
+public:
+    using value_type = U;
+    CellPoolAllocator() = default;
+    template <class V>
+    CellPoolAllocator(const CellPoolAllocator<V>&)
+    {
+    }
+    U* allocate(std::size_t n)
+    {
+        static_assert(alignof(U) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "over-aligned cell");
+        return static_cast<U*>(CellBlockPool::Allocate(n * sizeof(U)));
+    }
+    void deallocate(U* p, std::size_t) noexcept { CellBlockPool::Free(p); }
+    template <class V>
+    bool operator==(const CellPoolAllocator<V>&) const
+    {
+        return true;
+    }
+    template <class V>
+    bool operator!=(const CellPoolAllocator<V>&) const
+    {
+        return false;
+    }
 };
 
 // A cell whose slot storage lives in its own allocation: T takes the storage as its first constructor

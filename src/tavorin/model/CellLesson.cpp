@@ -69,7 +69,7 @@ CellClass2::CellClass2(const CellSlotStorage& slots, const CellPtr& teacher, con
 std::shared_ptr<CellClass2> CellClass2::Make(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject)
 {
     if (!teacher && !room && !subject)
-        return std::make_shared<CellClass2>();
+        return std::allocate_shared<CellClass2>(CellPoolAllocator<CellClass2>());
     return MakeCellWithSlots<CellClass2>(3, teacher, room, subject);
 }
 
