@@ -9,9 +9,11 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/gdicmn.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -88,6 +90,28 @@ std::string NativeChooserFolder(wxWindow* chooser)
     return NativeChooserText(chooser, "gtk_file_chooser_get_current_folder");
 }
 
+// With no window manager the display gives the keyboard focus to the window under its pointer. A test
+// program that shares the display with the ones that read the focus (ctest tells it so) must keep its
+// windows clear of the pointer, or it takes their focus at random moments: a window shown over it
+// fails the test that showed it, every time rather than now and then elsewhere.
+class PointerClearance : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_SHOW || !static_cast<wxShowEvent&>(event).IsShown())
+            return Event_Skip;
+        const auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (!window || !window->IsTopLevel())
+            return Event_Skip;
+        const wxPoint pointer = wxGetMousePosition();
+        if (window->GetScreenRect().Contains(pointer))
+            ADD_FAILURE() << "a window shown over the display's pointer (" << pointer.x << ", " << pointer.y
+                          << ") takes the keyboard focus from the tests beside it: run its test under the "
+                             "desktop lock or keep the window clear of the pointer";
+        return Event_Skip;
+    }
+};
+
 } // namespace
 
 namespace {
@@ -128,6 +152,11 @@ int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>&
         return 1;
     }
     wxSetAssertHandler(FailOnAssert);
+    PointerClearance clearance;
+    const char* desktop = std::getenv("TAVORIN_TEST_DESKTOP");
+    const bool shared = desktop && std::strcmp(desktop, "shared") == 0;
+    if (shared)
+        wxEvtHandler::AddFilter(&clearance);
     if (registerHandlers)
         registerHandlers();
     LoadLayouts(TAVORIN_XRC_DIR);
@@ -135,6 +164,8 @@ int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>&
         LoadLayouts(folder);
 
     const int result = RUN_ALL_TESTS();
+    if (shared)
+        wxEvtHandler::RemoveFilter(&clearance);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;
