@@ -6,7 +6,9 @@
 // The application is created once and every layout loaded; each test creates its own
 // windows, destroys them before it ends, and pumps events after each simulated action.
 // Actions go to the widgets directly, never through the shared display's pointer or
-// keyboard, so test programs running side by side on one display cannot disturb each other.
+// keyboard. The display has no window manager, so the keyboard focus follows the pointer:
+// programs whose windows cover it take the desktop lock, and those running beside them
+// (TAVORIN_TEST_DESKTOP=shared) fail a test that shows a window over it.
 
 #include "../../utils/ScratchFolder.h"
 
