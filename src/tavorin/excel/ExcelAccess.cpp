@@ -246,6 +246,14 @@ bool ExcelAccess::Open(const std::string& path)
                 settings->setPropertyValue("IsUndoEnabled", Any(false));
             } catch (const css::uno::Exception&) {
             }
+            // A loaded workbook has no table of the characters a line may not start or end with, so
+            // the office looks the locale's defaults up afresh for every cell it measures (a tenth
+            // of a millisecond each for Japanese text). Asking for the table gives the workbook an
+            // empty one, which keeps those defaults once found: the same line breaks, measured once.
+            try {
+                settings->getPropertyValue("ForbiddenCharacters");
+            } catch (const css::uno::Exception&) {
+            }
         }
 
         const Reference<css::util::XNumberFormatsSupplier> formats(component, UNO_QUERY_THROW);
