@@ -14,6 +14,7 @@
 
 #include "DialogSettings.h"
 #include "FileChoice.h"
+#include "LayoutCatalog.h"
 #include "ToolTipsBase.h"
 #include "WndUtilsBase.h"
 
@@ -33,6 +34,7 @@ public:
         : m_templateName(templateName), m_templateId(XRCID(templateName))
     {
         bool loaded = false;
+        PrepareLayout(templateName);
         if constexpr (std::is_base_of_v<wxDialog, Window>)
             loaded = wxXmlResource::Get()->LoadDialog(this, parent, templateName);
         else

@@ -105,7 +105,7 @@ void RegisterUiXmlHandlers()
     resources->AddHandler(new ControlXmlHandler<CFieldTextBox>("CFieldTextBox"));
 }
 
-std::vector<std::string> LoadLayoutFolder(const std::filesystem::path& folder)
+void RegisterLayoutHandlers()
 {
     static bool standardHandlers = false;
     if (!standardHandlers) {
@@ -113,6 +113,11 @@ std::vector<std::string> LoadLayoutFolder(const std::filesystem::path& folder)
         wxXmlResource::Get()->InitAllHandlers();
     }
     RegisterUiXmlHandlers();
+}
+
+std::vector<std::string> LoadLayoutFolder(const std::filesystem::path& folder)
+{
+    RegisterLayoutHandlers();
     std::vector<std::string> failed;
     if (!std::filesystem::is_directory(folder))
         return failed;

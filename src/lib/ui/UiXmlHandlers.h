@@ -47,6 +47,9 @@ private:
     wxString m_className;
 };
 
+// The toolkit's standard handlers and RegisterUiXmlHandlers, once.
+void RegisterLayoutHandlers();
+
 // Loads every layout file (*.xrc) of the folder, the handlers above included; the files that
 // could not be loaded. A missing folder loads nothing.
 std::vector<std::string> LoadLayoutFolder(const std::filesystem::path& folder);

@@ -14,6 +14,7 @@
 #include "EditYearScheduleFldDlg.h"
 #include "FileTypeRegistration.h"
 #include "HeaderCellListEditDlg.h"
+#include "LayoutCatalog.h"
 #include "Log.h"
 #include "MainFrame.h"
 #include "PathUtils.h"
@@ -29,7 +30,6 @@
 #include "TemplateFiles.h"
 #include "TermEditDlg.h"
 #include "UiFont.h"
-#include "UiXmlHandlers.h"
 #include "UpdateService.h"
 #include "WxDocShell.h"
 
@@ -153,7 +153,8 @@ void AppSession::LoadLayouts(Log& trace)
     // The layouts lie beside the installation settings.
     const std::filesystem::path folder = (GetDataFolderPath() / "xrc").lexically_normal();
     RegisterDialogXmlHandlers();
-    const std::vector<std::string> failed = LoadLayoutFolder(folder);
+    // Each file is parsed when a window first needs one of its layouts.
+    const std::vector<std::string> failed = IndexLayoutFolder(folder);
     for (const std::string& file : failed)
         trace.Write(" cannot load layout %s ", file.c_str());
     std::error_code error;

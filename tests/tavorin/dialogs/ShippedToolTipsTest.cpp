@@ -1,4 +1,5 @@
 #include "GuiHarness.h"
+#include "LayoutCatalog.h"
 
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -36,6 +37,7 @@ bool IsSharedKey(const std::string& section, const std::string& key)
 
 bool LayoutHasControl(const char* dialogLayout, const std::string& key)
 {
+    PrepareLayout(dialogLayout);
     auto* dialog = dynamic_cast<wxWindow*>(wxXmlResource::Get()->LoadObject(nullptr, dialogLayout, "wxDialog"));
     if (!dialog)
         return false;
@@ -71,6 +73,7 @@ TEST(ShippedToolTipsTest, EverySectionIsALayoutAndEveryKeyOneOfItsControls)
             close();
             section = line.substr(1, line.find(']') - 1);
             wxObject* object = nullptr;
+            PrepareLayout(section);
             {
                 // A form is a panel: the dialog lookup failing for it is no error.
                 wxLogNull quiet;

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DisplayHold.h"
 #include "../../utils/PollUntil.h"
+#include "LayoutCatalog.h"
 #include "UiXmlHandlers.h"
 
 #include <wx/app.h>
@@ -159,7 +160,9 @@ int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>&
         wxEvtHandler::AddFilter(&clearance);
     if (registerHandlers)
         registerHandlers();
-    LoadLayouts(TAVORIN_XRC_DIR);
+    // The program's layouts load as the program loads them: each file when a window first needs it.
+    for (const std::string& file : IndexLayoutFolder(TAVORIN_XRC_DIR))
+        ADD_FAILURE() << "cannot read layout " << file;
     for (const auto& folder : testLayoutFolders)
         LoadLayouts(folder);
 

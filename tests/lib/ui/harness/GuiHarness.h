@@ -30,7 +30,8 @@ class wxWindow;
 
 namespace gui_test {
 
-// Runs the program's tests with the shipped layouts and the tests' own loaded. Only listing
+// Runs the program's tests with the shipped layouts indexed (each file loads when a window first
+// asks for one of its layouts, as in the program; see LayoutCatalog.h) and the tests' own loaded. Only listing
 // the tests needs no display. A program whose layouts name controls of higher libraries passes
 // the function that registers their handlers; it runs before any layout is loaded.
 int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>& testLayoutFolders,
