@@ -2,9 +2,6 @@
 
 #include <wx/window.h>
 
-#include <map>
-#include <tuple>
-
 namespace {
 
 std::string& Face()
@@ -34,15 +31,7 @@ const std::string& GetUiFontFace()
 
 wxFont MakeUiFontPx(int pixelHeight, bool bold)
 {
-    // The toolkit finds a pixel height's point size by measuring text at one size after another: each
-    // font is made once (a copy shares it until changed). Never freed: fonts outlive the toolkit's end.
-    static auto* made = new std::map<std::tuple<std::string, int, bool>, wxFont>;
-    auto key = std::make_tuple(Face(), pixelHeight, bold);
-    if (const auto found = made->find(key); found != made->end())
-        return found->second;
-    const wxFont font = WithFace(wxFont(wxFontInfo(wxSize(0, pixelHeight)).Family(wxFONTFAMILY_SWISS)), bold);
-    made->emplace(std::move(key), font);
-    return font;
+    return WithFace(wxFont(wxFontInfo(wxSize(0, pixelHeight)).Family(wxFONTFAMILY_SWISS)), bold);
 }
 
 wxFont MakeUiFontPt(double points, bool bold)

@@ -191,26 +191,6 @@ TEST(UiFontTest, PixelHeightsKeepTheFaceAndGrowWithTheHeight)
     EXPECT_EQ(MakeUiFontPt(9).GetFaceName().ToStdString(wxConvUTF8), kDefaultUiFontFace);
 }
 
-// Fonts are made once: a copy changed by its user, or a new face, must not change what is made next.
-TEST(UiFontTest, AFontMadeAgainIsAsFirstMadeForItsFace)
-{
-    UiFontFaceScope scope;
-    const wxFont first = MakeUiFontPx(15, true);
-    wxFont changed = MakeUiFontPx(15, true);
-    EXPECT_EQ(changed.GetNativeFontInfoDesc(), first.GetNativeFontInfoDesc());
-    changed.SetWeight(wxFONTWEIGHT_NORMAL);
-    changed.SetPointSize(30);
-    const wxFont again = MakeUiFontPx(15, true);
-    EXPECT_EQ(again.GetNativeFontInfoDesc(), first.GetNativeFontInfoDesc());
-    EXPECT_EQ(again.GetWeight(), wxFONTWEIGHT_BOLD);
-    EXPECT_EQ(MakeUiFontPx(15).GetWeight(), wxFONTWEIGHT_NORMAL);
-
-    SetUiFontFace("DejaVu Sans");
-    EXPECT_EQ(MakeUiFontPx(15, true).GetFaceName(), "DejaVu Sans");
-    SetUiFontFace(kDefaultUiFontFace);
-    EXPECT_EQ(MakeUiFontPx(15, true).GetNativeFontInfoDesc(), first.GetNativeFontInfoDesc());
-}
-
 TEST(UiFontTest, ApplyingTheFaceKeepsEachControlsSize)
 {
     UiFontFaceScope scope;
