@@ -305,8 +305,8 @@ std::vector<NamedTime> TimeDialogs(CTavorinDoc& doc, wxWindow* frame, int rounds
                             dialog.ShowModal();
                         }});
     requests.push_back({"export", [&doc, frame] {
-                            CExportFileDlg dialog(frame, doc);
-                            dialog.ShowModal();
+                            // As File > "エクセルファイル出力" shows it.
+                            CExportFileDlg::Kept(frame, doc).ShowModal();
                         }});
     for (const auto& [name, kind] : masterKinds)
         requests.push_back({std::string("list_editor_") + name,

@@ -122,7 +122,7 @@ WxDocShell::WxDocShell(IniFile* userSettings, const IniFile* installSettings)
     dialogs.exportWorkbooks = [](CTavorinDoc& doc) {
         // Started while the user chooses, so that the first report rarely waits for the office.
         StartOfficeInBackground();
-        CExportFileDlg dialog(Parent(), doc);
+        CExportFileDlg& dialog = CExportFileDlg::Kept(Parent(), doc);
         dialog.SetExportPreparer(PrepareWorkbookExport);
         dialog.ShowModal();
     };

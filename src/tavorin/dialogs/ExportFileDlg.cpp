@@ -11,6 +11,7 @@
 #include "TavorinDoc.h"
 #include "TemplateFiles.h"
 #include "TextUtils.h"
+#include "ToolkitFocus.h"
 #include "Wareki.h"
 #include "YearSchedule.h"
 
@@ -220,6 +221,32 @@ CExportFileDlg::CExportFileDlg(wxWindow* parent, CTavorinDoc& doc) : CDialogBase
     m_allowEscape = true;
     m_allowEnter = true;
     BindHandlers();
+    m_pristine.Take(*this);
+}
+
+CExportFileDlg& CExportFileDlg::Kept(wxWindow* parent, CTavorinDoc& doc)
+{
+    static wxWeakRef<CExportFileDlg> kept;
+    if (kept && (kept->GetParent() != parent || &kept->m_doc != &doc)) {
+        kept->Destroy();
+        kept = nullptr;
+    }
+    if (!kept)
+        kept = new CExportFileDlg(parent, doc);
+    kept->m_preparer = nullptr;
+    return *kept;
+}
+
+int CExportFileDlg::ShowModal()
+{
+    // The members are all read again as the showing starts; the controls are put back as built.
+    if (m_shownBefore) {
+        m_pristine.Restore();
+        // The toolkit keeps the focus of the last showing, and would choose another first one now that
+        // the controls have their places.
+        SetToolkitFocus(*this, m_firstFocus.get());
+    }
+    return CDialogBase::ShowModal();
 }
 
 void CExportFileDlg::BindHandlers()
@@ -262,6 +289,10 @@ IniFile* CExportFileDlg::Settings() const
 
 bool CExportFileDlg::OnInitDialog()
 {
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        m_firstFocus = GetToolkitFocus(*this);
+    }
     CDialogBase::OnInitDialog();
     ReadSettings();
 

@@ -3,7 +3,10 @@
 #include "Date.h"
 #include "DialogBase.h"
 #include "ExportPlan.h"
+#include "PristineControls.h"
 #include "ProgressExportDlg.h"
+
+#include <wx/weakref.h>
 
 #include <array>
 #include <functional>
@@ -29,6 +32,15 @@ public:
     using ExportPreparer = std::function<std::function<void()>(CTavorinDoc& doc, ExportOptions& options)>;
 
     CExportFileDlg(wxWindow* parent, CTavorinDoc& doc);
+
+    // The dialog of the parent and the document, built at its first request and then kept hidden
+    // between showings, since building its many controls is most of its wait; the parent takes it
+    // down with itself. Each showing starts from what a new dialog would show.
+    static CExportFileDlg& Kept(wxWindow* parent, CTavorinDoc& doc);
+
+    int ShowModal() override;
+    // A hidden kept dialog keeps no program running.
+    bool ShouldPreventAppExit() const override { return IsShown(); }
 
     void SetExportPreparer(ExportPreparer preparer) { m_preparer = std::move(preparer); }
 
@@ -98,4 +110,8 @@ private:
     std::string m_outputFolder;
     std::string m_yearFolderName;
     std::array<std::string, 4> m_stampNames;
+
+    PristineControls m_pristine;
+    bool m_shownBefore = false;
+    wxWeakRef<wxWindow> m_firstFocus; // where the toolkit put the focus at the first showing
 };

@@ -8,11 +8,13 @@
 #include "RecordingDocShell.h"
 #include "SettingInfo.h"
 #include "TemplateFiles.h"
+#include "ToolkitFocus.h"
 #include "Wareki.h"
 #include "../../lib/utils/TestClock.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/frame.h>
 #include <wx/textctrl.h>
 
 #include <filesystem>
@@ -67,6 +69,52 @@ protected:
     IniFile settings;
     bool options[SettingInfo::BOOL_NUM] = {};
 };
+
+// Everything of the dialog's controls a user meets, one line each: kind, name, place, enabled and shown
+// states, label, value, entries and selection, insertion point, and which control has the focus.
+std::vector<std::string> WhatIsShown(wxDialog& dialog)
+{
+    dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    const auto place = [](const wxRect& r) {
+        return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+               std::to_string(r.height);
+    };
+    std::vector<std::string> lines{"size " + place(wxRect(dialog.GetSize()))};
+    const wxWindow* focus = GetToolkitFocus(dialog);
+    lines.push_back("focus " + (focus ? focus->GetName().utf8_string() : std::string("none")));
+    std::function<void(wxWindow*)> walk = [&](wxWindow* parent) {
+        for (wxWindow* window : parent->GetChildren()) {
+            std::string line = wxString(window->GetClassInfo()->GetClassName()).utf8_string() + " " +
+                               window->GetName().utf8_string() + " " + place(window->GetRect()) +
+                               (window->IsEnabled() ? " on" : " off") + (window->IsShown() ? " shown" : " hidden") +
+                               " [" + window->GetLabel().utf8_string() + "]";
+            if (auto* check = dynamic_cast<wxCheckBox*>(window))
+                line += check->GetValue() ? " checked" : " unchecked";
+            if (auto* edit = dynamic_cast<wxTextCtrl*>(window)) {
+                long from = 0;
+                long to = 0;
+                edit->GetSelection(&from, &to);
+                line += " text " + edit->GetValue().utf8_string() + " at " + std::to_string(edit->GetInsertionPoint()) +
+                        " selected " + std::to_string(from) + "-" + std::to_string(to);
+            }
+            if (auto* choice = dynamic_cast<wxChoice*>(window)) {
+                for (unsigned i = 0; i < choice->GetCount(); ++i)
+                    line += " " + choice->GetString(i).utf8_string() + "=" +
+                            (choice->HasClientUntypedData()
+                                 ? std::to_string(reinterpret_cast<intptr_t>(choice->GetClientData(i)))
+                                 : std::string("-"));
+                line += " chosen " + std::to_string(choice->GetSelection());
+            }
+            if (auto* picker = dynamic_cast<CDateTimeCtrlEx*>(window))
+                line += " date " + CDateTimeCtrlEx::FormatDate(picker->GetDate()) + " text " +
+                        picker->GetValue().utf8_string();
+            lines.push_back(line);
+            walk(window);
+        }
+    };
+    walk(&dialog);
+    return lines;
+}
 
 const char* const kReports[] = {"IDC_CHECK_YEAR_SCHEDULE",     "IDC_CHECK_MONTH_SCHEDULE",
                                 "IDC_CHECK_WEEK_SCHEDULE",     "IDC_CHECK_TEACHER_WEEK",
@@ -239,6 +287,69 @@ TEST_F(ExportFileDlgTest, ChoicesAreWrittenOnCloseAndShownAgainOnReopening)
         EXPECT_TRUE(Check(again, "IDC_CHECK_YEAR_SCHEDULE")->GetValue());
         again.EndModal(wxID_CANCEL);
     });
+}
+
+TEST_F(ExportFileDlgTest, AKeptDialogShowsAgainWhatANewOneWouldAfterTheDocumentChanged)
+{
+    settings.SetString("Setting", "ExportDir", m_folder.Path().string());
+    // The kept dialog goes with its parent.
+    wxFrame parent(nullptr, wxID_ANY, "");
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"the display of the monthly sums",
+         [&] {
+             doc.SetDrawSubjectRoomWeekAllCellFlag(!doc.GetDrawSubjectRoomWeekAllCellFlag());
+             doc.SetDrawSubjectRoomWeekDrawRoomFlag(!doc.GetDrawSubjectRoomWeekDrawRoomFlag());
+             doc.SetDrawSumOffsetType(2);
+         }},
+        {"two week kinds", [&] { doc.GetYearSchedule()->SetWeekABNum(2); }},
+        {"the first year of an era, whose folder may be named in the era before",
+         [&] { doc.GetYearSchedule()->InitCalendar(doc.GetMatrixYearSchedule(), 1989, 3, nullptr); }},
+        {"a program-wide option", [&] {
+             SettingInfo& options = SettingInfo::Instance();
+             options.SetBool(SettingInfo::BOOL_OUTPUT_XLS_DIFF_PLAN_CLASS,
+                             !options.GetBool(SettingInfo::BOOL_OUTPUT_XLS_DIFF_PLAN_CLASS));
+         }},
+    };
+    CExportFileDlg& kept = CExportFileDlg::Kept(&parent, doc);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        RunModal(kept, [&] {
+            // What the user leaves behind, beyond the choices the settings keep.
+            Tick(kept, "IDC_CHECK_YEAR_SCHEDULE", !Check(kept, "IDC_CHECK_YEAR_SCHEDULE")->GetValue());
+            Tick(kept, "IDC_CHECK_EACH_TEACHER_WEEK", !Check(kept, "IDC_CHECK_EACH_TEACHER_WEEK")->GetValue());
+            ChooseEntry(Find<wxChoice>(&kept, "IDC_COMBO_START_MONTH"), 3);
+            ClickButton(kept.FindWindow(XRCID("IDC_BUTTON_NEXT_WEEK")));
+            wxTextCtrl* count = Find<wxTextCtrl>(&kept, "IDC_EDIT_WEEK_CNT");
+            SetToolkitFocus(kept, count);
+            TypeText(count, "2");
+            count->SetSelection(0, 1);
+            if (wxWindow* prevGengo = kept.FindWindow(XRCID("IDC_CHECK_USE_PREV_GENGO")); prevGengo->IsShown())
+                ClickButton(prevGengo);
+            ClickButton(kept.FindWindow(wxID_CANCEL));
+        });
+        change.apply();
+        ASSERT_EQ(&CExportFileDlg::Kept(&parent, doc), &kept);
+        std::vector<std::string> reopened;
+        RunModal(kept, [&] {
+            reopened = WhatIsShown(kept);
+            kept.EndModal(wxID_CANCEL);
+        });
+        CExportFileDlg fresh(&parent, doc);
+        std::vector<std::string> first;
+        RunModal(fresh, [&] {
+            first = WhatIsShown(fresh);
+            fresh.EndModal(wxID_CANCEL);
+        });
+        ASSERT_EQ(reopened.size(), first.size());
+        EXPECT_NE(first[1], "focus none");
+        for (size_t i = 0; i < first.size(); ++i)
+            EXPECT_EQ(reopened[i], first[i]);
+    }
+    EXPECT_TRUE(Wareki::UsePrevGengo) << "the era's check was shown and ticked";
 }
 
 TEST_F(ExportFileDlgTest, StampsAndPeriodAreCheckedBeforeAnythingRuns)
