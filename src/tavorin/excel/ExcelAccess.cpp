@@ -119,6 +119,7 @@ void ExcelAccess::Impl::HoldRowHeights(bool hold)
 void ExcelAccess::Impl::ReleaseAll()
 {
     heightHolds = 0;
+    sheetOfArea.clear();
     currentSheet.clear();
     worksheets.clear();
     workbook.clear();
@@ -152,7 +153,7 @@ ExcelAccess::Impl::CellsOf(const std::vector<css::table::CellRangeAddress>& area
     return Reference<css::beans::XPropertySet>(container, UNO_QUERY_THROW);
 }
 
-ExcelAccess::Impl::Target ExcelAccess::Impl::GetRange(const char* operation, const std::string& address)
+ExcelAccess::Impl::Target ExcelAccess::Impl::GetRange(const char* operation, const std::string& address, bool cells)
 {
     std::string sheetName, areaText;
     if (SplitSheetPrefix(address, sheetName, areaText))
@@ -164,8 +165,11 @@ ExcelAccess::Impl::Target ExcelAccess::Impl::GetRange(const char* operation, con
     if (!ParseAreaList(areaText, target.parsed))
         RaiseExcelFailure(operation, "the address \"" + address + "\" does not parse");
     target.sheet = currentSheet;
-    const Reference<css::sheet::XCellRangeAddressable> whole(currentSheet, UNO_QUERY_THROW);
-    const css::table::CellRangeAddress sheetArea = whole->getRangeAddress();
+    if (sheetOfArea.get() != currentSheet.get()) {
+        const Reference<css::sheet::XCellRangeAddressable> whole(currentSheet, UNO_QUERY_THROW);
+        sheetArea = whole->getRangeAddress();
+        sheetOfArea = currentSheet;
+    }
     for (const ExcelArea& area : target.parsed) {
         css::table::CellRangeAddress a;
         a.Sheet = sheetArea.Sheet;
@@ -179,6 +183,8 @@ ExcelAccess::Impl::Target ExcelAccess::Impl::GetRange(const char* operation, con
     }
     const css::table::CellRangeAddress& a = target.areas.front();
     target.first = currentSheet->getCellRangeByPosition(a.StartColumn, a.StartRow, a.EndColumn, a.EndRow);
+    if (!cells)
+        return target;
     if (target.areas.size() == 1)
         target.cells.set(target.first, UNO_QUERY_THROW);
     else
@@ -356,6 +362,8 @@ bool ExcelAccess::DeleteSheet(const std::string& name)
         return false;
     return RunGuarded("DeleteSheet", [&] {
         m.RequireWorkbook("DeleteSheet");
+        // The sheets after it move to a lower index.
+        m.sheetOfArea.clear();
         m.worksheets->removeByName(ToOUString(name));
     });
 }
@@ -520,7 +528,7 @@ TextGrid ExcelAccess::ReadValues(const std::string& address)
     Impl& m = *m_impl;
     TextGrid grid;
     const bool read = RunGuarded("ReadValues", [&] {
-        const Impl::Target target = m.GetRange("ReadValues", address);
+        const Impl::Target target = m.GetRange("ReadValues", address, false);
         const css::table::CellRangeAddress& block = target.areas.front();
         // One cell is a plain value, not a block.
         if (block.StartColumn == block.EndColumn && block.StartRow == block.EndRow)
@@ -575,7 +583,7 @@ bool ExcelAccess::WriteValues(const std::string& address, const TextGrid& grid)
     if (!m.currentSheet.is())
         return false;
     return RunGuarded("WriteValues", [&] {
-        const Impl::Target target = m.GetRange("WriteValues", address);
+        const Impl::Target target = m.GetRange("WriteValues", address, false);
         const css::table::CellRangeAddress& area = target.areas.front();
         size_t widest = 0;
         for (const TextRow& row : grid)
@@ -589,8 +597,10 @@ bool ExcelAccess::WriteValues(const std::string& address, const TextGrid& grid)
         css::table::CellRangeAddress block = area;
         block.EndRow = area.StartRow + rows - 1;
         block.EndColumn = area.StartColumn + columns - 1;
+        const bool whole = block.EndRow == area.EndRow && block.EndColumn == area.EndColumn;
         const Reference<css::table::XCellRange> range =
-            target.sheet->getCellRangeByPosition(block.StartColumn, block.StartRow, block.EndColumn, block.EndRow);
+            whole ? target.first
+                  : target.sheet->getCellRangeByPosition(block.StartColumn, block.StartRow, block.EndColumn, block.EndRow);
 
         std::vector<std::vector<TypedCell>> typedRows(static_cast<size_t>(rows));
         bool anyValue = false;
@@ -654,7 +664,7 @@ bool InvokeOnLines(ExcelAccess::Impl& m, const char* operation, const std::strin
                    const std::string& member, bool columns)
 {
     return RunGuarded(operation, [&] {
-        const ExcelAccess::Impl::Target target = m.GetRange(operation, address);
+        const ExcelAccess::Impl::Target target = m.GetRange(operation, address, false);
         const css::table::CellRangeAddress& area = target.areas.front();
         const ExcelArea& parsed = target.parsed.front();
         if (member == "AutoFit") {

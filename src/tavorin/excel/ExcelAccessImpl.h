@@ -68,6 +68,10 @@ struct ExcelAccess::Impl {
     CellDate nullDate{1899, 12, 30};
     sal_Int32 dateFormatKey = -1;
     int heightHolds = 0;
+    // The whole area of sheetOfArea, kept while it stays the current sheet and no sheet is deleted
+    // before it: asking again costs two round trips per range.
+    css::uno::Reference<css::sheet::XSpreadsheet> sheetOfArea;
+    css::table::CellRangeAddress sheetArea;
 
     // Turns the office's measuring of row heights off for the first hold and on again after the
     // last. An office without the setting measures as before.
@@ -86,7 +90,8 @@ struct ExcelAccess::Impl {
         css::uno::Reference<css::table::XCellRange> first;     // the first area
         css::uno::Reference<css::beans::XPropertySet> cells;   // every area, for formatting
     };
-    Target GetRange(const char* operation, const std::string& address);
+    // cells: whether the caller formats the cells (values and lines need only first).
+    Target GetRange(const char* operation, const std::string& address, bool cells = true);
 
     // Makes sheet the view's active sheet with "A1" selected, so a stored file opens there.
     void ActivateWithA1(const css::uno::Reference<css::sheet::XSpreadsheet>& sheet);

@@ -53,6 +53,31 @@ TEST(ExcelFormat, ListedCellsAreColouredAsListedWhenJoinedIntoAreas)
     }
 }
 
+TEST(ExcelFormat, FormatsStayOnTheCurrentSheetWhenASheetBeforeItGoes)
+{
+    XlsxBook book;
+    for (const char* name : {"First", "Second", "Third"})
+        book.sheets.push_back({name, {{"A1", Kind::Text, name}}});
+    const std::string path = ScratchPath(".xlsx");
+    WriteXlsx(path, book);
+    {
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(path));
+        ASSERT_TRUE(excel.SelectSheet("Second"));
+        // Areas joined by "," are addressed with the sheet's index, which the deletion lowers.
+        EXPECT_TRUE(excel.SetInteriorColor("A2,C3", RgbColor(0x11, 0x22, 0x33), false));
+        ASSERT_TRUE(excel.DeleteSheet("First"));
+        EXPECT_TRUE(excel.SetInteriorColor("B4,D5", RgbColor(0x44, 0x55, 0x66), false));
+        EXPECT_TRUE(excel.Save());
+    }
+    for (const char* ref : {"A2", "C3"})
+        EXPECT_EQ(CellStyleOf(path, 1, ref).fillRgb, "FF112233") << ref;
+    for (const char* ref : {"B4", "D5"}) {
+        EXPECT_EQ(CellStyleOf(path, 1, ref).fillRgb, "FF445566") << ref;
+        EXPECT_EQ(CellStyleOf(path, 2, ref).fillRgb, "") << ref;
+    }
+}
+
 TEST(ExcelFormat, ColoursSwapToTheOfficesByteOrderAndAddOverTheReference)
 {
     const std::string path = TwoSheetBook();
