@@ -177,21 +177,37 @@ bool WriteTimetableSheet(ExcelAccess& excel, const TimetableSheetsInput& in, Rep
             }
         }
     }
-    if (!highlighted.empty()) {
-        // The write measures the heights of the block's rows again.
-        const ExcelAccess::RowHeightsHeld held(excel);
-        excel.SetInteriorColorCells(highlighted, in.highlightColor, false);
-        excel.SetFontBoldCells(highlighted);
-    }
-
     block.Finish(replacements, {"$YEAR_TYPE99", "$YEAR_TYPE", "$TEACHER_ROOM", "$TEACHER", "$HEADER", "$COMMENT"});
-    bool ok = block.Write(excel);
 
     DeletionMarks rows(excel, ExcelAccess::RangeInfo::Rows);
     for (const ExcelCellPos& pos : emptySlots)
         rows.Mark(pos.row, 2);
-    ok = rows.Apply() && ok;
-    if (!firstGrade.empty()) {
+    const auto highlight = [&] {
+        if (highlighted.empty())
+            return;
+        // The write measures the heights of the block's rows again.
+        const ExcelAccess::RowHeightsHeld held(excel);
+        excel.SetInteriorColorCells(highlighted, in.highlightColor, false);
+        excel.SetFontBoldCells(highlighted);
+    };
+    bool ok = true;
+    const bool columnsGo = !firstGrade.empty() && std::find(used.begin(), used.end(), false) != used.end();
+    if (columnsGo) {
+        // The last column deletion measures every row of the sheet, so nothing before it needs to,
+        // and the rows that go need not be written first: the block is written after them.
+        const ExcelAccess::RowHeightsHeld held(excel);
+        ok = rows.Apply();
+        for (ExcelCellPos& pos : highlighted)
+            pos.row = rows.Moved(pos.row);
+        std::erase_if(highlighted, [](const ExcelCellPos& pos) { return pos.row < 0; });
+        highlight();
+        ok = block.WriteAfter(excel, rows) && ok;
+    } else {
+        highlight();
+        ok = block.Write(excel);
+        ok = rows.Apply() && ok;
+    }
+    if (columnsGo) {
         DeletionMarks columns(excel, ExcelAccess::RangeInfo::Columns);
         for (int offset = 0; offset < kTimetableOffsets; ++offset)
             if (!used[static_cast<size_t>(offset)])

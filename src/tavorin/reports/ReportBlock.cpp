@@ -11,6 +11,7 @@ bool ReportBlock::Read(ExcelAccess& excel, const std::string& address)
     m_columns = std::max(0, rect.right - rect.left + 1);
     m_rows = std::max(0, rect.bottom - rect.top + 1);
     m_top = std::max(0, rect.top - 1);
+    m_left = std::max(0, rect.left);
     m_grid = excel.ReadValues(address);
     if (m_grid.empty())
         return false;
@@ -34,6 +35,24 @@ bool ReportBlock::Write(ExcelAccess& excel, int rows)
             if (m_literal.IsMarked(static_cast<int>(c), static_cast<int>(r)))
                 out[r][c] = LiteralCellText(out[r][c]);
     return excel.WriteValues(m_address, out);
+}
+
+bool ReportBlock::WriteAfter(ExcelAccess& excel, const DeletionMarks& rows)
+{
+    TextGrid out;
+    for (size_t r = 0; r < m_grid.size(); ++r) {
+        if (rows.Moved(m_top + static_cast<int>(r)) < 0)
+            continue;
+        TextRow row = m_grid[r];
+        for (size_t c = 0; c < row.size(); ++c)
+            if (m_literal.IsMarked(static_cast<int>(c), static_cast<int>(r)))
+                row[c] = LiteralCellText(row[c]);
+        out.push_back(std::move(row));
+    }
+    if (out.empty())
+        return true;
+    const int bottom = m_top + static_cast<int>(out.size()) - 1;
+    return excel.WriteValues(CellAddress(m_left, m_top) + ":" + CellAddress(m_left + m_columns - 1, bottom), out);
 }
 
 bool ReportBlock::Contains(int column, int row) const

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class DeletionMarks;
+
 // A cell block of the current sheet as the report writers work on it: read in one piece with its
 // placeholder cells, filled in memory, finished with the report's replacement list and the leftover
 // clearing, written back in one piece. It keeps apart what came from the document or the settings:
@@ -17,6 +19,9 @@ public:
     // rows: how many of the block's first rows to write (all when negative); give fewer only when the
     // rest are deleted afterwards.
     bool Write(ExcelAccess& excel, int rows = -1);
+    // Writes the block as it stands after rows (sheet rows) were deleted: the rows that went are
+    // left out and the rest move up.
+    bool WriteAfter(ExcelAccess& excel, const DeletionMarks& rows);
 
     int Columns() const { return m_columns; }
     int Rows() const { return m_rows; }
@@ -46,6 +51,7 @@ private:
     int m_columns = 0;
     int m_rows = 0;
     int m_top = 0;
+    int m_left = 0;
 };
 
 // Column or row deletions collected while a sheet is filled and applied together, remembering which

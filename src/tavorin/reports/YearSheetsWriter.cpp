@@ -200,14 +200,19 @@ bool WriteMainSheet(ExcelAccess& excel, const YearSheetsInput& in)
     ok = rows.Apply() && ok;
 
     // Columns recorded from the template have moved left by the columns deleted before them.
-    const auto fit = [&](const Positions& header, int count) {
-        if (header.empty())
-            return;
-        const int column = columns.Moved(header.front().column);
-        if (column >= 0 && count > 0)
-            ok = excel.AutoFitColumns(column, count) && ok;
-    };
     if (in.autoFit) {
+        // Each column's width is its own: neighbouring columns are fitted in one call.
+        std::vector<bool> fitted;
+        const auto fit = [&](const Positions& header, int count) {
+            if (header.empty())
+                return;
+            const int column = columns.Moved(header.front().column);
+            if (column < 0 || count <= 0)
+                return;
+            if (fitted.size() < static_cast<size_t>(column + count))
+                fitted.resize(static_cast<size_t>(column + count), false);
+            std::fill_n(fitted.begin() + column, count, true);
+        };
         for (int i = 1; i <= 4; ++i)
             for (const ExcelCellPos& pos : at.headers[static_cast<size_t>(i)])
                 fit({pos}, 1);
@@ -215,6 +220,14 @@ bool WriteMainSheet(ExcelAccess& excel, const YearSheetsInput& in)
         fit(at.custom[1], 1);
         fit(at.custom[2], cappedGrades);
         fit(at.custom[3], cappedGrades);
+        for (size_t first = 0; first < fitted.size();) {
+            size_t end = first;
+            while (end < fitted.size() && fitted[end])
+                ++end;
+            if (end > first)
+                ok = excel.AutoFitColumns(static_cast<int>(first), static_cast<int>(end - first)) && ok;
+            first = end + 1;
+        }
     }
     if (in.weekKinds <= 1 && !at.headers[kWeekABFieldIndex].empty()) {
         const int column = columns.Moved(at.headers[kWeekABFieldIndex].front().column);

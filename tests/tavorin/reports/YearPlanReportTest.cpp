@@ -14,6 +14,18 @@ const std::map<std::string, std::string> kSheets = {{"年間計画表", "A1:CZ42
                                                     {"時間割3", "A1:CZ340"},
                                                     {"マスタ", "A1:H60"}};
 
+// The width of a column (1-based) as the sheet's XML gives it; -1 when no entry covers it.
+double ColumnWidth(const std::string& sheetXml, int column)
+{
+    for (size_t at = sheetXml.find("<col "); at != std::string::npos; at = sheetXml.find("<col ", at + 1)) {
+        const std::string element = sheetXml.substr(at, sheetXml.find('>', at) - at + 1);
+        if (std::stoi(AttributeOf(element, "col", "min")) <= column &&
+            column <= std::stoi(AttributeOf(element, "col", "max")))
+            return std::stod(AttributeOf(element, "col", "width"));
+    }
+    return -1;
+}
+
 class YearPlanReportTest : public ::testing::Test {
 protected:
     void Build(int weekKinds)
@@ -127,6 +139,24 @@ TEST_F(YearPlanReportTest, FiveGradesSixPeriodsWithoutABWeeks)
         EXPECT_EQ(book.At("マスタ", address), text) << address;
 }
 
+TEST_F(YearPlanReportTest, AutoFitFitsTheFourEventColumnsAndLeavesTheDutyColumn)
+{
+    Build(1);
+    SetDayText(doc, Date(2024, 4, 10), YearSchedule::FLD_DUTY, "日直の当番はとても長い名前の先生です");
+    const ReportResult result = Export(OutputFolder("年間計画"));
+    ASSERT_EQ(result.status, ReportStatus::Written);
+    ASSERT_EQ(WrittenBook(result.path, kSheets).At("年間計画表", "H2"), "日直");
+
+    // Template widths: A 7, B 4, C 6, D and E 16, F and G 12, H 8, I 4. The four event columns D to G
+    // take their fitted widths; the columns beside them, H under its long text too, keep theirs.
+    const std::string xml = SheetXml(result.path, 1);
+    EXPECT_LT(ColumnWidth(xml, 4), 14);
+    EXPECT_LT(ColumnWidth(xml, 5), 14);
+    EXPECT_LT(ColumnWidth(xml, 7), 11.9);
+    for (const auto& [column, width] : std::vector<std::pair<int, double>>{{1, 7}, {2, 4}, {3, 6}, {8, 8}, {9, 4}})
+        EXPECT_DOUBLE_EQ(ColumnWidth(xml, column), width) << column;
+}
+
 TEST_F(YearPlanReportTest, ABWeeksShownCustomFieldsAndDifferingLessons)
 {
     SettingInfo::Instance().SetBool(SettingInfo::BOOL_OUTPUT_XLS_WEEKAB_PLAN_CLASS, true);
@@ -167,6 +197,16 @@ TEST_F(YearPlanReportTest, ABWeeksShownCustomFieldsAndDifferingLessons)
         }
         EXPECT_FALSE(CellStyleOf(result.path, sheetIndex, "E4").bold);
     }
+    // a/b's lesson lies below the empty slots of the first grade, deleted before it: its mark moved
+    // up with it.
+    EXPECT_EQ(book.At("時間割", "B12"), "a/b");
+    EXPECT_EQ(book.At("時間割", "I12"), "101");
+    for (const char* ref : {"I12", "I13"}) {
+        const XlsxCellStyle style = CellStyleOf(result.path, 3, ref);
+        EXPECT_TRUE(style.bold) << ref;
+        EXPECT_EQ(style.fillRgb, "FFC0C0C0") << ref;
+    }
+    EXPECT_FALSE(CellStyleOf(result.path, 3, "I10").bold);
 }
 
 TEST(YearPlanTimetables, TeachersBeyondTheTwentySlotsOfAGradeAreReportedLeftOut)
