@@ -108,8 +108,11 @@ void DockPane::Show()
     }
     if (!IsInTabs())
         m_host.InsertPage(*this);
+    // Selecting the page in front again gives its tab the focus; a new page in front changes the caption
+    // and lays the frame out (OnPageChanged).
     m_host.m_group->SetSelection(static_cast<size_t>(m_host.m_group->GetPageIndex(m_page)));
-    m_host.ShowGroup(true);
+    if (!m_host.IsGroupShown())
+        m_host.ShowGroup(true);
 }
 
 void DockPane::Hide()
@@ -204,6 +207,7 @@ void DockPaneHost::Finish(const wxSize& groupSize)
                                .MaximizeButton(false)
                                .Show(m_group->GetPageCount() > 0));
     UpdateGroupCaption();
+    m_updatesHeld = false;
     m_aui.Update();
     m_defaultPerspective = m_aui.SavePerspective().utf8_string();
     m_defaultTabs = CurrentTabs();
@@ -300,7 +304,8 @@ void DockPaneHost::OnPageChanged(wxAuiNotebookEvent& event)
 {
     event.Skip();
     UpdateGroupCaption();
-    m_aui.Update();
+    if (!m_updatesHeld)
+        m_aui.Update();
 }
 
 std::string DockPaneHost::CurrentTabs() const
@@ -362,6 +367,8 @@ bool DockPaneHost::RestoreLayout(const IniFile& profile)
     if (profile.GetInt(kLayoutSection, "Version", 0) != kLayoutVersion)
         return false;
     const std::string perspective = profile.GetString(kLayoutSection, "Perspective", std::string());
+    // The tabs change page by page; the layout is brought up to date once, at the end.
+    m_updatesHeld = true;
     bool restored = !perspective.empty() &&
                     ApplyTabs(profile.GetString(kLayoutSection, "Tabs", std::string()),
                               profile.GetInt(kLayoutSection, "Selected", -1)) &&
@@ -378,6 +385,7 @@ bool DockPaneHost::RestoreLayout(const IniFile& profile)
     if (m_group->GetPageCount() == 0)
         m_aui.GetPane(m_group).Hide();
     UpdateGroupCaption();
+    m_updatesHeld = false;
     m_aui.Update();
     return restored;
 }

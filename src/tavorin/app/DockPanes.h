@@ -123,4 +123,7 @@ private:
     std::string m_defaultPerspective;
     std::string m_defaultTabs;
     int m_defaultSelected = -1;
+    // While the panes are being added or a layout restored, a change of tab does not lay the frame out:
+    // Finish and RestoreLayout do it once at their end.
+    bool m_updatesHeld = true;
 };

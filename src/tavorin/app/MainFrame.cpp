@@ -265,7 +265,7 @@ void CMainFrame::TogglePane(int paneId)
 
 void CMainFrame::OnPostCreate()
 {
-    // Brings the docked pane in front back to the front once the layout has settled.
+    // Selects the docked pane in front again once the window is up, which gives its tab the keyboard focus.
     for (int id : {PaneId::RoomSubject, PaneId::TeacherSubject, PaneId::Setting, PaneId::Day, PaneId::SubjectRoomWeek,
                    PaneId::YearScheduleSum})
         if (DockPane* pane = GetPane(id); pane && pane->IsInGroup() && pane->IsVisible())

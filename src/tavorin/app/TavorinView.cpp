@@ -161,6 +161,8 @@ void CTavorinView::OnInitialUpdate()
 {
     if (m_timetable)
         return;
+    // Every step below follows the document into the row and the grids; they are laid out once, at the end.
+    m_layoutHeld = true;
     CreateGrids();
     // The font-size button covers the shown grid's header corner: a sibling would be painted under it.
     m_fontButton->Reparent(m_timetable);
@@ -197,6 +199,9 @@ void CTavorinView::OnInitialUpdate()
     OnWeekABCountChanged(&m_doc);
     OnCurWeekABChanged(&m_doc, -1, m_doc.GetTeacherScheduleIndex());
     UpdateWeekLabel();
+    m_layoutHeld = false;
+    LayoutControls();
+    LayoutControls();
     CallAfter(&CTavorinView::OnPostInitialUpdate);
 }
 
@@ -293,6 +298,9 @@ void CTavorinView::ListenToWorkArea()
 
 void CTavorinView::OnSizeEvent(wxSizeEvent&)
 {
+    // The docking layout sends the centre its size on every update, mostly the size it has.
+    if (m_timetable && GetClientSize() == m_placedSize)
+        return;
     // Twice: a grid whose bars come or go on the first pass settles on the second.
     LayoutControls();
     LayoutControls();
@@ -315,6 +323,8 @@ int CTavorinView::LayoutRow()
 
 void CTavorinView::LayoutControls()
 {
+    if (m_layoutHeld)
+        return;
     if (m_timetable)
         PlaceGrids();
     UpdateControls();
@@ -322,6 +332,7 @@ void CTavorinView::LayoutControls()
 
 void CTavorinView::PlaceGrids()
 {
+    m_placedSize = GetClientSize();
     m_rowHeight = LayoutRow();
     auto* hide = Child(*this, "IDC_BUTTON_HIDE__WORK_AREA");
     auto* show = Child(*this, "IDC_BUTTON_SHOW_WORK_AREA");
@@ -384,14 +395,27 @@ void CTavorinView::ApplyControlStates()
         window->Show(wanted.shown);
         window->Enable(wanted.enabled);
     }
-    SetItemText(XRCID("IDC_BUTTON_YEAR_SCHEDULE_FLD_SIZE"), m_showDetailYearSchedule ? "<<" : ">>");
+    SetRowLabel("IDC_BUTTON_YEAR_SCHEDULE_FLD_SIZE", m_showDetailYearSchedule ? "<<" : ">>");
     const bool yearPlan = state.viewType == MainView::YearPlan;
-    SetItemText(XRCID("IDC_BUTTON_PREV_WEEK"), yearPlan ? "▲" : "<<");
-    SetItemText(XRCID("IDC_BUTTON_NEXT_WEEK"), yearPlan ? "▼" : ">>");
+    SetRowLabel("IDC_BUTTON_PREV_WEEK", yearPlan ? "▲" : "<<");
+    SetRowLabel("IDC_BUTTON_NEXT_WEEK", yearPlan ? "▼" : ">>");
+}
+
+void CTavorinView::SetRowLabel(const char* name, const std::string& label)
+{
+    // Each label set makes the toolkit measure the button again (the first one sizes it for the face the
+    // view gave it after loading), which every layout would pay: an unchanged label is set once.
+    const int id = XRCID(name);
+    if (const auto set = m_rowLabels.find(id); set != m_rowLabels.end() && set->second == label)
+        return;
+    m_rowLabels[id] = label;
+    SetItemText(id, label);
 }
 
 void CTavorinView::UpdateControls()
 {
+    if (m_layoutHeld)
+        return;
     ApplyControlStates();
     // Shown and hidden controls change where the row wraps, and the grids start below it.
     if (LayoutRow() != m_rowHeight && m_timetable)

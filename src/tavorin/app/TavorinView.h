@@ -27,6 +27,7 @@
 #include "TavorinDocReceiver.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +159,8 @@ private:
     void PlaceGrids();
     void PlaceFontSizeButton();
     void ApplyControlStates();
+    // Sets a label of the row that only the row's states change.
+    void SetRowLabel(const char* name, const std::string& label);
     void ShowFontSize();
     // The mode buttons and the plan display's check for the document's view type.
     void ShowModeButtons();
@@ -236,6 +239,12 @@ private:
     std::function<void()> m_afterUpdate;
     ColorRef m_yearPlanModeColour = 0;
     int m_rowHeight = 0;
+    // The client size the grids were last placed for.
+    wxSize m_placedSize;
+    // The labels SetRowLabel last set, by control id.
+    std::map<int, std::string> m_rowLabels;
+    // While the view is being made, nothing is laid out.
+    bool m_layoutHeld = false;
     bool m_showWorkArea = true;
     bool m_showDetailYearSchedule = true;
     bool m_controlsUpdateQueued = false;
