@@ -5,7 +5,8 @@
 // folder kinds (weekly plans, class timetables) take their first books. Then the first report of a run:
 // the office is started in the background when the document is open (as the program does), and the
 // yearly plan is asked for once a user could have chosen it; its time over a warm office start.
-// Usage: bench_reports_vs_office [template folder] [rounds]
+// Usage: bench_reports_vs_office [template folder] [rounds] [kind]
+// With a kind (say monthreport) only that kind is timed, and the first report of a run is left out.
 
 #include "LargeSchoolDocument.h"
 #include "ReportBenchSupport.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
     if (templates.empty())
         return 1;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    const std::string only = argc > 3 ? argv[3] : "";
     const std::string out = (std::filesystem::temp_directory_path() / "tavorin-bench-reports-vs-office").string();
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out);
@@ -116,6 +118,8 @@ int main(int argc, char** argv)
     double oursAll = 0;
     double officeAll = 0;
     for (const Kind& kind : kinds) {
+        if (!only.empty() && only != kind.name)
+            continue;
         std::vector<double> ratios;
         std::vector<double> ours;
         std::vector<double> office;
@@ -139,6 +143,12 @@ int main(int argc, char** argv)
         char item[64];
         std::snprintf(item, sizeof item, " %s_over_office=%.2f", kind.name, Median(ratios));
         results += item;
+    }
+    if (!only.empty()) {
+        ShutdownOffice();
+        std::filesystem::remove_all(out);
+        std::printf("%s\n", results.c_str());
+        return 0;
     }
     std::printf("whole set: ours %.0f ms, office %.0f ms, ratio %.2f\n", oursAll, officeAll, oursAll / officeAll);
 
