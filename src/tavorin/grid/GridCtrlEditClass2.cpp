@@ -80,7 +80,9 @@ bool CGridCtrlEditClass2::CanDropRangeAt(const wxPoint& screen, const CPoint& so
 
 void CGridCtrlEditClass2::RedrawAfterScroll(CGridCtrlBase2* /*sender*/, int bar, int /*pos*/)
 {
+    m_scrollPaint = true;
     RepaintAfterScroll(bar);
+    m_scrollPaint = false;
 }
 
 GridSize CGridCtrlEditClass2::GetRowHeaderCellSize()
@@ -242,7 +244,7 @@ void CGridCtrlEditClass2::DrawLesson(GridDC& dc, const CPoint& pos, CellBase2* c
         const ColorRef roomColor = room ? room->GetTextColor() : lesson->GetTextColor();
         const ColorRef subjectColor = subject ? subject->GetTextColor() : lesson->GetTextColor();
         DrawTextRuns2(dc, topLeft, roomName, roomColor, subjectName, subjectColor);
-        if (m_bold.count(pos))
+        if (m_found.bold.count(pos))
             DrawTextRuns2(dc, wxPoint(topLeft.x + 1, topLeft.y), roomName, roomColor, subjectName, subjectColor);
     }
 
@@ -251,13 +253,13 @@ void CGridCtrlEditClass2::DrawLesson(GridDC& dc, const CPoint& pos, CellBase2* c
         return;
     const int view = doc->GetViewMatrixType();
     const bool dated = view == 2 || view == 3;
-    const auto marked = m_cornerColors.find(pos);
-    bool corner = marked != m_cornerColors.end();
+    const auto marked = m_found.cornerColors.find(pos);
+    bool corner = marked != m_found.cornerColors.end();
     corner = corner || (dated && SettingOn(SettingInfo::BOOL_DISP_DIFF_PLAN_CLASS) && !doc->IsSameAsPlan(pos));
     corner = corner || (view == 1 && SettingOn(SettingInfo::BOOL_DISP_DIFF_WEEKAB_CLASS) && doc->IsWeekPatternDifferent(pos));
     if (!corner)
         return;
-    const ColorRef color = marked != m_cornerColors.end() ? marked->second
+    const ColorRef color = marked != m_found.cornerColors.end() ? marked->second
                            : dated ? SettingColor(SettingInfo::COLOR_DIFF_PLAN_CLASS)
                                    : SettingColor(SettingInfo::COLOR_DIFF_WEEKAB_CLASS);
     wxDC& raw = dc.Dc();

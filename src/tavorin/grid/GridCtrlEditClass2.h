@@ -8,9 +8,10 @@
 // taught two subjects at once, differences from the plan or between week patterns, and the places a
 // selected lesson could be swapped to; tool tips say each of them in words.
 //
-// All marks are worked out afresh by the paint hook for the visible range (GridCtrlEditClass2Marks.cpp)
-// and kept until the next paint of any pane: the tool tips (GridCtrlEditClass2Tips.cpp) read what the
-// last paint left. Nothing of them is stored in the document except the period lists of the headers,
+// All marks are worked out by the paint hook for the visible columns and every row
+// (GridCtrlEditClass2Marks.cpp) and kept until the next paint of any pane: the tool tips
+// (GridCtrlEditClass2Tips.cpp) read what the last paint left. A paint that follows the grid's own scroll
+// takes the last paint's marks again when the visible columns and everything the marks read are the same. Nothing of them is stored in the document except the period lists of the headers,
 // which live in the model and follow their list flags (GridPeriodLists.h).
 
 #include "GridCtrlBase2.h"
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,12 +43,12 @@ public:
     int GetDisplayMode() const { return m_displayMode; }
 
     // What the last paint hook call found (filled by the body's paint only).
-    const std::vector<CPoint>& GetSameDayPositions() const { return m_sameDay; }
-    const std::vector<CPoint>& GetMaxPerGradePositions() const { return m_maxPerGrade; }
-    const std::vector<CPoint>& GetMaxOverallPositions() const { return m_maxOverall; }
-    const std::set<CPoint>& GetBoldPositions() const { return m_bold; }
-    const std::map<CPoint, ColorRef>& GetCornerColors() const { return m_cornerColors; }
-    const std::map<CPoint, std::vector<std::string>>& GetWarningNames() const { return m_warningNames; }
+    const std::vector<CPoint>& GetSameDayPositions() const { return m_found.sameDay; }
+    const std::vector<CPoint>& GetMaxPerGradePositions() const { return m_found.maxPerGrade; }
+    const std::vector<CPoint>& GetMaxOverallPositions() const { return m_found.maxOverall; }
+    const std::set<CPoint>& GetBoldPositions() const { return m_found.bold; }
+    const std::map<CPoint, ColorRef>& GetCornerColors() const { return m_found.cornerColors; }
+    const std::map<CPoint, std::vector<std::string>>& GetWarningNames() const { return m_found.warningNames; }
 
     // --- the grid control ---
     bool CanDropAt(const wxPoint& screen, CellBase2* dragged) override;
@@ -74,7 +76,14 @@ public:
     void OnWarningConditionShowChanged(CTavorinDoc* doc, int index) override;
 
 private:
+    struct MarksKey;
+    struct PaintedMarks;
+
     void ClearMarks();
+    static MarksKey MarksKeyOf(CTavorinDoc& doc, MatrixBase2& bodyMatrix, int firstCol, int endCol);
+    // The marks of the last body paint, taken again for a scroll's paint while its key holds.
+    bool TakePaintedMarks(CGridMatrixBase2* body, const MarksKey& key);
+    void KeepPaintedMarks(const CGridMatrixBase2* body, MarksKey key);
     // Paint hook parts (GridCtrlEditClass2Marks.cpp).
     void MarkCandidateSwaps(CTavorinDoc& doc, CGridMatrixBase2* body, const CPoint& first, const CPoint& end);
     void MarkMaxPerHour(CTavorinDoc& doc, CGridMatrixBase2* body, const CPoint& first, const CPoint& end);
@@ -91,10 +100,16 @@ private:
 
     int m_displayMode = 1;
     bool m_refreshQueued = false;
-    std::vector<CPoint> m_sameDay;
-    std::vector<CPoint> m_maxPerGrade;
-    std::vector<CPoint> m_maxOverall;
-    std::set<CPoint> m_bold;
-    std::map<CPoint, ColorRef> m_cornerColors;
-    std::map<CPoint, std::vector<std::string>> m_warningNames;
+    // What the body's paint hook found besides the marks it gave the body.
+    struct Found {
+        std::vector<CPoint> sameDay;
+        std::vector<CPoint> maxPerGrade;
+        std::vector<CPoint> maxOverall;
+        std::set<CPoint> bold;
+        std::map<CPoint, ColorRef> cornerColors;
+        std::map<CPoint, std::vector<std::string>> warningNames;
+    };
+    Found m_found;
+    std::shared_ptr<PaintedMarks> m_painted;
+    bool m_scrollPaint = false; // while the paint of the grid's own scroll runs
 };

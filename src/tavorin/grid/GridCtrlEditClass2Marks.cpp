@@ -6,6 +6,8 @@
 #include "TavorinDoc.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -36,14 +38,67 @@ bool IsLessonMatrix(const MatrixBase2* matrix)
 
 } // namespace
 
+// Everything the body's marks read besides the cells' places: a scroll's paint whose key equals the last
+// paint's shows the same marks. The visible rows take no part: every mark is worked out for all rows.
+struct CGridCtrlEditClass2::MarksKey {
+    struct Selected {
+        const MatrixBase2* matrix;
+        CPoint pos;
+        int kind;
+        bool operator==(const Selected&) const = default;
+    };
+    const CTavorinDoc* doc = nullptr;
+    int viewType = 0;
+    int periods = 0;
+    const MatrixBase2* body = nullptr;
+    std::uint64_t bodyRevision = 0;
+    const MatrixBase2* current = nullptr;
+    std::uint64_t currentRevision = 0;
+    bool currentShared = false;
+    int firstCol = 0;
+    int endCol = 0;
+    std::vector<std::uint64_t> listRevisions;
+    std::vector<Selected> selection;
+    std::vector<bool> options;
+    std::vector<ColorRef> colors;
+    bool warningsOn = false;
+    std::vector<std::tuple<const WarningConditionBase*, bool, std::int32_t, ColorRef>> conditions;
+    bool operator==(const MarksKey&) const = default;
+};
+
+struct CGridCtrlEditClass2::PaintedMarks {
+    MarksKey key;
+    std::vector<CGridMatrixBase2::FrameMark> framesA;
+    std::vector<CGridMatrixBase2::FrameMark> framesB;
+    std::map<CPoint, ColorRef> fills;
+    std::vector<CGridMatrixBase2::FrameMark> bars;
+    std::vector<CGridMatrixBase2::LinkMark> links;
+    Found found;
+};
+
+namespace {
+
+constexpr unsigned kMarkOptionsRead[] = {SettingInfo::BOOL_DISP_CANDIDATE_SWAP_CLASS,
+                                         SettingInfo::BOOL_DISP_MAX_NUM_PER_HOUR_OVER,
+                                         SettingInfo::BOOL_DISP_DUPLICATE_CLASS_DAY,
+                                         SettingInfo::BOOL_DISP_CLASS_DUPULICATE_ROOM};
+constexpr unsigned kMarkColorsRead[] = {SettingInfo::COLOR_CANDIDATE_SWAP_ROOM,
+                                        SettingInfo::COLOR_DISP_MAX_NUM_PER_HOUR_OVER,
+                                        SettingInfo::COLOR_DUPLICATE_CLASS_DAY,
+                                        SettingInfo::COLOR_CLASS_DUPULICATE_ROOM_DAY};
+constexpr int kListsRead[] = {CellKind::Teacher, CellKind::Room, CellKind::Subject, CellKind::HourType,
+                              CellKind::YearType};
+
+std::uint64_t RevisionOf(const HeaderCellListPtr& list)
+{
+    return list ? list->GetRevision() : 0;
+}
+
+} // namespace
+
 void CGridCtrlEditClass2::ClearMarks()
 {
-    m_sameDay.clear();
-    m_maxPerGrade.clear();
-    m_maxOverall.clear();
-    m_bold.clear();
-    m_cornerColors.clear();
-    m_warningNames.clear();
+    m_found = Found();
 }
 
 void CGridCtrlEditClass2::OnPaint(CGridMatrixBase2* pane, const CPoint& first, const CPoint& end)
@@ -53,20 +108,93 @@ void CGridCtrlEditClass2::OnPaint(CGridMatrixBase2* pane, const CPoint& first, c
     if (!doc || !pane->GetMatrixRaw())
         return;
     if (pane->GetKind() == GRID_PANE_BODY) {
+        MarksKey key = MarksKeyOf(*doc, *pane->GetMatrixRaw(), first.x, end.x);
+        if (m_scrollPaint && TakePaintedMarks(pane, key))
+            return;
+        // Every row: a later scroll's paint may show any of them.
+        const CPoint top(first.x, 0);
+        const CPoint bottom(end.x, static_cast<int>(pane->GetMatrixRaw()->GetRowCount()));
         if (SettingOn(SettingInfo::BOOL_DISP_CANDIDATE_SWAP_CLASS))
-            MarkCandidateSwaps(*doc, pane, first, end);
+            MarkCandidateSwaps(*doc, pane, top, bottom);
         if (SettingOn(SettingInfo::BOOL_DISP_MAX_NUM_PER_HOUR_OVER))
-            MarkMaxPerHour(*doc, pane, first, end);
+            MarkMaxPerHour(*doc, pane, top, bottom);
         if (SettingOn(SettingInfo::BOOL_DISP_DUPLICATE_CLASS_DAY))
-            MarkSameDayDuplicates(*doc, pane, first, end);
+            MarkSameDayDuplicates(*doc, pane, top, bottom);
         const int view = doc->GetViewMatrixType();
         if (doc->GetWarningConditions().IsEnable() && view >= 1 && view <= 3)
-            MarkWarnings(*doc, pane, first, end);
+            MarkWarnings(*doc, pane, top, bottom);
         if (SettingOn(SettingInfo::BOOL_DISP_CLASS_DUPULICATE_ROOM) && doc->GetRoomList())
-            MarkDuplicatedClasses(*doc, pane, first, end);
+            MarkDuplicatedClasses(*doc, pane, top, bottom);
+        KeepPaintedMarks(pane, std::move(key));
     } else if (pane->GetKind() == GRID_PANE_COL_HEADER) {
         UpdateVisiblePeriodLists(*doc, pane, first, end);
     }
+}
+
+CGridCtrlEditClass2::MarksKey CGridCtrlEditClass2::MarksKeyOf(CTavorinDoc& doc, MatrixBase2& bodyMatrix, int firstCol,
+                                                             int endCol)
+{
+    MarksKey key;
+    key.doc = &doc;
+    key.viewType = doc.GetViewMatrixType();
+    key.periods = doc.GetPeriodsPerDay();
+    key.body = &bodyMatrix;
+    key.bodyRevision = bodyMatrix.GetStoreRevision();
+    if (MatrixBase2* current = doc.GetCurrentMatrix().get()) {
+        key.current = current;
+        key.currentRevision = current->GetStoreRevision();
+        key.currentShared = current->IsSharedCells();
+    }
+    key.firstCol = firstCol;
+    key.endCol = endCol;
+    key.listRevisions = {RevisionOf(bodyMatrix.GetBoundRowList()), RevisionOf(bodyMatrix.GetColHeaderList())};
+    for (int kind : kListsRead)
+        key.listRevisions.push_back(RevisionOf(doc.GetHeaderCellList(kind)));
+    for (const SelCellInfo& entry : doc.GetSelection())
+        key.selection.push_back({entry.GetMatrix(), entry.GetPos(), entry.GetKind()});
+    for (unsigned option : kMarkOptionsRead)
+        key.options.push_back(SettingOn(option));
+    for (unsigned slot : kMarkColorsRead)
+        key.colors.push_back(SettingColor(slot));
+    const WarningConditionManager& warnings = doc.GetWarningConditions();
+    key.warningsOn = warnings.IsEnable();
+    for (const WarningConditionPtr& condition : warnings.GetConditions())
+        if (condition)
+        key.conditions.emplace_back(condition.get(), condition->IsShow(), condition->GetDrawType(),
+                        condition->GetColor());
+    return key;
+}
+
+bool CGridCtrlEditClass2::TakePaintedMarks(CGridMatrixBase2* body, const MarksKey& key)
+{
+    if (!m_painted || !(m_painted->key == key))
+        return false;
+    const PaintedMarks& painted = *m_painted;
+    for (const auto& mark : painted.framesA)
+        body->AddFrameMarkA(mark.pos, mark.color, mark.width);
+    for (const auto& mark : painted.framesB)
+        body->AddFrameMarkB(mark.pos, mark.color, mark.width);
+    for (const auto& [pos, color] : painted.fills)
+        body->AddFillMark(pos, color);
+    for (const auto& mark : painted.bars)
+        body->AddBarMark(mark.pos, mark.color, mark.width);
+    for (const auto& link : painted.links)
+        body->AddLinkMark(link.first, link.color, link.width, link.second);
+    m_found = painted.found;
+    return true;
+}
+
+void CGridCtrlEditClass2::KeepPaintedMarks(const CGridMatrixBase2* body, MarksKey key)
+{
+    auto painted = std::make_shared<PaintedMarks>();
+    painted->key = std::move(key);
+    painted->framesA = body->GetFrameMarksA();
+    painted->framesB = body->GetFrameMarksB();
+    painted->fills = body->GetFillMarks();
+    painted->bars = body->GetBarMarks();
+    painted->links = body->GetLinkMarks();
+    painted->found = m_found;
+    m_painted = std::move(painted);
 }
 
 void CGridCtrlEditClass2::MarkCandidateSwaps(CTavorinDoc& doc, CGridMatrixBase2* body, const CPoint& first,
@@ -143,8 +271,8 @@ void CGridCtrlEditClass2::MarkMaxPerHour(CTavorinDoc& doc, CGridMatrixBase2* bod
             body->AddFrameMarkA(pos, color, kMarkFrameWidth);
         for (const CPoint& pos : perGrade)
             body->AddFrameMarkA(pos, color, kMarkFrameWidth);
-        m_maxOverall.insert(m_maxOverall.end(), overall.begin(), overall.end());
-        m_maxPerGrade.insert(m_maxPerGrade.end(), perGrade.begin(), perGrade.end());
+        m_found.maxOverall.insert(m_found.maxOverall.end(), overall.begin(), overall.end());
+        m_found.maxPerGrade.insert(m_found.maxPerGrade.end(), perGrade.begin(), perGrade.end());
     }
 }
 
@@ -159,7 +287,7 @@ void CGridCtrlEditClass2::MarkSameDayDuplicates(CTavorinDoc& doc, CGridMatrixBas
             doc.FindSameDayDuplicates(body->GetMatrixRaw(), day * periods, row, found);
             for (const CPoint& pos : found)
                 body->AddBarMark(pos, color, kSameDayBarHeight);
-            m_sameDay.insert(m_sameDay.end(), found.begin(), found.end());
+            m_found.sameDay.insert(m_found.sameDay.end(), found.begin(), found.end());
         }
 }
 
@@ -184,7 +312,7 @@ void CGridCtrlEditClass2::MarkWarnings(CTavorinDoc& doc, CGridMatrixBase2* body,
         for (const WarningConditionBase* condition : conditions) {
             switch (condition->GetDrawType()) {
             case WARNING_DRAW_BOLD:
-                m_bold.insert(pos);
+                m_found.bold.insert(pos);
                 break;
             case WARNING_DRAW_BACKGROUND:
                 body->AddFillMark(pos, condition->GetColor());
@@ -193,7 +321,7 @@ void CGridCtrlEditClass2::MarkWarnings(CTavorinDoc& doc, CGridMatrixBase2* body,
                 body->AddFrameMarkB(pos, condition->GetColor(), kWarningFrameWidth);
                 break;
             case WARNING_DRAW_CORNER:
-                m_cornerColors[pos] = condition->GetColor();
+                m_found.cornerColors[pos] = condition->GetColor();
                 break;
             case WARNING_DRAW_UNDERLINE:
                 body->AddBarMark(pos, condition->GetColor(), kWarningBarHeight);
@@ -201,7 +329,7 @@ void CGridCtrlEditClass2::MarkWarnings(CTavorinDoc& doc, CGridMatrixBase2* body,
             default:
                 break;
             }
-            m_warningNames[pos].push_back(condition->GetName());
+            m_found.warningNames[pos].push_back(condition->GetName());
         }
 }
 

@@ -133,14 +133,14 @@ std::string CGridCtrlEditClass2::GetToolTipText(const CPoint& pos, MatrixBase2* 
                 tip += "\r\n　[" + other->GetName() + "]";
         }
     }
-    if (std::find(m_sameDay.begin(), m_sameDay.end(), pos) != m_sameDay.end())
+    if (std::find(m_found.sameDay.begin(), m_found.sameDay.end(), pos) != m_found.sameDay.end())
         AddLine(tip, "同じ日に同じクラス＆同じ教科のコマが複数あります。 ");
-    if (std::find(m_maxPerGrade.begin(), m_maxPerGrade.end(), pos) != m_maxPerGrade.end())
+    if (std::find(m_found.maxPerGrade.begin(), m_found.maxPerGrade.end(), pos) != m_found.maxPerGrade.end())
         AddLine(tip, "最大同時間数/学年を超えています。");
-    if (std::find(m_maxOverall.begin(), m_maxOverall.end(), pos) != m_maxOverall.end())
+    if (std::find(m_found.maxOverall.begin(), m_found.maxOverall.end(), pos) != m_found.maxOverall.end())
         AddLine(tip, "最大同時間数/全体を超えています。");
-    const auto names = m_warningNames.find(pos);
-    if (names != m_warningNames.end())
+    const auto names = m_found.warningNames.find(pos);
+    if (names != m_found.warningNames.end())
         for (const std::string& name : names->second)
             AddLine(tip, name);
     return tip;

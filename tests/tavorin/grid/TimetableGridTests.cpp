@@ -82,14 +82,14 @@ TEST_F(TimetableGrid, TheToolTipKnowsWhatTheLastBodyPaintFound)
 
 // Repainted after a scroll as the view has it done, the panes the scroll moves are each painted once:
 // a pane painted twice doubles the wait of every scroll.
+// What the main view does with its grids' scrolls.
+struct RedrawOnScroll : CGridCtrlBase2EventReceiver {
+    void OnScrolled(CGridCtrlBase2* scrolled, int bar, int pos) override { scrolled->RedrawAfterScroll(scrolled, bar, pos); }
+};
+
 TEST_F(TimetableGrid, AScrollPaintsEachPaneItMovesOnce)
 {
-    struct Redraw : CGridCtrlBase2EventReceiver {
-        void OnScrolled(CGridCtrlBase2* scrolled, int bar, int pos) override
-        {
-            scrolled->RedrawAfterScroll(scrolled, bar, pos);
-        }
-    } redraw;
+    RedrawOnScroll redraw;
     grid->AddReceiver(&redraw);
     frame->SetClientSize(300, 90);
     Pump();
@@ -116,6 +116,86 @@ TEST_F(TimetableGrid, AScrollPaintsEachPaneItMovesOnce)
         EXPECT_EQ(paints[c.header], 1);
         EXPECT_EQ(paints[Body()], 1);
         EXPECT_EQ(paints[c.still], 0);
+    }
+    grid->RemoveReceiver(&redraw);
+}
+
+// Every mark the last body paint left, with its colour and size, and what the tool tips read.
+std::vector<std::string> MarksLeft(CGridCtrlEditClass2& grid)
+{
+    std::vector<std::string> marks;
+    const auto at = [](const CPoint& pos) { return std::to_string(pos.x) + "," + std::to_string(pos.y); };
+    const auto frames = [&](const char* kind, const std::vector<CGridMatrixBase2::FrameMark>& list) {
+        for (const CGridMatrixBase2::FrameMark& mark : list)
+            marks.push_back(std::string(kind) + " " + at(mark.pos) + " " + std::to_string(mark.color) + " " +
+                            std::to_string(mark.width));
+    };
+    CGridMatrixBase2* body = grid.GetBody();
+    frames("frameA", body->GetFrameMarksA());
+    frames("frameB", body->GetFrameMarksB());
+    frames("bar", body->GetBarMarks());
+    for (const auto& [pos, color] : body->GetFillMarks())
+        marks.push_back("fill " + at(pos) + " " + std::to_string(color));
+    for (const CGridMatrixBase2::LinkMark& link : body->GetLinkMarks())
+        marks.push_back("link " + at(link.first) + " " + at(link.second) + " " + std::to_string(link.color));
+    for (const CPoint& pos : grid.GetSameDayPositions())
+        marks.push_back("same day " + at(pos));
+    for (const CPoint& pos : grid.GetMaxOverallPositions())
+        marks.push_back("max " + at(pos));
+    for (const CPoint& pos : grid.GetBoldPositions())
+        marks.push_back("bold " + at(pos));
+    for (const auto& [pos, names] : grid.GetWarningNames())
+        marks.push_back("warned " + at(pos) + " " + ::testing::PrintToString(names));
+    return marks;
+}
+
+TEST_F(TimetableGrid, AScrollShowsTheMarksAFullPaintWouldWhateverChangedBefore)
+{
+    RedrawOnScroll redraw;
+    grid->AddReceiver(&redraw);
+    for (unsigned option : {SettingInfo::BOOL_DISP_CANDIDATE_SWAP_CLASS, SettingInfo::BOOL_DISP_MAX_NUM_PER_HOUR_OVER,
+                            SettingInfo::BOOL_DISP_DUPLICATE_CLASS_DAY, SettingInfo::BOOL_DISP_CLASS_DUPULICATE_ROOM})
+        SettingInfo::Instance().SetBool(option, true);
+    AddClassCondition("1-1の授業", "1-1", WARNING_DRAW_FRAME, RgbColor(200, 0, 40));
+    Select(CPoint(15, 2));
+    frame->SetClientSize(600, 60);
+    Pump();
+    int painted = 0;
+    Body()->Bind(wxEVT_PAINT, [&painted](wxPaintEvent& event) {
+        event.Skip();
+        ++painted;
+    });
+    Body()->Refresh();
+    ASSERT_TRUE(WaitFor([&] { return painted > 0; }));
+    ASSERT_GT(grid->GetBarRange(CGridCtrlBase2::BAR_VERT).nMax, grid->GetBarRange(CGridCtrlBase2::BAR_VERT).nPage);
+
+    // Changes that come with no repaint of their own, each followed by a scroll down or up.
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"a lesson the same day as another of its subject",
+         [&] { ASSERT_TRUE(PutLesson(doc, *doc.GetMatrixTeacherHour(), CPoint(1, 0), "佐藤", "1-1", "国語")); }},
+        {"another lesson selected", [&] { Select(CPoint(7, 1)); }},
+        {"an option off", [] { SettingInfo::Instance().SetBool(SettingInfo::BOOL_DISP_MAX_NUM_PER_HOUR_OVER, false); }},
+        {"the swaps' colour",
+         [] { SettingInfo::Instance().SetColor(SettingInfo::COLOR_CANDIDATE_SWAP_ROOM, RgbColor(1, 2, 3)); }},
+        {"a warning condition hidden", [&] { doc.GetWarningConditions().GetConditions().back()->SetShow(false); }},
+    };
+    PaintBody();
+    std::vector<std::string> before = MarksLeft(*grid);
+    int step = 1;
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        const int paints = painted;
+        grid->ScrollBy(CGridCtrlBase2::BAR_VERT, step);
+        step = -step;
+        ASSERT_EQ(painted, paints + 1) << "the scroll painted the body";
+        const std::vector<std::string> shown = MarksLeft(*grid);
+        PaintBody();
+        const std::vector<std::string> fresh = MarksLeft(*grid);
+        EXPECT_EQ(shown, fresh);
+        EXPECT_EQ(fresh == before, std::string(what) == "nothing") << "the change shows in the marks";
+        before = fresh;
     }
     grid->RemoveReceiver(&redraw);
 }
