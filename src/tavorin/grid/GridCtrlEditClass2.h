@@ -82,8 +82,8 @@ private:
     void ClearMarks();
     static MarksKey MarksKeyOf(CTavorinDoc& doc, MatrixBase2& bodyMatrix, int firstCol, int endCol);
     // The marks of the last body paint, taken again for a scroll's paint while its key holds.
-    bool TakePaintedMarks(CGridMatrixBase2* body, const MarksKey& key);
-    void KeepPaintedMarks(const CGridMatrixBase2* body, MarksKey key);
+    bool TakePaintedMarks(const std::shared_ptr<PaintedMarks>& kept, CGridMatrixBase2* body, const MarksKey& key);
+    void KeepPaintedMarks(std::shared_ptr<PaintedMarks>& kept, const CGridMatrixBase2* body, MarksKey key);
     // Paint hook parts (GridCtrlEditClass2Marks.cpp).
     void MarkCandidateSwaps(CTavorinDoc& doc, CGridMatrixBase2* body, const CPoint& first, const CPoint& end);
     void MarkMaxPerHour(CTavorinDoc& doc, CGridMatrixBase2* body, const CPoint& first, const CPoint& end);
@@ -111,5 +111,6 @@ private:
     };
     Found m_found;
     std::shared_ptr<PaintedMarks> m_painted;
+    std::shared_ptr<PaintedMarks> m_paintedSwaps; // the week pattern's swaps alone, for any visible columns
     bool m_scrollPaint = false; // while the paint of the grid's own scroll runs
 };

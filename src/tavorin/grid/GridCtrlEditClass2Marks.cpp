@@ -109,13 +109,22 @@ void CGridCtrlEditClass2::OnPaint(CGridMatrixBase2* pane, const CPoint& first, c
         return;
     if (pane->GetKind() == GRID_PANE_BODY) {
         MarksKey key = MarksKeyOf(*doc, *pane->GetMatrixRaw(), first.x, end.x);
-        if (m_scrollPaint && TakePaintedMarks(pane, key))
+        if (m_scrollPaint && TakePaintedMarks(m_painted, pane, key))
             return;
         // Every row: a later scroll's paint may show any of them.
         const CPoint top(first.x, 0);
         const CPoint bottom(end.x, static_cast<int>(pane->GetMatrixRaw()->GetRowCount()));
-        if (SettingOn(SettingInfo::BOOL_DISP_CANDIDATE_SWAP_CLASS))
-            MarkCandidateSwaps(*doc, pane, top, bottom);
+        if (SettingOn(SettingInfo::BOOL_DISP_CANDIDATE_SWAP_CLASS)) {
+            // The week pattern's swaps take in every column, whichever are visible.
+            MarksKey swapKey = key;
+            swapKey.firstCol = swapKey.endCol = 0;
+            const bool everyColumn = key.viewType == 1;
+            if (!everyColumn || !m_scrollPaint || !TakePaintedMarks(m_paintedSwaps, pane, swapKey)) {
+                MarkCandidateSwaps(*doc, pane, top, bottom);
+                if (everyColumn)
+                    KeepPaintedMarks(m_paintedSwaps, pane, std::move(swapKey));
+            }
+        }
         if (SettingOn(SettingInfo::BOOL_DISP_MAX_NUM_PER_HOUR_OVER))
             MarkMaxPerHour(*doc, pane, top, bottom);
         if (SettingOn(SettingInfo::BOOL_DISP_DUPLICATE_CLASS_DAY))
@@ -125,7 +134,7 @@ void CGridCtrlEditClass2::OnPaint(CGridMatrixBase2* pane, const CPoint& first, c
             MarkWarnings(*doc, pane, top, bottom);
         if (SettingOn(SettingInfo::BOOL_DISP_CLASS_DUPULICATE_ROOM) && doc->GetRoomList())
             MarkDuplicatedClasses(*doc, pane, top, bottom);
-        KeepPaintedMarks(pane, std::move(key));
+        KeepPaintedMarks(m_painted, pane, std::move(key));
     } else if (pane->GetKind() == GRID_PANE_COL_HEADER) {
         UpdateVisiblePeriodLists(*doc, pane, first, end);
     }
@@ -165,11 +174,12 @@ CGridCtrlEditClass2::MarksKey CGridCtrlEditClass2::MarksKeyOf(CTavorinDoc& doc, 
     return key;
 }
 
-bool CGridCtrlEditClass2::TakePaintedMarks(CGridMatrixBase2* body, const MarksKey& key)
+bool CGridCtrlEditClass2::TakePaintedMarks(const std::shared_ptr<PaintedMarks>& kept, CGridMatrixBase2* body,
+                                           const MarksKey& key)
 {
-    if (!m_painted || !(m_painted->key == key))
+    if (!kept || !(kept->key == key))
         return false;
-    const PaintedMarks& painted = *m_painted;
+    const PaintedMarks& painted = *kept;
     for (const auto& mark : painted.framesA)
         body->AddFrameMarkA(mark.pos, mark.color, mark.width);
     for (const auto& mark : painted.framesB)
@@ -184,7 +194,8 @@ bool CGridCtrlEditClass2::TakePaintedMarks(CGridMatrixBase2* body, const MarksKe
     return true;
 }
 
-void CGridCtrlEditClass2::KeepPaintedMarks(const CGridMatrixBase2* body, MarksKey key)
+void CGridCtrlEditClass2::KeepPaintedMarks(std::shared_ptr<PaintedMarks>& kept, const CGridMatrixBase2* body,
+                                           MarksKey key)
 {
     auto painted = std::make_shared<PaintedMarks>();
     painted->key = std::move(key);
@@ -194,7 +205,7 @@ void CGridCtrlEditClass2::KeepPaintedMarks(const CGridMatrixBase2* body, MarksKe
     painted->bars = body->GetBarMarks();
     painted->links = body->GetLinkMarks();
     painted->found = m_found;
-    m_painted = std::move(painted);
+    kept = std::move(painted);
 }
 
 void CGridCtrlEditClass2::MarkCandidateSwaps(CTavorinDoc& doc, CGridMatrixBase2* body, const CPoint& first,

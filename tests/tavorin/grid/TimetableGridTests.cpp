@@ -149,10 +149,54 @@ std::vector<std::string> MarksLeft(CGridCtrlEditClass2& grid)
     return marks;
 }
 
+using MarkChange = std::pair<const char*, std::function<void()>>;
+
+// Each change, which comes with no repaint of its own, followed by a scroll along the bar one way or the
+// other: the scroll's paint leaves the marks a full paint leaves, and a change that matters shows in them.
+void ScrollsShowFreshMarks(CGridCtrlEditClass2& grid, int bar, const std::vector<MarkChange>& changes)
+{
+    SettingInfo& settings = SettingInfo::Instance();
+    const ColorRef swapColor = settings.GetColor(SettingInfo::COLOR_CANDIDATE_SWAP_ROOM);
+    RedrawOnScroll redraw;
+    grid.AddReceiver(&redraw);
+    int painted = 0;
+    CGridMatrixBase2* body = grid.GetBody();
+    body->Bind(wxEVT_PAINT, [&painted](wxPaintEvent& event) {
+        event.Skip();
+        ++painted;
+    });
+    body->Refresh();
+    ASSERT_TRUE(WaitFor([&] { return painted > 0; }));
+    ASSERT_GT(grid.GetBarRange(bar).nMax, grid.GetBarRange(bar).nPage);
+    const auto paintFresh = [&] {
+        const wxSize size = body->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        wxMemoryDC dc(bitmap);
+        body->PaintTo(dc);
+    };
+    paintFresh();
+    std::vector<std::string> before = MarksLeft(grid);
+    int step = 1;
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        const int paints = painted;
+        grid.ScrollBy(bar, step);
+        step = -step;
+        ASSERT_EQ(painted, paints + 1) << "the scroll painted the body";
+        const std::vector<std::string> shown = MarksLeft(grid);
+        paintFresh();
+        const std::vector<std::string> fresh = MarksLeft(grid);
+        EXPECT_EQ(shown, fresh);
+        EXPECT_EQ(fresh == before, std::string(what) == "nothing") << "the change shows in the marks";
+        before = fresh;
+    }
+    grid.RemoveReceiver(&redraw);
+    settings.SetColor(SettingInfo::COLOR_CANDIDATE_SWAP_ROOM, swapColor);
+}
+
 TEST_F(TimetableGrid, AScrollShowsTheMarksAFullPaintWouldWhateverChangedBefore)
 {
-    RedrawOnScroll redraw;
-    grid->AddReceiver(&redraw);
     for (unsigned option : {SettingInfo::BOOL_DISP_CANDIDATE_SWAP_CLASS, SettingInfo::BOOL_DISP_MAX_NUM_PER_HOUR_OVER,
                             SettingInfo::BOOL_DISP_DUPLICATE_CLASS_DAY, SettingInfo::BOOL_DISP_CLASS_DUPULICATE_ROOM})
         SettingInfo::Instance().SetBool(option, true);
@@ -160,44 +204,36 @@ TEST_F(TimetableGrid, AScrollShowsTheMarksAFullPaintWouldWhateverChangedBefore)
     Select(CPoint(15, 2));
     frame->SetClientSize(600, 60);
     Pump();
-    int painted = 0;
-    Body()->Bind(wxEVT_PAINT, [&painted](wxPaintEvent& event) {
-        event.Skip();
-        ++painted;
-    });
-    Body()->Refresh();
-    ASSERT_TRUE(WaitFor([&] { return painted > 0; }));
-    ASSERT_GT(grid->GetBarRange(CGridCtrlBase2::BAR_VERT).nMax, grid->GetBarRange(CGridCtrlBase2::BAR_VERT).nPage);
+    ScrollsShowFreshMarks(
+        *grid, CGridCtrlBase2::BAR_VERT,
+        {{"nothing", [] {}},
+         {"a lesson the same day as another of its subject",
+          [&] { ASSERT_TRUE(PutLesson(doc, *doc.GetMatrixTeacherHour(), CPoint(1, 0), "佐藤", "1-1", "国語")); }},
+         {"another lesson selected", [&] { Select(CPoint(7, 1)); }},
+         {"an option off", [] { SettingInfo::Instance().SetBool(SettingInfo::BOOL_DISP_MAX_NUM_PER_HOUR_OVER, false); }},
+         {"the swaps' colour",
+          [] { SettingInfo::Instance().SetColor(SettingInfo::COLOR_CANDIDATE_SWAP_ROOM, RgbColor(1, 2, 3)); }},
+         {"a warning condition hidden", [&] { doc.GetWarningConditions().GetConditions().back()->SetShow(false); }}});
+}
 
-    // Changes that come with no repaint of their own, each followed by a scroll down or up.
-    const std::pair<const char*, std::function<void()>> changes[] = {
-        {"nothing", [] {}},
-        {"a lesson the same day as another of its subject",
-         [&] { ASSERT_TRUE(PutLesson(doc, *doc.GetMatrixTeacherHour(), CPoint(1, 0), "佐藤", "1-1", "国語")); }},
-        {"another lesson selected", [&] { Select(CPoint(7, 1)); }},
-        {"an option off", [] { SettingInfo::Instance().SetBool(SettingInfo::BOOL_DISP_MAX_NUM_PER_HOUR_OVER, false); }},
-        {"the swaps' colour",
-         [] { SettingInfo::Instance().SetColor(SettingInfo::COLOR_CANDIDATE_SWAP_ROOM, RgbColor(1, 2, 3)); }},
-        {"a warning condition hidden", [&] { doc.GetWarningConditions().GetConditions().back()->SetShow(false); }},
-    };
-    PaintBody();
-    std::vector<std::string> before = MarksLeft(*grid);
-    int step = 1;
-    for (const auto& [what, change] : changes) {
-        SCOPED_TRACE(what);
-        change();
-        const int paints = painted;
-        grid->ScrollBy(CGridCtrlBase2::BAR_VERT, step);
-        step = -step;
-        ASSERT_EQ(painted, paints + 1) << "the scroll painted the body";
-        const std::vector<std::string> shown = MarksLeft(*grid);
-        PaintBody();
-        const std::vector<std::string> fresh = MarksLeft(*grid);
-        EXPECT_EQ(shown, fresh);
-        EXPECT_EQ(fresh == before, std::string(what) == "nothing") << "the change shows in the marks";
-        before = fresh;
-    }
-    grid->RemoveReceiver(&redraw);
+// The week pattern plans its swaps over every column: a scroll across may take them from the last paint.
+TEST_F(TimetableGrid, AScrollAcrossTheWeekPatternShowsTheSwapsAFullPaintWould)
+{
+    SettingInfo::Instance().SetBool(SettingInfo::BOOL_DISP_CANDIDATE_SWAP_CLASS, true);
+    doc.SetViewMatrixType(1);
+    Bind(doc.GetCurrentMatrix());
+    PutTimetableLesson(3, 2, "2-1", "英語");
+    PutTimetableLesson(9, 1, "2-1", "数学");
+    Select(CPoint(3, 2));
+    frame->SetClientSize(300, 200);
+    Pump();
+    ScrollsShowFreshMarks(*grid, CGridCtrlBase2::BAR_HORZ,
+                          {{"nothing", [] {}},
+                           {"a lesson of the class where a swap went", [&] { PutTimetableLesson(20, 0, "2-1", "国語"); }},
+                           {"another lesson selected", [&] { Select(CPoint(9, 1)); }},
+                           {"the swaps' colour", [] {
+                                SettingInfo::Instance().SetColor(SettingInfo::COLOR_CANDIDATE_SWAP_ROOM, RgbColor(4, 5, 6));
+                            }}});
 }
 
 TEST_F(TimetableGrid, CandidateSwapsOfOneSelectedLesson)
