@@ -368,31 +368,25 @@ void MatrixSumTeacherSubject::CountPeriod(const std::int32_t* actual, const std:
     }
 }
 
-void MatrixSumTeacherSubject::ApplyPeriod(const PeriodHits& hits, int col, int delta,
-                                          const std::vector<CellSumTeacherSubject*>& cells, Touched* touched)
+void MatrixSumTeacherSubject::ApplyPeriod(const PeriodHits& hits, int col,
+                                          const std::vector<CellSumTeacherSubject*>& cells)
 {
     for (std::uint32_t place : hits.actual)
-        if (CellSumTeacherSubject* cell = cells[place]) {
-            if (touched)
-                touched->Note(place, *cell);
-            cell->m_currNum += delta;
-        }
+        if (CellSumTeacherSubject* cell = cells[place])
+            ++cell->m_currNum;
     for (std::uint32_t place : hits.plan)
-        if (CellSumTeacherSubject* cell = cells[place]) {
-            if (touched)
-                touched->Note(place, *cell);
-            cell->m_planNum += delta;
-        }
+        if (CellSumTeacherSubject* cell = cells[place])
+            ++cell->m_planNum;
     if (!hits.work)
         return;
     if (static_cast<size_t>(col) < m_workPeriods.size())
-        m_workPeriods[static_cast<size_t>(col)] = delta > 0;
-    m_workPeriodCount += delta;
+        m_workPeriods[static_cast<size_t>(col)] = true;
+    ++m_workPeriodCount;
     for (std::int32_t& free : m_freePeriods)
-        free += delta;
+        ++free;
     for (int busy : hits.busy)
         if (static_cast<size_t>(busy) < m_freePeriods.size())
-            m_freePeriods[static_cast<size_t>(busy)] -= delta;
+            --m_freePeriods[static_cast<size_t>(busy)];
 }
 
 void MatrixSumTeacherSubject::RebuildGrades(bool keepStanding)
@@ -666,8 +660,36 @@ size_t MatrixSumTeacherSubject::RankGroupOf(size_t y, size_t x, size_t standardE
     return block * m_gradeEnds.size() + grade;
 }
 
-void MatrixSumTeacherSubject::Rank(const std::vector<CellSumTeacherSubject*>& cells, int kind,
-                                   const std::vector<char>* only)
+void MatrixSumTeacherSubject::RankBlock(const std::vector<CellSumTeacherSubject*>& cells, int kind, int rowStart,
+                                        int rowEnd, size_t from, size_t to, RankSpan* span)
+{
+    const size_t cols = MutableColList()->GetCount();
+    std::vector<RankEntry>& entries = m_rankScratch.entries;
+    entries.clear();
+    for (int y = rowStart; y < rowEnd; ++y)
+        for (size_t x = from; x < to; ++x) {
+            CellSumTeacherSubject* cell = cells[static_cast<size_t>(y) * cols + x];
+            if (!cell)
+                continue;
+            std::int32_t* mark = kind == KindActual      ? &cell->m_currRank
+                                 : kind == KindCorrected ? &cell->m_offsetRank
+                                                         : &cell->m_weekRank;
+            *mark = 0;
+            const int value = kind == KindActual      ? cell->m_currNum
+                              : kind == KindCorrected ? cell->m_currNum + cell->m_currOffset
+                                                      : cell->m_weekNum;
+            if (value != 0)
+                entries.push_back({value, mark});
+        }
+    ApplyRankRule(entries);
+    if (span) {
+        *span = RankSpan();
+        for (const RankEntry& e : entries)
+            rank_ends::AddValue(*span, e.value);
+    }
+}
+
+void MatrixSumTeacherSubject::Rank(const std::vector<CellSumTeacherSubject*>& cells, int kind)
 {
     const size_t cols = MutableColList()->GetCount();
     const size_t standardEnd = StandardEnd(kind);
@@ -678,54 +700,40 @@ void MatrixSumTeacherSubject::Rank(const std::vector<CellSumTeacherSubject*>& ce
         blocks.emplace_back(x, x + 1);
 
     std::vector<RankSpan>* spans = kind == KindWeek ? nullptr : &m_rankSpans[kind];
-    // Ranking some groups of another grouping leaves the others' ends unknown: none are kept.
-    if (spans && !only)
+    if (spans)
         spans->assign(blocks.size() * m_gradeEnds.size(), RankSpan());
-    else if (spans && spans->size() != blocks.size() * m_gradeEnds.size())
-        spans = nullptr;
-    std::vector<RankEntry> entries;
     size_t group = 0;
     for (const auto& [from, to] : blocks) {
         int start = 0;
         for (int end : m_gradeEnds) {
-            const size_t g = group++;
-            if (only && (g >= only->size() || !(*only)[g])) {
-                start = end;
-                continue;
-            }
-            entries.clear();
-            for (int y = start; y < end; ++y)
-                for (size_t x = from; x < to; ++x) {
-                    CellSumTeacherSubject* cell = cells[static_cast<size_t>(y) * cols + x];
-                    if (!cell)
-                        continue;
-                    std::int32_t* mark = kind == KindActual ? &cell->m_currRank
-                                         : kind == KindCorrected ? &cell->m_offsetRank
-                                                                 : &cell->m_weekRank;
-                    *mark = 0;
-                    const int value = kind == KindActual      ? cell->m_currNum
-                                      : kind == KindCorrected ? cell->m_currNum + cell->m_currOffset
-                                                              : cell->m_weekNum;
-                    if (value != 0)
-                        entries.push_back({value, mark});
-                }
-            ApplyRankRule(entries);
-            if (spans) {
-                RankSpan span;
-                for (const RankEntry& e : entries)
-                    rank_ends::AddValue(span, e.value);
-                (*spans)[g] = span;
-            }
+            RankBlock(cells, kind, start, end, from, to, spans ? &(*spans)[group] : nullptr);
+            ++group;
             start = end;
         }
     }
+}
+
+void MatrixSumTeacherSubject::RankGroup(const std::vector<CellSumTeacherSubject*>& cells, int kind, size_t group,
+                                        size_t standardEnd)
+{
+    const size_t grades = m_gradeEnds.size();
+    const size_t grade = group % grades;
+    const size_t block = group / grades;
+    size_t from = 0;
+    size_t to = standardEnd;
+    if (standardEnd == 0 || block > 0) {
+        from = standardEnd + block - (standardEnd > 0 ? 1 : 0);
+        to = from + 1;
+    }
+    RankBlock(cells, kind, grade == 0 ? 0 : m_gradeEnds[grade - 1], m_gradeEnds[grade], from, to,
+              &m_rankSpans[kind][group]);
 }
 
 void MatrixSumTeacherSubject::RankTouched(const std::vector<CellSumTeacherSubject*>& cells, const Touched& touched,
                                          size_t standardEnd)
 {
     const size_t cols = MutableColList()->GetCount();
-    const size_t groups = (cols - standardEnd + 1) * m_gradeEnds.size();
+    const size_t groups = (cols - standardEnd + (standardEnd > 0 ? 1 : 0)) * m_gradeEnds.size();
     // The touched cells by group, for each group's changes together.
     std::vector<std::pair<std::uint32_t, std::uint32_t>>& byGroup = m_rankScratch.byGroup;
     byGroup.clear();
@@ -734,36 +742,40 @@ void MatrixSumTeacherSubject::RankTouched(const std::vector<CellSumTeacherSubjec
     std::sort(byGroup.begin(), byGroup.end());
     for (int kind : {KindActual, KindCorrected}) {
         std::vector<RankSpan>& spans = m_rankSpans[kind];
+        if (spans.size() != groups) {
+            Rank(cells, kind);
+            continue;
+        }
         auto valueOf = [&](const CellSumTeacherSubject& cell) {
             return kind == KindActual ? cell.m_currNum : cell.m_currNum + cell.m_currOffset;
         };
         auto markOf = [&](CellSumTeacherSubject& cell) -> std::int32_t& {
             return kind == KindActual ? cell.m_currRank : cell.m_offsetRank;
         };
-        std::vector<char>& whole = m_rankScratch.whole;
-        whole.assign(groups, 0);
-        bool anyWhole = false;
         for (size_t k = 0; k < byGroup.size();) {
             const size_t g = byGroup[k].first;
             size_t next = k;
             while (next < byGroup.size() && byGroup[next].first == g)
                 ++next;
-            bool known = spans.size() == groups;
-            RankSpan span = known ? spans[g] : RankSpan();
+            RankSpan span = spans[g];
             const RankSpan before = span;
+            bool known = true;
             // Added first, so that a value moving out past its end keeps the end known.
-            for (size_t j = k; j < next && known; ++j) {
+            size_t takingPart = 0;
+            for (size_t j = k; j < next; ++j) {
                 const std::uint32_t i = byGroup[j].second;
                 const int was = touched.was[kind][i];
                 const int is = valueOf(*cells[i]);
-                if (was == is)
+                takingPart += is != 0 ? 1 : 0;
+                if (was == is || !known)
                     continue;
                 if (is != 0)
                     rank_ends::AddValue(span, is);
                 if (was != 0 && !rank_ends::RemoveValue(span, was))
                     known = false;
             }
-            if (known && rank_ends::SameShape(before, span)) {
+            // Where every cell taking part was touched, the ends mark them all, whatever their shape.
+            if (known && (rank_ends::SameShape(before, span) || takingPart == static_cast<size_t>(span.all))) {
                 spans[g] = span;
                 for (size_t j = k; j < next; ++j) {
                     CellSumTeacherSubject& cell = *cells[byGroup[j].second];
@@ -771,13 +783,10 @@ void MatrixSumTeacherSubject::RankTouched(const std::vector<CellSumTeacherSubjec
                     markOf(cell) = v != 0 ? rank_ends::MarkOf(span, v) : 0;
                 }
             } else {
-                whole[g] = 1;
-                anyWhole = true;
+                RankGroup(cells, kind, g, standardEnd);
             }
             k = next;
         }
-        if (anyWhole)
-            Rank(cells, kind, &whole);
     }
 }
 
@@ -857,7 +866,7 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
     for (int p = first; p < end; ++p) {
         MapPeriod(p, lookup);
         CountPeriod(m_cache.mapped.Period(0, p), m_cache.mapped.Period(1, p), lookup, hits);
-        ApplyPeriod(hits, p, 1, cells);
+        ApplyPeriod(hits, p, cells);
     }
     m_cache.first = first;
     m_cache.end = end;
@@ -899,6 +908,53 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
     SendChanged();
 }
 
+void MatrixSumTeacherSubject::FollowWork(int col, const std::vector<RowChange>& moved, const Lookup& lookup)
+{
+    const size_t x = static_cast<size_t>(col);
+    if (x >= m_workPeriods.size())
+        return;
+    const size_t cols = static_cast<size_t>(lookup.colCount);
+    auto works = [&](std::int32_t place) { return place >= 0 && !lookup.noWork[static_cast<size_t>(place) % cols]; };
+    auto busy = [&](std::int32_t place) { return works(place) && !lookup.freeTime[static_cast<size_t>(place) % cols]; };
+    auto moveFree = [&](std::uint32_t row, int delta) {
+        if (row < m_freePeriods.size())
+            m_freePeriods[row] += delta;
+    };
+    bool movedWorked = false;
+    bool movedWorks = false;
+    for (const RowChange& change : moved) {
+        movedWorked = movedWorked || works(change.was);
+        movedWorks = movedWorks || works(change.now);
+    }
+    // The other rows work as before: the period still works where it worked and no moved row did, else
+    // where one of the others works.
+    const bool worked = m_workPeriods[x];
+    bool worksNow = movedWorks || (worked && !movedWorked);
+    if (!worksNow && worked) {
+        const std::int32_t* column = m_cache.mapped.Period(0, col);
+        for (size_t t = 0; t < m_cache.mapped.rows && !worksNow; ++t)
+            worksNow = works(column[t]) &&
+                     std::none_of(moved.begin(), moved.end(), [&](const RowChange& c) { return c.row == t; });
+    }
+    if (worked == worksNow) {
+        if (worked)
+            for (const RowChange& change : moved)
+                if (busy(change.was) != busy(change.now))
+                    moveFree(change.row, busy(change.was) ? 1 : -1);
+        return;
+    }
+    // The period starts or stops working: it is free time for every row but the busy ones, which are
+    // moved rows alone (the others did not work).
+    const int delta = worksNow ? 1 : -1;
+    m_workPeriods[x] = worksNow;
+    m_workPeriodCount += delta;
+    for (std::int32_t& free : m_freePeriods)
+        free += delta;
+    for (const RowChange& change : moved)
+        if (busy(worksNow ? change.now : change.was))
+            moveFree(change.row, -delta);
+}
+
 void MatrixSumTeacherSubject::RecountChangedPlaces(ToldPlaces& changed)
 {
     const std::vector<CellSumTeacherSubject*>& cells = m_cache.cells;
@@ -908,14 +964,14 @@ void MatrixSumTeacherSubject::RecountChangedPlaces(ToldPlaces& changed)
     DeriveCorrections(cells, true, &touched, m_cache.generation);
     RebuildGrades(true);
 
-    // Column by column, both sources together: a period's work and busy rows come from both.
+    // Column by column, both sources together: a period's work and busy rows come from both. Only the
+    // rows whose lessons count otherwise are looked at.
     changed.SortByColumn();
     const size_t rows = m_cache.mapped.rows;
     const CellGrid* grids[2] = {&m_actual->GetCells(), &m_plan->GetCells()};
     const CellVector* teachers[2] = {&m_actual->GetRowHeaderList()->GetCells(), &m_plan->GetRowHeaderList()->GetCells()};
     size_t next[2] = {0, 0};
-    std::vector<std::int32_t> before[2];
-    PeriodHits hits;
+    std::vector<RowChange>* moved = m_rowChanges;
     for (;;) {
         const std::vector<CPoint>* places = changed.places;
         int x = -1;
@@ -924,34 +980,47 @@ void MatrixSumTeacherSubject::RecountChangedPlaces(ToldPlaces& changed)
                 x = places[set][next[set]].x;
         if (x < 0)
             break;
-        bool differs[2] = {false, false};
         for (int set = 0; set < 2; ++set) {
+            moved[set].clear();
             const size_t begin = next[set];
             size_t end = begin;
             while (end < places[set].size() && places[set][end].x == x)
                 ++end;
             next[set] = end;
-            if (begin == end || x < m_cache.first || x >= m_cache.end)
+            if (x < m_cache.first || x >= m_cache.end)
                 continue;
             const CellGrid& grid = *grids[set];
             const CellVector& rowTeachers = *teachers[set];
-            differs[set] = RemapColumn(places[set], begin, end, m_cache.mapped.Period(set, x), rows, before[set],
-                                       [&](size_t t) {
-                                           return static_cast<size_t>(x) < grid[t].size()
-                                                      ? MapLesson(grid[t][static_cast<size_t>(x)].get(),
-                                                                  t < rowTeachers.size() ? rowTeachers[t].get()
-                                                                                         : nullptr,
-                                                                  lookup)
-                                                      : -1;
-                                       });
+            std::int32_t* column = m_cache.mapped.Period(set, x);
+            for (size_t i = begin; i < end; ++i) {
+                const size_t t = static_cast<size_t>(places[set][i].y);
+                if (t >= rows)
+                    continue;
+                const std::int32_t now =
+                    static_cast<size_t>(x) < grid[t].size()
+                        ? MapLesson(grid[t][static_cast<size_t>(x)].get(),
+                                    t < rowTeachers.size() ? rowTeachers[t].get() : nullptr, lookup)
+                        : -1;
+                if (now == column[t])
+                    continue;
+                moved[set].push_back({static_cast<std::uint32_t>(t), column[t], now});
+                column[t] = now;
+            }
+            auto count = [&](std::int32_t place, int delta) {
+                if (place < 0)
+                    return;
+                if (CellSumTeacherSubject* cell = cells[static_cast<size_t>(place)]) {
+                    touched.Note(static_cast<std::uint32_t>(place), *cell);
+                    (set == 0 ? cell->m_currNum : cell->m_planNum) += delta;
+                }
+            };
+            for (const RowChange& change : moved[set]) {
+                count(change.was, -1);
+                count(change.now, 1);
+            }
         }
-        if (!differs[0] && !differs[1])
-            continue;
-        const std::int32_t* now[2] = {m_cache.mapped.Period(0, x), m_cache.mapped.Period(1, x)};
-        CountPeriod(differs[0] ? before[0].data() : now[0], differs[1] ? before[1].data() : now[1], lookup, hits);
-        ApplyPeriod(hits, x, -1, cells, &touched);
-        CountPeriod(now[0], now[1], lookup, hits);
-        ApplyPeriod(hits, x, 1, cells, &touched);
+        if (!moved[0].empty())
+            FollowWork(x, moved[0], lookup);
     }
 
     // A group none of whose values changed keeps its marks: only the others rank again.

@@ -65,6 +65,7 @@ protected:
     PlaceRefs GetPlaceRefs() const override { return {0, CellKind::Teacher, 1, CellKind::Subject}; }
 
 private:
+    using RankSpan = rank_ends::Ends;
     struct Lookup {
         ListStamp rowStamp;
         ListStamp colStamp;
@@ -113,10 +114,10 @@ private:
     int MapLesson(const CellBase2* cell, const CellBase2* rowTeacher, const Lookup& lookup) const;
     // Maps the places of one period of both sources into m_cache.mapped.
     void MapPeriod(int col, const Lookup& lookup);
-    // What a period's places, as mapped (actual, plan), add.
+    // What a period's places, as mapped (actual, plan), add to the counts, the work and free periods.
     void CountPeriod(const std::int32_t* actual, const std::int32_t* plan, const Lookup& lookup, PeriodHits& out) const;
-    void ApplyPeriod(const PeriodHits& hits, int col, int delta, const std::vector<CellSumTeacherSubject*>& cells,
-                     Touched* touched = nullptr);
+    // Adds them.
+    void ApplyPeriod(const PeriodHits& hits, int col, const std::vector<CellSumTeacherSubject*>& cells);
     // The grade runs of the rows; an update of some periods keeps those that still stand.
     void RebuildGrades(bool keepStanding = false);
     // incremental: only week counts may have changed since the last derivation (no correction, list
@@ -132,9 +133,22 @@ private:
     std::vector<CellSumTeacherSubject*> SumCells();
     // An update that only changed some places' lessons and followed the rows counted again.
     void RecountChangedPlaces(ToldPlaces& changed);
-    // Ranks the groups of one grade and block of subjects; with only, just the groups it flags, by
-    // RankGroupOf's numbering.
-    void Rank(const std::vector<CellSumTeacherSubject*>& cells, int kind, const std::vector<char>* only = nullptr);
+    // A row of one period counting for another place (-1 for none) than it did.
+    struct RowChange {
+        std::uint32_t row;
+        std::int32_t was;
+        std::int32_t now;
+    };
+    // Follows the actual period's work and the rows' free periods through the moved rows' changes.
+    void FollowWork(int col, const std::vector<RowChange>& moved, const Lookup& lookup);
+    // Ranks the groups of one grade and block of subjects, each alone.
+    void Rank(const std::vector<CellSumTeacherSubject*>& cells, int kind);
+    // Ranks one group by RankGroupOf's numbering, keeping its ends.
+    void RankGroup(const std::vector<CellSumTeacherSubject*>& cells, int kind, size_t group, size_t standardEnd);
+    // Ranks the cells of columns [from, to) in rows [rowStart, rowEnd) together; span, when given,
+    // takes their ends.
+    void RankBlock(const std::vector<CellSumTeacherSubject*>& cells, int kind, int rowStart, int rowEnd, size_t from,
+                   size_t to, RankSpan* span);
     // After an update that changed the values of the touched cells alone: a group whose ends keep
     // their shape marks only those cells again; the others rank whole.
     void RankTouched(const std::vector<CellSumTeacherSubject*>& cells, const Touched& touched, size_t standardEnd);
@@ -157,7 +171,6 @@ private:
     size_t m_rankedStandardEnd = 0;
     // Per dated kind (actual, corrected) and group by RankGroupOf's numbering, its ranking's ends as
     // last ranked; every cell value change after that goes through RankTouched.
-    using RankSpan = rank_ends::Ends;
     std::vector<RankSpan> m_rankSpans[2];
     bool m_actualDirty = true;
     bool m_planDirty = true;
@@ -218,8 +231,9 @@ private:
     // RankTouched's lists, kept between updates.
     struct RankScratch {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> byGroup;
-        std::vector<char> whole;
+        std::vector<RankEntry> entries;
     };
     RankScratch m_rankScratch;
+    std::vector<RowChange> m_rowChanges[2]; // RecountChangedPlaces' per source, kept between updates
     std::uint64_t m_lastGeneration = 0;
 };
