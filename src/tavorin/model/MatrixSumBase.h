@@ -207,29 +207,6 @@ protected:
             return values[set].data() + static_cast<size_t>(col - first) * rows;
         }
     };
-    // Maps the told places of one column (places[begin, end) of a set, all in column col) again with
-    // map(row), storing what they count for now in column: true when some place counts otherwise. 
-    // before: the column as it was, filled only when it returns true.
-    template <class Map>
-    static bool RemapColumn(const std::vector<CPoint>& places, size_t begin, size_t end, std::int32_t* column,
-                            size_t rows, std::vector<std::int32_t>& before, Map map)
-    {
-        bool differs = false;
-        for (size_t i = begin; i < end; ++i) {
-            const size_t row = static_cast<size_t>(places[i].y);
-            if (row >= rows)
-                continue;
-            const std::int32_t now = map(row);
-            if (now == column[row])
-                continue;
-            if (!differs)
-                before.assign(column, column + rows);
-            differs = true;
-            column[row] = now;
-        }
-        return differs;
-    }
-
     // The cells an update changed, by index, each with two of its values from before it.
     struct ChangedCells {
         std::vector<std::uint32_t> cells;

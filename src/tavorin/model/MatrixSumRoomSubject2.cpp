@@ -509,6 +509,44 @@ void MatrixSumRoomSubject2::ApplyHits(const std::vector<std::uint32_t>& hits, in
     }
 }
 
+void MatrixSumRoomSubject2::PairsLostAndGained(const std::int32_t* column, size_t rows,
+                                              const std::vector<RowChange>& moved, std::vector<std::uint32_t>& lost,
+                                              std::vector<std::uint32_t>& gained)
+{
+    lost.clear();
+    gained.clear();
+    std::vector<PairTally>& named = m_moved.tally;
+    named.clear();
+    auto note = [&](std::int32_t pair) -> PairTally* {
+        if (pair < 0)
+            return nullptr;
+        for (PairTally& n : named)
+            if (n.pair == pair)
+                return &n;
+        named.push_back({pair, 0, 0, 0});
+        return &named.back();
+    };
+    for (const RowChange& change : moved) {
+        if (PairTally* n = note(change.was))
+            ++n->before;
+        if (PairTally* n = note(change.now))
+            ++n->now;
+    }
+    for (size_t r = 0; r < rows; ++r)
+        if (const std::int32_t pair = column[r]; pair >= 0)
+            for (PairTally& n : named)
+                n.column += n.pair == pair ? 1 : 0;
+    for (const PairTally& n : named) {
+        const int others = n.column - n.now;
+        const bool before = others > 0 || n.before > 0;
+        const bool now = n.column > 0;
+        if (before && !now)
+            lost.push_back(static_cast<std::uint32_t>(n.pair));
+        else if (!before && now)
+            gained.push_back(static_cast<std::uint32_t>(n.pair));
+    }
+}
+
 void MatrixSumRoomSubject2::RecountChangedPlaces(ToldPlaces& changed)
 {
     const std::vector<CellSumRoomSubject2*>& cells = m_cache.cells;
@@ -516,14 +554,13 @@ void MatrixSumRoomSubject2::RecountChangedPlaces(ToldPlaces& changed)
     const size_t cols = static_cast<size_t>(lookup.colCount);
     ChangedCells& touched = m_touched;
     touched.Reset(cells.size());
-    if (m_seen.size() != cells.size()) {
-        m_seen.assign(cells.size(), 0u);
-        m_seenMark = 0;
-    }
     changed.SortByColumn();
     const size_t rows = m_cache.mapped.rows;
-    std::vector<std::int32_t> before;
-    std::vector<std::uint32_t> hits;
+    // Only the rows whose lessons count otherwise are looked at: a pair counts the period while some
+    // row of it counts for the pair, so it is lost or gained only where the other rows have none.
+    std::vector<RowChange>& moved = m_moved.rows;
+    std::vector<std::uint32_t>& lost = m_moved.lost;
+    std::vector<std::uint32_t>& gained = m_moved.gained;
     for (int set = 0; set < 2; ++set) {
         const std::vector<CPoint>& places = changed.places[set];
         const CellGrid& source = (set == 0 ? *m_actual : *m_plan).GetCells();
@@ -535,17 +572,24 @@ void MatrixSumRoomSubject2::RecountChangedPlaces(ToldPlaces& changed)
             if (x < m_cache.first || x >= m_cache.end)
                 continue;
             std::int32_t* column = m_cache.mapped.Period(set, x);
-            const bool differs = RemapColumn(places, begin, end, column, rows, before, [&](size_t row) {
+            moved.clear();
+            for (size_t i = begin; i < end; ++i) {
+                const size_t row = static_cast<size_t>(places[i].y);
+                if (row >= rows)
+                    continue;
                 const CellRow& line = source[row];
-                return static_cast<size_t>(x) < line.size() ? MapLesson(line[static_cast<size_t>(x)].get(), lookup)
-                                                            : -1;
-            });
-            if (!differs)
+                const std::int32_t now =
+                    static_cast<size_t>(x) < line.size() ? MapLesson(line[static_cast<size_t>(x)].get(), lookup) : -1;
+                if (now == column[row])
+                    continue;
+                moved.push_back({column[row], now});
+                column[row] = now;
+            }
+            if (moved.empty())
                 continue;
-            CollectHits(before.data(), rows, hits);
-            ApplyHits(hits, set, -1, cells, &touched);
-            CollectHits(column, rows, hits);
-            ApplyHits(hits, set, 1, cells, &touched);
+            PairsLostAndGained(column, rows, moved, lost, gained);
+            ApplyHits(lost, set, -1, cells, &touched);
+            ApplyHits(gained, set, 1, cells, &touched);
         }
     }
 

@@ -99,6 +99,15 @@ private:
     void RecountDated(bool changedOnly);
     // An update that only changed some periods' lessons, counted on the cells last counted.
     void RecountChangedPlaces(ToldPlaces& changed);
+    // What one row of a period counted for (a pair, -1 for none) and counts for now.
+    struct RowChange {
+        std::int32_t was;
+        std::int32_t now;
+    };
+    // The pairs a period no longer counts for and those it counts for newly, after its moved rows
+    // changed in column (as mapped now).
+    void PairsLostAndGained(const std::int32_t* column, size_t rows, const std::vector<RowChange>& moved,
+                            std::vector<std::uint32_t>& lost, std::vector<std::uint32_t>& gained);
     // Adds the pairs a period hit, to their classes and the classes those are members of; touched notes
     // each cell first.
     void ApplyHits(const std::vector<std::uint32_t>& hits, int set, int delta,
@@ -133,6 +142,22 @@ private:
     ChangedCells m_touched;
     std::vector<std::uint32_t> m_seen; // per pair, the last period that marked it
     std::vector<std::int32_t> m_mappedScratch;
+    // Per pair a moved row names: how many moved rows counted for it and count for it now, and how many
+    // rows of the period count for it now.
+    struct PairTally {
+        std::int32_t pair;
+        int before;
+        int now;
+        int column;
+    };
+    // RecountChangedPlaces' lists, kept between updates.
+    struct MovedRows {
+        std::vector<RowChange> rows;
+        std::vector<PairTally> tally;
+        std::vector<std::uint32_t> lost;
+        std::vector<std::uint32_t> gained;
+    };
+    MovedRows m_moved;
     static std::uint64_t NextCorrectionsRevision();
     std::uint64_t m_correctionsRevision = NextCorrectionsRevision();
     std::uint32_t m_seenMark = 0;
