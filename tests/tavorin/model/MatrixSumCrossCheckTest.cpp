@@ -109,10 +109,12 @@ public:
     // With master edits, classes and subjects are also added and deleted, and whole histories undone
     // and redone. With the whole year kept, a change of the counting period keeps counting every dated
     // lesson, as the panes set it by default, so that every change set reaches the counts.
-    explicit Generated(unsigned seed, bool masterEdits = false, bool keepWholeYear = false)
+    // With an optional subject first, no subjects rank together: every subject of the teacher summary
+    // ranks alone.
+    explicit Generated(unsigned seed, bool masterEdits = false, bool keepWholeYear = false, bool optionalFirst = false)
         : rng(seed), m_masterEdits(masterEdits), m_keepWholeYear(keepWholeYear)
     {
-        subjectCells = {AddSubject("国語"), AddSubject("数学"), AddSubject("英語"), AddSubject("TT英"),
+        subjectCells = {AddSubject("国語", !optionalFirst), AddSubject("数学"), AddSubject("英語"), AddSubject("TT英"),
                         AddSubject("体育", false), AddSubject("学活", false)};
         auto& tt = static_cast<CellSubject2&>(*subjectCells[3]);
         tt.m_teamTeaching = true;
@@ -714,7 +716,8 @@ private:
 
 namespace {
 
-// A run of a generated school, each seed with the periods its steps choose and with the whole year kept:
+// A run of a generated school, each seed with the periods its steps choose and with the whole year kept
+// (now and then with an optional subject first):
 // random edits (undo and redo among them) read now and then, or with a block told at the end of a muted
 // run every third step, or with a whole change of one dated timetable every fourth, or with more single
 // stores than the summaries follow one by one every fourth (their undo and redo tell them one by one again).
@@ -724,16 +727,21 @@ struct CrossCheckRun {
     RunKind kind;
     unsigned seed;
     bool keepWholeYear;
+    bool optionalFirst;
 };
 
 const CrossCheckRun kCrossCheckRuns[] = {
-    {RunKind::RandomEdits, 1u, false},  {RunKind::RandomEdits, 7u, false},  {RunKind::RandomEdits, 42u, false},
-    {RunKind::RandomEdits, 1u, true},   {RunKind::RandomEdits, 7u, true},   {RunKind::RandomEdits, 42u, true},
-    {RunKind::MutedBlocks, 3u, false},  {RunKind::MutedBlocks, 11u, false}, {RunKind::MutedBlocks, 29u, false},
-    {RunKind::MutedBlocks, 3u, true},   {RunKind::MutedBlocks, 11u, true},  {RunKind::MutedBlocks, 29u, true},
-    {RunKind::WholeChanges, 5u, false}, {RunKind::WholeChanges, 17u, false},
-    {RunKind::WholeChanges, 5u, true},  {RunKind::WholeChanges, 17u, true},
-    {RunKind::SingleChanges, 6u, false}, {RunKind::SingleChanges, 23u, true},
+    {RunKind::RandomEdits, 1u, false, false},   {RunKind::RandomEdits, 7u, false, false},
+    {RunKind::RandomEdits, 42u, false, false},  {RunKind::RandomEdits, 1u, true, false},
+    {RunKind::RandomEdits, 7u, true, false},    {RunKind::RandomEdits, 42u, true, false},
+    {RunKind::RandomEdits, 13u, true, true},    {RunKind::RandomEdits, 31u, false, true},
+    {RunKind::MutedBlocks, 3u, false, false},   {RunKind::MutedBlocks, 11u, false, false},
+    {RunKind::MutedBlocks, 29u, false, false},  {RunKind::MutedBlocks, 3u, true, false},
+    {RunKind::MutedBlocks, 11u, true, false},   {RunKind::MutedBlocks, 29u, true, false},
+    {RunKind::MutedBlocks, 19u, true, true},    {RunKind::WholeChanges, 5u, false, false},
+    {RunKind::WholeChanges, 17u, false, false}, {RunKind::WholeChanges, 5u, true, false},
+    {RunKind::WholeChanges, 17u, true, false},  {RunKind::SingleChanges, 6u, false, false},
+    {RunKind::SingleChanges, 23u, true, false},
 };
 
 std::string RunName(const ::testing::TestParamInfo<CrossCheckRun>& info)
@@ -743,7 +751,8 @@ std::string RunName(const ::testing::TestParamInfo<CrossCheckRun>& info)
                        : run.kind == RunKind::MutedBlocks  ? "MutedBlocks"
                        : run.kind == RunKind::WholeChanges ? "WholeChanges"
                                                            : "SingleChanges";
-    return std::string(kind) + "Seed" + std::to_string(run.seed) + (run.keepWholeYear ? "WholeYear" : "");
+    return std::string(kind) + "Seed" + std::to_string(run.seed) + (run.keepWholeYear ? "WholeYear" : "") +
+           (run.optionalFirst ? "OptionalFirst" : "");
 }
 
 class SummaryCrossCheckRun : public ::testing::TestWithParam<CrossCheckRun> {};
@@ -753,7 +762,7 @@ class SummaryCrossCheckRun : public ::testing::TestWithParam<CrossCheckRun> {};
 TEST_P(SummaryCrossCheckRun, AgreesWithAPlainRecount)
 {
     const CrossCheckRun& run = GetParam();
-    Generated school(run.seed, false, run.keepWholeYear);
+    Generated school(run.seed, false, run.keepWholeYear, run.optionalFirst);
     const int steps = run.kind == RunKind::RandomEdits     ? 160
                       : run.kind == RunKind::MutedBlocks   ? 90
                       : run.kind == RunKind::WholeChanges  ? 24
@@ -772,7 +781,8 @@ TEST_P(SummaryCrossCheckRun, AgreesWithAPlainRecount)
         // Several edits before a read exercise the pending changes together.
         if (run.kind == RunKind::RandomEdits && school.Pick(3) == 0)
             continue;
-        SCOPED_TRACE(std::string(run.keepWholeYear ? "whole year, " : "") + "seed " + std::to_string(run.seed) +
+        SCOPED_TRACE(std::string(run.keepWholeYear ? "whole year, " : "") +
+                     (run.optionalFirst ? "optional subject first, " : "") + "seed " + std::to_string(run.seed) +
                      " step " + std::to_string(i) + ": " + what);
         if (run.kind == RunKind::RandomEdits) {
             school.CheckClassSum();
