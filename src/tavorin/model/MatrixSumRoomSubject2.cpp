@@ -364,40 +364,81 @@ void MatrixSumRoomSubject2::StampChanged(const std::vector<std::vector<int>>& be
         }
 }
 
-void MatrixSumRoomSubject2::RankColumns(const std::vector<CellSumRoomSubject2*>& cells, int kind,
-                                        const std::vector<char>* only)
+void MatrixSumRoomSubject2::RankColumns(const std::vector<CellSumRoomSubject2*>& cells, int kind)
 {
     const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
-    std::vector<RankEntry> entries;
-    size_t group = 0;
-    for (size_t x = 0; x < cols; ++x) {
-        int start = 0;
-        for (int end : m_gradeEnds) {
-            if (only && (group >= only->size() || !(*only)[group++])) {
-                start = end;
-                continue;
-            }
-            entries.clear();
-            for (int y = start; y < end; ++y) {
-                CellSumRoomSubject2* cell = cells[static_cast<size_t>(y) * cols + x];
-                if (!cell)
-                    continue;
-                std::int32_t* mark = kind == KindActual ? &cell->m_currRank
-                                     : kind == KindCorrected ? &cell->m_offsetRank
-                                                             : &cell->m_weekRank;
-                *mark = 0;
-                int value = 0;
-                if (kind == KindActual)
-                    value = cell->m_currNum;
-                else if (kind == KindCorrected)
-                    value = cell->m_currNum != 0 ? cell->GetCurrNum(true) : 0;
-                else
-                    value = cell->m_weekNum;
-                if (value != 0)
-                    entries.push_back({value, mark});
-            }
-            ApplyRankRule(entries);
-            start = end;
+    if (kind != KindWeek)
+        m_rankEnds[kind].assign(cols * m_gradeEnds.size(), RankEnds());
+    for (size_t x = 0; x < cols; ++x)
+        for (size_t grade = 0; grade < m_gradeEnds.size(); ++grade)
+            RankGroup(cells, kind, x, grade);
+}
+
+int MatrixSumRoomSubject2::RankValue(const CellSumRoomSubject2& cell, int kind, int count)
+{
+    if (kind == KindCorrected)
+        return count != 0 ? count + cell.GetCurrNum(true) - cell.m_currNum : 0;
+    return count;
+}
+
+void MatrixSumRoomSubject2::RankGroup(const std::vector<CellSumRoomSubject2*>& cells, int kind, size_t x, size_t grade)
+{
+    const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
+    std::vector<RankEntry>& entries = m_rankEntries;
+    entries.clear();
+    for (int y = grade == 0 ? 0 : m_gradeEnds[grade - 1]; y < m_gradeEnds[grade]; ++y) {
+        CellSumRoomSubject2* cell = cells[static_cast<size_t>(y) * cols + x];
+        if (!cell)
+            continue;
+        std::int32_t* mark = kind == KindActual      ? &cell->m_currRank
+                             : kind == KindCorrected ? &cell->m_offsetRank
+                                                     : &cell->m_weekRank;
+        *mark = 0;
+        const int value = RankValue(*cell, kind, kind == KindWeek ? cell->m_weekNum : cell->m_currNum);
+        if (value != 0)
+            entries.push_back({value, mark});
+    }
+    ApplyRankRule(entries);
+    if (kind == KindWeek)
+        return;
+    RankEnds& ends = m_rankEnds[kind][x * m_gradeEnds.size() + grade];
+    ends = RankEnds();
+    for (const RankEntry& e : entries)
+        rank_ends::AddValue(ends, e.value);
+}
+
+void MatrixSumRoomSubject2::RankTouched(const std::vector<CellSumRoomSubject2*>& cells, const ChangedCells& touched)
+{
+    const size_t cols = static_cast<size_t>(m_cache.lookup.colCount);
+    const size_t grades = m_gradeEnds.size();
+    // The touched cells by group, for each group's changes together.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>& byGroup = m_touchedByGroup;
+    byGroup.clear();
+    for (std::uint32_t i : touched.cells) {
+        const size_t grade = static_cast<size_t>(
+            std::upper_bound(m_gradeEnds.begin(), m_gradeEnds.end(), static_cast<int>(i / cols)) - m_gradeEnds.begin());
+        byGroup.emplace_back(static_cast<std::uint32_t>((i % cols) * grades + grade), i);
+    }
+    std::sort(byGroup.begin(), byGroup.end());
+    for (int kind : {KindActual, KindCorrected}) {
+        std::vector<RankEnds>& ends = m_rankEnds[kind];
+        if (ends.size() != cols * grades) {
+            RankColumns(cells, kind);
+            continue;
+        }
+        for (size_t k = 0; k < byGroup.size();) {
+            const size_t g = byGroup[k].first;
+            size_t next = k;
+            while (next < byGroup.size() && byGroup[next].first == g)
+                ++next;
+            auto cellOf = [&](size_t j) -> CellSumRoomSubject2& { return *cells[byGroup[k + j].second]; };
+            if (!rank_ends::FollowChanges(
+                    ends[g], next - k,
+                    [&](size_t j) { return RankValue(cellOf(j), kind, touched.was[0][byGroup[k + j].second]); },
+                    [&](size_t j) { return RankValue(cellOf(j), kind, cellOf(j).m_currNum); },
+                    [&](size_t j, int mark) { (kind == KindActual ? cellOf(j).m_currRank : cellOf(j).m_offsetRank) = mark; }))
+                RankGroup(cells, kind, g / grades, g % grades);
+            k = next;
         }
     }
 }
@@ -593,21 +634,11 @@ void MatrixSumRoomSubject2::RecountChangedPlaces(ToldPlaces& changed)
         }
     }
 
-    // The groups keep their marks where no count changed: known only while the grades are those
-    // ranked last.
+    // The groups keep their marks where no count changed, and follow their ends where some did: known
+    // only while the grades are those ranked last.
     if (m_rankedGradeEnds == m_gradeEnds && !m_gradeEnds.empty() &&
         static_cast<size_t>(m_gradeEnds.back()) * cols == cells.size()) {
-        std::vector<char> changedGroups(cols * m_gradeEnds.size(), 0);
-        for (std::uint32_t i : touched.cells) {
-            if (cells[i]->m_currNum == touched.was[0][i])
-                continue;
-            const size_t grade = static_cast<size_t>(
-                std::upper_bound(m_gradeEnds.begin(), m_gradeEnds.end(), static_cast<int>(i / cols)) -
-                m_gradeEnds.begin());
-            changedGroups[(i % cols) * m_gradeEnds.size() + grade] = 1;
-        }
-        RankColumns(cells, KindActual, &changedGroups);
-        RankColumns(cells, KindCorrected, &changedGroups);
+        RankTouched(cells, touched);
     } else {
         RankColumns(cells, KindActual);
         RankColumns(cells, KindCorrected);

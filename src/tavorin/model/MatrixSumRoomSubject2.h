@@ -4,6 +4,7 @@
 #include "ListedItems.h"
 #include "Date.h"
 #include "MatrixSumBase.h"
+#include "RankEnds.h"
 
 #include <cstdint>
 #include <string>
@@ -113,9 +114,15 @@ private:
     void ApplyHits(const std::vector<std::uint32_t>& hits, int set, int delta,
                    const std::vector<CellSumRoomSubject2*>& cells, ChangedCells* touched);
     void RecountWeek();
-    // Ranks each subject's classes grade by grade; with only, just the (subject, grade) groups it flags,
-    // numbered subject by subject.
-    void RankColumns(const std::vector<CellSumRoomSubject2*>& cells, int kind, const std::vector<char>* only = nullptr);
+    // Ranks each subject's classes grade by grade, each (subject, grade) group alone.
+    void RankColumns(const std::vector<CellSumRoomSubject2*>& cells, int kind);
+    // Ranks the classes of one grade in column x; of the dated kinds it keeps the group's ends.
+    void RankGroup(const std::vector<CellSumRoomSubject2*>& cells, int kind, size_t x, size_t grade);
+    // After an update that changed the counts of the touched cells alone: a group whose ends keep their
+    // shape marks only those cells again; the others rank whole.
+    void RankTouched(const std::vector<CellSumRoomSubject2*>& cells, const ChangedCells& touched);
+    // What a cell counted as count ranks by in a kind: the corrected kind adds its corrections.
+    static int RankValue(const CellSumRoomSubject2& cell, int kind, int count);
     void StampChanged(const std::vector<std::vector<int>>& before, long long sumBefore, int kind);
     std::vector<std::vector<int>> Snapshot(int kind, long long& sum);
 
@@ -158,6 +165,12 @@ private:
         std::vector<std::uint32_t> gained;
     };
     MovedRows m_moved;
+    // Per dated kind (actual, corrected) and (subject, grade) group, numbered subject by subject, the
+    // ends of its ranking as last ranked or followed.
+    using RankEnds = rank_ends::Ends;
+    std::vector<RankEnds> m_rankEnds[2];
+    std::vector<RankEntry> m_rankEntries;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_touchedByGroup;
     static std::uint64_t NextCorrectionsRevision();
     std::uint64_t m_correctionsRevision = NextCorrectionsRevision();
     std::uint32_t m_seenMark = 0;

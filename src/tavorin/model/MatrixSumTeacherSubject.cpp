@@ -757,34 +757,12 @@ void MatrixSumTeacherSubject::RankTouched(const std::vector<CellSumTeacherSubjec
             size_t next = k;
             while (next < byGroup.size() && byGroup[next].first == g)
                 ++next;
-            RankSpan span = spans[g];
-            const RankSpan before = span;
-            bool known = true;
-            // Added first, so that a value moving out past its end keeps the end known.
-            size_t takingPart = 0;
-            for (size_t j = k; j < next; ++j) {
-                const std::uint32_t i = byGroup[j].second;
-                const int was = touched.was[kind][i];
-                const int is = valueOf(*cells[i]);
-                takingPart += is != 0 ? 1 : 0;
-                if (was == is || !known)
-                    continue;
-                if (is != 0)
-                    rank_ends::AddValue(span, is);
-                if (was != 0 && !rank_ends::RemoveValue(span, was))
-                    known = false;
-            }
-            // Where every cell taking part was touched, the ends mark them all, whatever their shape.
-            if (known && (rank_ends::SameShape(before, span) || takingPart == static_cast<size_t>(span.all))) {
-                spans[g] = span;
-                for (size_t j = k; j < next; ++j) {
-                    CellSumTeacherSubject& cell = *cells[byGroup[j].second];
-                    const int v = valueOf(cell);
-                    markOf(cell) = v != 0 ? rank_ends::MarkOf(span, v) : 0;
-                }
-            } else {
+            auto cellOf = [&](size_t j) -> CellSumTeacherSubject& { return *cells[byGroup[k + j].second]; };
+            if (!rank_ends::FollowChanges(
+                    spans[g], next - k, [&](size_t j) { return touched.was[kind][byGroup[k + j].second]; },
+                    [&](size_t j) { return valueOf(cellOf(j)); },
+                    [&](size_t j, int mark) { markOf(cellOf(j)) = mark; }))
                 RankGroup(cells, kind, g, standardEnd);
-            }
             k = next;
         }
     }

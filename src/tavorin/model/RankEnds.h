@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The ends of one ranking kept while values come and go: the lowest and the highest value taking
@@ -84,6 +85,38 @@ bool SameShape(const Ends& a, const Ends& b)
     if (a.all == 0 || b.all == 0)
         return a.all == b.all;
     return a.low == b.low && a.high == b.high && HasThird(a) == HasThird(b);
+}
+
+// Follows one group's kept ends through changes of some of its values, the count-th of which was
+// wasOf(j) and is isOf(j) (0 takes no part). Where the marks of the changed places alone follow (the
+// ends keep their shape, or every place taking part is among them), sets those with setMark(j, mark),
+// keeps the new ends and returns true; otherwise leaves the ends as they were for the group to be
+// ranked whole.
+template <class Ends, class WasOf, class IsOf, class SetMark>
+bool FollowChanges(Ends& kept, size_t count, WasOf wasOf, IsOf isOf, SetMark setMark)
+{
+    Ends span = kept;
+    size_t takingPart = 0;
+    for (size_t j = 0; j < count; ++j) {
+        const int was = wasOf(j);
+        const int is = isOf(j);
+        takingPart += is != 0 ? 1 : 0;
+        if (was == is)
+            continue;
+        // Added first, so that a value moving out past its end keeps the end known.
+        if (is != 0)
+            AddValue(span, is);
+        if (was != 0 && !RemoveValue(span, was))
+            return false;
+    }
+    if (!SameShape(kept, span) && takingPart != static_cast<size_t>(span.all))
+        return false;
+    kept = span;
+    for (size_t j = 0; j < count; ++j) {
+        const int v = isOf(j);
+        setMark(j, v != 0 ? MarkOf(span, v) : 0);
+    }
+    return true;
 }
 
 } // namespace rank_ends
