@@ -42,6 +42,16 @@ public:
     // lower -1; fewer marks nothing. The caller leaves out the cells that take no part and has reset
     // every mark of the block to 0.
     static void ApplyRankRule(const std::vector<RankEntry>& entries);
+    // Resets a summary cell's mark of a kind (0 actual, 1 corrected, 2 week) and enters the cell into
+    // its block's entries when it takes part (value not 0).
+    template <class Cell>
+    static void EnterRank(std::vector<RankEntry>& entries, Cell& cell, int kind, int value)
+    {
+        std::int32_t* mark = kind == 0 ? &cell.m_currRank : kind == 1 ? &cell.m_offsetRank : &cell.m_weekRank;
+        *mark = 0;
+        if (value != 0)
+            entries.push_back({value, mark});
+    }
 
     // Ends of the runs of equal grade names, the row count last. A row without a cell (null name) never
     // ends a run.

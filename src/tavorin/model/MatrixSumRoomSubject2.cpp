@@ -390,13 +390,7 @@ void MatrixSumRoomSubject2::RankGroup(const std::vector<CellSumRoomSubject2*>& c
         CellSumRoomSubject2* cell = cells[static_cast<size_t>(y) * cols + x];
         if (!cell)
             continue;
-        std::int32_t* mark = kind == KindActual      ? &cell->m_currRank
-                             : kind == KindCorrected ? &cell->m_offsetRank
-                                                     : &cell->m_weekRank;
-        *mark = 0;
-        const int value = RankValue(*cell, kind, kind == KindWeek ? cell->m_weekNum : cell->m_currNum);
-        if (value != 0)
-            entries.push_back({value, mark});
+        EnterRank(entries, *cell, kind, RankValue(*cell, kind, kind == KindWeek ? cell->m_weekNum : cell->m_currNum));
     }
     ApplyRankRule(entries);
     if (kind == KindWeek)
@@ -426,20 +420,11 @@ void MatrixSumRoomSubject2::RankTouched(const std::vector<CellSumRoomSubject2*>&
             RankColumns(cells, kind);
             continue;
         }
-        for (size_t k = 0; k < byGroup.size();) {
-            const size_t g = byGroup[k].first;
-            size_t next = k;
-            while (next < byGroup.size() && byGroup[next].first == g)
-                ++next;
-            auto cellOf = [&](size_t j) -> CellSumRoomSubject2& { return *cells[byGroup[k + j].second]; };
-            if (!rank_ends::FollowChanges(
-                    ends[g], next - k,
-                    [&](size_t j) { return RankValue(cellOf(j), kind, touched.was[0][byGroup[k + j].second]); },
-                    [&](size_t j) { return RankValue(cellOf(j), kind, cellOf(j).m_currNum); },
-                    [&](size_t j, int mark) { (kind == KindActual ? cellOf(j).m_currRank : cellOf(j).m_offsetRank) = mark; }))
-                RankGroup(cells, kind, g / grades, g % grades);
-            k = next;
-        }
+        rank_ends::FollowGroups(
+            ends, byGroup, [&](std::uint32_t i) { return RankValue(*cells[i], kind, touched.was[0][i]); },
+            [&](std::uint32_t i) { return RankValue(*cells[i], kind, cells[i]->m_currNum); },
+            [&](std::uint32_t i, int mark) { (kind == KindActual ? cells[i]->m_currRank : cells[i]->m_offsetRank) = mark; },
+            [&](size_t g) { RankGroup(cells, kind, g / grades, g % grades); });
     }
 }
 

@@ -671,15 +671,10 @@ void MatrixSumTeacherSubject::RankBlock(const std::vector<CellSumTeacherSubject*
             CellSumTeacherSubject* cell = cells[static_cast<size_t>(y) * cols + x];
             if (!cell)
                 continue;
-            std::int32_t* mark = kind == KindActual      ? &cell->m_currRank
-                                 : kind == KindCorrected ? &cell->m_offsetRank
-                                                         : &cell->m_weekRank;
-            *mark = 0;
-            const int value = kind == KindActual      ? cell->m_currNum
-                              : kind == KindCorrected ? cell->m_currNum + cell->m_currOffset
-                                                      : cell->m_weekNum;
-            if (value != 0)
-                entries.push_back({value, mark});
+            EnterRank(entries, *cell, kind,
+                      kind == KindActual      ? cell->m_currNum
+                      : kind == KindCorrected ? cell->m_currNum + cell->m_currOffset
+                                              : cell->m_weekNum);
         }
     ApplyRankRule(entries);
     if (span) {
@@ -746,25 +741,14 @@ void MatrixSumTeacherSubject::RankTouched(const std::vector<CellSumTeacherSubjec
             Rank(cells, kind);
             continue;
         }
-        auto valueOf = [&](const CellSumTeacherSubject& cell) {
-            return kind == KindActual ? cell.m_currNum : cell.m_currNum + cell.m_currOffset;
-        };
-        auto markOf = [&](CellSumTeacherSubject& cell) -> std::int32_t& {
-            return kind == KindActual ? cell.m_currRank : cell.m_offsetRank;
-        };
-        for (size_t k = 0; k < byGroup.size();) {
-            const size_t g = byGroup[k].first;
-            size_t next = k;
-            while (next < byGroup.size() && byGroup[next].first == g)
-                ++next;
-            auto cellOf = [&](size_t j) -> CellSumTeacherSubject& { return *cells[byGroup[k + j].second]; };
-            if (!rank_ends::FollowChanges(
-                    spans[g], next - k, [&](size_t j) { return touched.was[kind][byGroup[k + j].second]; },
-                    [&](size_t j) { return valueOf(cellOf(j)); },
-                    [&](size_t j, int mark) { markOf(cellOf(j)) = mark; }))
-                RankGroup(cells, kind, g, standardEnd);
-            k = next;
-        }
+        rank_ends::FollowGroups(
+            spans, byGroup, [&](std::uint32_t i) { return touched.was[kind][i]; },
+            [&](std::uint32_t i) {
+                const CellSumTeacherSubject& cell = *cells[i];
+                return kind == KindActual ? cell.m_currNum : cell.m_currNum + cell.m_currOffset;
+            },
+            [&](std::uint32_t i, int mark) { (kind == KindActual ? cells[i]->m_currRank : cells[i]->m_offsetRank) = mark; },
+            [&](size_t g) { RankGroup(cells, kind, g, standardEnd); });
     }
 }
 

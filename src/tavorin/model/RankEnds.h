@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // The ends of one ranking kept while values come and go: the lowest and the highest value taking
 // part, how many sit at each and how many in all. The rule marks the lowest -1 and, when a third value
@@ -117,6 +119,27 @@ bool FollowChanges(Ends& kept, size_t count, WasOf wasOf, IsOf isOf, SetMark set
         setMark(j, v != 0 ? MarkOf(span, v) : 0);
     }
     return true;
+}
+
+// Follows the kept ends of the groups of some changed places, byGroup holding (group, place) pairs
+// sorted: each group's places together through FollowChanges (wasOf, isOf and setMark taking a
+// place), rankWhole(group) where its marks do not follow.
+template <class Ends, class WasOf, class IsOf, class SetMark, class RankWhole>
+void FollowGroups(std::vector<Ends>& ends, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& byGroup,
+                  WasOf wasOf, IsOf isOf, SetMark setMark, RankWhole rankWhole)
+{
+    for (size_t k = 0; k < byGroup.size();) {
+        const size_t g = byGroup[k].first;
+        size_t next = k;
+        while (next < byGroup.size() && byGroup[next].first == g)
+            ++next;
+        auto place = [&](size_t j) { return byGroup[k + j].second; };
+        if (!FollowChanges(
+                ends[g], next - k, [&](size_t j) { return wasOf(place(j)); }, [&](size_t j) { return isOf(place(j)); },
+                [&](size_t j, int mark) { setMark(place(j), mark); }))
+            rankWhole(g);
+        k = next;
+    }
 }
 
 } // namespace rank_ends
