@@ -121,7 +121,8 @@ private:
     // After an update that changed the counts of the touched cells alone: a group whose ends keep their
     // shape marks only those cells again; the others rank whole.
     void RankTouched(const std::vector<CellSumRoomSubject2*>& cells, const ChangedCells& touched);
-    // What a cell counted as count ranks by in a kind: the corrected kind adds its corrections.
+    // The value a cell ranks by in a dated kind when its actual count is count: the corrected kind adds
+    // the corrections to a count that is not 0.
     static int RankValue(const CellSumRoomSubject2& cell, int kind, int count);
     void StampChanged(const std::vector<std::vector<int>>& before, long long sumBefore, int kind);
     std::vector<std::vector<int>> Snapshot(int kind, long long& sum);

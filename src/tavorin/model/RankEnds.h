@@ -89,7 +89,7 @@ bool SameShape(const Ends& a, const Ends& b)
     return a.low == b.low && a.high == b.high && HasThird(a) == HasThird(b);
 }
 
-// Follows one group's kept ends through changes of some of its values, the count-th of which was
+// Follows one group's kept ends through changes of count of its places, the j-th of which was
 // wasOf(j) and is isOf(j) (0 takes no part). Where the marks of the changed places alone follow (the
 // ends keep their shape, or every place taking part is among them), sets those with setMark(j, mark),
 // keeps the new ends and returns true; otherwise leaves the ends as they were for the group to be
