@@ -541,36 +541,43 @@ void MatrixSumRoomSubject2::PairsLostAndGained(const std::int32_t* column, size_
 {
     lost.clear();
     gained.clear();
-    std::vector<PairTally>& named = m_moved.tally;
-    named.clear();
-    auto note = [&](std::int32_t pair) -> PairTally* {
-        if (pair < 0)
-            return nullptr;
-        for (PairTally& n : named)
-            if (n.pair == pair)
-                return &n;
-        named.push_back({pair, 0, 0, 0});
-        return &named.back();
-    };
-    for (const RowChange& change : moved) {
-        if (PairTally* n = note(change.was))
-            ++n->before;
-        if (PairTally* n = note(change.now))
-            ++n->now;
+    // Per pair, how many rows of the period count for it now, and how many more did before; both are
+    // all 0 between calls.
+    std::vector<int>& now = m_pairTally.now;
+    std::vector<int>& more = m_pairTally.more;
+    if (now.size() < m_cache.cells.size()) {
+        now.assign(m_cache.cells.size(), 0);
+        more.assign(m_cache.cells.size(), 0);
     }
     for (size_t r = 0; r < rows; ++r)
-        if (const std::int32_t pair = column[r]; pair >= 0)
-            for (PairTally& n : named)
-                n.column += n.pair == pair ? 1 : 0;
-    for (const PairTally& n : named) {
-        const int others = n.column - n.now;
-        const bool before = others > 0 || n.before > 0;
-        const bool now = n.column > 0;
-        if (before && !now)
-            lost.push_back(static_cast<std::uint32_t>(n.pair));
-        else if (!before && now)
-            gained.push_back(static_cast<std::uint32_t>(n.pair));
+        if (column[r] >= 0)
+            ++now[static_cast<size_t>(column[r])];
+    for (const RowChange& change : moved) {
+        if (change.was >= 0)
+            ++more[static_cast<size_t>(change.was)];
+        if (change.now >= 0)
+            --more[static_cast<size_t>(change.now)];
     }
+    // Each pair is settled once: its tallies are cleared as it is.
+    auto settle = [&](std::int32_t pair) {
+        if (pair < 0)
+            return;
+        const size_t p = static_cast<size_t>(pair);
+        const int after = now[p];
+        const int before = after + more[p];
+        if (before > 0 && after == 0)
+            lost.push_back(static_cast<std::uint32_t>(pair));
+        else if (before == 0 && after > 0)
+            gained.push_back(static_cast<std::uint32_t>(pair));
+        now[p] = more[p] = 0;
+    };
+    for (const RowChange& change : moved) {
+        settle(change.was);
+        settle(change.now);
+    }
+    for (size_t r = 0; r < rows; ++r)
+        if (column[r] >= 0)
+            now[static_cast<size_t>(column[r])] = 0;
 }
 
 void MatrixSumRoomSubject2::RecountChangedPlaces(ToldPlaces& changed)

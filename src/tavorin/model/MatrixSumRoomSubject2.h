@@ -150,22 +150,19 @@ private:
     ChangedCells m_touched;
     std::vector<std::uint32_t> m_seen; // per pair, the last period that marked it
     std::vector<std::int32_t> m_mappedScratch;
-    // Per pair a moved row names: how many moved rows counted for it and count for it now, and how many
-    // rows of the period count for it now.
-    struct PairTally {
-        std::int32_t pair;
-        int before;
-        int now;
-        int column;
-    };
     // RecountChangedPlaces' lists, kept between updates.
     struct MovedRows {
         std::vector<RowChange> rows;
-        std::vector<PairTally> tally;
         std::vector<std::uint32_t> lost;
         std::vector<std::uint32_t> gained;
     };
     MovedRows m_moved;
+    // PairsLostAndGained's tallies by pair, all 0 between calls.
+    struct PairTally {
+        std::vector<int> now;
+        std::vector<int> more;
+    };
+    PairTally m_pairTally;
     // Per dated kind (actual, corrected) and (subject, grade) group, numbered subject by subject, the
     // ends of its ranking as last ranked or followed.
     using RankEnds = rank_ends::Ends;

@@ -889,14 +889,13 @@ void MatrixSumTeacherSubject::FollowWork(int col, const std::vector<RowChange>& 
         movedWorks = movedWorks || works(change.now);
     }
     // The other rows work as before: the period still works where it worked and no moved row did, else
-    // where one of the others works.
+    // where one of the others works, which is any row working now when no moved row does.
     const bool worked = m_workPeriods[x];
     bool worksNow = movedWorks || (worked && !movedWorked);
     if (!worksNow && worked) {
         const std::int32_t* column = m_cache.mapped.Period(0, col);
         for (size_t t = 0; t < m_cache.mapped.rows && !worksNow; ++t)
-            worksNow = works(column[t]) &&
-                     std::none_of(moved.begin(), moved.end(), [&](const RowChange& c) { return c.row == t; });
+            worksNow = works(column[t]);
     }
     if (worked == worksNow) {
         if (worked)
