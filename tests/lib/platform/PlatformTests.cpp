@@ -191,6 +191,21 @@ TEST(UiFontTest, PixelHeightsKeepTheFaceAndGrowWithTheHeight)
     EXPECT_EQ(MakeUiFontPt(9).GetFaceName().ToStdString(wxConvUTF8), kDefaultUiFontFace);
 }
 
+// The point size of a pixel height is found in fewer tries than the toolkit's search, with its answer.
+TEST(UiFontTest, PixelHeightsGetTheToolkitsOwnPointSize)
+{
+    for (const int pixels : {6, 8, 11, 12, 13, 14, 16, 18, 21, 24, 30, 40, 57, 80})
+        for (const bool bold : {false, true}) {
+            wxFont expected(wxFontInfo(wxSize(0, pixels)).Family(wxFONTFAMILY_SWISS));
+            expected.SetFaceName(wxString::FromUTF8(kDefaultUiFontFace));
+            expected.SetWeight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+            const wxFont made = MakeUiFontPx(pixels, bold);
+            EXPECT_EQ(made.GetPointSize(), expected.GetPointSize()) << pixels << (bold ? " bold" : "");
+            EXPECT_EQ(made.GetNativeFontInfoDesc(), expected.GetNativeFontInfoDesc()) << pixels;
+            EXPECT_EQ(MakeUiFontPx(pixels, bold).GetNativeFontInfoDesc(), made.GetNativeFontInfoDesc()) << pixels;
+        }
+}
+
 TEST(UiFontTest, ApplyingTheFaceKeepsEachControlsSize)
 {
     UiFontFaceScope scope;
