@@ -25,19 +25,23 @@ std::map<std::string, std::shared_ptr<LayoutFile>>& Catalog()
     return catalog;
 }
 
+bool IsXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 // The value of attribute `name` inside one tag's text, or empty.
 std::string_view AttributeOf(std::string_view tag, std::string_view name)
 {
     for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-        const bool wordStart = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\t' || tag[at - 1] == '\n' ||
-                                          tag[at - 1] == '\r');
+        const bool wordStart = at > 0 && IsXmlSpace(tag[at - 1]);
         size_t next = at + name.size();
-        while (next < tag.size() && (tag[next] == ' ' || tag[next] == '\t' || tag[next] == '\n' || tag[next] == '\r'))
+        while (next < tag.size() && IsXmlSpace(tag[next]))
             ++next;
         if (!wordStart || next >= tag.size() || tag[next] != '=')
             continue;
         ++next;
-        while (next < tag.size() && (tag[next] == ' ' || tag[next] == '\t' || tag[next] == '\n' || tag[next] == '\r'))
+        while (next < tag.size() && IsXmlSpace(tag[next]))
             ++next;
         if (next >= tag.size() || (tag[next] != '"' && tag[next] != '\''))
             return {};
@@ -54,8 +58,7 @@ bool IsTagName(std::string_view text, size_t at, std::string_view name)
     if (text.compare(at, name.size(), name) != 0)
         return false;
     const size_t after = at + name.size();
-    return after < text.size() && (text[after] == ' ' || text[after] == '\t' || text[after] == '\n' ||
-                                   text[after] == '\r' || text[after] == '>' || text[after] == '/');
+    return after < text.size() && (IsXmlSpace(text[after]) || text[after] == '>' || text[after] == '/');
 }
 
 // Past the comment or character data beginning at `at` (npos when it never ends), else `at`.
