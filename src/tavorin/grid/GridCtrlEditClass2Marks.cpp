@@ -169,8 +169,8 @@ CGridCtrlEditClass2::MarksKey CGridCtrlEditClass2::MarksKeyOf(CTavorinDoc& doc, 
     key.warningsOn = warnings.IsEnable();
     for (const WarningConditionPtr& condition : warnings.GetConditions())
         if (condition)
-        key.conditions.emplace_back(condition.get(), condition->IsShow(), condition->GetDrawType(),
-                        condition->GetColor());
+            key.conditions.emplace_back(condition.get(), condition->IsShow(), condition->GetDrawType(),
+                                        condition->GetColor());
     return key;
 }
 
