@@ -200,8 +200,7 @@ void CTavorinView::OnInitialUpdate()
     OnCurWeekABChanged(&m_doc, -1, m_doc.GetTeacherScheduleIndex());
     UpdateWeekLabel();
     m_layoutHeld = false;
-    LayoutControls();
-    LayoutControls();
+    SettleLayout();
     CallAfter(&CTavorinView::OnPostInitialUpdate);
 }
 
@@ -301,9 +300,7 @@ void CTavorinView::OnSizeEvent(wxSizeEvent&)
     // The docking layout sends the centre its size on every update, mostly the size it has.
     if (m_timetable && GetClientSize() == m_placedSize)
         return;
-    // Twice: a grid whose bars come or go on the first pass settles on the second.
-    LayoutControls();
-    LayoutControls();
+    SettleLayout();
 }
 
 int CTavorinView::LayoutRow()
@@ -319,6 +316,13 @@ int CTavorinView::LayoutRow()
     const wxSize min = m_row->CalcMin();
     m_row->SetDimension(wxPoint(kMargin, kMargin), wxSize(width, min.y));
     return min.y + 2 * kMargin;
+}
+
+void CTavorinView::SettleLayout()
+{
+    // Twice: a grid whose bars come or go on the first pass settles on the second.
+    LayoutControls();
+    LayoutControls();
 }
 
 void CTavorinView::LayoutControls()
@@ -596,8 +600,7 @@ void CTavorinView::OnViewMatrixTypeChanged(CTavorinDoc*, int, int)
         m_timetable->ScrollToCell(0, 0, true);
     // The view type may change from the menus and the toolbar too.
     ShowModeButtons();
-    LayoutControls();
-    LayoutControls();
+    SettleLayout();
 }
 
 void CTavorinView::OnCurWeekABChanged(CTavorinDoc*, int, int)

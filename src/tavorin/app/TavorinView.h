@@ -156,6 +156,8 @@ private:
     void OnSizeEvent(wxSizeEvent& event);
     // Lays the row out for the width and answers its height.
     int LayoutRow();
+    // Lays the controls out until the grids' scroll bars have settled.
+    void SettleLayout();
     void PlaceGrids();
     void PlaceFontSizeButton();
     void ApplyControlStates();
