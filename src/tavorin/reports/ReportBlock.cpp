@@ -25,15 +25,24 @@ bool ReportBlock::Read(ExcelAccess& excel, const std::string& address)
     return true;
 }
 
+TextRow ReportBlock::WrittenRow(size_t r) const
+{
+    TextRow row = m_grid[r];
+    for (size_t c = 0; c < row.size(); ++c)
+        if (m_literal.IsMarked(static_cast<int>(c), static_cast<int>(r)))
+            row[c] = LiteralCellText(row[c]);
+    return row;
+}
+
 bool ReportBlock::Write(ExcelAccess& excel, int rows)
 {
-    TextGrid out = m_grid;
-    if (rows >= 0 && static_cast<size_t>(rows) < out.size())
-        out.resize(static_cast<size_t>(rows));
-    for (size_t r = 0; r < out.size(); ++r)
-        for (size_t c = 0; c < out[r].size(); ++c)
-            if (m_literal.IsMarked(static_cast<int>(c), static_cast<int>(r)))
-                out[r][c] = LiteralCellText(out[r][c]);
+    size_t count = m_grid.size();
+    if (rows >= 0 && static_cast<size_t>(rows) < count)
+        count = static_cast<size_t>(rows);
+    TextGrid out;
+    out.reserve(count);
+    for (size_t r = 0; r < count; ++r)
+        out.push_back(WrittenRow(r));
     return excel.WriteValues(m_address, out);
 }
 
@@ -43,11 +52,7 @@ bool ReportBlock::WriteAfter(ExcelAccess& excel, const DeletionMarks& rows)
     for (size_t r = 0; r < m_grid.size(); ++r) {
         if (rows.Moved(m_top + static_cast<int>(r)) < 0)
             continue;
-        TextRow row = m_grid[r];
-        for (size_t c = 0; c < row.size(); ++c)
-            if (m_literal.IsMarked(static_cast<int>(c), static_cast<int>(r)))
-                row[c] = LiteralCellText(row[c]);
-        out.push_back(std::move(row));
+        out.push_back(WrittenRow(r));
     }
     if (out.empty())
         return true;

@@ -43,6 +43,9 @@ public:
     const TextGrid& Grid() const { return m_grid; }
 
 private:
+    // Row r of the block as written: cells marked literal written so that the office keeps their text.
+    TextRow WrittenRow(size_t r) const;
+
     std::string m_address;
     TextGrid m_grid;
     PlaceholderMap m_map;
