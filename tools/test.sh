@@ -18,9 +18,20 @@ export GDK_BACKEND=x11
 export XDG_CONFIG_HOME="$(mktemp -d)"
 export XDG_DATA_HOME="$(mktemp -d)"
 trap 'rm -rf "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"' EXIT
-status=0
+rm -f "$root"/build{,-asan}/Testing/Temporary/LastTestsFailed.log
+display_rc=0
 xvfb-run -a -s '-screen 0 1600x1200x24 -noreset' \
-  ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 600 || status=1
+  ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 600 || display_rc=$?
+asan_rc=0
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 600 || status=1
-exit $status
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 600 || asan_rc=$?
+# Only the end of a long run may be read back, so each run's failures are named again last.
+for run in "build $display_rc" "build-asan $asan_rc"; do
+  set -- $run
+  if (($2 != 0)); then
+    echo "The tests in $1 ended with exit code $2."
+    failed="$root/$1/Testing/Temporary/LastTestsFailed.log"
+    if [[ -s $failed ]]; then sed 's/^/  failed: /' "$failed"; fi
+  fi
+done
+((display_rc == 0 && asan_rc == 0))
