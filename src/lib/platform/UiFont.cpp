@@ -85,15 +85,20 @@ wxFont MakeUiFontPt(double points, bool bold)
     return WithFace(wxFont(wxFontInfo(points).Family(wxFONTFAMILY_SWISS)), bold);
 }
 
+wxFont WithUiFontFace(wxFont font)
+{
+    if (font.IsOk() && font.GetFaceName() != wxString::FromUTF8(Face()))
+        font.SetFaceName(wxString::FromUTF8(Face()));
+    return font;
+}
+
 void ApplyUiFontFace(wxWindow* window)
 {
     if (!window)
         return;
-    wxFont font = window->GetFont();
-    if (font.IsOk() && font.GetFaceName() != wxString::FromUTF8(Face())) {
-        font.SetFaceName(wxString::FromUTF8(Face()));
-        window->SetFont(font);
-    }
+    const wxFont font = window->GetFont();
+    if (font.IsOk() && font.GetFaceName() != wxString::FromUTF8(Face()))
+        window->SetFont(WithUiFontFace(font));
     for (wxWindow* child : window->GetChildren())
         ApplyUiFontFace(child);
 }

@@ -19,5 +19,8 @@ const std::string& GetUiFontFace();
 wxFont MakeUiFontPx(int pixelHeight, bool bold = false);
 wxFont MakeUiFontPt(double points, bool bold = false);
 
+// The font with the face, keeping its size, weight and style.
+wxFont WithUiFontFace(wxFont font);
+
 // Gives the window and every child the face, keeping each one's size, weight and style.
 void ApplyUiFontFace(wxWindow* window);

@@ -148,6 +148,12 @@ CDateTimeCtrlEx::CDateTimeCtrlEx(wxWindow* parent, wxWindowID id, const wxPoint&
 bool CDateTimeCtrlEx::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                              const wxString& name)
 {
+    // The combo measures its best size by making a native combo box in its font and keeps only the last
+    // font's answer: with the face given before it is made, it measures once in the face and every
+    // picker reuses that, instead of twice per picker, once in the toolkit's font and once in the face.
+    // A picker's own font is the one it would inherit: its parent's, in the face.
+    if (parent)
+        wxWindowBase::SetFont(WithUiFontFace(parent->GetFont()));
     if (!wxComboCtrl::Create(parent, id, wxString(), pos, size, (style & ~wxCB_READONLY) | wxTE_PROCESS_ENTER,
                              wxDefaultValidator, name))
         return false;

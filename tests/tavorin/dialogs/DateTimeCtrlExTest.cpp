@@ -1,10 +1,13 @@
 #include "GuiHarness.h"
 
 #include "DateTimeCtrlEx.h"
+#include "UiFont.h"
 
 #include <wx/calctrl.h>
+#include <wx/combo.h>
 #include <wx/frame.h>
 #include <wx/generic/calctrlg.h>
+#include <wx/panel.h>
 #include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
@@ -82,6 +85,32 @@ private:
 };
 
 } // namespace
+
+// The picker is given its font before it is made: its field shows the UI face at its parent's size, and it
+// is as tall as a combo given the same font after it was made.
+TEST_F(DatePickerTest, ShowsTheUiFaceAtItsParentsSizeAndIsSizedByIt)
+{
+    const wxString face = wxString::FromUTF8(GetUiFontFace());
+    for (int parentPoints : {0, 15}) {
+        auto* parent = new wxPanel(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
+        if (parentPoints > 0)
+            parent->SetFont(wxFont(wxFontInfo(parentPoints).Family(wxFONTFAMILY_SWISS)));
+        const int points = parent->GetFont().GetPointSize();
+        auto* picker = new CDateTimeCtrlEx(parent, wxID_ANY, wxPoint(10, 10), wxSize(160, -1));
+        auto* combo = new wxComboCtrl(parent, wxID_ANY, wxString(), wxPoint(10, 60), wxSize(160, -1));
+        combo->SetFont(picker->GetFont());
+        Pump();
+        SCOPED_TRACE(parentPoints);
+        EXPECT_EQ(picker->GetFont().GetFaceName(), face);
+        EXPECT_EQ(picker->GetFont().GetPointSize(), points);
+        ASSERT_NE(picker->GetTextCtrl(), nullptr);
+        EXPECT_EQ(picker->GetTextCtrl()->GetFont().GetFaceName(), face);
+        EXPECT_EQ(picker->GetTextCtrl()->GetFont().GetPointSize(), points);
+        EXPECT_EQ(picker->GetBestSize().y, combo->GetBestSize().y);
+        parent->Destroy();
+        Pump();
+    }
+}
 
 TEST_F(DatePickerTest, TextIsMonthDayAndWeekdayKanjiWhateverTheLocale)
 {
