@@ -45,7 +45,6 @@ bool CGridMatrixBase2::Create(wxWindow* parent, wxWindowID id)
                           wxWANTS_CHARS | wxCLIP_CHILDREN | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE))
         return false;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    MakeFonts();
     m_tipTimer.SetOwner(this, kTipTimerId);
     m_flashTimer.SetOwner(this, kFlashTimerId);
 
@@ -69,11 +68,12 @@ bool CGridMatrixBase2::Create(wxWindow* parent, wxWindowID id)
     return true;
 }
 
-void CGridMatrixBase2::MakeFonts()
+const GridFont& CGridMatrixBase2::GetPaneFont() const
 {
-    m_fonts.clear();
-    for (size_t i = 0; i < 3; ++i)
-        m_fonts.push_back(MakeGridFont(kFontHeights[i], kFontWidths[i]));
+    std::optional<GridFont>& font = m_fonts[static_cast<size_t>(m_fontIndex)];
+    if (!font)
+        font = MakeGridFont(kFontHeights[m_fontIndex], kFontWidths[m_fontIndex]);
+    return *font;
 }
 
 CTavorinDoc* CGridMatrixBase2::Doc() const

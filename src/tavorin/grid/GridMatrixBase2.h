@@ -26,6 +26,7 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -87,7 +88,7 @@ public:
     // 0, 1, 2 for the pixel heights 14, 16, 18; false when unchanged.
     bool SetFontIndex(int index);
     int GetFontIndex() const { return m_fontIndex; }
-    const GridFont& GetPaneFont() const { return m_fonts[static_cast<size_t>(m_fontIndex)]; }
+    const GridFont& GetPaneFont() const;
     void SetScrollUnits(int horizontal, int vertical);
     void InvalidateLayout();
 
@@ -260,7 +261,6 @@ private:
     CTavorinDoc* Doc() const;
     // The selection entry for a position of this pane: the cell, or the whole row or column of a header.
     std::optional<SelCellInfo> EntryOf(const CPoint& pos);
-    void MakeFonts();
 
     int m_kind;
     CGridCtrlBase2* m_grid = nullptr;
@@ -272,7 +272,9 @@ private:
     bool m_selectEnabled = false;
     bool m_dragEnabled = false;
     bool m_multiCellDrag = true;
-    std::vector<GridFont> m_fonts;
+    // Made when first drawn in: making one measures the face at several sizes, and most panes only ever
+    // draw in one of the three.
+    mutable std::array<std::optional<GridFont>, 3> m_fonts;
     int m_fontIndex = 0;
     int m_scrollUnitH = 1;
     int m_scrollUnitV = 1;

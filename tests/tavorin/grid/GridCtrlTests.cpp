@@ -1,8 +1,12 @@
 #include "GridTestFixture.h"
 
+#include "GridFont.h"
+
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/scrolbar.h>
+
+#include <map>
 
 using namespace gui_test;
 
@@ -51,6 +55,22 @@ TEST_F(GridCtrl, FontSizeChangeKeepsTheTopLeftCell)
         EXPECT_EQ(body->GetDefaultCellSize(), grid->GetBodyCellSize());
     }
     EXPECT_FALSE(grid->SetGridFontSize(14));
+}
+
+// A pane's fonts are made when first drawn in: whatever order the sizes are switched in, every pane draws
+// in the font of its current size.
+TEST_F(GridCtrl, EveryPaneDrawsInTheFontOfItsCurrentSize)
+{
+    Bind(doc.GetMatrixYearSchedule());
+    const std::map<int, GridFont> made = {{14, MakeGridFont(14, 4)}, {16, MakeGridFont(16, 5)}, {18, MakeGridFont(18, 6)}};
+    for (int size : {18, 14, 16, 18, 14}) {
+        grid->SetGridFontSize(size);
+        for (CGridMatrixBase2* pane : {grid->GetBody(), grid->GetRowHeader(), grid->GetColHeader()}) {
+            ASSERT_TRUE(pane->GetPaneFont().IsOk()) << size;
+            EXPECT_EQ(pane->GetPaneFont().lineHeight, size);
+            EXPECT_EQ(pane->GetPaneFont().key, made.at(size).key) << size;
+        }
+    }
 }
 
 TEST_F(GridCtrl, FontSizeButtonFillsTheCorner)
