@@ -11,8 +11,9 @@
 // All marks are worked out by the paint hook for the visible columns and every row
 // (GridCtrlEditClass2Marks.cpp) and kept until the next paint of any pane: the tool tips
 // (GridCtrlEditClass2Tips.cpp) read what the last paint left. A paint that follows the grid's own scroll
-// takes the last paint's marks again when the visible columns and everything the marks read are the same. Nothing of them is stored in the document except the period lists of the headers,
-// which live in the model and follow their list flags (GridPeriodLists.h).
+// takes the last paint's marks again when the visible columns and everything the marks read are the
+// same. Nothing of them is stored in the document except the period lists of the headers, which live
+// in the model and follow their list flags (GridPeriodLists.h).
 
 #include "GridCtrlBase2.h"
 #include "TavorinDocReceiver.h"

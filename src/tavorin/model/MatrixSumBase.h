@@ -217,6 +217,31 @@ protected:
             return values[set].data() + static_cast<size_t>(col - first) * rows;
         }
     };
+    // A row of one period counting for another place (-1 for none) than it did.
+    struct RowChange {
+        std::uint32_t row;
+        std::int32_t was;
+        std::int32_t now;
+    };
+    // Maps the told places of one column (places[begin, end) of a set, all in one column) again with
+    // map(row), storing what each counts for now in column; moved gets the rows that count otherwise.
+    template <class Map>
+    static void RemapColumn(const std::vector<CPoint>& places, size_t begin, size_t end, std::int32_t* column,
+                            size_t rows, std::vector<RowChange>& moved, Map map)
+    {
+        moved.clear();
+        for (size_t i = begin; i < end; ++i) {
+            const size_t row = static_cast<size_t>(places[i].y);
+            if (row >= rows)
+                continue;
+            const std::int32_t now = map(row);
+            if (now == column[row])
+                continue;
+            moved.push_back({static_cast<std::uint32_t>(row), column[row], now});
+            column[row] = now;
+        }
+    }
+
     // The cells an update changed, by index, each with two of its values from before it.
     struct ChangedCells {
         std::vector<std::uint32_t> cells;

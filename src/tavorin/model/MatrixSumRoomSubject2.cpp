@@ -605,19 +605,11 @@ void MatrixSumRoomSubject2::RecountChangedPlaces(ToldPlaces& changed)
             if (x < m_cache.first || x >= m_cache.end)
                 continue;
             std::int32_t* column = m_cache.mapped.Period(set, x);
-            moved.clear();
-            for (size_t i = begin; i < end; ++i) {
-                const size_t row = static_cast<size_t>(places[i].y);
-                if (row >= rows)
-                    continue;
+            RemapColumn(places, begin, end, column, rows, moved, [&](size_t row) {
                 const CellRow& line = source[row];
-                const std::int32_t now =
-                    static_cast<size_t>(x) < line.size() ? MapLesson(line[static_cast<size_t>(x)].get(), lookup) : -1;
-                if (now == column[row])
-                    continue;
-                moved.push_back({column[row], now});
-                column[row] = now;
-            }
+                return static_cast<size_t>(x) < line.size() ? MapLesson(line[static_cast<size_t>(x)].get(), lookup)
+                                                            : -1;
+            });
             if (moved.empty())
                 continue;
             PairsLostAndGained(column, rows, moved, lost, gained);

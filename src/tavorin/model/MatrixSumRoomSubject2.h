@@ -100,11 +100,6 @@ private:
     void RecountDated(bool changedOnly);
     // An update that only changed some periods' lessons, counted on the cells last counted.
     void RecountChangedPlaces(ToldPlaces& changed);
-    // What one row of a period counted for (a pair, -1 for none) and counts for now.
-    struct RowChange {
-        std::int32_t was;
-        std::int32_t now;
-    };
     // The pairs a period no longer counts for and those it counts for newly, after its moved rows
     // changed in column (as mapped now).
     void PairsLostAndGained(const std::int32_t* column, size_t rows, const std::vector<RowChange>& moved,

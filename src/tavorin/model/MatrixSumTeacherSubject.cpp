@@ -952,21 +952,12 @@ void MatrixSumTeacherSubject::RecountChangedPlaces(ToldPlaces& changed)
                 continue;
             const CellGrid& grid = *grids[set];
             const CellVector& rowTeachers = *teachers[set];
-            std::int32_t* column = m_cache.mapped.Period(set, x);
-            for (size_t i = begin; i < end; ++i) {
-                const size_t t = static_cast<size_t>(places[set][i].y);
-                if (t >= rows)
-                    continue;
-                const std::int32_t now =
-                    static_cast<size_t>(x) < grid[t].size()
-                        ? MapLesson(grid[t][static_cast<size_t>(x)].get(),
-                                    t < rowTeachers.size() ? rowTeachers[t].get() : nullptr, lookup)
-                        : -1;
-                if (now == column[t])
-                    continue;
-                moved[set].push_back({static_cast<std::uint32_t>(t), column[t], now});
-                column[t] = now;
-            }
+            RemapColumn(places[set], begin, end, m_cache.mapped.Period(set, x), rows, moved[set], [&](size_t t) {
+                return static_cast<size_t>(x) < grid[t].size()
+                           ? MapLesson(grid[t][static_cast<size_t>(x)].get(),
+                                       t < rowTeachers.size() ? rowTeachers[t].get() : nullptr, lookup)
+                           : -1;
+            });
             auto count = [&](std::int32_t place, int delta) {
                 if (place < 0)
                     return;

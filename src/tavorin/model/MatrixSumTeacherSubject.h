@@ -133,12 +133,6 @@ private:
     std::vector<CellSumTeacherSubject*> SumCells();
     // An update that only changed some places' lessons and followed the rows counted again.
     void RecountChangedPlaces(ToldPlaces& changed);
-    // A row of one period counting for another place (-1 for none) than it did.
-    struct RowChange {
-        std::uint32_t row;
-        std::int32_t was;
-        std::int32_t now;
-    };
     // Follows the actual period's work and the rows' free periods through the moved rows' changes.
     void FollowWork(int col, const std::vector<RowChange>& moved, const Lookup& lookup);
     // Ranks the groups of one grade and block of subjects, each alone.
