@@ -5,6 +5,8 @@
 
 #include <wx/gdicmn.h>
 
+#include <functional>
+
 class wxWindow;
 
 void MakeButtonTight(wxWindow* button);
@@ -16,3 +18,8 @@ wxSize ButtonSizeForLabel(wxWindow* button);
 // Puts a tight button on the rectangle, its label drawn as much smaller than the UI font as the
 // rectangle's height needs (a grid corner at the smallest font size is 16 pixels high).
 void PlaceTightButton(wxWindow* button, const wxRect& rect);
+
+// The label's size in points: the first of start, start - 0.5, start - 1, ... (none below 5 points)
+// at which the label fits, or the last of them when none does. fits must hold at every size below
+// one it holds at; the sizes are tried from guess outwards, so a good guess measures two or three.
+double TightLabelPoints(double start, double guess, const std::function<bool(double)>& fits);
