@@ -355,6 +355,18 @@ bool ExcelAccess::SelectFirstSheet()
     });
 }
 
+bool ExcelAccess::HasSheet(const std::string& name)
+{
+    Impl& m = *m_impl;
+    if (name.empty() || !m.worksheets.is())
+        return false;
+    bool has = false;
+    return RunGuarded("HasSheet", [&] {
+        m.RequireWorkbook("HasSheet");
+        has = m.worksheets->hasByName(ToOUString(name));
+    }) && has;
+}
+
 bool ExcelAccess::DeleteSheet(const std::string& name)
 {
     Impl& m = *m_impl;

@@ -43,6 +43,8 @@ public:
     bool SelectSheet(const std::string& name);
     bool SelectFirstSheet();
     bool DeleteSheet(const std::string& name);
+    // False also when no workbook is open.
+    bool HasSheet(const std::string& name);
 
     // address: "B2:D5", optionally "Sheet!B2:D5" (selects that sheet). Numbers read "%lf"-style
     // ("12.500000"), dates "2024/04/08", texts trimmed; booleans and errors read empty. A single

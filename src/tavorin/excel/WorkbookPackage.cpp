@@ -1,10 +1,8 @@
 #include "WorkbookPackage.h"
 
-#include <zip.h>
+#include "ZipEntries.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -94,17 +92,10 @@ std::string XmlEscape(const std::string& text)
     return out;
 }
 
-struct ZipCloser {
-    void operator()(zip_t* z) const { zip_discard(z); }
-};
-using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
-
-bool ReadEntry(zip_t* archive, const char* name, std::string& text);
-
 // The core properties of the package; false when it has none.
 bool ReadCoreXml(zip_t* archive, std::string& xml)
 {
-    return ReadEntry(archive, kCoreXml, xml);
+    return zip_entries::Read(archive, kCoreXml, xml);
 }
 
 } // namespace
@@ -142,7 +133,7 @@ std::string WithRevisionInCoreXml(const std::string& xml, const std::string& rev
 std::string ReadWorkbookRevision(const std::string& path)
 {
     int error = 0;
-    ZipHandle archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    zip_entries::Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
     if (!archive)
         return std::string();
     std::string xml;
@@ -153,49 +144,12 @@ std::string ReadWorkbookRevision(const std::string& path)
 
 namespace {
 
-bool ReadEntry(zip_t* archive, const char* name, std::string& text)
-{
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat(archive, name, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0)
-        return false;
-    zip_file_t* file = zip_fopen(archive, name, 0);
-    if (file == nullptr)
-        return false;
-    text.assign(static_cast<size_t>(stat.size), '\0');
-    const zip_int64_t read = text.empty() ? 0 : zip_fread(file, text.data(), stat.size);
-    zip_fclose(file);
-    return read == static_cast<zip_int64_t>(stat.size);
-}
-
-bool ReplaceEntry(zip_t* archive, const std::string& name, const std::string& text)
-{
-    const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
-    if (index < 0)
-        return false;
-    // libzip reads the buffer only when the archive is written, and frees it then.
-    auto* copy = static_cast<char*>(std::malloc(text.empty() ? 1 : text.size()));
-    if (copy == nullptr)
-        return false;
-    std::copy(text.begin(), text.end(), copy);
-    zip_source_t* source = zip_source_buffer(archive, copy, text.size(), 1);
-    if (source == nullptr) {
-        std::free(copy);
-        return false;
-    }
-    if (zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, ZIP_FL_ENC_UTF_8) != 0) {
-        zip_source_free(source);
-        return false;
-    }
-    return true;
-}
-
 // The sheet parts in workbook order ("xl/worksheets/sheet1.xml", ...).
 std::vector<std::string> SheetParts(zip_t* archive, const std::string& workbook)
 {
     std::string rels;
     std::vector<std::string> parts;
-    if (!ReadEntry(archive, "xl/_rels/workbook.xml.rels", rels))
+    if (!zip_entries::Read(archive, "xl/_rels/workbook.xml.rels", rels))
         return parts;
     size_t pos = workbook.find("<sheets");
     while ((pos = workbook.find("<sheet ", pos)) != std::string::npos) {
@@ -250,7 +204,7 @@ std::string WithAttributeInXml(const std::string& xml, const std::string& elemen
 bool FinishStoredWorkbook(const std::string& path, const std::string& revision)
 {
     int error = 0;
-    ZipHandle archive(zip_open(path.c_str(), 0, &error));
+    zip_entries::Archive archive(zip_open(path.c_str(), 0, &error));
     if (!archive)
         return true;
     bool changed = false;
@@ -258,23 +212,23 @@ bool FinishStoredWorkbook(const std::string& path, const std::string& revision)
     if (ReadCoreXml(archive.get(), core)) {
         const std::string updated = WithRevisionInCoreXml(core, revision);
         if (updated != core) {
-            if (!ReplaceEntry(archive.get(), kCoreXml, updated))
+            if (!zip_entries::Replace(archive.get(), kCoreXml, updated))
                 return false;
             changed = true;
         }
     }
     std::string workbook;
-    if (ReadEntry(archive.get(), "xl/workbook.xml", workbook)) {
+    if (zip_entries::Read(archive.get(), "xl/workbook.xml", workbook)) {
         const std::string updated = WithAttributeInXml(workbook, "workbookView", "activeTab", "0");
         if (updated != workbook) {
-            if (!ReplaceEntry(archive.get(), "xl/workbook.xml", updated))
+            if (!zip_entries::Replace(archive.get(), "xl/workbook.xml", updated))
                 return false;
             changed = true;
         }
         const std::vector<std::string> sheets = SheetParts(archive.get(), workbook);
         for (size_t i = 0; i < sheets.size(); ++i) {
             std::string sheet;
-            if (!ReadEntry(archive.get(), sheets[i].c_str(), sheet))
+            if (!zip_entries::Read(archive.get(), sheets[i], sheet))
                 continue;
             std::string selected = WithAttributeInXml(sheet, "sheetView", "tabSelected", i == 0 ? "true" : "false");
             if (i == 0 && selected.find("<selection") != std::string::npos) {
@@ -282,7 +236,7 @@ bool FinishStoredWorkbook(const std::string& path, const std::string& revision)
                 selected = WithAttributeInXml(selected, "selection", "sqref", "A1");
             }
             if (selected != sheet) {
-                if (!ReplaceEntry(archive.get(), sheets[i], selected))
+                if (!zip_entries::Replace(archive.get(), sheets[i], selected))
                     return false;
                 changed = true;
             }
@@ -290,10 +244,5 @@ bool FinishStoredWorkbook(const std::string& path, const std::string& revision)
     }
     if (!changed)
         return true;
-    zip_t* raw = archive.release();
-    if (zip_close(raw) != 0) {
-        zip_discard(raw);
-        return false;
-    }
-    return true;
+    return zip_entries::Close(archive);
 }

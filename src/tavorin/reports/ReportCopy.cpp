@@ -2,6 +2,7 @@
 
 #include "ExcelAccess.h"
 #include "FileUtils.h"
+#include "PackageSheets.h"
 #include "ThrowException.h"
 #include "WorkbookLock.h"
 
@@ -26,7 +27,8 @@ std::string StagedReportPath(const std::string& reportPath)
     return (report.parent_path() / name).string();
 }
 
-StagedReport::StagedReport(const std::string& templatePath, const std::string& reportPath)
+StagedReport::StagedReport(const std::string& templatePath, const std::string& reportPath,
+                           const std::vector<std::string>& sheetsLeftOut)
     : m_report(reportPath), m_staged(StagedReportPath(reportPath))
 {
     RefuseReportInUse(reportPath);
@@ -34,6 +36,8 @@ StagedReport::StagedReport(const std::string& templatePath, const std::string& r
     if (std::filesystem::is_directory(reportPath, error))
         THROW_ERROR(ERRTYPE_FILE_DELETE, reportPath.c_str());
     CopyFileReplace(templatePath, m_staged);
+    // A copy the removal refused is still the whole template.
+    RemoveSheetsFromPackage(m_staged, sheetsLeftOut);
 }
 
 StagedReport::~StagedReport()
@@ -63,9 +67,10 @@ bool StagedReport::Store(ExcelAccess& excel)
 ReportResult WriteStagedReport(const std::string& templatePath, const std::string& reportPath,
                                const ReportFillContext& context,
                                const std::function<std::optional<bool>(ExcelAccess&, ReportResult&)>& fill,
-                               const std::function<void()>& beforeFill)
+                               const std::function<void()>& beforeFill,
+                               const std::vector<std::string>& sheetsLeftOut)
 {
-    StagedReport staged(templatePath, reportPath);
+    StagedReport staged(templatePath, reportPath, sheetsLeftOut);
     if (beforeFill)
         beforeFill();
     ReportResult result;

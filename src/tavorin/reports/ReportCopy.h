@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class ExcelAccess;
 
@@ -16,9 +17,12 @@ class ExcelAccess;
 // A report another user's office holds open (its lock file lies beside it) raises error type 12: that
 // office would later save its own copy over the new report; so does a folder of the report's name. A
 // missing template raises type 3, a failed copy type 13.
+// Sheets the fill would only delete are left out of the copy where the template allows it for sure, so
+// that the office never loads them; otherwise the copy is whole and the fill deletes them itself.
 class StagedReport {
 public:
-    StagedReport(const std::string& templatePath, const std::string& reportPath);
+    StagedReport(const std::string& templatePath, const std::string& reportPath,
+                 const std::vector<std::string>& sheetsLeftOut = {});
     ~StagedReport();
     StagedReport(const StagedReport&) = delete;
     StagedReport& operator=(const StagedReport&) = delete;
@@ -40,12 +44,13 @@ private:
 std::string StagedReportPath(const std::string& reportPath);
 
 // One report workbook from its template, loaded and stored once: the template is staged beside the
-// report, beforeFill runs, and unless the run was cancelled meanwhile (Cancelled, nothing opened) the
-// copy is opened, filled by fill and stored. fill may add to the result (its left-out names) and answers
+// report (without sheetsLeftOut, as StagedReport allows), beforeFill runs, and unless the run was
+// cancelled meanwhile (Cancelled, nothing opened) the copy is opened, filled by fill and stored. fill may add to the result (its left-out names) and answers
 // whether every step succeeded, or nothing when the workbook is not worth storing: the result then
 // stays as fill left it. Once stored the result is Written or Failed with the report's path; a copy
 // that does not open or store gives Failed without one.
 ReportResult WriteStagedReport(const std::string& templatePath, const std::string& reportPath,
                                const ReportFillContext& context,
                                const std::function<std::optional<bool>(ExcelAccess&, ReportResult&)>& fill,
-                               const std::function<void()>& beforeFill = nullptr);
+                               const std::function<void()>& beforeFill = nullptr,
+                               const std::vector<std::string>& sheetsLeftOut = {});

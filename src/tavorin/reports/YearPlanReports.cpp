@@ -17,7 +17,7 @@ ReportResult ExportXlsYearSchedule(const YearPlanReportInput& in, const ReportFi
     return WriteStagedReport(
         in.file.templatePath, path, context,
         [&in](ExcelAccess& excel, ReportResult& result) { return FillYearScheduleSheets(excel, in.sheets, result.leftOut); },
-        record);
+        record, UnfilledSheets(in.sheets));
 }
 
 ReportResult ExportXlsWeekReport(const WeekReportInput& in, const ReportFillContext& context)

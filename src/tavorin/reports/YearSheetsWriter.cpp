@@ -241,6 +241,19 @@ bool WriteMainSheet(ExcelAccess& excel, const YearSheetsInput& in)
 
 } // namespace
 
+std::vector<std::string> UnfilledSheets(const YearSheetsInput& in)
+{
+    std::vector<std::string> sheets;
+    if (in.kind != DaySheetKind::YearPlan || !in.timetables)
+        return sheets;
+    // The third pattern's sheet first, so that deleting it leaves the others where they are.
+    if (in.weekKinds < 3)
+        sheets.push_back("時間割3");
+    if (in.weekKinds < 2)
+        sheets.push_back("時間割2");
+    return sheets;
+}
+
 std::optional<bool> FillYearScheduleSheets(ExcelAccess& excel, const YearSheetsInput& in,
                                            std::vector<std::string>& leftOut)
 {
@@ -249,15 +262,14 @@ std::optional<bool> FillYearScheduleSheets(ExcelAccess& excel, const YearSheetsI
         if (in.summary)
             ok = WriteSummarySheet(excel, *in.summary, in.replacements) && ok;
         if (in.timetables) {
-            // The third pattern's sheet first, so the deletions leave the others where they are.
+            // Usually left out of the copy already; a template the copy had to keep whole still has them.
+            for (const std::string& sheet : UnfilledSheets(in))
+                if (excel.HasSheet(sheet))
+                    excel.DeleteSheet(sheet);
             if (in.weekKinds >= 3)
                 ok = WriteTimetableSheet(excel, *in.timetables, in.replacements, "時間割3", 2, leftOut) && ok;
-            else
-                excel.DeleteSheet("時間割3");
             if (in.weekKinds >= 2)
                 ok = WriteTimetableSheet(excel, *in.timetables, in.replacements, "時間割2", 1, leftOut) && ok;
-            else
-                excel.DeleteSheet("時間割2");
             ok = WriteTimetableSheet(excel, *in.timetables, in.replacements, "時間割", 0, leftOut) && ok;
         }
     }

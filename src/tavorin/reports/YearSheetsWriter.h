@@ -19,6 +19,9 @@
 std::optional<bool> FillYearScheduleSheets(ExcelAccess& excel, const YearSheetsInput& in,
                                            std::vector<std::string>& leftOut);
 
+// The template's sheets FillYearScheduleSheets deletes rather than fills, in the order it deletes them.
+std::vector<std::string> UnfilledSheets(const YearSheetsInput& in);
+
 // The companions write into the open workbook and never save. A missing sheet is skipped (true).
 bool WriteMasterSheet(ExcelAccess& excel, const MasterSheetInput& in);
 bool WriteSummarySheet(ExcelAccess& excel, const SummarySheetInput& in, const ReportReplacements& replacements);

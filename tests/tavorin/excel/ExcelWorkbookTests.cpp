@@ -196,7 +196,10 @@ TEST(ExcelWorkbook, SheetsAreSelectedByNameOrPrefix)
 
     EXPECT_FALSE(excel.DeleteSheet(""));
     EXPECT_FALSE(excel.DeleteSheet("Missing"));
+    EXPECT_TRUE(excel.HasSheet("Second"));
+    EXPECT_FALSE(excel.HasSheet("Missing"));
     EXPECT_TRUE(excel.DeleteSheet("Second"));
+    EXPECT_FALSE(excel.HasSheet("Second"));
     EXPECT_FALSE(excel.SelectSheet("Second"));
     EXPECT_FALSE(excel.DeleteSheet("一覧")); // a workbook keeps one sheet at least
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 
@@ -29,12 +30,12 @@ std::string Escape(const std::string& text)
     return out;
 }
 
-void AddEntry(zip_t* archive, const std::string& name, const std::string& text)
+void AddEntry(zip_t* archive, const std::string& name, const std::string& text, zip_flags_t flags = 0)
 {
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));
     std::memcpy(copy, text.data(), text.size());
     zip_source_t* source = zip_source_buffer(archive, copy, text.size(), 1);
-    if (source == nullptr || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0)
+    if (source == nullptr || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | flags) < 0)
         throw std::runtime_error("cannot add " + name);
 }
 
@@ -181,6 +182,25 @@ void WriteTextFile(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary);
     out << text;
+}
+
+void PutZipEntry(const std::string& path, const std::string& entry, const std::string& text)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), 0, &error);
+    if (archive == nullptr)
+        throw std::runtime_error("cannot open " + path);
+    AddEntry(archive, entry, text, ZIP_FL_OVERWRITE);
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string ReadZipEntry(const std::string& path, const std::string& entry)

@@ -33,6 +33,10 @@ void WriteZip(const std::string& path, const std::vector<std::pair<std::string, 
 
 // One entry of a zip package; empty when missing.
 std::string ReadZipEntry(const std::string& path, const std::string& entry);
+// Adds an entry to a zip package, or replaces it.
+void PutZipEntry(const std::string& path, const std::string& entry, const std::string& text);
+// A file's bytes; empty when it cannot be read.
+std::string FileBytes(const std::string& path);
 
 // The formatting of one cell of a stored .xlsx, resolved through its style.
 struct XlsxCellStyle {

@@ -1,3 +1,4 @@
+#include "ReportCopy.h"
 #include "ReportTestSupport.h"
 #include "XlsxFixture.h"
 #include "YearPlanFile.h"
@@ -24,6 +25,16 @@ double ColumnWidth(const std::string& sheetXml, int column)
             return std::stod(AttributeOf(element, "col", "width"));
     }
     return -1;
+}
+
+// The sheet names of a stored workbook, in order.
+std::vector<std::string> SheetNames(const std::string& path)
+{
+    const std::string workbook = ReadZipEntry(path, "xl/workbook.xml");
+    std::vector<std::string> names;
+    for (size_t at = workbook.find("<sheet "); at != std::string::npos; at = workbook.find("<sheet ", at + 1))
+        names.push_back(AttributeOf(workbook.substr(at, workbook.find('>', at) - at + 1), "sheet", "name"));
+    return names;
 }
 
 class YearPlanReportTest : public ::testing::Test {
@@ -53,10 +64,9 @@ protected:
         return static_cast<CellTeacher2&>(*doc.GetTeacherList()->GetCells()[index]);
     }
 
-    ReportResult Export(const std::string& folder)
+    ReportResult Export(const std::string& folder, const std::string& templatePath = ShippedTemplate("年間計画表テンプレート.xlsx"))
     {
-        in = GatherYearSchedule(ReportSources(doc), ReportRequest{folder, ShippedTemplate("年間計画表テンプレート.xlsx"), true},
-                                "", Date(2024, 5, 10));
+        in = GatherYearSchedule(ReportSources(doc), ReportRequest{folder, templatePath, true}, "", Date(2024, 5, 10));
         ReportFillContext context;
         context.onUiThread = [this](const std::function<void()>& work) {
             ++uiCalls;
@@ -122,6 +132,7 @@ TEST_F(YearPlanReportTest, FiveGradesSixPeriodsWithoutABWeeks)
     const std::string week = "時間割";
     EXPECT_FALSE(book.Has("時間割2"));
     EXPECT_FALSE(book.Has("時間割3"));
+    EXPECT_EQ(SheetNames(result.path), (std::vector<std::string>{"年間計画表", "集計表", "時間割", "マスタ"}));
     const std::vector<std::pair<const char*, const char*>> timetable = {
         {"B2", "1年"},  {"C3", "月１"}, {"H3", "月６"}, {"I3", "火１"}, {"AF3", "金６"}, {"AG3", ""},
         {"B4", "佐藤"}, {"B5", "1-1"},  {"D4", "1-1"},  {"D5", "国語"}, {"C4", ""},      {"B6", "鈴木"},
@@ -185,6 +196,7 @@ TEST_F(YearPlanReportTest, ABWeeksShownCustomFieldsAndDifferingLessons)
 
     ASSERT_TRUE(book.Has("時間割2"));
     EXPECT_FALSE(book.Has("時間割3"));
+    EXPECT_EQ(SheetNames(result.path), (std::vector<std::string>{"年間計画表", "集計表", "時間割", "時間割2", "マスタ"}));
     EXPECT_NE(book.At("時間割", "B1").find("A週"), std::string::npos) << book.At("時間割", "B1");
     EXPECT_NE(book.At("時間割2", "B1").find("B週"), std::string::npos) << book.At("時間割2", "B1");
     EXPECT_EQ(book.At("時間割2", "D4"), "");
@@ -207,6 +219,54 @@ TEST_F(YearPlanReportTest, ABWeeksShownCustomFieldsAndDifferingLessons)
         EXPECT_EQ(style.fillRgb, "FFC0C0C0") << ref;
     }
     EXPECT_FALSE(CellStyleOf(result.path, 3, "I10").bold);
+}
+
+TEST_F(YearPlanReportTest, ThreeWeekKindsFillEveryTimetableSheet)
+{
+    Build(3);
+    const ReportResult result = Export(OutputFolder("年間計画"));
+    ASSERT_EQ(result.status, ReportStatus::Written);
+    EXPECT_EQ(SheetNames(result.path),
+              (std::vector<std::string>{"年間計画表", "集計表", "時間割", "時間割2", "時間割3", "マスタ"}));
+    const WrittenBook book(result.path, kSheets);
+    for (const auto& [sheet, label] : std::vector<std::pair<const char*, const char*>>{
+             {"時間割", "A週"}, {"時間割2", "B週"}, {"時間割3", "C週"}}) {
+        EXPECT_NE(book.At(sheet, "B1").find(label), std::string::npos) << sheet << ": " << book.At(sheet, "B1");
+        EXPECT_EQ(book.At(sheet, "B4"), "佐藤") << sheet;
+        EXPECT_TRUE(book.Markers(sheet).empty()) << sheet;
+    }
+}
+
+// A template the copy cannot leave sheets out of for sure (here one with a calculation chain) is copied
+// whole and loses the same sheets in the office; the template itself never changes.
+TEST_F(YearPlanReportTest, UnusedTimetablesGoWhetherOrNotTheCopyCouldLeaveThemOut)
+{
+    Build(1);
+    const std::string chained = ScratchPath(".xlsx");
+    std::filesystem::copy_file(ShippedTemplate("年間計画表テンプレート.xlsx"), chained);
+    PutZipEntry(chained, "xl/calcChain.xml",
+                "<calcChain xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>");
+    const std::vector<std::string> unfilled = {"時間割3", "時間割2"};
+    {
+        const std::string folder = OutputFolder("staged");
+        std::filesystem::create_directories(folder);
+        const StagedReport lean(ShippedTemplate("年間計画表テンプレート.xlsx"), folder + "/a.xlsx", unfilled);
+        EXPECT_EQ(SheetNames(lean.Path()), (std::vector<std::string>{"年間計画表", "集計表", "時間割", "マスタ"}));
+        const StagedReport whole(chained, folder + "/b.xlsx", unfilled);
+        EXPECT_EQ(SheetNames(whole.Path()),
+                  (std::vector<std::string>{"年間計画表", "集計表", "時間割", "時間割2", "時間割3", "マスタ"}));
+    }
+    for (const std::string& templatePath : {ShippedTemplate("年間計画表テンプレート.xlsx"), chained}) {
+        const std::string before = FileBytes(templatePath);
+        const ReportResult result = Export(OutputFolder("年間計画"), templatePath);
+        ASSERT_EQ(result.status, ReportStatus::Written) << templatePath;
+        EXPECT_EQ(SheetNames(result.path), (std::vector<std::string>{"年間計画表", "集計表", "時間割", "マスタ"}))
+            << templatePath;
+        const WrittenBook book(result.path, kSheets);
+        EXPECT_EQ(book.At("時間割", "B4"), "佐藤") << templatePath;
+        EXPECT_EQ(book.At("マスタ", "B3"), "1年") << templatePath;
+        EXPECT_EQ(FileBytes(templatePath), before) << templatePath;
+    }
 }
 
 TEST(YearPlanTimetables, TeachersBeyondTheTwentySlotsOfAGradeAreReportedLeftOut)

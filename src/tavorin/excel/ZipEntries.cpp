@@ -1,0 +1,55 @@
+#include "ZipEntries.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace zip_entries {
+
+bool Read(zip_t* archive, const std::string& name, std::string& text)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(archive, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0)
+        return false;
+    zip_file_t* file = zip_fopen(archive, name.c_str(), 0);
+    if (file == nullptr)
+        return false;
+    text.assign(static_cast<size_t>(stat.size), '\0');
+    const zip_int64_t read = text.empty() ? 0 : zip_fread(file, text.data(), stat.size);
+    zip_fclose(file);
+    return read == static_cast<zip_int64_t>(stat.size);
+}
+
+bool Replace(zip_t* archive, const std::string& name, const std::string& text)
+{
+    const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
+    if (index < 0)
+        return false;
+    // libzip reads the buffer only when the archive is written, and frees it then.
+    auto* copy = static_cast<char*>(std::malloc(text.empty() ? 1 : text.size()));
+    if (copy == nullptr)
+        return false;
+    std::copy(text.begin(), text.end(), copy);
+    zip_source_t* source = zip_source_buffer(archive, copy, text.size(), 1);
+    if (source == nullptr) {
+        std::free(copy);
+        return false;
+    }
+    if (zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, ZIP_FL_ENC_UTF_8) != 0) {
+        zip_source_free(source);
+        return false;
+    }
+    return true;
+}
+
+bool Close(Archive& archive)
+{
+    zip_t* raw = archive.release();
+    if (zip_close(raw) != 0) {
+        zip_discard(raw);
+        return false;
+    }
+    return true;
+}
+
+} // namespace zip_entries

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <zip.h>
+
+#include <memory>
+#include <string>
+
+// Whole entries of a zip package read and replaced as text, for the package fix-ups around the office.
+namespace zip_entries {
+
+struct Discard {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+// An open archive dropped without writing unless released to zip_close.
+using Archive = std::unique_ptr<zip_t, Discard>;
+
+// False when the entry is missing or unreadable.
+bool Read(zip_t* archive, const std::string& name, std::string& text);
+// Replaces an existing entry's content when the archive is written; false when it is missing.
+bool Replace(zip_t* archive, const std::string& name, const std::string& text);
+// Writes the archive's changes; false, having written nothing, when that fails.
+bool Close(Archive& archive);
+
+} // namespace zip_entries
