@@ -8,7 +8,9 @@
 #include "GridCtrlWorkArea2.h"
 #include "GridCtrlYearSchedule.h"
 #include "IniFile.h"
+#include "LayoutCatalog.h"
 #include "TavorinDoc.h"
+#include "UiFont.h"
 #include "WeekABIdxComboBox.h"
 #include "WxColorRef.h"
 
@@ -22,7 +24,9 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <string>
 
 using MainView::Control;
 
@@ -72,6 +76,36 @@ constexpr const char* kTipControls[] = {
     "IDC_BUTTON_NEXT_WEEK", "IDC_DATETIMEPICKER1", "IDC_BUTTON_PREV_WEEK5", "IDC_BUTTON_NEXT_WEEK5",
     "IDC_COMBO_TERM", "IDC_BUTTON_HIDE__WORK_AREA", "IDC_BUTTON_SHOW_WORK_AREA", "IDC_BUTTON_FONT_SIZE",
     "IDC_BUTTON_YEAR_SCHEDULE_FLD_SIZE", "IDC_BUTTON_UPDATE_PLAN", "IDC_BUTTON_EDIT_CUSTOM_FLD",
+};
+
+// A control of class T not made yet, in its class's own font: made from a layout, it does not inherit the
+// face of the view.
+template <class T>
+wxWindow* UnmadeInOwnFont()
+{
+    auto* control = new T;
+    control->wxWindowBase::SetFont(T::GetClassDefaultAttributes().font);
+    return control;
+}
+
+// The controls of kModeControlsName in the row's order: each one's class and the control it follows in the row.
+struct ModeControl {
+    const char* name;
+    const char* className;
+    wxWindow* (*unmade)();
+    const char* follows;
+};
+constexpr ModeControl kModeControls[] = {
+    {"IDC_BUTTON_CREATE_TEACHER_HOUR", "wxButton", &UnmadeInOwnFont<wxButton>, "IDC_CHECK_PLAN_DISP"},
+    {"IDC_BUTTON_BACK_TEACHER_SCHEDULE", "wxButton", &UnmadeInOwnFont<wxButton>, "IDC_BUTTON_CREATE_TEACHER_HOUR"},
+    {"IDC_STATIC_APPLY_PERIOD", "wxStaticText", &UnmadeInOwnFont<wxStaticText>, "IDC_BUTTON_NEXT_WEEK2"},
+    {"IDC_BUTTON_PREV_WEEK5", "wxButton", &UnmadeInOwnFont<wxButton>, "IDC_STATIC_APPLY_PERIOD"},
+    {"IDC_BUTTON_NEXT_WEEK5", "wxButton", &UnmadeInOwnFont<wxButton>, "IDC_BUTTON_PREV_WEEK5"},
+    {"IDC_BUTTON_THIS_WEEK5", "wxButton", &UnmadeInOwnFont<wxButton>, "IDC_BUTTON_NEXT_WEEK5"},
+    {"IDC_BUTTON_NEXT_WEEK6", "wxButton", &UnmadeInOwnFont<wxButton>, "IDC_BUTTON_THIS_WEEK5"},
+    {"IDC_STATIC_TILDE", "wxStaticText", &UnmadeInOwnFont<wxStaticText>, "IDC_DATETIMEPICKER_START"},
+    {"IDC_BUTTON_COPY", "wxButton", &UnmadeInOwnFont<wxButton>, "IDC_COMBO_WEEK_AB"},
+    {"IDC_BUTTON_UPDATE_PLAN", "wxButton", &UnmadeInOwnFont<wxButton>, "IDC_BUTTON_COPY"},
 };
 
 // The mode buttons' colours: the year-plan grid's header, the timetable's and the teachers' schedules'.
@@ -230,8 +264,51 @@ void CTavorinView::CreateGrids()
 
 void CTavorinView::RegisterToolTips()
 {
+    // A control not made yet gets its tip when it is made.
     for (const char* name : kTipControls)
-        AddToolTip(kFormName, XRCID(name), name);
+        if (Child(*this, name))
+            AddToolTip(kFormName, XRCID(name), name);
+}
+
+void CTavorinView::MakeModeControls()
+{
+    if (m_modeControlsMade)
+        return;
+    m_modeControlsMade = true;
+    PrepareLayout(kModeControlsName);
+    for (const ModeControl& mode : kModeControls) {
+        // Made as the view's own controls were: in the toolkit's font (not inheriting the view's face), then
+        // given the face. They keep the size measured in that font, since the face's style reaches the
+        // toolkit only once the window shows; so does a control made later, so that the row looks the same
+        // whenever its controls were made.
+        wxWindow* control = mode.unmade();
+        wxWindow* previous = Child(*this, mode.follows);
+        if (!previous) {
+            wxFAIL_MSG(wxString("no control ") + mode.name);
+            delete control;
+            continue;
+        }
+        if (!wxXmlResource::Get()->LoadObjectRecursively(control, this, mode.name, mode.className)) {
+            wxFAIL_MSG(wxString("no layout of ") + mode.name);
+            delete control;
+            continue;
+        }
+        const wxSize measured = control->GetBestSize();
+        ApplyUiFontFace(control);
+        control->CacheBestSize(measured);
+        // In the place and the tab order it would have had in one layout, hidden until the row's states show it.
+        size_t index = 0;
+        const wxSizerItemList& items = m_row->GetChildren();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i]->GetWindow() == previous)
+                index = i + 1;
+        m_row->Insert(index, control, wxSizerFlags().CenterVertical().Border(wxRIGHT, 2));
+        control->MoveAfterInTabOrder(previous);
+        control->Hide();
+        if (std::find_if(std::begin(kTipControls), std::end(kTipControls),
+                         [&](const char* tip) { return std::string(tip) == mode.name; }) != std::end(kTipControls))
+            AddToolTip(kFormName, XRCID(mode.name), mode.name);
+    }
 }
 
 void CTavorinView::OnPostInitialUpdate()
@@ -391,6 +468,8 @@ MainView::RowState CTavorinView::CurrentRowState() const
 void CTavorinView::ApplyControlStates()
 {
     const MainView::RowState state = CurrentRowState();
+    if (state.viewType != MainView::YearPlan)
+        MakeModeControls();
     for (const auto& [control, name] : ControlNames()) {
         wxWindow* window = control == Control::FontSize ? m_fontButton : Child(*this, name);
         if (!window)
@@ -439,6 +518,8 @@ void CTavorinView::SetViewMode(int type)
 void CTavorinView::ShowModeButtons()
 {
     const int current = m_doc.GetViewMatrixType();
+    if (current != MainView::YearPlan)
+        MakeModeControls();
     SetModeButton(*this, "IDC_CHECK_YEAR_SCHEDULE_MAT", m_yearPlanModeColour, current == MainView::YearPlan);
     SetModeButton(*this, "IDC_CHECK_TEACHER_SCHEDULE_MAT", kTimetableModeColour, current == MainView::Timetable);
     SetModeButton(*this, "IDC_CHECK_TEACHER_HOUR_MAT", kTeacherDaysModeColour,

@@ -52,6 +52,8 @@ class CTavorinView : public CFormViewBase,
                      public MatrixBase2EventReceiver {
 public:
     static constexpr const char* kFormName = "IDD_TAVORIN_FORM";
+    // The row's controls the view makes when it first leaves the year plan.
+    static constexpr const char* kModeControlsName = "IDD_TAVORIN_FORM_MODE_CONTROLS";
     static constexpr int kTimetableGridId = 310;
     // Where the detailed year-plan columns are remembered (section "Setting" of the user's settings).
     static constexpr const char* kDetailKey = "ShowDetaliYearScheduleFlag";
@@ -161,6 +163,9 @@ private:
     void PlaceGrids();
     void PlaceFontSizeButton();
     void ApplyControlStates();
+    // Makes the row's controls that the year plan never shows, once: they cost the start time for a view
+    // it does not show.
+    void MakeModeControls();
     // Sets a label of the row that only the row's states change.
     void SetRowLabel(const char* name, const std::string& label);
     void ShowFontSize();
@@ -247,6 +252,7 @@ private:
     std::map<int, std::string> m_rowLabels;
     // While the view is being made, nothing is laid out.
     bool m_layoutHeld = false;
+    bool m_modeControlsMade = false;
     bool m_showWorkArea = true;
     bool m_showDetailYearSchedule = true;
     bool m_controlsUpdateQueued = false;

@@ -25,6 +25,11 @@
 #include <wx/tglbtn.h>
 #include <wx/wrapsizer.h>
 
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
 
 namespace {
 
@@ -341,9 +346,51 @@ TEST_F(TavorinViewTest, TheRowShowsAndEnablesItsControlsByViewTypeLockAndWeekPat
         std::string states;
         for (const char* name : kRowControls) {
             wxWindow* control = Control(name);
-            states += !control->IsShown() ? '-' : control->IsEnabled() ? 'E' : 'd';
+            // The controls only the other views show are made when the view first leaves the year plan.
+            states += !control || !control->IsShown() ? '-' : control->IsEnabled() ? 'E' : 'd';
         }
         EXPECT_EQ(states, c.states);
+    }
+}
+
+// The row in the layout's order, then the holding-place buttons: the controls made when the view first
+// leaves the year plan (the lock buttons, the period's, the copy and the rebuild) take their places in it.
+const char* const kRowOrder[] = {
+    "IDC_CHECK_YEAR_SCHEDULE_MAT", "IDC_CHECK_TEACHER_SCHEDULE_MAT", "IDC_CHECK_TEACHER_HOUR_MAT",
+    "IDC_CHECK_PLAN_DISP", "IDC_BUTTON_CREATE_TEACHER_HOUR", "IDC_BUTTON_BACK_TEACHER_SCHEDULE",
+    "IDC_BUTTON_YEAR_SCHEDULE_FLD_SIZE", "IDC_BUTTON_EDIT_CUSTOM_FLD", "IDC_STATIC_WEEK", "IDC_BUTTON_PREV_WEEK",
+    "IDC_DATETIMEPICKER1", "IDC_BUTTON_NEXT_WEEK", "IDC_BUTTON_THIS_WEEK", "IDC_BUTTON_NEXT_WEEK2",
+    "IDC_STATIC_APPLY_PERIOD", "IDC_BUTTON_PREV_WEEK5", "IDC_BUTTON_NEXT_WEEK5", "IDC_BUTTON_THIS_WEEK5",
+    "IDC_BUTTON_NEXT_WEEK6", "IDC_DATETIMEPICKER_START", "IDC_STATIC_TILDE", "IDC_DATETIMEPICKER_END",
+    "IDC_COMBO_TERM", "IDC_COMBO_WEEK_AB", "IDC_BUTTON_COPY", "IDC_BUTTON_UPDATE_PLAN",
+    "IDC_BUTTON_HIDE__WORK_AREA", "IDC_BUTTON_SHOW_WORK_AREA",
+};
+
+TEST_F(TavorinViewTest, TheRowKeepsItsLayoutOrderAndTabOrderInEveryView)
+{
+    Open();
+    const std::set<std::string> named(std::begin(kRowOrder), std::end(kRowOrder));
+    for (int type : {0, 1, 2, 3, 0}) {
+        SCOPED_TRACE(type);
+        SwitchTo(type);
+        // What the layout holds now, in its order; the holding-place buttons are not in the row's sizer.
+        std::vector<std::string> expected;
+        for (const char* name : kRowOrder)
+            if (Control(name))
+                expected.push_back(name);
+        std::vector<std::string> row;
+        for (const wxSizerItem* item : View().GetSizer()->GetChildren())
+            if (item->GetWindow())
+                row.push_back(item->GetWindow()->GetName().utf8_string());
+        EXPECT_EQ(row, std::vector<std::string>(expected.begin(), expected.end() - 2));
+        std::vector<std::string> tabs;
+        for (const wxWindow* child : View().GetChildren())
+            if (named.count(child->GetName().utf8_string()))
+                tabs.push_back(child->GetName().utf8_string());
+        EXPECT_EQ(tabs, expected);
+        if (type != 0) {
+            EXPECT_EQ(expected.size(), std::size(kRowOrder));
+        }
     }
 }
 
