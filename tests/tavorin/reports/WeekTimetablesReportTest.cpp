@@ -2,11 +2,20 @@
 #include "WeekTimetablesWriter.h"
 #include "XlsxFixture.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
 constexpr ColorRef kDiffColor = 0x0080FF;  // RGB(255,128,0)
+
+// The stored height of a sheet row (one-based); 0 when the sheet lists no such row.
+double RowHeight(const std::string& sheetXml, int row)
+{
+    const size_t at = sheetXml.find("<row r=\"" + std::to_string(row) + "\"");
+    return at == std::string::npos ? 0.0 : std::atof(AttributeOf(sheetXml.substr(at), "row", "ht").c_str());
+}
 
 class WeekTimetablesReportTest : public ::testing::Test {
 protected:
@@ -148,6 +157,18 @@ TEST_F(WeekTimetablesReportTest, ASundayLessonKeepsSundayAndStillRemovesSaturday
     EXPECT_EQ(book.At("先生週日課表", "AF3"), "4/14(日)");
     EXPECT_EQ(book.At("先生週日課表", "AF5"), "日1");
     EXPECT_EQ(book.At("先生週日課表", "AF8"), "3-1国語");
+}
+
+// Without auto-fit the office still measures the rows whose height the template leaves to it, once
+// everything is written and deleted: a header of three lines makes its row three lines high.
+TEST_F(WeekTimetablesReportTest, RowsLeftToTheOfficeAreMeasuredWithoutAutoFit)
+{
+    SetDayText(doc, Date(2024, 4, 8), YearSchedule::FLD_WEEK_SCHEDULE_HEADER,
+               YearSchedule::MakeCommentText(YearSchedule::FLD_WEEK_SCHEDULE_HEADER, {{256, "一行目\n二行目\n三行目"}}));
+    const ReportResult result = Write(ShippedTemplate("先生週日課表テンプレート.xlsx"));
+    ASSERT_EQ(result.status, ReportStatus::Written);
+    const std::string xml = SheetXml(result.path, 1);
+    EXPECT_GT(RowHeight(xml, 2), 2 * RowHeight(xml, 3)) << "the header row against the one-line date row";
 }
 
 } // namespace
