@@ -87,8 +87,8 @@ public:
     // While one lives, the office measures no row heights: writes, deletions and formats leave every
     // row as high as it was. Hold them only where the same rows are measured again afterwards: over
     // all but the last of a sheet's column deletions (each measures every row of the sheet), over
-    // formats of cells that a later write covers (a write measures its rows), or over a write, row
-    // deletions and formats that a column deletion of the same sheet follows directly. Never over a write that
+    // formats of cells that a later write covers (a write measures its rows), or over a write and row
+    // deletions that a column deletion of the same sheet follows directly. Never over a write that
     // other steps follow before a measure: what the office measures for a row depends on the range it
     // measures with it. AutoFitRows measures nothing while they are held.
     class RowHeightsHeld {

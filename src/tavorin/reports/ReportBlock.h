@@ -3,7 +3,6 @@
 #include "ExcelAccess.h"
 #include "Placeholders.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,8 +64,6 @@ public:
     DeletionMarks(ExcelAccess& excel, int kind) : m_range(excel, kind) {}
 
     void Mark(int first, int count);
-    // Whether nothing is marked.
-    bool Empty() const { return std::find(m_marks.begin(), m_marks.end(), true) == m_marks.end(); }
     // False when the office refused a deletion.
     bool Apply();
     // Where an index taken before the deletions lies after them; -1 when it was deleted.

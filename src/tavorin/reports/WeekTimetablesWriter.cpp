@@ -246,21 +246,6 @@ void DrawGroupLines(ExcelAccess& excel, const WeekTimetablesInput& in, const She
 bool FinishSheet(ExcelAccess& excel, const WeekTimetablesInput& in, ReportBlock& block, SheetWork& work,
                  const std::array<int, kWeekTableGroups>* placed, bool a3)
 {
-    DeletionMarks columns(excel, ExcelAccess::RangeInfo::Columns);
-    const size_t saturday = static_cast<size_t>(5 * in.periods);
-    const size_t sunday = static_cast<size_t>(6 * in.periods);
-    if (!in.sundayUsed && sunday < work.slotColumns.size())
-        columns.Mark(work.slotColumns[sunday], kPeriodMarkers);
-    if (!in.saturdayUsed && saturday < work.slotColumns.size())
-        columns.Mark(work.slotColumns[saturday], kPeriodMarkers);
-    if (in.periods < kPeriodMarkers)
-        for (const int column : work.periodColumnsToDelete)
-            columns.Mark(column, 1);
-    // A column deletion measures every row of the sheet: the write, the row deletions and the formats
-    // before it need not measure them too.
-    std::optional<ExcelAccess::RowHeightsHeld> held;
-    if (!columns.Empty())
-        held.emplace(excel);
     bool ok = block.Write(excel);
     if (!work.thick.empty())
         ok = excel.SetThickBorderCells(work.thick) && ok;
@@ -281,7 +266,16 @@ bool FinishSheet(ExcelAccess& excel, const WeekTimetablesInput& in, ReportBlock&
         ShadeRows(excel, work, rows);
     ColourDifferences(excel, work, rows, in.differsColor);
 
-    held.reset();
+    DeletionMarks columns(excel, ExcelAccess::RangeInfo::Columns);
+    const size_t saturday = static_cast<size_t>(5 * in.periods);
+    const size_t sunday = static_cast<size_t>(6 * in.periods);
+    if (!in.sundayUsed && sunday < work.slotColumns.size())
+        columns.Mark(work.slotColumns[sunday], kPeriodMarkers);
+    if (!in.saturdayUsed && saturday < work.slotColumns.size())
+        columns.Mark(work.slotColumns[saturday], kPeriodMarkers);
+    if (in.periods < kPeriodMarkers)
+        for (const int column : work.periodColumnsToDelete)
+            columns.Mark(column, 1);
     ok = columns.Apply() && ok;
 
     if (in.autoFit) {
