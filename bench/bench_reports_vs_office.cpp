@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace large_school;
 using namespace report_bench;
 
@@ -73,7 +75,10 @@ int main(int argc, char** argv)
         return 1;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     const std::string only = argc > 3 ? argv[3] : "";
-    const std::string out = (std::filesystem::temp_directory_path() / "tavorin-bench-reports-vs-office").string();
+    // One folder per run: two runs at once must not write over each other's workbooks.
+    const std::string out = (std::filesystem::temp_directory_path() /
+                             ("tavorin-bench-reports-vs-office-" + std::to_string(::getpid())))
+                                .string();
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out);
     const std::string scratch = out + "/office-copy.xlsx";
