@@ -10,13 +10,18 @@
 #include <com/sun/star/beans/UnknownPropertyException.hpp>
 #include <com/sun/star/beans/XPropertyState.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/document/UpdateDocMode.hpp>
+#include <com/sun/star/document/XTypeDetection.hpp>
+#include <com/sun/star/document/XViewDataSupplier.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XLoadable.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/Locale.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/CellDeleteMode.hpp>
 #include <com/sun/star/sheet/CellFlags.hpp>
@@ -58,6 +63,81 @@ css::beans::PropertyValue Property(const char* name, const Any& value)
     p.Name = rtl::OUString::createFromAscii(name);
     p.Value = value;
     return p;
+}
+
+// The value of the first property called name; an empty Any when there is none.
+Any ValueNamed(const Sequence<css::beans::PropertyValue>& properties, const char* name)
+{
+    for (const css::beans::PropertyValue& p : properties)
+        if (p.Name.equalsAscii(name))
+            return p.Value;
+    return Any();
+}
+
+// The filter the office's own type detection picks for the file at url; empty when it finds none.
+rtl::OUString DetectedFilter(const OfficeProcess::Connection& office, const rtl::OUString& url)
+{
+    const Reference<css::document::XTypeDetection> detection(
+        office.context->getServiceManager()->createInstanceWithContext("com.sun.star.document.TypeDetection",
+                                                                       office.context),
+        UNO_QUERY_THROW);
+    Sequence<css::beans::PropertyValue> descriptor(1);
+    descriptor.getArray()[0] = Property("URL", Any(url));
+    const rtl::OUString type = detection->queryTypeByDescriptor(descriptor, true);
+    rtl::OUString filter;
+    ValueNamed(descriptor, "FilterName") >>= filter;
+    if (!filter.isEmpty() || type.isEmpty())
+        return filter;
+    const Reference<css::container::XNameAccess> types(detection, UNO_QUERY_THROW);
+    Sequence<css::beans::PropertyValue> typeProperties;
+    if (types->getByName(type) >>= typeProperties)
+        ValueNamed(typeProperties, "PreferredFilter") >>= filter;
+    return filter;
+}
+
+// The spreadsheet at url as a document without a frame or view; empty when the office's detection
+// gives no filter for it or it does not load so.
+Reference<css::lang::XComponent> LoadModelOnly(const OfficeProcess::Connection& office, const rtl::OUString& url,
+                                               const Sequence<css::beans::PropertyValue>& options)
+{
+    const rtl::OUString filter = DetectedFilter(office, url);
+    if (filter.isEmpty())
+        return {};
+    const Reference<css::frame::XLoadable> loadable(
+        office.context->getServiceManager()->createInstanceWithContext("com.sun.star.sheet.SpreadsheetDocument",
+                                                                       office.context),
+        UNO_QUERY_THROW);
+    Sequence<css::beans::PropertyValue> args(options);
+    args.realloc(options.getLength() + 2);
+    args.getArray()[options.getLength()] = Property("URL", Any(url));
+    args.getArray()[options.getLength() + 1] = Property("FilterName", Any(filter));
+    try {
+        loadable->load(args);
+    } catch (const css::uno::Exception&) {
+        TraceExcelFailure("Open", "loading without a view failed: " + DescribeCaughtUnoException());
+        const Reference<css::util::XCloseable> closeable(loadable, UNO_QUERY);
+        try {
+            if (closeable.is())
+                closeable->close(true);
+        } catch (const css::uno::Exception&) {
+        }
+        return {};
+    }
+    return Reference<css::lang::XComponent>(loadable, UNO_QUERY_THROW);
+}
+
+// The sheet a workbook without a view was stored with as its active one; empty when it tells none.
+Reference<css::sheet::XSpreadsheet> StoredActiveSheet(const Reference<css::lang::XComponent>& document,
+                                                      const Reference<css::sheet::XSpreadsheets>& sheets)
+{
+    const Reference<css::document::XViewDataSupplier> supplier(document, UNO_QUERY);
+    const Reference<css::container::XIndexAccess> views = supplier.is() ? supplier->getViewData() : nullptr;
+    Sequence<css::beans::PropertyValue> view;
+    rtl::OUString name;
+    if (!views.is() || views->getCount() == 0 || !(views->getByIndex(0) >>= view) ||
+        !(ValueNamed(view, "ActiveTable") >>= name) || !sheets->hasByName(name))
+        return {};
+    return Reference<css::sheet::XSpreadsheet>(sheets->getByName(name), UNO_QUERY);
 }
 
 // What a cell's number format makes of its value: the office hands dates and booleans over as
@@ -120,6 +200,8 @@ void ExcelAccess::Impl::ReleaseAll()
 {
     heightHolds = 0;
     sheetOfArea.clear();
+    sheetOfMovement.clear();
+    movement.clear();
     currentSheet.clear();
     worksheets.clear();
     workbook.clear();
@@ -153,7 +235,7 @@ ExcelAccess::Impl::CellsOf(const std::vector<css::table::CellRangeAddress>& area
     return Reference<css::beans::XPropertySet>(container, UNO_QUERY_THROW);
 }
 
-ExcelAccess::Impl::Target ExcelAccess::Impl::GetRange(const char* operation, const std::string& address, bool cells)
+ExcelAccess::Impl::Target ExcelAccess::Impl::GetRange(const char* operation, const std::string& address, Reach reach)
 {
     std::string sheetName, areaText;
     if (SplitSheetPrefix(address, sheetName, areaText))
@@ -181,15 +263,26 @@ ExcelAccess::Impl::Target ExcelAccess::Impl::GetRange(const char* operation, con
             RaiseExcelFailure(operation, "the address \"" + address + "\" lies outside the sheet");
         target.areas.push_back(a);
     }
+    if (reach == Reach::Areas)
+        return target;
     const css::table::CellRangeAddress& a = target.areas.front();
     target.first = currentSheet->getCellRangeByPosition(a.StartColumn, a.StartRow, a.EndColumn, a.EndRow);
-    if (!cells)
+    if (reach == Reach::Range)
         return target;
     if (target.areas.size() == 1)
         target.cells.set(target.first, UNO_QUERY_THROW);
     else
         target.cells = CellsOf(target.areas, false);
     return target;
+}
+
+const Reference<css::sheet::XCellRangeMovement>& ExcelAccess::Impl::Movement()
+{
+    if (sheetOfMovement.get() != currentSheet.get()) {
+        movement.set(currentSheet, UNO_QUERY_THROW);
+        sheetOfMovement = currentSheet;
+    }
+    return movement;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -207,7 +300,7 @@ const std::string& ExcelAccess::GetRevisionText() const
     return m_impl->revision;
 }
 
-bool ExcelAccess::Open(const std::string& path)
+bool ExcelAccess::Open(const std::string& path, Loading loading)
 {
     Log log("ExcelAccess::Open", false, true);
     log.WriteString(path);
@@ -231,8 +324,12 @@ bool ExcelAccess::Open(const std::string& path)
         args.getArray()[2] = Property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE));
         args.getArray()[3] = Property("AsTemplate", Any(false));
         args.getArray()[4] = Property("ReadOnly", Any(readOnly));
-        const Reference<css::lang::XComponent> component =
-            loader->loadComponentFromURL(ToOUString(FileUrlFromPath(path)), "_blank", 0, args);
+        const rtl::OUString url = ToOUString(FileUrlFromPath(path));
+        Reference<css::lang::XComponent> component;
+        if (loading == Loading::ModelOnly)
+            component = LoadModelOnly(office, url, args);
+        if (!component.is())
+            component = loader->loadComponentFromURL(url, "_blank", 0, args);
         if (!component.is())
             RaiseExcelFailure("Open", "the office could not load " + path);
         m.document = component;
@@ -271,6 +368,8 @@ bool ExcelAccess::Open(const std::string& path)
         const Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY);
         if (view.is())
             m.currentSheet = view->getActiveSheet();
+        else
+            m.currentSheet = StoredActiveSheet(component, m.worksheets);
         if (!m.currentSheet.is()) {
             const Reference<css::container::XIndexAccess> sheets(m.worksheets, UNO_QUERY_THROW);
             m.currentSheet.set(sheets->getByIndex(0), UNO_QUERY_THROW);
@@ -540,7 +639,7 @@ TextGrid ExcelAccess::ReadValues(const std::string& address)
     Impl& m = *m_impl;
     TextGrid grid;
     const bool read = RunGuarded("ReadValues", [&] {
-        const Impl::Target target = m.GetRange("ReadValues", address, false);
+        const Impl::Target target = m.GetRange("ReadValues", address, Impl::Reach::Range);
         const css::table::CellRangeAddress& block = target.areas.front();
         // One cell is a plain value, not a block.
         if (block.StartColumn == block.EndColumn && block.StartRow == block.EndRow)
@@ -595,7 +694,7 @@ bool ExcelAccess::WriteValues(const std::string& address, const TextGrid& grid)
     if (!m.currentSheet.is())
         return false;
     return RunGuarded("WriteValues", [&] {
-        const Impl::Target target = m.GetRange("WriteValues", address, false);
+        const Impl::Target target = m.GetRange("WriteValues", address, Impl::Reach::Range);
         const css::table::CellRangeAddress& area = target.areas.front();
         size_t widest = 0;
         for (const TextRow& row : grid)
@@ -676,22 +775,23 @@ bool InvokeOnLines(ExcelAccess::Impl& m, const char* operation, const std::strin
                    const std::string& member, bool columns)
 {
     return RunGuarded(operation, [&] {
-        const ExcelAccess::Impl::Target target = m.GetRange(operation, address, false);
+        const bool fit = member == "AutoFit";
+        const ExcelAccess::Impl::Target target =
+            m.GetRange(operation, address, fit ? ExcelAccess::Impl::Reach::Range : ExcelAccess::Impl::Reach::Areas);
         const css::table::CellRangeAddress& area = target.areas.front();
         const ExcelArea& parsed = target.parsed.front();
-        if (member == "AutoFit") {
+        if (fit) {
             const Reference<css::table::XColumnRowRange> lines(target.first, UNO_QUERY_THROW);
             const Reference<css::beans::XPropertySet> props(
                 columns ? Reference<css::uno::XInterface>(lines->getColumns()) : lines->getRows(), UNO_QUERY_THROW);
             props->setPropertyValue(rtl::OUString::createFromAscii(columns ? "OptimalWidth" : "OptimalHeight"),
                                     Any(true));
         } else if (member == "Delete") {
-            const Reference<css::sheet::XCellRangeMovement> movement(target.sheet, UNO_QUERY_THROW);
             const bool whole = columns ? parsed.wholeColumns : parsed.wholeRows;
             const css::sheet::CellDeleteMode mode =
                 columns ? (whole ? css::sheet::CellDeleteMode_COLUMNS : css::sheet::CellDeleteMode_LEFT)
                         : (whole ? css::sheet::CellDeleteMode_ROWS : css::sheet::CellDeleteMode_UP);
-            movement->removeRange(area, mode);
+            m.Movement()->removeRange(area, mode);
         } else {
             RaiseExcelFailure(operation, "unknown member \"" + member + "\"");
         }

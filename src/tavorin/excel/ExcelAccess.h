@@ -29,9 +29,16 @@ public:
     ExcelAccess(const ExcelAccess&) = delete;
     ExcelAccess& operator=(const ExcelAccess&) = delete;
 
+    // How Open loads a workbook. WithView: as the office loads a document for a user, in a hidden
+    // window. ModelOnly: the document alone, without a window or view, through the filter the
+    // office's own detection picks; nothing is then painted or tracked for a view while the
+    // workbook is filled, and no window has to be closed. A file that detection does not give a
+    // filter for, or that does not load so, is loaded with a view.
+    enum class Loading { WithView, ModelOnly };
+
     // Loads the workbook hidden, with its macros never run and its links never updated; the
     // active sheet becomes the current sheet. Closes an open workbook first.
-    bool Open(const std::string& path);
+    bool Open(const std::string& path, Loading loading = Loading::WithView);
     // Drops the workbook without storing it; true also when none was open.
     bool Close();
     // Stores the workbook in place and in its own format, with the first sheet active and "A1"

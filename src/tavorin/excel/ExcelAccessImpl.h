@@ -11,6 +11,7 @@
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/sheet/XCellRangeMovement.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
@@ -72,6 +73,8 @@ struct ExcelAccess::Impl {
     // before it: asking again costs two round trips per range.
     css::uno::Reference<css::sheet::XSpreadsheet> sheetOfArea;
     css::table::CellRangeAddress sheetArea;
+    css::uno::Reference<css::sheet::XSpreadsheet> sheetOfMovement;
+    css::uno::Reference<css::sheet::XCellRangeMovement> movement;
 
     // Turns the office's measuring of row heights off for the first hold and on again after the
     // last. An office without the setting measures as before.
@@ -90,10 +93,15 @@ struct ExcelAccess::Impl {
         css::uno::Reference<css::table::XCellRange> first;     // the first area
         css::uno::Reference<css::beans::XPropertySet> cells;   // every area, for formatting
     };
-    // cells: whether the caller formats the cells (values and lines need only first).
-    Target GetRange(const char* operation, const std::string& address, bool cells = true);
+    // What of the target a caller needs besides the areas: the first area as a range (values and
+    // lines), or also every area's cells (formats). Each costs a round trip to the office.
+    enum class Reach { Areas, Range, Cells };
+    Target GetRange(const char* operation, const std::string& address, Reach reach = Reach::Cells);
+    // The current sheet's row and column movements, asked for once while it stays current.
+    const css::uno::Reference<css::sheet::XCellRangeMovement>& Movement();
 
-    // Makes sheet the view's active sheet with "A1" selected, so a stored file opens there.
+    // Makes sheet the view's active sheet with "A1" selected, so a stored file opens there; nothing
+    // for a workbook without a view (Save puts the first sheet and "A1" into the stored package).
     void ActivateWithA1(const css::uno::Reference<css::sheet::XSpreadsheet>& sheet);
     // A container of many areas of one sheet, as one property set.
     css::uno::Reference<css::beans::XPropertySet>

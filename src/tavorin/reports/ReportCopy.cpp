@@ -79,7 +79,8 @@ ReportResult WriteStagedReport(const std::string& templatePath, const std::strin
         return result;
     }
     ExcelAccess excel;
-    if (!excel.Open(staged.Path()))
+    // No one looks at a workbook being filled: without a view the office paints and tracks nothing for one.
+    if (!excel.Open(staged.Path(), ExcelAccess::Loading::ModelOnly))
         return result;
     const std::optional<bool> ok = fill(excel, result);
     if (!ok || !staged.Store(excel))

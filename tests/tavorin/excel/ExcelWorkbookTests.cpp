@@ -21,6 +21,15 @@ namespace {
 
 using Kind = XlsxCell::Kind;
 
+using Loading = ExcelAccess::Loading;
+// Each way a workbook can be loaded; whatever a test asks of a loaded workbook holds for both.
+const Loading kLoadings[] = {Loading::WithView, Loading::ModelOnly};
+
+const char* NameOf(Loading loading)
+{
+    return loading == Loading::WithView ? "with a view" : "model only";
+}
+
 // 2024/04/08 counted from 1899/12/30, the spreadsheet's day zero.
 const char* const kApril8 = "45390";
 
@@ -210,22 +219,57 @@ TEST(ExcelWorkbook, OpenStartsOnTheActiveSheetAndSaveLeavesTheFirstActive)
     book.sheets.push_back({"First", {{"A1", Kind::Text, "first"}, {"B1", Kind::Text, "a"}}});
     book.sheets.push_back({"Second", {{"A1", Kind::Text, "second"}, {"B1", Kind::Text, "b"}}});
     book.activeSheet = 1;
-    const std::string path = ScratchPath(".xlsx");
-    WriteXlsx(path, book);
-    {
+    for (const Loading loading : kLoadings) {
+        SCOPED_TRACE(NameOf(loading));
+        const std::string path = ScratchPath(".xlsx");
+        WriteXlsx(path, book);
+        {
+            ExcelAccess excel;
+            ASSERT_TRUE(excel.Open(path, loading));
+            EXPECT_EQ(excel.ReadValues("A1:B1"), (TextGrid{{"second", "b"}}));
+            EXPECT_TRUE(excel.Save());
+        }
         ExcelAccess excel;
-        ASSERT_TRUE(excel.Open(path));
-        EXPECT_EQ(excel.ReadValues("A1:B1"), (TextGrid{{"second", "b"}}));
-        EXPECT_TRUE(excel.Save());
+        ASSERT_TRUE(excel.Open(path, loading));
+        EXPECT_EQ(excel.ReadValues("A1:B1"), (TextGrid{{"first", "a"}}));
+        EXPECT_EQ(AttributeOf(ReadZipEntry(path, "xl/workbook.xml"), "workbookView", "activeTab"), "0");
+        const std::string first = SheetXml(path, 1);
+        EXPECT_EQ(AttributeOf(first, "sheetView", "tabSelected"), "true");
+        EXPECT_EQ(AttributeOf(first, "selection", "activeCell"), "A1");
+        EXPECT_EQ(AttributeOf(SheetXml(path, 2), "sheetView", "tabSelected"), "false");
     }
-    ExcelAccess excel;
-    ASSERT_TRUE(excel.Open(path));
-    EXPECT_EQ(excel.ReadValues("A1:B1"), (TextGrid{{"first", "a"}}));
-    EXPECT_EQ(AttributeOf(ReadZipEntry(path, "xl/workbook.xml"), "workbookView", "activeTab"), "0");
-    const std::string first = SheetXml(path, 1);
-    EXPECT_EQ(AttributeOf(first, "sheetView", "tabSelected"), "true");
-    EXPECT_EQ(AttributeOf(first, "selection", "activeCell"), "A1");
-    EXPECT_EQ(AttributeOf(SheetXml(path, 2), "sheetView", "tabSelected"), "false");
+}
+
+// The same fill stores the same workbook whether the office had a view of it or not.
+TEST(ExcelWorkbook, AWorkbookFilledWithoutAViewIsStoredAsWithOne)
+{
+    std::vector<std::string> stored;
+    for (const Loading loading : kLoadings) {
+        const std::string path = MixedBook("7");
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(path, loading)) << NameOf(loading);
+        EXPECT_TRUE(excel.WriteValues("A3:D6", {{"長い見出しの文字列で列幅が変わる", "2024/4/8", "'001", "=A1"},
+                                                {"1", "2", "3", "4"},
+                                                {"改行\nあり", "", "x"},
+                                                {"5.5"}}));
+        excel.SetFontBoldCells({{0, 3}, {1, 3}, {2, 4}});
+        excel.SetInteriorColorCells({{1, 2}, {3, 3}}, 0x102030, true);
+        EXPECT_TRUE(excel.SetBorderWeight("A3:B4", 4, 15));
+        EXPECT_TRUE(excel.InvokeRows("5:5", "Delete"));
+        EXPECT_TRUE(excel.DeleteColumns(2, 1));
+        EXPECT_TRUE(excel.AutoFitColumns(0, 3));
+        EXPECT_TRUE(excel.AutoFitRows(0, 6));
+        EXPECT_TRUE(excel.SelectSheet("Second"));
+        EXPECT_TRUE(excel.WriteValues("A2:B2", {{"added", "8"}}));
+        EXPECT_TRUE(excel.Save());
+        EXPECT_TRUE(excel.Close());
+        stored.push_back(path);
+    }
+    for (const char* part : {"[Content_Types].xml", "xl/workbook.xml", "xl/styles.xml", "xl/sharedStrings.xml",
+                             "xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"}) {
+        EXPECT_FALSE(ReadZipEntry(stored[0], part).empty()) << part;
+        EXPECT_EQ(ReadZipEntry(stored[1], part), ReadZipEntry(stored[0], part)) << part;
+    }
 }
 
 TEST(ExcelWorkbook, SavingKeepsTheRevision)
@@ -267,20 +311,20 @@ TEST(ExcelWorkbook, TwoWorkbooksShareTheOffice)
 TEST(ExcelWorkbook, BadFilesAndAddressesFailWithoutHarm)
 {
     ExcelAccess excel;
-    EXPECT_FALSE(excel.Open(ScratchFolder() + "/missing.xlsx"));
-    EXPECT_FALSE(excel.Open(ScratchFolder()));
-
     const std::string corrupt = ScratchPath(".xlsx");
     WriteTextFile(corrupt, "PK\x03\x04 this zip ends here");
-    EXPECT_FALSE(excel.Open(corrupt));
-
     const std::string truncated = ScratchPath(".xlsx");
     WriteTextFile(truncated, ReadFileHead(MixedBook(), 300));
-    EXPECT_FALSE(excel.Open(truncated));
-
     const std::string image = ScratchPath(".png");
     WriteTextFile(image, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(64, '\x01'));
-    EXPECT_FALSE(excel.Open(image));
+    for (const Loading loading : kLoadings) {
+        SCOPED_TRACE(NameOf(loading));
+        EXPECT_FALSE(excel.Open(ScratchFolder() + "/missing.xlsx", loading));
+        EXPECT_FALSE(excel.Open(ScratchFolder(), loading));
+        EXPECT_FALSE(excel.Open(corrupt, loading));
+        EXPECT_FALSE(excel.Open(truncated, loading));
+        EXPECT_FALSE(excel.Open(image, loading));
+    }
 
     // Nothing open: every operation answers no.
     EXPECT_TRUE(excel.ReadValues("A1:B2").empty());
@@ -354,11 +398,14 @@ End Sub
   </office:spreadsheet>
  </office:body>
 </office:document-content>)"}});
-    ExcelAccess excel;
-    ASSERT_TRUE(excel.Open(path));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // a load event would have run by now
-    EXPECT_EQ(excel.ReadValues("A1:B1"), (TextGrid{{"untouched", "1.000000"}}));
-    EXPECT_FALSE(std::filesystem::exists(marker));
+    for (const Loading loading : kLoadings) {
+        SCOPED_TRACE(NameOf(loading));
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(path, loading));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // a load event would have run by now
+        EXPECT_EQ(excel.ReadValues("A1:B1"), (TextGrid{{"untouched", "1.000000"}}));
+        EXPECT_FALSE(std::filesystem::exists(marker));
+    }
 }
 
 TEST(ExcelWorkbook, AKilledOfficeFailsTheJobAndTheNextOpenStartsANewOne)
@@ -469,14 +516,17 @@ TEST(ExcelWorkbook, AWorkbookLockedByAnotherUserReadsButIsNotChanged)
     const std::string lock = (file.parent_path() / (".~lock." + file.filename().string() + "#")).string();
     WriteTextFile(lock, "Other User,other,otherhost,12.12.2026 10:00,file:///home/other/.config/libreoffice/4;");
     const auto before = std::filesystem::last_write_time(file);
-    ExcelAccess excel;
-    ASSERT_TRUE(excel.Open(path));
-    EXPECT_EQ(excel.ReadValues("A1:A2"), (TextGrid{{"12.500000"}, {"3.000000"}}));
-    EXPECT_FALSE(excel.WriteValues("A1:A2", {{"x"}, {"y"}}));
-    EXPECT_FALSE(excel.Save());
-    EXPECT_TRUE(excel.Close());
-    EXPECT_EQ(std::filesystem::last_write_time(file), before);
-    EXPECT_TRUE(std::filesystem::exists(lock)); // the other user's lock stays
+    for (const Loading loading : kLoadings) {
+        SCOPED_TRACE(NameOf(loading));
+        ExcelAccess excel;
+        ASSERT_TRUE(excel.Open(path, loading));
+        EXPECT_EQ(excel.ReadValues("A1:A2"), (TextGrid{{"12.500000"}, {"3.000000"}}));
+        EXPECT_FALSE(excel.WriteValues("A1:A2", {{"x"}, {"y"}}));
+        EXPECT_FALSE(excel.Save());
+        EXPECT_TRUE(excel.Close());
+        EXPECT_EQ(std::filesystem::last_write_time(file), before);
+        EXPECT_TRUE(std::filesystem::exists(lock)); // the other user's lock stays
+    }
 }
 
 } // namespace
@@ -546,20 +596,25 @@ TEST(ExcelWorkbook, BinaryWorkbooksAreStoredInTheirOwnFormat)
     book.activeSheet = 1;
     const std::string xlsx = ScratchPath(".xlsx");
     WriteXlsx(xlsx, book);
-    const std::string path = XlsFrom(xlsx);
-    ASSERT_FALSE(path.empty());
-    {
+    const std::string converted = XlsFrom(xlsx);
+    ASSERT_FALSE(converted.empty());
+    for (const Loading loading : kLoadings) {
+        SCOPED_TRACE(NameOf(loading));
+        const std::string path = ScratchPath(".xls");
+        std::filesystem::copy_file(converted, path);
+        {
+            ExcelAccess excel;
+            ASSERT_TRUE(excel.Open(path, loading));
+            EXPECT_EQ(excel.GetRevisionText(), ""); // only packages carry one
+            EXPECT_TRUE(excel.WriteValues("First!A2:B2", {{"added", "2024/4/8"}}));
+            EXPECT_TRUE(excel.SelectSheet("Second"));
+            EXPECT_TRUE(excel.Save());
+        }
+        EXPECT_EQ(ReadFileHead(path, 4), "\xD0\xCF\x11\xE0");
         ExcelAccess excel;
-        ASSERT_TRUE(excel.Open(path));
-        EXPECT_EQ(excel.GetRevisionText(), ""); // only packages carry one
-        EXPECT_TRUE(excel.WriteValues("First!A2:B2", {{"added", "2024/4/8"}}));
-        EXPECT_TRUE(excel.SelectSheet("Second"));
-        EXPECT_TRUE(excel.Save());
+        ASSERT_TRUE(excel.Open(path, loading));
+        EXPECT_EQ(excel.ReadValues("A1:B2"), (TextGrid{{"first", "2.000000"}, {"added", "2024/04/08"}}));
     }
-    EXPECT_EQ(ReadFileHead(path, 4), "\xD0\xCF\x11\xE0");
-    ExcelAccess excel;
-    ASSERT_TRUE(excel.Open(path));
-    EXPECT_EQ(excel.ReadValues("A1:B2"), (TextGrid{{"first", "2.000000"}, {"added", "2024/04/08"}}));
 }
 
 } // namespace
