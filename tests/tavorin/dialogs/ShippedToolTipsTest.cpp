@@ -35,6 +35,25 @@ bool IsSharedKey(const std::string& section, const std::string& key)
     return section == "IDD_EDIT_YEAR_SCHEDULE_FLD_DLG" && key == "m_idFldNameList[i]";
 }
 
+// The layout of a form's controls that are made only when first needed; they register their tips under the
+// form's own section.
+const char* LaterControlsLayout(const std::string& section)
+{
+    return section == "IDD_TAVORIN_FORM" ? "IDD_TAVORIN_FORM_MODE_CONTROLS" : nullptr;
+}
+
+bool PanelLayoutHasControl(wxWindow* host, const char* panelLayout, const std::string& key)
+{
+    PrepareLayout(panelLayout);
+    auto* panel = dynamic_cast<wxWindow*>(wxXmlResource::Get()->LoadObject(host, panelLayout, "wxPanel"));
+    if (!panel)
+        return false;
+    const bool found = panel->FindWindow(XRCID(key.c_str())) != nullptr;
+    panel->Destroy();
+    Pump();
+    return found;
+}
+
 bool LayoutHasControl(const char* dialogLayout, const std::string& key)
 {
     PrepareLayout(dialogLayout);
@@ -89,7 +108,10 @@ TEST(ShippedToolTipsTest, EverySectionIsALayoutAndEveryKeyOneOfItsControls)
         if (const char* other = BorrowingLayout(section, key)) {
             EXPECT_TRUE(LayoutHasControl(other, key)) << other << " has no " << key;
         } else if (layout && !IsSharedKey(section, key)) {
-            EXPECT_NE(layout->FindWindow(XRCID(key.c_str())), nullptr) << section << " has no " << key;
+            const char* later = LaterControlsLayout(section);
+            const bool found = layout->FindWindow(XRCID(key.c_str())) != nullptr ||
+                               (later && PanelLayoutHasControl(host, later, key));
+            EXPECT_TRUE(found) << section << " has no " << key;
         }
     }
     close();
