@@ -42,26 +42,16 @@ const char* LaterControlsLayout(const std::string& section)
     return section == "IDD_TAVORIN_FORM" ? "IDD_TAVORIN_FORM_MODE_CONTROLS" : nullptr;
 }
 
-bool PanelLayoutHasControl(wxWindow* host, const char* panelLayout, const std::string& key)
+// Whether the layout (a dialog, or a panel made under parent) has the control named key.
+bool LayoutHasControl(const char* layoutName, const std::string& key, wxWindow* parent = nullptr,
+                      const char* className = "wxDialog")
 {
-    PrepareLayout(panelLayout);
-    auto* panel = dynamic_cast<wxWindow*>(wxXmlResource::Get()->LoadObject(host, panelLayout, "wxPanel"));
-    if (!panel)
+    PrepareLayout(layoutName);
+    auto* layout = dynamic_cast<wxWindow*>(wxXmlResource::Get()->LoadObject(parent, layoutName, className));
+    if (!layout)
         return false;
-    const bool found = panel->FindWindow(XRCID(key.c_str())) != nullptr;
-    panel->Destroy();
-    Pump();
-    return found;
-}
-
-bool LayoutHasControl(const char* dialogLayout, const std::string& key)
-{
-    PrepareLayout(dialogLayout);
-    auto* dialog = dynamic_cast<wxWindow*>(wxXmlResource::Get()->LoadObject(nullptr, dialogLayout, "wxDialog"));
-    if (!dialog)
-        return false;
-    const bool found = dialog->FindWindow(XRCID(key.c_str())) != nullptr;
-    dialog->Destroy();
+    const bool found = layout->FindWindow(XRCID(key.c_str())) != nullptr;
+    layout->Destroy();
     Pump();
     return found;
 }
@@ -110,7 +100,7 @@ TEST(ShippedToolTipsTest, EverySectionIsALayoutAndEveryKeyOneOfItsControls)
         } else if (layout && !IsSharedKey(section, key)) {
             const char* later = LaterControlsLayout(section);
             const bool found = layout->FindWindow(XRCID(key.c_str())) != nullptr ||
-                               (later && PanelLayoutHasControl(host, later, key));
+                               (later && LayoutHasControl(later, key, host, "wxPanel"));
             EXPECT_TRUE(found) << section << " has no " << key;
         }
     }
