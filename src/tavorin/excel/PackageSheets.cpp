@@ -1,5 +1,6 @@
 #include "PackageSheets.h"
 
+#include "WorkbookPackage.h"
 #include "ZipEntries.h"
 
 #include <algorithm>
@@ -58,20 +59,6 @@ std::string Attribute(const std::string& tag, const std::string& name, bool* fou
     if (found != nullptr)
         *found = false;
     return std::string();
-}
-
-// The tag with a double-quoted attribute's value replaced; it must be there.
-std::string WithAttribute(const std::string& tag, const std::string& name, const std::string& value)
-{
-    const std::string key = " " + name + "=\"";
-    size_t at = tag.find(key);
-    if (at == std::string::npos) {
-        for (const char space : {'\t', '\r', '\n'})
-            if ((at = tag.find(space + name + "=\"")) != std::string::npos)
-                break;
-    }
-    const size_t begin = at + key.size();
-    return tag.substr(0, begin) + value + tag.substr(tag.find('"', begin));
 }
 
 // The whole element whose start tag is tag: up to its end tag unless it closes itself.
@@ -231,7 +218,8 @@ std::string WorkbookWithout(const std::string& workbook, const std::vector<Span>
             if (removed.count(index) != 0)
                 dropped.push_back(element);
             else if (RemovedBelow(removed, index) > 0)
-                renamed.push_back({tag, WithAttribute(text, "localSheetId", std::to_string(index - RemovedBelow(removed, index)))});
+                renamed.push_back({tag, WithAttributeInXml(text, "definedName", "localSheetId",
+                                                           std::to_string(index - RemovedBelow(removed, index)))});
         }
     }
     for (Span tag = StartTag(workbook, "workbookView", 0); tag.begin != std::string::npos;
@@ -241,7 +229,7 @@ std::string WorkbookWithout(const std::string& workbook, const std::vector<Span>
             bool has = false;
             const std::string value = Attribute(text, attribute, &has);
             if (has)
-                text = WithAttribute(text, attribute, MovedIndex(value, removed, remaining));
+                text = WithAttributeInXml(text, "workbookView", attribute, MovedIndex(value, removed, remaining));
         }
         renamed.push_back({tag, text});
     }

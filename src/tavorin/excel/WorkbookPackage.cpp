@@ -173,6 +173,22 @@ std::vector<std::string> SheetParts(zip_t* archive, const std::string& workbook)
     return parts;
 }
 
+// Offices may break a start tag's attributes over lines or indent them with tabs.
+bool IsXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Where a double-quoted attribute's name begins in a start tag; npos when it is not there.
+size_t AttributeInTag(const std::string& tag, const std::string& attribute)
+{
+    const std::string key = attribute + "=\"";
+    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1))
+        if (at > 0 && IsXmlSpace(tag[at - 1]))
+            return at;
+    return std::string::npos;
+}
+
 } // namespace
 
 std::string WithAttributeInXml(const std::string& xml, const std::string& element, const std::string& attribute,
@@ -181,7 +197,7 @@ std::string WithAttributeInXml(const std::string& xml, const std::string& elemen
     size_t open = xml.find("<" + element);
     while (open != std::string::npos) {
         const char next = open + 1 + element.size() < xml.size() ? xml[open + 1 + element.size()] : '\0';
-        if (next == ' ' || next == '>' || next == '/')
+        if (IsXmlSpace(next) || next == '>' || next == '/')
             break;
         open = xml.find("<" + element, open + 1);
     }
@@ -193,10 +209,10 @@ std::string WithAttributeInXml(const std::string& xml, const std::string& elemen
     if (xml[tagEnd - 1] == '/')
         --tagEnd;
     const std::string tag = xml.substr(open, tagEnd - open);
-    const size_t at = tag.find(" " + attribute + "=\"");
+    const size_t at = AttributeInTag(tag, attribute);
     if (at == std::string::npos)
         return xml.substr(0, tagEnd) + " " + attribute + "=\"" + value + "\"" + xml.substr(tagEnd);
-    const size_t valueStart = open + at + attribute.size() + 3;
+    const size_t valueStart = open + at + attribute.size() + 2;
     const size_t valueEnd = xml.find('"', valueStart);
     return xml.substr(0, valueStart) + value + xml.substr(valueEnd);
 }

@@ -36,6 +36,14 @@ TEST(WorkbookPackage, AttributesAreSetInTheFirstStartTag)
               "<sheetViews><sheetView zoom=\"1\" tabSelected=\"true\"><x/></sheetView>");
     EXPECT_EQ(WithAttributeInXml("<sheetView/>", "sheetView", "tabSelected", "false"), "<sheetView tabSelected=\"false\"/>");
     EXPECT_EQ(WithAttributeInXml("<other/>", "sheetView", "tabSelected", "false"), "<other/>");
+    // Attributes broken over lines or indented with tabs are replaced, not given a second time; a
+    // longer name that ends like the attribute is another attribute.
+    EXPECT_EQ(WithAttributeInXml("<workbookView\n\tactiveTab=\"2\"\r\n firstSheet=\"1\"/>", "workbookView", "activeTab", "0"),
+              "<workbookView\n\tactiveTab=\"0\"\r\n firstSheet=\"1\"/>");
+    EXPECT_EQ(WithAttributeInXml("<definedName\tlocalSheetId=\"3\">x</definedName>", "definedName", "localSheetId", "1"),
+              "<definedName\tlocalSheetId=\"1\">x</definedName>");
+    EXPECT_EQ(WithAttributeInXml("<sheetView xtabSelected=\"1\"/>", "sheetView", "tabSelected", "true"),
+              "<sheetView xtabSelected=\"1\" tabSelected=\"true\"/>");
 }
 
 TEST(WorkbookPackage, ReadAndRestoredInThePackage)
