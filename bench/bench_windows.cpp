@@ -34,6 +34,7 @@
 #include "MainFrame.h"
 #include "MasterItemDialogs.h"
 #include "TavorinView.h"
+#include "ToolkitBackend.h"
 
 #include <wx/modalhook.h>
 #include <wx/timer.h>
@@ -97,6 +98,7 @@ public:
 
     bool OnInit() override
     {
+        ForgetToolkitEnvironment();
         m_session = std::make_unique<AppSession>();
         AppSession::Options options;
         options.file = m_file;
@@ -129,6 +131,8 @@ private:
 
 int RunStartedProgram(char* program, const std::string& file)
 {
+    // As the program's own main does.
+    PrepareToolkitEnvironment();
     wxApp::SetInstance(new StartedProgram(file));
     int argc = 1;
     char* argv[] = {program, nullptr};

@@ -4,23 +4,32 @@
 
 namespace {
 
-constexpr const char* kVariable = "GDK_BACKEND";
-bool g_setByUs = false;
+struct Choice {
+    const char* variable;
+    const char* value;
+    bool setByUs;
+};
+
+Choice g_choices[] = {
+    {"GDK_BACKEND", "x11,*", false},
+    {"GDK_GL", "disable", false},
+};
 
 } // namespace
 
-bool PreferX11Backend()
+void PrepareToolkitEnvironment()
 {
-    if (std::getenv(kVariable) != nullptr)
-        return false;
-    g_setByUs = setenv(kVariable, "x11,*", 0) == 0;
-    return g_setByUs;
+    for (Choice& choice : g_choices)
+        if (std::getenv(choice.variable) == nullptr)
+            choice.setByUs = setenv(choice.variable, choice.value, 0) == 0;
 }
 
-void ForgetPreferredBackend()
+void ForgetToolkitEnvironment()
 {
-    if (!g_setByUs)
-        return;
-    unsetenv(kVariable);
-    g_setByUs = false;
+    for (Choice& choice : g_choices) {
+        if (!choice.setByUs)
+            continue;
+        unsetenv(choice.variable);
+        choice.setByUs = false;
+    }
 }

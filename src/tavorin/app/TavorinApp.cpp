@@ -28,8 +28,8 @@ bool CTavorinApp::OnInit()
 {
     if (!wxApp::OnInit())
         return false;
-    // The toolkit has chosen its backend: what the program starts chooses its own.
-    ForgetPreferredBackend();
+    // The toolkit has started: what the program starts chooses its own.
+    ForgetToolkitEnvironment();
     SetAppDisplayName(wxString::FromUTF8(CMainFrame::kTitle));
 
     m_session = std::make_unique<AppSession>();

@@ -10,29 +10,37 @@
 
 namespace {
 
-std::string ChildSees()
+std::string ChildSees(const std::string& variable)
 {
     wxArrayString output;
-    wxExecute("sh -c 'echo \"[${GDK_BACKEND-unset}]\"'", output, wxEXEC_SYNC | wxEXEC_NODISABLE);
+    wxExecute("sh -c 'echo \"[${" + variable + "-unset}]\"'", output, wxEXEC_SYNC | wxEXEC_NODISABLE);
     return output.empty() ? std::string() : output[0].utf8_string();
 }
 
-TEST(ToolkitBackend, X11IsAskedForOnlyWhenUnsetAndNeverHandedToChildren)
+TEST(ToolkitBackend, TheProgramsChoicesAreMadeOnlyWhenUnsetAndNeverHandedToChildren)
 {
-    {
-        EnvironmentScope unset("GDK_BACKEND", nullptr);
-        EXPECT_TRUE(PreferX11Backend());
-        EXPECT_STREQ(std::getenv("GDK_BACKEND"), "x11,*");
-        ForgetPreferredBackend();
-        EXPECT_EQ(std::getenv("GDK_BACKEND"), nullptr);
-        EXPECT_EQ(ChildSees(), "[unset]");
-    }
-    {
-        EnvironmentScope chosen("GDK_BACKEND", "wayland");
-        EXPECT_FALSE(PreferX11Backend());
-        ForgetPreferredBackend();
-        EXPECT_STREQ(std::getenv("GDK_BACKEND"), "wayland");
-        EXPECT_EQ(ChildSees(), "[wayland]");
+    struct Case {
+        const char* variable;
+        const char* ours;
+        const char* users;
+    };
+    for (const Case& c : {Case{"GDK_BACKEND", "x11,*", "wayland"}, Case{"GDK_GL", "disable", "always"}}) {
+        {
+            EnvironmentScope unset(c.variable, nullptr);
+            PrepareToolkitEnvironment();
+            EXPECT_STREQ(std::getenv(c.variable), c.ours);
+            ForgetToolkitEnvironment();
+            EXPECT_EQ(std::getenv(c.variable), nullptr);
+            EXPECT_EQ(ChildSees(c.variable), "[unset]");
+        }
+        {
+            EnvironmentScope chosen(c.variable, c.users);
+            PrepareToolkitEnvironment();
+            EXPECT_STREQ(std::getenv(c.variable), c.users);
+            ForgetToolkitEnvironment();
+            EXPECT_STREQ(std::getenv(c.variable), c.users);
+            EXPECT_EQ(ChildSees(c.variable), std::string("[") + c.users + "]");
+        }
     }
 }
 

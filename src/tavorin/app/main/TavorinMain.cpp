@@ -6,6 +6,6 @@ wxIMPLEMENT_APP_NO_MAIN(CTavorinApp);
 int main(int argc, char** argv)
 {
     // Before the toolkit reads it.
-    PreferX11Backend();
+    PrepareToolkitEnvironment();
     return wxEntry(argc, argv);
 }
