@@ -1,6 +1,7 @@
 #include "DateTimeCtrlEx.h"
 
 #include "ComboListKeys.h"
+#include "ThemeColours.h"
 #include "UiFont.h"
 
 #include <wx/calctrl.h>
@@ -167,6 +168,19 @@ bool CDateTimeCtrlEx::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos
     m_rangeSubscription = DatePickerRange::Subscribe([this] { ApplySharedRange(); });
     ApplySharedRange();
     return true;
+}
+
+void CDateTimeCtrlEx::OnThemeChange()
+{
+    // The combo's own theme change with the shared colours; the text area and the foreground keep
+    // colours the application gave them, the background is the parent's.
+    const wxVisualAttributes& colours = ComboBoxColours();
+    if (!m_hasTcBgCol)
+        m_tcBgCol = colours.colBg;
+    if (!m_hasFgCol)
+        SetOwnForegroundColour(colours.colFg);
+    if (!HasTransparentBackground())
+        SetOwnBackgroundColour(GetParent()->GetBackgroundColour());
 }
 
 void CDateTimeCtrlEx::SetRangeAll(Date::TimeValue minimum, Date::TimeValue maximum)

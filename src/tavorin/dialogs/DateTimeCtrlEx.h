@@ -67,6 +67,9 @@ public:
     // The drop-down calendar (made on first use).
     wxGenericCalendarCtrl* GetCalendar();
 
+protected:
+    void OnThemeChange() override;
+
 private:
     friend class DatePickerPopup;
 
