@@ -112,6 +112,35 @@ TEST_F(DatePickerTest, ShowsTheUiFaceAtItsParentsSizeAndIsSizedByIt)
     }
 }
 
+// The colours of the text area and the control are those the toolkit's own combo control takes, on a
+// parent with the theme's background and on one with its own, for the first picker and those after it.
+TEST_F(DatePickerTest, TakesTheColoursAPlainComboTakes)
+{
+    struct PickerColours : CDateTimeCtrlEx {
+        using CDateTimeCtrlEx::CDateTimeCtrlEx;
+        wxColour TextBackground() const { return m_tcBgCol; }
+    };
+    struct ComboColours : wxComboCtrl {
+        using wxComboCtrl::wxComboCtrl;
+        wxColour TextBackground() const { return m_tcBgCol; }
+    };
+    for (const wxColour& background : {wxNullColour, wxColour(250, 240, 200)}) {
+        auto* parent = new wxPanel(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
+        if (background.IsOk())
+            parent->SetBackgroundColour(background);
+        auto* combo = new ComboColours(parent, wxID_ANY, wxString(), wxPoint(10, 10), wxSize(160, -1));
+        for (int y : {60, 110}) {
+            auto* picker = new PickerColours(parent, wxID_ANY, wxPoint(10, y), wxSize(160, -1));
+            SCOPED_TRACE(testing::Message() << background.GetAsString().utf8_string() << " " << y);
+            EXPECT_EQ(picker->TextBackground(), combo->TextBackground());
+            EXPECT_EQ(picker->GetForegroundColour(), combo->GetForegroundColour());
+            EXPECT_EQ(picker->GetBackgroundColour(), combo->GetBackgroundColour());
+        }
+        parent->Destroy();
+        Pump();
+    }
+}
+
 TEST_F(DatePickerTest, TextIsMonthDayAndWeekdayKanjiWhateverTheLocale)
 {
     const struct {
