@@ -104,6 +104,8 @@ void DockPane::Show()
     if (!m_inGroup) {
         m_host.m_aui.GetPane(m_page).Show();
         m_host.m_aui.Update();
+        // Its page stays shown inside its frame while the frame is hidden, so it hears no show of its own.
+        HostWaitingContent();
         return;
     }
     if (!IsInTabs())

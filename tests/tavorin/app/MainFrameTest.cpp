@@ -444,28 +444,41 @@ TEST_F(MainFrameTest, AHostedPaneFillsItsPageStartsAndStoresItsSettingsAtTeardow
 TEST_F(MainFrameTest, APaneNobodyHasLookedAtIsMadeWhenItsPageFirstShowsOrItsContentIsAskedFor)
 {
     Open();
-    DockPane& day = *frame->GetPane(PaneId::Day);
-    DockPane& search = *frame->GetPane(PaneId::Search);
-    ASSERT_FALSE(day.IsVisible());
-    ASSERT_FALSE(search.IsVisible());
-    EXPECT_EQ(day.GetHostedContent(), nullptr);
-    EXPECT_EQ(search.GetHostedContent(), nullptr);
+    // A page of the tab group and the floating pane of its own, each shown as its command shows it.
+    for (int id : {PaneId::Day, PaneId::Search}) {
+        DockPane& pane = *frame->GetPane(id);
+        SCOPED_TRACE(pane.GetCaption());
+        ASSERT_FALSE(pane.IsVisible());
+        EXPECT_EQ(pane.GetHostedContent(), nullptr);
 
-    day.Show();
-    gui_test::Pump();
-    auto* made = dynamic_cast<CCellPropHourCtrl*>(day.GetHostedContent());
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->GetSize(), day.GetPage()->GetClientSize());
-    day.Hide();
-    day.Show();
-    gui_test::Pump();
-    EXPECT_EQ(day.GetHostedContent(), made);
+        pane.Show();
+        gui_test::Pump();
+        CPaneDialogBase* made = pane.GetHostedContent();
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(made->IsShownOnScreen());
+        EXPECT_EQ(made->GetSize(), pane.GetPage()->GetClientSize());
+        pane.Hide();
+        pane.Show();
+        gui_test::Pump();
+        EXPECT_EQ(pane.GetHostedContent(), made);
+        pane.Hide(); // as the next window's layout finds it
+    }
+    EXPECT_NE(dynamic_cast<CCellPropHourCtrl*>(frame->GetPane(PaneId::Day)->GetHostedContent()), nullptr);
+    EXPECT_NE(dynamic_cast<CSearchCtrl*>(frame->GetPane(PaneId::Search)->GetHostedContent()), nullptr);
+
+    Close();
 
     // Asked for, a hidden pane's content is made at once and stays the pane's.
+    CTavorinDoc next;
+    Open(next);
+    DockPane& search = *frame->GetPane(PaneId::Search);
+    ASSERT_FALSE(search.IsVisible());
+    ASSERT_EQ(search.GetHostedContent(), nullptr);
     auto* asked = dynamic_cast<CSearchCtrl*>(search.GetContent());
     ASSERT_NE(asked, nullptr);
     EXPECT_EQ(search.GetHostedContent(), asked);
     EXPECT_FALSE(search.IsVisible());
+    Close(); // before its document goes
 }
 
 // ---------------------------------------------------------------------------------------------------
