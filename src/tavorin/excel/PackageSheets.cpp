@@ -1,168 +1,16 @@
 #include "PackageSheets.h"
 
+#include "PackageXml.h"
 #include "WorkbookPackage.h"
 #include "ZipEntries.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace {
 
-// The start tags and elements the removal looks at, found by plain text search: the package parts
-// are written by offices in one known shape, and whatever does not match it ends the removal.
-struct Span {
-    size_t begin = std::string::npos;
-    size_t end = std::string::npos; // after the element's last '>'
-};
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// The start tag "<name ...>" or "<name .../>" at or after from, exactly that element name.
-Span StartTag(const std::string& xml, const std::string& name, size_t from)
-{
-    const std::string open = "<" + name;
-    for (size_t at = xml.find(open, from); at != std::string::npos; at = xml.find(open, at + 1)) {
-        const size_t after = at + open.size();
-        if (after < xml.size() && (IsSpace(xml[after]) || xml[after] == '>' || xml[after] == '/')) {
-            const size_t close = xml.find('>', after);
-            if (close == std::string::npos)
-                return {};
-            return {at, close + 1};
-        }
-    }
-    return {};
-}
-
-bool SelfClosing(const std::string& xml, const Span& tag)
-{
-    return tag.end >= 2 && xml[tag.end - 2] == '/';
-}
-
-// A double-quoted attribute of a start tag; found tells whether it was there.
-std::string Attribute(const std::string& tag, const std::string& name, bool* found = nullptr)
-{
-    const std::string key = name + "=\"";
-    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
-        if (at == 0 || !IsSpace(tag[at - 1]))
-            continue;
-        const size_t value = at + key.size();
-        const size_t quote = tag.find('"', value);
-        if (quote == std::string::npos)
-            break;
-        if (found != nullptr)
-            *found = true;
-        return tag.substr(value, quote - value);
-    }
-    if (found != nullptr)
-        *found = false;
-    return std::string();
-}
-
-// The whole element whose start tag is tag: up to its end tag unless it closes itself.
-Span Element(const std::string& xml, const std::string& name, const Span& tag)
-{
-    if (SelfClosing(xml, tag))
-        return tag;
-    const size_t endTag = xml.find("</" + name + ">", tag.end);
-    if (endTag == std::string::npos)
-        return {};
-    return {tag.begin, endTag + name.size() + 3};
-}
-
-// A part name from a relationship's target, seen from the folder of the part that holds it ("xl");
-// empty when it leaves the package or is written in a way this does not follow.
-std::string PartOfTarget(const std::string& folder, const std::string& target)
-{
-    if (target.empty() || target.find_first_of("%\\?#") != std::string::npos)
-        return std::string();
-    std::vector<std::string> parts;
-    std::string path = target.front() == '/' ? target.substr(1) : folder + "/" + target;
-    for (size_t begin = 0; begin <= path.size();) {
-        const size_t slash = std::min(path.find('/', begin), path.size());
-        const std::string segment = path.substr(begin, slash - begin);
-        if (segment == "..") {
-            if (parts.empty())
-                return std::string();
-            parts.pop_back();
-        } else if (!segment.empty() && segment != ".") {
-            parts.push_back(segment);
-        }
-        begin = slash + 1;
-    }
-    std::string part;
-    for (const std::string& segment : parts)
-        part += (part.empty() ? "" : "/") + segment;
-    return part;
-}
-
-std::string FolderOf(const std::string& part)
-{
-    const size_t slash = part.rfind('/');
-    return slash == std::string::npos ? std::string() : part.substr(0, slash);
-}
-
-std::string RelsOf(const std::string& part)
-{
-    const size_t slash = part.rfind('/');
-    return slash == std::string::npos ? "_rels/" + part + ".rels"
-                                      : part.substr(0, slash) + "/_rels/" + part.substr(slash + 1) + ".rels";
-}
-
-bool EndsWith(const std::string& text, const std::string& tail)
-{
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-struct Relationship {
-    Span element;
-    std::string id, type, target;
-    bool external = false;
-};
-
-std::vector<Relationship> Relationships(const std::string& rels)
-{
-    std::vector<Relationship> found;
-    for (Span tag = StartTag(rels, "Relationship", 0); tag.begin != std::string::npos;
-         tag = StartTag(rels, "Relationship", tag.end)) {
-        const std::string text = rels.substr(tag.begin, tag.end - tag.begin);
-        Relationship rel;
-        rel.element = Element(rels, "Relationship", tag);
-        rel.id = Attribute(text, "Id");
-        rel.type = Attribute(text, "Type");
-        rel.target = Attribute(text, "Target");
-        rel.external = Attribute(text, "TargetMode") == "External";
-        found.push_back(rel);
-    }
-    return found;
-}
-
-using Edit = std::pair<Span, std::string>;
-
-// The text with each span (none overlapping) replaced by its new text.
-std::string Edited(const std::string& text, std::vector<Edit> edits)
-{
-    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.first.begin < b.first.begin; });
-    std::string out;
-    size_t from = 0;
-    for (const auto& [span, replacement] : edits) {
-        out.append(text, from, span.begin - from);
-        out += replacement;
-        from = span.end;
-    }
-    out.append(text, from, std::string::npos);
-    return out;
-}
-
-std::string WithoutSpans(const std::string& text, const std::vector<Span>& spans)
-{
-    std::vector<Edit> edits;
-    for (const Span& span : spans)
-        edits.push_back({span, std::string()});
-    return Edited(text, edits);
-}
+using namespace package_xml;
 
 // How many of the removed sheet indexes lie below index.
 int RemovedBelow(const std::set<int>& removed, int index)
@@ -263,14 +111,10 @@ bool RemoveSheets(zip_t* archive, const std::vector<std::string>& names)
     if (!zip_entries::Read(archive, kWorkbook, workbook) || !zip_entries::Read(archive, kWorkbookRels, rels) ||
         !zip_entries::Read(archive, kTypes, types))
         return false;
-    const zip_int64_t entries = zip_get_num_entries(archive, 0);
-    if (entries < 0)
+    const std::optional<std::vector<std::string>> entries = zip_entries::Names(archive);
+    if (!entries)
         return false;
-    for (zip_int64_t i = 0; i < entries; ++i) {
-        const char* entry = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
-        if (entry == nullptr)
-            return false;
-        const std::string name = entry;
+    for (const std::string& name : *entries) {
         for (const char* kept : {"calcChain", "pivot", "externalLink", "vbaProject"})
             if (name.find(kept) != std::string::npos)
                 return false;
@@ -373,8 +217,7 @@ bool RemoveSheets(zip_t* archive, const std::vector<std::string>& names)
     const std::string newRels = WithoutSpans(rels, relsCut);
     if (namesAny(newRels))
         return false;
-    for (zip_int64_t i = 0; i < entries; ++i) {
-        const std::string entry = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+    for (const std::string& entry : *entries) {
         if (entry == kWorkbook || entry == kWorkbookRels || !MayNameSheets(entry) ||
             std::find(goneParts.begin(), goneParts.end(), entry) != goneParts.end())
             continue;

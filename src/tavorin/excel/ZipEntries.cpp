@@ -5,6 +5,21 @@
 
 namespace zip_entries {
 
+std::optional<std::vector<std::string>> Names(zip_t* archive)
+{
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count < 0)
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        if (name == nullptr)
+            return std::nullopt;
+        names.emplace_back(name);
+    }
+    return names;
+}
+
 bool Read(zip_t* archive, const std::string& name, std::string& text)
 {
     zip_stat_t stat;
@@ -20,7 +35,7 @@ bool Read(zip_t* archive, const std::string& name, std::string& text)
     return read == static_cast<zip_int64_t>(stat.size);
 }
 
-bool Replace(zip_t* archive, const std::string& name, const std::string& text)
+bool Replace(zip_t* archive, const std::string& name, const std::string& text, Packing packing)
 {
     const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
     if (index < 0)
@@ -39,7 +54,8 @@ bool Replace(zip_t* archive, const std::string& name, const std::string& text)
         zip_source_free(source);
         return false;
     }
-    return true;
+    return packing == Packing::Compressed ||
+           zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) == 0;
 }
 
 bool Close(Archive& archive)

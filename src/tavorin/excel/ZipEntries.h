@@ -3,7 +3,9 @@
 #include <zip.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 // Whole entries of a zip package read and replaced as text, for the package fix-ups around the office.
 namespace zip_entries {
@@ -14,10 +16,15 @@ struct Discard {
 // An open archive dropped without writing unless released to zip_close.
 using Archive = std::unique_ptr<zip_t, Discard>;
 
+// The names of the archive's entries, in order; nothing when one cannot be had.
+std::optional<std::vector<std::string>> Names(zip_t* archive);
 // False when the entry is missing or unreadable.
 bool Read(zip_t* archive, const std::string& name, std::string& text);
+// Stored: the entry is written as it is, for a package only the office reads before storing it anew
+// (compressing a large part costs more than reading it uncompressed).
+enum class Packing { Compressed, Stored };
 // Replaces an existing entry's content when the archive is written; false when it is missing.
-bool Replace(zip_t* archive, const std::string& name, const std::string& text);
+bool Replace(zip_t* archive, const std::string& name, const std::string& text, Packing packing = Packing::Compressed);
 // Writes the archive's changes; false, having written nothing, when that fails.
 bool Close(Archive& archive);
 

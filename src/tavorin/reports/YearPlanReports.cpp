@@ -37,9 +37,11 @@ ReportResult ExportXlsWeekReport(const WeekReportInput& in, const ReportFillCont
 ReportResult ExportXlsMonthReport(const MonthReportInput& in, const ReportFillContext& context)
 {
     MakeReportFolder(in.file.folder);
+    const std::string path = in.file.Path();
+    DayRowsGone gone;
     return WriteStagedReport(
-        in.file.templatePath, in.file.Path(), context,
-        [&in, &context](ExcelAccess& excel, ReportResult& result) -> std::optional<bool> {
+        in.file.templatePath, path, context,
+        [&in, &context, &gone](ExcelAccess& excel, ReportResult& result) -> std::optional<bool> {
             // The monthly sheet is written whatever became of the sums sheet.
             const ReportResult sums = FillMonthSumSheet(excel, in.sums, in.sheets.autoFit);
             result.leftOut = sums.leftOut;
@@ -47,9 +49,13 @@ ReportResult ExportXlsMonthReport(const MonthReportInput& in, const ReportFillCo
                 result.status = ReportStatus::Cancelled;
                 return std::nullopt;
             }
-            const std::optional<bool> ok = FillYearScheduleSheets(excel, in.sheets, result.leftOut);
+            const std::optional<bool> ok =
+                FillYearScheduleSheets(excel, in.sheets, result.leftOut, gone.runs.empty() ? nullptr : &gone);
             if (!ok)
                 return std::nullopt;
             return *ok && sums.status != ReportStatus::Failed;
-        });
+        },
+        // Deleting a day's rows in the office moves everything below them, once per day: rows the
+        // sheet loses for sure leave the copy before the office loads it.
+        [&in, &path, &gone] { gone = LeaveDayRowsOutOfCopy(StagedReportPath(path), in.sheets); });
 }

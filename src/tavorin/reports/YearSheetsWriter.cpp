@@ -45,7 +45,67 @@ struct MainLayout {
     int periodColumn = 0;
 };
 
-bool WriteMainSheet(ExcelAccess& excel, const YearSheetsInput& in)
+// The main sheet's day rows the fill deletes: whole unused days (the weekly report keeps all of its
+// days) and, on the sheets with a row per period, each used day's periods beyond the document's.
+std::vector<RowRun> DayRowsToDelete(const YearSheetsInput& in, const std::vector<int>& dayRows)
+{
+    const bool yearPlan = in.kind == DaySheetKind::YearPlan;
+    const int dayCount = static_cast<int>(dayRows.size());
+    std::vector<RowRun> runs;
+    if (in.kind != DaySheetKind::WeekReport) {
+        for (int d = dayCount - 1; d >= in.usedDayCount; --d)
+            if (dayRows[static_cast<size_t>(d)] >= 0)
+                runs.push_back({dayRows[static_cast<size_t>(d)], yearPlan ? 1 : 8});
+    }
+    if (!yearPlan && in.periods < kSheetPeriods) {
+        for (int d = 0; d < std::min(in.usedDayCount, dayCount); ++d)
+            if (dayRows[static_cast<size_t>(d)] >= 0)
+                runs.push_back({dayRows[static_cast<size_t>(d)] + in.periods, kSheetPeriods - in.periods});
+    }
+    return runs;
+}
+
+const char* DayKeyPattern(DaySheetKind kind)
+{
+    return kind == DaySheetKind::YearPlan ? "$DAY%03d" : "$DAY%02d";
+}
+
+// Each day marker's row (its first cell in reading order), -1 for a day without one.
+std::vector<int> DayMarkerRows(const YearSheetsInput& in, const PlaceholderMap& map)
+{
+    std::vector<int> rows(in.days.size(), -1);
+    for (size_t d = 0; d < rows.size(); ++d) {
+        const auto [first, last] = map.equal_range(Numbered(DayKeyPattern(in.kind), static_cast<int>(d) + 1));
+        if (first != last)
+            rows[d] = first->second.row;
+    }
+    return rows;
+}
+
+// Whether each day marker of the loaded sheet lies where leaving the rows out of the copy moved it:
+// the copy's texts, read without the office, must have shown the markers the office shows.
+bool MarkersWhereTheRowsWent(const DayRowsGone& gone, const std::vector<int>& dayRows)
+{
+    if (gone.dayRows.size() != dayRows.size())
+        return false;
+    std::vector<bool> removed;
+    for (const RowRun& run : gone.runs) {
+        if (removed.size() < static_cast<size_t>(run.first + run.count))
+            removed.resize(static_cast<size_t>(run.first + run.count), false);
+        std::fill_n(removed.begin() + run.first, run.count, true);
+    }
+    for (size_t d = 0; d < dayRows.size(); ++d) {
+        const int row = gone.dayRows[d];
+        const size_t above = std::min(static_cast<size_t>(std::max(row, 0)), removed.size());
+        const bool went = row >= 0 && above < removed.size() && removed[above];
+        const int moved = row < 0 || went ? -1 : row - static_cast<int>(std::count(removed.begin(), removed.begin() + static_cast<std::ptrdiff_t>(above), true));
+        if (moved != dayRows[d])
+            return false;
+    }
+    return true;
+}
+
+bool WriteMainSheet(ExcelAccess& excel, const YearSheetsInput& in, const DayRowsGone* gone)
 {
     const bool yearPlan = in.kind == DaySheetKind::YearPlan;
     ReportBlock block;
@@ -100,7 +160,7 @@ bool WriteMainSheet(ExcelAccess& excel, const YearSheetsInput& in)
     at.dayRows.assign(in.days.size(), -1);
     for (int d = 0; d < dayCount; ++d) {
         const DayMarkerInput& marker = in.days[static_cast<size_t>(d)];
-        const Positions hits = block.Replace(Numbered(yearPlan ? "$DAY%03d" : "$DAY%02d", d + 1), marker.value, false);
+        const Positions hits = block.Replace(Numbered(DayKeyPattern(in.kind), d + 1), marker.value, false);
         if (hits.empty())
             continue;
         const int row = hits.front().row;
@@ -187,15 +247,11 @@ bool WriteMainSheet(ExcelAccess& excel, const YearSheetsInput& in)
     ok = columns.Apply() && ok;
 
     DeletionMarks rows(excel, ExcelAccess::RangeInfo::Rows);
-    if (in.kind != DaySheetKind::WeekReport) {
-        for (int d = dayCount - 1; d >= in.usedDayCount; --d)
-            if (at.dayRows[static_cast<size_t>(d)] >= 0)
-                rows.Mark(at.dayRows[static_cast<size_t>(d)], yearPlan ? 1 : 8);
-    }
-    if (!yearPlan && in.periods < kSheetPeriods) {
-        for (int d = 0; d < std::min(in.usedDayCount, dayCount); ++d)
-            if (at.dayRows[static_cast<size_t>(d)] >= 0)
-                rows.Mark(at.dayRows[static_cast<size_t>(d)] + in.periods, kSheetPeriods - in.periods);
+    if (gone == nullptr) {
+        for (const RowRun& run : DayRowsToDelete(in, at.dayRows))
+            rows.Mark(run.first, run.count);
+    } else if (!MarkersWhereTheRowsWent(*gone, at.dayRows)) {
+        ok = false;
     }
     ok = rows.Apply() && ok;
 
@@ -255,7 +311,7 @@ std::vector<std::string> UnfilledSheets(const YearSheetsInput& in)
 }
 
 std::optional<bool> FillYearScheduleSheets(ExcelAccess& excel, const YearSheetsInput& in,
-                                           std::vector<std::string>& leftOut)
+                                           std::vector<std::string>& leftOut, const DayRowsGone* gone)
 {
     bool ok = WriteMasterSheet(excel, in.master);
     if (in.kind == DaySheetKind::YearPlan) {
@@ -275,5 +331,25 @@ std::optional<bool> FillYearScheduleSheets(ExcelAccess& excel, const YearSheetsI
     }
     if (!excel.SelectSheet(MainSheetName(in.kind)))
         return std::nullopt;
-    return WriteMainSheet(excel, in) && ok;
+    return WriteMainSheet(excel, in, gone) && ok;
+}
+
+DayRowsGone LeaveDayRowsOutOfCopy(const std::string& path, const YearSheetsInput& in)
+{
+    DayRowsGone gone;
+    // The fill takes the block's rows for the sheet's: only a block from the first row is followed.
+    const ExcelCellRect block = ParseCellRange(in.blockAddress.c_str());
+    if (block.top != 1)
+        return gone;
+    std::vector<RowRun> planned;
+    const bool left = LeaveRowsOutOfPackage(path, MainSheetName(in.kind), block, [&](const TextGrid& texts) {
+        PlaceholderMap map;
+        CollectPlaceholders(texts, map);
+        gone.dayRows = DayMarkerRows(in, map);
+        planned = DayRowsToDelete(in, gone.dayRows);
+        return planned;
+    });
+    if (left)
+        gone.runs = planned;
+    return gone;
 }

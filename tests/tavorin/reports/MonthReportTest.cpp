@@ -117,6 +117,41 @@ TEST_F(MonthReportTest, TheRevisionChoosesTheSumsForm)
     EXPECT_EQ(newBook.At("個別集計表", "D7"), "3.000000");
 }
 
+// The day rows the sheet loses leave the copy before the office loads it where the template lets
+// them; a template with a name reaching into them has them deleted in the office instead. The
+// monthly sheet comes out the same either way, formats and row heights included, fitted or not.
+TEST_F(MonthReportTest, TheMonthlySheetIsTheSameWhetherItsDayRowsLeaveTheCopyOrAreDeleted)
+{
+    const std::string named = ScratchPath("-named.xlsx");
+    std::filesystem::copy_file(ShippedTemplate("月報テンプレート.xlsx"), named);
+    std::string workbook = ReadZipEntry(named, "xl/workbook.xml");
+    const size_t names = workbook.find("</definedNames>");
+    ASSERT_NE(names, std::string::npos);
+    workbook.insert(names, "<definedName name=\"下端\">'月報'!$A$250</definedName>");
+    PutZipEntry(named, "xl/workbook.xml", workbook);
+
+    for (const bool autoFit : {true, false}) {
+        const auto report = [&](const std::string& templatePath) {
+            MonthReportInput in = Gather(templatePath);
+            in.sheets.autoFit = autoFit;
+            const ReportResult result = ExportXlsMonthReport(in, ReportFillContext());
+            EXPECT_EQ(result.status, ReportStatus::Written) << autoFit;
+            return result.path;
+        };
+        const std::string left = report(ShippedTemplate("月報テンプレート.xlsx"));
+        const std::string leftSheet = SheetXml(left, 1);
+        const std::string leftCsv = autoFit ? ConvertedCsv(left) : std::string();
+        const std::string deleted = report(named);
+
+        EXPECT_NE(leftSheet.find("<row r=\"184\""), std::string::npos) << autoFit;
+        EXPECT_EQ(SheetXml(deleted, 1), leftSheet) << autoFit;
+        if (autoFit) {
+            EXPECT_NE(leftCsv.find("火６"), std::string::npos);
+            EXPECT_EQ(ConvertedCsv(deleted), leftCsv);
+        }
+    }
+}
+
 // The workbook is stored once, whole: a report that raises halfway, or a cancel between its sheets,
 // leaves an earlier report of the same name as it was and no copy being filled beside it.
 TEST_F(MonthReportTest, ARaisingOrCancelledReportLeavesTheEarlierWorkbookAsItWas)

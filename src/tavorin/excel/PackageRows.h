@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ExcelAddress.h"
+#include "TextGrid.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Rows of a sheet, from 0.
+struct RowRun {
+    int first = 0;
+    int count = 0;
+    friend bool operator==(const RowRun&, const RowRun&) = default;
+};
+
+// What a plan sees of a sheet: the texts of the text cells of block (a rectangle as ParseCellRange
+// reads it), trimmed as the office reads them, row by row from the block's top-left; every other cell
+// is empty.
+using RowPlan = std::function<std::vector<RowRun>(const TextGrid& block)>;
+
+// Leaves the rows plan picks out of the named sheet of the .xlsx package at path, rewriting it in
+// place: the rows below move up, as an office deleting them would move them, but the office never
+// loads the rows nor moves anything. Only a sheet that nothing can refer to at or below its first
+// removed row is changed: no formula in any sheet of the package, no part that may point into cells
+// (drawings, charts, tables, pivot tables, comments, external links, macros), and in the sheet only
+// cells, columns, views, page setup and merged cells, with merged cells, selections and names of the
+// sheet all above that row. Otherwise, and on any failure, the file stays as it was: false. True when
+// the planned rows are gone, or plan picked none.
+bool LeaveRowsOutOfPackage(const std::string& path, const std::string& sheet, const ExcelCellRect& block,
+                           const RowPlan& plan);

@@ -1,0 +1,142 @@
+#include "PackageXml.h"
+
+#include <algorithm>
+
+namespace package_xml {
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+Span StartTag(const std::string& xml, const std::string& name, size_t from)
+{
+    const std::string open = "<" + name;
+    for (size_t at = xml.find(open, from); at != std::string::npos; at = xml.find(open, at + 1)) {
+        const size_t after = at + open.size();
+        if (after < xml.size() && (IsSpace(xml[after]) || xml[after] == '>' || xml[after] == '/')) {
+            const size_t close = xml.find('>', after);
+            if (close == std::string::npos)
+                return {};
+            return {at, close + 1};
+        }
+    }
+    return {};
+}
+
+bool SelfClosing(const std::string& xml, const Span& tag)
+{
+    return tag.end >= 2 && xml[tag.end - 2] == '/';
+}
+
+std::string Attribute(const std::string& tag, const std::string& name, bool* found)
+{
+    const std::string key = name + "=\"";
+    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
+        if (at == 0 || !IsSpace(tag[at - 1]))
+            continue;
+        const size_t value = at + key.size();
+        const size_t quote = tag.find('"', value);
+        if (quote == std::string::npos)
+            break;
+        if (found != nullptr)
+            *found = true;
+        return tag.substr(value, quote - value);
+    }
+    if (found != nullptr)
+        *found = false;
+    return std::string();
+}
+
+Span Element(const std::string& xml, const std::string& name, const Span& tag)
+{
+    if (SelfClosing(xml, tag))
+        return tag;
+    const size_t endTag = xml.find("</" + name + ">", tag.end);
+    if (endTag == std::string::npos)
+        return {};
+    return {tag.begin, endTag + name.size() + 3};
+}
+
+std::string PartOfTarget(const std::string& folder, const std::string& target)
+{
+    if (target.empty() || target.find_first_of("%\\?#") != std::string::npos)
+        return std::string();
+    std::vector<std::string> parts;
+    std::string path = target.front() == '/' ? target.substr(1) : folder + "/" + target;
+    for (size_t begin = 0; begin <= path.size();) {
+        const size_t slash = std::min(path.find('/', begin), path.size());
+        const std::string segment = path.substr(begin, slash - begin);
+        if (segment == "..") {
+            if (parts.empty())
+                return std::string();
+            parts.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            parts.push_back(segment);
+        }
+        begin = slash + 1;
+    }
+    std::string part;
+    for (const std::string& segment : parts)
+        part += (part.empty() ? "" : "/") + segment;
+    return part;
+}
+
+std::string FolderOf(const std::string& part)
+{
+    const size_t slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash);
+}
+
+std::string RelsOf(const std::string& part)
+{
+    const size_t slash = part.rfind('/');
+    return slash == std::string::npos ? "_rels/" + part + ".rels"
+                                      : part.substr(0, slash) + "/_rels/" + part.substr(slash + 1) + ".rels";
+}
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::vector<Relationship> Relationships(const std::string& rels)
+{
+    std::vector<Relationship> found;
+    for (Span tag = StartTag(rels, "Relationship", 0); tag.begin != std::string::npos;
+         tag = StartTag(rels, "Relationship", tag.end)) {
+        const std::string text = rels.substr(tag.begin, tag.end - tag.begin);
+        Relationship rel;
+        rel.element = Element(rels, "Relationship", tag);
+        rel.id = Attribute(text, "Id");
+        rel.type = Attribute(text, "Type");
+        rel.target = Attribute(text, "Target");
+        rel.external = Attribute(text, "TargetMode") == "External";
+        found.push_back(rel);
+    }
+    return found;
+}
+
+std::string Edited(const std::string& text, std::vector<Edit> edits)
+{
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.first.begin < b.first.begin; });
+    std::string out;
+    size_t from = 0;
+    for (const auto& [span, replacement] : edits) {
+        out.append(text, from, span.begin - from);
+        out += replacement;
+        from = span.end;
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}
+
+std::string WithoutSpans(const std::string& text, const std::vector<Span>& spans)
+{
+    std::vector<Edit> edits;
+    for (const Span& span : spans)
+        edits.push_back({span, std::string()});
+    return Edited(text, edits);
+}
+
+} // namespace package_xml

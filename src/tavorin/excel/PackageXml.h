@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Plain text search over the XML parts of an .xlsx package, for the fix-ups the program makes to a
+// package itself: the parts are written by offices in one known shape, and whatever does not match it
+// ends the fix-up.
+namespace package_xml {
+
+struct Span {
+    size_t begin = std::string::npos;
+    size_t end = std::string::npos; // after the element's last '>'
+};
+
+bool IsSpace(char c);
+// The start tag "<name ...>" or "<name .../>" at or after from, exactly that element name.
+Span StartTag(const std::string& xml, const std::string& name, size_t from);
+bool SelfClosing(const std::string& xml, const Span& tag);
+// A double-quoted attribute of a start tag; found tells whether it was there.
+std::string Attribute(const std::string& tag, const std::string& name, bool* found = nullptr);
+// The whole element whose start tag is tag: up to its end tag unless it closes itself.
+Span Element(const std::string& xml, const std::string& name, const Span& tag);
+
+// A part name from a relationship's target, seen from the folder of the part that holds it ("xl");
+// empty when it leaves the package or is written in a way this does not follow.
+std::string PartOfTarget(const std::string& folder, const std::string& target);
+std::string FolderOf(const std::string& part);
+std::string RelsOf(const std::string& part);
+bool EndsWith(const std::string& text, const std::string& tail);
+
+struct Relationship {
+    Span element;
+    std::string id, type, target;
+    bool external = false;
+};
+std::vector<Relationship> Relationships(const std::string& rels);
+
+using Edit = std::pair<Span, std::string>;
+// The text with each span (none overlapping) replaced by its new text.
+std::string Edited(const std::string& text, std::vector<Edit> edits);
+std::string WithoutSpans(const std::string& text, const std::vector<Span>& spans);
+
+} // namespace package_xml

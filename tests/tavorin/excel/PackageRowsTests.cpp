@@ -1,0 +1,141 @@
+#include "ExcelAccess.h"
+#include "OfficeTestEnvironment.h"
+#include "PackageRows.h"
+#include "XlsxFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace package_rows_tests {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+const std::string kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const std::string kPackageRel = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+// Two sheets: "月" with six rows of cells written each way a text can be (a shared string with rich
+// and phonetic runs, an inline string with an entity and blanks, numbers), a merged cell and a print
+// title above the rows to leave out; "他" with one text.
+struct Package {
+    std::string selection = "<selection activeCell=\"A1\" sqref=\"A1\"/>";
+    std::string viewExtra;
+    std::string sheetTail = "<mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells>";
+    std::string names = "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">'月'!$1:$1</definedName>";
+    std::string otherCell = "<c r=\"A1\" t=\"inlineStr\"><is><t>他</t></is></c>";
+    Entries extra;
+
+    Entries Build() const
+    {
+        const std::string month =
+            "<worksheet xmlns=\"" + kMain + "\"><dimension ref=\"A1:B6\"/><sheetViews><sheetView workbookViewId=\"0\">" +
+            viewExtra + selection + "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>"
+            "<cols><col min=\"1\" max=\"2\" width=\"12\" customWidth=\"1\"/></cols><sheetData>"
+            "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+            "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> r2 &amp; &#x4E00; </t></is></c>"
+            "<c r=\"B2\"><v>2</v></c></row>"
+            "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c></row>"
+            "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>r4</t></is></c></row>"
+            "<row r=\"5\"><c r=\"A5\" t=\"inlineStr\"><is><t>r5</t></is></c></row>"
+            "<row r=\"6\" ht=\"30\" customHeight=\"1\"><c r=\"A6\" t=\"inlineStr\"><is><t>r6</t></is></c>"
+            "<c r=\"B6\"><v>6</v></c></row></sheetData>" +
+            sheetTail + "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
+        const std::string strings = "<sst xmlns=\"" + kMain + "\" count=\"2\" uniqueCount=\"2\">"
+                                    "<si><r><t>$day</t></r><r><rPr><b/></rPr><t>01</t></r>"
+                                    "<rPh sb=\"0\" eb=\"1\"><t>ヒ</t></rPh><phoneticPr fontId=\"0\"/></si>"
+                                    "<si><t>r3</t></si></sst>";
+        Entries entries = {
+            {"[Content_Types].xml",
+             "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+             "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+             "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+             "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+             "<Override PartName=\"/xl/worksheets/sheet2.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+             "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+             "</Types>"},
+            {"_rels/.rels", "<Relationships xmlns=\"" + kPackageRel + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
+                                "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+            {"xl/workbook.xml", "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
+                                    "\"><sheets><sheet name=\"月\" sheetId=\"1\" r:id=\"rId1\"/>"
+                                    "<sheet name=\"他\" sheetId=\"2\" r:id=\"rId2\"/></sheets><definedNames>" +
+                                    names + "</definedNames></workbook>"},
+            {"xl/_rels/workbook.xml.rels",
+             "<Relationships xmlns=\"" + kPackageRel + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
+                 "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" + kRel +
+                 "/worksheet\" Target=\"worksheets/sheet2.xml\"/><Relationship Id=\"rId3\" Type=\"" + kRel +
+                 "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+            {"xl/worksheets/sheet1.xml", month},
+            {"xl/worksheets/sheet2.xml", "<worksheet xmlns=\"" + kMain + "\"><sheetData><row r=\"1\">" + otherCell +
+                                             "</row></sheetData></worksheet>"},
+            {"xl/sharedStrings.xml", strings},
+        };
+        entries.insert(entries.end(), extra.begin(), extra.end());
+        return entries;
+    }
+};
+
+inline const ExcelCellRect kBlock{0, 1, 1, 6}; // A1:B6
+
+} // namespace package_rows_tests
+
+using package_rows_tests::kBlock;
+using package_rows_tests::Package;
+
+TEST(PackageRows, ThePlannedRowsLeaveAndTheRowsBelowMoveUp)
+{
+    const std::string path = ScratchPath(".xlsx");
+    WriteZip(path, Package().Build());
+    TextGrid seen;
+    ASSERT_TRUE(LeaveRowsOutOfPackage(path, "月", kBlock, [&](const TextGrid& texts) {
+        seen = texts;
+        return std::vector<RowRun>{{1, 1}, {3, 2}};
+    }));
+    // Texts as the office reads them, phonetic runs left out; numbers read empty.
+    EXPECT_EQ(seen, (TextGrid{{"$day01", ""}, {"r2 & 一", ""}, {"r3", ""}, {"r4", ""}, {"r5", ""}, {"r6", ""}}));
+
+    const std::string sheet = SheetXml(path, 1);
+    EXPECT_EQ(AttributeOf(sheet, "dimension", "ref"), "A1:B3");
+    EXPECT_NE(sheet.find("<row r=\"3\" ht=\"30\" customHeight=\"1\"><c r=\"A3\""), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("<c r=\"B3\"><v>6</v>"), std::string::npos) << sheet;
+    EXPECT_EQ(sheet.find("r4"), std::string::npos);
+
+    ExcelAccess excel;
+    ASSERT_TRUE(excel.Open(path, ExcelAccess::Loading::ModelOnly));
+    EXPECT_EQ(excel.ReadValues("月!A1:B4"), (TextGrid{{"$day01", ""}, {"r3", ""}, {"r6", "6.000000"}, {"", ""}}));
+    EXPECT_EQ(excel.ReadValues("他!A1:B1"), (TextGrid{{"他", ""}}));
+}
+
+TEST(PackageRows, AnythingThatCouldReferToTheRowsKeepsThePackageWhole)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Package&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a formula in another sheet", [](Package& p) { p.otherCell = "<c r=\"A1\"><f>月!A6</f><v>0</v></c>"; }},
+        {"a merged cell reaching the rows", [](Package& p) { p.sheetTail = "<mergeCells count=\"1\"><mergeCell ref=\"A5:B6\"/></mergeCells>"; }},
+        {"conditional formatting",
+         [](Package& p) {
+             p.sheetTail = "<conditionalFormatting sqref=\"A6\"><cfRule type=\"expression\" priority=\"1\"><formula>TRUE</formula>"
+                           "</cfRule></conditionalFormatting>";
+         }},
+        {"a name reaching below", [](Package& p) { p.names += "<definedName name=\"下\">'月'!$A$6</definedName>"; }},
+        {"a local name without its sheet", [](Package& p) { p.names += "<definedName name=\"x\" localSheetId=\"0\">1</definedName>"; }},
+        {"a selection below", [](Package& p) { p.selection = "<selection activeCell=\"A5\" sqref=\"A5\"/>"; }},
+        {"a frozen pane", [](Package& p) { p.viewExtra = "<pane ySplit=\"1\" topLeftCell=\"A2\" state=\"frozen\"/>"; }},
+        {"a drawing", [](Package& p) { p.extra.push_back({"xl/drawings/drawing1.xml", "<wsDr/>"}); }},
+    };
+    for (const Case& c : cases) {
+        Package package;
+        c.change(package);
+        const std::string path = ScratchPath(".xlsx");
+        WriteZip(path, package.Build());
+        const std::string before = FileBytes(path);
+        EXPECT_FALSE(LeaveRowsOutOfPackage(path, "月", kBlock, [](const TextGrid&) {
+            return std::vector<RowRun>{{1, 1}};
+        })) << c.what;
+        EXPECT_EQ(FileBytes(path), before) << c.what;
+    }
+}
