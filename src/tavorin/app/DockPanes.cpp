@@ -39,6 +39,26 @@ std::vector<int> ParseIds(const std::string& text)
 
 } // namespace
 
+// The tab group's notebook works out its tab height from every tab's text on each page added; while the
+// host adds pages in a batch it is worked out once, at the batch's end, from the same tabs.
+class TabGroupNotebook : public wxAuiNotebook {
+public:
+    using wxAuiNotebook::wxAuiNotebook;
+
+    void HoldTabHeight(bool held)
+    {
+        m_held = held;
+        if (!held)
+            UpdateTabCtrlHeight();
+    }
+
+protected:
+    bool UpdateTabCtrlHeight() override { return !m_held && wxAuiNotebook::UpdateTabCtrlHeight(); }
+
+private:
+    bool m_held = false;
+};
+
 // ---------------------------------------------------------------------------------------------------
 // DockPane
 
@@ -102,10 +122,17 @@ bool DockPane::IsInTabs() const
 void DockPane::Show()
 {
     if (!m_inGroup) {
-        m_host.m_aui.GetPane(m_page).Show();
+        wxAuiPaneInfo& info = m_host.m_aui.GetPane(m_page);
+        const bool floated = m_floatsWhenShown;
+        if (floated)
+            info.Float();
+        m_floatsWhenShown = false;
+        info.Show();
         m_host.m_aui.Update();
         // Its page stays shown inside its frame while the frame is hidden, so it hears no show of its own.
         HostWaitingContent();
+        if (floated)
+            m_page->FitFloatingFrame();
         return;
     }
     if (!IsInTabs())
@@ -149,9 +176,10 @@ bool DockPane::IsShown() const
 
 DockPaneHost::DockPaneHost(wxFrame* frame, wxAuiManager& aui) : m_frame(frame), m_aui(aui)
 {
-    m_group = new wxAuiNotebook(frame, wxID_ANY, wxDefaultPosition, wxSize(340, 700),
-                                wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
-                                    wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_WINDOWLIST_BUTTON);
+    m_group = new TabGroupNotebook(frame, wxID_ANY, wxDefaultPosition, wxSize(340, 700),
+                                   wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
+                                       wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_WINDOWLIST_BUTTON);
+    HoldUpdates(true);
     m_group->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &DockPaneHost::OnPageClose, this);
     m_group->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &DockPaneHost::OnPageChanged, this);
 }
@@ -160,6 +188,17 @@ DockPaneHost::~DockPaneHost()
 {
     m_group->Unbind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &DockPaneHost::OnPageClose, this);
     m_group->Unbind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &DockPaneHost::OnPageChanged, this);
+}
+
+wxAuiNotebook* DockPaneHost::GetGroup() const
+{
+    return m_group;
+}
+
+void DockPaneHost::HoldUpdates(bool held)
+{
+    m_updatesHeld = held;
+    m_group->HoldTabHeight(held);
 }
 
 void DockPaneHost::SetCentre(wxWindow* centre)
@@ -195,7 +234,9 @@ DockPane& DockPaneHost::AddOwnPane(int id, const std::string& caption, const wxS
                             .MinSize(wxSize(120, 80))
                             .CloseButton(true)
                             .Show(shown));
-    return *m_panes.back();
+    DockPane& pane = *m_panes.back();
+    HoldFloatingFrame(pane);
+    return pane;
 }
 
 void DockPaneHost::Finish(const wxSize& groupSize)
@@ -209,9 +250,9 @@ void DockPaneHost::Finish(const wxSize& groupSize)
                                .MaximizeButton(false)
                                .Show(m_group->GetPageCount() > 0));
     UpdateGroupCaption();
-    m_updatesHeld = false;
+    HoldUpdates(false);
     m_aui.Update();
-    m_defaultPerspective = m_aui.SavePerspective().utf8_string();
+    m_defaultPerspective = SavePerspective();
     m_defaultTabs = CurrentTabs();
     const DockPane* selected = nullptr;
     for (const auto& pane : m_panes)
@@ -351,10 +392,38 @@ bool DockPaneHost::ApplyTabs(const std::string& tabs, int selected)
     return true;
 }
 
+void DockPaneHost::HoldFloatingFrame(DockPane& pane)
+{
+    // The docking manager makes the frame of every floating pane, hidden or not, whenever it lays the
+    // window out: a hidden one waits docked out of sight and floats again, at its place and size, when it
+    // first shows.
+    wxAuiPaneInfo& info = m_aui.GetPane(pane.m_page);
+    pane.m_floatsWhenShown = info.IsFloating() && !info.IsShown() && !info.frame;
+    if (!pane.m_floatsWhenShown)
+        return;
+    info.Dock();
+    // A content asked for meanwhile is laid out as it will show.
+    if (info.floating_size.IsFullySpecified())
+        pane.m_page->SetSize(info.floating_size);
+}
+
+std::string DockPaneHost::SavePerspective() const
+{
+    // A pane waiting docked is kept as the floating pane it is.
+    for (const auto& pane : m_panes)
+        if (pane->m_floatsWhenShown)
+            m_aui.GetPane(pane->m_page).Float();
+    const std::string perspective = m_aui.SavePerspective().utf8_string();
+    for (const auto& pane : m_panes)
+        if (pane->m_floatsWhenShown)
+            m_aui.GetPane(pane->m_page).Dock();
+    return perspective;
+}
+
 void DockPaneHost::StoreLayout(IniFile& profile) const
 {
     profile.SetInt(kLayoutSection, "Version", kLayoutVersion);
-    profile.SetString(kLayoutSection, "Perspective", m_aui.SavePerspective().utf8_string());
+    profile.SetString(kLayoutSection, "Perspective", SavePerspective());
     profile.SetString(kLayoutSection, "Tabs", CurrentTabs());
     const int selected = m_group->GetSelection();
     int selectedId = -1;
@@ -370,7 +439,7 @@ bool DockPaneHost::RestoreLayout(const IniFile& profile)
         return false;
     const std::string perspective = profile.GetString(kLayoutSection, "Perspective", std::string());
     // The tabs change page by page; the layout is brought up to date once, at the end.
-    m_updatesHeld = true;
+    HoldUpdates(true);
     bool restored = !perspective.empty() &&
                     ApplyTabs(profile.GetString(kLayoutSection, "Tabs", std::string()),
                               profile.GetInt(kLayoutSection, "Selected", -1)) &&
@@ -381,13 +450,16 @@ bool DockPaneHost::RestoreLayout(const IniFile& profile)
         ApplyTabs(m_defaultTabs, m_defaultSelected);
         m_aui.LoadPerspective(wxString::FromUTF8(m_defaultPerspective), false);
     }
-    for (const auto& pane : m_panes)
-        if (!pane->IsInGroup())
-            m_aui.GetPane(pane->GetPage()).Caption(wxString::FromUTF8(pane->GetCaption()));
+    for (const auto& pane : m_panes) {
+        if (pane->IsInGroup())
+            continue;
+        m_aui.GetPane(pane->GetPage()).Caption(wxString::FromUTF8(pane->GetCaption()));
+        HoldFloatingFrame(*pane);
+    }
     if (m_group->GetPageCount() == 0)
         m_aui.GetPane(m_group).Hide();
     UpdateGroupCaption();
-    m_updatesHeld = false;
+    HoldUpdates(false);
     m_aui.Update();
     return restored;
 }

@@ -17,6 +17,7 @@ class wxAuiNotebookEvent;
 class wxFrame;
 class wxWindow;
 class DockPaneHost;
+class TabGroupNotebook;
 
 // One docking pane of the main window: a page of the tab group (the docked summary, day and
 // settings panes) or an AUI pane of its own (the floating search pane). The pane rules ask
@@ -66,6 +67,7 @@ private:
     CDlgCtrlWnd* m_page;
     bool m_inGroup;
     size_t m_place = 0; // where a removed page goes back
+    bool m_floatsWhenShown = false; // a hidden floating pane waiting docked until it first shows
     // The content still to be made, until the page first shows or the content is asked for.
     mutable std::function<CPaneDialogBase*()> m_makeContent;
 };
@@ -83,7 +85,7 @@ public:
     DockPaneHost& operator=(const DockPaneHost&) = delete;
 
     void SetCentre(wxWindow* centre);
-    wxAuiNotebook* GetGroup() const { return m_group; }
+    wxAuiNotebook* GetGroup() const;
 
     DockPane& AddPage(int id, const std::string& caption, bool shown);
     DockPane& AddOwnPane(int id, const std::string& caption, const wxSize& size, bool shown);
@@ -113,11 +115,15 @@ private:
     void OnPageClose(wxAuiNotebookEvent& event);
     void OnPageChanged(wxAuiNotebookEvent& event);
     std::string CurrentTabs() const;
+    // Holds the frame's layout and the tab group's tab height while pages are added or a layout restored.
+    void HoldUpdates(bool held);
+    void HoldFloatingFrame(DockPane& pane);
+    std::string SavePerspective() const;
     bool ApplyTabs(const std::string& tabs, int selected);
 
     wxFrame* m_frame;
     wxAuiManager& m_aui;
-    wxAuiNotebook* m_group = nullptr;
+    TabGroupNotebook* m_group = nullptr;
     std::vector<std::unique_ptr<DockPane>> m_panes;
     std::function<void()> m_onChange;
     std::string m_defaultPerspective;

@@ -29,7 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
+#include <wx/aui/floatpane.h>
 #include <wx/combobox.h>
+#include <wx/panel.h>
 #include <wx/datectrl.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -407,6 +409,64 @@ TEST_F(MainFrameTest, PlacementAndLayoutSurviveARestart)
     EXPECT_EQ(Tabs(), (std::vector<int>{PaneId::YearScheduleSum, PaneId::RoomSubject, PaneId::Day, PaneId::Setting}));
     EXPECT_FALSE(frame->GetPane(PaneId::Search)->IsVisible());
     EXPECT_NE(frame->GetSize(), wxSize(0, 0));
+    Close(); // before its document goes
+}
+
+// The tab group's tabs are as tall as a notebook makes them for the same captions added one by one, in
+// a new window and in one whose tabs came back from the stored layout.
+TEST_F(MainFrameTest, TheTabsAreAsTallAsTheNotebookMakesThem)
+{
+    auto expectedHeight = [&] {
+        wxAuiNotebook* group = frame->GetPaneHost().GetGroup();
+        auto* plain = new wxAuiNotebook(frame, wxID_ANY, wxDefaultPosition, wxSize(340, 700), group->GetWindowStyle());
+        for (size_t i = 0; i < group->GetPageCount(); ++i)
+            plain->AddPage(new wxPanel(plain), group->GetPageText(i));
+        const int height = plain->GetTabCtrlHeight();
+        plain->Destroy();
+        return height;
+    };
+    Open();
+    EXPECT_EQ(frame->GetPaneHost().GetGroup()->GetTabCtrlHeight(), expectedHeight());
+    frame->GetPane(PaneId::TeacherSubject)->Show();
+    frame->GetPane(PaneId::Day)->Hide();
+    EXPECT_EQ(frame->GetPaneHost().GetGroup()->GetTabCtrlHeight(), expectedHeight());
+    Close();
+
+    CTavorinDoc next;
+    Open(next);
+    ASSERT_TRUE(frame->GetPane(PaneId::TeacherSubject)->IsInTabs());
+    EXPECT_EQ(frame->GetPaneHost().GetGroup()->GetTabCtrlHeight(), expectedHeight());
+    Close(); // before its document goes
+}
+
+// The search pane shows in a frame of its own the first time it shows: in a new window and in one whose
+// layout was stored while the pane was hidden.
+TEST_F(MainFrameTest, TheSearchPaneFloatsInAFrameOfItsOwnWhenItFirstShows)
+{
+    auto showsFloating = [&] {
+        DockPane& search = *frame->GetPane(PaneId::Search);
+        EXPECT_FALSE(search.IsVisible());
+        search.Show();
+        gui_test::Pump();
+        EXPECT_TRUE(search.IsVisible());
+        auto* floating = wxDynamicCast(wxGetTopLevelParent(search.GetPage()), wxAuiFloatingFrame);
+        ASSERT_NE(floating, nullptr);
+        EXPECT_TRUE(floating->IsShown());
+        ASSERT_NE(search.GetHostedContent(), nullptr);
+        EXPECT_TRUE(search.GetHostedContent()->IsShownOnScreen());
+        EXPECT_EQ(search.GetHostedContent()->GetSize(), search.GetPage()->GetClientSize());
+        EXPECT_GT(search.GetPage()->GetClientSize().GetWidth(), 100);
+        search.Hide();
+        gui_test::Pump();
+        EXPECT_FALSE(floating->IsShown());
+    };
+    Open();
+    showsFloating();
+    Close();
+
+    CTavorinDoc next;
+    Open(next);
+    showsFloating();
     Close(); // before its document goes
 }
 
