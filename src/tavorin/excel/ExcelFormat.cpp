@@ -311,6 +311,19 @@ bool ExcelAccess::SetPaperSize(bool large)
         const Reference<css::container::XNameContainer> pageStyles(
             families->getStyleFamilies()->getByName("PageStyles"), UNO_QUERY_THROW);
         Reference<css::beans::XPropertySet> style(pageStyles->getByName(styleName), UNO_QUERY_THROW);
+        // Orientation and size in one question: a paper the page has already needs no change, and a
+        // changed size has the office lay the sheets of the style out for print anew.
+        const rtl::OUString asked[] = {"IsLandscape", "Size"};
+        const css::uno::Sequence<Any> values = Reference<css::beans::XMultiPropertySet>(style, UNO_QUERY_THROW)
+                                                   ->getPropertyValues(css::uno::Sequence<rtl::OUString>(asked, 2));
+        bool landscape = false;
+        css::awt::Size current;
+        const bool known = values.getLength() == 2 && (values[0] >>= landscape) && (values[1] >>= current);
+        const sal_Int32 shortSide = large ? 29700 : 21000; // A3 or A4, 1/100 mm
+        const sal_Int32 longSide = large ? 42000 : 29700;
+        const css::awt::Size size = landscape ? css::awt::Size(longSide, shortSide) : css::awt::Size(shortSide, longSide);
+        if (known && current.Width == size.Width && current.Height == size.Height)
+            return;
 
         // Sheets share page styles; the paper of the other sheets must stay as it was.
         const Reference<css::container::XIndexAccess> sheets(m.worksheets, UNO_QUERY_THROW);
@@ -345,12 +358,7 @@ bool ExcelAccess::SetPaperSize(bool large)
             sheet->setPropertyValue("PageStyle", Any(copyName));
             style = copy;
         }
-        bool landscape = false;
-        style->getPropertyValue("IsLandscape") >>= landscape;
-        sal_Int32 shortSide = large ? 29700 : 21000; // A3 or A4, 1/100 mm
-        sal_Int32 longSide = large ? 42000 : 29700;
-        style->setPropertyValue("Size", Any(landscape ? css::awt::Size(longSide, shortSide)
-                                                      : css::awt::Size(shortSide, longSide)));
+        style->setPropertyValue("Size", Any(size));
     });
 }
 
