@@ -300,6 +300,11 @@ const std::string& ExcelAccess::GetRevisionText() const
     return m_impl->revision;
 }
 
+const std::string& ExcelAccess::GetPath() const
+{
+    return m_impl->path;
+}
+
 bool ExcelAccess::Open(const std::string& path, Loading loading)
 {
     Log log("ExcelAccess::Open", false, true);

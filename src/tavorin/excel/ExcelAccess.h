@@ -46,6 +46,8 @@ public:
     bool Save();
     // "Revision Number" of the workbook file when it was opened; empty when it has none.
     const std::string& GetRevisionText() const;
+    // The file the workbook was last opened from; it holds what was loaded until the workbook is saved.
+    const std::string& GetPath() const;
 
     bool SelectSheet(const std::string& name);
     bool SelectFirstSheet();

@@ -1,10 +1,53 @@
 #include "ReportBlock.h"
 
 #include "ExcelAddress.h"
+#include "PackageCells.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 bool ReportBlock::Read(ExcelAccess& excel, const std::string& address)
+{
+    return Take(address, excel.ReadValues(address), false);
+}
+
+bool ReportBlock::ReadStored(ExcelAccess& excel, const std::string& sheet, const std::string& address)
+{
+    // The office's own reading costs round trips and a cell-by-cell copy of the whole block.
+    if (std::optional<TextGrid> stored = ReadStoredTexts(excel.GetPath(), sheet, address))
+        return Take(address, std::move(*stored), true);
+    return excel.SelectSheet(sheet) && Read(excel, address);
+}
+
+namespace {
+
+// The smallest area of the first rows of grid holding every cell with text; nothing without any.
+std::optional<ExcelArea> TextArea(const TextGrid& grid, size_t rows)
+{
+    std::optional<ExcelArea> area;
+    for (size_t r = 0; r < rows && r < grid.size(); ++r) {
+        for (size_t c = 0; c < grid[r].size(); ++c) {
+            if (grid[r][c].empty())
+                continue;
+            const int row = static_cast<int>(r);
+            const int column = static_cast<int>(c);
+            if (!area) {
+                area = ExcelArea{column, row, column, row};
+                continue;
+            }
+            area->left = std::min(area->left, column);
+            area->right = std::max(area->right, column);
+            area->top = std::min(area->top, row);
+            area->bottom = std::max(area->bottom, row);
+        }
+    }
+    return area;
+}
+
+} // namespace
+
+bool ReportBlock::Take(const std::string& address, TextGrid grid, bool stored)
 {
     const ExcelCellRect rect = ParseCellRange(address.c_str());
     m_address = address;
@@ -12,7 +55,7 @@ bool ReportBlock::Read(ExcelAccess& excel, const std::string& address)
     m_rows = std::max(0, rect.bottom - rect.top + 1);
     m_top = std::max(0, rect.top - 1);
     m_left = std::max(0, rect.left);
-    m_grid = excel.ReadValues(address);
+    m_grid = std::move(grid);
     if (m_grid.empty())
         return false;
     m_grid.resize(static_cast<size_t>(m_rows));
@@ -22,6 +65,8 @@ bool ReportBlock::Read(ExcelAccess& excel, const std::string& address)
     CollectPlaceholders(m_grid, m_map);
     m_fromDocument = GridMask();
     m_literal = GridMask();
+    m_stored = stored;
+    m_storedText = stored ? TextArea(m_grid, m_grid.size()) : std::nullopt;
     return true;
 }
 
@@ -39,11 +84,29 @@ bool ReportBlock::Write(ExcelAccess& excel, int rows)
     size_t count = m_grid.size();
     if (rows >= 0 && static_cast<size_t>(rows) < count)
         count = static_cast<size_t>(rows);
+    if (!m_stored || count == 0) {
+        TextGrid out;
+        out.reserve(count);
+        for (size_t r = 0; r < count; ++r)
+            out.push_back(WrittenRow(r));
+        return excel.WriteValues(m_address, out);
+    }
+    // Every cell the office has to take costs it work, empty ones too.
+    ExcelArea area = TextArea(m_grid, count).value_or(ExcelArea{});
+    if (m_storedText && m_storedText->top < static_cast<int>(count)) {
+        area.left = std::min(area.left, m_storedText->left);
+        area.right = std::max(area.right, m_storedText->right);
+        area.top = std::min(area.top, m_storedText->top);
+        area.bottom = std::max(area.bottom, std::min(m_storedText->bottom, static_cast<int>(count) - 1));
+    }
     TextGrid out;
-    out.reserve(count);
-    for (size_t r = 0; r < count; ++r)
-        out.push_back(WrittenRow(r));
-    return excel.WriteValues(m_address, out);
+    for (int r = area.top; r <= area.bottom; ++r) {
+        const TextRow row = WrittenRow(static_cast<size_t>(r));
+        out.emplace_back(row.begin() + area.left, row.begin() + area.right + 1);
+    }
+    return excel.WriteValues(CellAddress(m_left + area.left, m_top + area.top) + ":" +
+                                 CellAddress(m_left + area.right, m_top + area.bottom),
+                             out);
 }
 
 bool ReportBlock::WriteAfter(ExcelAccess& excel, const DeletionMarks& rows)

@@ -3,6 +3,7 @@
 #include "ExcelAccess.h"
 #include "Placeholders.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,13 @@ class ReportBlock {
 public:
     // False when the office gave nothing for the address.
     bool Read(ExcelAccess& excel, const std::string& address);
+    // The block of the named sheet as the workbook's file holds it, read from the file where it holds
+    // only texts and through the office otherwise (the sheet then becomes the current one). Only for a
+    // workbook nothing was changed in since it was opened. False when the sheet cannot be read.
+    bool ReadStored(ExcelAccess& excel, const std::string& sheet, const std::string& address);
     // rows: how many of the block's first rows to write (all when negative); give fewer only when the
-    // rest are deleted afterwards.
+    // rest are deleted afterwards. A block read from the file is written only where it holds text now or
+    // did then: the rest of it is empty on the sheet already.
     bool Write(ExcelAccess& excel, int rows = -1);
     // Writes the block as it stands after rows (sheet rows) were deleted: the rows that went are
     // left out and the rest move up.
@@ -43,6 +49,9 @@ public:
     const TextGrid& Grid() const { return m_grid; }
 
 private:
+    // Takes grid as the block at address; false when it is empty. stored: read from the file, so that
+    // its cells without text are known to be empty.
+    bool Take(const std::string& address, TextGrid grid, bool stored);
     // Row r of the block as written: cells marked literal written so that the office keeps their text.
     TextRow WrittenRow(size_t r) const;
 
@@ -55,6 +64,9 @@ private:
     int m_rows = 0;
     int m_top = 0;
     int m_left = 0;
+    // Of a block read from the file: the part of the grid that held text, if any did.
+    bool m_stored = false;
+    std::optional<ExcelArea> m_storedText;
 };
 
 // Column or row deletions collected while a sheet is filled and applied together, remembering which

@@ -285,11 +285,6 @@ bool FinishSheet(ExcelAccess& excel, const WeekTimetablesInput& in, ReportBlock&
     return excel.SetPaperSize(a3) && ok;
 }
 
-bool ReadSheet(ExcelAccess& excel, const char* name, ReportBlock& block)
-{
-    return excel.SelectSheet(name) && block.Read(excel, kBlock);
-}
-
 // Both sheets of the staged workbook; nothing when it has neither.
 std::optional<bool> FillWeekTimetables(ExcelAccess& excel, const WeekTimetablesInput& in)
 {
@@ -300,8 +295,9 @@ std::optional<bool> FillWeekTimetables(ExcelAccess& excel, const WeekTimetablesI
 
     ReportBlock teacherBlock;
     ReportBlock classBlock;
-    const bool teacherSheet = ReadSheet(excel, "先生週日課表", teacherBlock);
-    const bool classSheet = ReadSheet(excel, "クラス週日課表", classBlock);
+    // Both are read before anything is written.
+    const bool teacherSheet = teacherBlock.ReadStored(excel, "先生週日課表", kBlock);
+    const bool classSheet = classBlock.ReadStored(excel, "クラス週日課表", kBlock);
     if (!teacherSheet && !classSheet)
         return std::nullopt;
 
