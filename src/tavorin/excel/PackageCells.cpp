@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace {
+// Named apart: the package readers beside this one share a build unit and names of their own.
+namespace stored_cells {
 
 // The package parts are read by plain text search, as the office writes them; whatever does not
 // match that shape makes the reading unsure.
@@ -196,10 +198,12 @@ bool ParseCellRef(const std::string& ref, ExcelCellPos& pos)
     return true;
 }
 
+} // namespace stored_cells
 } // namespace
 
 std::optional<TextGrid> ReadStoredTexts(const std::string& path, const std::string& sheet, const std::string& address)
 {
+    using namespace stored_cells;
     std::vector<ExcelArea> areas;
     if (!ParseAreaList(address, areas) || areas.size() != 1 || areas.front().wholeColumns || areas.front().wholeRows)
         return std::nullopt;
