@@ -197,8 +197,10 @@ void CMainFrame::OnDragCancel(wxCommandEvent&)
     if (m_tornDown)
         return;
     m_dragFeedback->Clear();
-    m_view->GetTimetableGrid()->GetBody()->CancelDrag();
-    m_view->GetWorkAreaGrid()->GetBody()->CancelDrag();
+    for (CGridCtrlBase2* grid : {static_cast<CGridCtrlBase2*>(m_view->GetTimetableGrid()),
+                                 static_cast<CGridCtrlBase2*>(m_view->GetWorkAreaGrid())})
+        if (grid)
+            grid->GetBody()->CancelDrag();
     m_doc.ClearDragMarks();
     m_doc.ClearSwapMarks();
 }

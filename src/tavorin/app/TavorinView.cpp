@@ -169,11 +169,9 @@ void CTavorinView::Detach()
     m_attached = false;
     m_doc.RemoveReceiver(WeekPatternCombo());
     m_doc.RemoveReceiver(this);
-    if (m_timetable) {
-        m_doc.RemoveReceiver(m_timetable);
-        m_doc.RemoveReceiver(m_workArea);
-        m_doc.RemoveReceiver(m_yearPlan);
-    }
+    m_doc.RemoveReceiver(m_timetable);
+    m_doc.RemoveReceiver(m_workArea);
+    m_doc.RemoveReceiver(m_yearPlan);
     if (const auto workArea = m_listenedWorkArea.lock())
         workArea->RemoveReceiver(this);
     for (CGridCtrlBase2* grid : m_paneGrids)
@@ -193,22 +191,18 @@ CGridCtrlBase2* CTavorinView::GetCurrentGrid() const
 
 void CTavorinView::OnInitialUpdate()
 {
-    if (m_timetable)
+    if (m_yearPlan)
         return;
     // Every step below follows the document into the row and the grids; they are laid out once, at the end.
     m_layoutHeld = true;
-    CreateGrids();
+    CreateYearPlanGrid();
     // The font-size button covers the shown grid's header corner: a sibling would be painted under it.
-    m_fontButton->Reparent(m_timetable);
+    m_fontButton->Reparent(m_yearPlan);
 
     RegisterToolTips();
     SetGridContextMenuLoader(&MakeGridContextMenu);
-    for (CGridCtrlBase2* grid : {static_cast<CGridCtrlBase2*>(m_timetable), static_cast<CGridCtrlBase2*>(m_workArea),
-                                 static_cast<CGridCtrlBase2*>(m_yearPlan)})
-        grid->AddReceiver(this);
-    m_doc.AddReceiver(m_timetable);
+    m_yearPlan->AddReceiver(this);
     m_doc.AddReceiver(this);
-    m_doc.AddReceiver(m_workArea);
     m_doc.AddReceiver(m_yearPlan);
 
     m_yearPlanModeColour = m_yearPlan->GetHeaderBkColor();
@@ -217,7 +211,6 @@ void CTavorinView::OnInitialUpdate()
 
     DisplayPicker()->SetDate(m_doc.GetCurrentDate());
     ShowPeriod();
-    m_timetable->ScrollToDate(m_doc.GetCurrentDate());
     m_yearPlan->ScrollToDate(m_doc.GetCurrentDate());
 
     OnViewMatrixTypeChanged(&m_doc, MainView::YearPlan, MainView::YearPlan);
@@ -238,28 +231,50 @@ void CTavorinView::OnInitialUpdate()
     CallAfter(&CTavorinView::OnPostInitialUpdate);
 }
 
-void CTavorinView::CreateGrids()
+void CTavorinView::CreateYearPlanGrid()
 {
+    m_yearPlan = new CGridCtrlYearSchedule();
+    m_yearPlan->Create(this, GetUnusedDlgCtrlId(this), wxPoint(0, 0), wxSize(1, 1));
+    if (const auto& plan = m_doc.GetMatrixYearSchedule())
+        m_yearPlan->SetMatrix(plan, true, true);
+    m_yearPlan->GetColHeader()->SetDragEnabled(false);
+    m_yearPlan->GetRowHeader()->SetDragEnabled(true);
+    m_yearPlan->GetBody()->SetDragEnabled(true);
+}
+
+void CTavorinView::MakeTimetableGrids()
+{
+    if (m_timetable)
+        return;
     const wxPoint at(0, 0);
     const wxSize size(1, 1);
     m_timetable = new CGridCtrlEditClass2();
     m_timetable->Create(this, kTimetableGridId, at, size);
-    m_yearPlan = new CGridCtrlYearSchedule();
-    m_yearPlan->Create(this, GetUnusedDlgCtrlId(this), at, size);
     m_workArea = new CGridCtrlWorkArea2();
     m_workArea->Create(this, GetUnusedDlgCtrlId(this), at, size);
+    // The view's children in the order they had when all three grids were made at start.
+    m_timetable->MoveBeforeInTabOrder(m_yearPlan);
+    m_workArea->MoveAfterInTabOrder(m_yearPlan);
 
     if (const MatrixPtr& matrix = m_doc.GetCurrentMatrix())
         m_timetable->SetMatrix(matrix, true, true);
     if (const auto& workArea = m_doc.GetCurrentWorkArea())
         m_workArea->SetMatrix(workArea, false, false);
-    if (const auto& plan = m_doc.GetMatrixYearSchedule())
-        m_yearPlan->SetMatrix(plan, true, true);
     for (CGridMatrixBase2* pane : {m_workArea->GetColHeader(), m_workArea->GetRowHeader(), m_workArea->GetBody()})
         pane->SetMultiCellDrag(false);
-    m_yearPlan->GetColHeader()->SetDragEnabled(false);
-    m_yearPlan->GetRowHeader()->SetDragEnabled(true);
-    m_yearPlan->GetBody()->SetDragEnabled(true);
+    m_timetable->AddReceiver(this);
+    m_workArea->AddReceiver(this);
+    // The timetable hears the document before the view (its colours follow the view type the view shows), the
+    // holding place after it.
+    m_doc.AddReceiverBefore(m_timetable, this);
+    m_doc.AddReceiverBefore(m_workArea, m_yearPlan);
+    // While the view is being made, its making gives them the rest. Later, they take the state the start would
+    // have left them in by now, hidden behind the year plan: in the font size, placed and at the date.
+    if (m_layoutHeld)
+        return;
+    ApplyFontSize();
+    PlaceGrids();
+    m_timetable->ScrollToDate(m_doc.GetCurrentDate());
 }
 
 void CTavorinView::RegisterToolTips()
@@ -321,7 +336,8 @@ void CTavorinView::OnPostInitialUpdate()
     m_doc.SetCurrentDate(DisplayPicker()->GetDate());
     if (!modified)
         m_doc.SetModifiedFlag(false);
-    m_timetable->ScrollToDate(m_doc.GetCurrentDate());
+    if (m_timetable)
+        m_timetable->ScrollToDate(m_doc.GetCurrentDate());
     m_yearPlan->ScrollToDate(m_doc.GetCurrentDate());
 }
 
@@ -337,16 +353,19 @@ void CTavorinView::RepaintGrids()
 {
     for (CGridCtrlBase2* grid : {static_cast<CGridCtrlBase2*>(m_timetable), static_cast<CGridCtrlBase2*>(m_workArea),
                                  static_cast<CGridCtrlBase2*>(m_yearPlan)})
-        for (CGridMatrixBase2* pane : {grid->GetColHeader(), grid->GetRowHeader(), grid->GetBody()})
-            pane->Refresh();
+        if (grid)
+            for (CGridMatrixBase2* pane : {grid->GetColHeader(), grid->GetRowHeader(), grid->GetBody()})
+                pane->Refresh();
 }
 
 void CTavorinView::BindCurrentMatrices()
 {
-    if (const MatrixPtr& matrix = m_doc.GetCurrentMatrix())
-        m_timetable->SetMatrix(matrix, true, true);
-    if (const auto& workArea = m_doc.GetCurrentWorkArea())
-        m_workArea->SetMatrix(workArea, false, false);
+    if (m_timetable) {
+        if (const MatrixPtr& matrix = m_doc.GetCurrentMatrix())
+            m_timetable->SetMatrix(matrix, true, true);
+        if (const auto& workArea = m_doc.GetCurrentWorkArea())
+            m_workArea->SetMatrix(workArea, false, false);
+    }
     ListenToWorkArea();
 }
 
@@ -375,7 +394,7 @@ void CTavorinView::ListenToWorkArea()
 void CTavorinView::OnSizeEvent(wxSizeEvent&)
 {
     // The docking layout sends the centre its size on every update, mostly the size it has.
-    if (m_timetable && GetClientSize() == m_placedSize)
+    if (m_yearPlan && GetClientSize() == m_placedSize)
         return;
     SettleLayout();
 }
@@ -406,13 +425,16 @@ void CTavorinView::LayoutControls()
 {
     if (m_layoutHeld)
         return;
-    if (m_timetable)
+    if (m_yearPlan)
         PlaceGrids();
     UpdateControls();
 }
 
 void CTavorinView::PlaceGrids()
 {
+    // The type may have changed while the document was muted.
+    if (m_doc.GetViewMatrixType() != MainView::YearPlan)
+        MakeTimetableGrids();
     m_placedSize = GetClientSize();
     m_rowHeight = LayoutRow();
     auto* hide = Child(*this, "IDC_BUTTON_HIDE__WORK_AREA");
@@ -424,7 +446,7 @@ void CTavorinView::PlaceGrids()
     input.rowHeight = m_rowHeight;
     input.viewType = m_doc.GetViewMatrixType();
     input.showWorkArea = m_showWorkArea;
-    input.workAreaPreferred = m_workArea->GetPreferredWidth();
+    input.workAreaPreferred = m_workArea ? m_workArea->GetPreferredWidth() : 0;
     input.holdButtonWidth = holdSize.x;
     const MainView::Layout layout = MainView::ComputeLayout(input);
 
@@ -438,17 +460,19 @@ void CTavorinView::PlaceGrids()
         grid->Show(shown);
         grid->RecalcLayout();
     };
-    place(m_timetable, layout.timetable, layout.timetableShown);
-    place(m_workArea, layout.workArea, layout.workAreaShown);
+    if (m_timetable) {
+        place(m_timetable, layout.timetable, layout.timetableShown);
+        place(m_workArea, layout.workArea, layout.workAreaShown);
+    }
     place(m_yearPlan, layout.yearPlan, layout.yearPlanShown);
     PlaceFontSizeButton();
 }
 
 void CTavorinView::PlaceFontSizeButton()
 {
-    if (!m_timetable)
-        return;
     CGridCtrlBase2* grid = GetCurrentGrid();
+    if (!grid)
+        return;
     if (m_fontButton->GetParent() != grid)
         m_fontButton->Reparent(grid);
     m_fontButton->SetSize(0, 0, grid->GetRowHeaderCellSize().cx, grid->GetColHeaderCellSize().cy);
@@ -501,7 +525,7 @@ void CTavorinView::UpdateControls()
         return;
     ApplyControlStates();
     // Shown and hidden controls change where the row wraps, and the grids start below it.
-    if (LayoutRow() != m_rowHeight && m_timetable)
+    if (LayoutRow() != m_rowHeight && m_yearPlan)
         PlaceGrids();
     Refresh();
 }
@@ -607,15 +631,15 @@ void CTavorinView::OnCurDateChanged(CTavorinDoc*, const Date& date)
 {
     DisplayPicker()->SetDate(date);
     UpdateWeekLabel();
-    if (m_timetable) {
+    if (m_timetable)
         m_timetable->ScrollToDate(date);
+    if (m_yearPlan)
         m_yearPlan->ScrollToDate(date);
-    }
 }
 
 void CTavorinView::OnDocumentRebuilt(CTavorinDoc*)
 {
-    if (!m_timetable)
+    if (!m_yearPlan)
         return;
     if (const auto& plan = m_doc.GetMatrixYearSchedule())
         m_yearPlan->SetMatrix(plan, true, true);
@@ -655,14 +679,20 @@ void CTavorinView::OnTermListChanged(CTavorinDoc*)
 void CTavorinView::OnFontSizeChanged(CTavorinDoc*)
 {
     ShowFontSize();
-    if (!m_timetable)
+    if (!m_yearPlan)
         return;
-    const int size = m_doc.GetFontSize();
-    m_timetable->SetGridFontSize(size);
-    m_workArea->SetGridFontSize(size);
-    m_yearPlan->SetGridFontSize(size);
+    ApplyFontSize();
     // The holding place's width follows its cells.
     LayoutControls();
+}
+
+void CTavorinView::ApplyFontSize()
+{
+    const int size = m_doc.GetFontSize();
+    for (CGridCtrlBase2* grid : {static_cast<CGridCtrlBase2*>(m_timetable), static_cast<CGridCtrlBase2*>(m_workArea),
+                                 static_cast<CGridCtrlBase2*>(m_yearPlan)})
+        if (grid)
+            grid->SetGridFontSize(size);
 }
 
 void CTavorinView::OnWeekABCountChanged(CTavorinDoc*)
@@ -674,14 +704,26 @@ void CTavorinView::OnWeekABCountChanged(CTavorinDoc*)
 
 void CTavorinView::OnViewMatrixTypeChanged(CTavorinDoc*, int, int)
 {
-    if (!m_timetable)
+    if (!m_yearPlan)
         return;
+    if (m_doc.GetViewMatrixType() != MainView::YearPlan)
+        MakeTimetableGrids();
     BindCurrentMatrices();
-    if (m_timetable->GetMatrix())
+    if (m_timetable && m_timetable->GetMatrix())
         m_timetable->ScrollToCell(0, 0, true);
     // The view type may change from the menus and the toolbar too.
     ShowModeButtons();
     SettleLayout();
+}
+
+bool CTavorinView::VetoViewMatrixType(CTavorinDoc*, int, int newType)
+{
+    // The year plan, which the start shows, is the only grid made with the view. The other two are made
+    // before the document leaves it, on the matrices it binds to the year plan, as they were made at start:
+    // where the switch then scrolls them depends on what they showed.
+    if (m_yearPlan && newType != MainView::YearPlan)
+        MakeTimetableGrids();
+    return false;
 }
 
 void CTavorinView::OnCurWeekABChanged(CTavorinDoc*, int, int)

@@ -7,9 +7,10 @@
 // locks and unlocks the timetable, copies one week pattern's timetable onto another, rebuilds the
 // teachers' daily schedules and changes the grids' font size; every control follows the document.
 //
-// Use: construct on the frame, then OnInitialUpdate once (it makes the grids); Detach before the
-// document's model goes. The plan update and the rebuild are reached through PlanOperations, plugged
-// from outside; without them the lock locks alone and the rebuild does nothing.
+// Use: construct on the frame, then OnInitialUpdate once (it makes the year plan's grid; the other two are
+// made when the view first leaves the year plan); Detach before the document's model goes. The plan update
+// and the rebuild are reached through PlanOperations, plugged from outside; without them the lock locks
+// alone and the rebuild does nothing.
 //
 // The grids' events become document operations here: which context menu a pane shows and what its
 // commands do, which editor a double click or a key opens, which cells join a clicked one, and at
@@ -85,6 +86,7 @@ public:
     // A grid of a summary pane whose events the view hears too (once per grid).
     void AddGridEventSource(CGridCtrlBase2* grid);
 
+    // The timetable and the holding place are made when the view first leaves the year plan (null before).
     CGridCtrlEditClass2* GetTimetableGrid() const { return m_timetable; }
     CGridCtrlYearSchedule* GetYearPlanGrid() const { return m_yearPlan; }
     CGridCtrlWorkArea2* GetWorkAreaGrid() const { return m_workArea; }
@@ -140,6 +142,7 @@ public:
     void OnFontSizeChanged(CTavorinDoc* doc) override;
     void OnWeekABCountChanged(CTavorinDoc* doc) override;
     void OnViewMatrixTypeChanged(CTavorinDoc* doc, int oldType, int newType) override;
+    bool VetoViewMatrixType(CTavorinDoc* doc, int oldType, int newType) override;
     void OnCurWeekABChanged(CTavorinDoc* doc, int oldIndex, int newIndex) override;
 
     // --- the current holding place ---
@@ -149,7 +152,11 @@ public:
 
 private:
     // --- making and layout (TavorinView.cpp) ---
-    void CreateGrids();
+    void CreateYearPlanGrid();
+    // Makes the timetable and the holding place, once: the start shows the year plan, and they cost its time.
+    void MakeTimetableGrids();
+    // The grids in the document's font size.
+    void ApplyFontSize();
     void BindControls();
     void RegisterToolTips();
     void OnPostInitialUpdate();

@@ -449,7 +449,8 @@ void CTavorinView::EndDragFeedback()
     if (m_dragFeedback)
         m_dragFeedback->Clear();
     // A point no window holds takes the holding place's hover down.
-    m_workArea->TrackDragOver(wxPoint(INT_MIN / 2, INT_MIN / 2));
+    if (m_workArea)
+        m_workArea->TrackDragOver(wxPoint(INT_MIN / 2, INT_MIN / 2));
     m_doc.ClearDragMarks();
     m_doc.ClearSwapMarks();
 }

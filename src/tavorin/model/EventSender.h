@@ -70,6 +70,20 @@ public:
         receiver->OnAddSender(static_cast<S*>(this));
     }
 
+    // As AddReceiver, but called just before next (at the end when next is not registered): a receiver made
+    // after others takes the turn it would have had had it been made before them.
+    void AddReceiverBefore(R* receiver, const R* next)
+    {
+        if (!receiver)
+            return;
+        EventReceiver* r = receiver;
+        RemoveReceiverBase(r);
+        const EventReceiver* n = next;
+        m_receivers.insert(std::find(m_receivers.begin(), m_receivers.end(), n), r);
+        r->AddSender(this);
+        receiver->OnAddSender(static_cast<S*>(this));
+    }
+
     void RemoveReceiver(R* receiver)
     {
         if (receiver)

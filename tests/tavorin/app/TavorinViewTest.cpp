@@ -25,8 +25,13 @@
 #include <wx/tglbtn.h>
 #include <wx/wrapsizer.h>
 
+#include <wx/dcmemory.h>
+
+#include <algorithm>
 #include <iterator>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -301,6 +306,114 @@ TEST_F(TavorinViewTest, TheGridsPanesKeepTabAndArrowsFromTheFormsNavigation)
     EXPECT_EQ(body->GetCurrentCell(), CPoint(1, 1));
 }
 
+// What the view has made of its timetable and holding place: where they stand among its children and the
+// document's receivers, whether they hear the view's events, what they show and how, and their panes as painted.
+struct TimetableGridsState {
+    std::string text;
+    std::vector<wxImage> panes;
+};
+
+TimetableGridsState StateOfTimetableGrids(CTavorinView& view, CTavorinDoc& document)
+{
+    CGridCtrlEditClass2* const timetable = view.GetTimetableGrid();
+    CGridCtrlWorkArea2* const workArea = view.GetWorkAreaGrid();
+    // Each object by its whole address, whichever of its bases a list holds.
+    const std::map<const void*, char> letters = {{dynamic_cast<const void*>(timetable), 'T'},
+                                                 {dynamic_cast<const void*>(workArea), 'W'},
+                                                 {dynamic_cast<const void*>(view.GetYearPlanGrid()), 'Y'},
+                                                 {dynamic_cast<const void*>(&view), 'V'}};
+    std::string children;
+    for (const wxWindow* child : view.GetChildren())
+        if (const auto found = letters.find(dynamic_cast<const void*>(child)); found != letters.end())
+            children += found->second;
+    std::string receivers;
+    for (const CTavorinDocReceiver* receiver : document.GetReceivers())
+        if (const auto found = letters.find(dynamic_cast<const void*>(receiver)); found != letters.end())
+            receivers += found->second;
+    std::ostringstream text;
+    text << "children " << children << " receivers " << receivers << " mode " << timetable->GetDisplayMode();
+    TimetableGridsState state;
+    const std::pair<CGridCtrlBase2*, const MatrixBase2*> grids[] = {
+        {timetable, document.GetCurrentMatrix().get()}, {workArea, document.GetCurrentWorkArea().get()}};
+    for (const auto& [grid, shown] : grids) {
+        const wxRect rect = grid->GetRect();
+        const CPoint current = grid->GetBody()->GetCurrentCell();
+        text << "\nid " << grid->GetId() << " shows " << (grid->GetMatrix().get() == shown) << " hears "
+             << grid->IsReceiver(&view) << " font " << grid->GetGridFontSize() << " at " << rect.x << "," << rect.y
+             << " " << rect.width << "x" << rect.height << " scrolled "
+             << grid->GetScrollPosition(CGridCtrlBase2::BAR_HORZ) << ","
+             << grid->GetScrollPosition(CGridCtrlBase2::BAR_VERT) << " current " << current.x << "," << current.y;
+        for (CGridMatrixBase2* pane : {grid->GetColHeader(), grid->GetRowHeader(), grid->GetBody()}) {
+            const wxSize size = pane->GetClientSize();
+            wxBitmap bitmap(std::max(1, size.x), std::max(1, size.y), 24);
+            {
+                wxMemoryDC dc(bitmap);
+                pane->PaintTo(dc);
+            }
+            state.panes.push_back(bitmap.ConvertToImage());
+        }
+    }
+    state.text = text.str();
+    return state;
+}
+
+// The start makes only the year plan's grid; the timetable and the holding place, made when the view first
+// leaves it, must come out as those made at start would be by then, after the document changed meanwhile.
+TEST_F(TavorinViewTest, TheTimetableGridsMadeOnTheFirstSwitchAreThoseTheStartWouldHaveMade)
+{
+    const auto settled = [&] {
+        Pump();
+        return gui_test::WaitFor([&] {
+            CGridCtrlBase2* grid = View().GetTimetableGrid();
+            return frame->GetSize() == wxSize(1280, 860) && grid && grid->IsShownOnScreen() &&
+                   grid->GetRect().y == View().GetRowHeight();
+        });
+    };
+    // Teachers enough to scroll: where a switch scrolls a grid depends on what it showed before.
+    SchoolShape shape;
+    for (int i = 0; i < 40; ++i)
+        shape.teachers.push_back("先生" + std::to_string(i));
+    for (int type : {1, 2, 3}) {
+        SCOPED_TRACE(type);
+        // Made at start in the type, then through the year plan and back after the same changes.
+        BuildSchool(doc, shape);
+        doc.SetViewMatrixType(type);
+        Open();
+        frame->SetSize(1280, 860);
+        SwitchTo(0);
+        doc.SetFontSize(18);
+        GoToWeek(3);
+        SwitchTo(type);
+        ASSERT_TRUE(settled());
+        const TimetableGridsState atStart = StateOfTimetableGrids(View(), doc);
+        Close();
+
+        BuildSchool(doc, shape);
+        doc.SetViewMatrixType(0);
+        doc.SetFontSize(14);
+        Open();
+        EXPECT_EQ(View().GetTimetableGrid(), nullptr);
+        EXPECT_EQ(View().GetWorkAreaGrid(), nullptr);
+        frame->SetSize(1280, 860);
+        doc.SetFontSize(18);
+        GoToWeek(3);
+        SwitchTo(type);
+        ASSERT_TRUE(settled());
+        const TimetableGridsState later = StateOfTimetableGrids(View(), doc);
+        EXPECT_EQ(later.text, atStart.text);
+        ASSERT_EQ(later.panes.size(), atStart.panes.size());
+        for (size_t i = 0; i < later.panes.size(); ++i) {
+            SCOPED_TRACE(i);
+            const wxImage& a = atStart.panes[i];
+            const wxImage& b = later.panes[i];
+            ASSERT_EQ(a.GetSize(), b.GetSize());
+            EXPECT_TRUE(std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData()));
+        }
+        Close();
+        doc.SetFontSize(14);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The row's states
 
@@ -544,21 +657,37 @@ TEST_F(TavorinViewPatternsTest, TheWeekLabelFollowsAChangeOfThePatternCount)
 
 TEST_F(TavorinViewTest, NewContentsReachAllThreeGridsAndTheRow)
 {
-    CTavorinDoc later;
-    ActiveDocumentScope laterScope(later);
-    Open(later);
-    BuildSchool(later, SchoolShape());
-    Pump();
-    CTavorinView& view = View();
-    EXPECT_EQ(view.GetYearPlanGrid()->GetMatrix(), later.GetMatrixYearSchedule());
-    EXPECT_GT(view.GetYearPlanGrid()->GetMatrix()->GetRowCount(), 0u);
-    EXPECT_EQ(view.GetTimetableGrid()->GetMatrix(), later.GetCurrentMatrix());
-    EXPECT_EQ(view.GetWorkAreaGrid()->GetMatrix(), later.GetCurrentWorkArea());
-    // The picker keeps to the new year.
-    EXPECT_EQ(dynamic_cast<CDateTimeCtrlEx*>(Control("IDC_DATETIMEPICKER1"))->GetDate(),
-              DocDateRules::ClampToYear(later.GetCurrentDate(), later.GetYearRange()));
-    EXPECT_EQ(TermTexts(), (std::vector<std::string>{"任意期間", "全期間"}));
-    Close();
+    // The timetable and the holding place made before the new contents, or on the first switch after them.
+    for (const bool gridsMadeBefore : {true, false}) {
+        SCOPED_TRACE(gridsMadeBefore);
+        CTavorinDoc later;
+        ActiveDocumentScope laterScope(later);
+        Open(later);
+        if (gridsMadeBefore) {
+            later.SetViewMatrixType(1);
+            Pump();
+            later.SetViewMatrixType(0);
+            Pump();
+            ASSERT_NE(View().GetTimetableGrid(), nullptr);
+        }
+        BuildSchool(later, SchoolShape());
+        Pump();
+        CTavorinView& view = View();
+        EXPECT_EQ(view.GetYearPlanGrid()->GetMatrix(), later.GetMatrixYearSchedule());
+        EXPECT_GT(view.GetYearPlanGrid()->GetMatrix()->GetRowCount(), 0u);
+        if (!gridsMadeBefore) {
+            later.SetViewMatrixType(1);
+            Pump();
+        }
+        ASSERT_NE(later.GetCurrentMatrix(), nullptr);
+        EXPECT_EQ(view.GetTimetableGrid()->GetMatrix(), later.GetCurrentMatrix());
+        EXPECT_EQ(view.GetWorkAreaGrid()->GetMatrix(), later.GetCurrentWorkArea());
+        // The picker keeps to the new year.
+        EXPECT_EQ(dynamic_cast<CDateTimeCtrlEx*>(Control("IDC_DATETIMEPICKER1"))->GetDate(),
+                  DocDateRules::ClampToYear(later.GetCurrentDate(), later.GetYearRange()));
+        EXPECT_EQ(TermTexts(), (std::vector<std::string>{"任意期間", "全期間"}));
+        Close();
+    }
 }
 
 TEST_F(TavorinViewTest, TheDisplayDateButtonsMoveToMondays)

@@ -73,6 +73,28 @@ TEST(EventSender, CallsInRegistrationOrderAndReRegistrationMovesToEnd)
     EXPECT_EQ(s.GetReceiverCount(), 3u);
 }
 
+TEST(EventSender, AReceiverAddedBeforeAnotherTakesItsTurnOnce)
+{
+    std::vector<std::string> log;
+    PingSender s;
+    Recorder a("a", &log), b("b", &log), c("c", &log), d("d", &log), stranger("x", &log);
+    s.AddReceiver(&b);
+    s.AddReceiver(&d);
+    s.AddReceiverBefore(&a, &b);
+    s.AddReceiverBefore(&c, &d);
+    s.AddReceiverBefore(nullptr, &b);
+    s.Ping(1);
+    // A registered receiver moves; before one not registered is the end.
+    s.AddReceiverBefore(&d, &a);
+    s.AddReceiverBefore(&a, &stranger);
+    s.Ping(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "c1", "d1", "d2", "b2", "c2", "a2"}));
+    EXPECT_EQ(a.added, 2);
+    EXPECT_EQ(a.GetSenders().size(), 1u);
+    EXPECT_EQ(s.GetReceiverCount(), 4u);
+    EXPECT_TRUE(stranger.GetSenders().empty());
+}
+
 TEST(EventSender, MutedSenderCallsNobodyButStillRegisters)
 {
     std::vector<std::string> log;
