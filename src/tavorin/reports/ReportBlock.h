@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DeletionMarks;
@@ -21,6 +22,9 @@ public:
     // only texts and through the office otherwise (the sheet then becomes the current one). Only for a
     // workbook nothing was changed in since it was opened. False when the sheet cannot be read.
     bool ReadStored(ExcelAccess& excel, const std::string& sheet, const std::string& address);
+    // Takes texts as the block at address, read elsewhere (a plan over a package's texts); never
+    // written as known to be empty outside them.
+    bool TakeTexts(const std::string& address, TextGrid texts) { return Take(address, std::move(texts), false); }
     // rows: how many of the block's first rows to write (all when negative); give fewer only when the
     // rest are deleted afterwards. A block read from the file is written only where it holds text now or
     // did then: the rest of it is empty on the sheet already.

@@ -3,10 +3,12 @@
 #include "CellPeriod.h"
 #include "Date.h"
 #include "ExcelAccess.h"
+#include "PackageRows.h"
 #include "ReportBlock.h"
 #include "ReportCopy.h"
 #include "ReportFiles.h"
 #include "TextUtils.h"
+#include "WorkbookPackage.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -285,13 +287,67 @@ bool FinishSheet(ExcelAccess& excel, const WeekTimetablesInput& in, ReportBlock&
     return excel.SetPaperSize(a3) && ok;
 }
 
-// Both sheets of the staged workbook; nothing when it has neither.
-std::optional<bool> FillWeekTimetables(ExcelAccess& excel, const WeekTimetablesInput& in)
+// The input as a template of that revision takes it.
+WeekTimetablesInput FormFor(const WeekTimetablesInput& in, bool oldForm)
 {
-    const bool oldForm = std::atoi(excel.GetRevisionText().c_str()) <= kNewestOldForm;
     WeekTimetablesInput form = in;
     if (oldForm)
         form.gradeHourTypes = false;
+    return form;
+}
+
+bool IsOldForm(const std::string& revision)
+{
+    return std::atoi(revision.c_str()) <= kNewestOldForm;
+}
+
+// The rows the fill of a sheet deletes, found by placing its rows in the block's texts: the free
+// slots of each group and, on the teachers' sheet of a newer template, the grade rows that go.
+std::vector<RowRun> RowsTheFillDeletes(const WeekTimetablesInput& form, bool teachers, bool oldForm, const TextGrid& texts)
+{
+    ReportBlock block;
+    if (!block.TakeTexts(kBlock, texts))
+        return {};
+    SheetWork work;
+    std::array<int, kWeekTableGroups> placed{};
+    if (teachers) {
+        PlaceRows(form.teachers, "$TEACHER%03d", block, work, placed);
+        if (!oldForm)
+            FillGradeRows(form, block, work);
+    } else {
+        PlaceRows(form.classes, "$ROOM%03d", block, work, placed);
+    }
+    std::sort(work.rowsToDelete.begin(), work.rowsToDelete.end());
+    std::vector<RowRun> runs;
+    for (const int row : work.rowsToDelete) {
+        if (!runs.empty() && runs.back().first + runs.back().count > row)
+            continue;
+        if (!runs.empty() && runs.back().first + runs.back().count == row)
+            ++runs.back().count;
+        else
+            runs.push_back({row, 1});
+    }
+    return runs;
+}
+
+// Deleting rows in the office moves everything below them, once per run: the rows each sheet loses
+// leave the staged copy before the office loads it, where nothing in the package can point at them.
+// The fill then finds no free slots to delete.
+void LeaveUnusedRowsOutOfCopy(const std::string& path, const WeekTimetablesInput& in)
+{
+    const bool oldForm = IsOldForm(ReadWorkbookRevision(path));
+    const WeekTimetablesInput form = FormFor(in, oldForm);
+    const ExcelCellRect block = ParseCellRange(kBlock);
+    for (const bool teachers : {true, false})
+        LeaveRowsOutOfPackage(path, teachers ? "先生週日課表" : "クラス週日課表", block,
+                              [&](const TextGrid& texts) { return RowsTheFillDeletes(form, teachers, oldForm, texts); });
+}
+
+// Both sheets of the staged workbook; nothing when it has neither.
+std::optional<bool> FillWeekTimetables(ExcelAccess& excel, const WeekTimetablesInput& in)
+{
+    const bool oldForm = IsOldForm(excel.GetRevisionText());
+    const WeekTimetablesInput form = FormFor(in, oldForm);
 
     ReportBlock teacherBlock;
     ReportBlock classBlock;
@@ -339,8 +395,11 @@ ReportResult ExportXlsTeacherWeekSchedule(const WeekTimetablesInput& in, const R
         return result;
     }
     MakeReportFolder(in.file.folder);
-    ReportResult result = WriteStagedReport(in.file.templatePath, in.file.Path(), context,
-                                            [&in](ExcelAccess& excel, ReportResult&) { return FillWeekTimetables(excel, in); });
+    const std::string path = in.file.Path();
+    ReportResult result = WriteStagedReport(
+        in.file.templatePath, path, context,
+        [&in](ExcelAccess& excel, ReportResult&) { return FillWeekTimetables(excel, in); },
+        [&in, &path] { LeaveUnusedRowsOutOfCopy(StagedReportPath(path), in); });
     // Who found no place is told once the workbook is stored.
     if (!result.path.empty())
         result.leftOut = in.leftOut;
