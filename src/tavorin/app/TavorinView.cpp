@@ -88,6 +88,12 @@ wxWindow* UnmadeInOwnFont()
     return control;
 }
 
+// A picker not made yet: it takes its parent's font in the face when it is made, at start as later.
+wxWindow* UnmadePicker()
+{
+    return new CDateTimeCtrlEx;
+}
+
 // The controls of kModeControlsName in the row's order: each one's class and the control it follows in the row.
 struct ModeControl {
     const char* name;
@@ -103,7 +109,9 @@ constexpr ModeControl kModeControls[] = {
     {"IDC_BUTTON_NEXT_WEEK5", "wxButton", &UnmadeInOwnFont<wxButton>, "IDC_BUTTON_PREV_WEEK5"},
     {"IDC_BUTTON_THIS_WEEK5", "wxButton", &UnmadeInOwnFont<wxButton>, "IDC_BUTTON_NEXT_WEEK5"},
     {"IDC_BUTTON_NEXT_WEEK6", "wxButton", &UnmadeInOwnFont<wxButton>, "IDC_BUTTON_THIS_WEEK5"},
+    {"IDC_DATETIMEPICKER_START", "CDateTimeCtrlEx", &UnmadePicker, "IDC_BUTTON_NEXT_WEEK6"},
     {"IDC_STATIC_TILDE", "wxStaticText", &UnmadeInOwnFont<wxStaticText>, "IDC_DATETIMEPICKER_START"},
+    {"IDC_DATETIMEPICKER_END", "CDateTimeCtrlEx", &UnmadePicker, "IDC_STATIC_TILDE"},
     {"IDC_BUTTON_COPY", "wxButton", &UnmadeInOwnFont<wxButton>, "IDC_COMBO_WEEK_AB"},
     {"IDC_BUTTON_UPDATE_PLAN", "wxButton", &UnmadeInOwnFont<wxButton>, "IDC_BUTTON_COPY"},
 };
@@ -324,6 +332,7 @@ void CTavorinView::MakeModeControls()
                          [&](const char* tip) { return std::string(tip) == mode.name; }) != std::end(kTipControls))
             AddToolTip(kFormName, XRCID(mode.name), mode.name);
     }
+    ShowPeriod();
 }
 
 void CTavorinView::OnPostInitialUpdate()
@@ -371,6 +380,9 @@ void CTavorinView::BindCurrentMatrices()
 
 void CTavorinView::ShowPeriod()
 {
+    // The period's pickers are made when the view first leaves the year plan.
+    if (!m_modeControlsMade)
+        return;
     StartPicker()->SetDate(m_doc.GetTeacherScheduleDateStart());
     EndPicker()->SetDate(m_doc.GetTeacherScheduleDateEnd());
 }

@@ -507,6 +507,36 @@ TEST_F(TavorinViewTest, TheRowKeepsItsLayoutOrderAndTabOrderInEveryView)
     }
 }
 
+// The period's pickers are made when the view first leaves the year plan: they show the period the document
+// has by then and take the size and font of the display picker, made at start from the same layout.
+TEST_F(TavorinViewTest, ThePeriodPickersMadeOnTheFirstSwitchShowTheDocumentsPeriodAsThePickerMadeAtStart)
+{
+    Open();
+    ASSERT_EQ(Control("IDC_DATETIMEPICKER_START"), nullptr);
+    doc.SetTeacherScheduleDateStart(Date(2024, 5, 13));
+    doc.SetTeacherScheduleDateEnd(Date(2024, 6, 28));
+    Pump();
+    SwitchTo(1);
+    auto* display = dynamic_cast<CDateTimeCtrlEx*>(Control("IDC_DATETIMEPICKER1"));
+    auto* start = dynamic_cast<CDateTimeCtrlEx*>(Control("IDC_DATETIMEPICKER_START"));
+    auto* end = dynamic_cast<CDateTimeCtrlEx*>(Control("IDC_DATETIMEPICKER_END"));
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(start->GetDate(), Date(2024, 5, 13));
+    EXPECT_EQ(end->GetDate(), Date(2024, 6, 28));
+    for (CDateTimeCtrlEx* picker : {start, end}) {
+        SCOPED_TRACE(picker->GetName().utf8_string());
+        EXPECT_EQ(picker->GetSize(), display->GetSize());
+        EXPECT_EQ(picker->GetBestSize(), display->GetBestSize());
+        EXPECT_EQ(picker->GetFont(), display->GetFont());
+        EXPECT_EQ(picker->GetTextCtrl()->GetFont(), display->GetTextCtrl()->GetFont());
+    }
+    // Changes of the period reach them from now on.
+    doc.SetTeacherScheduleDateEnd(Date(2024, 7, 5));
+    Pump();
+    EXPECT_EQ(end->GetDate(), Date(2024, 7, 5));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Terms
 
