@@ -1,55 +1,21 @@
 #include "PackageCells.h"
 
 #include "CellText.h"
-#include "ExcelAddress.h"
+#include "PackageXml.h"
 #include "TextCodec.h"
 #include "ZipEntries.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <string_view>
 #include <vector>
 
 namespace {
 // Named apart: the package readers beside this one share a build unit and names of their own.
 namespace stored_cells {
 
+using namespace package_xml;
+
 // The package parts are read by plain text search, as the office writes them; whatever does not
 // match that shape makes the reading unsure.
-
-bool IsNameEnd(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/';
-}
-
-// The start tag "<name ...>" (exactly that element) beginning in [from, limit); npos when there is none.
-size_t FindStartTag(const std::string& xml, const std::string& name, size_t from, size_t limit = std::string::npos)
-{
-    const std::string open = "<" + name;
-    const std::string_view text = std::string_view(xml).substr(0, std::min(limit, xml.size()));
-    for (size_t at = text.find(open, from); at != std::string::npos; at = text.find(open, at + 1))
-        if (at + open.size() < xml.size() && IsNameEnd(xml[at + open.size()]))
-            return at;
-    return std::string::npos;
-}
-
-// A double-quoted attribute of the tag text; found tells whether it was there.
-std::string AttributeOf(const std::string& tag, const std::string& name, bool& found)
-{
-    const std::string key = name + "=\"";
-    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
-        if (at == 0 || (tag[at - 1] != ' ' && tag[at - 1] != '\t' && tag[at - 1] != '\n' && tag[at - 1] != '\r'))
-            continue;
-        const size_t value = at + key.size();
-        const size_t quote = tag.find('"', value);
-        if (quote == std::string::npos)
-            break;
-        found = true;
-        return tag.substr(value, quote - value);
-    }
-    found = false;
-    return std::string();
-}
 
 // XML character data as text; false for what the office could read otherwise: a carriage return
 // (XML turns it into a line feed), a character reference to one or to nothing printable, the
@@ -99,89 +65,152 @@ bool DecodeXmlText(const std::string& xml, size_t begin, size_t end, std::string
 // phonetic runs, which the office keeps apart.
 bool ItemText(const std::string& xml, size_t begin, size_t end, std::string& text)
 {
-    if (FindStartTag(xml, "rPh", begin, end) != std::string::npos)
+    if (StartTag(xml, "rPh", begin, end).begin != std::string::npos)
         return false;
-    for (size_t at = FindStartTag(xml, "t", begin, end); at != std::string::npos; at = FindStartTag(xml, "t", at + 1, end)) {
-        const size_t close = xml.find('>', at);
-        if (close == std::string::npos || close >= end)
+    for (Span tag = StartTag(xml, "t", begin, end); tag.begin != std::string::npos; tag = StartTag(xml, "t", tag.end, end)) {
+        if (tag.end > end)
             return false;
-        if (xml[close - 1] == '/')
+        if (SelfClosing(xml, tag))
             continue;
-        const size_t stop = xml.find("</t>", close);
-        if (stop == std::string::npos || stop > end || !DecodeXmlText(xml, close + 1, stop, text))
+        const size_t stop = xml.find("</t>", tag.end);
+        if (stop == std::string::npos || stop > end || !DecodeXmlText(xml, tag.end, stop, text))
             return false;
-        at = stop;
+        tag.end = stop;
     }
     return true;
 }
 
-// The relationship target of the workbook relationships text whose attribute (Id or Type) matches:
-// Id exactly, Type by its ending. The part's name in the package; empty when none.
-std::string RelationshipTarget(const std::string& rels, const std::string& attribute, const std::string& value)
+// The part a relationship of the workbook names, when it is one inside the package written plainly.
+std::string WorkbookPart(const Relationship& rel)
 {
-    for (size_t at = FindStartTag(rels, "Relationship", 0); at != std::string::npos;
-         at = FindStartTag(rels, "Relationship", at + 1)) {
-        const std::string tag = rels.substr(at, rels.find('>', at) - at);
-        bool found = false;
-        const std::string own = AttributeOf(tag, attribute, found);
-        const bool matches = attribute == "Type" ? own.size() >= value.size() &&
-                                                       own.compare(own.size() - value.size(), value.size(), value) == 0
-                                                 : own == value;
-        if (!found || !matches)
-            continue;
-        const std::string target = AttributeOf(tag, "Target", found);
-        if (!found || target.empty() || target.find("..") != std::string::npos)
-            return std::string();
-        return target.front() == '/' ? target.substr(1) : "xl/" + target;
-    }
-    return std::string();
-}
-
-// The part of the sheet called name; empty when the workbook has no such sheet.
-std::string SheetPart(zip_t* archive, const std::string& name, std::string& rels)
-{
-    std::string workbook;
-    if (!zip_entries::Read(archive, "xl/workbook.xml", workbook) ||
-        !zip_entries::Read(archive, "xl/_rels/workbook.xml.rels", rels))
+    if (rel.external || rel.target.find("..") != std::string::npos)
         return std::string();
-    for (size_t at = FindStartTag(workbook, "sheet", 0); at != std::string::npos;
-         at = FindStartTag(workbook, "sheet", at + 1)) {
-        const std::string tag = workbook.substr(at, workbook.find('>', at) - at);
-        bool found = false;
-        const std::string written = AttributeOf(tag, "name", found);
-        std::string own;
-        if (!found || !DecodeXmlText(written, 0, written.size(), own) || own != name)
-            continue;
-        const std::string id = AttributeOf(tag, "r:id", found);
-        return found ? RelationshipTarget(rels, "Id", id) : std::string();
-    }
-    return std::string();
+    return PartOfTarget("xl", rel.target);
 }
 
 // The shared string table; false when it cannot be read whole.
 bool ReadSharedStrings(zip_t* archive, const std::string& rels, std::vector<std::string>& strings)
 {
-    const std::string part = RelationshipTarget(rels, "Type", "/sharedStrings");
+    std::string part;
+    for (const Relationship& rel : Relationships(rels))
+        if (EndsWith(rel.type, "/sharedStrings"))
+            part = WorkbookPart(rel);
     std::string xml;
     if (part.empty() || !zip_entries::Read(archive, part, xml))
         return false;
-    for (size_t at = FindStartTag(xml, "si", 0); at != std::string::npos; at = FindStartTag(xml, "si", at + 1)) {
-        const size_t close = xml.find('>', at);
-        if (close == std::string::npos)
-            return false;
+    for (Span tag = StartTag(xml, "si", 0); tag.begin != std::string::npos; tag = StartTag(xml, "si", tag.end)) {
         std::string text;
-        if (xml[close - 1] != '/') {
-            const size_t end = xml.find("</si>", close);
-            if (end == std::string::npos || !ItemText(xml, close + 1, end, text))
+        if (!SelfClosing(xml, tag)) {
+            const size_t end = xml.find("</si>", tag.end);
+            if (end == std::string::npos || !ItemText(xml, tag.end, end, text))
                 return false;
-            at = end;
+            tag.end = end;
         }
         strings.push_back(std::move(text));
     }
     return true;
 }
 
-// A cell reference as written ("B12"), zero-based; false for anything else.
+} // namespace stored_cells
+} // namespace
+
+namespace package_cells {
+
+SheetPart FindSheetPart(zip_t* archive, const std::string& workbook, const std::string& name)
+{
+    using namespace stored_cells;
+    SheetPart found;
+    const Span sheets = StartTag(workbook, "sheets", 0);
+    if (sheets.begin == std::string::npos || !zip_entries::Read(archive, "xl/_rels/workbook.xml.rels", found.workbookRels))
+        return found;
+    const size_t sheetsEnd = workbook.find("</sheets>", sheets.end);
+    int index = 0;
+    for (Span tag = StartTag(workbook, "sheet", sheets.end, sheetsEnd); tag.begin != std::string::npos;
+         tag = StartTag(workbook, "sheet", tag.end, sheetsEnd), ++index) {
+        const std::string text = workbook.substr(tag.begin, tag.end - tag.begin);
+        bool named = false;
+        const std::string written = Attribute(text, "name", &named);
+        std::string own;
+        if (!named || !DecodeXmlText(written, 0, written.size(), own) || own != name)
+            continue;
+        const std::string id = Attribute(text, "r:id");
+        for (const Relationship& rel : Relationships(found.workbookRels))
+            if (!id.empty() && rel.id == id && EndsWith(rel.type, "/worksheet"))
+                found.part = WorkbookPart(rel);
+        found.index = index;
+        return found;
+    }
+    return found;
+}
+
+std::optional<TextGrid> BlockTexts(zip_t* archive, const std::string& workbookRels, const std::string& xml,
+                                   const ExcelArea& block)
+{
+    using namespace stored_cells;
+    const Span data = StartTag(xml, "sheetData", 0);
+    if (data.begin == std::string::npos || block.left < 0 || block.top < 0 || block.right < block.left ||
+        block.bottom < block.top)
+        return std::nullopt;
+    TextGrid grid(static_cast<size_t>(block.bottom - block.top + 1),
+                  TextRow(static_cast<size_t>(block.right - block.left + 1)));
+    if (SelfClosing(xml, data))
+        return grid;
+    const size_t dataEnd = xml.find("</sheetData>", data.end);
+    if (dataEnd == std::string::npos)
+        return std::nullopt;
+    std::vector<std::string> shared;
+    bool sharedRead = false;
+    for (Span tag = StartTag(xml, "c", data.end, dataEnd); tag.begin != std::string::npos;
+         tag = StartTag(xml, "c", tag.end, dataEnd)) {
+        if (tag.end > dataEnd)
+            return std::nullopt;
+        const std::string text = xml.substr(tag.begin, tag.end - tag.begin);
+        bool found = false;
+        ExcelCellPos pos;
+        if (!ParseCellRef(Attribute(text, "r", &found), pos))
+            return std::nullopt;
+        const bool empty = SelfClosing(xml, tag);
+        const size_t content = tag.end;
+        const size_t end = empty ? content : xml.find("</c>", content);
+        if (end == std::string::npos || end > dataEnd)
+            return std::nullopt;
+        tag.end = end;
+        if (pos.column < block.left || pos.column > block.right || pos.row < block.top || pos.row > block.bottom)
+            continue;
+        if (StartTag(xml, "f", content, end).begin != std::string::npos)
+            return std::nullopt;
+        const std::string type = Attribute(text, "t", &found);
+        std::string value;
+        if (!found || type == "n") {
+            // A cell without a value is empty; a number needs its cell's format.
+            if (StartTag(xml, "v", content, end).begin != std::string::npos)
+                return std::nullopt;
+        } else if (type == "inlineStr") {
+            if (!empty && !ItemText(xml, content, end, value))
+                return std::nullopt;
+        } else if (type == "s") {
+            const size_t v = xml.find("<v>", content);
+            if (v == std::string::npos || v > end)
+                return std::nullopt;
+            char* stop = nullptr;
+            const unsigned long index = std::strtoul(xml.c_str() + v + 3, &stop, 10);
+            if (*stop != '<')
+                return std::nullopt;
+            if (!sharedRead && !ReadSharedStrings(archive, workbookRels, shared))
+                return std::nullopt;
+            sharedRead = true;
+            if (index >= shared.size())
+                return std::nullopt;
+            value = shared[index];
+        } else {
+            return std::nullopt;
+        }
+        grid[static_cast<size_t>(pos.row - block.top)][static_cast<size_t>(pos.column - block.left)] =
+            TrimCellText(value);
+    }
+    return grid;
+}
+
 bool ParseCellRef(const std::string& ref, ExcelCellPos& pos)
 {
     size_t i = 0;
@@ -198,82 +227,24 @@ bool ParseCellRef(const std::string& ref, ExcelCellPos& pos)
     return true;
 }
 
-} // namespace stored_cells
-} // namespace
+} // namespace package_cells
 
 std::optional<TextGrid> ReadStoredTexts(const std::string& path, const std::string& sheet, const std::string& address)
 {
-    using namespace stored_cells;
     std::vector<ExcelArea> areas;
     if (!ParseAreaList(address, areas) || areas.size() != 1 || areas.front().wholeColumns || areas.front().wholeRows)
         return std::nullopt;
-    const ExcelArea block = areas.front();
     int error = 0;
     const zip_entries::Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
-    if (!archive)
+    std::string workbook;
+    if (!archive || !zip_entries::Read(archive.get(), "xl/workbook.xml", workbook))
         return std::nullopt;
-    std::string rels;
-    const std::string part = SheetPart(archive.get(), sheet, rels);
+    const package_cells::SheetPart part = package_cells::FindSheetPart(archive.get(), workbook, sheet);
     std::string xml;
-    if (part.empty() || !zip_entries::Read(archive.get(), part, xml))
+    if (part.part.empty() || !zip_entries::Read(archive.get(), part.part, xml))
         return std::nullopt;
-    const size_t dataBegin = FindStartTag(xml, "sheetData", 0);
-    if (dataBegin == std::string::npos || FindStartTag(xml, "legacyDrawing", 0) != std::string::npos ||
+    if (package_xml::StartTag(xml, "legacyDrawing", 0).begin != std::string::npos ||
         xml.find("sparklineGroup") != std::string::npos)
         return std::nullopt;
-    const size_t dataEnd = xml.find("</sheetData>", dataBegin);
-
-    TextGrid grid(static_cast<size_t>(block.bottom - block.top + 1),
-                  TextRow(static_cast<size_t>(block.right - block.left + 1)));
-    std::vector<std::string> shared;
-    bool sharedRead = false;
-    for (size_t at = FindStartTag(xml, "c", dataBegin, dataEnd); at != std::string::npos;
-         at = FindStartTag(xml, "c", at + 1, dataEnd)) {
-        const size_t close = xml.find('>', at);
-        if (close == std::string::npos || close > dataEnd)
-            return std::nullopt;
-        const std::string tag = xml.substr(at, close - at);
-        bool found = false;
-        ExcelCellPos pos;
-        if (!ParseCellRef(AttributeOf(tag, "r", found), pos))
-            return std::nullopt;
-        const bool empty = xml[close - 1] == '/';
-        const size_t end = empty ? close : xml.find("</c>", close);
-        if (end == std::string::npos || end > dataEnd)
-            return std::nullopt;
-        at = end;
-        if (pos.column < block.left || pos.column > block.right || pos.row < block.top || pos.row > block.bottom)
-            continue;
-        if (FindStartTag(xml, "f", close, end) != std::string::npos)
-            return std::nullopt;
-        const std::string type = AttributeOf(tag, "t", found);
-        std::string text;
-        if (!found || type == "n") {
-            // A cell without a value is empty; a number needs its cell's format.
-            if (FindStartTag(xml, "v", close, end) != std::string::npos)
-                return std::nullopt;
-        } else if (type == "inlineStr") {
-            if (!empty && !ItemText(xml, close + 1, end, text))
-                return std::nullopt;
-        } else if (type == "s") {
-            const size_t v = xml.find("<v>", close);
-            if (v == std::string::npos || v > end)
-                return std::nullopt;
-            char* stop = nullptr;
-            const unsigned long index = std::strtoul(xml.c_str() + v + 3, &stop, 10);
-            if (*stop != '<')
-                return std::nullopt;
-            if (!sharedRead && !ReadSharedStrings(archive.get(), rels, shared))
-                return std::nullopt;
-            sharedRead = true;
-            if (index >= shared.size())
-                return std::nullopt;
-            text = shared[index];
-        } else {
-            return std::nullopt;
-        }
-        grid[static_cast<size_t>(pos.row - block.top)][static_cast<size_t>(pos.column - block.left)] =
-            TrimCellText(text);
-    }
-    return grid;
+    return package_cells::BlockTexts(archive.get(), part.workbookRels, xml, areas.front());
 }

@@ -14,9 +14,9 @@ struct RowRun {
     friend bool operator==(const RowRun&, const RowRun&) = default;
 };
 
-// What a plan sees of a sheet: the texts of the text cells of block (a rectangle as ParseCellRange
-// reads it), trimmed as the office reads them, row by row from the block's top-left; every other cell
-// is empty.
+// What a plan sees of a sheet: the texts of block (a rectangle as ParseCellRange reads it) as
+// ReadStoredTexts reads them, row by row from the block's top-left. A block holding anything else
+// (numbers, formulas, phonetic runs...) is not planned on.
 using RowPlan = std::function<std::vector<RowRun>(const TextGrid& block)>;
 
 // Leaves the rows plan picks out of the named sheet of the .xlsx package at path, rewriting it in

@@ -1,6 +1,7 @@
 #include "PackageXml.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace package_xml {
 
@@ -9,10 +10,11 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-Span StartTag(const std::string& xml, const std::string& name, size_t from)
+Span StartTag(const std::string& xml, const std::string& name, size_t from, size_t limit)
 {
     const std::string open = "<" + name;
-    for (size_t at = xml.find(open, from); at != std::string::npos; at = xml.find(open, at + 1)) {
+    const std::string_view text = std::string_view(xml).substr(0, std::min(limit, xml.size()));
+    for (size_t at = text.find(open, from); at != std::string::npos; at = text.find(open, at + 1)) {
         const size_t after = at + open.size();
         if (after < xml.size() && (IsSpace(xml[after]) || xml[after] == '>' || xml[after] == '/')) {
             const size_t close = xml.find('>', after);

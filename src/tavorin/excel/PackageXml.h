@@ -16,8 +16,10 @@ struct Span {
 };
 
 bool IsSpace(char c);
-// The start tag "<name ...>" or "<name .../>" at or after from, exactly that element name.
-Span StartTag(const std::string& xml, const std::string& name, size_t from);
+// The start tag "<name ...>" or "<name .../>" at or after from, exactly that element name, its name
+// written before limit (a loop over an element's children passes the element's end, or it reads on to
+// the end of the part each time).
+Span StartTag(const std::string& xml, const std::string& name, size_t from, size_t limit = std::string::npos);
 bool SelfClosing(const std::string& xml, const Span& tag);
 // A double-quoted attribute of a start tag; found tells whether it was there.
 std::string Attribute(const std::string& tag, const std::string& name, bool* found = nullptr);

@@ -1,5 +1,6 @@
 #include "ExcelAccess.h"
 #include "OfficeTestEnvironment.h"
+#include "PackageKeptWhole.h"
 #include "PackageRows.h"
 #include "XlsxFixture.h"
 
@@ -16,7 +17,7 @@ const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/
 const std::string kPackageRel = "http://schemas.openxmlformats.org/package/2006/relationships";
 
 // Two sheets: "月" with six rows of cells written each way a text can be (a shared string with rich
-// and phonetic runs, an inline string with an entity and blanks, numbers), a merged cell and a print
+// runs, an inline string with an entity and blanks) and numbers beside them, a merged cell and a print
 // title above the rows to leave out; "他" with one text.
 struct Package {
     std::string selection = "<selection activeCell=\"A1\" sqref=\"A1\"/>";
@@ -24,6 +25,8 @@ struct Package {
     std::string sheetTail = "<mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells>";
     std::string names = "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">'月'!$1:$1</definedName>";
     std::string otherCell = "<c r=\"A1\" t=\"inlineStr\"><is><t>他</t></is></c>";
+    std::string fifthCell = "<c r=\"A5\" t=\"inlineStr\"><is><t>r5</t></is></c>";
+    std::string firstString = "<si><r><t>$day</t></r><r><rPr><b/></rPr><t>01</t></r></si>";
     Entries extra;
 
     Entries Build() const
@@ -37,13 +40,11 @@ struct Package {
             "<c r=\"B2\"><v>2</v></c></row>"
             "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c></row>"
             "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>r4</t></is></c></row>"
-            "<row r=\"5\"><c r=\"A5\" t=\"inlineStr\"><is><t>r5</t></is></c></row>"
+            "<row r=\"5\">" + fifthCell + "</row>"
             "<row r=\"6\" ht=\"30\" customHeight=\"1\"><c r=\"A6\" t=\"inlineStr\"><is><t>r6</t></is></c>"
             "<c r=\"B6\"><v>6</v></c></row></sheetData>" +
             sheetTail + "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
-        const std::string strings = "<sst xmlns=\"" + kMain + "\" count=\"2\" uniqueCount=\"2\">"
-                                    "<si><r><t>$day</t></r><r><rPr><b/></rPr><t>01</t></r>"
-                                    "<rPh sb=\"0\" eb=\"1\"><t>ヒ</t></rPh><phoneticPr fontId=\"0\"/></si>"
+        const std::string strings = "<sst xmlns=\"" + kMain + "\" count=\"2\" uniqueCount=\"2\">" + firstString +
                                     "<si><t>r3</t></si></sst>";
         Entries entries = {
             {"[Content_Types].xml",
@@ -76,7 +77,7 @@ struct Package {
     }
 };
 
-inline const ExcelCellRect kBlock{0, 1, 1, 6}; // A1:B6
+inline const ExcelCellRect kBlock{0, 1, 0, 6}; // A1:A6
 
 } // namespace package_rows_tests
 
@@ -92,8 +93,8 @@ TEST(PackageRows, ThePlannedRowsLeaveAndTheRowsBelowMoveUp)
         seen = texts;
         return std::vector<RowRun>{{1, 1}, {3, 2}};
     }));
-    // Texts as the office reads them, phonetic runs left out; numbers read empty.
-    EXPECT_EQ(seen, (TextGrid{{"$day01", ""}, {"r2 & 一", ""}, {"r3", ""}, {"r4", ""}, {"r5", ""}, {"r6", ""}}));
+    // Texts as the office reads them.
+    EXPECT_EQ(seen, (TextGrid{{"$day01"}, {"r2 & 一"}, {"r3"}, {"r4"}, {"r5"}, {"r6"}}));
 
     const std::string sheet = SheetXml(path, 1);
     EXPECT_EQ(AttributeOf(sheet, "dimension", "ref"), "A1:B3");
@@ -130,12 +131,46 @@ TEST(PackageRows, AnythingThatCouldReferToTheRowsKeepsThePackageWhole)
     for (const Case& c : cases) {
         Package package;
         c.change(package);
-        const std::string path = ScratchPath(".xlsx");
-        WriteZip(path, package.Build());
-        const std::string before = FileBytes(path);
-        EXPECT_FALSE(LeaveRowsOutOfPackage(path, "月", kBlock, [](const TextGrid&) {
-            return std::vector<RowRun>{{1, 1}};
-        })) << c.what;
-        EXPECT_EQ(FileBytes(path), before) << c.what;
+        ExpectPackageKeptWhole(
+            package.Build(),
+            [](const std::string& path) {
+                return LeaveRowsOutOfPackage(path, "月", kBlock, [](const TextGrid&) { return std::vector<RowRun>{{1, 1}}; });
+            },
+            c.what);
+    }
+}
+
+// Texts the office could read otherwise than the package writes them leave the plan nothing sure to
+// work from: the package stays whole, and the office deletes the rows.
+TEST(PackageRows, ABlockNotReadForSureKeepsThePackageWhole)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Package&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a phonetic run",
+         [](Package& p) {
+             p.firstString = "<si><t>$day01</t><rPh sb=\"0\" eb=\"1\"><t>ヒ</t></rPh><phoneticPr fontId=\"0\"/></si>";
+         }},
+        {"a number", [](Package& p) { p.fifthCell = "<c r=\"A5\"><v>5</v></c>"; }},
+        {"a formula", [](Package& p) { p.fifthCell = "<c r=\"A5\" t=\"str\"><f>\"r5\"</f><v>r5</v></c>"; }},
+        {"a carriage return", [](Package& p) { p.fifthCell = "<c r=\"A5\" t=\"inlineStr\"><is><t>r&#13;5</t></is></c>"; }},
+        {"a cell without its reference", [](Package& p) { p.fifthCell = "<c t=\"inlineStr\"><is><t>r5</t></is></c>"; }},
+    };
+    for (const Case& c : cases) {
+        Package package;
+        c.change(package);
+        bool planned = false;
+        ExpectPackageKeptWhole(
+            package.Build(),
+            [&](const std::string& path) {
+                return LeaveRowsOutOfPackage(path, "月", kBlock, [&](const TextGrid&) {
+                    planned = true;
+                    return std::vector<RowRun>{{1, 1}};
+                });
+            },
+            c.what);
+        EXPECT_FALSE(planned) << c.what;
     }
 }

@@ -1,5 +1,6 @@
 #include "ExcelAccess.h"
 #include "OfficeTestEnvironment.h"
+#include "PackageKeptWhole.h"
 #include "PackageSheets.h"
 #include "XlsxFixture.h"
 
@@ -154,11 +155,8 @@ TEST(PackageSheets, AnythingThatMightNameTheSheetsKeepsThePackageWhole)
     for (const Case& c : cases) {
         Package package;
         c.change(package);
-        const std::string path = ScratchPath(".xlsx");
-        WriteZip(path, package.Build());
-        const std::string before = FileBytes(path);
-        EXPECT_FALSE(RemoveSheetsFromPackage(path, c.names)) << c.what;
-        EXPECT_EQ(FileBytes(path), before) << c.what;
+        ExpectPackageKeptWhole(package.Build(), [&](const std::string& path) { return RemoveSheetsFromPackage(path, c.names); },
+                               c.what);
     }
 
     const std::string notZip = ScratchPath(".xlsx");

@@ -2,6 +2,7 @@
 #include "ReportTestSupport.h"
 #include "XlsxFixture.h"
 #include "YearPlanReports.h"
+#include "YearSheetsWriter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,19 @@ TEST_F(MonthReportTest, TheRevisionChoosesTheSumsForm)
     const WrittenBook newBook(newer.path, kSheets);
     EXPECT_EQ(newBook.At("個別集計表", "A6"), "国語佐藤");
     EXPECT_EQ(newBook.At("個別集計表", "D7"), "3.000000");
+}
+
+// The shipped template holds nothing that keeps its day rows in: the rows the month loses leave the
+// copy itself, the office loading none of them.
+TEST_F(MonthReportTest, TheShippedTemplatesDayRowsLeaveTheCopy)
+{
+    const std::string copy = ScratchPath("-copy.xlsx");
+    std::filesystem::copy_file(ShippedTemplate("月報テンプレート.xlsx"), copy);
+    const std::string before = SheetXml(copy, 1);
+    const DayRowsGone gone = LeaveDayRowsOutOfCopy(copy, Gather(copy).sheets);
+    EXPECT_FALSE(gone.runs.empty());
+    EXPECT_FALSE(gone.dayRows.empty());
+    EXPECT_LT(SheetXml(copy, 1).size(), before.size());
 }
 
 // The day rows the sheet loses leave the copy before the office loads it where the template lets
