@@ -6,6 +6,7 @@
 #include "ZipEntries.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -65,29 +66,60 @@ bool NumbersAbove(const std::string& text, int row)
     return true;
 }
 
+// What every sheet's removal looks at of the package as a whole, read once for all of them.
+class PackageLook {
+public:
+    PackageLook(zip_t* archive, std::string workbook) : m_archive(archive), m_workbook(std::move(workbook)) {}
+
+    const std::string& Workbook() const { return m_workbook; }
+
+    // No part that may point into cells, and no formula in any worksheet but part.
+    bool NothingPointsIn(const std::string& part)
+    {
+        if (!m_looked)
+            Look();
+        return m_sure && (m_withFormula.empty() || (m_withFormula.size() == 1 && *m_withFormula.begin() == part));
+    }
+
+private:
+    void Look()
+    {
+        m_looked = true;
+        for (const char* kept : {"<externalReferences", "<pivotCaches"})
+            if (m_workbook.find(kept) != std::string::npos)
+                return;
+        const std::optional<std::vector<std::string>> entries = zip_entries::Names(m_archive);
+        if (!entries)
+            return;
+        for (const std::string& name : *entries) {
+            for (const char* pointing : {"calcChain", "pivot", "externalLink", "vbaProject", "drawings/", "charts/",
+                                         "tables/", "queryTables/", "comments", "threadedComments", "slicer",
+                                         "timeline", "connections"})
+                if (name.find(pointing) != std::string::npos)
+                    return;
+            // A sheet whose rows go is looked through element by element then.
+            std::string text;
+            if (name.rfind("xl/worksheets/", 0) == 0 && EndsWith(name, ".xml") &&
+                (!zip_entries::Read(m_archive, name, text) || HasFormula(text)))
+                m_withFormula.insert(name);
+        }
+        m_sure = true;
+    }
+
+    zip_t* m_archive;
+    std::string m_workbook;
+    bool m_looked = false;
+    bool m_sure = false;
+    std::set<std::string> m_withFormula;
+};
+
 // Nothing else in the package can refer to the sheet's cells: no formulas, no parts that point into
 // cells, and names of the sheet only above row (as written).
-bool NothingRefersAtOrBelow(zip_t* archive, const std::string& workbook, const std::string& sheet,
-                            const package_cells::SheetPart& part, int row)
+bool NothingRefersAtOrBelow(PackageLook& look, const std::string& sheet, const package_cells::SheetPart& part, int row)
 {
-    for (const char* kept : {"<externalReferences", "<pivotCaches"})
-        if (workbook.find(kept) != std::string::npos)
-            return false;
-    const std::optional<std::vector<std::string>> entries = zip_entries::Names(archive);
-    if (!entries)
+    if (!look.NothingPointsIn(part.part))
         return false;
-    for (const std::string& name : *entries) {
-        for (const char* pointing : {"calcChain", "pivot", "externalLink", "vbaProject", "drawings/", "charts/",
-                                     "tables/", "queryTables/", "comments", "threadedComments", "slicer", "timeline",
-                                     "connections"})
-            if (name.find(pointing) != std::string::npos)
-                return false;
-        // The sheet itself is looked through element by element when its rows go.
-        std::string text;
-        if (name.rfind("xl/worksheets/", 0) == 0 && EndsWith(name, ".xml") && name != part.part &&
-            (!zip_entries::Read(archive, name, text) || HasFormula(text)))
-            return false;
-    }
+    const std::string& workbook = look.Workbook();
     for (Span tag = StartTag(workbook, "definedName", 0); tag.begin != std::string::npos;
          tag = StartTag(workbook, "definedName", tag.end)) {
         const Span element = Element(workbook, "definedName", tag);
@@ -235,47 +267,79 @@ std::string SheetWithout(const std::string& xml, const RemovedRows& removed)
     return Edited(xml, edits);
 }
 
-bool LeaveRowsOut(zip_t* archive, const std::string& sheet, const ExcelCellRect& block, const RowPlan& plan)
+// The sheet's part and its XML without the planned rows in shorter (left empty when the plan picks
+// none); false when its rows stay.
+bool PlannedSheet(zip_t* archive, PackageLook& look, const SheetRows& rows, std::string& part, std::string& shorter)
 {
-    std::string workbook;
+    const std::string& sheet = rows.sheet;
+    const ExcelCellRect& block = rows.block;
     // A name written with escapes could not be found plainly among the workbook's names.
-    if (sheet.empty() || sheet.find_first_of("&<>\"'") != std::string::npos ||
-        !zip_entries::Read(archive, kWorkbook, workbook))
+    if (sheet.empty() || sheet.find_first_of("&<>\"'") != std::string::npos)
         return false;
-    const package_cells::SheetPart part = package_cells::FindSheetPart(archive, workbook, sheet);
+    const package_cells::SheetPart found = package_cells::FindSheetPart(archive, look.Workbook(), sheet);
     std::string xml;
-    if (part.part.empty() || !zip_entries::Read(archive, part.part, xml))
+    if (found.part.empty() || !zip_entries::Read(archive, found.part, xml))
         return false;
     const std::optional<TextGrid> texts = package_cells::BlockTexts(
-        archive, part.workbookRels, xml, {block.left, block.top - 1, block.right, block.bottom - 1});
+        archive, found.workbookRels, xml, {block.left, block.top - 1, block.right, block.bottom - 1});
     if (!texts)
         return false;
-    const RemovedRows removed(plan(*texts));
+    part = found.part;
+    const RemovedRows removed(rows.plan(*texts));
     if (removed.Empty())
         return true;
     // The sheet's own relationships may only be its printer settings.
     std::string own;
-    if (zip_name_locate(archive, RelsOf(part.part).c_str(), 0) >= 0) {
-        if (!zip_entries::Read(archive, RelsOf(part.part), own))
+    if (zip_name_locate(archive, RelsOf(part).c_str(), 0) >= 0) {
+        if (!zip_entries::Read(archive, RelsOf(part), own))
             return false;
         for (const Relationship& rel : Relationships(own))
             if (!rel.external && !EndsWith(rel.type, "/printerSettings"))
                 return false;
     }
-    if (!NothingRefersAtOrBelow(archive, workbook, sheet, part, removed.First()))
+    if (!NothingRefersAtOrBelow(look, sheet, found, removed.First()))
         return false;
-    const std::string shorter = SheetWithout(xml, removed);
-    return !shorter.empty() && zip_entries::Replace(archive, part.part, shorter, zip_entries::Packing::Stored);
+    shorter = SheetWithout(xml, removed);
+    return !shorter.empty();
 }
 
 } // namespace
 
+std::vector<bool> LeaveRowsOutOfPackage(const std::string& path, const std::vector<SheetRows>& sheets)
+{
+    std::vector<bool> left(sheets.size(), false);
+    int error = 0;
+    zip_entries::Archive archive(zip_open(path.c_str(), 0, &error));
+    std::string workbook;
+    if (!archive || !zip_entries::Read(archive.get(), kWorkbook, workbook))
+        return left;
+    PackageLook look(archive.get(), std::move(workbook));
+    std::map<size_t, std::pair<std::string, std::string>> shorter; // sheet: its part and new XML
+    std::set<std::string> parts;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        std::string part;
+        std::string xml;
+        // A sheet named twice would have its second cut made from the first's original.
+        left[i] = PlannedSheet(archive.get(), look, sheets[i], part, xml) && parts.insert(part).second;
+        if (left[i] && !xml.empty())
+            shorter[i] = {part, std::move(xml)};
+    }
+    // Only now: an entry replaced cannot be read again before the archive is written.
+    std::vector<size_t> changed;
+    for (auto& [i, sheet] : shorter) {
+        if (zip_entries::Replace(archive.get(), sheet.first, sheet.second, zip_entries::Packing::Stored))
+            changed.push_back(i);
+        else
+            left[i] = false;
+    }
+    if (!changed.empty() && !zip_entries::Close(archive))
+        for (const size_t i : changed)
+            left[i] = false;
+    return left;
+}
+
 bool LeaveRowsOutOfPackage(const std::string& path, const std::string& sheet, const ExcelCellRect& block,
                            const RowPlan& plan)
 {
-    int error = 0;
-    zip_entries::Archive archive(zip_open(path.c_str(), 0, &error));
-    if (!archive || !LeaveRowsOut(archive.get(), sheet, block, plan))
-        return false;
-    return zip_entries::Close(archive);
+    return LeaveRowsOutOfPackage(path, {SheetRows{sheet, block, plan}}).front();
 }

@@ -29,3 +29,13 @@ using RowPlan = std::function<std::vector<RowRun>(const TextGrid& block)>;
 // the planned rows are gone, or plan picked none.
 bool LeaveRowsOutOfPackage(const std::string& path, const std::string& sheet, const ExcelCellRect& block,
                            const RowPlan& plan);
+
+// The rows each plan picks out of its sheet, for several sheets of one package read and written once:
+// each sheet as the call above would leave it, whatever became of the others. For each, whether its
+// planned rows are gone (or it planned none).
+struct SheetRows {
+    std::string sheet;
+    ExcelCellRect block;
+    RowPlan plan;
+};
+std::vector<bool> LeaveRowsOutOfPackage(const std::string& path, const std::vector<SheetRows>& sheets);

@@ -338,9 +338,12 @@ void LeaveUnusedRowsOutOfCopy(const std::string& path, const WeekTimetablesInput
     const bool oldForm = IsOldForm(ReadWorkbookRevision(path));
     const WeekTimetablesInput form = FormFor(in, oldForm);
     const ExcelCellRect block = ParseCellRange(kBlock);
+    std::vector<SheetRows> sheets;
     for (const bool teachers : {true, false})
-        LeaveRowsOutOfPackage(path, teachers ? "先生週日課表" : "クラス週日課表", block,
-                              [&](const TextGrid& texts) { return RowsTheFillDeletes(form, teachers, oldForm, texts); });
+        sheets.push_back({teachers ? "先生週日課表" : "クラス週日課表", block, [&form, teachers, oldForm](const TextGrid& texts) {
+                              return RowsTheFillDeletes(form, teachers, oldForm, texts);
+                          }});
+    LeaveRowsOutOfPackage(path, sheets);
 }
 
 // Both sheets of the staged workbook; nothing when it has neither.

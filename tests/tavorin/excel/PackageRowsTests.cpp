@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 namespace package_rows_tests {
 
@@ -172,5 +174,45 @@ TEST(PackageRows, ABlockNotReadForSureKeepsThePackageWhole)
             },
             c.what);
         EXPECT_FALSE(planned) << c.what;
+    }
+}
+
+// Several sheets are cut in one writing of the package, each as it would be alone: a sheet whose rows
+// must stay keeps them, and the others still lose theirs.
+TEST(PackageRows, SeveralSheetsInOnePassEachAsAlone)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Package&)> change;
+        std::vector<std::string> sheets;
+        std::vector<bool> left;
+    };
+    const std::vector<Case> cases = {
+        {"both cut", [](Package&) {}, {"月", "他"}, {true, true}},
+        {"the first keeps its rows", [](Package& p) { p.selection = "<selection activeCell=\"A5\" sqref=\"A5\"/>"; },
+         {"月", "他"}, {false, true}},
+        {"a sheet that is not there", [](Package&) {}, {"無", "他"}, {false, true}},
+        {"a sheet named twice", [](Package&) {}, {"他", "他"}, {true, false}},
+    };
+    const std::map<std::string, std::pair<std::string, std::vector<RowRun>>> cut = {
+        {"月", {"r4", {{3, 2}}}}, {"他", {"他", {{0, 1}}}}};
+    for (const Case& c : cases) {
+        Package package;
+        c.change(package);
+        const std::string path = ScratchPath(".xlsx");
+        WriteZip(path, package.Build());
+        std::vector<SheetRows> sheets;
+        for (const std::string& sheet : c.sheets)
+            sheets.push_back({sheet, kBlock, [&cut, sheet](const TextGrid&) {
+                                  return cut.count(sheet) != 0 ? cut.at(sheet).second : std::vector<RowRun>{{0, 1}};
+                              }});
+        EXPECT_EQ(LeaveRowsOutOfPackage(path, sheets), c.left) << c.what;
+        // 月 is the first sheet, 他 the second.
+        for (const int index : {1, 2}) {
+            const std::string sheet = index == 1 ? "月" : "他";
+            const auto named = std::find(c.sheets.begin(), c.sheets.end(), sheet);
+            const bool gone = named != c.sheets.end() && c.left[static_cast<size_t>(named - c.sheets.begin())];
+            EXPECT_EQ(SheetXml(path, index).find(cut.at(sheet).first) == std::string::npos, gone) << c.what << sheet;
+        }
     }
 }
