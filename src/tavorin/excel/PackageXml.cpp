@@ -31,23 +31,26 @@ bool SelfClosing(const std::string& xml, const Span& tag)
     return tag.end >= 2 && xml[tag.end - 2] == '/';
 }
 
-std::string Attribute(const std::string& tag, const std::string& name, bool* found)
+size_t AttributeValueAt(const std::string& tag, const std::string& name)
 {
     const std::string key = name + "=\"";
     for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
         if (at == 0 || !IsSpace(tag[at - 1]))
             continue;
         const size_t value = at + key.size();
-        const size_t quote = tag.find('"', value);
-        if (quote == std::string::npos)
-            break;
-        if (found != nullptr)
-            *found = true;
-        return tag.substr(value, quote - value);
+        return tag.find('"', value) == std::string::npos ? std::string::npos : value;
     }
+    return std::string::npos;
+}
+
+std::string Attribute(const std::string& tag, const std::string& name, bool* found)
+{
+    const size_t value = AttributeValueAt(tag, name);
     if (found != nullptr)
-        *found = false;
-    return std::string();
+        *found = value != std::string::npos;
+    if (value == std::string::npos)
+        return std::string();
+    return tag.substr(value, tag.find('"', value) - value);
 }
 
 Span Element(const std::string& xml, const std::string& name, const Span& tag)

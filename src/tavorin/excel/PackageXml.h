@@ -21,6 +21,9 @@ bool IsSpace(char c);
 // the end of the part each time).
 Span StartTag(const std::string& xml, const std::string& name, size_t from, size_t limit = std::string::npos);
 bool SelfClosing(const std::string& xml, const Span& tag);
+// Where a double-quoted attribute's value begins in a start tag (after any XML whitespace and the
+// name); npos when the tag lacks it or its closing quote.
+size_t AttributeValueAt(const std::string& tag, const std::string& name);
 // A double-quoted attribute of a start tag; found tells whether it was there.
 std::string Attribute(const std::string& tag, const std::string& name, bool* found = nullptr);
 // The whole element whose start tag is tag: up to its end tag unless it closes itself.

@@ -1,5 +1,6 @@
 #include "WorkbookPackage.h"
 
+#include "PackageXml.h"
 #include "ZipEntries.h"
 
 #include <algorithm>
@@ -173,48 +174,20 @@ std::vector<std::string> SheetParts(zip_t* archive, const std::string& workbook)
     return parts;
 }
 
-// Offices may break a start tag's attributes over lines or indent them with tabs.
-bool IsXmlSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// Where a double-quoted attribute's name begins in a start tag; npos when it is not there.
-size_t AttributeInTag(const std::string& tag, const std::string& attribute)
-{
-    const std::string key = attribute + "=\"";
-    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1))
-        if (at > 0 && IsXmlSpace(tag[at - 1]))
-            return at;
-    return std::string::npos;
-}
-
 } // namespace
 
 std::string WithAttributeInXml(const std::string& xml, const std::string& element, const std::string& attribute,
                                const std::string& value)
 {
-    size_t open = xml.find("<" + element);
-    while (open != std::string::npos) {
-        const char next = open + 1 + element.size() < xml.size() ? xml[open + 1 + element.size()] : '\0';
-        if (IsXmlSpace(next) || next == '>' || next == '/')
-            break;
-        open = xml.find("<" + element, open + 1);
-    }
-    if (open == std::string::npos)
+    const package_xml::Span tag = package_xml::StartTag(xml, element, 0);
+    if (tag.begin == std::string::npos)
         return xml;
-    size_t tagEnd = xml.find('>', open);
-    if (tagEnd == std::string::npos)
-        return xml;
-    if (xml[tagEnd - 1] == '/')
-        --tagEnd;
-    const std::string tag = xml.substr(open, tagEnd - open);
-    const size_t at = AttributeInTag(tag, attribute);
+    const size_t tagEnd = package_xml::SelfClosing(xml, tag) ? tag.end - 2 : tag.end - 1;
+    const size_t at = package_xml::AttributeValueAt(xml.substr(tag.begin, tagEnd - tag.begin), attribute);
     if (at == std::string::npos)
         return xml.substr(0, tagEnd) + " " + attribute + "=\"" + value + "\"" + xml.substr(tagEnd);
-    const size_t valueStart = open + at + attribute.size() + 2;
-    const size_t valueEnd = xml.find('"', valueStart);
-    return xml.substr(0, valueStart) + value + xml.substr(valueEnd);
+    const size_t valueStart = tag.begin + at;
+    return xml.substr(0, valueStart) + value + xml.substr(xml.find('"', valueStart));
 }
 
 bool FinishStoredWorkbook(const std::string& path, const std::string& revision)
