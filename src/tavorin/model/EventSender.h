@@ -59,16 +59,7 @@ public:
         RemoveAllReceivers();
     }
 
-    void AddReceiver(R* receiver)
-    {
-        if (!receiver)
-            return;
-        EventReceiver* r = receiver;
-        RemoveReceiverBase(r);
-        m_receivers.push_back(r);
-        r->AddSender(this);
-        receiver->OnAddSender(static_cast<S*>(this));
-    }
+    void AddReceiver(R* receiver) { AddReceiverBefore(receiver, nullptr); }
 
     // As AddReceiver, but called just before next (at the end when next is not registered): a receiver made
     // after others takes the turn it would have had had it been made before them.
@@ -79,7 +70,7 @@ public:
         EventReceiver* r = receiver;
         RemoveReceiverBase(r);
         const EventReceiver* n = next;
-        m_receivers.insert(std::find(m_receivers.begin(), m_receivers.end(), n), r);
+        m_receivers.insert(n ? std::find(m_receivers.begin(), m_receivers.end(), n) : m_receivers.end(), r);
         r->AddSender(this);
         receiver->OnAddSender(static_cast<S*>(this));
     }
