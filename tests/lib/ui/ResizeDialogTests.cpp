@@ -48,14 +48,16 @@ protected:
         Pump();
     }
 
-    // The toolkit may report the new size before the display server's answer brings the
-    // size event: wait for a control that must move.
+    // The toolkit reports the new size before the display server's answers bring the size
+    // events, an earlier request's answer among them: wait for the server to hold the new
+    // size and for a control that must move.
     static void ResizeClient(wxDialog* dialog, wxSize client, const char* movingControl,
                              wxRect expected)
     {
         dialog->SetClientSize(client);
         EXPECT_TRUE(WaitFor([&] {
-            return dialog->GetClientSize() == client && RectOf(dialog, movingControl) == expected;
+            return dialog->GetClientSize() == client && ServerHasSize(dialog) &&
+                   RectOf(dialog, movingControl) == expected;
         })) << dialog->GetClientSize().x << "x" << dialog->GetClientSize().y;
         Pump();
     }
@@ -135,7 +137,7 @@ TEST_F(ResizeDialogTest, MinimumSizeHolds)
     // The display server's answer has come when the controls follow the new size.
     EXPECT_TRUE(WaitFor([&] {
         const wxSize now = dialog->GetClientSize();
-        return now != client && RectOf(dialog, "IDC_BUTTON_CORNER").GetTopLeft() ==
+        return now != client && ServerHasSize(dialog) && RectOf(dialog, "IDC_BUTTON_CORNER").GetTopLeft() ==
                                     corner.GetTopLeft() + wxPoint(now.x - client.x, now.y - client.y);
     }));
     EXPECT_GE(dialog->GetSize().x, 280);

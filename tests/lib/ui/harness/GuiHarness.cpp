@@ -115,6 +115,18 @@ public:
 
 } // namespace
 
+bool ServerHasSize(wxWindow* topLevel)
+{
+    using GetWindow = void* (*)(void*);
+    using Extent = int (*)(void*);
+    static const auto getWindow = NativeFunction<GetWindow>("gtk_widget_get_window");
+    static const auto width = NativeFunction<Extent>("gdk_window_get_width");
+    static const auto height = NativeFunction<Extent>("gdk_window_get_height");
+    // A top-level's native extent changes only when the server's configure answer arrives.
+    void* window = getWindow(topLevel->GetHandle());
+    return window && wxSize(width(window), height(window)) == topLevel->GetSize();
+}
+
 namespace {
 std::int64_t g_startedAt = 0;
 } // namespace

@@ -47,6 +47,10 @@ void Pump();
 // only ends a wait that would never succeed: on a busy machine the display server's answers
 // can take seconds.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000);
+// Whether the display server has answered the top-level window's latest size request: the
+// toolkit reports a requested size at once, while the answers to earlier requests may still
+// be on their way and move the controls again.
+bool ServerHasSize(wxWindow* topLevel);
 
 // A control of a loaded layout by its resource name, of the expected class.
 template <class T>
