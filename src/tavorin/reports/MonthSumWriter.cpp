@@ -32,10 +32,11 @@ ReportResult FillSumSheet(ExcelAccess& excel, const MonthSumInput& in, SumSheetF
 {
     ReportResult result;
     const FormRange range = RangeOf(form);
-    if (!excel.SelectSheet("個別集計表"))
+    const char* const sheet = "個別集計表";
+    if (!excel.SelectSheet(sheet))
         return result;
     ReportBlock block;
-    if (!block.Read(excel, range.address))
+    if (!block.ReadStored(excel, sheet, range.address))
         return result;
     if (!in.firstMondayInPlan) {
         result.status = ReportStatus::NothingToWrite;

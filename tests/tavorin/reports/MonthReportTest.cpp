@@ -1,3 +1,4 @@
+#include "PackageCells.h"
 #include "ReportCopy.h"
 #include "ReportTestSupport.h"
 #include "XlsxFixture.h"
@@ -129,6 +130,60 @@ TEST_F(MonthReportTest, TheShippedTemplatesDayRowsLeaveTheCopy)
     EXPECT_FALSE(gone.runs.empty());
     EXPECT_FALSE(gone.dayRows.empty());
     EXPECT_LT(SheetXml(copy, 1).size(), before.size());
+}
+
+// Each row's height and whether it is held, by row number, of a stored sheet.
+std::map<std::string, std::string> RowHeights(const std::string& sheetXml)
+{
+    std::map<std::string, std::string> heights;
+    for (size_t at = sheetXml.find("<row "); at != std::string::npos; at = sheetXml.find("<row ", at + 1)) {
+        const std::string tag = sheetXml.substr(at, sheetXml.find('>', at) - at);
+        heights[AttributeOf(tag, "row", "r")] = AttributeOf(tag, "row", "ht") + " " + AttributeOf(tag, "row", "customHeight");
+    }
+    return heights;
+}
+
+// The shipped template's sums block holds only texts, so the fill takes it from the copy instead of
+// the office's reading; a block the copy cannot answer for (a phonetic run here) is read by the
+// office. The sums sheet comes out the same either way, row heights included.
+TEST_F(MonthReportTest, TheSumsSheetIsTheSameWhetherItsBlockIsReadFromTheCopyOrByTheOffice)
+{
+    const std::string shipped = ShippedTemplate("月報テンプレート.xlsx");
+    const std::string phonetic = ScratchPath("-phonetic.xlsx");
+    std::filesystem::copy_file(shipped, phonetic);
+    std::string sums = SheetXml(phonetic, 2);
+    const std::string plain = "<t>$WEEK_01</t></is>";
+    const size_t cell = sums.find(plain);
+    ASSERT_NE(cell, std::string::npos);
+    sums.replace(cell, plain.size(), "<t>$WEEK_01</t><rPh sb=\"0\" eb=\"1\"><t>ウ</t></rPh></is>");
+    PutZipEntry(phonetic, "xl/worksheets/sheet2.xml", sums);
+    // The two-row form's block.
+    const std::string block = "A1:AX850";
+    ASSERT_TRUE(ReadStoredTexts(shipped, "個別集計表", block).has_value());
+    ASSERT_FALSE(ReadStoredTexts(phonetic, "個別集計表", block).has_value());
+
+    const auto report = [&](const std::string& templatePath) {
+        const ReportResult result = ExportXlsMonthReport(Gather(templatePath), ReportFillContext());
+        EXPECT_EQ(result.status, ReportStatus::Written);
+        return result.path;
+    };
+    const std::string fromCopy = report(shipped);
+    const std::map<std::string, std::string> copyHeights = RowHeights(SheetXml(fromCopy, 2));
+    const TextGrid copyValues = WrittenBook(fromCopy, kSheets).Values("個別集計表");
+    const std::string byOffice = report(phonetic);
+    const TextGrid officeValues = WrittenBook(byOffice, kSheets).Values("個別集計表");
+
+    EXPECT_EQ(copyValues, officeValues);
+    EXPECT_EQ(copyValues[3][3], "4/ 1 01週");
+    // The office's reading writes the empty cells below the texts back too; the rows holding
+    // anything have the same heights.
+    const std::map<std::string, std::string> officeHeights = RowHeights(SheetXml(byOffice, 2));
+    ASSERT_FALSE(copyHeights.empty());
+    for (const auto& [row, height] : copyHeights) {
+        const auto other = officeHeights.find(row);
+        ASSERT_NE(other, officeHeights.end()) << row;
+        EXPECT_EQ(other->second, height) << row;
+    }
 }
 
 // The day rows the sheet loses leave the copy before the office loads it where the template lets

@@ -66,6 +66,13 @@ public:
         return grid[row][static_cast<size_t>(r.left)];
     }
 
+    // The texts read of a sheet; none for a sheet not read.
+    TextGrid Values(const std::string& sheet) const
+    {
+        const auto it = m_sheets.find(sheet);
+        return it == m_sheets.end() ? TextGrid() : it->second;
+    }
+
     // Every cell that still holds a "$" marker; the writers leave none.
     std::vector<std::string> Markers(const std::string& sheet) const
     {
