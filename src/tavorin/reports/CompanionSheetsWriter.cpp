@@ -30,7 +30,8 @@ constexpr int kHourTypeSlots = 72;
 
 bool WriteMasterSheet(ExcelAccess& excel, const MasterSheetInput& in)
 {
-    if (!excel.SelectSheet("マスタ"))
+    const char* const sheet = "マスタ";
+    if (!excel.SelectSheet(sheet))
         return true;
     const std::vector<const std::vector<std::string>*> lists = {&in.grades, &in.hourTypes, &in.rooms, &in.subjects,
                                                                 &in.teachers};
@@ -41,7 +42,7 @@ bool WriteMasterSheet(ExcelAccess& excel, const MasterSheetInput& in)
     if (rows == 0)
         return true;
     ReportBlock block;
-    if (!block.Read(excel, "A3:F" + std::to_string(rows + 2)))
+    if (!block.ReadStored(excel, sheet, "A3:F" + std::to_string(rows + 2)))
         return false;
     for (size_t r = 0; r < in.periods.size(); ++r)
         block.Put(0, static_cast<int>(r), in.periods[r], false);
@@ -53,10 +54,11 @@ bool WriteMasterSheet(ExcelAccess& excel, const MasterSheetInput& in)
 
 bool WriteSummarySheet(ExcelAccess& excel, const SummarySheetInput& in, const ReportReplacements& replacements)
 {
-    if (!excel.SelectSheet("集計表"))
+    const char* const sheet = "集計表";
+    if (!excel.SelectSheet(sheet))
         return true;
     ReportBlock block;
-    if (!block.Read(excel, "A1:I100"))
+    if (!block.ReadStored(excel, sheet, "A1:I100"))
         return false;
     std::vector<std::vector<ExcelCellPos>> grades(kSheetGradeSlots);
     for (size_t g = 0; g < grades.size(); ++g) {
@@ -98,7 +100,7 @@ bool WriteTimetableSheet(ExcelAccess& excel, const TimetableSheetsInput& in, Rep
     if (pattern < 0 || pattern > 2 || !excel.SelectSheet(sheet))
         return true;
     ReportBlock block;
-    if (!block.Read(excel, "A1:CZ338"))
+    if (!block.ReadStored(excel, sheet, "A1:CZ338"))
         return false;
     replacements.emplace_back("$WEEK_AB", in.weekLabels[static_cast<size_t>(pattern)]);
 

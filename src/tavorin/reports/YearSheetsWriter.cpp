@@ -109,7 +109,7 @@ bool WriteMainSheet(ExcelAccess& excel, const YearSheetsInput& in, const DayRows
 {
     const bool yearPlan = in.kind == DaySheetKind::YearPlan;
     ReportBlock block;
-    if (!block.Read(excel, in.blockAddress))
+    if (!block.ReadStored(excel, MainSheetName(in.kind), in.blockAddress))
         return false;
     MainLayout at;
 

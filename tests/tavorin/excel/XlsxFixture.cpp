@@ -292,6 +292,27 @@ std::string AttributeOf(const std::string& xml, const std::string& element, cons
     return tag.substr(valueStart, tag.find('"', valueStart) - valueStart);
 }
 
+bool AddPhoneticRun(const std::string& path, int sheetIndex)
+{
+    std::string xml = SheetXml(path, sheetIndex);
+    const size_t end = xml.find("</t></is>");
+    if (end == std::string::npos)
+        return false;
+    xml.insert(end + 4, "<rPh sb=\"0\" eb=\"1\"><t>ウ</t></rPh>");
+    PutZipEntry(path, "xl/worksheets/sheet" + std::to_string(sheetIndex) + ".xml", xml);
+    return true;
+}
+
+std::map<std::string, std::string> RowHeights(const std::string& sheetXml)
+{
+    std::map<std::string, std::string> heights;
+    for (size_t at = sheetXml.find("<row "); at != std::string::npos; at = sheetXml.find("<row ", at + 1)) {
+        const std::string tag = sheetXml.substr(at, sheetXml.find('>', at) - at);
+        heights[AttributeOf(tag, "row", "r")] = AttributeOf(tag, "row", "ht") + " " + AttributeOf(tag, "row", "customHeight");
+    }
+    return heights;
+}
+
 std::string SheetXml(const std::string& path, int sheetIndex)
 {
     return ReadZipEntry(path, "xl/worksheets/sheet" + std::to_string(sheetIndex) + ".xml");

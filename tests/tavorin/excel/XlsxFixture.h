@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -50,3 +51,8 @@ XlsxCellStyle CellStyleOf(const std::string& path, int sheetIndex, const std::st
 std::string SheetXml(const std::string& path, int sheetIndex);
 // The value of attribute in the first element named element in xml; empty if none.
 std::string AttributeOf(const std::string& xml, const std::string& element, const std::string& attribute);
+// Gives the first inline string of the sheet (sheetIndex from 1) a phonetic run, which leaves its text
+// as the office reads it; false when the sheet has none.
+bool AddPhoneticRun(const std::string& path, int sheetIndex);
+// Each stored row's height and whether it is held ("12.8 false"), by row number, of a sheet's XML.
+std::map<std::string, std::string> RowHeights(const std::string& sheetXml);

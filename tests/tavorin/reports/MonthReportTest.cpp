@@ -132,17 +132,6 @@ TEST_F(MonthReportTest, TheShippedTemplatesDayRowsLeaveTheCopy)
     EXPECT_LT(SheetXml(copy, 1).size(), before.size());
 }
 
-// Each row's height and whether it is held, by row number, of a stored sheet.
-std::map<std::string, std::string> RowHeights(const std::string& sheetXml)
-{
-    std::map<std::string, std::string> heights;
-    for (size_t at = sheetXml.find("<row "); at != std::string::npos; at = sheetXml.find("<row ", at + 1)) {
-        const std::string tag = sheetXml.substr(at, sheetXml.find('>', at) - at);
-        heights[AttributeOf(tag, "row", "r")] = AttributeOf(tag, "row", "ht") + " " + AttributeOf(tag, "row", "customHeight");
-    }
-    return heights;
-}
-
 // The shipped template's sums block holds only texts, so the fill takes it from the copy instead of
 // the office's reading; a block the copy cannot answer for (a phonetic run here) is read by the
 // office. The sums sheet comes out the same either way, row heights included.
@@ -151,12 +140,7 @@ TEST_F(MonthReportTest, TheSumsSheetIsTheSameWhetherItsBlockIsReadFromTheCopyOrB
     const std::string shipped = ShippedTemplate("月報テンプレート.xlsx");
     const std::string phonetic = ScratchPath("-phonetic.xlsx");
     std::filesystem::copy_file(shipped, phonetic);
-    std::string sums = SheetXml(phonetic, 2);
-    const std::string plain = "<t>$WEEK_01</t></is>";
-    const size_t cell = sums.find(plain);
-    ASSERT_NE(cell, std::string::npos);
-    sums.replace(cell, plain.size(), "<t>$WEEK_01</t><rPh sb=\"0\" eb=\"1\"><t>ウ</t></rPh></is>");
-    PutZipEntry(phonetic, "xl/worksheets/sheet2.xml", sums);
+    ASSERT_TRUE(AddPhoneticRun(phonetic, 2));
     // The two-row form's block.
     const std::string block = "A1:AX850";
     ASSERT_TRUE(ReadStoredTexts(shipped, "個別集計表", block).has_value());

@@ -1,3 +1,4 @@
+#include "PackageCells.h"
 #include "ReportCopy.h"
 #include "ReportTestSupport.h"
 #include "XlsxFixture.h"
@@ -266,6 +267,49 @@ TEST_F(YearPlanReportTest, UnusedTimetablesGoWhetherOrNotTheCopyCouldLeaveThemOu
         EXPECT_EQ(book.At("時間割", "B4"), "佐藤") << templatePath;
         EXPECT_EQ(book.At("マスタ", "B3"), "1年") << templatePath;
         EXPECT_EQ(FileBytes(templatePath), before) << templatePath;
+    }
+}
+
+// The shipped template's blocks hold only texts, so the fill takes them from the copy instead of the
+// office's reading; blocks the copy cannot answer for (a phonetic run in each here) are read by the
+// office. Every sheet comes out the same either way, row heights included.
+TEST_F(YearPlanReportTest, EverySheetIsTheSameWhetherItsBlockIsReadFromTheCopyOrByTheOffice)
+{
+    Build(3);
+    const std::string shipped = ShippedTemplate("年間計画表テンプレート.xlsx");
+    const std::string phonetic = ScratchPath("-phonetic.xlsx");
+    std::filesystem::copy_file(shipped, phonetic);
+    const std::vector<std::pair<std::string, std::string>> blocks = {
+        {"年間計画表", "A1:CZ420"}, {"集計表", "A1:I100"}, {"時間割", "A1:CZ338"}, {"時間割2", "A1:CZ338"}, {"時間割3", "A1:CZ338"}};
+    for (int sheet = 1; sheet <= static_cast<int>(blocks.size()); ++sheet) {
+        ASSERT_TRUE(AddPhoneticRun(phonetic, sheet));
+        const auto& [name, block] = blocks[static_cast<size_t>(sheet) - 1];
+        ASSERT_TRUE(ReadStoredTexts(shipped, name, block).has_value()) << name;
+        ASSERT_FALSE(ReadStoredTexts(phonetic, name, block).has_value()) << name;
+    }
+
+    const ReportResult fromCopy = Export(OutputFolder("copy"), shipped);
+    const ReportResult byOffice = Export(OutputFolder("office"), phonetic);
+    ASSERT_EQ(fromCopy.status, ReportStatus::Written);
+    ASSERT_EQ(byOffice.status, ReportStatus::Written);
+    const WrittenBook copyBook(fromCopy.path, kSheets);
+    const WrittenBook officeBook(byOffice.path, kSheets);
+    for (const auto& [name, area] : kSheets) {
+        EXPECT_FALSE(copyBook.Values(name).empty()) << name;
+        EXPECT_EQ(copyBook.Values(name), officeBook.Values(name)) << name;
+    }
+    EXPECT_EQ(copyBook.At("時間割2", "B4"), "佐藤");
+    // The office's reading writes empty cells below the texts back too; the rows holding anything
+    // have the same heights.
+    for (int sheet = 1; sheet <= 6; ++sheet) {
+        const std::map<std::string, std::string> copyHeights = RowHeights(SheetXml(fromCopy.path, sheet));
+        const std::map<std::string, std::string> officeHeights = RowHeights(SheetXml(byOffice.path, sheet));
+        ASSERT_FALSE(copyHeights.empty()) << sheet;
+        for (const auto& [row, height] : copyHeights) {
+            const auto other = officeHeights.find(row);
+            ASSERT_NE(other, officeHeights.end()) << sheet << " " << row;
+            EXPECT_EQ(other->second, height) << sheet << " " << row;
+        }
     }
 }
 
