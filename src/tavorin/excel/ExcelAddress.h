@@ -21,6 +21,9 @@ struct ExcelCellRect {
     friend bool operator==(const ExcelCellRect&, const ExcelCellRect&) = default;
 };
 
+// The columns of a sheet of an .xlsx workbook, "A" to "XFD".
+constexpr int kSheetColumns = 16384;
+
 // "A" to "Z", "AA" to "ZZ", then on with three letters ("AAA" for 702).
 std::string ColumnLetters(int column);
 // "B3" for column 1, row 2.

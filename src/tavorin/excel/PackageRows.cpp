@@ -6,6 +6,7 @@
 #include "ZipEntries.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -66,6 +67,28 @@ bool NumbersAbove(const std::string& text, int row)
     return true;
 }
 
+// Every column named in text (a run of capitals) lies left of column (from 1, as written), and nothing
+// else in it is written in letters: a reference that cannot reach the column.
+bool ColumnsLeftOf(const std::string& text, int column)
+{
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (c >= 0x80 || (c >= 'a' && c <= 'z'))
+            return false;
+        if (c < 'A' || c > 'Z') {
+            ++at;
+            continue;
+        }
+        int named = 0;
+        size_t letters = 0;
+        for (; at < text.size() && text[at] >= 'A' && text[at] <= 'Z'; ++at, ++letters)
+            named = named * 26 + (text[at] - 'A' + 1);
+        if (letters > 3 || named >= column)
+            return false;
+    }
+    return true;
+}
+
 // What every sheet's removal looks at of the package as a whole, read once for all of them.
 class PackageLook {
 public:
@@ -114,8 +137,10 @@ private:
 };
 
 // Nothing else in the package can refer to the sheet's cells: no formulas, no parts that point into
-// cells, and names of the sheet only above row (as written).
-bool NothingRefersAtOrBelow(PackageLook& look, const std::string& sheet, const package_cells::SheetPart& part, int row)
+// cells, and names of the sheet only above row and left of column (as written; column is checked only
+// when columns are removed).
+bool NothingRefersToRemoved(PackageLook& look, const std::string& sheet, const package_cells::SheetPart& part, int row,
+                            std::optional<int> column)
 {
     if (!look.NothingPointsIn(part.part))
         return false;
@@ -125,7 +150,9 @@ bool NothingRefersAtOrBelow(PackageLook& look, const std::string& sheet, const p
         const Span element = Element(workbook, "definedName", tag);
         if (element.begin == std::string::npos)
             return false;
-        std::string refers = workbook.substr(tag.end, element.end - tag.end);
+        // Its text, without the end tag.
+        std::string refers = SelfClosing(workbook, tag) ? std::string()
+                                                        : workbook.substr(tag.end, element.end - tag.end - std::string("</definedName>").size());
         const bool local = Attribute(workbook.substr(tag.begin, tag.end - tag.begin), "localSheetId") == std::to_string(part.index);
         if (refers.find(sheet) == std::string::npos) {
             if (local)
@@ -134,23 +161,26 @@ bool NothingRefersAtOrBelow(PackageLook& look, const std::string& sheet, const p
         }
         for (size_t at = refers.find(sheet); at != std::string::npos; at = refers.find(sheet, at))
             refers.erase(at, sheet.size());
-        if (!NumbersAbove(refers, row))
+        if (!NumbersAbove(refers, row) || (column && !ColumnsLeftOf(refers, *column)))
             return false;
     }
     return true;
 }
 
-// The rows removed before a row (as written); -1 for a removed row itself.
-class RemovedRows {
+// The rows (or columns) removed before one, as written (from 1); -1 for a removed one itself.
+class Removed {
 public:
-    explicit RemovedRows(const std::vector<RowRun>& runs)
+    explicit Removed(const std::vector<RowRun>& runs)
     {
         for (const RowRun& run : runs)
             for (int r = run.first; r < run.first + run.count; ++r)
                 m_rows.insert(r + 1);
     }
     bool Empty() const { return m_rows.empty(); }
-    int First() const { return *m_rows.begin(); }
+    // Past any sheet when none is removed.
+    int First() const { return m_rows.empty() ? std::numeric_limits<int>::max() : *m_rows.begin(); }
+    // Where one that stays lies after the removal.
+    int Moved(int index) const { return index - Before(index); }
     int Before(int row) const
     {
         if (m_rows.count(row) != 0)
@@ -162,30 +192,105 @@ private:
     std::set<int> m_rows;
 };
 
-// The start tag with its "r" reference moved from row to the row moved; false when it is not
-// a reference to row.
-bool MovedReference(std::string& tag, int row, int moved, bool cell)
+// The row's start tag with its "r" reference moved from row; false when it is not a reference to row.
+bool MovedRowTag(std::string& tag, int row, int moved)
 {
     bool found = false;
-    const std::string ref = Attribute(tag, "r", &found);
-    if (!found)
-        return cell; // a cell without a reference takes its place in the row
-    if (cell) {
-        ExcelCellPos at;
-        if (!package_cells::ParseCellRef(ref, at) || at.row + 1 != row)
-            return false;
-        tag = WithAttributeInXml(tag, "c", "r", ColumnLetters(at.column) + std::to_string(moved));
-        return true;
-    }
-    if (ref != std::to_string(row))
+    if (Attribute(tag, "r", &found) != std::to_string(row) || !found)
         return false;
-    tag = WithAttributeInXml(tag, "row", "r", std::to_string(moved));
+    if (moved != row)
+        tag = WithAttributeInXml(tag, "row", "r", std::to_string(moved));
     return true;
 }
 
-// The sheet's XML with the rows gone and the rows below moved up; empty when it holds anything that
-// the removal does not follow.
-std::string SheetWithout(const std::string& xml, const RemovedRows& removed)
+// The row's element with its cells moved from row to the row moved and left of the removed columns,
+// the cells of those columns gone; empty when a cell is not where its row says or cannot be followed.
+std::string MovedRow(const std::string& element, const Span& rowTag, int row, int moved, const Removed& columns)
+{
+    std::string tag = element.substr(0, rowTag.end - rowTag.begin);
+    // The spans of a row name its columns.
+    if (!MovedRowTag(tag, row, moved) || (!columns.Empty() && AttributeValueAt(tag, "spans") != std::string::npos))
+        return std::string();
+    std::vector<Edit> edits = {{{0, rowTag.end - rowTag.begin}, tag}};
+    for (Span cell = StartTag(element, "c", edits.front().first.end); cell.begin != std::string::npos;
+         cell = StartTag(element, "c", cell.end)) {
+        std::string cellTag = element.substr(cell.begin, cell.end - cell.begin);
+        bool found = false;
+        const std::string ref = Attribute(cellTag, "r", &found);
+        ExcelCellPos at;
+        if (!found) {
+            // A cell without a reference takes its place in the row, which a removed column changes.
+            if (!columns.Empty())
+                return std::string();
+            continue;
+        }
+        if (!package_cells::ParseCellRef(ref, at) || at.row + 1 != row)
+            return std::string();
+        const int column = at.column + 1;
+        if (columns.Before(column) < 0) {
+            const Span whole = Element(element, "c", cell);
+            if (whole.begin == std::string::npos)
+                return std::string();
+            edits.push_back({whole, std::string()});
+            cell.end = whole.end;
+            continue;
+        }
+        if (moved == row && columns.Moved(column) == column)
+            continue;
+        edits.push_back({cell, WithAttributeInXml(cellTag, "c", "r", ColumnLetters(columns.Moved(column) - 1) + std::to_string(moved))});
+    }
+    return Edited(element, edits);
+}
+
+// The merged cell's start tag moved left of the removed columns; empty when one of them lies in it.
+std::string MovedMerge(const std::string& tag, const Removed& columns)
+{
+    const std::string ref = Attribute(tag, "ref");
+    const size_t colon = ref.find(':');
+    ExcelCellPos from;
+    ExcelCellPos to;
+    if (colon == std::string::npos || !package_cells::ParseCellRef(ref.substr(0, colon), from) ||
+        !package_cells::ParseCellRef(ref.substr(colon + 1), to) || to.column < from.column)
+        return std::string();
+    for (int column = from.column + 1; column <= to.column + 1; ++column)
+        if (columns.Before(column) < 0)
+            return std::string();
+    const int shift = columns.Before(from.column + 1);
+    return WithAttributeInXml(tag, "mergeCell", "ref",
+                              CellAddress(from.column - shift, from.row) + ":" + CellAddress(to.column - shift, to.row));
+}
+
+// The column's start tag over the columns of it that stay, moved left; empty to drop it, nothing when it
+// cannot be read.
+std::optional<std::string> MovedColumns(const std::string& tag, const Removed& columns)
+{
+    int min = 0;
+    int max = 0;
+    try {
+        min = std::stoi(Attribute(tag, "min"));
+        max = std::stoi(Attribute(tag, "max"));
+    } catch (...) {
+        return std::nullopt;
+    }
+    if (min < 1 || max < min || max > kSheetColumns)
+        return std::nullopt;
+    int first = 0;
+    int kept = 0;
+    for (int column = min; column <= max; ++column) {
+        if (columns.Before(column) < 0)
+            continue;
+        if (kept++ == 0)
+            first = columns.Moved(column);
+    }
+    if (kept == 0)
+        return std::string();
+    return WithAttributeInXml(WithAttributeInXml(tag, "col", "min", std::to_string(first)), "col", "max",
+                              std::to_string(first + kept - 1));
+}
+
+// The sheet's XML with the rows gone and the rows below moved up, then the columns gone and the columns
+// right of them moved left; empty when it holds anything that the removal does not follow.
+std::string SheetWithout(const std::string& xml, const Removed& removed, const Removed& columns)
 {
     const int first = removed.First();
     // A formula is no known element either.
@@ -197,12 +302,31 @@ std::string SheetWithout(const std::string& xml, const RemovedRows& removed)
             for (const char* attribute : {"topLeftCell", "activeCell", "sqref", "ref"})
                 if (!NumbersAbove(Attribute(text, attribute), first))
                     return std::string();
+            if (columns.Empty() || std::string_view(element) == "mergeCell")
+                continue;
+            for (const char* attribute : {"topLeftCell", "activeCell", "sqref"})
+                if (!ColumnsLeftOf(Attribute(text, attribute), columns.First()))
+                    return std::string();
         }
     }
     const Span data = StartTag(xml, "sheetData", 0);
     if (data.begin == std::string::npos)
         return std::string();
     std::vector<Edit> edits;
+    if (!columns.Empty()) {
+        for (Span tag = StartTag(xml, "mergeCell", 0); tag.begin != std::string::npos; tag = StartTag(xml, "mergeCell", tag.end)) {
+            const std::string moved = MovedMerge(xml.substr(tag.begin, tag.end - tag.begin), columns);
+            if (moved.empty())
+                return std::string();
+            edits.push_back({tag, moved});
+        }
+        for (Span tag = StartTag(xml, "col", 0); tag.begin != std::string::npos; tag = StartTag(xml, "col", tag.end)) {
+            const std::optional<std::string> moved = MovedColumns(xml.substr(tag.begin, tag.end - tag.begin), columns);
+            if (!moved || !SelfClosing(xml, tag))
+                return std::string();
+            edits.push_back({tag, *moved});
+        }
+    }
     const Span dimension = StartTag(xml, "dimension", 0);
     if (dimension.begin != std::string::npos) {
         const std::string tag = xml.substr(dimension.begin, dimension.end - dimension.begin);
@@ -213,15 +337,20 @@ std::string SheetWithout(const std::string& xml, const RemovedRows& removed)
         if (colon == std::string::npos || !package_cells::ParseCellRef(ref.substr(0, colon), topLeft) ||
             !package_cells::ParseCellRef(ref.substr(colon + 1), bottomRight))
             return std::string();
-        // Rows as written from here.
+        // Rows and columns as written from here.
         const int top = topLeft.row + 1;
-        if (top >= first)
+        const int left = topLeft.column + 1;
+        if (top >= first || left >= columns.First())
             return std::string();
         int moved = bottomRight.row + 1;
         while (moved >= first && removed.Before(moved) < 0)
             --moved;
         moved -= std::max(0, removed.Before(moved));
-        edits.push_back({dimension, WithAttributeInXml(tag, "dimension", "ref", ref.substr(0, colon + 1) + ColumnLetters(bottomRight.column) +
+        int right = bottomRight.column + 1;
+        while (right >= columns.First() && columns.Before(right) < 0)
+            --right;
+        right = columns.Moved(right);
+        edits.push_back({dimension, WithAttributeInXml(tag, "dimension", "ref", ref.substr(0, colon + 1) + ColumnLetters(std::max(right, left) - 1) +
                                                                  std::to_string(std::max(moved, top)))});
     }
     if (SelfClosing(xml, data))
@@ -248,19 +377,11 @@ std::string SheetWithout(const std::string& xml, const RemovedRows& removed)
         const int before = removed.Before(row);
         if (before < 0) {
             edits.push_back({element, std::string()});
-        } else if (before > 0) {
-            std::string moved = xml.substr(element.begin, element.end - element.begin);
-            std::string rowTag = xml.substr(tag.begin, tag.end - tag.begin);
-            if (!MovedReference(rowTag, row, row - before, false))
+        } else if (before > 0 || !columns.Empty()) {
+            const std::string moved = MovedRow(xml.substr(element.begin, element.end - element.begin), tag, row, row - before, columns);
+            if (moved.empty())
                 return std::string();
-            std::vector<Edit> cells = {{{0, tag.end - tag.begin}, rowTag}};
-            for (Span cell = StartTag(moved, "c", 0); cell.begin != std::string::npos; cell = StartTag(moved, "c", cell.end)) {
-                std::string cellTag = moved.substr(cell.begin, cell.end - cell.begin);
-                if (!MovedReference(cellTag, row, row - before, true))
-                    return std::string();
-                cells.push_back({cell, cellTag});
-            }
-            edits.push_back({element, Edited(moved, cells)});
+            edits.push_back({element, moved});
         }
         tag.end = element.end;
     }
@@ -269,7 +390,7 @@ std::string SheetWithout(const std::string& xml, const RemovedRows& removed)
 
 // The sheet's part and its XML without the planned rows in shorter (left empty when the plan picks
 // none); false when its rows stay.
-bool PlannedSheet(zip_t* archive, PackageLook& look, const SheetRows& rows, std::string& part, std::string& shorter)
+bool PlannedSheet(zip_t* archive, PackageLook& look, const SheetCuts& rows, std::string& part, std::string& shorter)
 {
     const std::string& sheet = rows.sheet;
     const ExcelCellRect& block = rows.block;
@@ -285,8 +406,10 @@ bool PlannedSheet(zip_t* archive, PackageLook& look, const SheetRows& rows, std:
     if (!texts)
         return false;
     part = found.part;
-    const RemovedRows removed(rows.plan(*texts));
-    if (removed.Empty())
+    const SheetCut cut = rows.plan(*texts);
+    const Removed removed(cut.rows);
+    const Removed columns(cut.columns);
+    if (removed.Empty() && columns.Empty())
         return true;
     // The sheet's own relationships may only be its printer settings.
     std::string own;
@@ -297,15 +420,16 @@ bool PlannedSheet(zip_t* archive, PackageLook& look, const SheetRows& rows, std:
             if (!rel.external && !EndsWith(rel.type, "/printerSettings"))
                 return false;
     }
-    if (!NothingRefersAtOrBelow(look, sheet, found, removed.First()))
+    if (!NothingRefersToRemoved(look, sheet, found, removed.First(),
+                                columns.Empty() ? std::nullopt : std::optional<int>(columns.First())))
         return false;
-    shorter = SheetWithout(xml, removed);
+    shorter = SheetWithout(xml, removed, columns);
     return !shorter.empty();
 }
 
 } // namespace
 
-std::vector<bool> LeaveRowsOutOfPackage(const std::string& path, const std::vector<SheetRows>& sheets)
+std::vector<bool> LeaveCutsOutOfPackage(const std::string& path, const std::vector<SheetCuts>& sheets)
 {
     std::vector<bool> left(sheets.size(), false);
     int error = 0;
@@ -336,6 +460,14 @@ std::vector<bool> LeaveRowsOutOfPackage(const std::string& path, const std::vect
         for (const size_t i : changed)
             left[i] = false;
     return left;
+}
+
+std::vector<bool> LeaveRowsOutOfPackage(const std::string& path, const std::vector<SheetRows>& sheets)
+{
+    std::vector<SheetCuts> cuts;
+    for (const SheetRows& rows : sheets)
+        cuts.push_back({rows.sheet, rows.block, [plan = rows.plan](const TextGrid& texts) { return SheetCut{plan(texts), {}}; }});
+    return LeaveCutsOutOfPackage(path, cuts);
 }
 
 bool LeaveRowsOutOfPackage(const std::string& path, const std::string& sheet, const ExcelCellRect& block,

@@ -39,3 +39,21 @@ struct SheetRows {
     RowPlan plan;
 };
 std::vector<bool> LeaveRowsOutOfPackage(const std::string& path, const std::vector<SheetRows>& sheets);
+
+// Rows and columns a plan picks out of a sheet, from 0; a column run is a RowRun of columns.
+struct SheetCut {
+    std::vector<RowRun> rows;
+    std::vector<RowRun> columns;
+};
+using CutPlan = std::function<SheetCut(const TextGrid& block)>;
+struct SheetCuts {
+    std::string sheet;
+    ExcelCellRect block;
+    CutPlan plan;
+};
+// As above, with columns too: the planned rows go, then the planned columns, and the cells right of a
+// removed column move left, as the office deleting them in that order would move them: cell
+// references, column widths and styles, merged cells and the dimension. A sheet loses columns only
+// where nothing can refer to them either: its merged cells clear of them, its selections and views and
+// the names of the sheet left of the first, no row with spans, no cell without its reference.
+std::vector<bool> LeaveCutsOutOfPackage(const std::string& path, const std::vector<SheetCuts>& sheets);

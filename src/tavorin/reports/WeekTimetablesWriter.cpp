@@ -23,6 +23,7 @@ constexpr int kNewestOldForm = 11;  // templates up to this revision have no gra
 constexpr int kMediumWeight = -4138;
 constexpr int kTopEdge = 2;
 constexpr ColorRef kShadeAdd = 0xF3F3F3;  // 243 added per channel: 13 darker than the row's colour
+constexpr int kRightEdge = 57;  // column BF, the table's right edge in the template
 
 // What one sheet's fill leaves for its formatting.
 struct SheetWork {
@@ -33,6 +34,24 @@ struct SheetWork {
     std::vector<ExcelCellPos> thick;
     std::vector<ExcelCellPos> differs;
 };
+
+// What the cut of a sheet's columns from the staged copy leaves its fill: the template columns that
+// went, and where the slot columns stand after them.
+struct ColumnsCut {
+    std::vector<RowRun> gone;
+    std::vector<int> slotColumns;
+};
+// The teachers' sheet, then the classes'.
+using StagedCuts = std::array<std::optional<ColumnsCut>, 2>;
+
+// Where a template column lies once the cut columns are gone.
+int ColumnAfterCut(int column, const std::vector<RowRun>& gone)
+{
+    int moved = column;
+    for (const RowRun& run : gone)
+        moved -= std::max(0, std::min(run.count, column - run.first));
+    return moved;
+}
 
 std::string SlotKey(const std::string& weekday, int period)
 {
@@ -162,7 +181,7 @@ void FillGradeRows(const WeekTimetablesInput& in, ReportBlock& block, SheetWork&
 }
 
 // Every other placed row a shade darker, reading down the sheet.
-void ShadeRows(ExcelAccess& excel, const SheetWork& work, const DeletionMarks& deleted)
+void ShadeRows(ExcelAccess& excel, const SheetWork& work, const DeletionMarks& deleted, int right)
 {
     std::vector<int> rows;
     for (const int row : work.rowRows)
@@ -175,8 +194,8 @@ void ShadeRows(ExcelAccess& excel, const SheetWork& work, const DeletionMarks& d
         if (rows[i] < 0)
             continue;
         const std::string n = RowNumberText(rows[i]);
-        edges += (edges.empty() ? "" : ",") + ("A" + n) + ",BF" + n;
-        insides += (insides.empty() ? "" : ",") + ("B" + n) + ":BE" + n;
+        edges += (edges.empty() ? "" : ",") + ("A" + n) + "," + ColumnLetters(right) + n;
+        insides += (insides.empty() ? "" : ",") + ("B" + n) + ":" + ColumnLetters(right - 1) + n;
     }
     if (edges.empty())
         return;
@@ -210,7 +229,7 @@ void ColourDifferences(ExcelAccess& excel, const SheetWork& work, const Deletion
 // The medium lines over the first row of each group (or, with the grade rows kept, the one line
 // above the teachers of no grade when their row goes).
 void DrawGroupLines(ExcelAccess& excel, const WeekTimetablesInput& in, const SheetWork& work,
-                    const std::array<int, kWeekTableGroups>& placed, const DeletionMarks& deleted)
+                    const std::array<int, kWeekTableGroups>& placed, const DeletionMarks& deleted, int right)
 {
     if (in.gradeHourTypes && !in.lastGradeDefault)
         return;
@@ -240,13 +259,32 @@ void DrawGroupLines(ExcelAccess& excel, const WeekTimetablesInput& in, const She
     }
     for (const int row : lines) {
         const std::string n = RowNumberText(row);
-        excel.SetBorderWeight("A" + n + ":BF" + n, kMediumWeight, kTopEdge);
+        excel.SetBorderWeight("A" + n + ":" + ColumnLetters(right) + n, kMediumWeight, kTopEdge);
     }
 }
 
-// Writes a filled sheet and formats it; false when the office refused a step.
+// The columns the fill deletes: Saturday's and Sunday's when unused, the periods past the last.
+std::set<int> ColumnsTheFillDeletes(const WeekTimetablesInput& in, const SheetWork& work)
+{
+    std::set<int> columns;
+    const auto markDay = [&](size_t first) {
+        if (first < work.slotColumns.size() && work.slotColumns[first] >= 0)
+            for (int c = 0; c < kPeriodMarkers; ++c)
+                columns.insert(work.slotColumns[first] + c);
+    };
+    if (!in.sundayUsed)
+        markDay(static_cast<size_t>(6 * in.periods));
+    if (!in.saturdayUsed)
+        markDay(static_cast<size_t>(5 * in.periods));
+    if (in.periods < kPeriodMarkers)
+        columns.insert(work.periodColumnsToDelete.begin(), work.periodColumnsToDelete.end());
+    return columns;
+}
+
+// Writes a filled sheet and formats it; false when the office refused a step. gone: the template
+// columns already cut from the staged copy.
 bool FinishSheet(ExcelAccess& excel, const WeekTimetablesInput& in, ReportBlock& block, SheetWork& work,
-                 const std::array<int, kWeekTableGroups>* placed, bool a3)
+                 const std::array<int, kWeekTableGroups>* placed, bool a3, const std::vector<RowRun>& gone)
 {
     bool ok = block.Write(excel);
     if (!work.thick.empty())
@@ -262,22 +300,21 @@ bool FinishSheet(ExcelAccess& excel, const WeekTimetablesInput& in, ReportBlock&
     for (const int row : work.rowsToDelete)
         rows.Mark(row, 1);
     ok = rows.Apply() && ok;
+    // The edge as it lies now: the office's own deletions come after the lines and shades.
+    const int right = ColumnAfterCut(kRightEdge, gone);
     if (placed != nullptr)
-        DrawGroupLines(excel, in, work, *placed, rows);
+        DrawGroupLines(excel, in, work, *placed, rows, right);
     if (work.rowRows.size() > 2)
-        ShadeRows(excel, work, rows);
+        ShadeRows(excel, work, rows, right);
     ColourDifferences(excel, work, rows, in.differsColor);
 
     DeletionMarks columns(excel, ExcelAccess::RangeInfo::Columns);
-    const size_t saturday = static_cast<size_t>(5 * in.periods);
-    const size_t sunday = static_cast<size_t>(6 * in.periods);
-    if (!in.sundayUsed && sunday < work.slotColumns.size())
-        columns.Mark(work.slotColumns[sunday], kPeriodMarkers);
-    if (!in.saturdayUsed && saturday < work.slotColumns.size())
-        columns.Mark(work.slotColumns[saturday], kPeriodMarkers);
-    if (in.periods < kPeriodMarkers)
-        for (const int column : work.periodColumnsToDelete)
-            columns.Mark(column, 1);
+    for (const int column : ColumnsTheFillDeletes(in, work))
+        columns.Mark(column, 1);
+    // The office's deletion brings columns of its own standard width in at the sheet's end and measures
+    // every row: as many as were cut from the copy go there, where nothing stands, for the same workbook.
+    const int cut = kSheetColumns - ColumnAfterCut(kSheetColumns, gone);
+    columns.Mark(kSheetColumns - cut, cut);
     ok = columns.Apply() && ok;
 
     if (in.autoFit) {
@@ -301,9 +338,23 @@ bool IsOldForm(const std::string& revision)
     return std::atoi(revision.c_str()) <= kNewestOldForm;
 }
 
-// The rows the fill of a sheet deletes, found by placing its rows in the block's texts: the free
-// slots of each group and, on the teachers' sheet of a newer template, the grade rows that go.
-std::vector<RowRun> RowsTheFillDeletes(const WeekTimetablesInput& form, bool teachers, bool oldForm, const TextGrid& texts)
+std::vector<RowRun> Runs(const std::set<int>& indexes)
+{
+    std::vector<RowRun> runs;
+    for (const int index : indexes) {
+        if (!runs.empty() && runs.back().first + runs.back().count == index)
+            ++runs.back().count;
+        else
+            runs.push_back({index, 1});
+    }
+    return runs;
+}
+
+// The rows and columns the fill of a sheet deletes, found by placing its rows and headings in the
+// block's texts: the free slots of each group and, on the teachers' sheet of a newer template, the
+// grade rows that go; the unused days and periods. cut: the columns and where the slots stand after them.
+SheetCut CutTheFillMakes(const WeekTimetablesInput& form, bool teachers, bool oldForm, const TextGrid& texts,
+                         ColumnsCut& cut)
 {
     ReportBlock block;
     if (!block.TakeTexts(kBlock, texts))
@@ -317,37 +368,49 @@ std::vector<RowRun> RowsTheFillDeletes(const WeekTimetablesInput& form, bool tea
     } else {
         PlaceRows(form.classes, "$ROOM%03d", block, work, placed);
     }
-    std::sort(work.rowsToDelete.begin(), work.rowsToDelete.end());
-    std::vector<RowRun> runs;
-    for (const int row : work.rowsToDelete) {
-        if (!runs.empty() && runs.back().first + runs.back().count > row)
-            continue;
-        if (!runs.empty() && runs.back().first + runs.back().count == row)
-            ++runs.back().count;
-        else
-            runs.push_back({row, 1});
+    FillHeadings(form, block, form.gradeHourTypes, work);
+    cut.gone = Runs(ColumnsTheFillDeletes(form, work));
+    cut.slotColumns.clear();
+    for (const int column : work.slotColumns) {
+        const bool gone = std::any_of(cut.gone.begin(), cut.gone.end(), [column](const RowRun& run) {
+            return column >= run.first && column < run.first + run.count;
+        });
+        cut.slotColumns.push_back(column < 0 || gone ? -1 : ColumnAfterCut(column, cut.gone));
     }
-    return runs;
+    return {Runs(std::set<int>(work.rowsToDelete.begin(), work.rowsToDelete.end())), cut.gone};
 }
 
-// Deleting rows in the office moves everything below them, once per run: the rows each sheet loses
-// leave the staged copy before the office loads it, where nothing in the package can point at them.
-// The fill then finds no free slots to delete.
-void LeaveUnusedRowsOutOfCopy(const std::string& path, const WeekTimetablesInput& in)
+// Deleting rows or columns in the office moves everything below or right of them, once per run, and a
+// column deletion measures every row: the rows and columns each sheet loses leave the staged copy
+// before the office loads it, where nothing in the package can point at them. The fill then finds
+// nothing to delete; what it finds of the columns is checked against cuts.
+void LeaveUnusedOutOfCopy(const std::string& path, const WeekTimetablesInput& in, StagedCuts& cuts)
 {
     const bool oldForm = IsOldForm(ReadWorkbookRevision(path));
     const WeekTimetablesInput form = FormFor(in, oldForm);
     const ExcelCellRect block = ParseCellRange(kBlock);
-    std::vector<SheetRows> sheets;
-    for (const bool teachers : {true, false})
-        sheets.push_back({teachers ? "先生週日課表" : "クラス週日課表", block, [&form, teachers, oldForm](const TextGrid& texts) {
-                              return RowsTheFillDeletes(form, teachers, oldForm, texts);
+    std::array<ColumnsCut, 2> planned;
+    std::vector<SheetCuts> sheets;
+    for (const bool teachers : {true, false}) {
+        ColumnsCut& cut = planned[teachers ? 0 : 1];
+        sheets.push_back({teachers ? "先生週日課表" : "クラス週日課表", block, [&form, teachers, oldForm, &cut](const TextGrid& texts) {
+                              return CutTheFillMakes(form, teachers, oldForm, texts, cut);
                           }});
-    LeaveRowsOutOfPackage(path, sheets);
+    }
+    const std::vector<bool> left = LeaveCutsOutOfPackage(path, sheets);
+    for (size_t i = 0; i < cuts.size(); ++i)
+        if (left[i] && !planned[i].gone.empty())
+            cuts[i] = planned[i];
+}
+
+// Whether the slots stand where the cut of the staged copy left them, with nothing left to delete.
+bool MatchesCut(const WeekTimetablesInput& form, const SheetWork& work, const std::optional<ColumnsCut>& cut)
+{
+    return !cut || (ColumnsTheFillDeletes(form, work).empty() && work.slotColumns == cut->slotColumns);
 }
 
 // Both sheets of the staged workbook; nothing when it has neither.
-std::optional<bool> FillWeekTimetables(ExcelAccess& excel, const WeekTimetablesInput& in)
+std::optional<bool> FillWeekTimetables(ExcelAccess& excel, const WeekTimetablesInput& in, const StagedCuts& cuts)
 {
     const bool oldForm = IsOldForm(excel.GetRevisionText());
     const WeekTimetablesInput form = FormFor(in, oldForm);
@@ -366,24 +429,28 @@ std::optional<bool> FillWeekTimetables(ExcelAccess& excel, const WeekTimetablesI
         std::array<int, kWeekTableGroups> placed{};
         PlaceRows(form.teachers, "$TEACHER%03d", teacherBlock, work, placed);
         FillHeadings(form, teacherBlock, form.gradeHourTypes, work);
+        ok = MatchesCut(form, work, cuts[0]) && ok;
         if (!oldForm)
             FillGradeRows(form, teacherBlock, work);
         FillHeaderAndComments(form, 0, teacherBlock);
         FillCells(form.teachers, teacherBlock, work);
         teacherBlock.Finish(form.replacements, {"$TEACHER", "$YEAR", "$HEADER"});
         ClearComments(teacherBlock);
-        ok = FinishSheet(excel, form, teacherBlock, work, oldForm ? nullptr : &placed, form.teacherPaperA3) && ok;
+        ok = FinishSheet(excel, form, teacherBlock, work, oldForm ? nullptr : &placed, form.teacherPaperA3,
+                         cuts[0] ? cuts[0]->gone : std::vector<RowRun>{}) && ok;
     }
     if (classSheet && excel.SelectSheet("クラス週日課表")) {
         SheetWork work;
         std::array<int, kWeekTableGroups> placed{};
         PlaceRows(form.classes, "$ROOM%03d", classBlock, work, placed);
         FillHeadings(form, classBlock, form.gradeHourTypes, work);
+        ok = MatchesCut(form, work, cuts[1]) && ok;
         FillHeaderAndComments(form, 1, classBlock);
         FillCells(form.classes, classBlock, work);
         classBlock.Finish(form.replacements, {"$ROOM", "$HEADER"});
         ClearComments(classBlock);
-        ok = FinishSheet(excel, form, classBlock, work, nullptr, form.classPaperA3) && ok;
+        ok = FinishSheet(excel, form, classBlock, work, nullptr, form.classPaperA3,
+                         cuts[1] ? cuts[1]->gone : std::vector<RowRun>{}) && ok;
     }
     return ok;
 }
@@ -399,10 +466,11 @@ ReportResult ExportXlsTeacherWeekSchedule(const WeekTimetablesInput& in, const R
     }
     MakeReportFolder(in.file.folder);
     const std::string path = in.file.Path();
+    StagedCuts cuts;
     ReportResult result = WriteStagedReport(
         in.file.templatePath, path, context,
-        [&in](ExcelAccess& excel, ReportResult&) { return FillWeekTimetables(excel, in); },
-        [&in, &path] { LeaveUnusedRowsOutOfCopy(StagedReportPath(path), in); });
+        [&in, &cuts](ExcelAccess& excel, ReportResult&) { return FillWeekTimetables(excel, in, cuts); },
+        [&in, &path, &cuts] { LeaveUnusedOutOfCopy(StagedReportPath(path), in, cuts); });
     // Who found no place is told once the workbook is stored.
     if (!result.path.empty())
         result.leftOut = in.leftOut;

@@ -1,6 +1,7 @@
 #include "ExcelAccess.h"
 #include "OfficeTestEnvironment.h"
 #include "PackageKeptWhole.h"
+#include "PackageParts.h"
 #include "PackageRows.h"
 #include "XlsxFixture.h"
 
@@ -12,11 +13,8 @@
 
 namespace package_rows_tests {
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
-
-const std::string kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-const std::string kPackageRel = "http://schemas.openxmlformats.org/package/2006/relationships";
+using package_parts::Entries;
+using package_parts::kMain;
 
 // Two sheets: "月" with six rows of cells written each way a text can be (a shared string with rich
 // runs, an inline string with an entity and blanks) and numbers beside them, a merged cell and a print
@@ -48,32 +46,12 @@ struct Package {
             sheetTail + "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
         const std::string strings = "<sst xmlns=\"" + kMain + "\" count=\"2\" uniqueCount=\"2\">" + firstString +
                                     "<si><t>r3</t></si></sst>";
-        Entries entries = {
-            {"[Content_Types].xml",
-             "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-             "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-             "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-             "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-             "<Override PartName=\"/xl/worksheets/sheet2.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-             "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
-             "</Types>"},
-            {"_rels/.rels", "<Relationships xmlns=\"" + kPackageRel + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
-                                "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-            {"xl/workbook.xml", "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
-                                    "\"><sheets><sheet name=\"月\" sheetId=\"1\" r:id=\"rId1\"/>"
-                                    "<sheet name=\"他\" sheetId=\"2\" r:id=\"rId2\"/></sheets><definedNames>" +
-                                    names + "</definedNames></workbook>"},
-            {"xl/_rels/workbook.xml.rels",
-             "<Relationships xmlns=\"" + kPackageRel + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
-                 "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" + kRel +
-                 "/worksheet\" Target=\"worksheets/sheet2.xml\"/><Relationship Id=\"rId3\" Type=\"" + kRel +
-                 "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
-            {"xl/worksheets/sheet1.xml", month},
-            {"xl/worksheets/sheet2.xml", "<worksheet xmlns=\"" + kMain + "\"><sheetData><row r=\"1\">" + otherCell +
-                                             "</row></sheetData></worksheet>"},
-            {"xl/sharedStrings.xml", strings},
-        };
+        Entries entries = package_parts::WorkbookParts({"月", "他"}, names, true);
+        entries.insert(entries.end(),
+                       {{"xl/worksheets/sheet1.xml", month},
+                        {"xl/worksheets/sheet2.xml",
+                         "<worksheet xmlns=\"" + kMain + "\"><sheetData><row r=\"1\">" + otherCell + "</row></sheetData></worksheet>"},
+                        {"xl/sharedStrings.xml", strings}});
         entries.insert(entries.end(), extra.begin(), extra.end());
         return entries;
     }
