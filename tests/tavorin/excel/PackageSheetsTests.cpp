@@ -1,6 +1,7 @@
 #include "ExcelAccess.h"
 #include "OfficeTestEnvironment.h"
 #include "PackageKeptWhole.h"
+#include "PackageParts.h"
 #include "PackageSheets.h"
 #include "XlsxFixture.h"
 
@@ -10,10 +11,9 @@
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
-
-const std::string kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+using package_parts::Entries;
+using package_parts::kMain;
+using package_parts::kRel;
 const std::string kSheetType = kRel + "/worksheet";
 
 std::string SheetPart(const std::string& text, const std::string& formula = "")

@@ -1,6 +1,7 @@
 #include "XlsxFixture.h"
 
 #include "ExcelAddress.h"
+#include "PackageParts.h"
 
 #include <zip.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+using package_parts::kMain;
 
 std::string Escape(const std::string& text)
 {
