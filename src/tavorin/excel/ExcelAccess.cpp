@@ -207,6 +207,7 @@ void ExcelAccess::Impl::ReleaseAll()
     workbook.clear();
     document.clear();
     dateFormatKey = -1;
+    textFormats = true;
 }
 
 void ExcelAccess::Impl::ActivateWithA1(const Reference<css::sheet::XSpreadsheet>& sheet)
@@ -317,6 +318,7 @@ bool ExcelAccess::Open(const std::string& path, Loading loading)
         if (!std::filesystem::is_regular_file(path, ec))
             THROW_ERROR(ERRTYPE_FILE_NOT_FOUND, path.c_str());
         const std::string revision = ReadWorkbookRevision(path);
+        const bool textFormats = MayHoldTextFormat(path);
         const bool readOnly = IsLockedByAnotherUser(path);
         m.path = path;
         const OfficeProcess::Connection office = OfficeProcess::Instance().Connect();
@@ -380,6 +382,7 @@ bool ExcelAccess::Open(const std::string& path, Loading loading)
             m.currentSheet.set(sheets->getByIndex(0), UNO_QUERY_THROW);
         }
         m.revision = revision;
+        m.textFormats = textFormats;
     });
 }
 
@@ -729,9 +732,10 @@ bool ExcelAccess::WriteValues(const std::string& address, const TextGrid& grid)
                     Cover(valued, anyValue, block, r, c);
             }
         }
-        // A cell formatted as text keeps a typed number as the text it was given.
+        // A cell formatted as text keeps a typed number as the text it was given. Where the workbook has
+        // no such format, every cell would answer Plain: the question is left out.
         std::vector<ValueKind> kinds;
-        if (anyValue)
+        if (anyValue && m.textFormats)
             kinds = ValueKindsWithin(m.document, target.sheet, block, valued);
 
         Sequence<Sequence<Any>> values(rows);

@@ -69,6 +69,9 @@ struct ExcelAccess::Impl {
     CellDate nullDate{1899, 12, 30};
     sal_Int32 dateFormatKey = -1;
     int heightHolds = 0;
+    // False when the loaded package surely has no number format that keeps a typed number as text;
+    // nothing the program does to a workbook adds one (written dates get a date format).
+    bool textFormats = true;
     // The whole area of sheetOfArea, kept while it stays the current sheet and no sheet is deleted
     // before it: asking again costs two round trips per range.
     css::uno::Reference<css::sheet::XSpreadsheet> sheetOfArea;

@@ -4,6 +4,7 @@
 #include "ZipEntries.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -141,6 +142,104 @@ std::string ReadWorkbookRevision(const std::string& path)
     if (!ReadCoreXml(archive.get(), xml))
         return std::string();
     return RevisionOfCoreXml(xml);
+}
+
+namespace {
+// Named apart: the package readers beside this one share a build unit and names of their own.
+namespace text_formats {
+
+using namespace package_xml;
+
+// The values of every attribute called name in xml, whatever element holds it and however it is
+// quoted; nothing when one is written in a way this does not follow.
+std::optional<std::vector<std::string>> AttributeValues(const std::string& xml, const std::string& name)
+{
+    std::vector<std::string> values;
+    for (size_t at = xml.find(name); at != std::string::npos; at = xml.find(name, at + 1)) {
+        size_t i = at + name.size();
+        while (i < xml.size() && IsSpace(xml[i]))
+            ++i;
+        if (i >= xml.size() || xml[i] != '=')
+            return std::nullopt;
+        for (++i; i < xml.size() && IsSpace(xml[i]);)
+            ++i;
+        if (i >= xml.size() || (xml[i] != '"' && xml[i] != '\''))
+            return std::nullopt;
+        const size_t close = xml.find(xml[i], i + 1);
+        if (close == std::string::npos)
+            return std::nullopt;
+        values.push_back(xml.substr(i + 1, close - i - 1));
+    }
+    return values;
+}
+
+// Whether a numFmtId value may name the built-in text format "@" (49); anything but a number may.
+bool MayBeTextFormatId(const std::string& value)
+{
+    const size_t first = value.find_first_not_of(" \t\r\n");
+    const size_t last = value.find_last_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return true;
+    const std::string digits = value.substr(first, last - first + 1);
+    if (digits.find_first_not_of("0123456789") != std::string::npos)
+        return true;
+    const size_t significant = digits.find_first_not_of('0');
+    return significant != std::string::npos && digits.substr(significant) == "49";
+}
+
+// The target of the one relationship of rels whose type ends with tail, empty when there is none;
+// nothing when there are several, or one leaves the package or has no target.
+std::optional<std::string> OnlyTarget(const std::string& rels, const std::string& tail)
+{
+    std::optional<std::string> target = std::string();
+    for (const Relationship& rel : Relationships(rels)) {
+        if (!EndsWith(rel.type, tail))
+            continue;
+        if (!target->empty() || rel.external || rel.target.empty())
+            return std::nullopt;
+        target = rel.target;
+    }
+    // A relationship written in a way the reading above misses is no proof that there is none.
+    if (target->empty() && rels.find(tail) != std::string::npos)
+        return std::nullopt;
+    return target;
+}
+
+} // namespace text_formats
+} // namespace
+
+bool MayHoldTextFormat(const std::string& path)
+{
+    using namespace text_formats;
+    int error = 0;
+    const zip_entries::Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    std::string packageRels;
+    if (!archive || !zip_entries::Read(archive.get(), "_rels/.rels", packageRels))
+        return true;
+    const std::optional<std::string> document = OnlyTarget(packageRels, "/officeDocument");
+    const std::string workbook = document ? PartOfTarget("", *document) : std::string();
+    std::string workbookRels;
+    if (workbook.empty() || zip_name_locate(archive.get(), workbook.c_str(), 0) < 0 ||
+        !zip_entries::Read(archive.get(), RelsOf(workbook), workbookRels))
+        return true;
+    const std::optional<std::string> styles = OnlyTarget(workbookRels, "/styles");
+    if (!styles)
+        return true;
+    if (styles->empty())
+        return false; // no styles part: every cell has the general format
+    const std::string part = PartOfTarget(FolderOf(workbook), *styles);
+    std::string xml;
+    if (part.empty() || !zip_entries::Read(archive.get(), part, xml) || xml.find("styleSheet") == std::string::npos)
+        return true;
+    const std::optional<std::vector<std::string>> ids = AttributeValues(xml, "numFmtId");
+    const std::optional<std::vector<std::string>> codes = AttributeValues(xml, "formatCode");
+    if (!ids || !codes)
+        return true;
+    // Conservative: an "@" in any section or within quotes, or a character reference that could be one.
+    return std::any_of(ids->begin(), ids->end(), MayBeTextFormatId) ||
+           std::any_of(codes->begin(), codes->end(), [](const std::string& code) {
+               return code.find('@') != std::string::npos || code.find("&#") != std::string::npos;
+           });
 }
 
 namespace {

@@ -10,6 +10,12 @@
 // properties without a revision all give an empty text: that is no failure.
 std::string ReadWorkbookRevision(const std::string& path);
 
+// Whether a cell of the workbook may have a number format that keeps a typed number as text: false
+// only when its package surely has none (no format code with an "@" anywhere, no cell or style format
+// built-in 49, or no styles part at all). A file that is no zip package, and anything unexpected or
+// unreadable on the way from the package's relationships to the styles part, gives true.
+bool MayHoldTextFormat(const std::string& path);
+
 // Fixes up a package the office has just stored: puts revision back into the core properties
 // (the office raises it on every store; an empty revision removes the element), and makes the
 // first sheet the active one with "A1" selected (the export takes these from the office's current
