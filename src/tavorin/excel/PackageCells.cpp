@@ -160,30 +160,34 @@ std::optional<TextGrid> BlockTexts(zip_t* archive, const std::string& workbookRe
         return std::nullopt;
     std::vector<std::string> shared;
     bool sharedRead = false;
-    for (Span tag = StartTag(xml, "c", data.end, dataEnd); tag.begin != std::string::npos;
-         tag = StartTag(xml, "c", tag.end, dataEnd)) {
+    // Names made once: this loop runs for every cell of sheets with tens of thousands.
+    static const std::string kCell = "c", kFormula = "f", kValue = "v";
+    const std::string_view sheet(xml);
+    for (Span tag = StartTag(xml, kCell, data.end, dataEnd); tag.begin != std::string::npos;
+         tag = StartTag(xml, kCell, tag.end, dataEnd)) {
         if (tag.end > dataEnd)
             return std::nullopt;
-        const std::string text = xml.substr(tag.begin, tag.end - tag.begin);
+        const std::string_view text(xml.data() + tag.begin, tag.end - tag.begin);
         bool found = false;
         ExcelCellPos pos;
         if (!ParseCellRef(Attribute(text, "r", &found), pos))
             return std::nullopt;
         const bool empty = SelfClosing(xml, tag);
         const size_t content = tag.end;
-        const size_t end = empty ? content : xml.find("</c>", content);
+        const size_t end = empty ? content : sheet.find("</c>", content);
         if (end == std::string::npos || end > dataEnd)
             return std::nullopt;
         tag.end = end;
         if (pos.column < block.left || pos.column > block.right || pos.row < block.top || pos.row > block.bottom)
             continue;
-        if (StartTag(xml, "f", content, end).begin != std::string::npos)
+        // An empty element holds neither formula nor value.
+        if (content != end && StartTag(xml, kFormula, content, end).begin != std::string::npos)
             return std::nullopt;
         const std::string type = Attribute(text, "t", &found);
         std::string value;
         if (!found || type == "n") {
             // A cell without a value is empty; a number needs its cell's format.
-            if (StartTag(xml, "v", content, end).begin != std::string::npos)
+            if (content != end && StartTag(xml, kValue, content, end).begin != std::string::npos)
                 return std::nullopt;
         } else if (type == "inlineStr") {
             if (!empty && !ItemText(xml, content, end, value))

@@ -1,6 +1,7 @@
 #include "PackageXml.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace package_xml {
@@ -12,16 +13,25 @@ bool IsSpace(char c)
 
 Span StartTag(const std::string& xml, const std::string& name, size_t from, size_t limit)
 {
-    const std::string open = "<" + name;
-    const std::string_view text = std::string_view(xml).substr(0, std::min(limit, xml.size()));
-    for (size_t at = text.find(open, from); at != std::string::npos; at = text.find(open, at + 1)) {
-        const size_t after = at + open.size();
-        if (after < xml.size() && (IsSpace(xml[after]) || xml[after] == '>' || xml[after] == '/')) {
+    // Called per cell of large sheets: no allocation, one scan for '<'.
+    const size_t end = std::min(limit, xml.size());
+    const char* const data = xml.data();
+    for (size_t at = from; at < end;) {
+        const void* found = std::memchr(data + at, '<', end - at);
+        if (found == nullptr)
+            return {};
+        at = static_cast<size_t>(static_cast<const char*>(found) - data);
+        const size_t after = at + 1 + name.size();
+        if (after > end)
+            return {};
+        if (xml.compare(at + 1, name.size(), name) == 0 && after < xml.size() &&
+            (IsSpace(xml[after]) || xml[after] == '>' || xml[after] == '/')) {
             const size_t close = xml.find('>', after);
             if (close == std::string::npos)
                 return {};
             return {at, close + 1};
         }
+        ++at;
     }
     return {};
 }
@@ -31,26 +41,26 @@ bool SelfClosing(const std::string& xml, const Span& tag)
     return tag.end >= 2 && xml[tag.end - 2] == '/';
 }
 
-size_t AttributeValueAt(const std::string& tag, const std::string& name)
+size_t AttributeValueAt(std::string_view tag, std::string_view name)
 {
-    const std::string key = name + "=\"";
-    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
-        if (at == 0 || !IsSpace(tag[at - 1]))
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        const size_t equals = at + name.size();
+        if (at == 0 || !IsSpace(tag[at - 1]) || tag.substr(equals, 2) != "=\"")
             continue;
-        const size_t value = at + key.size();
-        return tag.find('"', value) == std::string::npos ? std::string::npos : value;
+        const size_t value = equals + 2;
+        return tag.find('"', value) == std::string_view::npos ? std::string::npos : value;
     }
     return std::string::npos;
 }
 
-std::string Attribute(const std::string& tag, const std::string& name, bool* found)
+std::string Attribute(std::string_view tag, std::string_view name, bool* found)
 {
     const size_t value = AttributeValueAt(tag, name);
     if (found != nullptr)
         *found = value != std::string::npos;
     if (value == std::string::npos)
         return std::string();
-    return tag.substr(value, tag.find('"', value) - value);
+    return std::string(tag.substr(value, tag.find('"', value) - value));
 }
 
 Span Element(const std::string& xml, const std::string& name, const Span& tag)

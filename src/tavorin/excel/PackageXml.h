@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,9 +24,9 @@ Span StartTag(const std::string& xml, const std::string& name, size_t from, size
 bool SelfClosing(const std::string& xml, const Span& tag);
 // Where a double-quoted attribute's value begins in a start tag (after any XML whitespace and the
 // name); npos when the tag lacks it or its closing quote.
-size_t AttributeValueAt(const std::string& tag, const std::string& name);
+size_t AttributeValueAt(std::string_view tag, std::string_view name);
 // A double-quoted attribute of a start tag; found tells whether it was there.
-std::string Attribute(const std::string& tag, const std::string& name, bool* found = nullptr);
+std::string Attribute(std::string_view tag, std::string_view name, bool* found = nullptr);
 // The whole element whose start tag is tag: up to its end tag unless it closes itself.
 Span Element(const std::string& xml, const std::string& name, const Span& tag);
 
