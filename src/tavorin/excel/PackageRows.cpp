@@ -429,6 +429,28 @@ bool PlannedSheet(zip_t* archive, PackageLook& look, const SheetCuts& rows, std:
 
 } // namespace
 
+int IndexAfterRuns(int index, const std::vector<RowRun>& runs)
+{
+    if (index < 0)
+        return -1;
+    std::vector<RowRun> sorted = runs;
+    std::sort(sorted.begin(), sorted.end(), [](const RowRun& a, const RowRun& b) { return a.first < b.first; });
+    int below = 0;
+    int covered = std::numeric_limits<int>::min();  // the end of the runs taken so far
+    for (const RowRun& run : sorted) {
+        const int first = std::max(run.first, covered);
+        const int end = run.first + run.count;
+        if (end <= first)
+            continue;
+        if (index >= first && index < end)
+            return -1;
+        if (first < index)
+            below += std::min(end, index) - first;
+        covered = end;
+    }
+    return index - below;
+}
+
 std::vector<bool> LeaveCutsOutOfPackage(const std::string& path, const std::vector<SheetCuts>& sheets)
 {
     std::vector<bool> left(sheets.size(), false);

@@ -14,6 +14,10 @@ struct RowRun {
     friend bool operator==(const RowRun&, const RowRun&) = default;
 };
 
+// Where an index (from 0) lies once the runs' indexes are gone, overlapping runs counted once; -1 for
+// one of them, and for a negative index.
+int IndexAfterRuns(int index, const std::vector<RowRun>& runs);
+
 // What a plan sees of a sheet: the texts of block (a rectangle as ParseCellRange reads it) as
 // ReadStoredTexts reads them, row by row from the block's top-left. A block holding anything else
 // (numbers, formulas, phonetic runs...) is not planned on.

@@ -44,15 +44,6 @@ struct ColumnsCut {
 // The teachers' sheet, then the classes'.
 using StagedCuts = std::array<std::optional<ColumnsCut>, 2>;
 
-// Where a template column lies once the cut columns are gone.
-int ColumnAfterCut(int column, const std::vector<RowRun>& gone)
-{
-    int moved = column;
-    for (const RowRun& run : gone)
-        moved -= std::max(0, std::min(run.count, column - run.first));
-    return moved;
-}
-
 std::string SlotKey(const std::string& weekday, int period)
 {
     return FormatStr("$%s%d", weekday.c_str(), period);
@@ -301,7 +292,7 @@ bool FinishSheet(ExcelAccess& excel, const WeekTimetablesInput& in, ReportBlock&
         rows.Mark(row, 1);
     ok = rows.Apply() && ok;
     // The edge as it lies now: the office's own deletions come after the lines and shades.
-    const int right = ColumnAfterCut(kRightEdge, gone);
+    const int right = IndexAfterRuns(kRightEdge, gone);
     if (placed != nullptr)
         DrawGroupLines(excel, in, work, *placed, rows, right);
     if (work.rowRows.size() > 2)
@@ -313,7 +304,7 @@ bool FinishSheet(ExcelAccess& excel, const WeekTimetablesInput& in, ReportBlock&
         columns.Mark(column, 1);
     // The office's deletion brings columns of its own standard width in at the sheet's end and measures
     // every row: as many as were cut from the copy go there, where nothing stands, for the same workbook.
-    const int cut = kSheetColumns - ColumnAfterCut(kSheetColumns, gone);
+    const int cut = kSheetColumns - IndexAfterRuns(kSheetColumns, gone);
     columns.Mark(kSheetColumns - cut, cut);
     ok = columns.Apply() && ok;
 
@@ -371,12 +362,8 @@ SheetCut CutTheFillMakes(const WeekTimetablesInput& form, bool teachers, bool ol
     FillHeadings(form, block, form.gradeHourTypes, work);
     cut.gone = Runs(ColumnsTheFillDeletes(form, work));
     cut.slotColumns.clear();
-    for (const int column : work.slotColumns) {
-        const bool gone = std::any_of(cut.gone.begin(), cut.gone.end(), [column](const RowRun& run) {
-            return column >= run.first && column < run.first + run.count;
-        });
-        cut.slotColumns.push_back(column < 0 || gone ? -1 : ColumnAfterCut(column, cut.gone));
-    }
+    for (const int column : work.slotColumns)
+        cut.slotColumns.push_back(IndexAfterRuns(column, cut.gone));
     return {Runs(std::set<int>(work.rowsToDelete.begin(), work.rowsToDelete.end())), cut.gone};
 }
 

@@ -88,20 +88,9 @@ bool MarkersWhereTheRowsWent(const DayRowsGone& gone, const std::vector<int>& da
 {
     if (gone.dayRows.size() != dayRows.size())
         return false;
-    std::vector<bool> removed;
-    for (const RowRun& run : gone.runs) {
-        if (removed.size() < static_cast<size_t>(run.first + run.count))
-            removed.resize(static_cast<size_t>(run.first + run.count), false);
-        std::fill_n(removed.begin() + run.first, run.count, true);
-    }
-    for (size_t d = 0; d < dayRows.size(); ++d) {
-        const int row = gone.dayRows[d];
-        const size_t above = std::min(static_cast<size_t>(std::max(row, 0)), removed.size());
-        const bool went = row >= 0 && above < removed.size() && removed[above];
-        const int moved = row < 0 || went ? -1 : row - static_cast<int>(std::count(removed.begin(), removed.begin() + static_cast<std::ptrdiff_t>(above), true));
-        if (moved != dayRows[d])
+    for (size_t d = 0; d < dayRows.size(); ++d)
+        if (IndexAfterRuns(gone.dayRows[d], gone.runs) != dayRows[d])
             return false;
-    }
     return true;
 }
 

@@ -64,6 +64,29 @@ inline const ExcelCellRect kBlock{0, 1, 0, 6}; // A1:A6
 using package_rows_tests::kBlock;
 using package_rows_tests::Package;
 
+TEST(PackageRows, AnIndexMovesUpByTheRemovedIndexesBelowIt)
+{
+    struct Case {
+        int index;
+        std::vector<RowRun> runs;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {5, {}, 5},
+        {5, {{1, 2}}, 3},
+        {5, {{5, 1}}, -1},
+        {5, {{6, 3}}, 5},
+        {5, {{3, 3}}, -1},
+        // Out of order, touching and overlapping runs: each removed index counts once.
+        {10, {{7, 2}, {1, 2}, {2, 3}, {9, 1}}, 3},
+        {8, {{1, 4}, {2, 2}}, 4},
+        {-1, {{0, 1}}, -1},
+        {16384, {{20, 8}, {50, 3}}, 16373},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IndexAfterRuns(c.index, c.runs), c.expected) << c.index;
+}
+
 TEST(PackageRows, ThePlannedRowsLeaveAndTheRowsBelowMoveUp)
 {
     const std::string path = ScratchPath(".xlsx");
