@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +31,64 @@ std::string ReadText(const fs::path& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// This process's environment without the dropped variables, with the settings ("NAME=value") in
+// place of their own.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& settings,
+                                         const std::vector<std::string>& dropped = {})
+{
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string text = *variable;
+        const std::string name = text.substr(0, text.find('='));
+        const auto setHere = [&](const std::string& setting) { return setting.rfind(name + "=", 0) == 0; };
+        if (std::find(dropped.begin(), dropped.end(), name) == dropped.end() &&
+            std::none_of(settings.begin(), settings.end(), setHere))
+            environment.push_back(text);
+    }
+    environment.insert(environment.end(), settings.begin(), settings.end());
+    return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+struct CommandResult {
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
+// Runs a program found on this process's PATH to its end; its output and errors pass through files
+// in `folder`.
+CommandResult RunToEnd(std::vector<std::string> argv, std::vector<std::string> environment, const fs::path& folder)
+{
+    const fs::path output = folder / "command-output.txt";
+    const fs::path errors = folder / "command-errors.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> args = Pointers(argv);
+    std::vector<char*> envp = Pointers(environment);
+    CommandResult result;
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.output = ReadText(output);
+        result.errors = ReadText(errors);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return result;
 }
 
 // One prefix for the whole program: the install is the slow part.
@@ -99,18 +159,9 @@ TEST_F(InstalledProgramTest, TheInstalledProgramStartsFromItsOwnData)
     fs::create_directories(logFolder);
     const fs::path traceFile = logFolder / "TavorinKunlog.txt";
 
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        const std::string text = *variable;
-        if (text.rfind("XDG_CONFIG_HOME=", 0) != 0 && text.rfind("XDG_DATA_HOME=", 0) != 0)
-            environment.push_back(text);
-    }
-    environment.push_back("XDG_CONFIG_HOME=" + config.string());
-    environment.push_back("XDG_DATA_HOME=" + (s_root / "data").string());
-    std::vector<char*> envp;
-    for (std::string& text : environment)
-        envp.push_back(text.data());
-    envp.push_back(nullptr);
+    std::vector<std::string> environment =
+        EnvironmentWith({"XDG_CONFIG_HOME=" + config.string(), "XDG_DATA_HOME=" + (s_root / "data").string()});
+    std::vector<char*> envp = Pointers(environment);
 
     const std::string program = (s_prefix / "bin" / "tavorin").string();
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
@@ -140,6 +191,15 @@ TEST_F(InstalledProgramTest, TheInstalledProgramStartsFromItsOwnData)
     EXPECT_NE(trace.find(" Load " + (data / "xrc").string() + " ok "), std::string::npos) << trace;
     EXPECT_EQ(trace.find("cannot load layout"), std::string::npos) << trace;
     EXPECT_NE(trace.find(" template " + (data / "Setting" / "template").string() + " "), std::string::npos) << trace;
+}
+
+TEST_F(InstalledProgramTest, TheDesktopEntryPassesItsValidatorWithoutHints)
+{
+    const fs::path entry = s_prefix / "share" / "applications" / "tavorin.desktop";
+    const CommandResult result = RunToEnd({"desktop-file-validate", entry.string()}, EnvironmentWith({}), s_root);
+    EXPECT_EQ(result.status, 0) << result.errors;
+    // Hints come here too, such as two main categories that may list the program twice in a menu.
+    EXPECT_EQ(result.output, "");
 }
 
 } // namespace
