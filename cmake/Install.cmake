@@ -35,7 +35,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "education")
 # the office that writes and reads the workbooks, and the fonts of the Japanese texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libreoffice-calc, fonts-noto-cjk")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils")
+# Outside a desktop session xdg-open asks `mimetype` (libfile-mimeinfo-perl) for a file's type, which
+# reads the MIME database; without it, it asks file(1), which takes a school-year file for another format.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, libfile-mimeinfo-perl")
 configure_file("${CMAKE_SOURCE_DIR}/cmake/debian/postinst.in" "${CMAKE_BINARY_DIR}/debian/postinst" @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_BINARY_DIR}/debian/postinst")

@@ -8,6 +8,7 @@ TAVORIN_PACKAGES=(
   libgtest-dev libgmock-dev
   libssl-dev libzip-dev
   xvfb xauth fonts-noto-cjk tzdata locales shared-mime-info desktop-file-utils
+  xdg-utils libfile-mimeinfo-perl
   libreoffice-calc libreoffice-dev
   python3-openpyxl
   clang libclang-rt-14-dev

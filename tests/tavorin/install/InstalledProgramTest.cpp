@@ -202,4 +202,71 @@ TEST_F(InstalledProgramTest, TheDesktopEntryPassesItsValidatorWithoutHints)
     EXPECT_EQ(result.output, "");
 }
 
+// Under a bare window manager xdg-utils knows no desktop: it asks `mimetype`, which reads the MIME
+// database, for a file's type and finds the opener in the desktop folders' caches.
+TEST_F(InstalledProgramTest, WithoutADesktopSessionXdgOpenStartsTheProgramOnItsFiles)
+{
+    const fs::path share = s_prefix / "share";
+    // The program itself would stay open: a stand-in of its name first on the PATH notes what it got.
+    const fs::path standIn = s_root / "stand-in" / "tavorin";
+    const fs::path received = s_root / "received.txt";
+    fs::create_directories(standIn.parent_path());
+    std::ofstream(standIn) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << received.string() << "'\n";
+    fs::permissions(standIn, fs::perms::owner_all);
+
+    const fs::path empty = s_root / "empty";
+    fs::create_directories(empty);
+    const char* searchPath = std::getenv("PATH");
+    const std::vector<std::string> bare = EnvironmentWith(
+        {"XDG_DATA_DIRS=" + share.string() + ":/usr/share", "XDG_DATA_HOME=" + empty.string(),
+         "XDG_CONFIG_HOME=" + empty.string(), "XDG_CONFIG_DIRS=" + empty.string(),
+         "PATH=" + standIn.parent_path().string() + ":" + (searchPath ? searchPath : "/usr/bin:/bin"),
+         // A desktop's session manager on the session bus would count as a desktop.
+         "DBUS_SESSION_BUS_ADDRESS=disabled:"},
+        {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+         "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "LXQT_SESSION_CONFIG", "DESKTOP"});
+
+    // What the package's postinst does once the files are in place.
+    const std::pair<const char*, fs::path> refreshes[] = {{"update-mime-database", share / "mime"},
+                                                         {"update-desktop-database", share / "applications"}};
+    for (const auto& [tool, folder] : refreshes) {
+        const CommandResult refreshed = RunToEnd({tool, folder.string()}, bare, s_root);
+        ASSERT_EQ(refreshed.status, 0) << tool << ": " << refreshed.errors;
+        EXPECT_EQ(refreshed.errors, "") << tool;
+    }
+
+    const CommandResult opener = RunToEnd({"xdg-mime", "query", "default", "application/x-tavorin"}, bare, s_root);
+    EXPECT_EQ(opener.output, "tavorin.desktop\n") << opener.errors;
+
+    // The first bytes as the writer puts them: the format word, then the edit lock or, with the
+    // password flag, the password block's first count.
+    const std::string plain("\x04\x00\x02\x00\x80\x00\x00\x00", 8);
+    const std::string withPassword("\x04\x00\x02\x10\x10\x00\x00\x00", 8);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool ours;
+    } files[] = {
+        {"school.tavo", plain, true},
+        {"password.tavo", withPassword, true},
+        // The content alone tells a copy that lost its extension.
+        {"school year copy", plain, true},
+        // A word the reader refuses is not claimed.
+        {"later generation", std::string("\x04\x00\x03\x00\x80\x00\x00\x00", 8), false},
+    };
+    for (const auto& file : files) {
+        const fs::path document = s_root / file.name;
+        std::ofstream(document, std::ios::binary) << file.bytes << std::string(64, '\0');
+        const CommandResult type = RunToEnd({"xdg-mime", "query", "filetype", document.string()}, bare, s_root);
+        EXPECT_EQ(type.status, 0) << file.name << ": " << type.errors;
+        EXPECT_EQ(type.output == "application/x-tavorin\n", file.ours) << file.name << ": " << type.output;
+        if (!file.ours)
+            continue;
+        fs::remove(received);
+        const CommandResult opened = RunToEnd({"xdg-open", document.string()}, bare, s_root);
+        EXPECT_EQ(opened.status, 0) << file.name << ": " << opened.errors;
+        EXPECT_EQ(ReadText(received), document.string() + "\n") << file.name;
+    }
+}
+
 } // namespace
