@@ -643,6 +643,11 @@ void CTavorinView::OnCurDateChanged(CTavorinDoc*, const Date& date)
 {
     DisplayPicker()->SetDate(date);
     UpdateWeekLabel();
+    ScrollGridsToDate(date);
+}
+
+void CTavorinView::ScrollGridsToDate(const Date& date)
+{
     if (m_timetable)
         m_timetable->ScrollToDate(date);
     if (m_yearPlan)
@@ -663,6 +668,9 @@ void CTavorinView::OnDocumentRebuilt(CTavorinDoc*)
     DisplayPicker()->SetDate(m_doc.GetCurrentDate());
     UpdateWeekLabel();
     OnUpdate();
+    // The date was announced while the contents were being read, when the grids had nothing to scroll to;
+    // laid out on the new contents, they go to the week the label and the picker show.
+    ScrollGridsToDate(m_doc.GetCurrentDate());
 }
 
 void CTavorinView::OnRedraw(CTavorinDoc*)

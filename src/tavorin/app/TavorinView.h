@@ -179,6 +179,7 @@ private:
     // The mode buttons and the plan display's check for the document's view type.
     void ShowModeButtons();
     void UpdateWeekLabel();
+    void ScrollGridsToDate(const Date& date);
     // The timetable and holding-place grids on the document's current matrices.
     void BindCurrentMatrices();
     // The period pickers show the document's application period.

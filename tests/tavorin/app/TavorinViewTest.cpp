@@ -2,6 +2,7 @@
 
 #include "ActiveDocumentScope.h"
 #include "AppTestSupport.h"
+#include "CellDate.h"
 #include "CopyTeacherScheduleDlg.h"
 #include "DateTimeCtrlEx.h"
 #include "DocFileIO.h"
@@ -672,6 +673,69 @@ TEST_F(TavorinViewTest, SavingAOnePatternYearKeepsTheWeekLabelWithoutPatterns)
         Pump();
         EXPECT_EQ(Label("IDC_STATIC_WEEK"), "第02週");
         EXPECT_EQ(doc.GetWeekPatternCount(), 1);
+    }
+}
+
+std::string MonthDay(const Date& date)
+{
+    return date.FormatMonthDay("%d/%d");
+}
+
+// The Monday of the week of the first day the shown grid shows at its top left: the year plan's top row,
+// the timetable's leftmost column.
+std::string ShownWeek(CTavorinView& view, int type)
+{
+    CGridCtrlBase2* grid = type == 0 ? static_cast<CGridCtrlBase2*>(view.GetYearPlanGrid())
+                                     : static_cast<CGridCtrlBase2*>(view.GetTimetableGrid());
+    if (!grid || !grid->GetMatrix() || !grid->IsShown())
+        return "no grid";
+    const CPoint pos = grid->GetBody()->CellAtClientPoint(wxPoint(1, 1));
+    if (pos.x < 0 || pos.y < 0)
+        return "no cell";
+    const MatrixPtr& matrix = grid->GetMatrix();
+    const CellPtr header = type == 0 ? matrix->GetRowHeaderCell(pos) : matrix->GetColHeaderCell(pos);
+    if (const auto* day = dynamic_cast<const CellDate*>(header.get()))
+        return MonthDay(day->GetDate().GetMonday());
+    if (const auto* hour = dynamic_cast<const CellHour2*>(header.get()))
+        return MonthDay(hour->GetDate().GetMonday());
+    return "no date";
+}
+
+// A file opened into a view with a date: the label, the picker and the shown grid show the file's week, and
+// the next-week button moves all three on by one week.
+TEST_F(TavorinViewPatternsTest, AFileOpensOnItsWeekInTheLabelThePickerAndTheGridAndMovesByWeeks)
+{
+    // The second week of the year, a B week.
+    const Date monday(2024, 4, 8);
+    ASSERT_EQ(doc.GetYearSchedule()->GetDayList()[static_cast<size_t>(MondayOf(1))].GetDate(), monday);
+    ASSERT_TRUE(doc.SetCurrentDate(monday));
+    gui_test::TempDir folder;
+    DocFileIO io;
+    const std::string path = folder.Folder() + "year.tavo";
+    ASSERT_TRUE(io.Write(doc, path));
+    for (const int type : {0, 2, 3}) {
+        SCOPED_TRACE(type);
+        CTavorinDoc opened;
+        ActiveDocumentScope openedScope(opened);
+        opened.SetViewMatrixType(type);
+        opened.SetFileIO(&io);
+        Open(opened);
+        ASSERT_TRUE(opened.OpenDocumentFile(path));
+        Pump();
+        ASSERT_EQ(MonthDay(opened.GetCurrentDate()), "4/8");
+        const auto* picker = dynamic_cast<CDateTimeCtrlEx*>(Control("IDC_DATETIMEPICKER1"));
+        EXPECT_EQ(Label("IDC_STATIC_WEEK"), "第02週(B週)");
+        EXPECT_EQ(MonthDay(picker->GetDate()), "4/8");
+        EXPECT_EQ(ShownWeek(View(), type), "4/8");
+
+        Click("IDC_BUTTON_NEXT_WEEK");
+        Pump();
+        EXPECT_EQ(MonthDay(opened.GetCurrentDate()), "4/15");
+        EXPECT_EQ(Label("IDC_STATIC_WEEK"), "第03週(A週)");
+        EXPECT_EQ(MonthDay(picker->GetDate()), "4/15");
+        EXPECT_EQ(ShownWeek(View(), type), "4/15");
+        Close();
+        opened.SetFileIO(nullptr);
     }
 }
 
