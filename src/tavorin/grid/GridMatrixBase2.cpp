@@ -7,6 +7,10 @@
 #include "UiFont.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/modalhook.h>
+
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -21,15 +25,60 @@ CellPtr HeaderCellAt(const HeaderCellListPtr& list, int index)
     return list->GetCells()[static_cast<size_t>(index)];
 }
 
+// A dialog opening comes in front of every pane: each takes its tip down, shown or still due, as the
+// pointer has left it. The hook lives while any pane does.
+class TipsDownOnDialog : public wxModalDialogHook {
+public:
+    TipsDownOnDialog() { Register(); }
+    ~TipsDownOnDialog() override { Unregister(); }
+    TipsDownOnDialog(const TipsDownOnDialog&) = delete;
+    TipsDownOnDialog& operator=(const TipsDownOnDialog&) = delete;
+
+    static void Add(CGridMatrixBase2* pane)
+    {
+        Panes().insert(pane);
+        if (!Hook())
+            Hook() = std::make_unique<TipsDownOnDialog>();
+    }
+    static void Remove(CGridMatrixBase2* pane)
+    {
+        Panes().erase(pane);
+        if (Panes().empty())
+            Hook().reset();
+    }
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        for (CGridMatrixBase2* pane : Panes())
+            pane->HideTip();
+        return wxID_NONE;
+    }
+
+private:
+    static std::set<CGridMatrixBase2*>& Panes()
+    {
+        static std::set<CGridMatrixBase2*> panes;
+        return panes;
+    }
+    static std::unique_ptr<TipsDownOnDialog>& Hook()
+    {
+        static std::unique_ptr<TipsDownOnDialog> hook;
+        return hook;
+    }
+};
+
 } // namespace
 
 CGridMatrixBase2::CGridMatrixBase2(int kind) : m_kind(kind)
 {
     m_owner = this;
+    TipsDownOnDialog::Add(this);
 }
 
 CGridMatrixBase2::~CGridMatrixBase2()
 {
+    TipsDownOnDialog::Remove(this);
     m_tipTimer.Stop();
     m_flashTimer.Stop();
     if (HasCapture())
@@ -396,10 +445,11 @@ void CGridMatrixBase2::OnTimer(wxTimerEvent& event)
 {
     if (event.GetId() == kTipTimerId) {
         m_tipTimer.Stop();
-        if (m_tipText.empty())
-            HideTip();
-        else
+        // A pane gone behind another tab meanwhile shows no tip.
+        if (GridToolTipWindow::HasText(m_tipText) && IsShownOnScreen())
             ShowTip();
+        else
+            HideTip();
         return;
     }
     if (event.GetId() == kFlashTimerId) {
@@ -419,6 +469,8 @@ void CGridMatrixBase2::ShowTip()
 
 void CGridMatrixBase2::HideTip()
 {
+    // A tip taken down stays down until the pointer rests again.
+    m_tipTimer.Stop();
     if (m_tipWindow && m_tipWindow->IsShown())
         m_tipWindow->Hide();
 }

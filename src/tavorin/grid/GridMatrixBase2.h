@@ -199,6 +199,7 @@ public:
     bool IsTipShown() const;
     bool IsTipTimerRunning() const { return m_tipTimer.IsRunning(); }
     bool IsFlashTimerRunning() const { return m_flashTimer.IsRunning(); }
+    // Takes the tip down, and one still due with it.
     void HideTip();
     // Whether the last paint found recently changed cells to flash.
     bool WasFlashing() const { return m_lastPaintFlashing; }

@@ -272,6 +272,8 @@ void CGridMatrixBase2::OnLeftDClick(wxMouseEvent& event)
 void CGridMatrixBase2::RaiseEditRequest(unsigned keyFlags, const wxPoint& screen, const CPoint& pos, CellBase2* cell,
                                         int keyCode, const std::string& typed)
 {
+    // What the request opens comes in front of the cell: its tip, shown or due, goes.
+    HideTip();
     const bool accepted = Query(&CGridMatrixBase2EventReceiver::OnEditRequest, true, this, keyFlags, screen, pos,
                                 m_companions, cell, keyCode, typed);
     if (!accepted) {
@@ -301,6 +303,7 @@ void CGridMatrixBase2::ShowContextMenu(const wxPoint& client)
 {
     if (!m_matrix)
         return;
+    HideTip();
     const CPoint p = CellAtClientPoint(client);
     SetCurrentCell(p);
     QueryCompanions(p, GetCell(p));

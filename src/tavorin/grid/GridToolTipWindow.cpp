@@ -32,6 +32,21 @@ wxSize GridToolTipWindow::LayoutSize()
     return wxSize(measured.Width() + 2 * kPadding + 2, measured.Height() + 2 * kPadding + 2);
 }
 
+bool GridToolTipWindow::HasText(const std::string& text)
+{
+    // The tips indent their lines with ideographic spaces (U+3000).
+    static const std::string kIdeographicSpace = "\xE3\x80\x80";
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, kIdeographicSpace.size(), kIdeographicSpace) == 0)
+            i += kIdeographicSpace.size();
+        else if (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')
+            ++i;
+        else
+            return true;
+    }
+    return false;
+}
+
 void GridToolTipWindow::ShowText(const std::string& text, const wxPoint& screenPoint, int maxWidth)
 {
     m_text = text;

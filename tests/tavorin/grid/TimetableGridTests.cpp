@@ -554,4 +554,27 @@ TEST_F(TimetableGrid, TheBandOfATeacherScheduleSizesToItsTexts)
     EXPECT_EQ(grid->GetExtraHeaderSize(), (GridSize{0, 0}));
 }
 
+// Over the band, the pointer brings up the day's remarks, and nothing over a day without them.
+TEST_F(TimetableGrid, TheBandShowsATipOnlyOverADayWithRemarks)
+{
+    ASSERT_TRUE(DocOperations(doc).SetDayFldText(0, YearScheduleFiledType::FLD_WEEK_SCHEDULE_COMMENT, "備考"));
+    const int lastRow = static_cast<int>(Body()->GetMatrixRaw()->GetRowCount()) - 1;
+    const struct {
+        int column;
+        bool shown;
+    } cases[] = {{3, true}, {6, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const GridRect last = ClientRect(Body(), CPoint(c.column, lastRow));
+        const wxPoint band((last.left + last.right) / 2, last.bottom + 20);
+        ASSERT_EQ(Body()->CellAtClientPoint(band), CPoint(c.column, -1));
+        gui_test::MouseMove(Body(), band, 0, false);
+        ASSERT_TRUE(gui_test::WaitFor([&] { return !Body()->IsTipTimerRunning(); }));
+        EXPECT_EQ(Body()->IsTipShown(), c.shown);
+        wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+        leave.SetEventObject(Body());
+        Body()->GetEventHandler()->ProcessEvent(leave);
+    }
+}
+
 } // namespace
