@@ -15,41 +15,15 @@
 #include "MatrixSumSubjectRoomWeek.h"
 #include "MatrixSumTeacherSubject.h"
 #include "MatrixYearScheduleSum.h"
+#include "PaintedTexts.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <sstream>
 
 namespace {
 
-struct DrawnText {
-    std::string text;
-    GridRect extent;
-};
-
-struct Painted {
-    std::vector<DrawnText> texts; // in client coordinates
-    wxImage image;
-};
-
-// What the pane draws when painted: its pixels and where it placed each line of text.
-Painted PaintPane(CGridMatrixBase2* pane)
-{
-    Painted painted;
-    GridDC::SetDrawnTextObserver([&](std::string_view text, const GridRect& extent) {
-        painted.texts.push_back({std::string(text), extent});
-    });
-    const wxSize size = pane->GetClientSize();
-    wxBitmap bitmap(std::max(size.x, 1), std::max(size.y, 1), 24);
-    {
-        wxMemoryDC dc(bitmap);
-        pane->PaintTo(dc);
-    }
-    GridDC::SetDrawnTextObserver({});
-    painted.image = bitmap.ConvertToImage();
-    return painted;
-}
+using namespace painted_texts;
 
 struct FitCase {
     const char* grid;
@@ -69,79 +43,6 @@ bool Any(const CellBase2* cell)
 bool OfKind(const CellBase2* cell, int kind)
 {
     return cell && cell->GetCellType() == kind;
-}
-
-// The box holding the pixels of an image that differ from the background by more than a faint edge of
-// smoothing; empty when there are none.
-GridRect InkBox(const wxImage& image, const GridRect& area, ColorRef background)
-{
-    GridRect box(area.right, area.bottom, area.left, area.top);
-    for (int y = std::max(0, area.top); y < std::min(area.bottom, image.GetHeight()); ++y)
-        for (int x = std::max(0, area.left); x < std::min(area.right, image.GetWidth()); ++x) {
-            const int distance = std::abs(image.GetRed(x, y) - RedOf(background)) +
-                                 std::abs(image.GetGreen(x, y) - GreenOf(background)) +
-                                 std::abs(image.GetBlue(x, y) - BlueOf(background));
-            if (distance <= 96)
-                continue;
-            box.left = std::min(box.left, x);
-            box.top = std::min(box.top, y);
-            box.right = std::max(box.right, x + 1);
-            box.bottom = std::max(box.bottom, y + 1);
-        }
-    return box.IsEmpty() ? GridRect() : box;
-}
-
-// The colour most pixels of the area have.
-ColorRef Background(const wxImage& image, const GridRect& area)
-{
-    std::map<ColorRef, int> counts;
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            ++counts[RgbColor(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))];
-    ColorRef most = kGridWhite;
-    int best = -1;
-    for (const auto& [color, count] : counts)
-        if (count > best) {
-            most = color;
-            best = count;
-        }
-    return most;
-}
-
-// The cell less its last column and row where a separator line is drawn over them.
-GridRect Unlined(const wxImage& image, const GridRect& cell)
-{
-    const auto dark = [&](int x, int y) { return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 96; };
-    GridRect inside = cell;
-    bool line = true;
-    for (int y = cell.top; y < cell.bottom && line; ++y)
-        line = dark(cell.right - 1, y);
-    if (line)
-        --inside.right;
-    line = true;
-    for (int x = cell.left; x < cell.right && line; ++x)
-        line = dark(x, cell.bottom - 1);
-    if (line)
-        --inside.bottom;
-    return inside;
-}
-
-GridRect Union(const GridRect& a, const GridRect& b)
-{
-    if (a.IsEmpty())
-        return b;
-    if (b.IsEmpty())
-        return a;
-    return GridRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                    std::max(a.bottom, b.bottom));
-}
-
-std::string Describe(const GridRect& r, const GridRect& cell)
-{
-    std::ostringstream out;
-    out << "[" << r.left - cell.left << "," << r.top - cell.top << " - " << r.right - cell.left << ","
-        << r.bottom - cell.top << ")";
-    return out.str();
 }
 
 class GridTextFit : public ::testing::Test {
@@ -185,37 +86,11 @@ protected:
         gui_test::Pump();
     }
 
-    // The ink of a line of text drawn alone in the font, in a box far wider than the text: where its
-    // glyphs reach, relative to where the text is placed.
-    static GridRect LooseInk(CGridMatrixBase2* pane, const std::string& text)
-    {
-        static std::map<std::string, GridRect> known;
-        const std::string key = std::to_string(pane->GetFontIndex()) + '\x1f' + text;
-        if (const auto it = known.find(key); it != known.end())
-            return it->second;
-        constexpr int kPad = 40;
-        wxBitmap bitmap(20 * kPad, 3 * kPad, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            memory.SetBackground(*wxWHITE_BRUSH);
-            memory.Clear();
-            GridDC dc(memory, GetGridTextCache());
-            dc.SetFont(pane->GetPaneFont());
-            dc.SetTextColor(kGridBlack);
-            dc.DrawText(text, GridRect(kPad, kPad, bitmap.GetWidth() - kPad, kPad + dc.LineHeight()),
-                        GridTextFormat::Left | GridTextFormat::SingleLine);
-        }
-        const wxImage image = bitmap.ConvertToImage();
-        const GridRect ink = InkBox(image, GridRect(0, 0, image.GetWidth(), image.GetHeight()), kGridWhite);
-        return known[key] = ink.IsEmpty() ? ink : ink.Offset(-kPad, -kPad);
-    }
-
     // Every looked-at cell of the pane whose texts' ink does not stay inside it, or is not all drawn.
     // Answers how many texts were looked at.
     int CheckPane(const std::string& where, CGridMatrixBase2* pane, const FitCase& c, std::vector<std::string>& faults)
     {
         const Painted painted = PaintPane(pane);
-        const wxImage& image = painted.image;
         const wxSize client = pane->GetClientSize();
         const wxPoint origin = pane->GetScrollOrigin();
         const GridSize shown = pane->GetDisplayCount();
@@ -231,33 +106,15 @@ protected:
                     continue;
                 if (!c.looked(pane->GetCell(pane->DisplayToMatrix(disp))))
                     continue;
-                GridRect expected;
-                std::string drawn;
-                for (const DrawnText& t : painted.texts) {
-                    const int cx = (t.extent.left + t.extent.right) / 2;
-                    const int cy = (t.extent.top + t.extent.bottom) / 2;
-                    if (cx < cell.left || cx >= cell.right || cy < cell.top || cy >= cell.bottom)
-                        continue;
-                    ++looked;
-                    drawn += "'" + t.text + "' ";
-                    const GridRect ink = LooseInk(pane, t.text);
-                    if (!ink.IsEmpty())
-                        expected = Union(expected, ink.Offset(t.extent.left, t.extent.top));
+                std::vector<std::string> drawn;
+                const std::string fault = TextInkFault(pane, painted, cell, &drawn);
+                looked += static_cast<int>(drawn.size());
+                if (!fault.empty()) {
+                    std::ostringstream out;
+                    out << where << " cell (" << dx << "," << dy << ") " << cell.Width() << "x" << cell.Height() << " "
+                        << fault;
+                    faults.push_back(out.str());
                 }
-                if (expected.IsEmpty())
-                    continue;
-                const GridRect inside = Unlined(image, cell);
-                const GridRect ink = InkBox(image, inside, Background(image, inside));
-                std::ostringstream out;
-                out << where << " cell (" << dx << "," << dy << ") " << cell.Width() << "x" << cell.Height() << " "
-                    << drawn;
-                if (expected.left < inside.left || expected.top < inside.top || expected.right > inside.right ||
-                    expected.bottom > inside.bottom)
-                    faults.push_back(out.str() + "needs the ink " + Describe(expected, cell));
-                else if (ink.IsEmpty() || ink.left > expected.left + 1 || ink.top > expected.top + 1 ||
-                         ink.right < expected.right - 1 || ink.bottom < expected.bottom - 1)
-                    faults.push_back(out.str() + "is cut: drawn " + Describe(ink, cell) + " of " +
-                                     Describe(expected, cell));
             }
         return looked;
     }
