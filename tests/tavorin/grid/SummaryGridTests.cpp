@@ -12,9 +12,10 @@
 #include "MatrixSumSubjectRoomWeek.h"
 #include "MatrixSumTeacherSubject.h"
 #include "MatrixYearScheduleSum.h"
+#include "PaintedTexts.h"
 #include "TextUtils.h"
 
-#include <array>
+#include <algorithm>
 
 using namespace gui_test;
 
@@ -86,23 +87,35 @@ protected:
     SavedSettings saved;
 };
 
-// At each font size the row header is at least as wide as its table width and every text, measured in the
-// header's font, fits inside it.
-void ExpectRowHeaderHolds(CGridCtrlBase2* grid, const std::vector<std::string>& texts, const std::array<int, 3>& table)
+// At each font size the row header draws every text of its rows whole and inside their cells, as its
+// pixels show, and draws the given texts among them; each of those, measured in the header's font, is
+// narrower than the header.
+void ExpectRowHeaderHolds(CGridCtrlBase2* grid, const std::vector<std::string>& texts)
 {
     CGridMatrixBase2* header = grid->GetRowHeader();
-    const int sizes[3] = {14, 16, 18};
-    for (size_t i = 0; i < 3; ++i) {
-        grid->SetGridFontSize(sizes[i]);
+    for (const int size : {14, 16, 18}) {
+        grid->SetGridFontSize(size);
+        gui_test::Pump();
+        const painted_texts::Painted painted = painted_texts::PaintPane(header);
+        const wxPoint origin = header->GetScrollOrigin();
+        std::vector<std::string> drawn;
+        for (int row = 0; row < header->GetDisplayCount().cy; ++row) {
+            const GridRect cell = header->GetDisplayCellRect(CPoint(0, row)).Offset(-origin.x, -origin.y);
+            if (cell.IsEmpty() || cell.top < 0 || cell.bottom > header->GetClientSize().y)
+                continue;
+            EXPECT_EQ(painted_texts::TextInkFault(header, painted, cell, &drawn), "")
+                << "row " << row << " at font size " << size;
+        }
         const int width = header->GetCellRect(CPoint(0, 0)).Width();
-        EXPECT_GE(grid->GetRowHeaderCellSize().cx, table[i]) << "font size " << sizes[i];
         for (const std::string& text : texts) {
+            EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end())
+                << "'" << text << "' not drawn at font size " << size;
             wxBitmap bitmap(1, 1);
             wxMemoryDC memory(bitmap);
             GridDC dc(memory, GetGridTextCache());
             dc.SetFont(header->GetPaneFont());
             const int w = dc.TextWidth(text);
-            EXPECT_LT(w, width) << "'" << text << "' at font size " << sizes[i];
+            EXPECT_LT(w, width) << "'" << text << "' at font size " << size;
         }
     }
 }
@@ -244,7 +257,7 @@ TEST_F(RoomSubjectGrid, AYearsClassTotalFitsItsRowHeaderAtEveryFontSize)
     Cell(0, 0).m_planNum = 1015;
     const std::string total = grid->GetClassTotalText(0, false);
     ASSERT_EQ(total, "1015/1015");
-    ExpectRowHeaderHolds(grid, {total}, {48, 57, 67});
+    ExpectRowHeaderHolds(grid, {total});
 }
 
 TEST_F(RoomSubjectGrid, ClassTotalTipSaysEveryForm)
@@ -589,7 +602,30 @@ TEST_F(TeacherSubjectGrid, TeacherHeadersShowFreeOrWorkingHoursByCountType)
 
 TEST_F(TeacherSubjectGrid, AYearsFreeOrWorkingHoursFitTheRowHeaderAtEveryFontSize)
 {
-    ExpectRowHeaderHolds(grid, {"空1060", "稼1590", "空100%", "稼100%"}, {38, 43, 49});
+    // 鈴木 teaches in every period of the year, so each is worked and 佐藤 is free in each.
+    MatrixBase2& dated = *doc.GetMatrixTeacherHour();
+    auto lessons = std::make_shared<CommandList>();
+    for (int col = 0; col < static_cast<int>(dated.GetColCount()); ++col)
+        lessons->Add(dated.SetCell(CPoint(col, 1), std::make_shared<CellClass2>(Master(doc, CellKind::Teacher, "鈴木"),
+                                                                              Master(doc, CellKind::Room, "2-1"),
+                                                                              Master(doc, CellKind::Subject, "数学"))));
+    ASSERT_TRUE(RecordAsEdit(doc, lessons));
+    const int year = Sum().GetWorkPeriodCount();
+    ASSERT_GE(year, 1000);
+    const std::vector<std::vector<std::string>> shown{
+        {FormatStr("空%4d", year), "空   0"},
+        {"稼   0", FormatStr("稼%4d", year)},
+        {"空100%", "空  0%"},
+        {"稼  0%", "稼100%"},
+    };
+    for (int type = 0; type < 4; ++type) {
+        SCOPED_TRACE(type);
+        grid->SetCountType(type);
+        const std::vector<std::string>& texts = shown[static_cast<size_t>(type)];
+        ASSERT_EQ(grid->GetTeacherCountText(0), texts[0]);
+        ASSERT_EQ(grid->GetTeacherCountText(1), texts[1]);
+        ExpectRowHeaderHolds(grid, texts);
+    }
 }
 
 TEST_F(TeacherSubjectGrid, BodyCellsColourCorrectionsByTheirRankToo)
