@@ -128,6 +128,7 @@ protected:
     void SetUp() override
     {
         BuildDocument();
+        // The screen's top-left quarter, beside the pointer resting at its centre (gui_test::PointerRest).
         frame = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(0, 0), wxSize(800, 600));
         grid = new Grid();
         ASSERT_TRUE(grid->Create(frame));

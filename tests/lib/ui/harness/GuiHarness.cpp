@@ -113,7 +113,37 @@ public:
     }
 };
 
+// Before each test the pointer is put where it rests (PointerRest), whatever moved it: the keyboard
+// focus of the tests then never depends on where the display happened to put it.
+class PointerPlacement : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        using GetDisplay = void* (*)();
+        using OfDisplay = void* (*)(void*);
+        using Warp = void (*)(void*, void*, int, int);
+        static const auto display = NativeFunction<GetDisplay>("gdk_display_get_default");
+        static const auto seat = NativeFunction<OfDisplay>("gdk_display_get_default_seat");
+        static const auto pointer = NativeFunction<OfDisplay>("gdk_seat_get_pointer");
+        static const auto screen = NativeFunction<OfDisplay>("gdk_display_get_default_screen");
+        static const auto warp = NativeFunction<Warp>("gdk_device_warp");
+        const wxPoint rest = PointerRest();
+        if (wxGetMousePosition() == rest)
+            return;
+        void* shown = display();
+        warp(pointer(seat(shown)), screen(shown), rest.x, rest.y);
+        if (!WaitFor([&] { return wxGetMousePosition() == rest; }))
+            ADD_FAILURE() << "the display's pointer did not come to rest at (" << rest.x << ", " << rest.y << ")";
+    }
+};
+
 } // namespace
+
+wxPoint PointerRest()
+{
+    const wxSize screen = wxGetDisplaySize();
+    return wxPoint(screen.x / 2, screen.y / 2);
+}
 
 bool ServerHasSize(wxWindow* topLevel)
 {
@@ -170,6 +200,8 @@ int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>&
     const bool shared = desktop && std::strcmp(desktop, "shared") == 0;
     if (shared)
         wxEvtHandler::AddFilter(&clearance);
+    // Handed over to the test framework, which deletes it.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PointerPlacement);
     if (registerHandlers)
         registerHandlers();
     // The program's layouts load as the program loads them: each file when a window first needs it.

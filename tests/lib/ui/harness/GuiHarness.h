@@ -6,13 +6,15 @@
 // The application is created once and every layout loaded; each test creates its own
 // windows, destroys them before it ends, and pumps events after each simulated action.
 // Actions go to the widgets directly, never through the shared display's pointer or
-// keyboard. The display has no window manager, so the keyboard focus follows the pointer:
-// programs whose windows cover it take the desktop lock, and those running beside them
-// (TAVORIN_TEST_DESKTOP=shared) fail a test that shows a window over it.
+// keyboard. The display has no window manager, so the keyboard focus follows the pointer, which
+// the harness puts at the screen's centre before each test (PointerRest): programs whose windows
+// cover it take the desktop lock, and those running beside them (TAVORIN_TEST_DESKTOP=shared)
+// fail a test that shows a window over it.
 
 #include "../../utils/ScratchFolder.h"
 
 #include <wx/dialog.h>
+#include <wx/gdicmn.h>
 #include <wx/modalhook.h>
 #include <wx/xrc/xmlres.h>
 
@@ -40,6 +42,10 @@ int RunGuiTests(int argc, char** argv, const std::vector<std::filesystem::path>&
 // The wall clock when the program's main began, after the static initialisers ran. The harness
 // also sets the program's zone to Japan time.
 std::int64_t StartedAt();
+
+// Where the display's pointer rests while a test runs: the screen's centre, where a window comes up
+// centred. Test programs beside each other all put it there, so none moves it from under another.
+wxPoint PointerRest();
 
 // Handles what is pending, several rounds, so that follow-up events get their turn too.
 void Pump();
