@@ -454,6 +454,9 @@ TEST_F(MainFrameTest, TheSearchPaneFloatsInAFrameOfItsOwnWhenItFirstShows)
         EXPECT_TRUE(floating->IsShown());
         ASSERT_NE(search.GetHostedContent(), nullptr);
         EXPECT_TRUE(search.GetHostedContent()->IsShownOnScreen());
+        // The toolkit lays the new frame out in its own time.
+        EXPECT_TRUE(gui_test::WaitFor(
+            [&] { return search.GetHostedContent()->GetSize() == search.GetPage()->GetClientSize(); }));
         EXPECT_EQ(search.GetHostedContent()->GetSize(), search.GetPage()->GetClientSize());
         EXPECT_GT(search.GetPage()->GetClientSize().GetWidth(), 100);
         search.Hide();
@@ -516,6 +519,7 @@ TEST_F(MainFrameTest, APaneNobodyHasLookedAtIsMadeWhenItsPageFirstShowsOrItsCont
         CPaneDialogBase* made = pane.GetHostedContent();
         ASSERT_NE(made, nullptr);
         EXPECT_TRUE(made->IsShownOnScreen());
+        EXPECT_TRUE(gui_test::WaitFor([&] { return made->GetSize() == pane.GetPage()->GetClientSize(); }));
         EXPECT_EQ(made->GetSize(), pane.GetPage()->GetClientSize());
         pane.Hide();
         pane.Show();
