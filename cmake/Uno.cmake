@@ -4,6 +4,8 @@
 # tavorin_use_uno(<target>) gives <target> the generated headers (as system headers, privately: no
 # other folder sees UNO), the compile definitions, and links the UNO runtime publicly so that every
 # program linking <target> finds it at run time in the office's program folder.
+# tavorin_use_uno_headers(<target>) gives the headers and definitions alone: the office layer's own
+# tests, which link that layer, ask the office things directly where the layer never would.
 
 include_guard(GLOBAL)
 
@@ -21,7 +23,7 @@ endforeach()
 
 find_program(TAVORIN_CPPUMAKER cppumaker PATHS "${TAVORIN_OFFICE_SDK_DIR}/bin" NO_DEFAULT_PATH REQUIRED)
 
-set(TAVORIN_UNO_INCLUDE_DIR "${CMAKE_BINARY_DIR}/uno-inc")
+set(TAVORIN_UNO_INCLUDE_DIR "${CMAKE_BINARY_DIR}/uno-inc" CACHE INTERNAL "The generated UNO C++ headers")
 set(_uno_stamp "${TAVORIN_UNO_INCLUDE_DIR}/.generated")
 # The whole folder is regenerated so that no header of an older office survives an office update.
 add_custom_command(OUTPUT "${_uno_stamp}"
@@ -45,11 +47,15 @@ target_link_options(tavorin_uno_runtime INTERFACE
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
-function(tavorin_use_uno target)
+function(tavorin_use_uno_headers target)
   add_dependencies(${target} tavorin_uno_headers)
   target_include_directories(${target} SYSTEM PRIVATE
     "${TAVORIN_OFFICE_SDK_DIR}/include" "${TAVORIN_UNO_INCLUDE_DIR}")
   target_compile_definitions(${target} PRIVATE LINUX UNX CPPU_ENV=gcc3
     TAVORIN_OFFICE_PROGRAM_DIR="${TAVORIN_OFFICE_DIR}/program")
+endfunction()
+
+function(tavorin_use_uno target)
+  tavorin_use_uno_headers(${target})
   target_link_libraries(${target} PUBLIC tavorin_uno_runtime PkgConfig::LIBZIP)
 endfunction()

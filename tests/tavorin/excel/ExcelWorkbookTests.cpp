@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -342,70 +341,6 @@ TEST(ExcelWorkbook, BadFilesAndAddressesFailWithoutHarm)
     }
     EXPECT_FALSE(excel.InvokeColumns("A:B", "Explode"));
     EXPECT_EQ(excel.ReadValues("A1:B1"), (TextGrid{{"12.500000", "余白つき"}}));
-}
-
-TEST(ExcelWorkbook, MacrosOfAWorkbookNeverRun)
-{
-    // A spreadsheet whose load event runs a Basic macro that writes a marker file. (An office
-    // installed without its Basic runtime cannot run it in any case.)
-    const std::string path = ScratchPath(".ods");
-    const std::string marker = ScratchPath(".ran");
-    WriteZip(path,
-             {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-              {"META-INF/manifest.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
-<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.2">
- <manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>
- <manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>
- <manifest:file-entry manifest:full-path="Basic/script-lc.xml" manifest:media-type="text/xml"/>
- <manifest:file-entry manifest:full-path="Basic/Standard/script-lb.xml" manifest:media-type="text/xml"/>
- <manifest:file-entry manifest:full-path="Basic/Standard/Module1.xml" manifest:media-type="text/xml"/>
-</manifest:manifest>)"},
-              {"Basic/script-lc.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
-<library:libraries xmlns:library="http://openoffice.org/2000/library" xmlns:xlink="http://www.w3.org/1999/xlink">
- <library:library library:name="Standard" library:link="false"/>
-</library:libraries>)"},
-              {"Basic/Standard/script-lb.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
-<library:library xmlns:library="http://openoffice.org/2000/library" library:name="Standard" library:readonly="false" library:passwordprotected="false">
- <library:element library:name="Module1"/>
-</library:library>)"},
-              {"Basic/Standard/Module1.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
-<script:module xmlns:script="http://openoffice.org/2000/script" script:name="Module1" script:language="StarBasic">Sub Main
-Open &quot;)" + marker + R"(&quot; For Output As #1
-Print #1, &quot;ran&quot;
-Close #1
-End Sub
-</script:module>)"},
-              {"content.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:script="urn:oasis:names:tc:opendocument:xmlns:script:1.0"
- xmlns:xlink="http://www.w3.org/1999/xlink" office:version="1.2">
- <office:scripts>
-  <office:event-listeners>
-   <script:event-listener script:language="ooo:script" script:event-name="dom:load"
-    xlink:href="vnd.sun.star.script:Standard.Module1.Main?language=Basic&amp;location=document" xlink:type="simple"/>
-  </office:event-listeners>
- </office:scripts>
- <office:body>
-  <office:spreadsheet>
-   <table:table table:name="Sheet1">
-    <table:table-row>
-     <table:table-cell office:value-type="string"><text:p>untouched</text:p></table:table-cell>
-     <table:table-cell office:value-type="float" office:value="1"><text:p>1</text:p></table:table-cell>
-    </table:table-row>
-   </table:table>
-  </office:spreadsheet>
- </office:body>
-</office:document-content>)"}});
-    for (const Loading loading : kLoadings) {
-        SCOPED_TRACE(NameOf(loading));
-        ExcelAccess excel;
-        ASSERT_TRUE(excel.Open(path, loading));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // a load event would have run by now
-        EXPECT_EQ(excel.ReadValues("A1:B1"), (TextGrid{{"untouched", "1.000000"}}));
-        EXPECT_FALSE(std::filesystem::exists(marker));
-    }
 }
 
 TEST(ExcelWorkbook, AKilledOfficeFailsTheJobAndTheNextOpenStartsANewOne)
