@@ -405,7 +405,7 @@ namespace {
 
 TEST(ExcelWorkbook, PathsWithBlanksSignsAndJapaneseNames)
 {
-    const std::string folder = ScratchFolder() + "/報告 #1 100%";
+    const std::string folder = ScratchPath("-報告 #1 100%");
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/年間 集計?.xlsx";
     std::filesystem::copy_file(MixedBook("3"), path);
