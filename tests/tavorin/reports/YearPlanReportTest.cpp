@@ -1,3 +1,4 @@
+#include "DocUserSettings.h"
 #include "PackageCells.h"
 #include "ReportCopy.h"
 #include "ReportTestSupport.h"
@@ -155,15 +156,21 @@ TEST_F(YearPlanReportTest, AutoFitFitsTheFourEventColumnsAndLeavesTheDutyColumn)
 {
     Build(1);
     SetDayText(doc, Date(2024, 4, 10), YearSchedule::FLD_DUTY, "日直の当番はとても長い名前の先生です");
+    // The school's name stands in F1: a long one needs F wider than the template has it.
+    const std::string school = "学校法人第一学園第一中学校高等学校附属";
+    WriteSchoolName(school);
     const ReportResult result = Export(OutputFolder("年間計画"));
     ASSERT_EQ(result.status, ReportStatus::Written);
-    ASSERT_EQ(WrittenBook(result.path, kSheets).At("年間計画表", "H2"), "日直");
+    const WrittenBook book(result.path, kSheets);
+    ASSERT_EQ(book.At("年間計画表", "H2"), "日直");
+    ASSERT_EQ(book.At("年間計画表", "F1"), school);
 
     // Template widths: A 7, B 4, C 6, D and E 16, F and G 12, H 8, I 4. The four event columns D to G
     // take their fitted widths; the columns beside them, H under its long text too, keep theirs.
     const std::string xml = SheetXml(result.path, 1);
     EXPECT_LT(ColumnWidth(xml, 4), 14);
     EXPECT_LT(ColumnWidth(xml, 5), 14);
+    EXPECT_GT(ColumnWidth(xml, 6), 20);
     EXPECT_LT(ColumnWidth(xml, 7), 11.9);
     for (const auto& [column, width] : std::vector<std::pair<int, double>>{{1, 7}, {2, 4}, {3, 6}, {8, 8}, {9, 4}})
         EXPECT_DOUBLE_EQ(ColumnWidth(xml, column), width) << column;
