@@ -219,6 +219,11 @@ TEST_F(MonthReportTest, ARaisingOrCancelledReportLeavesTheEarlierWorkbookAsItWas
         bytes << file.rdbuf();
         EXPECT_EQ(bytes.str(), "earlier report");
         EXPECT_FALSE(std::filesystem::exists(StagedReportPath(in.file.Path())));
+        // Nothing else was left beside it.
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(in.file.folder))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{std::filesystem::path(in.file.Path()).filename().string()});
     };
 
     int type = 0;
@@ -238,19 +243,27 @@ TEST_F(MonthReportTest, ARaisingOrCancelledReportLeavesTheEarlierWorkbookAsItWas
     EXPECT_EQ(type, ERRTYPE_MESSAGE);
     expectEarlierReport(noWeek);
 
-    // Cancelled once the sums sheet is filled, before the monthly sheet.
+    // A cancel seen at any of the run's checks, before the office opens the copy or between the sheets,
+    // ends the run Cancelled without a report; one coming after the last check is too late to stop it.
     const MonthReportInput in = Gather(ShippedTemplate("月報テンプレート.xlsx"));
-    earlierReportAt(in);
-    int asked = 0;
-    ReportFillContext context;
-    context.isCancelled = [&asked] { return ++asked > 1; };
-    EXPECT_EQ(ExportXlsMonthReport(in, context).status, ReportStatus::Cancelled);
-    EXPECT_EQ(asked, 2);
-    expectEarlierReport(in);
+    ReportResult result;
+    for (int cancelAt = 1;; ++cancelAt) {
+        SCOPED_TRACE("cancelled from check " + std::to_string(cancelAt) + " on");
+        earlierReportAt(in);
+        int asked = 0;
+        ReportFillContext context;
+        context.isCancelled = [&asked, cancelAt] { return ++asked >= cancelAt; };
+        result = ExportXlsMonthReport(in, context);
+        if (asked < cancelAt)
+            break;
+        EXPECT_EQ(result.status, ReportStatus::Cancelled);
+        EXPECT_EQ(result.path, "");
+        expectEarlierReport(in);
+    }
 
-    // The same report run through replaces it with both sheets filled.
-    const ReportResult result = ExportXlsMonthReport(in, ReportFillContext());
+    // The run the cancel came too late for replaces it with both sheets filled.
     ASSERT_EQ(result.status, ReportStatus::Written);
+    EXPECT_EQ(result.path, in.file.Path());
     const WrittenBook book(result.path, kSheets);
     EXPECT_EQ(book.At("月報", "K5"), "月１");
     EXPECT_EQ(book.At("個別集計表", "A6"), "国語佐藤");
