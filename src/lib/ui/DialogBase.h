@@ -15,6 +15,7 @@
 #include "DialogSettings.h"
 #include "FileChoice.h"
 #include "LayoutCatalog.h"
+#include "ToolkitFocus.h"
 #include "ToolTipsBase.h"
 #include "WndUtilsBase.h"
 
@@ -128,7 +129,10 @@ private:
 
 class CDialogBase : public CDialogBaseT<wxDialog> {
 public:
-    using CDialogBaseT<wxDialog>::CDialogBaseT;
+    CDialogBase(const char* templateName, wxWindow* parent) : CDialogBaseT<wxDialog>(templateName, parent)
+    {
+        Bind(wxEVT_SHOW, &CDialogBase::OnShowEvent, this);
+    }
 
     void EndModal(int retCode) override
     {
@@ -141,6 +145,22 @@ public:
         if (!show && IsShown())
             StoreSettings();
         return CDialogBaseT<wxDialog>::Show(show);
+    }
+
+private:
+    void OnShowEvent(wxShowEvent& event)
+    {
+        event.Skip();
+        if (event.IsShown())
+            CallAfter([this] { TakeFocusIfNone(); });
+    }
+
+    // The toolkit focuses the first control it reaches itself; where it reaches none (a disabled
+    // list first, then lists drawn by the program), the keys, Escape too, would go nowhere.
+    void TakeFocusIfNone()
+    {
+        if (IsShown() && !GetToolkitFocus(*this))
+            SetFocus();
     }
 };
 

@@ -544,6 +544,68 @@ TEST_F(GridEditingTest, EnterAndF2OpenTheEditorOfACellAsADoubleClickDoes)
     }
 }
 
+// Lets every dialog come up, notes whether the keyboard focus reached it, and cancels it.
+class FocusWatch : public wxModalDialogHook {
+public:
+    FocusWatch() { Register(); }
+    ~FocusWatch() override { Unregister(); }
+    // The dialog's name, then "focused" or "no focus", for each dialog shown.
+    std::vector<std::string> seen;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        dialog->CallAfter([this, dialog] {
+            const bool focused = gui_test::WaitFor([dialog] {
+                const wxWindow* focus = wxWindow::FindFocus();
+                return focus && wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == dialog;
+            });
+            seen.push_back(dialog->GetName().utf8_string() + (focused ? " focused" : " no focus"));
+            dialog->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+TEST_F(GridEditingTest, ADialogOpenedByAKeyOrADoubleClickTakesTheKeyboardFocus)
+{
+    const YearSchedule& plan = *doc.GetYearSchedule();
+    using Fld = YearScheduleFiledType;
+    Put(CPoint(0, 0), "佐藤", "1-1", "国語");
+    struct Case {
+        const char* what;
+        int viewType;
+        bool rowHeader;
+        CPoint pos;
+        const char* dialog;
+    };
+    const Case cases[] = {
+        {"hour type", 0, false, CPoint(plan.GetFldColIdx(Fld::FLD_HOUR), 3), "IDD_POPUP_HOUR_TYPE"},
+        {"week number", 0, false, CPoint(plan.GetFldColIdx(Fld::FLD_WEEK_NO), 3), "IDD_CELL_FLD_WEEK_NO_AB_DLG"},
+        {"event text", 0, false, CPoint(plan.GetFldColIdx(Fld::FLD_SCHOOL_EVENT), 3), "IDD_CELL_FLD_TEXT_PROP_DLG"},
+        {"week pattern lesson", 1, false, CPoint(0, 0), "IDD_CELL_CLASS_PROP_DLG"},
+        {"teacher schedule lesson", 2, false, CPoint(0, 0), "IDD_CELL_CLASS_PROP_DLG"},
+        {"teacher", 2, true, CPoint(0, 0), "IDD_CELL_TEACHER_PROP_DLG"},
+    };
+    for (const Case& c : cases) {
+        SwitchTo(c.viewType);
+        CGridCtrlBase2* grid = c.viewType == 0 ? static_cast<CGridCtrlBase2*>(YearPlan()) : Timetable();
+        CGridMatrixBase2* pane = c.rowHeader ? grid->GetRowHeader() : grid->GetBody();
+        for (const int key : {0, int(WXK_RETURN), int(WXK_F2)}) {
+            SCOPED_TRACE(std::string(c.what) + (key == 0 ? " double click" : key == WXK_RETURN ? " Enter" : " F2"));
+            Click(pane, c.pos);
+            FocusWatch watch;
+            if (key == 0)
+                gui_test::MouseDoubleClick(pane, CellCenter(pane, c.pos));
+            else
+                gui_test::PressKey(pane, key);
+            Pump();
+            EXPECT_EQ(watch.seen, std::vector<std::string>{std::string(c.dialog) + " focused"});
+        }
+    }
+}
+
 // A year of A and B weeks.
 class GridEditingPatternsTest : public GridEditingTest {
 protected:
