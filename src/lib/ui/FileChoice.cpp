@@ -37,8 +37,13 @@ bool ChooseExcelFile(wxWindow* parent, std::string& path, bool open)
 {
     const std::filesystem::path start(path);
     const long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : wxFD_SAVE;
-    wxFileDialog dialog(parent, wxFileSelectorPromptStr, wxString::FromUTF8(start.parent_path().string()),
-                        wxString::FromUTF8(start.filename().string()), ExcelFileWildcard(), style);
+    // As the folder chooser: never the folder the program happened to be started in.
+    std::error_code ec;
+    const wxString folder = std::filesystem::is_directory(start.parent_path(), ec)
+                                ? wxString::FromUTF8(start.parent_path().string())
+                                : wxGetHomeDir();
+    wxFileDialog dialog(parent, wxFileSelectorPromptStr, folder, wxString::FromUTF8(start.filename().string()),
+                        ExcelFileWildcard(), style);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     std::string chosen = dialog.GetPath().utf8_string();

@@ -16,7 +16,8 @@ wxString AnyCasePattern(const wxString& pattern);
 // The path with the extension appended when its file name has none.
 std::string AppendDefaultExtension(const std::string& path, const std::string& extension);
 
-// True when the user chose; the path is then the choice, and it is left alone otherwise.
+// True when the user chose; the path is then the choice, and it is left alone otherwise. The chooser
+// opens in the path's folder, or in the user's home when that is no folder.
 bool ChooseExcelFile(wxWindow* parent, std::string& path, bool open);
 // The folder chooser opens in the given folder, or in the user's home when it names none.
 bool ChooseFolder(wxWindow* parent, const std::string& title, std::string& path);

@@ -8,6 +8,8 @@
 #include "ReportResult.h"
 #include "TavorinDoc.h"
 
+#include <wx/utils.h>
+
 #include <filesystem>
 
 namespace {
@@ -33,11 +35,12 @@ void ExportRoomSubjectSumWorkbook(wxWindow* pane, CTavorinDoc& doc, const RoomSu
 {
     const std::string name = RoomSubjectSumFileName(doc, view);
     IniFile* ini = DocUserSettings();
-    const std::string folder = ini ? ini->GetFolder() : std::string();
-    const std::string last =
-        ToAbsolutePath(folder, ini ? ini->GetString(DocSettingKey::kSection, kRoomSubjectSumFileKey, name) : name);
+    const std::string last = ini ? ini->GetString(DocSettingKey::kSection, kRoomSubjectSumFileKey, "") : "";
     // The folder is remembered, the name composed afresh.
-    std::string path = (std::filesystem::path(last).parent_path() / name).string();
+    std::string folder = last.empty() ? doc.GetSaveFolder() : GetParentFolder(ToAbsolutePath(ini->GetFolder(), last));
+    if (folder.empty())
+        folder = wxGetHomeDir().utf8_string();
+    std::string path = (std::filesystem::path(folder) / name).string();
     if (!choose || !choose(path))
         return;
     if (ini)

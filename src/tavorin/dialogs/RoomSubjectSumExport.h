@@ -19,8 +19,8 @@ using RoomSubjectSumJobMaker =
 // file's folder.
 constexpr const char* kRoomSubjectSumFileKey = "CGridRoomSubjectCtrl2FileName";
 
-// Proposes the folder written to last with a fresh default name; choose is the pane's save dialog (it
-// may change the path; false cancels silently). The chosen path is remembered, then the job runs under
+// Proposes a fresh default name in the folder written to last, else in the document's own folder, else
+// in the user's home; choose is the pane's save dialog (it may change the path; false cancels silently). The chosen path is remembered, then the job runs under
 // the progress dialog with the pane as parent, the document in use throughout; "キャンセルしました。"
 // when the user cancelled it.
 void ExportRoomSubjectSumWorkbook(wxWindow* pane, CTavorinDoc& doc, const RoomSubjectSumView& view,

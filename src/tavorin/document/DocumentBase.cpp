@@ -69,10 +69,14 @@ bool DocumentBase::DoFileSave()
     return DoSave(m_pathName);
 }
 
+std::string DocumentBase::GetSaveFolder() const
+{
+    return m_pathName.empty() ? m_saveFolder : GetParentFolder(m_pathName);
+}
+
 bool DocumentBase::DoSaveAs()
 {
-    const std::string folder = m_pathName.empty() ? m_saveFolder : GetParentFolder(m_pathName);
-    const std::optional<std::string> path = DocChooseSavePath(m_title, folder);
+    const std::optional<std::string> path = DocChooseSavePath(m_title, GetSaveFolder());
     return path && !path->empty() && DoSave(*path);
 }
 

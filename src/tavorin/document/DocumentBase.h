@@ -25,6 +25,9 @@ public:
     // Where Save As of a document bound to no file opens (a restored copy: the folder of the file it
     // was made of); empty: the user's home. Bound, it opens in the file's own folder.
     void SetSaveFolder(const std::string& folder) { m_saveFolder = folder; }
+    // The document's own folder, where its choosers open: the bound file's folder, else the one set
+    // above; empty when it has none.
+    std::string GetSaveFolder() const;
 
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }

@@ -404,3 +404,27 @@ TEST_F(DialogBaseTest, TheFolderChooserOpensInTheFolderOrElseInTheHome)
         EXPECT_EQ(answer.StartFolder(), c.start);
     }
 }
+
+TEST_F(DialogBaseTest, TheWorkbookChooserOpensInThePathsFolderOrElseInTheHome)
+{
+    const std::string home = wxGetHomeDir().utf8_string();
+    const struct {
+        std::string path;
+        std::string start;
+    } cases[] = {
+        {(m_folder.Path() / "前回.xlsx").string(), m_folder.Path().string()},
+        {"", home},
+        {"前回.xlsx", home},
+        {(m_folder.Path() / "消えた" / "前回.xlsx").string(), home},
+    };
+    BrowseTestDlg dialog;
+    for (const auto& c : cases) {
+        for (const bool open : {true, false}) {
+            SCOPED_TRACE(c.path + (open ? " open" : " save"));
+            std::string path = c.path;
+            FileDialogAnswer answer("");
+            EXPECT_FALSE(dialog.Browse(path, open));
+            EXPECT_EQ(answer.StartFolder(), c.start);
+        }
+    }
+}

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/filedlg.h>
+#include <wx/utils.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -74,12 +77,52 @@ TEST_F(RoomSubjectSumPlugTest, TheButtonProposesAWorkbookNamedAfterWhatTheGridSh
     for (size_t d = 0; d < view.columns.size(); ++d)
         EXPECT_EQ(view.columns[d], grid.GetBody()->DisplayToMatrix(CPoint(static_cast<int>(d), 0)).x);
 
-    settings.SetString("Setting", "CGridRoomSubjectCtrl2FileName", "/tmp/前回/前回.xlsx");
+    const gui_test::TempDir written;
+    const std::string last = (written.Path() / "前回.xlsx").string();
+    settings.SetString("Setting", "CGridRoomSubjectCtrl2FileName", last);
     CancelSave user;
     gui_test::ClickButton(button);
-    EXPECT_EQ(user.folder, "/tmp/前回");
+    EXPECT_EQ(user.folder, written.Path().string());
     EXPECT_EQ(user.name, RoomSubjectSumFileName(doc, view));
-    EXPECT_EQ(settings.GetString("Setting", "CGridRoomSubjectCtrl2FileName", ""), "/tmp/前回/前回.xlsx");
+    EXPECT_EQ(settings.GetString("Setting", "CGridRoomSubjectCtrl2FileName", ""), last);
+    EXPECT_TRUE(shell.messages.empty());
+}
+
+TEST_F(RoomSubjectSumPlugTest, TheSaveDialogOpensWhereTheLastWorkbookWentElseInTheDocumentsFolderElseInTheHome)
+{
+    PlugRoomSubjectSumExport(*panes.roomSubject, doc);
+    wxWindow* button = gui_test::Find<wxWindow>(panes.roomSubject, "IDC_BUTTON_EXPORT");
+    ASSERT_NE(button, nullptr);
+    // The settings file lives in the program's own folder, which is no place for a user's workbook.
+    std::filesystem::create_directories(user.UserFolder());
+    settings.SetPath(user.UserFolder() + "Tavorin.ini");
+    const gui_test::TempDir school;
+    const gui_test::TempDir written;
+    const std::string home = wxGetHomeDir().utf8_string();
+    const struct {
+        const char* what;
+        std::string lastWorkbook;
+        std::string document;
+        std::string start;
+    } cases[] = {
+        {"first export of an unsaved school", "", "", home},
+        {"first export of a saved school", "", (school.Path() / "学校.tavo").string(), school.Path().string()},
+        {"an export before", (written.Path() / "前回.xlsx").string(), (school.Path() / "学校.tavo").string(),
+         written.Path().string()},
+        {"an export to a folder since removed", (written.Path() / "消えた" / "前回.xlsx").string(), "", home},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.SetString("Setting", "CGridRoomSubjectCtrl2FileName", c.lastWorkbook);
+        if (c.document.empty())
+            doc.ClearPathName();
+        else
+            doc.SetPathName(c.document, false);
+        gui_test::FileDialogAnswer answer("");
+        gui_test::ClickButton(button);
+        EXPECT_EQ(answer.StartFolder(), c.start);
+    }
+    doc.ClearPathName();
     EXPECT_TRUE(shell.messages.empty());
 }
 
