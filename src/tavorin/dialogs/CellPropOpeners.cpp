@@ -238,7 +238,7 @@ bool ShowCellPropSumRoomSubjectDlg()
 bool ShowCellPropSubjectRoomWeekDlg()
 {
     CTavorinDoc* doc = GetActiveDoc();
-    if (!doc || (doc->GetViewMatrixType() != 2 && doc->GetViewMatrixType() != 3))
+    if (!doc || !doc->ShowsTeacherSchedule())
         return false;
     std::vector<CPoint> positions;
     CellVector cells;

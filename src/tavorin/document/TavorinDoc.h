@@ -297,6 +297,9 @@ public:
 
     // --- view type and display settings (TavorinDocView.cpp) ---
     int GetViewMatrixType() const { return m_viewType; }
+    // The teacher schedule, alone or beside the plan: the views where the weekly summary's pairs
+    // take their corrections.
+    bool ShowsTeacherSchedule() const { return m_viewType == 2 || m_viewType == 3; }
     bool IsPlanDisplay() const { return m_planDisplay; }
     bool SetViewMatrixType(int type, bool force = false);
     int GetTeacherScheduleIndex() override { return m_weekPatternIndex; }

@@ -7,6 +7,7 @@
 #include "GridCtrlRoomSubject2.h"
 #include "MatrixSumRoomSubject2.h"
 #include "MatrixSumSubjectRoomWeek.h"
+#include "TavorinDoc.h"
 #include "TextUtils.h"
 
 namespace {
@@ -279,8 +280,11 @@ std::string CGridCtrlSubjectRoomWeek::GetToolTipText(const CPoint& pos, MatrixBa
     const bool teacher = pair->GetTeacher() != nullptr;
     const std::string name = pair->GetName();
     if (paneKind == GRID_PANE_ROW_HEADER) {
-        if (!c.Any())
-            return room ? "ダブルクリックで編集(時数補正値設定)" : std::string();
+        if (!c.Any()) {
+            // A double-click edits the corrections of a pair with a class, and only there.
+            const CTavorinDoc* doc = GetActiveDoc();
+            return room && doc && doc->ShowsTeacherSchedule() ? "ダブルクリックで編集(時数補正値設定)" : std::string();
+        }
         if (room && teacher)
             return FormatStr("[%s]\r\n補正値：%2d/%2d(実績/計画) \r\n　　  =(%2d+%2d+%2d)/(%2d+%2d+%2d)\r\n"
                              "　　　 (教科＋教科-ｸﾗｽ＋教科-ｸﾗｽ-先生 補正値)",

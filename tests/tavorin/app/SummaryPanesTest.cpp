@@ -722,3 +722,53 @@ TEST_F(SummaryPanesTest, EnterAndF2OnTheSummariesOpenWhatADoubleClickOpens)
         }
     }
 }
+
+TEST_F(SummaryPanesTest, AWeeklyPairsTipOffersTheDoubleClickOnlyWhereItEdits)
+{
+    Open();
+    Show(PaneId::SubjectRoomWeek);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return panes.subjectRoomWeek->IsBound(); }));
+    CGridCtrlSubjectRoomWeek* grid = panes.subjectRoomWeek->GetGrid();
+    // Pairs without hours show too, so the first rows are those of 国語.
+    grid->SetDrawAllCell(true);
+    gui_test::Pump();
+    CGridMatrixBase2* header = grid->GetRowHeader();
+    const std::string offer = "ダブルクリックで編集(時数補正値設定)";
+    const struct {
+        const char* what;
+        const char* room;
+        const char* teacher;
+        std::type_index dialog; // opened in the teacher schedule views only
+    } pairs[] = {
+        {"class", "1-1", "", typeid(CCellPropSumRoomSubjectDlg)},
+        {"class and teacher", "1-1", "佐藤", typeid(CCellPropSubjectRoomTeacherDlg)},
+    };
+    for (const int view : {0, 1, 2, 3}) {
+        doc.SetViewMatrixType(view);
+        gui_test::Pump();
+        const bool edits = view >= 2;
+        for (const auto& pair : pairs) {
+            SCOPED_TRACE(std::string(pair.what) + " in view " + std::to_string(view));
+            const CellBase2* room = Master(doc, CellKind::Room, pair.room).get();
+            const CellBase2* teacher = *pair.teacher ? Master(doc, CellKind::Teacher, pair.teacher).get() : nullptr;
+            const int row = grid->FindRow(&Subject("国語"), room, teacher, false);
+            ASSERT_GE(row, 0);
+            const auto& cell = dynamic_cast<const CellSubjectRoom&>(*header->GetCell(CPoint(-1, row)));
+            ASSERT_EQ(cell.GetRoom(), room);
+            ASSERT_EQ(cell.GetTeacher(), teacher);
+            const CPoint pos(-1, row);
+            EXPECT_EQ(grid->GetToolTipText(pos, grid->GetSumMatrix(), GRID_PANE_ROW_HEADER), edits ? offer : "");
+
+            header->SetCurrentCell(pos);
+            header->SelectCell(pos, false);
+            gui_test::Pump();
+            const GridRect r = header->GetCellRect(pos);
+            const wxPoint origin = header->GetScrollOrigin();
+            OpenedDialogs dialogs;
+            gui_test::MouseDoubleClick(header, wxPoint((r.left + r.right) / 2 - origin.x, (r.top + r.bottom) / 2 - origin.y));
+            gui_test::PressKey(header, WXK_RETURN);
+            gui_test::Pump();
+            EXPECT_EQ(dialogs.opened, edits ? std::vector<std::type_index>(2, pair.dialog) : std::vector<std::type_index>());
+        }
+    }
+}

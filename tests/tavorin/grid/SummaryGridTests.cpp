@@ -496,7 +496,11 @@ TEST_F(PairWeekGrid, TipsComposeTheCorrectionsOfThePairsKind)
     const int both = Row("国語", "1-1", "佐藤");
     const int classOnly = Row("国語", "1-1", "");
     const auto tip = [&](int col, int row, int pane) { return grid->GetToolTipText(CPoint(col, row), &Sum(), pane); };
+    // Without corrections a pair offers the double-click where it edits them: in the teacher schedule.
+    doc.SetViewMatrixType(2);
     EXPECT_EQ(tip(0, classOnly, GRID_PANE_ROW_HEADER), "ダブルクリックで編集(時数補正値設定)");
+    doc.SetViewMatrixType(1);
+    EXPECT_EQ(tip(0, classOnly, GRID_PANE_ROW_HEADER), "");
 
     Cell(1, both).m_counts.weekNum[0] = 2;
     Cell(1, both).m_counts.weekNum[1] = 1;
