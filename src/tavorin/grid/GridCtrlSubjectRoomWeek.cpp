@@ -5,6 +5,7 @@
 #include "CellMaster.h"
 #include "CellSum.h"
 #include "GridCtrlRoomSubject2.h"
+#include "GridDC.h"
 #include "MatrixSumRoomSubject2.h"
 #include "MatrixSumSubjectRoomWeek.h"
 #include "TavorinDoc.h"
@@ -142,7 +143,8 @@ bool CGridCtrlSubjectRoomWeek::IsRowShown(int row) const
 
 GridSize CGridCtrlSubjectRoomWeek::GetColHeaderCellSize()
 {
-    return GridSizeByFont(GetGridFontSize(), {36, 32}, {41, 36}, {46, 38});
+    // Two lines of the largest font with room around them take 40 pixels.
+    return GridSizeByFont(GetGridFontSize(), {36, 32}, {41, 36}, {46, 40});
 }
 
 GridSize CGridCtrlSubjectRoomWeek::GetRowHeaderCellSize()
@@ -265,7 +267,9 @@ SumTexts CGridCtrlSubjectRoomWeek::CellTexts(const CPoint& /*pos*/, CellBase2* c
 void CGridCtrlSubjectRoomWeek::DrawCell(GridDC& dc, const CPoint& /*dispPos*/, const CPoint& pos, CellBase2* cell,
                                         int paneKind, const GridRect& rect, unsigned /*format*/)
 {
-    DrawSumTexts(dc, rect, CellTexts(pos, cell, paneKind));
+    // The week's number and its Monday share the header evenly, rather than the number touching its top.
+    DrawSumTexts(dc, paneKind == GRID_PANE_COL_HEADER ? SpreadTwoLines(rect, dc.LineHeight()) : rect,
+                 CellTexts(pos, cell, paneKind));
 }
 
 std::string CGridCtrlSubjectRoomWeek::GetToolTipText(const CPoint& pos, MatrixBase2* matrix, int paneKind)

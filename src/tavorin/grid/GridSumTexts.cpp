@@ -38,6 +38,16 @@ void DrawSumTexts(GridDC& dc, const GridRect& rect, const SumTexts& texts)
     }
 }
 
+GridRect SpreadTwoLines(const GridRect& cell, int lineHeight)
+{
+    // A glyph's ink fills its line but for about a pixel, so lines a pixel closer than their height
+    // still leave a gap between them; the rest of the room is split above and below.
+    const int step = std::max(1, lineHeight - 1);
+    const int room = cell.Height() - 1;
+    const int top = cell.top + std::max(0, (room - step - lineHeight) / 2);
+    return GridRect(cell.left, top, cell.right, top + 2 * step);
+}
+
 std::string FormatSignedNum(int value)
 {
     if (value == 0)

@@ -33,6 +33,9 @@ struct SumText {
 using SumTexts = std::vector<SumText>;
 
 void DrawSumTexts(GridDC& dc, const GridRect& rect, const SumTexts& texts);
+// The rectangle to draw a cell's Top and Lower texts in when they are two lines of the line height, so
+// that the cell, less its grid line in the last row, is shared evenly above, between and below them.
+GridRect SpreadTwoLines(const GridRect& cell, int lineHeight);
 
 // "%+2d" with a zero, which printf signs, shown unsigned as "  0".
 std::string FormatSignedNum(int value);

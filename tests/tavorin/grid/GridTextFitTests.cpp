@@ -177,6 +177,61 @@ TEST_F(GridTextFit, GridTextsFitTheirCells)
     EXPECT_TRUE(faults.empty()) << all;
 }
 
+// The rows of an area that hold ink, as runs: where each run of inked rows starts and ends.
+std::vector<std::pair<int, int>> InkedRowRuns(const wxImage& image, const GridRect& area, ColorRef background)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int y = area.top; y < area.bottom; ++y) {
+        if (InkBox(image, GridRect(area.left, y, area.right, y + 1), background).IsEmpty())
+            continue;
+        if (!runs.empty() && runs.back().second == y)
+            runs.back().second = y + 1;
+        else
+            runs.emplace_back(y, y + 1);
+    }
+    return runs;
+}
+
+// A week's header holds its number over its Monday's date; at every font size both lines keep clear of
+// the header's edges and of each other.
+TEST_F(GridTextFit, WeekHeadersLeaveRoomAboveBetweenAndBelowTheirTwoLines)
+{
+    constexpr int kClear = 2;
+    for (const int size : {14, 16, 18}) {
+        auto* grid = new CGridCtrlSubjectRoomWeek();
+        ASSERT_TRUE(grid->Create(frame));
+        grid->SetGridFontSize(size);
+        grid->SetMatrix(doc.GetSummary<MatrixSumSubjectRoomWeek>(), true, true);
+        grid->SetSize(frame->GetClientSize());
+        grid->RecalcLayout();
+        gui_test::Pump();
+        CGridMatrixBase2* header = grid->GetColHeader();
+        const wxImage image = PaintPane(header).image;
+        const wxPoint origin = header->GetScrollOrigin();
+        int looked = 0;
+        for (int dx = 0; dx < header->GetDisplayCount().cx; ++dx) {
+            const GridRect cell = header->GetDisplayCellRect(CPoint(dx, 0)).Offset(-origin.x, -origin.y);
+            if (cell.IsEmpty() || cell.left < 0 || cell.right > image.GetWidth())
+                continue;
+            ++looked;
+            const GridRect inside = Unlined(image, cell);
+            const auto runs = InkedRowRuns(image, inside, Background(image, inside));
+            std::ostringstream where;
+            where << "week " << dx + 1 << " at " << size << ", inked rows";
+            for (const auto& [top, bottom] : runs)
+                where << " [" << top - cell.top << "," << bottom - cell.top << ")";
+            where << " of " << inside.Height();
+            ASSERT_EQ(runs.size(), 2u) << where.str();
+            EXPECT_GE(runs[0].first - inside.top, kClear) << where.str();
+            EXPECT_GE(runs[1].first - runs[0].second, kClear) << where.str();
+            EXPECT_GE(inside.bottom - runs[1].second, kClear) << where.str();
+        }
+        EXPECT_GT(looked, 0) << size;
+        grid->Destroy();
+        gui_test::Pump();
+    }
+}
+
 // What a grid measures a text to take is where its glyphs end up: drawn with room to spare, a text's ink
 // stays inside the width and the line it was measured by, so a cell sized by the measure holds it.
 TEST_F(GridTextFit, TextsDrawWithinTheWidthAndLineTheyAreMeasuredBy)
