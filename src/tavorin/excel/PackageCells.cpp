@@ -5,9 +5,291 @@
 #include "TextCodec.h"
 #include "ZipEntries.h"
 
+#include <charconv>
 #include <cstdlib>
-#include <vector>
 
+namespace package_cells {
+
+using xml_stream::XmlElement;
+
+bool ParseCellRef(std::string_view ref, ExcelCellPos& pos)
+{
+    size_t i = 0;
+    int column = 0;
+    while (i < ref.size() && i < 3 && ref[i] >= 'A' && ref[i] <= 'Z')
+        column = column * 26 + (ref[i++] - 'A' + 1);
+    const size_t digits = i;
+    long row = 0;
+    while (i < ref.size() && ref[i] >= '0' && ref[i] <= '9' && row < 10000000)
+        row = row * 10 + (ref[i++] - '0');
+    if (digits == 0 || i == digits || i != ref.size() || row < 1)
+        return false;
+    pos = {column - 1, static_cast<int>(row - 1)};
+    return true;
+}
+
+WorksheetReader::In WorksheetReader::Within(const XmlElement& element, In parent)
+{
+    if (element.ns != xml_stream::kMainNs)
+        return In::Other;
+    const std::string_view name = element.local;
+    switch (parent) {
+    case In::Other:
+        return m_open.size() == 1 && name == "sheetData" ? In::Data : In::Other;
+    case In::Data:
+        if (name != "row")
+            return In::Other;
+        if (const xml_stream::XmlAttribute* r = element.Find("r")) {
+            int row = 0;
+            const auto [end, error] = std::from_chars(r->value.data(), r->value.data() + r->value.size(), row);
+            if (error != std::errc() || end != r->value.data() + r->value.size() || row < 1) {
+                Unsure();
+                return In::Other;
+            }
+            m_row = row - 1;
+        } else {
+            ++m_row;
+        }
+        m_column = -1;
+        return In::Row;
+    case In::Row:
+        if (name != "c")
+            return In::Other;
+        m_cell = StoredCell();
+        if (const xml_stream::XmlAttribute* r = element.Find("r")) {
+            if (!ParseCellRef(r->value, m_cell.pos)) {
+                Unsure();
+                return In::Other;
+            }
+            m_cell.referenced = true;
+        } else {
+            m_cell.pos = {m_column + 1, m_row};
+        }
+        m_column = m_cell.pos.column;
+        m_cell.type = element.Value("t");
+        return In::Cell;
+    case In::Cell:
+        if (name == "f")
+            m_cell.formula = true;
+        if (name == "v") {
+            m_cell.value = true;
+            return In::Value;
+        }
+        if (name == "is") {
+            m_cell.inlineText = true;
+            return In::Inline;
+        }
+        return In::Other;
+    case In::Inline:
+        if (name == "rPh")
+            m_cell.phonetic = true;
+        return name == "t" ? In::InlineText : name == "r" ? In::Run : In::Other;
+    case In::Run:
+        return name == "t" ? In::InlineText : In::Other;
+    default:
+        return In::Other;
+    }
+}
+
+void WorksheetReader::Start(const XmlElement& element)
+{
+    Element(element, static_cast<int>(m_open.size()) + 1);
+    if (m_open.empty() && !element.Is("worksheet"))
+        return Unsure();
+    m_open.push_back(Within(element, m_open.empty() ? In::Other : m_open.back()));
+}
+
+void WorksheetReader::End(const XmlElement&)
+{
+    const In closed = m_open.back();
+    m_open.pop_back();
+    if (closed == In::Cell)
+        Cell(m_cell);
+}
+
+void WorksheetReader::Text(std::string_view text)
+{
+    if (m_open.empty())
+        return;
+    if (m_open.back() == In::Value)
+        m_cell.valueText += text;
+    else if (m_open.back() == In::InlineText)
+        m_cell.text += text;
+}
+
+namespace {
+
+// A text the office could read otherwise than the package writes it: a carriage return (a character
+// reference: the parser turns written ones into line feeds), or the package's own "_xHHHH_" escapes.
+bool ReadAsWritten(std::string_view text)
+{
+    return text.find('\r') == std::string_view::npos && text.find("_x") == std::string_view::npos;
+}
+
+// The items of a shared string table: a text of <t> elements, direct or in runs; nothing for an item with
+// a phonetic run (the office keeps it apart) or a text not read as written.
+class SharedStringsReader : public xml_stream::XmlHandler {
+public:
+    void Start(const XmlElement& element) override
+    {
+        const size_t depth = ++m_depth;
+        if (depth == 1 && !element.Is("sst"))
+            return Unsure();
+        if (depth == 2 && element.Is("si")) {
+            items.emplace_back(std::string());
+        } else if (depth == 3 && element.Is("rPh")) {
+            items.back().reset();
+        } else if (element.Is("t") && ((depth == 3 && m_parent == "si") || (depth == 4 && m_parent == "r"))) {
+            m_inText = true;
+        }
+        if (depth == 3)
+            m_parent = element.ns == xml_stream::kMainNs ? element.local : std::string_view();
+    }
+    void End(const XmlElement&) override
+    {
+        m_inText = false;
+        if (m_depth-- == 3)
+            m_parent = "si";
+    }
+    void Text(std::string_view text) override
+    {
+        if (m_inText && items.back())
+            *items.back() += text;
+    }
+
+    std::vector<std::optional<std::string>> items;
+
+private:
+    size_t m_depth = 0;
+    std::string_view m_parent = "si"; // of a <t> at depth 3 or 4: "si" or "r"
+    bool m_inText = false;
+};
+
+// A cell of the block, its text unsure, shared or not.
+enum class CellText { Unsure, Text, Shared };
+
+} // namespace
+
+BlockTexts::BlockTexts(const ExcelArea& block)
+    : m_block(block), m_grid(static_cast<size_t>(std::max(0, block.bottom - block.top + 1)),
+                             TextRow(static_cast<size_t>(std::max(0, block.right - block.left + 1)))),
+      m_seen(m_grid.empty() ? 0 : m_grid.size() * m_grid.front().size(), false)
+{
+}
+
+void BlockTexts::Take(const StoredCell& cell)
+{
+    m_anyShared = m_anyShared || cell.type == "s";
+    if (!m_sure || cell.pos.column < m_block.left || cell.pos.column > m_block.right || cell.pos.row < m_block.top ||
+        cell.pos.row > m_block.bottom)
+        return;
+    // A cell written twice: which the office keeps is not followed.
+    const size_t at = static_cast<size_t>(cell.pos.row - m_block.top) * m_grid.front().size() +
+                      static_cast<size_t>(cell.pos.column - m_block.left);
+    if (m_seen[at]) {
+        m_sure = false;
+        return;
+    }
+    m_seen[at] = true;
+    std::string& text = m_grid[static_cast<size_t>(cell.pos.row - m_block.top)][static_cast<size_t>(cell.pos.column - m_block.left)];
+    if (cell.formula) {
+        m_sure = false;
+    } else if (cell.type.empty() || cell.type == "n") {
+        // A cell without a value is empty; a number needs its cell's format.
+        m_sure = !cell.value;
+    } else if (cell.type == "inlineStr") {
+        m_sure = !cell.phonetic && ReadAsWritten(cell.text);
+        text = TrimCellText(cell.text);
+    } else if (cell.type == "s") {
+        unsigned long index = 0;
+        const std::string& digits = cell.valueText;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        m_sure = cell.value && error == std::errc() && end == digits.data() + digits.size();
+        m_shared.push_back({static_cast<size_t>(cell.pos.row - m_block.top),
+                            static_cast<size_t>(cell.pos.column - m_block.left), index});
+    } else {
+        m_sure = false;
+    }
+}
+
+std::optional<TextGrid> BlockTexts::Grid(zip_t* archive, const package_xml::WorkbookLayout& workbook,
+                                         const std::string& sheet, const std::string& part)
+{
+    if (!m_anyShared)
+        return m_sure ? std::optional<TextGrid>(m_grid) : std::nullopt;
+    const package_xml::PartRelationship* shared = workbook.Related("/sharedStrings");
+    const auto missing = [&](const std::string& what) {
+        return package_xml::BrokenPackage(part, sheet, 0, 0, "セルが参照する共有文字列" + what + "がありません。");
+    };
+    if (shared == nullptr || shared->external || shared->part.empty() ||
+        zip_name_locate(archive, shared->part.c_str(), 0) < 0)
+        throw missing("の部品(xl/sharedStrings.xml)");
+    if (!m_sure)
+        return std::nullopt;
+    if (m_shared.empty())
+        return m_grid;
+    SharedStringsReader reader;
+    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, shared->part, reader);
+    package_xml::ThrowIfBroken(reading, shared->part);
+    if (!reading.Read())
+        return std::nullopt;
+    for (const Shared& cell : m_shared) {
+        if (cell.index >= reader.items.size())
+            throw missing("(" + std::to_string(cell.index) + "番)");
+        const std::optional<std::string>& item = reader.items[cell.index];
+        if (!item || !ReadAsWritten(*item))
+            return std::nullopt;
+        m_grid[cell.row][cell.column] = TrimCellText(*item);
+    }
+    return m_grid;
+}
+
+} // namespace package_cells
+
+namespace {
+
+// The block's texts of a worksheet; not sure for a sheet with notes or sparklines.
+class StoredBlockReader : public package_cells::WorksheetReader {
+public:
+    explicit StoredBlockReader(const ExcelArea& block) : texts(block) {}
+
+    package_cells::BlockTexts texts;
+    bool annotated = false;
+
+protected:
+    void Element(const xml_stream::XmlElement& element, int) override
+    {
+        annotated = annotated || element.Is("legacyDrawing") || element.local == "sparklineGroup";
+    }
+    void Cell(const package_cells::StoredCell& cell) override { texts.Take(cell); }
+};
+
+} // namespace
+
+std::optional<TextGrid> ReadStoredTexts(const std::string& path, const std::string& sheet, const std::string& address)
+{
+    std::vector<ExcelArea> areas;
+    if (!ParseAreaList(address, areas) || areas.size() != 1 || areas.front().wholeColumns || areas.front().wholeRows)
+        return std::nullopt;
+    int error = 0;
+    const zip_entries::Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    if (!archive)
+        return std::nullopt;
+    const std::optional<package_xml::WorkbookLayout> workbook = package_xml::ReadWorkbookLayout(archive.get());
+    const int index = workbook ? workbook->SheetIndex(sheet) : -1;
+    if (index < 0 || workbook->sheets[static_cast<size_t>(index)].part.empty())
+        return std::nullopt;
+    const std::string& part = workbook->sheets[static_cast<size_t>(index)].part;
+    // Read whole, so that a part broken past the block is found too.
+    StoredBlockReader reader(areas.front());
+    const xml_stream::PartReading reading = xml_stream::ReadPart(archive.get(), part, reader);
+    package_xml::ThrowIfBroken(reading, part, sheet);
+    if (!reading.Read() || reader.annotated)
+        return std::nullopt;
+    return reader.texts.Grid(archive.get(), *workbook, sheet, part);
+}
+
+// The reading by text search, until the row removal reads through the parser.
 namespace {
 // Named apart: the package readers beside this one share a build unit and names of their own.
 namespace stored_cells {
@@ -114,7 +396,7 @@ bool ReadSharedStrings(zip_t* archive, const std::string& rels, std::vector<std:
 } // namespace stored_cells
 } // namespace
 
-namespace package_cells {
+namespace package_cells_text {
 
 SheetPart FindSheetPart(zip_t* archive, const std::string& workbook, const std::string& name)
 {
@@ -143,7 +425,7 @@ SheetPart FindSheetPart(zip_t* archive, const std::string& workbook, const std::
     return found;
 }
 
-std::optional<TextGrid> BlockTexts(zip_t* archive, const std::string& workbookRels, const std::string& xml,
+std::optional<TextGrid> BlockTextsInXml(zip_t* archive, const std::string& workbookRels, const std::string& xml,
                                    const ExcelArea& block)
 {
     using namespace stored_cells;
@@ -170,7 +452,7 @@ std::optional<TextGrid> BlockTexts(zip_t* archive, const std::string& workbookRe
         const std::string_view text(xml.data() + tag.begin, tag.end - tag.begin);
         bool found = false;
         ExcelCellPos pos;
-        if (!ParseCellRef(Attribute(text, "r", &found), pos))
+        if (!package_cells::ParseCellRef(Attribute(text, "r", &found), pos))
             return std::nullopt;
         const bool empty = SelfClosing(xml, tag);
         const size_t content = tag.end;
@@ -214,41 +496,4 @@ std::optional<TextGrid> BlockTexts(zip_t* archive, const std::string& workbookRe
     }
     return grid;
 }
-
-bool ParseCellRef(const std::string& ref, ExcelCellPos& pos)
-{
-    size_t i = 0;
-    int column = 0;
-    while (i < ref.size() && i < 3 && ref[i] >= 'A' && ref[i] <= 'Z')
-        column = column * 26 + (ref[i++] - 'A' + 1);
-    const size_t digits = i;
-    long row = 0;
-    while (i < ref.size() && ref[i] >= '0' && ref[i] <= '9' && row < 10000000)
-        row = row * 10 + (ref[i++] - '0');
-    if (digits == 0 || i == digits || i != ref.size() || row < 1)
-        return false;
-    pos = {column - 1, static_cast<int>(row - 1)};
-    return true;
-}
-
-} // namespace package_cells
-
-std::optional<TextGrid> ReadStoredTexts(const std::string& path, const std::string& sheet, const std::string& address)
-{
-    std::vector<ExcelArea> areas;
-    if (!ParseAreaList(address, areas) || areas.size() != 1 || areas.front().wholeColumns || areas.front().wholeRows)
-        return std::nullopt;
-    int error = 0;
-    const zip_entries::Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
-    std::string workbook;
-    if (!archive || !zip_entries::Read(archive.get(), "xl/workbook.xml", workbook))
-        return std::nullopt;
-    const package_cells::SheetPart part = package_cells::FindSheetPart(archive.get(), workbook, sheet);
-    std::string xml;
-    if (part.part.empty() || !zip_entries::Read(archive.get(), part.part, xml))
-        return std::nullopt;
-    if (package_xml::StartTag(xml, "legacyDrawing", 0).begin != std::string::npos ||
-        xml.find("sparklineGroup") != std::string::npos)
-        return std::nullopt;
-    return package_cells::BlockTexts(archive.get(), part.workbookRels, xml, areas.front());
-}
+} // namespace package_cells_text

@@ -1,39 +1,109 @@
 #pragma once
 
 #include "ExcelAddress.h"
+#include "PackageWorkbook.h"
 #include "TextGrid.h"
+#include "XmlStream.h"
 
 #include <zip.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The texts of a block of one sheet ("A1:BZ250") as the .xlsx file at path stores them, read from its
 // zip package without the office: what ExcelAccess::ReadValues gives for that block of the workbook
 // freshly loaded from the file, for blocks of texts and empty cells. Nothing whenever the block holds
 // what the office's reading could make something else of (a number, date, boolean, error or formula, a
-// phonetic run, an escaped or carriage-return character), a cell without its address, or the package
-// cannot be read or has no such sheet: the caller asks the office then. Nothing either for a sheet with
-// notes or sparklines: an empty cell of the block then holds more than no text.
+// phonetic run, a carriage return or the package's own "_xHHHH_" escapes), cells out of their order,
+// or the package cannot be read for sure or has no such sheet: the caller asks the office then.
+// Nothing either for a sheet with notes or sparklines: an empty cell of the block then holds more than
+// no text. Raises package_xml::BrokenPackage for a sheet part that is not well-formed XML, or whose
+// shared strings are missing.
 std::optional<TextGrid> ReadStoredTexts(const std::string& path, const std::string& sheet, const std::string& address);
 
-// The same reading, for the package fix-ups that hold the package open themselves.
+// The same reading, for the package fix-ups that read a worksheet part themselves.
 namespace package_cells {
 
-struct SheetPart {
-    std::string part; // empty when the workbook has no such sheet
-    std::string workbookRels;
-    int index = -1; // among the workbook's sheets, from 0
-};
-// The worksheet part of the sheet called name, the workbook's text given.
-SheetPart FindSheetPart(zip_t* archive, const std::string& workbook, const std::string& name);
+// The last row and column of a sheet, from 0: the office drops what lies beyond.
+inline constexpr int kLastRow = 1048575;
+inline constexpr int kLastColumn = 16383;
 
-// The texts of block (zero-based, inclusive) in the sheet's XML, as ReadStoredTexts reads them; the
-// shared strings are read through the workbook's relationships when a cell of block needs them.
-std::optional<TextGrid> BlockTexts(zip_t* archive, const std::string& workbookRels, const std::string& xml,
-                                   const ExcelArea& block);
+// A cell of a worksheet part, placed as the office places it: by its reference, or following the cell
+// (or row) before it in the part.
+struct StoredCell {
+    ExcelCellPos pos;
+    bool referenced = false; // written with its "r"
+    std::string type;        // "t", empty without it
+    bool formula = false;
+    bool value = false; // a <v>
+    std::string valueText;
+    bool inlineText = false; // an <is>
+    std::string text;
+    bool phonetic = false; // a phonetic run in the <is>
+};
+
+// Walks a worksheet part for its rows and cells; a part that is not a worksheet of the main namespace,
+// or a row number that is no positive number, makes the reading unsure.
+class WorksheetReader : public xml_stream::XmlHandler {
+public:
+    void Start(const xml_stream::XmlElement& element) override;
+    void End(const xml_stream::XmlElement& element) override;
+    void Text(std::string_view text) override;
+
+protected:
+    // Every element, depth 1 being the worksheet, before its cell is read (a cell comes to Cell
+    // once it ends).
+    virtual void Element(const xml_stream::XmlElement& element, int depth) { (void)element, (void)depth; }
+    virtual void Cell(const StoredCell& cell) = 0;
+
+private:
+    // Where an element stands: the part of a cell it holds, if any.
+    enum class In { Other, Data, Row, Cell, Value, Inline, Run, InlineText };
+    In Within(const xml_stream::XmlElement& element, In parent);
+
+    std::vector<In> m_open; // the open elements' places
+    int m_row = -1;    // the current row, from 0
+    int m_column = -1; // the last cell's column in it
+    StoredCell m_cell;
+};
+
+// The texts of a block (zero-based, inclusive) gathered from the cells of a worksheet as
+// ReadStoredTexts reads them.
+class BlockTexts {
+public:
+    explicit BlockTexts(const ExcelArea& block);
+    void Take(const StoredCell& cell);
+    // Nothing once a cell of the block was not sure. The shared strings its cells name are read through
+    // the workbook's relationships; raises BrokenPackage when they are not there.
+    std::optional<TextGrid> Grid(zip_t* archive, const package_xml::WorkbookLayout& workbook, const std::string& sheet,
+                                 const std::string& part);
+
+private:
+    ExcelArea m_block;
+    TextGrid m_grid;
+    bool m_sure = true;
+    bool m_anyShared = false;
+    std::vector<bool> m_seen; // the block's cells read, row by row
+    struct Shared {
+        size_t row, column;
+        unsigned long index;
+    };
+    std::vector<Shared> m_shared;
+};
 
 // A cell reference as written ("B12"), zero-based; false for anything else.
-bool ParseCellRef(const std::string& ref, ExcelCellPos& pos);
+bool ParseCellRef(std::string_view ref, ExcelCellPos& pos);
 
 } // namespace package_cells
+
+namespace package_cells_text {
+struct SheetPart {
+    std::string part;
+    std::string workbookRels;
+    int index = -1;
+};
+SheetPart FindSheetPart(zip_t* archive, const std::string& workbook, const std::string& name);
+std::optional<TextGrid> BlockTextsInXml(zip_t* archive, const std::string& workbookRels, const std::string& xml,
+                                        const ExcelArea& block);
+} // namespace package_cells_text

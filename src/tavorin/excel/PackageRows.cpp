@@ -139,7 +139,7 @@ private:
 // Nothing else in the package can refer to the sheet's cells: no formulas, no parts that point into
 // cells, and names of the sheet only above row and left of column (as written; column is checked only
 // when columns are removed).
-bool NothingRefersToRemoved(PackageLook& look, const std::string& sheet, const package_cells::SheetPart& part, int row,
+bool NothingRefersToRemoved(PackageLook& look, const std::string& sheet, const package_cells_text::SheetPart& part, int row,
                             std::optional<int> column)
 {
     if (!look.NothingPointsIn(part.part))
@@ -397,11 +397,11 @@ bool PlannedSheet(zip_t* archive, PackageLook& look, const SheetCuts& rows, std:
     // A name written with escapes could not be found plainly among the workbook's names.
     if (sheet.empty() || sheet.find_first_of("&<>\"'") != std::string::npos)
         return false;
-    const package_cells::SheetPart found = package_cells::FindSheetPart(archive, look.Workbook(), sheet);
+    const package_cells_text::SheetPart found = package_cells_text::FindSheetPart(archive, look.Workbook(), sheet);
     std::string xml;
     if (found.part.empty() || !zip_entries::Read(archive, found.part, xml))
         return false;
-    const std::optional<TextGrid> texts = package_cells::BlockTexts(
+    const std::optional<TextGrid> texts = package_cells_text::BlockTextsInXml(
         archive, found.workbookRels, xml, {block.left, block.top - 1, block.right, block.bottom - 1});
     if (!texts)
         return false;

@@ -154,4 +154,77 @@ std::string WithoutSpans(const std::string& text, const std::vector<Span>& spans
     return Edited(text, edits);
 }
 
+BrokenPackage::BrokenPackage(std::string part, std::string sheet, int line, int column, std::string problem)
+    : std::runtime_error(part + ": " + problem), m_part(std::move(part)), m_sheet(std::move(sheet)),
+      m_problem(std::move(problem)), m_line(line), m_column(column)
+{
+}
+
+std::string BrokenPackage::Message(const std::string& file) const
+{
+    std::string text = "[" + file + "]ひな形ファイルが壊れています。\r\n";
+    text += m_sheet.empty() ? m_part : "シート「" + m_sheet + "」(" + m_part + ")";
+    if (m_line > 0)
+        text += "の" + std::to_string(m_line) + "行目" + std::to_string(m_column) + "文字目";
+    return text + ": " + m_problem;
+}
+
+void ThrowIfBroken(const xml_stream::PartReading& reading, const std::string& part, const std::string& sheet)
+{
+    if (reading.outcome == xml_stream::Outcome::Broken)
+        throw BrokenPackage(part, sheet, reading.line, reading.column, reading.problem);
+}
+
+namespace {
+
+class RelationshipReader : public xml_stream::XmlHandler {
+public:
+    explicit RelationshipReader(std::string folder) : m_folder(std::move(folder)) {}
+
+    void Start(const xml_stream::XmlElement& element) override
+    {
+        ++m_depth;
+        if (m_depth == 1) {
+            if (!element.Is("Relationships", xml_stream::kPackageRelNs))
+                Unsure();
+            return;
+        }
+        if (m_depth != 2 || !element.Is("Relationship", xml_stream::kPackageRelNs))
+            return;
+        PartRelationship rel;
+        rel.id = element.Value("Id");
+        rel.type = element.Value("Type");
+        rel.target = element.Value("Target");
+        const std::string_view mode = element.Value("TargetMode");
+        rel.external = mode == "External";
+        if (rel.id.empty() || (!mode.empty() && mode != "External" && mode != "Internal"))
+            Unsure();
+        if (!rel.external)
+            rel.part = PartOfTarget(m_folder, rel.target);
+        found.push_back(std::move(rel));
+    }
+    void End(const xml_stream::XmlElement&) override { --m_depth; }
+
+    std::vector<PartRelationship> found;
+
+private:
+    std::string m_folder;
+    int m_depth = 0;
+};
+
+} // namespace
+
+std::optional<std::vector<PartRelationship>> ReadRelationships(zip_t* archive, const std::string& part)
+{
+    const std::string rels = RelsOf(part);
+    RelationshipReader reader(FolderOf(part));
+    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, rels, reader);
+    ThrowIfBroken(reading, rels);
+    if (reading.outcome == xml_stream::Outcome::Missing)
+        return std::vector<PartRelationship>();
+    if (!reading.Read())
+        return std::nullopt;
+    return std::move(reader.found);
+}
+
 } // namespace package_xml

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "XmlStream.h"
+
+#include <zip.h>
+
 #include <cstddef>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +49,35 @@ struct Relationship {
     bool external = false;
 };
 std::vector<Relationship> Relationships(const std::string& rels);
+
+// A package whose parts the office would read otherwise than they are written: a part that is not
+// well-formed XML, or a part a sheet needs missing. Raised by the package readers, which leave such
+// a package as it was; the report names the template it was copied from.
+class BrokenPackage : public std::runtime_error {
+public:
+    // sheet: the sheet the part belongs to, when it is one; where: its line and column, or 0.
+    BrokenPackage(std::string part, std::string sheet, int line, int column, std::string problem);
+    // The message for the user, naming the workbook file the package came from.
+    std::string Message(const std::string& file) const;
+
+private:
+    std::string m_part, m_sheet, m_problem;
+    int m_line = 0, m_column = 0;
+};
+// Raises BrokenPackage for a broken reading of part.
+void ThrowIfBroken(const xml_stream::PartReading& reading, const std::string& part, const std::string& sheet = {});
+
+// A relationship of a part, read through the XML parser.
+struct PartRelationship {
+    std::string id, type, target;
+    bool external = false;
+    // The part it names, from the folder of the part holding it; empty when it leaves the package or
+    // is written in a way PartOfTarget does not follow.
+    std::string part;
+};
+// The relationships of part (none when it has no relationships part); nothing when they cannot be
+// read for sure. Raises BrokenPackage when they are not well-formed.
+std::optional<std::vector<PartRelationship>> ReadRelationships(zip_t* archive, const std::string& part);
 
 using Edit = std::pair<Span, std::string>;
 // The text with each span (none overlapping) replaced by its new text.

@@ -3,6 +3,7 @@
 #include "ExcelAccess.h"
 #include "FileUtils.h"
 #include "PackageSheets.h"
+#include "PackageXml.h"
 #include "ThrowException.h"
 #include "WorkbookLock.h"
 
@@ -64,11 +65,11 @@ bool StagedReport::Store(ExcelAccess& excel)
     return Commit();
 }
 
-ReportResult WriteStagedReport(const std::string& templatePath, const std::string& reportPath,
-                               const ReportFillContext& context,
-                               const std::function<std::optional<bool>(ExcelAccess&, ReportResult&)>& fill,
-                               const std::function<void()>& beforeFill,
-                               const std::vector<std::string>& sheetsLeftOut)
+namespace {
+
+ReportResult WriteStaged(const std::string& templatePath, const std::string& reportPath, const ReportFillContext& context,
+                         const std::function<std::optional<bool>(ExcelAccess&, ReportResult&)>& fill,
+                         const std::function<void()>& beforeFill, const std::vector<std::string>& sheetsLeftOut)
 {
     StagedReport staged(templatePath, reportPath, sheetsLeftOut);
     if (beforeFill)
@@ -88,4 +89,20 @@ ReportResult WriteStagedReport(const std::string& templatePath, const std::strin
     result.path = reportPath;
     result.status = *ok ? ReportStatus::Written : ReportStatus::Failed;
     return result;
+}
+
+} // namespace
+
+ReportResult WriteStagedReport(const std::string& templatePath, const std::string& reportPath,
+                               const ReportFillContext& context,
+                               const std::function<std::optional<bool>(ExcelAccess&, ReportResult&)>& fill,
+                               const std::function<void()>& beforeFill,
+                               const std::vector<std::string>& sheetsLeftOut)
+{
+    try {
+        return WriteStaged(templatePath, reportPath, context, fill, beforeFill, sheetsLeftOut);
+    } catch (const package_xml::BrokenPackage& broken) {
+        // The copy went with the staging; the user knows the template.
+        THROW_ERROR(ERRTYPE_MESSAGE, broken.Message(templatePath).c_str());
+    }
 }

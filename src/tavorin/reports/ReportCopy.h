@@ -48,7 +48,9 @@ std::string StagedReportPath(const std::string& reportPath);
 // cancelled meanwhile (Cancelled, nothing opened) the copy is opened, filled by fill and stored. fill may add to the result (its left-out names) and answers
 // whether every step succeeded, or nothing when the workbook is not worth storing: the result then
 // stays as fill left it. Once stored the result is Written or Failed with the report's path; a copy
-// that does not open or store gives Failed without one.
+// that does not open or store gives Failed without one. A template whose package the staging or the
+// fill finds broken (package_xml::BrokenPackage) raises the program's exception naming the template,
+// with nothing stored.
 ReportResult WriteStagedReport(const std::string& templatePath, const std::string& reportPath,
                                const ReportFillContext& context,
                                const std::function<std::optional<bool>(ExcelAccess&, ReportResult&)>& fill,

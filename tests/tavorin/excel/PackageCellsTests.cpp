@@ -67,7 +67,12 @@ const StoredCase kStoredCases[] = {
     {"an escaped character", "<row r=\"2\">" + Inline("B2", "a_x000D_b") + "</row>", "", false},
     {"a phonetic run", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
      "<si><t>漢字</t><rPh sb=\"0\" eb=\"2\"><t>カンジ</t></rPh></si>", false},
-    {"a cell without its address", "<row r=\"2\"><c t=\"inlineStr\"><is><t>a</t></is></c></row>", "", false},
+    // Placed after the cell before it in the row, or first in it; a row without its number follows the
+    // row before it.
+    {"cells and rows without their addresses",
+     "<row r=\"2\"><c t=\"inlineStr\"><is><t>a</t></is></c><c r=\"B2\"/><c t=\"inlineStr\"><is><t>c</t></is></c></row>"
+     "<row><c t=\"inlineStr\"><is><t>b</t></is></c></row>",
+     "", true},
 };
 
 // Where the package answers, it answers exactly as the office reads the same file.

@@ -1,0 +1,124 @@
+#include "PackageWorkbook.h"
+
+#include <charconv>
+
+namespace package_xml {
+
+using xml_stream::kMainNs;
+using xml_stream::kRelNs;
+using xml_stream::XmlElement;
+
+const PartRelationship* WorkbookLayout::Related(const std::string& tail) const
+{
+    for (const PartRelationship& rel : rels)
+        if (EndsWith(rel.type, tail))
+            return &rel;
+    return nullptr;
+}
+
+int WorkbookLayout::SheetIndex(const std::string& name) const
+{
+    for (size_t i = 0; i < sheets.size(); ++i)
+        if (sheets[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+namespace {
+
+// The sheets, names and outside references of a workbook part.
+class WorkbookReader : public xml_stream::XmlHandler {
+public:
+    explicit WorkbookReader(WorkbookLayout& layout) : m_layout(layout) {}
+
+    void Start(const XmlElement& element) override
+    {
+        ++m_depth;
+        if (m_depth == 1) {
+            if (!element.Is("workbook"))
+                Unsure();
+            return;
+        }
+        if (m_depth == 2) {
+            m_layout.externalReferences = m_layout.externalReferences || element.Is("externalReferences");
+            m_layout.pivotCaches = m_layout.pivotCaches || element.Is("pivotCaches");
+            m_layout.customViews = m_layout.customViews || element.Is("customWorkbookViews");
+            m_section = element.ns == kMainNs ? std::string(element.local) : std::string();
+            return;
+        }
+        if (m_depth != 3)
+            return;
+        if (m_section == "sheets" && element.Is("sheet")) {
+            const xml_stream::XmlAttribute* name = element.Find("name");
+            const xml_stream::XmlAttribute* id = element.Find("id", kRelNs);
+            if (name == nullptr || id == nullptr)
+                return Unsure();
+            m_layout.sheets.push_back({std::string(name->value), std::string(id->value), std::string()});
+        } else if (m_section == "definedNames" && element.Is("definedName")) {
+            WorkbookName name;
+            name.name = element.Value("name");
+            if (const xml_stream::XmlAttribute* local = element.Find("localSheetId")) {
+                const std::string_view value = local->value;
+                const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), name.localSheet);
+                if (error != std::errc() || end != value.data() + value.size() || name.localSheet < 0)
+                    return Unsure();
+            }
+            m_layout.names.push_back(std::move(name));
+            m_inName = true;
+        }
+    }
+
+    void End(const XmlElement&) override
+    {
+        if (m_depth == 3)
+            m_inName = false;
+        --m_depth;
+    }
+
+    void Text(std::string_view text) override
+    {
+        if (m_inName)
+            m_layout.names.back().formula += text;
+    }
+
+private:
+    WorkbookLayout& m_layout;
+    int m_depth = 0;
+    std::string m_section; // the workbook's child being read
+    bool m_inName = false;
+};
+
+} // namespace
+
+std::optional<WorkbookLayout> ReadWorkbookLayout(zip_t* archive)
+{
+    const std::optional<std::vector<PartRelationship>> packageRels = ReadRelationships(archive, std::string());
+    if (!packageRels)
+        return std::nullopt;
+    WorkbookLayout layout;
+    for (const PartRelationship& rel : *packageRels) {
+        if (!EndsWith(rel.type, "/officeDocument"))
+            continue;
+        if (!layout.part.empty() || rel.part.empty())
+            return std::nullopt;
+        layout.part = rel.part;
+    }
+    if (layout.part.empty())
+        return std::nullopt;
+    std::optional<std::vector<PartRelationship>> rels = ReadRelationships(archive, layout.part);
+    if (!rels)
+        return std::nullopt;
+    layout.rels = std::move(*rels);
+    WorkbookReader reader(layout);
+    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, layout.part, reader);
+    ThrowIfBroken(reading, layout.part);
+    if (!reading.Read())
+        return std::nullopt;
+    for (WorkbookSheet& sheet : layout.sheets)
+        for (const PartRelationship& rel : layout.rels)
+            if (rel.id == sheet.relId && EndsWith(rel.type, "/worksheet"))
+                sheet.part = rel.part;
+    return layout;
+}
+
+} // namespace package_xml

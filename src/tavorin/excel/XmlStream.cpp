@@ -1,0 +1,362 @@
+#include "XmlStream.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace xml_stream {
+
+const XmlAttribute* XmlElement::Find(std::string_view name, std::string_view space) const
+{
+    for (const XmlAttribute& attribute : attributes)
+        if (attribute.local == name && attribute.ns == space)
+            return &attribute;
+    return nullptr;
+}
+
+std::string_view XmlElement::Value(std::string_view name, std::string_view space) const
+{
+    const XmlAttribute* attribute = Find(name, space);
+    return attribute != nullptr ? attribute->value : std::string_view();
+}
+
+namespace {
+
+std::string_view View(const xmlChar* text)
+{
+    return text != nullptr ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
+}
+
+// What is wrong, in the words the users read.
+std::string ProblemOf(int code)
+{
+    switch (code) {
+    case XML_ERR_TAG_NAME_MISMATCH:
+    case XML_ERR_TAG_NOT_FINISHED:
+    case XML_ERR_LTSLASH_REQUIRED:
+        return "開始タグと終了タグが対応していません。";
+    case XML_ERR_DOCUMENT_END:
+    case XML_ERR_DOCUMENT_EMPTY:
+        return "途中で終わっています。";
+    case XML_ERR_EXTRA_CONTENT:
+        return "最後の終了タグの後に続きがあります。";
+    case XML_ERR_UNDECLARED_ENTITY:
+    case XML_ERR_ENTITYREF_SEMICOL_MISSING:
+        return "定義されていない実体参照があります。";
+    case XML_ERR_INVALID_HEX_CHARREF:
+    case XML_ERR_INVALID_DEC_CHARREF:
+    case XML_ERR_INVALID_CHARREF:
+    case XML_ERR_INVALID_CHAR:
+    case XML_ERR_INVALID_ENCODING:
+    case XML_ERR_UNKNOWN_ENCODING:
+    case XML_ERR_UNSUPPORTED_ENCODING:
+        return "XML に使えない文字があります。";
+    case XML_ERR_ATTRIBUTE_REDEFINED:
+        return "同じ属性が二度書かれています。";
+    case XML_NS_ERR_UNDEFINED_NAMESPACE:
+        return "宣言されていない名前空間の接頭辞があります。";
+    default:
+        return "XML の書き方が正しくありません。";
+    }
+}
+
+// One reading: the parser's context and what the callbacks hand on.
+struct Session {
+    explicit Session(XmlHandler& h) : handler(h) {}
+
+    XmlHandler& handler;
+    xmlParserCtxtPtr context = nullptr;
+    std::vector<XmlAttribute> attributes;
+    std::vector<XmlNamespace> declared;
+    bool broken = false;
+    PartReading failure;
+
+    // After a callback: the handler's stop ends the parsing.
+    void Follow()
+    {
+        if (handler.Stopped())
+            xmlStopParser(context);
+    }
+};
+
+Session& Of(void* data)
+{
+    return *static_cast<Session*>(data);
+}
+
+void OnStart(void* data, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int namespaceCount,
+             const xmlChar** namespaces, int attributeCount, int defaulted, const xmlChar** attributes)
+{
+    Session& s = Of(data);
+    // Attributes defaulted by a document type cannot come: the reading stops at one.
+    (void)defaulted;
+    if (s.handler.Stopped())
+        return;
+    s.declared.clear();
+    for (int i = 0; i < namespaceCount; ++i)
+        s.declared.push_back({View(namespaces[2 * i]), View(namespaces[2 * i + 1])});
+    s.attributes.clear();
+    for (int i = 0; i < attributeCount; ++i) {
+        const xmlChar* const* a = attributes + 5 * i;
+        s.attributes.push_back({View(a[1]), View(a[0]), View(a[2]),
+                                std::string_view(reinterpret_cast<const char*>(a[3]), static_cast<size_t>(a[4] - a[3]))});
+    }
+    s.handler.Start({View(prefix), View(local), View(uri), s.declared, s.attributes});
+    s.Follow();
+}
+
+void OnEnd(void* data, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri)
+{
+    Session& s = Of(data);
+    if (s.handler.Stopped())
+        return;
+    s.handler.End({View(prefix), View(local), View(uri), {}, {}});
+    s.Follow();
+}
+
+void OnText(void* data, const xmlChar* text, int length)
+{
+    Session& s = Of(data);
+    if (s.handler.Stopped())
+        return;
+    s.handler.Text(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
+    s.Follow();
+}
+
+// A document type may declare entities and default attributes, which this reading does not follow: the
+// parser is stopped before it reads any declaration.
+void OnDocumentType(void* data, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    Session& s = Of(data);
+    s.handler.Unsure();
+    xmlStopParser(s.context);
+}
+
+void OnEntityReference(void* data, const xmlChar*)
+{
+    OnDocumentType(data, nullptr, nullptr, nullptr);
+}
+
+void OnError(void* data, xmlErrorPtr error)
+{
+    Session& s = Of(data);
+    if (error == nullptr || error->level < XML_ERR_ERROR || s.broken || error->code == XML_ERR_USER_STOP)
+        return;
+    s.broken = true;
+    s.failure.outcome = Outcome::Broken;
+    s.failure.line = error->line;
+    s.failure.column = error->int2;
+    s.failure.problem = ProblemOf(error->code);
+    xmlStopParser(s.context);
+}
+
+xmlSAXHandler MakeSax()
+{
+    xmlSAXHandler sax{};
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = OnStart;
+    sax.endElementNs = OnEnd;
+    sax.characters = OnText;
+    sax.cdataBlock = OnText;
+    sax.ignorableWhitespace = OnText;
+    sax.internalSubset = OnDocumentType;
+    sax.reference = OnEntityReference;
+    sax.serror = OnError;
+    return sax;
+}
+
+struct FreeContext {
+    void operator()(xmlParserCtxtPtr context) const
+    {
+        xmlFreeParserCtxt(context);
+    }
+};
+
+struct CloseEntry {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+// Feeds the parser the pieces read answers until it gives none (true) or fails (false).
+template <class ReadPiece>
+PartReading Parse(XmlHandler& handler, ReadPiece&& readPiece)
+{
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { xmlInitParser(); });
+    static const xmlSAXHandler sax = MakeSax();
+    Session session(handler);
+    // The context takes a copy of the callbacks.
+    const std::unique_ptr<xmlParserCtxt, FreeContext> context(
+        xmlCreatePushParserCtxt(const_cast<xmlSAXHandler*>(&sax), &session, nullptr, 0, nullptr));
+    if (!context)
+        return {Outcome::Unreadable};
+    session.context = context.get();
+    // Entities are decoded in attribute values too; no network, no document type loaded.
+    xmlCtxtUseOptions(context.get(), XML_PARSE_NOENT | XML_PARSE_NONET);
+    std::string_view piece;
+    bool readable = true;
+    while (!handler.Stopped() && !session.broken) {
+        readable = readPiece(piece);
+        if (!readable || piece.empty())
+            break;
+        xmlParseChunk(context.get(), piece.data(), static_cast<int>(piece.size()), 0);
+    }
+    if (!readable)
+        return {Outcome::Unreadable};
+    if (!handler.Stopped() && !session.broken)
+        xmlParseChunk(context.get(), nullptr, 0, 1);
+    if (session.broken)
+        return session.failure;
+    if (handler.IsUnsure())
+        return {Outcome::Unsure};
+    if (!handler.Stopped() && context->wellFormed == 0) {
+        // Not reported through the handler: broken all the same.
+        PartReading broken{Outcome::Broken};
+        broken.problem = ProblemOf(-1);
+        return broken;
+    }
+    return {Outcome::Read};
+}
+
+} // namespace
+
+PartReading ReadPart(zip_t* archive, const std::string& entry, XmlHandler& handler, size_t limit)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(archive, entry.c_str(), 0, &stat) != 0)
+        return {Outcome::Missing};
+    if ((stat.valid & ZIP_STAT_SIZE) == 0 || stat.size > limit)
+        return {Outcome::Unreadable};
+    const std::unique_ptr<zip_file_t, CloseEntry> file(zip_fopen(archive, entry.c_str(), 0));
+    if (!file)
+        return {Outcome::Unreadable};
+    std::array<char, 64 * 1024> buffer;
+    size_t total = 0;
+    return Parse(handler, [&](std::string_view& piece) {
+        const zip_int64_t read = zip_fread(file.get(), buffer.data(), buffer.size());
+        if (read < 0)
+            return false;
+        total += static_cast<size_t>(read);
+        // The size the directory gives is not trusted to bound what inflates.
+        if (total > limit)
+            return false;
+        piece = std::string_view(buffer.data(), static_cast<size_t>(read));
+        return true;
+    });
+}
+
+PartReading ReadText(std::string_view xml, XmlHandler& handler)
+{
+    bool given = false;
+    return Parse(handler, [&](std::string_view& piece) {
+        piece = given ? std::string_view() : xml;
+        given = true;
+        return true;
+    });
+}
+
+XmlWriter::XmlWriter(std::string& out) : m_out(out)
+{
+    m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+}
+
+void XmlWriter::CloseStartTag()
+{
+    if (m_open)
+        m_out += '>';
+    m_open = false;
+}
+
+void XmlWriter::Name(std::string_view prefix, std::string_view local)
+{
+    if (!prefix.empty()) {
+        m_out += prefix;
+        m_out += ':';
+    }
+    m_out += local;
+}
+
+void XmlWriter::Escaped(std::string_view text, bool attribute)
+{
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char* replacement = nullptr;
+        switch (c) {
+        case '&': replacement = "&amp;"; break;
+        case '<': replacement = "&lt;"; break;
+        case '>': replacement = "&gt;"; break;
+        case '\r': replacement = "&#13;"; break;
+        case '"': replacement = attribute ? "&quot;" : nullptr; break;
+        case '\t': replacement = attribute ? "&#9;" : nullptr; break;
+        case '\n': replacement = attribute ? "&#10;" : nullptr; break;
+        default: break;
+        }
+        if (replacement == nullptr)
+            continue;
+        m_out.append(text.data() + from, i - from);
+        m_out += replacement;
+        from = i + 1;
+    }
+    m_out.append(text.data() + from, text.size() - from);
+}
+
+void XmlWriter::Start(const XmlElement& element, std::span<const Change> changed, std::span<const std::string_view> dropped)
+{
+    CloseStartTag();
+    m_out += '<';
+    Name(element.prefix, element.local);
+    for (const XmlNamespace& space : element.declared) {
+        m_out += space.prefix.empty() ? " xmlns" : " xmlns:";
+        m_out += space.prefix;
+        m_out += "=\"";
+        Escaped(space.uri, true);
+        m_out += '"';
+    }
+    const auto write = [this](std::string_view prefix, std::string_view local, std::string_view value) {
+        m_out += ' ';
+        Name(prefix, local);
+        m_out += "=\"";
+        Escaped(value, true);
+        m_out += '"';
+    };
+    for (const XmlAttribute& attribute : element.attributes) {
+        const bool plain = attribute.ns.empty();
+        if (plain && std::find(dropped.begin(), dropped.end(), attribute.local) != dropped.end())
+            continue;
+        const auto change = std::find_if(changed.begin(), changed.end(),
+                                         [&](const Change& c) { return plain && c.local == attribute.local; });
+        write(attribute.prefix, attribute.local, change != changed.end() ? change->value : attribute.value);
+    }
+    for (const Change& change : changed)
+        if (element.Find(change.local) == nullptr)
+            write({}, change.local, change.value);
+    m_open = true;
+}
+
+void XmlWriter::End(const XmlElement& element)
+{
+    if (m_open) {
+        m_out += "/>";
+        m_open = false;
+        return;
+    }
+    m_out += "</";
+    Name(element.prefix, element.local);
+    m_out += '>';
+}
+
+void XmlWriter::Text(std::string_view text)
+{
+    if (text.empty())
+        return;
+    CloseStartTag();
+    Escaped(text, false);
+}
+
+} // namespace xml_stream
