@@ -52,10 +52,16 @@ public:
     void Text(std::string_view text) override;
 
 protected:
-    // Every element, depth 1 being the worksheet, before its cell is read (a cell comes to Cell
-    // once it ends).
+    // Every element, depth 1 being the worksheet, once it is placed: a row or cell just opened is told
+    // by OpenedRow and OpenedCell (a cell comes to Cell whole once it ends).
     virtual void Element(const xml_stream::XmlElement& element, int depth) { (void)element, (void)depth; }
     virtual void Cell(const StoredCell& cell) = 0;
+
+    bool OpenedRow() const { return !m_open.empty() && m_open.back() == In::Row; }
+    bool OpenedCell() const { return !m_open.empty() && m_open.back() == In::Cell; }
+    // The current row, from 0, and the cell being read.
+    int RowIndex() const { return m_row; }
+    const StoredCell& OpenCell() const { return m_cell; }
 
 private:
     // Where an element stands: the part of a cell it holds, if any.
@@ -96,14 +102,3 @@ private:
 bool ParseCellRef(std::string_view ref, ExcelCellPos& pos);
 
 } // namespace package_cells
-
-namespace package_cells_text {
-struct SheetPart {
-    std::string part;
-    std::string workbookRels;
-    int index = -1;
-};
-SheetPart FindSheetPart(zip_t* archive, const std::string& workbook, const std::string& name);
-std::optional<TextGrid> BlockTextsInXml(zip_t* archive, const std::string& workbookRels, const std::string& xml,
-                                        const ExcelArea& block);
-} // namespace package_cells_text

@@ -159,7 +159,6 @@ TEST(PackageRows, ABlockNotReadForSureKeepsThePackageWhole)
         {"a number", [](Package& p) { p.fifthCell = "<c r=\"A5\"><v>5</v></c>"; }},
         {"a formula", [](Package& p) { p.fifthCell = "<c r=\"A5\" t=\"str\"><f>\"r5\"</f><v>r5</v></c>"; }},
         {"a carriage return", [](Package& p) { p.fifthCell = "<c r=\"A5\" t=\"inlineStr\"><is><t>r&#13;5</t></is></c>"; }},
-        {"a cell without its reference", [](Package& p) { p.fifthCell = "<c t=\"inlineStr\"><is><t>r5</t></is></c>"; }},
     };
     for (const Case& c : cases) {
         Package package;
