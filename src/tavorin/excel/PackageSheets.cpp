@@ -1,16 +1,20 @@
 #include "PackageSheets.h"
 
-#include "PackageXml.h"
-#include "WorkbookPackage.h"
+#include "PackageWorkbook.h"
+#include "XmlStream.h"
 #include "ZipEntries.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <set>
 
 namespace {
 
-using namespace package_xml;
+using package_xml::EndsWith;
+using xml_stream::XmlElement;
+
+const std::string kTypes = "[Content_Types].xml";
 
 // How many of the removed sheet indexes lie below index.
 int RemovedBelow(const std::set<int>& removed, int index)
@@ -18,79 +22,218 @@ int RemovedBelow(const std::set<int>& removed, int index)
     return static_cast<int>(std::distance(removed.begin(), removed.lower_bound(index)));
 }
 
-// A sheet index attribute after the removal: indexes above a removed sheet move down; one that
-// pointed at a removed sheet takes the sheet now in its place, or the last one.
-std::string MovedIndex(const std::string& value, const std::set<int>& removed, int remaining)
+// A sheet index after the removal: indexes above a removed sheet move down; one that pointed at a
+// removed sheet takes the sheet now in its place, or the last one.
+int MovedIndex(int index, const std::set<int>& removed, int remaining)
 {
-    int index = 0;
-    try {
-        index = std::stoi(value);
-    } catch (...) {
-        return value;
-    }
-    index -= RemovedBelow(removed, index);
-    return std::to_string(std::max(0, std::min(index, remaining - 1)));
+    return std::max(0, std::min(index - RemovedBelow(removed, index), remaining - 1));
 }
 
-// The workbook's XML without the removed sheets and their local names; empty when something in it
-// is not followed for sure.
-std::string WorkbookWithout(const std::string& workbook, const std::vector<Span>& sheetTags,
-                            const std::set<int>& removed, int remaining)
+bool ParseIndex(std::string_view text, int& index)
 {
-    std::vector<Span> dropped;
-    for (const int index : removed)
-        dropped.push_back(sheetTags[static_cast<size_t>(index)]);
-    // Local names of removed sheets go; the rest of the names follow their sheets' new indexes.
-    const Span names = StartTag(workbook, "definedNames", 0);
-    std::vector<Edit> renamed;
-    if (names.begin != std::string::npos && !SelfClosing(workbook, names)) {
-        const size_t namesEnd = workbook.find("</definedNames>", names.end);
-        if (namesEnd == std::string::npos)
-            return std::string();
-        for (Span tag = StartTag(workbook, "definedName", names.end); tag.begin != std::string::npos && tag.begin < namesEnd;
-             tag = StartTag(workbook, "definedName", tag.end)) {
-            const std::string text = workbook.substr(tag.begin, tag.end - tag.begin);
-            bool local = false;
-            const std::string sheet = Attribute(text, "localSheetId", &local);
-            if (!local)
-                continue;
-            const Span element = Element(workbook, "definedName", tag);
-            if (element.begin == std::string::npos)
-                return std::string();
-            int index = -1;
-            try {
-                index = std::stoi(sheet);
-            } catch (...) {
-                return std::string();
-            }
-            if (removed.count(index) != 0)
-                dropped.push_back(element);
-            else if (RemovedBelow(removed, index) > 0)
-                renamed.push_back({tag, WithAttributeInXml(text, "definedName", "localSheetId",
-                                                           std::to_string(index - RemovedBelow(removed, index)))});
-        }
-    }
-    for (Span tag = StartTag(workbook, "workbookView", 0); tag.begin != std::string::npos;
-         tag = StartTag(workbook, "workbookView", tag.end)) {
-        std::string text = workbook.substr(tag.begin, tag.end - tag.begin);
-        for (const char* attribute : {"activeTab", "firstSheet"}) {
-            bool has = false;
-            const std::string value = Attribute(text, attribute, &has);
-            if (has)
-                text = WithAttributeInXml(text, "workbookView", attribute, MovedIndex(value, removed, remaining));
-        }
-        renamed.push_back({tag, text});
-    }
-    std::vector<Edit> edits = renamed;
-    for (const Span& span : dropped)
-        edits.push_back({span, std::string()});
-    return Edited(workbook, edits);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+    return error == std::errc() && end == text.data() + text.size() && index >= 0;
 }
 
-bool NeedsEscape(const std::string& name)
-{
-    return name.empty() || name.find_first_of("&<>\"'") != std::string::npos;
-}
+// Whether a text names one of the removed sheets.
+class SheetNames {
+public:
+    explicit SheetNames(std::vector<std::string> names) : m_names(std::move(names)) {}
+    bool In(std::string_view text) const
+    {
+        return std::any_of(m_names.begin(), m_names.end(),
+                           [text](const std::string& name) { return text.find(name) != std::string_view::npos; });
+    }
+
+private:
+    std::vector<std::string> m_names;
+};
+
+// Looks through a part, decoded, for texts and attribute values naming the removed sheets.
+class NameFinder : public xml_stream::XmlHandler {
+public:
+    explicit NameFinder(const SheetNames& names) : m_names(names) {}
+
+    void Start(const XmlElement& element) override
+    {
+        Check();
+        for (const xml_stream::XmlAttribute& attribute : element.attributes)
+            Found(m_names.In(attribute.value));
+    }
+    void End(const XmlElement&) override { Check(); }
+    void Text(std::string_view text) override { m_text += text; }
+
+    bool found = false;
+
+protected:
+    void Found(bool named)
+    {
+        if (named) {
+            found = true;
+            Stop();
+        }
+    }
+
+private:
+    // A run of text is whole once an element starts or ends.
+    void Check()
+    {
+        Found(m_names.In(m_text));
+        m_text.clear();
+    }
+
+    const SheetNames& m_names;
+    std::string m_text;
+};
+
+// Writes a part as read, leaving out the elements drop picks and looking at what stays for the removed
+// sheets' names.
+class PartWithout : public xml_stream::XmlHandler {
+public:
+    PartWithout(std::string& out, const SheetNames& names) : m_writer(out), m_names(names) {}
+
+    void Start(const XmlElement& element) override
+    {
+        ++m_depth;
+        if (m_dropped > 0) {
+            ++m_dropped;
+            return;
+        }
+        if (Drop(element, m_depth)) {
+            m_dropped = 1;
+            return;
+        }
+        const std::vector<std::pair<std::string, std::string>> changed = Changed(element, m_depth);
+        std::vector<xml_stream::XmlWriter::Change> changes;
+        for (const auto& [local, value] : changed)
+            changes.push_back({local, value});
+        for (const xml_stream::XmlAttribute& attribute : element.attributes)
+            Named(attribute.value);
+        m_writer.Start(element, changes);
+    }
+    void End(const XmlElement& element) override
+    {
+        --m_depth;
+        if (m_dropped > 0) {
+            --m_dropped;
+            return;
+        }
+        Named(m_text);
+        m_text.clear();
+        m_writer.End(element);
+    }
+    void Text(std::string_view text) override
+    {
+        if (m_dropped > 0)
+            return;
+        m_text += text;
+        m_writer.Text(text);
+    }
+
+    bool named = false;
+
+protected:
+    virtual bool Drop(const XmlElement& element, int depth) = 0;
+    virtual std::vector<std::pair<std::string, std::string>> Changed(const XmlElement&, int) { return {}; }
+
+private:
+    void Named(std::string_view text)
+    {
+        if (m_names.In(text)) {
+            named = true;
+            Unsure();
+        }
+    }
+
+    xml_stream::XmlWriter m_writer;
+    const SheetNames& m_names;
+    int m_depth = 0;
+    int m_dropped = 0;
+    std::string m_text;
+};
+
+// The workbook without the removed sheets and their local names; the other local names and the views
+// follow the sheets' new indexes.
+class WorkbookWithout : public PartWithout {
+public:
+    WorkbookWithout(std::string& out, const SheetNames& names, const std::set<int>& removed, int remaining)
+        : PartWithout(out, names), m_removed(removed), m_remaining(remaining)
+    {
+    }
+
+protected:
+    bool Drop(const XmlElement& element, int depth) override
+    {
+        if (depth == 2)
+            m_section = element.ns == xml_stream::kMainNs ? std::string(element.local) : std::string();
+        if (depth != 3)
+            return false;
+        if (m_section == "sheets" && element.Is("sheet"))
+            return m_removed.count(m_sheet++) != 0;
+        int index = 0;
+        return m_section == "definedNames" && element.Is("definedName") && ParseIndex(element.Value("localSheetId"), index) &&
+               m_removed.count(index) != 0;
+    }
+    std::vector<std::pair<std::string, std::string>> Changed(const XmlElement& element, int depth) override
+    {
+        std::vector<std::pair<std::string, std::string>> changed;
+        if (depth != 3)
+            return changed;
+        int index = 0;
+        if (m_section == "definedNames" && element.Is("definedName") && ParseIndex(element.Value("localSheetId"), index))
+            changed.push_back({"localSheetId", std::to_string(index - RemovedBelow(m_removed, index))});
+        if (m_section == "bookViews" && element.Is("workbookView"))
+            for (const char* attribute : {"activeTab", "firstSheet"})
+                if (ParseIndex(element.Value(attribute), index))
+                    changed.push_back({attribute, std::to_string(MovedIndex(index, m_removed, m_remaining))});
+        return changed;
+    }
+
+private:
+    const std::set<int>& m_removed;
+    int m_remaining;
+    std::string m_section;
+    int m_sheet = 0;
+};
+
+// Relationships without the removed ones.
+class RelationshipsWithout : public PartWithout {
+public:
+    RelationshipsWithout(std::string& out, const SheetNames& names, const std::set<std::string>& ids)
+        : PartWithout(out, names), m_ids(ids)
+    {
+    }
+
+protected:
+    bool Drop(const XmlElement& element, int depth) override
+    {
+        return depth == 2 && element.Is("Relationship", xml_stream::kPackageRelNs) &&
+               m_ids.count(std::string(element.Value("Id"))) != 0;
+    }
+
+private:
+    const std::set<std::string>& m_ids;
+};
+
+// Content types without the parts that go.
+class TypesWithout : public PartWithout {
+public:
+    TypesWithout(std::string& out, const SheetNames& names, const std::set<std::string>& parts)
+        : PartWithout(out, names), m_parts(parts)
+    {
+    }
+
+protected:
+    bool Drop(const XmlElement& element, int depth) override
+    {
+        const std::string_view name = element.Value("PartName");
+        return depth == 2 && element.Is("Override", xml_stream::kContentTypesNs) && !name.empty() &&
+               name.front() == '/' && m_parts.count(std::string(name.substr(1))) != 0;
+    }
+
+private:
+    const std::set<std::string>& m_parts;
+};
 
 // Parts whose text could name a sheet: every XML part outside the document properties (which the
 // office writes anew and never reads sheet references from).
@@ -100,129 +243,87 @@ bool MayNameSheets(const std::string& entry)
            (EndsWith(entry, ".xml") || EndsWith(entry, ".rels") || EndsWith(entry, ".vml"));
 }
 
+// The part written anew by the handler, or nothing when it is not read for sure or names a removed sheet.
+template <class Rewrite, class... Args>
+std::optional<std::string> Rewritten(zip_t* archive, const std::string& part, const SheetNames& names, Args&&... args)
+{
+    std::string out;
+    Rewrite rewrite(out, names, std::forward<Args>(args)...);
+    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, part, rewrite);
+    package_xml::ThrowIfBroken(reading, part);
+    if (!reading.Read() || rewrite.named)
+        return std::nullopt;
+    return out;
+}
+
 bool RemoveSheets(zip_t* archive, const std::vector<std::string>& names)
 {
-    const std::string kWorkbook = "xl/workbook.xml";
-    const std::string kWorkbookRels = "xl/_rels/workbook.xml.rels";
-    const std::string kTypes = "[Content_Types].xml";
-    std::string workbook;
-    std::string rels;
-    std::string types;
-    if (!zip_entries::Read(archive, kWorkbook, workbook) || !zip_entries::Read(archive, kWorkbookRels, rels) ||
-        !zip_entries::Read(archive, kTypes, types))
+    const std::optional<package_xml::WorkbookLayout> workbook = package_xml::ReadWorkbookLayout(archive);
+    if (!workbook || workbook->externalReferences || workbook->pivotCaches || workbook->customViews)
         return false;
     const std::optional<std::vector<std::string>> entries = zip_entries::Names(archive);
     if (!entries)
         return false;
-    for (const std::string& name : *entries) {
+    for (const std::string& name : *entries)
         for (const char* kept : {"calcChain", "pivot", "externalLink", "vbaProject"})
             if (name.find(kept) != std::string::npos)
                 return false;
-    }
-    for (const char* kept : {"<externalReferences", "<pivotCaches", "<customWorkbookViews"})
-        if (workbook.find(kept) != std::string::npos)
-            return false;
-
-    const Span sheetsTag = StartTag(workbook, "sheets", 0);
-    if (sheetsTag.begin == std::string::npos || SelfClosing(workbook, sheetsTag))
-        return false;
-    const size_t sheetsEnd = workbook.find("</sheets>", sheetsTag.end);
-    if (sheetsEnd == std::string::npos)
-        return false;
-    std::vector<Span> sheetTags;
-    std::vector<std::string> sheetNames;
-    std::vector<std::string> sheetIds;
-    for (Span tag = StartTag(workbook, "sheet", sheetsTag.end); tag.begin != std::string::npos && tag.begin < sheetsEnd;
-         tag = StartTag(workbook, "sheet", tag.end)) {
-        if (!SelfClosing(workbook, tag))
-            return false;
-        const std::string text = workbook.substr(tag.begin, tag.end - tag.begin);
-        sheetTags.push_back(tag);
-        sheetNames.push_back(Attribute(text, "name"));
-        sheetIds.push_back(Attribute(text, "r:id"));
-    }
 
     std::set<int> removed;
     for (const std::string& name : names) {
-        if (NeedsEscape(name))
+        const int index = workbook->SheetIndex(name);
+        if (name.empty() || index < 0)
             return false;
-        const auto at = std::find(sheetNames.begin(), sheetNames.end(), name);
-        if (at == sheetNames.end())
-            return false;
-        removed.insert(static_cast<int>(at - sheetNames.begin()));
+        removed.insert(index);
     }
-    const int remaining = static_cast<int>(sheetTags.size() - removed.size());
+    const int remaining = static_cast<int>(workbook->sheets.size() - removed.size());
     if (remaining < 1)
         return false;
 
-    const std::vector<Relationship> workbookRels = Relationships(rels);
-    std::vector<Span> relsCut;
-    std::vector<std::string> goneParts;
+    std::set<std::string> relsCut;
+    std::set<std::string> goneParts;
     for (const int index : removed) {
-        const std::string& id = sheetIds[static_cast<size_t>(index)];
-        const auto rel = std::find_if(workbookRels.begin(), workbookRels.end(),
-                                      [&id](const Relationship& r) { return r.id == id; });
-        if (id.empty() || rel == workbookRels.end() || rel->external || !EndsWith(rel->type, "/worksheet") ||
-            rel->element.begin == std::string::npos)
+        const package_xml::WorkbookSheet& sheet = workbook->sheets[static_cast<size_t>(index)];
+        if (sheet.part.empty() || zip_name_locate(archive, sheet.part.c_str(), 0) < 0)
             return false;
-        const std::string part = PartOfTarget("xl", rel->target);
-        if (part.empty() || zip_name_locate(archive, part.c_str(), 0) < 0)
+        relsCut.insert(sheet.relId);
+        goneParts.insert(sheet.part);
+        const std::optional<std::vector<package_xml::PartRelationship>> own = package_xml::ReadRelationships(archive, sheet.part);
+        if (!own)
             return false;
-        relsCut.push_back(rel->element);
-        goneParts.push_back(part);
-        std::string own;
-        const std::string ownRels = RelsOf(part);
-        if (zip_name_locate(archive, ownRels.c_str(), 0) < 0)
-            continue;
-        if (!zip_entries::Read(archive, ownRels, own))
-            return false;
-        goneParts.push_back(ownRels);
-        for (const Relationship& sub : Relationships(own)) {
+        const std::string ownRels = package_xml::RelsOf(sheet.part);
+        if (zip_name_locate(archive, ownRels.c_str(), 0) >= 0)
+            goneParts.insert(ownRels);
+        for (const package_xml::PartRelationship& sub : *own) {
             if (sub.external)
                 continue;
             // Printer settings belong to their sheet alone; anything else might be shared or named.
-            if (!EndsWith(sub.type, "/printerSettings"))
+            if (!EndsWith(sub.type, "/printerSettings") || sub.part.empty())
                 return false;
-            const std::string settings = PartOfTarget(FolderOf(part), sub.target);
-            if (settings.empty())
-                return false;
-            if (zip_name_locate(archive, settings.c_str(), 0) >= 0)
-                goneParts.push_back(settings);
+            if (zip_name_locate(archive, sub.part.c_str(), 0) >= 0)
+                goneParts.insert(sub.part);
         }
     }
 
-    std::vector<Span> typesCut;
-    for (Span tag = StartTag(types, "Override", 0); tag.begin != std::string::npos; tag = StartTag(types, "Override", tag.end)) {
-        const std::string partName = Attribute(types.substr(tag.begin, tag.end - tag.begin), "PartName");
-        if (std::find(goneParts.begin(), goneParts.end(), partName.empty() ? partName : partName.substr(1)) !=
-            goneParts.end())
-            typesCut.push_back(Element(types, "Override", tag));
-    }
-    for (const Span& span : typesCut)
-        if (span.begin == std::string::npos)
-            return false;
-
-    const std::string newWorkbook = WorkbookWithout(workbook, sheetTags, removed, remaining);
-    if (newWorkbook.empty())
-        return false;
     std::vector<std::string> removedNames;
     for (const int index : removed)
-        removedNames.push_back(sheetNames[static_cast<size_t>(index)]);
-    const auto namesAny = [&removedNames](const std::string& text) {
-        return std::any_of(removedNames.begin(), removedNames.end(),
-                           [&text](const std::string& name) { return text.find(name) != std::string::npos; });
-    };
-    if (namesAny(newWorkbook))
-        return false;
-    const std::string newRels = WithoutSpans(rels, relsCut);
-    if (namesAny(newRels))
+        removedNames.push_back(workbook->sheets[static_cast<size_t>(index)].name);
+    const SheetNames named(removedNames);
+    const std::string relsPart = package_xml::RelsOf(workbook->part);
+    const std::optional<std::string> newWorkbook = Rewritten<WorkbookWithout>(archive, workbook->part, named, removed, remaining);
+    const std::optional<std::string> newRels =
+        newWorkbook ? Rewritten<RelationshipsWithout>(archive, relsPart, named, relsCut) : std::nullopt;
+    const std::optional<std::string> newTypes = newRels ? Rewritten<TypesWithout>(archive, kTypes, named, goneParts) : std::nullopt;
+    if (!newTypes)
         return false;
     for (const std::string& entry : *entries) {
-        if (entry == kWorkbook || entry == kWorkbookRels || !MayNameSheets(entry) ||
-            std::find(goneParts.begin(), goneParts.end(), entry) != goneParts.end())
+        if (entry == workbook->part || entry == relsPart || entry == kTypes || !MayNameSheets(entry) ||
+            goneParts.count(entry) != 0)
             continue;
-        std::string text;
-        if (!zip_entries::Read(archive, entry, text) || namesAny(text))
+        NameFinder finder(named);
+        const xml_stream::PartReading reading = xml_stream::ReadPart(archive, entry, finder);
+        package_xml::ThrowIfBroken(reading, entry);
+        if (!reading.Read() || finder.found)
             return false;
     }
 
@@ -231,8 +332,8 @@ bool RemoveSheets(zip_t* archive, const std::vector<std::string>& names)
         if (index < 0 || zip_delete(archive, static_cast<zip_uint64_t>(index)) != 0)
             return false;
     }
-    return zip_entries::Replace(archive, kWorkbook, newWorkbook) && zip_entries::Replace(archive, kWorkbookRels, newRels) &&
-           zip_entries::Replace(archive, kTypes, WithoutSpans(types, typesCut));
+    return zip_entries::Replace(archive, workbook->part, *newWorkbook) && zip_entries::Replace(archive, relsPart, *newRels) &&
+           zip_entries::Replace(archive, kTypes, *newTypes);
 }
 
 } // namespace

@@ -100,7 +100,7 @@ TEST(PackageSheets, SheetsAreLeftOutWithTheirPartsAndLocalNames)
     // The kept sheets' local names follow them down; the views point at the sheets they showed, or
     // the one now in the place of a sheet left out.
     const std::string workbook = ReadZipEntry(path, "xl/workbook.xml");
-    const std::string kept = "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
+    const std::string kept = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
                              "\"><bookViews><workbookView firstSheet=\"1\" activeTab=\"2\"/></bookViews><sheets>"
                              "<sheet name=\"前\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"間\" sheetId=\"3\" r:id=\"rId3\"/>"
                              "<sheet name=\"後\" sheetId=\"5\" r:id=\"rId5\"/></sheets><definedNames>"
