@@ -105,8 +105,9 @@ std::optional<WorkbookLayout> ReadWorkbookLayout(zip_t* archive)
     }
     if (layout.part.empty())
         return std::nullopt;
+    // A workbook's sheets, styles and strings are all reached through its relationships.
     std::optional<std::vector<PartRelationship>> rels = ReadRelationships(archive, layout.part);
-    if (!rels)
+    if (!rels || zip_name_locate(archive, RelsOf(layout.part).c_str(), 0) < 0)
         return std::nullopt;
     layout.rels = std::move(*rels);
     WorkbookReader reader(layout);

@@ -40,8 +40,8 @@ struct WorkbookLayout {
     int SheetIndex(const std::string& name) const;
 };
 
-// The package's main part, found through the package's relationships. Nothing when there is none or it
-// cannot be read for sure; raises BrokenPackage when its XML is not well-formed.
+// The package's main part, found through the package's relationships. Nothing when there is none, it has
+// no relationships part or it cannot be read for sure; raises BrokenPackage when its XML is not well-formed.
 std::optional<WorkbookLayout> ReadWorkbookLayout(zip_t* archive);
 
 } // namespace package_xml

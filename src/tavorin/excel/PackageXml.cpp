@@ -1,77 +1,8 @@
 #include "PackageXml.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string_view>
 
 namespace package_xml {
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-Span StartTag(const std::string& xml, const std::string& name, size_t from, size_t limit)
-{
-    // Called per cell of large sheets: no allocation, one scan for '<'.
-    const size_t end = std::min(limit, xml.size());
-    const char* const data = xml.data();
-    for (size_t at = from; at < end;) {
-        const void* found = std::memchr(data + at, '<', end - at);
-        if (found == nullptr)
-            return {};
-        at = static_cast<size_t>(static_cast<const char*>(found) - data);
-        const size_t after = at + 1 + name.size();
-        if (after > end)
-            return {};
-        if (xml.compare(at + 1, name.size(), name) == 0 && after < xml.size() &&
-            (IsSpace(xml[after]) || xml[after] == '>' || xml[after] == '/')) {
-            const size_t close = xml.find('>', after);
-            if (close == std::string::npos)
-                return {};
-            return {at, close + 1};
-        }
-        ++at;
-    }
-    return {};
-}
-
-bool SelfClosing(const std::string& xml, const Span& tag)
-{
-    return tag.end >= 2 && xml[tag.end - 2] == '/';
-}
-
-size_t AttributeValueAt(std::string_view tag, std::string_view name)
-{
-    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-        const size_t equals = at + name.size();
-        if (at == 0 || !IsSpace(tag[at - 1]) || tag.substr(equals, 2) != "=\"")
-            continue;
-        const size_t value = equals + 2;
-        return tag.find('"', value) == std::string_view::npos ? std::string::npos : value;
-    }
-    return std::string::npos;
-}
-
-std::string Attribute(std::string_view tag, std::string_view name, bool* found)
-{
-    const size_t value = AttributeValueAt(tag, name);
-    if (found != nullptr)
-        *found = value != std::string::npos;
-    if (value == std::string::npos)
-        return std::string();
-    return std::string(tag.substr(value, tag.find('"', value) - value));
-}
-
-Span Element(const std::string& xml, const std::string& name, const Span& tag)
-{
-    if (SelfClosing(xml, tag))
-        return tag;
-    const size_t endTag = xml.find("</" + name + ">", tag.end);
-    if (endTag == std::string::npos)
-        return {};
-    return {tag.begin, endTag + name.size() + 3};
-}
 
 std::string PartOfTarget(const std::string& folder, const std::string& target)
 {
@@ -113,45 +44,6 @@ std::string RelsOf(const std::string& part)
 bool EndsWith(const std::string& text, const std::string& tail)
 {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::vector<Relationship> Relationships(const std::string& rels)
-{
-    std::vector<Relationship> found;
-    for (Span tag = StartTag(rels, "Relationship", 0); tag.begin != std::string::npos;
-         tag = StartTag(rels, "Relationship", tag.end)) {
-        const std::string text = rels.substr(tag.begin, tag.end - tag.begin);
-        Relationship rel;
-        rel.element = Element(rels, "Relationship", tag);
-        rel.id = Attribute(text, "Id");
-        rel.type = Attribute(text, "Type");
-        rel.target = Attribute(text, "Target");
-        rel.external = Attribute(text, "TargetMode") == "External";
-        found.push_back(rel);
-    }
-    return found;
-}
-
-std::string Edited(const std::string& text, std::vector<Edit> edits)
-{
-    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.first.begin < b.first.begin; });
-    std::string out;
-    size_t from = 0;
-    for (const auto& [span, replacement] : edits) {
-        out.append(text, from, span.begin - from);
-        out += replacement;
-        from = span.end;
-    }
-    out.append(text, from, std::string::npos);
-    return out;
-}
-
-std::string WithoutSpans(const std::string& text, const std::vector<Span>& spans)
-{
-    std::vector<Edit> edits;
-    for (const Span& span : spans)
-        edits.push_back({span, std::string()});
-    return Edited(text, edits);
 }
 
 BrokenPackage::BrokenPackage(std::string part, std::string sheet, int line, int column, std::string problem)

@@ -1,135 +1,251 @@
 #include "WorkbookPackage.h"
 
-#include "PackageXml.h"
+#include "PackageWorkbook.h"
+#include "XmlStream.h"
 #include "ZipEntries.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
 namespace {
 
-constexpr const char* kCoreXml = "docProps/core.xml";
+using xml_stream::XmlElement;
 
-struct ElementSpan {
-    size_t begin = 0;        // '<' of the start tag
-    size_t contentBegin = 0; // after the start tag's '>'
-    size_t contentEnd = 0;   // '<' of the end tag
-    size_t end = 0;          // after the end tag's '>'
+// The core properties part, found as the office finds it: through the package's relationships.
+std::string CorePart(zip_t* archive)
+{
+    try {
+        const std::optional<std::vector<package_xml::PartRelationship>> rels = package_xml::ReadRelationships(archive, "");
+        if (rels)
+            for (const package_xml::PartRelationship& rel : *rels)
+                if (package_xml::EndsWith(rel.type, "/metadata/core-properties"))
+                    return rel.part;
+    } catch (const package_xml::BrokenPackage&) {
+        // No core properties to be read.
+    }
+    return std::string();
+}
+
+// The core properties written as read, the first element of the local name "revision" holding revision
+// instead (left out when revision is empty, added before the root's end when there is none); its text
+// as read is kept.
+class RevisionHandler : public xml_stream::XmlHandler {
+public:
+    // out: null to only read.
+    RevisionHandler(std::string* out, std::string revision) : m_revision(std::move(revision))
+    {
+        if (out != nullptr)
+            m_writer.emplace(*out);
+    }
+
+    void Start(const XmlElement& element) override
+    {
+        ++m_depth;
+        if (m_depth == 1) {
+            m_rootPrefix = element.prefix;
+            m_rootNs = element.ns;
+        }
+        if (m_inside > 0) {
+            ++m_inside;
+            return;
+        }
+        if (!found && element.local == "revision") {
+            found = true;
+            m_inside = 1;
+            if (m_writer && !m_revision.empty()) {
+                m_writer->Start(element);
+                m_writer->Text(m_revision);
+            }
+            return;
+        }
+        if (m_writer)
+            m_writer->Start(element);
+    }
+    void End(const XmlElement& element) override
+    {
+        --m_depth;
+        if (m_inside > 0) {
+            if (--m_inside == 0 && m_writer && !m_revision.empty())
+                m_writer->End(element);
+            return;
+        }
+        if (m_depth == 0 && !found && m_writer && !m_revision.empty()) {
+            const XmlElement added{m_rootPrefix, "revision", m_rootNs, {}, {}};
+            m_writer->Start(added);
+            m_writer->Text(m_revision);
+            m_writer->End(added);
+        }
+        if (m_writer)
+            m_writer->End(element);
+    }
+    void Text(std::string_view text) override
+    {
+        if (m_inside == 1)
+            revision += text;
+        else if (m_inside == 0 && m_writer)
+            m_writer->Text(text);
+    }
+
+    bool found = false;
+    std::string revision;
+
+private:
+    std::optional<xml_stream::XmlWriter> m_writer;
+    std::string m_revision;
+    int m_depth = 0;
+    int m_inside = 0; // the depth into the revision element, 1 at itself
+    std::string m_rootPrefix;
+    std::string m_rootNs;
 };
 
-bool FindRevisionElement(const std::string& xml, ElementSpan& span)
-{
-    size_t pos = 0;
-    while ((pos = xml.find('<', pos)) != std::string::npos) {
-        size_t nameEnd = pos + 1;
-        while (nameEnd < xml.size() && xml[nameEnd] != '>' && xml[nameEnd] != '/' && xml[nameEnd] != ' ' &&
-               xml[nameEnd] != '\t' && xml[nameEnd] != '\r' && xml[nameEnd] != '\n')
-            ++nameEnd;
-        const std::string name = xml.substr(pos + 1, nameEnd - pos - 1);
-        const size_t colon = name.rfind(':');
-        const std::string local = colon == std::string::npos ? name : name.substr(colon + 1);
-        const size_t close = xml.find('>', nameEnd);
-        if (close == std::string::npos)
-            return false;
-        if (local == "revision") {
-            span.begin = pos;
-            if (xml[close - 1] == '/') {
-                span.contentBegin = span.contentEnd = close + 1;
-                span.end = close + 1;
-                return true;
-            }
-            span.contentBegin = close + 1;
-            const std::string endTag = "</" + name;
-            const size_t endPos = xml.find(endTag, span.contentBegin);
-            if (endPos == std::string::npos)
-                return false;
-            const size_t endClose = xml.find('>', endPos);
-            if (endClose == std::string::npos)
-                return false;
-            span.contentEnd = endPos;
-            span.end = endClose + 1;
-            return true;
-        }
-        pos = close + 1;
-    }
-    return false;
-}
+// Sets attributes on the first element of each local name named, writing the XML as read; changed tells
+// whether any value became another.
+class AttributeSetter : public xml_stream::XmlHandler {
+public:
+    struct Setting {
+        std::string element, attribute, value;
+        bool done = false;
+    };
+    AttributeSetter(std::string& out, std::vector<Setting> settings) : m_writer(out), m_settings(std::move(settings)) {}
 
-std::string XmlUnescape(const std::string& text)
+    void Start(const XmlElement& element) override
+    {
+        std::vector<xml_stream::XmlWriter::Change> changes;
+        for (Setting& setting : m_settings) {
+            if (setting.done || setting.element != element.local)
+                continue;
+            setting.done = true;
+            const xml_stream::XmlAttribute* now = element.Find(setting.attribute);
+            changed = changed || now == nullptr || now->value != setting.value;
+            changes.push_back({setting.attribute, setting.value});
+        }
+        m_writer.Start(element, changes);
+    }
+    void End(const XmlElement& element) override { m_writer.End(element); }
+    void Text(std::string_view text) override { m_writer.Text(text); }
+
+    bool changed = false;
+
+private:
+    xml_stream::XmlWriter m_writer;
+    std::vector<Setting> m_settings;
+};
+
+// Whether the settings would change anything in the part: its first elements of their names are read,
+// up to where the part's cells begin when that is where they all stand.
+class SettingsLook : public xml_stream::XmlHandler {
+public:
+    explicit SettingsLook(const std::vector<AttributeSetter::Setting>& settings) : m_settings(settings) {}
+
+    void Start(const XmlElement& element) override
+    {
+        if (element.local == "sheetData") {
+            // Views and selections come before the cells; an element met past them would be too.
+            return Stop();
+        }
+        for (AttributeSetter::Setting& setting : m_settings) {
+            if (setting.done || setting.element != element.local)
+                continue;
+            setting.done = true;
+            const xml_stream::XmlAttribute* now = element.Find(setting.attribute);
+            differs = differs || now == nullptr || now->value != setting.value;
+        }
+    }
+
+    bool differs = false;
+    bool AllSeen() const
+    {
+        return std::all_of(m_settings.begin(), m_settings.end(), [](const auto& s) { return s.done; });
+    }
+
+private:
+    std::vector<AttributeSetter::Setting> m_settings;
+};
+
+// Sets the attributes in a part of the package, replacing it when anything changed; false when it was
+// needed but failed. A part that cannot be read is left as the office wrote it.
+bool SetInPart(zip_t* archive, const std::string& part, const std::vector<AttributeSetter::Setting>& settings, bool& changed)
 {
-    static const std::pair<const char*, char> kEntities[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    SettingsLook look(settings);
+    if (!xml_stream::ReadPart(archive, part, look).Read() || (!look.differs && look.AllSeen()))
+        return true;
     std::string out;
-    for (size_t i = 0; i < text.size();) {
-        bool replaced = false;
-        if (text[i] == '&') {
-            for (const auto& [entity, c] : kEntities) {
-                const std::string e = entity;
-                if (text.compare(i, e.size(), e) == 0) {
-                    out += c;
-                    i += e.size();
-                    replaced = true;
-                    break;
-                }
+    AttributeSetter setter(out, settings);
+    if (!xml_stream::ReadPart(archive, part, setter).Read() || !setter.changed)
+        return true;
+    if (!zip_entries::Replace(archive, part, out))
+        return false;
+    changed = true;
+    return true;
+}
+
+// Whether a numFmtId value may name the built-in text format "@" (49); anything but a number may.
+bool MayBeTextFormatId(std::string_view value)
+{
+    const size_t first = value.find_first_not_of(" \t\r\n");
+    const size_t last = value.find_last_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return true;
+    const std::string_view digits = value.substr(first, last - first + 1);
+    if (digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return true;
+    const size_t significant = digits.find_first_not_of('0');
+    return significant != std::string_view::npos && digits.substr(significant) == "49";
+}
+
+// Looks through a styles part for a number format that may keep a typed number as text.
+class TextFormatFinder : public xml_stream::XmlHandler {
+public:
+    void Start(const XmlElement& element) override
+    {
+        if (!m_rooted) {
+            m_rooted = true;
+            if (!element.Is("styleSheet"))
+                return Unsure();
+        }
+        for (const xml_stream::XmlAttribute& attribute : element.attributes) {
+            if (!attribute.ns.empty())
+                continue;
+            if ((attribute.local == "numFmtId" && MayBeTextFormatId(attribute.value)) ||
+                (attribute.local == "formatCode" && attribute.value.find('@') != std::string_view::npos)) {
+                found = true;
+                return Stop();
             }
         }
-        if (!replaced)
-            out += text[i++];
     }
-    return out;
-}
 
-std::string XmlEscape(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c; break;
-        }
-    }
-    return out;
-}
+    bool found = false;
 
-// The core properties of the package; false when it has none.
-bool ReadCoreXml(zip_t* archive, std::string& xml)
-{
-    return zip_entries::Read(archive, kCoreXml, xml);
-}
+private:
+    bool m_rooted = false;
+};
 
 } // namespace
 
 std::string RevisionOfCoreXml(const std::string& xml, bool* found)
 {
-    ElementSpan span;
-    const bool has = FindRevisionElement(xml, span);
+    RevisionHandler reader(nullptr, std::string());
+    const bool read = xml_stream::ReadText(xml, reader).Read();
     if (found != nullptr)
-        *found = has;
-    if (!has)
-        return std::string();
-    return XmlUnescape(xml.substr(span.contentBegin, span.contentEnd - span.contentBegin));
+        *found = read && reader.found;
+    return read ? reader.revision : std::string();
 }
 
 std::string WithRevisionInCoreXml(const std::string& xml, const std::string& revision)
 {
-    ElementSpan span;
-    if (FindRevisionElement(xml, span)) {
-        if (revision.empty())
-            return xml.substr(0, span.begin) + xml.substr(span.end);
-        if (span.contentBegin == span.end) // self-closing: write it out in full
-            return xml.substr(0, span.begin) + "<cp:revision>" + XmlEscape(revision) + "</cp:revision>" +
-                   xml.substr(span.end);
-        return xml.substr(0, span.contentBegin) + XmlEscape(revision) + xml.substr(span.contentEnd);
-    }
-    if (revision.empty())
-        return xml;
-    const size_t rootEnd = xml.rfind("</");
-    if (rootEnd == std::string::npos || xml.find("xmlns:cp=") == std::string::npos)
-        return xml;
-    return xml.substr(0, rootEnd) + "<cp:revision>" + XmlEscape(revision) + "</cp:revision>" + xml.substr(rootEnd);
+    std::string out;
+    RevisionHandler writer(&out, revision);
+    return xml_stream::ReadText(xml, writer).Read() ? out : xml;
+}
+
+std::string WithAttributeInXml(const std::string& xml, const std::string& element, const std::string& attribute,
+                               const std::string& value)
+{
+    std::string out;
+    AttributeSetter setter(out, {{element, attribute, value}});
+    return xml_stream::ReadText(xml, setter).Read() && setter.changed ? out : xml;
 }
 
 std::string ReadWorkbookRevision(const std::string& path)
@@ -138,155 +254,39 @@ std::string ReadWorkbookRevision(const std::string& path)
     zip_entries::Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
     if (!archive)
         return std::string();
-    std::string xml;
-    if (!ReadCoreXml(archive.get(), xml))
+    const std::string core = CorePart(archive.get());
+    RevisionHandler reader(nullptr, std::string());
+    if (core.empty() || !xml_stream::ReadPart(archive.get(), core, reader).Read())
         return std::string();
-    return RevisionOfCoreXml(xml);
+    return reader.revision;
 }
-
-namespace {
-// Named apart: the package readers beside this one share a build unit and names of their own.
-namespace text_formats {
-
-using namespace package_xml;
-
-// The values of every attribute called name in xml, whatever element holds it and however it is
-// quoted; nothing when one is written in a way this does not follow.
-std::optional<std::vector<std::string>> AttributeValues(const std::string& xml, const std::string& name)
-{
-    std::vector<std::string> values;
-    for (size_t at = xml.find(name); at != std::string::npos; at = xml.find(name, at + 1)) {
-        size_t i = at + name.size();
-        while (i < xml.size() && IsSpace(xml[i]))
-            ++i;
-        if (i >= xml.size() || xml[i] != '=')
-            return std::nullopt;
-        for (++i; i < xml.size() && IsSpace(xml[i]);)
-            ++i;
-        if (i >= xml.size() || (xml[i] != '"' && xml[i] != '\''))
-            return std::nullopt;
-        const size_t close = xml.find(xml[i], i + 1);
-        if (close == std::string::npos)
-            return std::nullopt;
-        values.push_back(xml.substr(i + 1, close - i - 1));
-    }
-    return values;
-}
-
-// Whether a numFmtId value may name the built-in text format "@" (49); anything but a number may.
-bool MayBeTextFormatId(const std::string& value)
-{
-    const size_t first = value.find_first_not_of(" \t\r\n");
-    const size_t last = value.find_last_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return true;
-    const std::string digits = value.substr(first, last - first + 1);
-    if (digits.find_first_not_of("0123456789") != std::string::npos)
-        return true;
-    const size_t significant = digits.find_first_not_of('0');
-    return significant != std::string::npos && digits.substr(significant) == "49";
-}
-
-// The target of the one relationship of rels whose type ends with tail, empty when there is none;
-// nothing when there are several, or one leaves the package or has no target.
-std::optional<std::string> OnlyTarget(const std::string& rels, const std::string& tail)
-{
-    std::optional<std::string> target = std::string();
-    for (const Relationship& rel : Relationships(rels)) {
-        if (!EndsWith(rel.type, tail))
-            continue;
-        if (!target->empty() || rel.external || rel.target.empty())
-            return std::nullopt;
-        target = rel.target;
-    }
-    // A relationship written in a way the reading above misses is no proof that there is none.
-    if (target->empty() && rels.find(tail) != std::string::npos)
-        return std::nullopt;
-    return target;
-}
-
-} // namespace text_formats
-} // namespace
 
 bool MayHoldTextFormat(const std::string& path)
 {
-    using namespace text_formats;
     int error = 0;
     const zip_entries::Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
-    std::string packageRels;
-    if (!archive || !zip_entries::Read(archive.get(), "_rels/.rels", packageRels))
+    if (!archive)
         return true;
-    const std::optional<std::string> document = OnlyTarget(packageRels, "/officeDocument");
-    const std::string workbook = document ? PartOfTarget("", *document) : std::string();
-    std::string workbookRels;
-    if (workbook.empty() || zip_name_locate(archive.get(), workbook.c_str(), 0) < 0 ||
-        !zip_entries::Read(archive.get(), RelsOf(workbook), workbookRels))
+    try {
+        const std::optional<package_xml::WorkbookLayout> workbook = package_xml::ReadWorkbookLayout(archive.get());
+        if (!workbook)
+            return true;
+        const package_xml::PartRelationship* styles = nullptr;
+        for (const package_xml::PartRelationship& rel : workbook->rels) {
+            if (!package_xml::EndsWith(rel.type, "/styles"))
+                continue;
+            if (styles != nullptr || rel.external || rel.part.empty())
+                return true;
+            styles = &rel;
+        }
+        if (styles == nullptr)
+            return false; // no styles part: every cell has the general format
+        TextFormatFinder finder;
+        const xml_stream::PartReading reading = xml_stream::ReadPart(archive.get(), styles->part, finder);
+        return !reading.Read() || finder.found;
+    } catch (const package_xml::BrokenPackage&) {
         return true;
-    const std::optional<std::string> styles = OnlyTarget(workbookRels, "/styles");
-    if (!styles)
-        return true;
-    if (styles->empty())
-        return false; // no styles part: every cell has the general format
-    const std::string part = PartOfTarget(FolderOf(workbook), *styles);
-    std::string xml;
-    if (part.empty() || !zip_entries::Read(archive.get(), part, xml) || xml.find("styleSheet") == std::string::npos)
-        return true;
-    const std::optional<std::vector<std::string>> ids = AttributeValues(xml, "numFmtId");
-    const std::optional<std::vector<std::string>> codes = AttributeValues(xml, "formatCode");
-    if (!ids || !codes)
-        return true;
-    // Conservative: an "@" in any section or within quotes, or a character reference that could be one.
-    return std::any_of(ids->begin(), ids->end(), MayBeTextFormatId) ||
-           std::any_of(codes->begin(), codes->end(), [](const std::string& code) {
-               return code.find('@') != std::string::npos || code.find("&#") != std::string::npos;
-           });
-}
-
-namespace {
-
-// The sheet parts in workbook order ("xl/worksheets/sheet1.xml", ...).
-std::vector<std::string> SheetParts(zip_t* archive, const std::string& workbook)
-{
-    std::string rels;
-    std::vector<std::string> parts;
-    if (!zip_entries::Read(archive, "xl/_rels/workbook.xml.rels", rels))
-        return parts;
-    size_t pos = workbook.find("<sheets");
-    while ((pos = workbook.find("<sheet ", pos)) != std::string::npos) {
-        const std::string tag = workbook.substr(pos, workbook.find('>', pos) - pos);
-        pos += 7;
-        const size_t id = tag.find(":id=\"");
-        if (id == std::string::npos)
-            continue;
-        const std::string rid = tag.substr(id + 5, tag.find('"', id + 5) - id - 5);
-        const size_t rel = rels.find("Id=\"" + rid + "\"");
-        if (rel == std::string::npos)
-            continue;
-        const size_t relStart = rels.rfind('<', rel);
-        const std::string relTag = rels.substr(relStart, rels.find('>', rel) - relStart);
-        const size_t target = relTag.find("Target=\"");
-        if (target == std::string::npos)
-            continue;
-        std::string path = relTag.substr(target + 8, relTag.find('"', target + 8) - target - 8);
-        parts.push_back(path.front() == '/' ? path.substr(1) : "xl/" + path);
     }
-    return parts;
-}
-
-} // namespace
-
-std::string WithAttributeInXml(const std::string& xml, const std::string& element, const std::string& attribute,
-                               const std::string& value)
-{
-    const package_xml::Span tag = package_xml::StartTag(xml, element, 0);
-    if (tag.begin == std::string::npos)
-        return xml;
-    const size_t tagEnd = package_xml::SelfClosing(xml, tag) ? tag.end - 2 : tag.end - 1;
-    const size_t at = package_xml::AttributeValueAt(xml.substr(tag.begin, tagEnd - tag.begin), attribute);
-    if (at == std::string::npos)
-        return xml.substr(0, tagEnd) + " " + attribute + "=\"" + value + "\"" + xml.substr(tagEnd);
-    const size_t valueStart = tag.begin + at;
-    return xml.substr(0, valueStart) + value + xml.substr(xml.find('"', valueStart));
 }
 
 bool FinishStoredWorkbook(const std::string& path, const std::string& revision)
@@ -296,38 +296,37 @@ bool FinishStoredWorkbook(const std::string& path, const std::string& revision)
     if (!archive)
         return true;
     bool changed = false;
-    std::string core;
-    if (ReadCoreXml(archive.get(), core)) {
-        const std::string updated = WithRevisionInCoreXml(core, revision);
-        if (updated != core) {
-            if (!zip_entries::Replace(archive.get(), kCoreXml, updated))
+    const std::string core = CorePart(archive.get());
+    if (!core.empty()) {
+        std::string out;
+        RevisionHandler writer(&out, revision);
+        const bool read = xml_stream::ReadPart(archive.get(), core, writer).Read();
+        if (read && (writer.found ? revision.empty() || writer.revision != revision : !revision.empty())) {
+            if (!zip_entries::Replace(archive.get(), core, out))
                 return false;
             changed = true;
         }
     }
-    std::string workbook;
-    if (zip_entries::Read(archive.get(), "xl/workbook.xml", workbook)) {
-        const std::string updated = WithAttributeInXml(workbook, "workbookView", "activeTab", "0");
-        if (updated != workbook) {
-            if (!zip_entries::Replace(archive.get(), "xl/workbook.xml", updated))
-                return false;
-            changed = true;
-        }
-        const std::vector<std::string> sheets = SheetParts(archive.get(), workbook);
-        for (size_t i = 0; i < sheets.size(); ++i) {
-            std::string sheet;
-            if (!zip_entries::Read(archive.get(), sheets[i], sheet))
+    std::optional<package_xml::WorkbookLayout> workbook;
+    try {
+        workbook = package_xml::ReadWorkbookLayout(archive.get());
+    } catch (const package_xml::BrokenPackage&) {
+        // Left as the office wrote it.
+    }
+    if (workbook) {
+        if (!SetInPart(archive.get(), workbook->part, {{"workbookView", "activeTab", "0"}}, changed))
+            return false;
+        for (size_t i = 0; i < workbook->sheets.size(); ++i) {
+            const std::string& part = workbook->sheets[i].part;
+            if (part.empty())
                 continue;
-            std::string selected = WithAttributeInXml(sheet, "sheetView", "tabSelected", i == 0 ? "true" : "false");
-            if (i == 0 && selected.find("<selection") != std::string::npos) {
-                selected = WithAttributeInXml(selected, "selection", "activeCell", "A1");
-                selected = WithAttributeInXml(selected, "selection", "sqref", "A1");
+            std::vector<AttributeSetter::Setting> settings = {{"sheetView", "tabSelected", i == 0 ? "true" : "false"}};
+            if (i == 0) {
+                settings.push_back({"selection", "activeCell", "A1"});
+                settings.push_back({"selection", "sqref", "A1"});
             }
-            if (selected != sheet) {
-                if (!zip_entries::Replace(archive.get(), sheets[i], selected))
-                    return false;
-                changed = true;
-            }
+            if (!SetInPart(archive.get(), part, settings, changed))
+                return false;
         }
     }
     if (!changed)

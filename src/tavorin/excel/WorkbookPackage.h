@@ -2,10 +2,12 @@
 
 #include <string>
 
-// What the program reads from and fixes in a workbook's zip package itself, around the office.
+// What the program reads from and fixes in a workbook's zip package itself, around the office, through
+// the XML parser (XmlStream.h). Nothing here raises for a broken package: what cannot be read is
+// answered as if absent, or left as the office wrote it.
 
-// The "Revision Number" of a workbook, read straight from the package (docProps/core.xml,
-// cp:revision) so that no office needs to run and no office counting its own saves gets in the
+// The "Revision Number" of a workbook, read straight from the package (the core properties the
+// package's relationships name, cp:revision) so that no office needs to run and no office counting its own saves gets in the
 // way. A file that is no zip package (an .xls), a package without core properties and core
 // properties without a revision all give an empty text: that is no failure.
 std::string ReadWorkbookRevision(const std::string& path);
@@ -23,14 +25,16 @@ bool MayHoldTextFormat(const std::string& path);
 // rewritten; true, doing nothing, for a file that is no zip package.
 bool FinishStoredWorkbook(const std::string& path, const std::string& revision);
 
-// The XML text with attribute set to value in the first start tag of element (added when the
-// tag lacks it); unchanged when there is no such tag.
+// The XML text with attribute (unprefixed) set to value in the first element of the local name element
+// (added when it lacks it), written anew; unchanged when there is no such element, nothing would change
+// or the text is not well-formed XML.
 std::string WithAttributeInXml(const std::string& xml, const std::string& element, const std::string& attribute,
                                const std::string& value);
 
-// The text of the first element whose local name is "revision" in an XML text; empty if none.
-// found tells whether the element was there at all.
+// The text of the first element whose local name is "revision" in an XML text; empty if none or the
+// text is not well-formed. found tells whether the element was there at all.
 std::string RevisionOfCoreXml(const std::string& xml, bool* found = nullptr);
-// The XML text with that element's content set to revision, the element removed when revision
-// is empty, or one added before the root's end tag when none was there.
+// The XML text written anew with that element's content set to revision, the element removed when
+// revision is empty, or one added in the root's namespace before its end when none was there; unchanged
+// when it is not well-formed.
 std::string WithRevisionInCoreXml(const std::string& xml, const std::string& revision);

@@ -20,21 +20,6 @@ std::optional<std::vector<std::string>> Names(zip_t* archive)
     return names;
 }
 
-bool Read(zip_t* archive, const std::string& name, std::string& text)
-{
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat(archive, name.c_str(), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0)
-        return false;
-    zip_file_t* file = zip_fopen(archive, name.c_str(), 0);
-    if (file == nullptr)
-        return false;
-    text.assign(static_cast<size_t>(stat.size), '\0');
-    const zip_int64_t read = text.empty() ? 0 : zip_fread(file, text.data(), stat.size);
-    zip_fclose(file);
-    return read == static_cast<zip_int64_t>(stat.size);
-}
-
 bool Replace(zip_t* archive, const std::string& name, const std::string& text, Packing packing)
 {
     const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// Whole entries of a zip package read and replaced as text, for the package fix-ups around the office.
+// Entries of a zip package listed and replaced, for the package fix-ups around the office (which read
+// them through XmlStream.h).
 namespace zip_entries {
 
 struct Discard {
@@ -18,8 +19,6 @@ using Archive = std::unique_ptr<zip_t, Discard>;
 
 // The names of the archive's entries, in order; nothing when one cannot be had.
 std::optional<std::vector<std::string>> Names(zip_t* archive);
-// False when the entry is missing or unreadable.
-bool Read(zip_t* archive, const std::string& name, std::string& text);
 // Stored: the entry is written as it is, for a package only the office reads before storing it anew
 // (compressing a large part costs more than reading it uncompressed).
 enum class Packing { Compressed, Stored };

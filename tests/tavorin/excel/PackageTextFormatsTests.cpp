@@ -138,9 +138,10 @@ TEST(PackageTextFormats, WhateverCannotBeFollowedMayHoldOne)
         {"styles outside the package", "xl/_rels/workbook.xml.rels",
          "<Relationships xmlns=\"" + package_parts::kPackageRel + "\"><Relationship Id=\"a\" Type=\"" + kStylesType +
              "\" Target=\"file:///tmp/styles.xml\" TargetMode=\"External\"/></Relationships>"},
-        {"a styles relationship written otherwise", "xl/_rels/workbook.xml.rels",
-         "<Relationships xmlns=\"" + package_parts::kPackageRel + "\"><Relationship Id='a' Type='" + kStylesType +
-             "' Target='styles.xml'/></Relationships>"},
+        {"a styles part of another namespace", "xl/styles.xml",
+         "<styleSheet xmlns=\"http://purl.oclc.org/ooxml/spreadsheetml/main\"><cellXfs><xf numFmtId=\"0\"/></cellXfs></styleSheet>"},
+        {"a styles part not well-formed", "xl/styles.xml",
+         "<styleSheet xmlns=\"" + package_parts::kMain + "\"><cellXfs><xf numFmtId=\"0\"/></styleSheet>"},
     };
     for (const Broken& b : broken) {
         SCOPED_TRACE(b.name);
@@ -155,6 +156,16 @@ TEST(PackageTextFormats, WhateverCannotBeFollowedMayHoldOne)
         WriteZip(path, entries);
         EXPECT_TRUE(MayHoldTextFormat(path));
     }
+
+    // Attributes in single quotes and the part named through its relationship are read like any other.
+    Entries quoted = TextFormatBook(plain);
+    for (auto& [name, text] : quoted)
+        if (name == "xl/_rels/workbook.xml.rels")
+            text = "<Relationships xmlns='" + package_parts::kPackageRel + "'><Relationship Id='a' Type='" + kStylesType +
+                   "' Target='styles.xml'/></Relationships>";
+    const std::string path = ScratchPath(".xlsx");
+    WriteZip(path, quoted);
+    EXPECT_FALSE(MayHoldTextFormat(path));
 }
 
 // The same texts written into a workbook without a text format and into its twin whose styles
