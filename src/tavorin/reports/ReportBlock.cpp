@@ -104,9 +104,23 @@ bool ReportBlock::Write(ExcelAccess& excel, int rows)
         const TextRow row = WrittenRow(static_cast<size_t>(r));
         out.emplace_back(row.begin() + area.left, row.begin() + area.right + 1);
     }
-    return excel.WriteValues(CellAddress(m_left + area.left, m_top + area.top) + ":" +
-                                 CellAddress(m_left + area.right, m_top + area.bottom),
-                             out);
+    bool ok = excel.WriteValues(CellAddress(m_left + area.left, m_top + area.top) + ":" +
+                                    CellAddress(m_left + area.right, m_top + area.bottom),
+                                out);
+    // The office measures the height of every row a write reaches: the rows above and below the text,
+    // empty already, are written one cell wide, so that they are measured as writing the whole block
+    // would measure them.
+    const auto measure = [&](int first, int last) {
+        if (first > last)
+            return;
+        ok = excel.WriteValues(CellAddress(m_left + area.left, m_top + first) + ":" +
+                                   CellAddress(m_left + area.left, m_top + last),
+                               TextGrid(static_cast<size_t>(last - first + 1), TextRow(1))) &&
+             ok;
+    };
+    measure(0, area.top - 1);
+    measure(area.bottom + 1, static_cast<int>(count) - 1);
+    return ok;
 }
 
 bool ReportBlock::WriteAfter(ExcelAccess& excel, const DeletionMarks& rows)

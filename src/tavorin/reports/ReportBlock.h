@@ -27,7 +27,8 @@ public:
     bool TakeTexts(const std::string& address, TextGrid texts) { return Take(address, std::move(texts), false); }
     // rows: how many of the block's first rows to write (all when negative); give fewer only when the
     // rest are deleted afterwards. A block read from the file is written only where it holds text now or
-    // did then: the rest of it is empty on the sheet already.
+    // did then (the rest of it is empty on the sheet already), and one cell wide over its other rows, so
+    // that the office measures the same rows' heights as for the whole block.
     bool Write(ExcelAccess& excel, int rows = -1);
     // Writes the block as it stands after rows (sheet rows) were deleted: the rows that went are
     // left out and the rest move up.

@@ -47,4 +47,41 @@ TEST(ReportBlock, ABlockReadFromTheFileIsWrittenWhole)
     }
 }
 
+// The office measures the height of every row a write reaches: a block read from the file, written
+// where it holds text, still has every row it covers measured as the office's own reading and writing
+// of the whole block measures them, in a sheet whose rows are higher than the office's own.
+TEST(ReportBlock, ABlockReadFromTheFileStoresWhatTheOfficesReadingStores)
+{
+    const std::string sheet =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetFormatPr defaultRowHeight=\"15\"/><sheetData>"
+        "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>$NAME</t></is></c></row>"
+        "<row r=\"5\"><c r=\"D5\" t=\"inlineStr\"><is><t>keep</t></is></c></row></sheetData></worksheet>";
+    // All of the block's rows, and fewer (the rest deleted afterwards).
+    for (const int rows : {-1, 6}) {
+        SCOPED_TRACE(rows);
+        std::map<bool, std::string> stored;
+        for (const bool fromFile : {true, false}) {
+            XlsxBook book;
+            book.sheets.push_back({"前", {{"A1", XlsxCell::Kind::Text, "other"}}});
+            book.sheets.push_back({"表", {}});
+            const std::string path = ScratchPath(".xlsx");
+            WriteXlsx(path, book);
+            PutZipEntry(path, "xl/worksheets/sheet2.xml", sheet);
+            ExcelAccess excel;
+            ASSERT_TRUE(excel.Open(path, ExcelAccess::Loading::ModelOnly));
+            ReportBlock block;
+            ASSERT_TRUE(fromFile ? block.ReadStored(excel, "表", "A1:F8") : excel.SelectSheet("表") && block.Read(excel, "A1:F8"));
+            block.Replace("$NAME", "太郎", true);
+            ASSERT_TRUE(excel.SelectSheet("表"));
+            EXPECT_TRUE(block.Write(excel, rows));
+            EXPECT_TRUE(excel.Save());
+            excel.Close();
+            stored[fromFile] = SheetXml(path, 2);
+        }
+        EXPECT_NE(stored[false].find("<row r=\"1\""), std::string::npos) << stored[false];
+        EXPECT_EQ(stored[true], stored[false]);
+    }
+}
+
 } // namespace
