@@ -27,7 +27,7 @@ bool ParseCellRef(std::string_view ref, ExcelCellPos& pos)
 
 WorksheetReader::In WorksheetReader::Within(const XmlElement& element, In parent)
 {
-    if (element.ns != xml_stream::kMainNs)
+    if (!element.main)
         return In::Other;
     const std::string_view name = element.local;
     switch (parent) {
@@ -52,7 +52,10 @@ WorksheetReader::In WorksheetReader::Within(const XmlElement& element, In parent
     case In::Row:
         if (name != "c")
             return In::Other;
-        m_cell = StoredCell();
+        // Cleared rather than made anew: its texts keep their room for the next cell.
+        m_cell.referenced = m_cell.formula = m_cell.value = m_cell.inlineText = m_cell.phonetic = false;
+        m_cell.valueText.clear();
+        m_cell.text.clear();
         if (const xml_stream::XmlAttribute* r = element.Find("r")) {
             if (!ParseCellRef(r->value, m_cell.pos)) {
                 Unsure();
@@ -140,7 +143,7 @@ public:
             m_inText = true;
         }
         if (depth == 3)
-            m_parent = element.ns == xml_stream::kMainNs ? element.local : std::string_view();
+            m_parent = element.main ? element.local : std::string_view();
     }
     void End(const XmlElement&) override
     {

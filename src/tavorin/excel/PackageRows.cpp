@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -19,7 +20,11 @@ using package_xml::WorkbookLayout;
 // What every sheet's removal looks at of the package as a whole, read once for all of them.
 class PackageLook {
 public:
-    PackageLook(zip_t* archive, const WorkbookLayout& workbook) : m_archive(archive), m_workbook(workbook) {}
+    // surveyed: the worksheet parts already read whole, and whether each holds a formula.
+    PackageLook(zip_t* archive, const WorkbookLayout& workbook, std::map<std::string, bool> surveyed)
+        : m_archive(archive), m_workbook(workbook), m_surveyed(std::move(surveyed))
+    {
+    }
 
     // No part that may point into cells, and no formula in any worksheet but part.
     bool NothingPointsIn(const std::string& part)
@@ -57,10 +62,14 @@ private:
                                          "timeline", "connections", "macrosheets/", "dialogsheets/"})
                 if (name.find(pointing) != std::string::npos)
                     return;
-        // A sheet whose rows go is looked through element by element then.
         for (const package_xml::WorkbookSheet& sheet : m_workbook.sheets) {
             if (sheet.part.empty())
                 return;
+            if (const auto surveyed = m_surveyed.find(sheet.part); surveyed != m_surveyed.end()) {
+                if (surveyed->second)
+                    m_withFormula.insert(sheet.part);
+                continue;
+            }
             FormulaFinder finder;
             const xml_stream::PartReading reading = xml_stream::ReadPart(m_archive, sheet.part, finder);
             package_xml::ThrowIfBroken(reading, sheet.part, sheet.name);
@@ -72,6 +81,7 @@ private:
 
     zip_t* m_archive;
     const WorkbookLayout& m_workbook;
+    std::map<std::string, bool> m_surveyed;
     bool m_looked = false;
     bool m_sure = false;
     std::set<std::string> m_withFormula;
@@ -100,22 +110,37 @@ bool NothingRefersToRemoved(PackageLook& look, const WorkbookLayout& workbook, i
     return true;
 }
 
-// The sheet's part and its XML without the planned rows in shorter (left empty when the plan picks
-// none); false when its rows stay.
-bool PlannedSheet(zip_t* archive, PackageLook& look, const WorkbookLayout& workbook, const SheetCuts& cuts,
-                  std::string& part, std::string& shorter)
+// A sheet to cut, read whole for its block's texts and what could refer to its rows and columns.
+struct SurveyedSheet {
+    int index = -1;
+    std::string part;
+    std::unique_ptr<sheet_cut::SheetSurvey> survey;
+};
+
+// The sheet's survey; nothing when it has no worksheet part or cannot be read for sure.
+std::optional<SurveyedSheet> Survey(zip_t* archive, const WorkbookLayout& workbook, const SheetCuts& cuts)
 {
-    const int index = workbook.SheetIndex(cuts.sheet);
-    if (index < 0 || workbook.sheets[static_cast<size_t>(index)].part.empty())
-        return false;
-    part = workbook.sheets[static_cast<size_t>(index)].part;
+    SurveyedSheet surveyed;
+    surveyed.index = workbook.SheetIndex(cuts.sheet);
+    if (surveyed.index < 0 || workbook.sheets[static_cast<size_t>(surveyed.index)].part.empty())
+        return std::nullopt;
+    surveyed.part = workbook.sheets[static_cast<size_t>(surveyed.index)].part;
     const ExcelCellRect& block = cuts.block;
-    sheet_cut::SheetSurvey survey({block.left, block.top - 1, block.right, block.bottom - 1});
-    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, part, survey);
-    package_xml::ThrowIfBroken(reading, part, cuts.sheet);
+    surveyed.survey = std::make_unique<sheet_cut::SheetSurvey>(ExcelArea{block.left, block.top - 1, block.right, block.bottom - 1});
+    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, surveyed.part, *surveyed.survey);
+    package_xml::ThrowIfBroken(reading, surveyed.part, cuts.sheet);
     if (!reading.Read())
-        return false;
-    const std::optional<TextGrid> texts = survey.texts.Grid(archive, workbook, cuts.sheet, part);
+        return std::nullopt;
+    return surveyed;
+}
+
+// The sheet's XML without the planned rows in shorter (left empty when the plan picks none); false
+// when its rows stay.
+bool PlannedSheet(zip_t* archive, PackageLook& look, const WorkbookLayout& workbook, const SheetCuts& cuts,
+                  SurveyedSheet& surveyed, std::string& shorter)
+{
+    sheet_cut::SheetSurvey& survey = *surveyed.survey;
+    const std::optional<TextGrid> texts = survey.texts.Grid(archive, workbook, cuts.sheet, surveyed.part);
     if (!texts)
         return false;
     const SheetCut cut = cuts.plan(*texts);
@@ -124,17 +149,17 @@ bool PlannedSheet(zip_t* archive, PackageLook& look, const WorkbookLayout& workb
     if (rows.Empty() && columns.Empty())
         return true;
     // The sheet's own relationships may only be its printer settings.
-    const std::optional<std::vector<package_xml::PartRelationship>> own = package_xml::ReadRelationships(archive, part);
+    const std::optional<std::vector<package_xml::PartRelationship>> own = package_xml::ReadRelationships(archive, surveyed.part);
     if (!own)
         return false;
     for (const package_xml::PartRelationship& rel : *own)
         if (!rel.external && !package_xml::EndsWith(rel.type, "/printerSettings"))
             return false;
     if (!sheet_cut::CutFollowed(survey, rows, columns) ||
-        !NothingRefersToRemoved(look, workbook, index, rows.First(),
+        !NothingRefersToRemoved(look, workbook, surveyed.index, rows.First(),
                                 columns.Empty() ? std::nullopt : std::optional<int>(columns.First())))
         return false;
-    std::optional<std::string> cutSheet = sheet_cut::CutSheet(archive, part, rows, columns);
+    std::optional<std::string> cutSheet = sheet_cut::CutSheet(archive, surveyed.part, rows, columns);
     if (!cutSheet)
         return false;
     shorter = std::move(*cutSheet);
@@ -175,16 +200,22 @@ std::vector<bool> LeaveCutsOutOfPackage(const std::string& path, const std::vect
     const std::optional<package_xml::WorkbookLayout> workbook = package_xml::ReadWorkbookLayout(archive.get());
     if (!workbook)
         return left;
-    PackageLook look(archive.get(), *workbook);
-    std::map<size_t, std::pair<std::string, std::string>> shorter; // sheet: its part and new XML
-    std::set<std::string> parts;
+    // Each sheet read once: its survey tells the others' removals whether it holds a formula.
+    std::vector<std::optional<SurveyedSheet>> surveyed(sheets.size());
+    std::map<std::string, bool> formulas;
     for (size_t i = 0; i < sheets.size(); ++i) {
-        std::string part;
-        std::string xml;
         // A sheet named twice would have its second cut made from the first's original.
-        left[i] = PlannedSheet(archive.get(), look, *workbook, sheets[i], part, xml) && parts.insert(part).second;
+        surveyed[i] = Survey(archive.get(), *workbook, sheets[i]);
+        if (surveyed[i] && !formulas.emplace(surveyed[i]->part, surveyed[i]->survey->formula).second)
+            surveyed[i].reset();
+    }
+    PackageLook look(archive.get(), *workbook, formulas);
+    std::map<size_t, std::pair<std::string, std::string>> shorter; // sheet: its part and new XML
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        std::string xml;
+        left[i] = surveyed[i] && PlannedSheet(archive.get(), look, *workbook, sheets[i], *surveyed[i], xml);
         if (left[i] && !xml.empty())
-            shorter[i] = {part, std::move(xml)};
+            shorter[i] = {surveyed[i]->part, std::move(xml)};
     }
     // Only now: an entry replaced cannot be read again before the archive is written.
     std::vector<size_t> changed;

@@ -165,7 +165,7 @@ protected:
     bool Drop(const XmlElement& element, int depth) override
     {
         if (depth == 2)
-            m_section = element.ns == xml_stream::kMainNs ? std::string(element.local) : std::string();
+            m_section = element.main ? std::string(element.local) : std::string();
         if (depth != 3)
             return false;
         if (m_section == "sheets" && element.Is("sheet"))

@@ -4,7 +4,6 @@
 
 namespace package_xml {
 
-using xml_stream::kMainNs;
 using xml_stream::kRelNs;
 using xml_stream::XmlElement;
 
@@ -43,7 +42,7 @@ public:
             m_layout.externalReferences = m_layout.externalReferences || element.Is("externalReferences");
             m_layout.pivotCaches = m_layout.pivotCaches || element.Is("pivotCaches");
             m_layout.customViews = m_layout.customViews || element.Is("customWorkbookViews");
-            m_section = element.ns == kMainNs ? std::string(element.local) : std::string();
+            m_section = element.main ? std::string(element.local) : std::string();
             return;
         }
         if (m_depth != 3)

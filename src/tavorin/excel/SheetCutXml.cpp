@@ -166,7 +166,7 @@ void SheetSurvey::Element(const XmlElement& element, int depth)
         foreign = true;
     if (depth <= m_columnEntryDepth)
         m_columnEntryDepth = 0;
-    if (element.ns != xml_stream::kMainNs || SheetElements().count(element.local) == 0) {
+    if (!element.main || SheetElements().count(element.local) == 0) {
         foreign = true;
         return;
     }
@@ -196,6 +196,7 @@ void SheetSurvey::Element(const XmlElement& element, int depth)
 void SheetSurvey::Cell(const StoredCell& cell)
 {
     texts.Take(cell);
+    formula = formula || cell.formula;
     misplaced = misplaced || cell.pos.row != RowIndex() || cell.pos.column > package_cells::kLastColumn;
 }
 
@@ -280,7 +281,7 @@ protected:
             const std::string ref = CellAddress(moved - 1, m_movedRow - 1);
             return m_writer.Start(element, std::array{Change{"r", ref}});
         }
-        if (element.ns == xml_stream::kMainNs) {
+        if (element.main) {
             const std::string_view name = element.local;
             if (name == "dimension" && depth == 2) {
                 const std::optional<std::string> ref = MovedDimension(element.Value("ref"), m_rows, m_columns);

@@ -41,6 +41,7 @@ public:
     package_cells::BlockTexts texts;
     // An element the cut does not follow (a formula, conditional format, hyperlink, drawing...).
     bool foreign = false;
+    bool formula = false;
     // Rows out of their order, a cell outside its row, or anything past the sheet's last row or column:
     // the office drops or places such cells otherwise than a cut would move them.
     bool misplaced = false;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -27,10 +30,29 @@ std::string_view XmlElement::Value(std::string_view name, std::string_view space
 
 namespace {
 
-std::string_view View(const xmlChar* text)
-{
-    return text != nullptr ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
-}
+// The parser hands names on as pointers into its dictionary, the same pointer for the same name
+// throughout a part: their lengths are kept by pointer rather than counted at every element.
+class NameLengths {
+public:
+    std::string_view operator()(const xmlChar* name)
+    {
+        if (name == nullptr)
+            return {};
+        Slot& slot = m_slots[(reinterpret_cast<std::uintptr_t>(name) >> 3) % m_slots.size()];
+        if (slot.name != name) {
+            slot.name = name;
+            slot.length = std::char_traits<char>::length(reinterpret_cast<const char*>(name));
+        }
+        return std::string_view(reinterpret_cast<const char*>(name), slot.length);
+    }
+
+private:
+    struct Slot {
+        const xmlChar* name = nullptr;
+        size_t length = 0;
+    };
+    std::array<Slot, 128> m_slots{};
+};
 
 // What is wrong, in the words the users read.
 std::string ProblemOf(int code)
@@ -73,8 +95,21 @@ struct Session {
     xmlParserCtxtPtr context = nullptr;
     std::vector<XmlAttribute> attributes;
     std::vector<XmlNamespace> declared;
+    NameLengths names;
+    const xmlChar* mainUri = nullptr; // the main namespace's name in the parser's dictionary, once met
     bool broken = false;
+    bool unreadable = false; // the input failed: the parser's complaint about it is no fault of the XML
     PartReading failure;
+
+    bool IsMain(const xmlChar* uri)
+    {
+        if (uri == nullptr || uri == mainUri)
+            return uri != nullptr;
+        if (names(uri) != kMainNs)
+            return false;
+        mainUri = uri;
+        return true;
+    }
 
     // After a callback: the handler's stop ends the parsing.
     void Follow()
@@ -99,14 +134,14 @@ void OnStart(void* data, const xmlChar* local, const xmlChar* prefix, const xmlC
         return;
     s.declared.clear();
     for (int i = 0; i < namespaceCount; ++i)
-        s.declared.push_back({View(namespaces[2 * i]), View(namespaces[2 * i + 1])});
+        s.declared.push_back({s.names(namespaces[2 * i]), s.names(namespaces[2 * i + 1])});
     s.attributes.clear();
     for (int i = 0; i < attributeCount; ++i) {
         const xmlChar* const* a = attributes + 5 * i;
-        s.attributes.push_back({View(a[1]), View(a[0]), View(a[2]),
+        s.attributes.push_back({s.names(a[1]), s.names(a[0]), s.names(a[2]),
                                 std::string_view(reinterpret_cast<const char*>(a[3]), static_cast<size_t>(a[4] - a[3]))});
     }
-    s.handler.Start({View(prefix), View(local), View(uri), s.declared, s.attributes});
+    s.handler.Start({s.names(prefix), s.names(local), s.names(uri), s.declared, s.attributes, s.IsMain(uri)});
     s.Follow();
 }
 
@@ -115,7 +150,7 @@ void OnEnd(void* data, const xmlChar* local, const xmlChar* prefix, const xmlCha
     Session& s = Of(data);
     if (s.handler.Stopped())
         return;
-    s.handler.End({View(prefix), View(local), View(uri), {}, {}});
+    s.handler.End({s.names(prefix), s.names(local), s.names(uri), {}, {}, s.IsMain(uri)});
     s.Follow();
 }
 
@@ -145,7 +180,7 @@ void OnEntityReference(void* data, const xmlChar*)
 void OnError(void* data, xmlErrorPtr error)
 {
     Session& s = Of(data);
-    if (error == nullptr || error->level < XML_ERR_ERROR || s.broken || error->code == XML_ERR_USER_STOP)
+    if (error == nullptr || error->level < XML_ERR_ERROR || s.broken || s.unreadable || error->code == XML_ERR_USER_STOP)
         return;
     s.broken = true;
     s.failure.outcome = Outcome::Broken;
@@ -171,44 +206,56 @@ xmlSAXHandler MakeSax()
 }
 
 struct FreeContext {
-    void operator()(xmlParserCtxtPtr context) const
-    {
-        xmlFreeParserCtxt(context);
-    }
+    void operator()(xmlParserCtxtPtr context) const { xmlFreeParserCtxt(context); }
 };
 
 struct CloseEntry {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
-// Feeds the parser the pieces read answers until it gives none (true) or fails (false).
-template <class ReadPiece>
-PartReading Parse(XmlHandler& handler, ReadPiece&& readPiece)
+// What the parser pulls its input from: pieces read answers until it gives none (true) or fails (false).
+struct Input {
+    Session* session;
+    std::function<bool(std::string_view& piece)> readPiece;
+    std::string_view rest; // of the last piece, when the parser asked for less
+};
+
+int ReadInput(void* data, char* buffer, int length)
+{
+    Input& input = *static_cast<Input*>(data);
+    if (input.rest.empty() && !input.readPiece(input.rest)) {
+        input.session->unreadable = true;
+        return -1;
+    }
+    const size_t taken = std::min(input.rest.size(), static_cast<size_t>(length));
+    std::copy_n(input.rest.data(), taken, buffer);
+    input.rest.remove_prefix(taken);
+    return static_cast<int>(taken);
+}
+
+int CloseInput(void*)
+{
+    return 0;
+}
+
+PartReading Parse(XmlHandler& handler, std::function<bool(std::string_view& piece)> readPiece)
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { xmlInitParser(); });
     static const xmlSAXHandler sax = MakeSax();
     Session session(handler);
-    // The context takes a copy of the callbacks.
-    const std::unique_ptr<xmlParserCtxt, FreeContext> context(
-        xmlCreatePushParserCtxt(const_cast<xmlSAXHandler*>(&sax), &session, nullptr, 0, nullptr));
+    Input input{&session, std::move(readPiece), {}};
+    // The context takes a copy of the callbacks; the parser pulls the part piece by piece.
+    const std::unique_ptr<xmlParserCtxt, FreeContext> context(xmlCreateIOParserCtxt(
+        const_cast<xmlSAXHandler*>(&sax), &session, ReadInput, CloseInput, &input, XML_CHAR_ENCODING_NONE));
     if (!context)
         return {Outcome::Unreadable};
     session.context = context.get();
     // Entities are decoded in attribute values too; no network, no document type loaded.
     xmlCtxtUseOptions(context.get(), XML_PARSE_NOENT | XML_PARSE_NONET);
-    std::string_view piece;
-    bool readable = true;
-    while (!handler.Stopped() && !session.broken) {
-        readable = readPiece(piece);
-        if (!readable || piece.empty())
-            break;
-        xmlParseChunk(context.get(), piece.data(), static_cast<int>(piece.size()), 0);
-    }
-    if (!readable)
+    xmlParseDocument(context.get());
+    if (session.unreadable)
         return {Outcome::Unreadable};
-    if (!handler.Stopped() && !session.broken)
-        xmlParseChunk(context.get(), nullptr, 0, 1);
     if (session.broken)
         return session.failure;
     if (handler.IsUnsure())

@@ -40,8 +40,11 @@ struct XmlElement {
     std::string_view ns;
     std::span<const XmlNamespace> declared;
     std::span<const XmlAttribute> attributes;
+    // In the spreadsheet main namespace, which nearly every element of a package's sheets is.
+    bool main = false;
 
-    bool Is(std::string_view name, std::string_view space = kMainNs) const { return local == name && ns == space; }
+    bool Is(std::string_view name) const { return main && local == name; }
+    bool Is(std::string_view name, std::string_view space) const { return local == name && ns == space; }
     // The attribute of that local name and namespace (none: written without a prefix); null without it.
     const XmlAttribute* Find(std::string_view name, std::string_view space = {}) const;
     // Its value, empty without it.

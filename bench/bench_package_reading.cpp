@@ -1,0 +1,104 @@
+// bench-deps: tavorin_excel
+// What the report writers do to a staged copy of the shipped templates before and while the office has
+// it, without the office: the yearly plan's unused timetable sheets left out, the day rows of the yearly
+// plan and the monthly report left out, the weekly timetables' rows cut, and every block read from the
+// copy. Each step on a fresh copy, medians in milliseconds (thread time beside wall time).
+// Usage: bench_package_reading [template folder] [rounds]
+
+#include "BenchTiming.h"
+
+#include "PackageCells.h"
+#include "PackageRows.h"
+#include "PackageSheets.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// The last twenty rows of the block that hold a text, as a plan leaving out unused rows picks them.
+std::vector<RowRun> LastTextRows(const TextGrid& texts)
+{
+    int last = -1;
+    for (size_t row = 0; row < texts.size(); ++row)
+        for (const std::string& text : texts[row])
+            if (!text.empty())
+                last = static_cast<int>(row);
+    return last < 20 ? std::vector<RowRun>{} : std::vector<RowRun>{{last - 19, 20}};
+}
+
+struct Step {
+    const char* name;
+    const char* book;
+    std::function<bool(const std::string& copy)> work;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::filesystem::path self = std::filesystem::absolute(argv[0]).parent_path();
+    const std::string templates =
+        argc > 1 ? argv[1] : (self / ".." / "stage" / "Setting" / "template").lexically_normal().string();
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 21;
+    const std::string copy =
+        (std::filesystem::temp_directory_path() / ("tavorin-bench-package-reading-" + std::to_string(::getpid()) + ".xlsx"))
+            .string();
+    const auto read = [](const std::string& sheet, const std::string& block) {
+        return [sheet, block](const std::string& path) { return ReadStoredTexts(path, sheet, block).has_value(); };
+    };
+    const auto cut = [](const std::string& sheet, const ExcelCellRect& block) {
+        return [sheet, block](const std::string& path) { return LeaveRowsOutOfPackage(path, sheet, block, LastTextRows); };
+    };
+    const char* const year = "年間計画表テンプレート.xlsx";
+    const char* const month = "月報テンプレート.xlsx";
+    const char* const tables = "先生週日課表テンプレート.xlsx";
+    const std::vector<Step> steps = {
+        {"year: sheets left out", year, [](const std::string& path) { return RemoveSheetsFromPackage(path, {"時間割3", "時間割2"}); }},
+        {"year: day rows left out", year, cut("年間計画表", {0, 1, 82, 400})},
+        {"year: main block read", year, read("年間計画表", "A1:CZ420")},
+        {"year: summary block read", year, read("集計表", "A1:I100")},
+        {"year: timetable block read", year, read("時間割", "A1:CZ338")},
+        {"month: day rows left out", month, cut("月報", {0, 1, 27, 300})},
+        {"month: sums block read", month, read("個別集計表", "A1:AX850")},
+        {"tables: both sheets' rows cut", tables,
+         [](const std::string& path) {
+             const ExcelCellRect block{0, 1, 77, 250};
+             std::vector<SheetRows> sheets;
+             for (const char* sheet : {"先生週日課表", "クラス週日課表"})
+                 sheets.push_back({sheet, block, LastTextRows});
+             bool all = true;
+             for (const bool left : LeaveRowsOutOfPackage(path, sheets))
+                 all = all && left;
+             return all;
+         }},
+        {"tables: teachers' block read", tables, read("先生週日課表", "A1:BZ250")},
+    };
+    double total = 0;
+    for (const Step& step : steps) {
+        std::vector<double> wall;
+        std::vector<double> thread;
+        for (int r = 0; r < rounds; ++r) {
+            std::filesystem::copy_file(templates + "/" + step.book, copy, std::filesystem::copy_options::overwrite_existing);
+            bool done = false;
+            const double before = ThreadMillis();
+            wall.push_back(Millis([&] { done = step.work(copy); }));
+            thread.push_back(ThreadMillis() - before);
+            if (!done) {
+                std::fprintf(stderr, "%s: not done\n", step.name);
+                return 1;
+            }
+        }
+        std::printf("%-32s %7.2f ms (thread %7.2f ms)\n", step.name, Median(wall), Median(thread));
+        total += Median(thread);
+    }
+    std::printf("result: package_steps_thread_ms=%.1f\n", total);
+    std::filesystem::remove(copy);
+    return 0;
+}
