@@ -221,9 +221,10 @@ std::optional<TextGrid> BlockTexts::Grid(zip_t* archive, const package_xml::Work
     const auto missing = [&](const std::string& what) {
         return package_xml::BrokenPackage(part, sheet, 0, 0, "セルが参照する共有文字列" + what + "がありません。");
     };
-    if (shared == nullptr || shared->external || shared->part.empty() ||
-        zip_name_locate(archive, shared->part.c_str(), 0) < 0)
-        throw missing("の部品(xl/sharedStrings.xml)");
+    if (shared == nullptr || shared->external || shared->part.empty())
+        throw missing("の部品");
+    if (zip_name_locate(archive, shared->part.c_str(), 0) < 0)
+        throw missing("の部品(" + shared->part + ")");
     if (!m_sure)
         return std::nullopt;
     if (m_shared.empty())

@@ -1,0 +1,298 @@
+#include "PackageSheets.h"
+#include "ReportCopy.h"
+#include "ReportTestSupport.h"
+#include "XlsxFixture.h"
+#include "YearPlanReports.h"
+#include "YearSheetsWriter.h"
+
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+
+// Templates as other programs write them, or as a hand edit leaves them: each report written from one
+// is, part by part, the workbook the office writes from the same template when it reads everything
+// itself (a document type in the workbook part leaves every package reading to it); a broken one ends
+// the report with a message naming it, an earlier report left as it was.
+namespace {
+
+const std::string kMonthTemplate = "月報テンプレート.xlsx";
+const std::string kYearTemplate = "年間計画表テンプレート.xlsx";
+const std::string kMonthSheet = "xl/worksheets/sheet1.xml";
+
+// Every non-ASCII character of the XML written as a decimal character reference.
+std::string WithCharacterReferences(const std::string& xml)
+{
+    std::string out;
+    for (size_t i = 0; i < xml.size();) {
+        const unsigned char lead = static_cast<unsigned char>(xml[i]);
+        if (lead < 0x80) {
+            out += xml[i++];
+            continue;
+        }
+        const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        char32_t code = lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(xml[i + static_cast<size_t>(k)]) & 0x3F);
+        out += "&#" + std::to_string(static_cast<unsigned long>(code)) + ";";
+        i += static_cast<size_t>(length);
+    }
+    return out;
+}
+
+// The main namespace bound to a prefix that every element carries.
+std::string WithMainPrefix(const std::string& xml)
+{
+    std::string out = std::regex_replace(xml, std::regex("<(/?)([A-Za-z][A-Za-z0-9]*)([\\s/>])"), "<$1x:$2$3");
+    const std::string declaration = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    out.replace(out.find(declaration), 5, "xmlns:x");
+    return out;
+}
+
+// Rows and cells written without their references wherever their place follows from the one before.
+std::string WithoutImpliedReferences(const std::string& xml)
+{
+    static const std::regex reference("<(row|c) r=\"([A-Z]*)([0-9]+)\"");
+    std::string out;
+    long lastRow = 0;
+    int lastColumn = 0;
+    auto from = xml.cbegin();
+    for (std::sregex_iterator it(xml.begin(), xml.end(), reference), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        out.append(from, m[0].first);
+        from = m[0].second;
+        const long row = std::stol(m[3].str());
+        if (m[1] == "row") {
+            out += row == lastRow + 1 ? "<row" : m[0].str();
+            lastRow = row;
+            lastColumn = 0;
+            continue;
+        }
+        int column = 0;
+        for (const char letter : m[2].str())
+            column = column * 26 + (letter - 'A' + 1);
+        out += column == lastColumn + 1 ? "<c" : m[0].str();
+        lastColumn = column;
+    }
+    out.append(from, xml.cend());
+    return out;
+}
+
+// Every part of a stored workbook but its document properties, which carry the time of storing.
+std::map<std::string, std::string> StoredParts(const std::string& path)
+{
+    std::map<std::string, std::string> parts;
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr)
+        return parts;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        const std::string name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        if (name.rfind("docProps/", 0) != 0)
+            parts[name] = ReadZipEntry(path, name);
+    }
+    zip_close(archive);
+    return parts;
+}
+
+// The office's own workbook of a template: loaded and stored by the office as it is.
+std::string OfficeStored(const std::string& path)
+{
+    const std::string stored = ScratchPath("-office.xlsx");
+    std::filesystem::copy_file(path, stored);
+    ExcelAccess excel;
+    EXPECT_TRUE(excel.Open(stored));
+    EXPECT_TRUE(excel.Save());
+    excel.Close();
+    return stored;
+}
+
+// A copy of the template whose workbook part begins with a document type: the office reads it as
+// before, the report writers leave all of the package to the office.
+std::string ForTheOfficeAlone(const std::string& path)
+{
+    const std::string copy = ScratchPath("-office-alone.xlsx");
+    std::filesystem::copy_file(path, copy);
+    std::string workbook = ReadZipEntry(copy, "xl/workbook.xml");
+    const size_t root = workbook.rfind("?>", workbook.find("<workbook") == std::string::npos ? workbook.find("<x:workbook")
+                                                                                               : workbook.find("<workbook"));
+    workbook.insert(root == std::string::npos ? 0 : root + 2, "<!DOCTYPE workbook>");
+    PutZipEntry(copy, "xl/workbook.xml", workbook);
+    return copy;
+}
+
+void Edit(const std::string& path, const std::string& part, const std::function<std::string(std::string)>& change)
+{
+    PutZipEntry(path, part, change(ReadZipEntry(path, part)));
+}
+
+std::string Inserted(std::string xml, const std::string& before, const std::string& text)
+{
+    const size_t at = xml.find(before);
+    EXPECT_NE(at, std::string::npos) << before;
+    return at == std::string::npos ? xml : xml.insert(at, text);
+}
+
+struct Variant {
+    const char* what;
+    const std::string& book;
+    std::function<void(const std::string& path)> write;
+    // Whether the staged copy loses its rows (the monthly report) or sheets (the yearly plan) before the
+    // office loads it; otherwise the office deletes them.
+    bool cut = false;
+    // The part named in the message of a broken template; empty when the report is written.
+    std::string brokenPart = {};
+};
+
+const std::vector<Variant> kVariants = {
+    {"the template as shipped", kMonthTemplate, [](const std::string&) {}, true},
+    {"the yearly plan's template as shipped", kYearTemplate, [](const std::string&) {}, true},
+    {"sheet names and texts in character references", kMonthTemplate,
+     [](const std::string& path) {
+         for (const std::string& part : {std::string("xl/workbook.xml"), kMonthSheet, std::string("xl/worksheets/sheet2.xml")})
+             Edit(path, part, WithCharacterReferences);
+     },
+     true},
+    {"a name reaching the day rows, its sheet in character references", kMonthTemplate,
+     [](const std::string& path) {
+         Edit(path, "xl/workbook.xml", [](std::string xml) {
+             return Inserted(xml, "</definedNames>", "<definedName name=\"下端\">'&#26376;&#22577;'!$A$250</definedName>");
+         });
+     }},
+    {"the main namespace under a prefix", kMonthTemplate,
+     [](const std::string& path) {
+         for (const std::string& part : {std::string("xl/workbook.xml"), kMonthSheet, std::string("xl/worksheets/sheet2.xml")})
+             Edit(path, part, WithMainPrefix);
+     },
+     true},
+    {"rows and cells without their references", kMonthTemplate,
+     [](const std::string& path) {
+         Edit(path, kMonthSheet, WithoutImpliedReferences);
+         Edit(path, "xl/worksheets/sheet2.xml", WithoutImpliedReferences);
+     },
+     true},
+    {"a row past the sheet's last", kMonthTemplate,
+     [](const std::string& path) {
+         Edit(path, kMonthSheet, [](std::string xml) {
+             return Inserted(xml, "</sheetData>",
+                             "<row r=\"1048577\"><c r=\"A1048577\" t=\"inlineStr\"><is><t>外</t></is></c></row>");
+         });
+     }},
+    {"a formula naming an unused timetable sheet in character references", kYearTemplate,
+     [](const std::string& path) {
+         Edit(path, "xl/worksheets/sheet6.xml", [](std::string xml) {
+             return Inserted(xml, "</sheetData>", "<row r=\"70\"><c r=\"A70\"><f>&#26178;&#38291;&#21106;3!B1</f></c></row>");
+         });
+     }},
+    {"a sheet part missing one row's end", kMonthTemplate,
+     [](const std::string& path) {
+         Edit(path, kMonthSheet, [](std::string xml) { return xml.erase(xml.find("</row>", xml.size() / 2), 6); });
+     },
+     false, kMonthSheet},
+    {"texts in a shared string table that is missing", kMonthTemplate,
+     [](const std::string& path) {
+         const std::string stored = OfficeStored(path);
+         std::filesystem::copy_file(stored, path, std::filesystem::copy_options::overwrite_existing);
+         int error = 0;
+         zip_t* archive = zip_open(path.c_str(), 0, &error);
+         ASSERT_NE(archive, nullptr);
+         zip_delete(archive, static_cast<zip_uint64_t>(zip_name_locate(archive, "xl/sharedStrings.xml", 0)));
+         ASSERT_EQ(zip_close(archive), 0);
+     },
+     false, "xl/sharedStrings.xml"},
+};
+
+class TemplateVariantsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // As many grades as the yearly plan's summary has columns: the fill deletes none, so nothing
+        // but its own writes measures that sheet's rows.
+        ReportSchoolShape shape;
+        shape.grades = {"1年", "2年", "3年", "4年", "5年", "6年", "7年"};
+        BuildReportSchool(doc, shape);
+        ASSERT_TRUE(PutAprilLessons(doc));
+        SetDayText(doc, Date(2024, 4, 8), YearSchedule::FLD_SCHOOL_EVENT, "始業式");
+    }
+
+    // The report the template is for, written into folder; its path.
+    std::string Report(const std::string& book, const std::string& templatePath, const std::string& folder)
+    {
+        const ReportRequest request{folder, templatePath, true};
+        const ReportResult result =
+            book == kYearTemplate
+                ? ExportXlsYearSchedule(GatherYearSchedule(ReportSources(doc), request, "", Date(2024, 5, 10)), ReportFillContext())
+                : ExportXlsMonthReport(GatherMonthReport(ReportSources(doc), request, 4), ReportFillContext());
+        EXPECT_EQ(result.status, ReportStatus::Written);
+        return result.path;
+    }
+
+    // Whether a staged copy of the template loses what the fill would delete before the office loads it.
+    bool Cut(const std::string& book, const std::string& templatePath)
+    {
+        const std::string copy = ScratchPath("-staged.xlsx");
+        std::filesystem::copy_file(templatePath, copy);
+        if (book == kYearTemplate)
+            return RemoveSheetsFromPackage(copy, {"時間割3", "時間割2"});
+        const ReportRequest request{OutputFolder("staged"), copy, true};
+        return !LeaveDayRowsOutOfCopy(copy, GatherMonthReport(ReportSources(doc), request, 4).sheets).runs.empty();
+    }
+
+    // Where the report of the template will be written.
+    std::string Target(const std::string& book, const std::string& templatePath, const std::string& folder)
+    {
+        const ReportRequest request{folder, templatePath, true};
+        return book == kYearTemplate ? GatherYearSchedule(ReportSources(doc), request, "", Date(2024, 5, 10)).file.Path()
+                                     : GatherMonthReport(ReportSources(doc), request, 4).file.Path();
+    }
+
+    ReportSettingsScope settings;
+    CTavorinDoc doc;
+    ActiveDocumentScope active{doc};
+};
+
+TEST_F(TemplateVariantsTest, EachReportIsTheOfficesOwnOrTheTemplateIsNamedBroken)
+{
+    for (const Variant& variant : kVariants) {
+        SCOPED_TRACE(variant.what);
+        const std::string path = ScratchPath("-variant.xlsx");
+        std::filesystem::copy_file(ShippedTemplate(variant.book), path);
+        variant.write(path);
+        if (!variant.brokenPart.empty()) {
+            const std::string folder = OutputFolder("broken");
+            const std::string target = Target(variant.book, path, folder);
+            std::filesystem::create_directories(folder);
+            std::ofstream(target, std::ios::binary) << "earlier report";
+            int type = 0;
+            const std::string message = ExceptionOf([&] { Report(variant.book, path, folder); }, &type);
+            EXPECT_EQ(type, ERRTYPE_MESSAGE);
+            EXPECT_NE(message.find("[" + path + "]ひな形ファイルが壊れています。"), std::string::npos) << message;
+            EXPECT_NE(message.find(variant.brokenPart), std::string::npos) << message;
+            EXPECT_EQ(FileBytes(target), "earlier report");
+            EXPECT_FALSE(std::filesystem::exists(StagedReportPath(target)));
+            continue;
+        }
+        EXPECT_EQ(Cut(variant.book, path), variant.cut);
+        const std::string written = Report(variant.book, path, OutputFolder("variant"));
+        const std::string byOffice = Report(variant.book, ForTheOfficeAlone(path), OutputFolder("office"));
+        const std::map<std::string, std::string> parts = StoredParts(written);
+        const std::map<std::string, std::string> officeParts = StoredParts(byOffice);
+        std::vector<std::string> names;
+        std::vector<std::string> officeNames;
+        for (const auto& [part, xml] : parts)
+            names.push_back(part);
+        for (const auto& [part, xml] : officeParts)
+            officeNames.push_back(part);
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names, officeNames);
+        for (const auto& [part, xml] : officeParts) {
+            if (parts.count(part) != 0) {
+                EXPECT_TRUE(parts.at(part) == xml) << part;
+            }
+        }
+    }
+}
+
+} // namespace
