@@ -322,7 +322,9 @@ bool RemoveSheets(zip_t* archive, const std::vector<std::string>& names)
             continue;
         NameFinder finder(named);
         const xml_stream::PartReading reading = xml_stream::ReadPart(archive, entry, finder);
-        package_xml::ThrowIfBroken(reading, entry);
+        const auto sheet = std::find_if(workbook->sheets.begin(), workbook->sheets.end(),
+                                        [&entry](const package_xml::WorkbookSheet& s) { return s.part == entry; });
+        package_xml::ThrowIfBroken(reading, entry, sheet != workbook->sheets.end() ? sheet->name : std::string());
         if (!reading.Read() || finder.found)
             return false;
     }

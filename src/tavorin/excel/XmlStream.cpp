@@ -59,12 +59,13 @@ std::string ProblemOf(int code)
 {
     switch (code) {
     case XML_ERR_TAG_NAME_MISMATCH:
-    case XML_ERR_TAG_NOT_FINISHED:
     case XML_ERR_LTSLASH_REQUIRED:
         return "開始タグと終了タグが対応していません。";
-    case XML_ERR_DOCUMENT_END:
-    case XML_ERR_DOCUMENT_EMPTY:
+    case XML_ERR_TAG_NOT_FINISHED:
         return "途中で終わっています。";
+    case XML_ERR_DOCUMENT_EMPTY:
+        return "XML の中身がありません。";
+    case XML_ERR_DOCUMENT_END:
     case XML_ERR_EXTRA_CONTENT:
         return "最後の終了タグの後に続きがあります。";
     case XML_ERR_UNDECLARED_ENTITY:

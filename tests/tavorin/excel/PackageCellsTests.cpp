@@ -2,6 +2,7 @@
 #include "OfficeTestEnvironment.h"
 #include "PackageCells.h"
 #include "XlsxFixture.h"
+#include "XmlStream.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,17 @@ TEST(PackageCells, NoSheetOrNoPackageIsNoAnswer)
     const std::string text = ScratchPath(".xlsx");
     WriteTextFile(text, "no zip");
     EXPECT_FALSE(ReadStoredTexts(text, "表", kStoredBlock).has_value());
+}
+
+// A part that inflates to more than the readers take is not read at all: the office reads it.
+TEST(PackageCells, APartInflatingPastTheLimitIsLeftToTheOffice)
+{
+    const std::string path = StoredBook(kStoredCases[0]);
+    ASSERT_TRUE(ReadStoredTexts(path, "表", kStoredBlock).has_value());
+    std::string sheet = ReadZipEntry(path, "xl/worksheets/sheet2.xml");
+    sheet.insert(sheet.find("<sheetData>"), "<!--" + std::string(xml_stream::kPartLimit, ' ') + "-->");
+    PutZipEntry(path, "xl/worksheets/sheet2.xml", sheet);
+    EXPECT_FALSE(ReadStoredTexts(path, "表", kStoredBlock).has_value());
 }
 
 } // namespace
