@@ -29,8 +29,10 @@ using RowPlan = std::function<std::vector<RowRun>(const TextGrid& block)>;
 // removed row is changed: no formula in any sheet of the package, no part that may point into cells
 // (drawings, charts, tables, pivot tables, comments, external links, macros), and in the sheet only
 // cells, columns, views, page setup and merged cells, with merged cells, selections and names of the
-// sheet all above that row. Otherwise, and on any failure, the file stays as it was: false. True when
-// the planned rows are gone, or plan picked none.
+// sheet all above that row, and nothing past the sheet's last row or column (which the office drops).
+// Otherwise, and on any failure, the file stays as it was: false. True when the planned rows are gone, or
+// plan picked none. The parts are read through the XML parser; a part that is not well-formed raises
+// package_xml::BrokenPackage, the file left as it was.
 bool LeaveRowsOutOfPackage(const std::string& path, const std::string& sheet, const ExcelCellRect& block,
                            const RowPlan& plan);
 
@@ -59,5 +61,6 @@ struct SheetCuts {
 // removed column move left, as the office deleting them in that order would move them: cell
 // references, column widths and styles, merged cells and the dimension. A sheet loses columns only
 // where nothing can refer to them either: its merged cells clear of them, its selections and views and
-// the names of the sheet left of the first, no row with spans, no cell without its reference.
+// the names of the sheet left of the first, no row with spans. Rows and cells written without their
+// references are placed as the office places them, and written with them once they move.
 std::vector<bool> LeaveCutsOutOfPackage(const std::string& path, const std::vector<SheetCuts>& sheets);

@@ -354,7 +354,7 @@ void XmlWriter::Escaped(std::string_view text, bool attribute)
     m_out.append(text.data() + from, text.size() - from);
 }
 
-void XmlWriter::Start(const XmlElement& element, std::span<const Change> changed, std::span<const std::string_view> dropped)
+void XmlWriter::Start(const XmlElement& element, std::span<const Change> changed)
 {
     CloseStartTag();
     m_out += '<';
@@ -375,8 +375,6 @@ void XmlWriter::Start(const XmlElement& element, std::span<const Change> changed
     };
     for (const XmlAttribute& attribute : element.attributes) {
         const bool plain = attribute.ns.empty();
-        if (plain && std::find(dropped.begin(), dropped.end(), attribute.local) != dropped.end())
-            continue;
         const auto change = std::find_if(changed.begin(), changed.end(),
                                          [&](const Change& c) { return plain && c.local == attribute.local; });
         write(attribute.prefix, attribute.local, change != changed.end() ? change->value : attribute.value);

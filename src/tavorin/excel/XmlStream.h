@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-// The XML parts of an .xlsx package read through libxml2's SAX2 parser, fed from the zip entry piece by
+// The XML parts of an .xlsx package read through libxml2's SAX2 parser, which pulls the zip entry piece by
 // piece (no part is held whole), and written back through XmlWriter. The parser decodes character
 // references and entities and checks that a part is well-formed and its namespaces declared; a
 // handler sees elements by namespace and local name, whatever prefix the part gives them.
@@ -104,13 +104,13 @@ class XmlWriter {
 public:
     // Starts with the XML declaration.
     explicit XmlWriter(std::string& out);
-    // The element as read, with the attributes of changed (set where it has them, added otherwise;
-    // unprefixed) and without those of dropped.
+    // An unprefixed attribute's new value.
     struct Change {
         std::string_view local;
         std::string_view value;
     };
-    void Start(const XmlElement& element, std::span<const Change> changed = {}, std::span<const std::string_view> dropped = {});
+    // The element as read, with the attributes of changed set where it has them, added otherwise.
+    void Start(const XmlElement& element, std::span<const Change> changed = {});
     void End(const XmlElement& element);
     void Text(std::string_view text);
 
