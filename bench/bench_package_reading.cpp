@@ -3,7 +3,8 @@
 // it, without the office: the yearly plan's unused timetable sheets left out, the day rows of the yearly
 // plan and the monthly report left out, the weekly timetables' rows cut, and every block read from the
 // copy. Each step on a fresh copy, medians in milliseconds (thread time beside wall time).
-// Usage: bench_package_reading [template folder] [rounds]
+// Usage: bench_package_reading [template folder] [rounds] [step]
+// With a step (a part of its name, say "main block") only the steps it names are timed.
 
 #include "BenchTiming.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     const std::string templates =
         argc > 1 ? argv[1] : (self / ".." / "stage" / "Setting" / "template").lexically_normal().string();
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 21;
+    const std::string only = argc > 3 ? argv[3] : "";
     const std::string copy =
         (std::filesystem::temp_directory_path() / ("tavorin-bench-package-reading-" + std::to_string(::getpid()) + ".xlsx"))
             .string();
@@ -82,6 +84,8 @@ int main(int argc, char** argv)
     };
     double total = 0;
     for (const Step& step : steps) {
+        if (std::string(step.name).find(only) == std::string::npos)
+            continue;
         std::vector<double> wall;
         std::vector<double> thread;
         for (int r = 0; r < rounds; ++r) {

@@ -3,6 +3,7 @@
 #include "ExcelAddress.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <charconv>
 #include <limits>
 #include <set>
@@ -166,7 +167,7 @@ void SheetSurvey::Element(const XmlElement& element, int depth)
         foreign = true;
     if (depth <= m_columnEntryDepth)
         m_columnEntryDepth = 0;
-    if (!element.main || SheetElements().count(element.local) == 0) {
+    if (!element.main || (!OpenedRow() && !OpenedCell() && !Known(element.local))) {
         foreign = true;
         return;
     }
@@ -191,6 +192,17 @@ void SheetSurvey::Element(const XmlElement& element, int depth)
     } else if (name == "dimension" && depth == 2) {
         dimension = std::string(element.Value("ref"));
     }
+}
+
+bool SheetSurvey::Known(std::string_view local)
+{
+    // The parser hands each name on from its dictionary, the same pointer for the same name.
+    KnownName& slot = m_known[(reinterpret_cast<std::uintptr_t>(local.data()) >> 3) % m_known.size()];
+    if (slot.name != local.data()) {
+        slot.name = local.data();
+        slot.known = SheetElements().count(local) != 0;
+    }
+    return slot.known;
 }
 
 void SheetSurvey::Cell(const StoredCell& cell)

@@ -3,6 +3,7 @@
 #include "PackageCells.h"
 #include "PackageRows.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,8 +60,16 @@ protected:
     void Cell(const package_cells::StoredCell& cell) override;
 
 private:
+    // Whether an element of that local name may stand in a sheet whose rows go.
+    bool Known(std::string_view local);
+
     int m_lastRow = -1;
     int m_columnEntryDepth = 0; // of an open <col>, which holds nothing
+    struct KnownName {
+        const char* name = nullptr;
+        bool known = false;
+    };
+    std::array<KnownName, 64> m_known{};
 };
 
 // Whether what the survey found lets the rows and then the columns go, as the office deleting them

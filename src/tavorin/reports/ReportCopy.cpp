@@ -37,8 +37,14 @@ StagedReport::StagedReport(const std::string& templatePath, const std::string& r
     if (std::filesystem::is_directory(reportPath, error))
         THROW_ERROR(ERRTYPE_FILE_DELETE, reportPath.c_str());
     CopyFileReplace(templatePath, m_staged);
-    // A copy the removal refused is still the whole template.
-    RemoveSheetsFromPackage(m_staged, sheetsLeftOut);
+    try {
+        // A copy the removal refused is still the whole template.
+        RemoveSheetsFromPackage(m_staged, sheetsLeftOut);
+    } catch (...) {
+        // No object holds the copy yet to remove it.
+        std::filesystem::remove(m_staged, error);
+        throw;
+    }
 }
 
 StagedReport::~StagedReport()

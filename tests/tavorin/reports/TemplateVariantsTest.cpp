@@ -191,6 +191,12 @@ const std::vector<Variant> kVariants = {
          Edit(path, kMonthSheet, [](std::string xml) { return xml.erase(xml.find("</row>", xml.size() / 2), 6); });
      },
      false, kMonthSheet},
+    // Found while the unused timetable sheets are left out of the staged copy.
+    {"a sheet part of the yearly plan missing one row's end", kYearTemplate,
+     [](const std::string& path) {
+         Edit(path, "xl/worksheets/sheet6.xml", [](std::string xml) { return xml.erase(xml.find("</row>"), 6); });
+     },
+     false, "xl/worksheets/sheet6.xml"},
     {"texts in a shared string table that is missing", kMonthTemplate,
      [](const std::string& path) {
          const std::string stored = OfficeStored(path);
