@@ -38,6 +38,7 @@ private:
     // Stops at a worksheet's first formula.
     class FormulaFinder : public xml_stream::XmlHandler {
     public:
+        FormulaFinder() { NamesOnly(); }
         void Start(const xml_stream::XmlElement& element) override
         {
             if (element.Is("f")) {

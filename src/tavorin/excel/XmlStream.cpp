@@ -134,9 +134,14 @@ void OnStart(void* data, const xmlChar* local, const xmlChar* prefix, const xmlC
     if (s.handler.Stopped())
         return;
     s.declared.clear();
+    s.attributes.clear();
+    if (!s.handler.WantsAttributes()) {
+        s.handler.Start({s.names(prefix), s.names(local), s.names(uri), {}, {}, s.IsMain(uri)});
+        s.Follow();
+        return;
+    }
     for (int i = 0; i < namespaceCount; ++i)
         s.declared.push_back({s.names(namespaces[2 * i]), s.names(namespaces[2 * i + 1])});
-    s.attributes.clear();
     for (int i = 0; i < attributeCount; ++i) {
         const xmlChar* const* a = attributes + 5 * i;
         s.attributes.push_back({s.names(a[1]), s.names(a[0]), s.names(a[2]),

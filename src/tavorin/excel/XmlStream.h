@@ -66,10 +66,17 @@ public:
     void Unsure() { m_unsure = m_stopped = true; }
     bool Stopped() const { return m_stopped; }
     bool IsUnsure() const { return m_unsure; }
+    // Whether Start is given the elements' attributes and declarations; a handler after names alone
+    // is read faster without them.
+    bool WantsAttributes() const { return m_attributes; }
+
+protected:
+    void NamesOnly() { m_attributes = false; }
 
 private:
     bool m_stopped = false;
     bool m_unsure = false;
+    bool m_attributes = true;
 };
 
 enum class Outcome {
