@@ -135,21 +135,25 @@ public:
         const size_t depth = ++m_depth;
         if (depth == 1 && !element.Is("sst"))
             return Unsure();
-        if (depth == 2 && element.Is("si")) {
-            items.emplace_back(std::string());
-        } else if (depth == 3 && element.Is("rPh")) {
-            items.back().reset();
-        } else if (element.Is("t") && ((depth == 3 && m_parent == "si") || (depth == 4 && m_parent == "r"))) {
-            m_inText = true;
+        if (depth == 2) {
+            m_inItem = element.Is("si");
+            if (m_inItem)
+                items.emplace_back(std::string());
+            return;
         }
-        if (depth == 3)
-            m_parent = element.main ? element.local : std::string_view();
+        if (!m_inItem)
+            return;
+        if (depth == 3) {
+            m_inRun = element.Is("r");
+            if (element.Is("rPh"))
+                items.back().reset();
+        }
+        m_inText = element.Is("t") && (depth == 3 || (depth == 4 && m_inRun));
     }
     void End(const XmlElement&) override
     {
         m_inText = false;
-        if (m_depth-- == 3)
-            m_parent = "si";
+        --m_depth;
     }
     void Text(std::string_view text) override
     {
@@ -161,12 +165,10 @@ public:
 
 private:
     size_t m_depth = 0;
-    std::string_view m_parent = "si"; // of a <t> at depth 3 or 4: "si" or "r"
+    bool m_inItem = false; // within an <si>
+    bool m_inRun = false;  // within one of its runs (<r>)
     bool m_inText = false;
 };
-
-// A cell of the block, its text unsure, shared or not.
-enum class CellText { Unsure, Text, Shared };
 
 } // namespace
 

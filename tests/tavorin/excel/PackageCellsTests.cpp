@@ -62,6 +62,9 @@ const StoredCase kStoredCases[] = {
      "<si><t>$SCHOOL_NAME</t></si><si><r><rPr><b/><family val=\"3\"/><vertAlign val=\"baseline\"/></rPr><t>太</t></r>"
      "<r><t xml:space=\"preserve\">郎 </t></r></si>",
      true},
+    {"shared strings beside other elements of the table",
+     "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>",
+     "<extLst><t>外</t></extLst><si><t>甲</t><phoneticPr fontId=\"0\"/></si><si><r><t>乙</t></r></si>", true},
     {"a number", "<row r=\"2\"><c r=\"B2\"><v>12</v></c></row>", "", false},
     {"a boolean", "<row r=\"2\"><c r=\"B2\" t=\"b\"><v>1</v></c></row>", "", false},
     {"a formula's text", "<row r=\"2\"><c r=\"B2\" t=\"str\"><f>\"a\"&amp;\"b\"</f><v>ab</v></c></row>", "", false},
