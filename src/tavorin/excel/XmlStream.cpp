@@ -16,8 +16,10 @@ namespace xml_stream {
 
 const XmlAttribute* XmlElement::Find(std::string_view name, std::string_view space) const
 {
+    // Asked for every cell of large sheets: most names differ in length or first letter.
     for (const XmlAttribute& attribute : attributes)
-        if (attribute.local == name && attribute.ns == space)
+        if (attribute.local.size() == name.size() && (name.empty() || attribute.local.front() == name.front()) &&
+            attribute.local == name && attribute.ns == space)
             return &attribute;
     return nullptr;
 }
