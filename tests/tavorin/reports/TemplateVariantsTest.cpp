@@ -2,6 +2,8 @@
 #include "ReportCopy.h"
 #include "ReportTestSupport.h"
 #include "XlsxFixture.h"
+#include "PackageRows.h"
+#include "WeekTimetablesWriter.h"
 #include "YearPlanReports.h"
 #include "YearSheetsWriter.h"
 
@@ -20,6 +22,7 @@ namespace {
 
 const std::string kMonthTemplate = "月報テンプレート.xlsx";
 const std::string kYearTemplate = "年間計画表テンプレート.xlsx";
+const std::string kTablesTemplate = "先生週日課表テンプレート.xlsx";
 const std::string kMonthSheet = "xl/worksheets/sheet1.xml";
 
 // Every non-ASCII character of the XML written as a decimal character reference.
@@ -173,6 +176,20 @@ const std::vector<Variant> kVariants = {
          Edit(path, "xl/worksheets/sheet2.xml", WithoutImpliedReferences);
      },
      true},
+    // The weekly timetables lose columns too: the cells right of them move and are written with their
+    // references.
+    {"the weekly timetables' rows and cells without their references", kTablesTemplate,
+     [](const std::string& path) {
+         Edit(path, "xl/worksheets/sheet1.xml", WithoutImpliedReferences);
+         Edit(path, "xl/worksheets/sheet2.xml", WithoutImpliedReferences);
+     },
+     true},
+    {"the weekly timetables under a prefixed main namespace", kTablesTemplate,
+     [](const std::string& path) {
+         for (const char* part : {"xl/workbook.xml", "xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"})
+             Edit(path, part, WithMainPrefix);
+     },
+     true},
     {"a row past the sheet's last", kMonthTemplate,
      [](const std::string& path) {
          Edit(path, kMonthSheet, [](std::string xml) {
@@ -227,10 +244,14 @@ protected:
     std::string Report(const std::string& book, const std::string& templatePath, const std::string& folder)
     {
         const ReportRequest request{folder, templatePath, true};
-        const ReportResult result =
-            book == kYearTemplate
-                ? ExportXlsYearSchedule(GatherYearSchedule(ReportSources(doc), request, "", Date(2024, 5, 10)), ReportFillContext())
-                : ExportXlsMonthReport(GatherMonthReport(ReportSources(doc), request, 4), ReportFillContext());
+        ReportResult result;
+        if (book == kYearTemplate)
+            result = ExportXlsYearSchedule(GatherYearSchedule(ReportSources(doc), request, "", Date(2024, 5, 10)), ReportFillContext());
+        else if (book == kTablesTemplate)
+            result = ExportXlsTeacherWeekSchedule(
+                GatherWeekTimetables(ReportSources(doc), request, Date(2024, 4, 10), ExportOptions()), ReportFillContext());
+        else
+            result = ExportXlsMonthReport(GatherMonthReport(ReportSources(doc), request, 4), ReportFillContext());
         EXPECT_EQ(result.status, ReportStatus::Written);
         return result.path;
     }
@@ -242,6 +263,15 @@ protected:
         std::filesystem::copy_file(templatePath, copy);
         if (book == kYearTemplate)
             return RemoveSheetsFromPackage(copy, {"時間割3", "時間割2"});
+        if (book == kTablesTemplate) {
+            // The last of the block's columns and rows of each sheet.
+            std::vector<SheetCuts> cuts;
+            for (const char* sheet : {"先生週日課表", "クラス週日課表"})
+                cuts.push_back({sheet, ParseCellRange("A1:BZ250"),
+                                [](const TextGrid&) { return SheetCut{{{249, 1}}, {{77, 1}}}; }});
+            const std::vector<bool> left = LeaveCutsOutOfPackage(copy, cuts);
+            return left == std::vector<bool>{true, true};
+        }
         const ReportRequest request{OutputFolder("staged"), copy, true};
         return !LeaveDayRowsOutOfCopy(copy, GatherMonthReport(ReportSources(doc), request, 4).sheets).runs.empty();
     }
