@@ -12,8 +12,8 @@
 #include "YearSchedule.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
+#include <optional>
 
 bool DocEdit::AddHeaderCell(int index, const CellPtr& cell)
 {
@@ -86,58 +86,60 @@ bool DocEdit::FillTeacherRow(int t)
 
 bool DocEdit::SetPairCorrection(const CellPtr& cell)
 {
+    // Changes the store of pair corrections, never the pair list's cells: the list is rebuilt from the
+    // lessons whenever they change which pairs exist, and its cells show what the store holds then.
     class CommandSetPair : public CommandBase {
     public:
-        CommandSetPair(CTavorinDoc& doc, const CellSubjectRoom& pair, std::int32_t curr, std::int32_t plan)
+        CommandSetPair(CTavorinDoc& doc, const CellSubjectRoom& pair, PairCorrections::Values values)
             : m_doc(doc), m_teacher(pair.GetRefCell(0)), m_room(pair.GetRefCell(1)), m_subject(pair.GetRefCell(2)),
-              m_new{curr, plan}
+              m_new(values)
         {
         }
-        bool Do() override { return Put(m_new, &m_old); }
-        bool Undo() override { return Put(m_old, nullptr); }
+        bool Do() override
+        {
+            CellPtr teacher, room, subject;
+            if (!Lock(teacher, room, subject) || m_doc.PairCorrectionOf(teacher.get(), room.get(), subject.get()) == m_new)
+                return false;
+            m_before = m_doc.GetPairCorrections().Find(teacher.get(), room.get(), subject.get());
+            m_doc.PutPairCorrection(teacher, room, subject, m_new);
+            return true;
+        }
+        bool Undo() override
+        {
+            CellPtr teacher, room, subject;
+            if (!Lock(teacher, room, subject))
+                return false;
+            m_doc.PutPairCorrection(teacher, room, subject, m_before);
+            return true;
+        }
         std::string Describe() override
         {
-            return FormatStr("SetPairCorrection [%s]->%d/%d", m_subject.GetName().c_str(), m_new[0], m_new[1]);
+            return FormatStr("SetPairCorrection [%s]->%d/%d", m_subject.GetName().c_str(), m_new.curr, m_new.plan);
         }
 
     private:
-        bool Put(const std::array<std::int32_t, 2>& values, std::array<std::int32_t, 2>* was)
+        // The pair's items as listed now (an item an undo put back is the very object); false when one of
+        // them is gone.
+        bool Lock(CellPtr& teacher, CellPtr& room, CellPtr& subject) const
         {
-            m_doc.BuildSubjectRoomList();
-            HeaderCellListBase& list = *m_doc.GetSubjectRoomList();
-            // Items replaced by an undo since are found again by their names.
-            const CellPtr teacher = m_teacher.Lock();
-            const CellPtr room = m_room.Lock();
-            const CellPtr subject = m_subject.Lock();
-            for (unsigned i = 0; i < list.GetCount(); ++i) {
-                const auto* pair = dynamic_cast<const CellSubjectRoom*>(list.GetCells()[i].get());
-                if (!pair || pair->GetRefCell(0) != teacher || pair->GetRefCell(1) != room ||
-                    pair->GetRefCell(2) != subject)
-                    continue;
-                if (was)
-                    *was = {pair->m_currOffset, pair->m_planOffset};
-                if (pair->m_currOffset == values[0] && pair->m_planOffset == values[1])
-                    return false;
-                CellPtr copy = pair->Clone();
-                auto& corrected = static_cast<CellSubjectRoom&>(*copy);
-                corrected.m_currOffset = values[0];
-                corrected.m_planOffset = values[1];
-                return list.DoSet(i, copy, nullptr, true);
-            }
-            return false;
+            teacher = m_teacher.Lock();
+            room = m_room.Lock();
+            subject = m_subject.Lock();
+            return subject && (teacher || !m_teacher.IsMadeFromCell()) && (room || !m_room.IsMadeFromCell());
         }
 
         CTavorinDoc& m_doc;
         CellWeakRef m_teacher;
         CellWeakRef m_room;
         CellWeakRef m_subject;
-        std::array<std::int32_t, 2> m_new;
-        std::array<std::int32_t, 2> m_old{0, 0};
+        PairCorrections::Values m_new;
+        // The pair's own entry before, none when it had none (it may have shown another's by a name).
+        std::optional<PairCorrections::Values> m_before;
     };
     const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get());
     if (!pair || !pair->GetSubject())
         return false;
-    auto command = std::make_shared<CommandSetPair>(m_doc, *pair, pair->m_currOffset, pair->m_planOffset);
+    auto command = std::make_shared<CommandSetPair>(m_doc, *pair, PairCorrections::Values{pair->m_currOffset, pair->m_planOffset});
     return command->Do() && Record(command);
 }
 

@@ -154,9 +154,8 @@ bool DocSerialize::ReadSubjectRoomOffsetInfo(const std::string& tag, SerializeAr
     if (tag != kTagSubjectRoomOffset)
         return false;
     m_doc.BuildSubjectRoomList();
-    CellVector copies;
-    for (const CellPtr& cell : m_doc.GetSubjectRoomList()->GetCells())
-        copies.push_back(cell ? cell->Clone() : CellPtr());
+    // Looked up before any correction is shown: the pairs as built from what was read.
+    const CellVector pairs = m_doc.GetSubjectRoomList()->GetCells();
 
     const std::uint32_t count = ar.ReadUInt32();
     // Three texts of at least their length byte and two 32-bit numbers.
@@ -173,20 +172,20 @@ bool DocSerialize::ReadSubjectRoomOffsetInfo(const std::string& tag, SerializeAr
         probe.SetRefCell(2, FindByName(m_doc.GetSubjectList(), subjectName), CellKind::Subject);
         const std::string name = probe.GetName();
         // Pairs are named run together, so two can share a name; the first takes the correction.
-        CellSubjectRoom* target = nullptr;
-        for (const CellPtr& copy : copies)
-            if (copy && copy->GetName() == name) {
-                target = dynamic_cast<CellSubjectRoom*>(copy.get());
+        const CellBase2* target = nullptr;
+        for (const CellPtr& pair : pairs)
+            if (pair && pair->GetName() == name) {
+                target = pair.get();
                 break;
             }
         if (!target) {
             const std::string message = "時数補正値の読み込みに失敗しました。" + name + "-" + subjectName;
             THROW_ERROR(ERRTYPE_MESSAGE, message.c_str());
         }
-        target->m_currOffset = curr;
-        target->m_planOffset = plan;
+        // Slots: teacher, class, subject.
+        m_doc.PutPairCorrection(target->GetRefCell(0), target->GetRefCell(1), target->GetRefCell(2),
+                                PairCorrections::Values{curr, plan});
     }
-    m_doc.GetSubjectRoomList()->SetCells(copies, true);
     return true;
 }
 

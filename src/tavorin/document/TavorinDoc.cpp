@@ -193,8 +193,8 @@ bool CTavorinDoc::ResetContents()
     ClearDragMarks();
     ClearSwapMarks();
     m_referenceMap.clear();
-    // The corrections of older pair lists belong to the contents that go; the last list's are kept for
-    // whoever fills the next contents (emptying the lists below already sets it aside).
+    // The pair corrections belong to the contents that go; the next contents bring their own.
+    m_pairCorrections.Clear();
     m_previousSubjectRooms.clear();
     const bool pairsHeld = m_subjectRoomList->GetCount() != 0;
 

@@ -23,6 +23,7 @@
 #include "MatrixSumTeacherSubject.h"
 #include "MatrixWorkAreaList2.h"
 #include "MatrixYearScheduleSum.h"
+#include "PairCorrections.h"
 #include "SelCellInfo.h"
 #include "SettingInfo.h"
 #include "SubjectRoomWatch.h"
@@ -255,6 +256,16 @@ public:
     void BuildSubjectRoomList() override;
     bool ResetSubjectRoomList() override;
     SubjectRoomWatch& GetSubjectRoomWatch() { return m_subjectRoomWatch; }
+    // The corrections entered on pairs; the pair list's cells show them. Changed only through
+    // PutPairCorrection (an edit's command, the file reader).
+    const PairCorrections& GetPairCorrections() const { return m_pairCorrections; }
+    // Gives the pair of these items its own correction, or takes it away (none), and shows the result on
+    // the listed pair, if the list is built and holds it.
+    void PutPairCorrection(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject,
+                           const std::optional<PairCorrections::Values>& values);
+    // The correction the pair of these listed items shows, whether or not the list holds it now.
+    PairCorrections::Values PairCorrectionOf(const CellBase2* teacher, const CellBase2* room,
+                                             const CellBase2* subject) const;
     void RebuildDerivedHeaders();
     void RebuildStandardHours();
 
@@ -425,8 +436,9 @@ private:
     std::shared_ptr<WeekList> m_weekList;
     HeaderCellListPtr m_subjectRoomList;
     bool m_subjectRoomStale = true;
-    // The pairs of the last list, then older pairs with corrections whose pairs are gone for now.
+    // The pairs of the last list, which the next build may hand out again.
     CellVector m_previousSubjectRooms;
+    PairCorrections m_pairCorrections;
     SubjectRoomWatch m_subjectRoomWatch{*this};
     std::shared_ptr<GradeList> m_yearTypeList;
     std::map<const CellBase2*, RelatedRooms> m_referenceMap;

@@ -1,11 +1,9 @@
 #include "TavorinDoc.h"
 
 #include "CellSum.h"
+#include "ListedItems.h"
 #include "TextUtils.h"
 #include "YearScheduleFiledType.h"
-
-#include <set>
-#include <tuple>
 
 namespace {
 
@@ -72,7 +70,7 @@ void CTavorinDoc::BuildSubjectRoomList()
     std::vector<LessonCombination> combinations;
     const bool counted = m_subjectRoomWatch.CollectCombinations(combinations);
     CellVector pairs = MakeSubjectRoomCells(*m_teacherList, *m_roomList, *m_subjectList, m_matrixTeacherHour.get(),
-                                            m_matrixTeacherHourPlan.get(), m_previousSubjectRooms,
+                                            m_matrixTeacherHourPlan.get(), m_previousSubjectRooms, &m_pairCorrections,
                                             counted ? &combinations : nullptr);
     m_subjectRoomList->SetCells(pairs, true);
 }
@@ -81,35 +79,52 @@ bool CTavorinDoc::ResetSubjectRoomList()
 {
     const bool held = m_subjectRoomList->GetCount() != 0;
     if (held) {
-        // A pair that is gone for a while (its lessons undone, its class deleted) keeps its corrections
-        // for when it comes back: older remembered pairs stay unless the list holds their pair.
-        CellVector remembered = m_subjectRoomList->GetCells();
-        // Made only for an older pair with corrections: a reset of the contents has none, and an edit
-        // of a school without corrections need not gather every pair's triple.
-        std::set<std::tuple<const void*, const void*, const void*>> listed;
-        bool listedMade = false;
-        for (const CellPtr& cell : m_previousSubjectRooms) {
-            // The pair is the only cell of its kind: the kind tells it without a cast per pair.
-            if (!cell || cell->GetCellType() != CellKind::SubjectRoom)
-                continue;
-            const auto* pair = static_cast<const CellSubjectRoom*>(cell.get());
-            if (pair->m_currOffset == 0 && pair->m_planOffset == 0)
-                continue;
-            if (!listedMade) {
-                listedMade = true;
-                for (const CellPtr& held : m_subjectRoomList->GetCells())
-                    if (const auto* heldPair = dynamic_cast<const CellSubjectRoom*>(held.get()))
-                        listed.emplace(heldPair->GetTeacher(), heldPair->GetRoom(), heldPair->GetSubject());
-            }
-            if (!PairNamesOnlyLiveItems(*pair) ||
-                listed.count({pair->GetTeacher(), pair->GetRoom(), pair->GetSubject()}) == 0)
-                remembered.push_back(cell);
-        }
-        m_previousSubjectRooms = std::move(remembered);
+        // Handed out again by the next build where they can be; what they show comes from the store.
+        m_previousSubjectRooms = m_subjectRoomList->GetCells();
         m_subjectRoomList->SetCells({}, true);
     }
     m_subjectRoomStale = true;
     return held;
+}
+
+PairCorrections::Values CTavorinDoc::PairCorrectionOf(const CellBase2* teacher, const CellBase2* room,
+                                                      const CellBase2* subject) const
+{
+    if (m_pairCorrections.Empty())
+        return {};
+    ListedItems teachers, rooms, subjects;
+    teachers.Assign(m_teacherList->GetCells());
+    rooms.Assign(m_roomList->GetCells());
+    subjects.Assign(m_subjectList->GetCells());
+    return m_pairCorrections.Resolve(teachers, rooms, subjects).Of(teacher, room, subject);
+}
+
+void CTavorinDoc::PutPairCorrection(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject,
+                                    const std::optional<PairCorrections::Values>& values)
+{
+    m_pairCorrections.Put(teacher, room, subject, values);
+    if (m_subjectRoomStale)
+        return;
+    HeaderCellListBase& list = *m_subjectRoomList;
+    const CellVector& pairs = list.GetCells();
+    for (unsigned i = 0; i < pairs.size(); ++i) {
+        // The pair is the only cell of its kind; its slots are teacher, class, subject.
+        const CellBase2* cell = pairs[i].get();
+        if (!cell || cell->GetCellType() != CellKind::SubjectRoom || cell->PeekRefCell(0) != teacher.get() ||
+            cell->PeekRefCell(1) != room.get() || cell->PeekRefCell(2) != subject.get())
+            continue;
+        const auto* pair = static_cast<const CellSubjectRoom*>(cell);
+        const PairCorrections::Values shown = PairCorrectionOf(teacher.get(), room.get(), subject.get());
+        if (pair->m_currOffset == shown.curr && pair->m_planOffset == shown.plan)
+            return;
+        // Told as a change of the pair, so that the summaries reading it count again.
+        CellPtr copy = pair->Clone();
+        auto& corrected = static_cast<CellSubjectRoom&>(*copy);
+        corrected.m_currOffset = shown.curr;
+        corrected.m_planOffset = shown.plan;
+        list.DoSet(i, copy, nullptr, true);
+        return;
+    }
 }
 
 void CTavorinDoc::RebuildDerivedHeaders()

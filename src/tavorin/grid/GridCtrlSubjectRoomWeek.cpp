@@ -14,14 +14,14 @@
 namespace {
 
 // The six corrections of a pair: its own, its subject's and its class-subject cell's.
-struct PairCorrections {
+struct RowCorrections {
     int ta = 0, tp = 0, sa = 0, sp = 0, ca = 0, cp = 0;
     bool Any() const { return ta || tp || sa || sp || ca || cp; }
 };
 
-PairCorrections CorrectionsOf(const CellSubjectRoom& pair, MatrixSumRoomSubject2* classSum)
+RowCorrections CorrectionsOf(const CellSubjectRoom& pair, MatrixSumRoomSubject2* classSum)
 {
-    PairCorrections c;
+    RowCorrections c;
     c.ta = pair.m_currOffset;
     c.tp = pair.m_planOffset;
     if (const CellSubject2* subject = pair.GetSubject()) {
@@ -279,7 +279,7 @@ std::string CGridCtrlSubjectRoomWeek::GetToolTipText(const CPoint& pos, MatrixBa
     auto* pair = dynamic_cast<CellSubjectRoom*>(SumHeaderCell(matrix->GetRowHeaderList(), pos.y));
     if (!pair)
         return {};
-    const PairCorrections c = CorrectionsOf(*pair, m_classSum);
+    const RowCorrections c = CorrectionsOf(*pair, m_classSum);
     const bool room = pair->GetRoom() != nullptr;
     const bool teacher = pair->GetTeacher() != nullptr;
     const std::string name = pair->GetName();

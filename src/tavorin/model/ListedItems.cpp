@@ -39,3 +39,14 @@ const CellBase2* ListedItems::ItemOfRef(const CellBase2& cell, unsigned slot) co
     const int index = IndexOfRef(cell, slot);
     return index < 0 ? nullptr : m_items[static_cast<size_t>(index)];
 }
+
+const CellBase2* ListedItems::ItemOfRef(const CellWeakRef& ref) const
+{
+    const CellBase2* item = ref.IsMadeFromCell() ? ref.Peek() : nullptr;
+    if (!item)
+        return nullptr;
+    if (IndexOf(item) >= 0)
+        return item;
+    const auto it = m_byName.find(ref.GetName());
+    return it == m_byName.end() ? nullptr : m_items[static_cast<size_t>(it->second)];
+}

@@ -27,6 +27,8 @@ public:
     }
     // The listed item the reference stands for, null for none.
     const CellBase2* ItemOfRef(const CellBase2& cell, unsigned slot) const;
+    // The same for a reference held on its own.
+    const CellBase2* ItemOfRef(const CellWeakRef& ref) const;
 
     const std::vector<const CellBase2*>& Items() const { return m_items; }
 

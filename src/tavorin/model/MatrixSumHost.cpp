@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -75,10 +74,9 @@ void AddLessons(MatrixBase2* matrix, const ListedItems& rooms, const ListedItems
     }
 }
 
-// The previous pairs a rebuild may hand out again: the first live pair of each triple, which is the
-// one CarryCorrections copies from, so a pair handed out again already holds what a new one would copy.
-// Every edit that adds or drops a pair rebuilds the list: the lookup keeps its table from one rebuild
-// to the next instead of making and freeing a node per pair.
+// The previous pairs a rebuild may hand out again: the first live pair of each triple. Every edit that
+// adds or drops a pair rebuilds the list: the lookup keeps its table from one rebuild to the next
+// instead of making and freeing a node per pair.
 class ReusablePairs {
 public:
     explicit ReusablePairs(const CellVector& previous);
@@ -109,18 +107,9 @@ private:
     Kept& m_kept;
 };
 
-
-bool HasCorrection(const CellBase2* cell)
-{
-    // The pair is the only cell of its kind: the kind tells it without a cast per pair.
-    if (!cell || cell->GetCellType() != CellKind::SubjectRoom)
-        return false;
-    const auto* pair = static_cast<const CellSubjectRoom*>(cell);
-    return pair->m_currOffset != 0 || pair->m_planOffset != 0;
-}
-
 // The pair's triple, each slot looked up once (a pair of a document that is gone looks its items up by
-// name); false when the pair names an item that is gone (PairNamesOnlyLiveItems).
+// name); false when the pair names an item that is gone: read without it, it would pass for another
+// pair (the class-less one).
 bool LiveTriple(const CellSubjectRoom& pair, Triple& triple)
 {
     const CellRefSlots& refs = pair.GetRefList();
@@ -141,7 +130,7 @@ bool LiveTriple(const CellSubjectRoom& pair, Triple& triple)
 }
 
 // Calls f(triple, cell) for every previous pair that names only live items, in list order (so the
-// first call per triple is the pair both the reuse and the corrections go by).
+// first call per triple is the pair the reuse goes by).
 template <class F>
 void ForEachLivePair(const CellVector& previous, F f)
 {
@@ -154,42 +143,24 @@ void ForEachLivePair(const CellVector& previous, F f)
     }
 }
 
-// Each new pair takes the corrections of the first previous pair of its triple; by name only when no
-// previous pair has the triple (a subject or class replaced), as a file names pairs.
-void CarryCorrections(const CellVector& previous, const CellVector& pairs)
+// Each pair shows what the store holds for its triple; a pair handed out again drops what it showed.
+void ShowCorrections(const PairCorrections* corrections, const HeaderCellListBase& teachers,
+                     const ListedItems& rooms, const ListedItems& subjects, const CellVector& pairs)
 {
-    // The new pairs start without corrections, and copying none changes nothing: a load over a school
-    // without corrections skips looking up every previous pair's items by name.
-    if (std::none_of(previous.begin(), previous.end(), [](const CellPtr& cell) { return HasCorrection(cell.get()); }))
-        return;
-    std::unordered_map<Triple, const CellSubjectRoom*, TripleHash> byTriple;
-    byTriple.reserve(previous.size());
-    std::vector<const CellSubjectRoom*> live;
-    live.reserve(previous.size());
-    ForEachLivePair(previous, [&](const Triple& triple, const CellPtr& cell) {
-        const auto* pair = static_cast<const CellSubjectRoom*>(cell.get());
-        byTriple.emplace(triple, pair);
-        live.push_back(pair);
-    });
-    // Keyed by the previous pairs' own cached names, made only when some new pair's triple is new.
-    std::unordered_map<std::string_view, const CellSubjectRoom*> byName;
-    bool named = false;
+    PairCorrections::Resolved resolved;
+    if (corrections && !corrections->Empty()) {
+        ListedItems listedTeachers;
+        listedTeachers.Assign(teachers.GetCells());
+        resolved = corrections->Resolve(listedTeachers, rooms, subjects);
+    }
     for (const CellPtr& cell : pairs) {
-        const auto& pair = static_cast<const CellSubjectRoom&>(*cell);
-        auto found = byTriple.find(Triple(pair.GetTeacher(), pair.GetRoom(), pair.GetSubject()));
-        if (found != byTriple.end()) {
-            cell->CopyFields(*found->second);
-            continue;
-        }
-        if (!named) {
-            named = true;
-            byName.reserve(live.size());
-            for (const CellSubjectRoom* old : live)
-                byName.emplace(old->GetName(), old);
-        }
-        auto byNameIt = byName.find(cell->GetName());
-        if (byNameIt != byName.end())
-            cell->CopyFields(*byNameIt->second);
+        auto& pair = static_cast<CellSubjectRoom&>(*cell);
+        // Slots: teacher, class, subject, bound to the listed items themselves.
+        const PairCorrections::Values values =
+            resolved.Empty() ? PairCorrections::Values()
+                             : resolved.Of(pair.PeekRefCell(0), pair.PeekRefCell(1), pair.PeekRefCell(2));
+        pair.m_currOffset = values.curr;
+        pair.m_planOffset = values.plan;
     }
 }
 
@@ -236,20 +207,9 @@ CellPtr ReusablePairs::Make(const CellPtr& teacher, const CellPtr& room, const C
 
 } // namespace
 
-// A pair naming an item that is gone (a deleted class) stands for nothing now: read without it, it
-// would pass for another pair (the class-less one).
-bool PairNamesOnlyLiveItems(const CellBase2& pair)
-{
-    const CellRefSlots& refs = pair.GetRefList();
-    for (unsigned i = 0; i < refs.size(); ++i)
-        if (refs[i].IsMadeFromCell() && !pair.GetRefCell(i))
-            return false;
-    return true;
-}
-
 CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase& rooms, HeaderCellListBase& subjects,
                                 MatrixBase2* actual, MatrixBase2* plan, const CellVector& previous,
-                                const std::vector<LessonCombination>* combinations)
+                                const PairCorrections* corrections, const std::vector<LessonCombination>* combinations)
 {
     TeacherSets sets;
     const CellVector& teacherCells = teachers.GetCells();
@@ -298,6 +258,6 @@ CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase
             addTeachers(subject, room);
         }
     }
-    CarryCorrections(previous, out);
+    ShowCorrections(corrections, teachers, listedRooms, listedSubjects, out);
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "CellBase2.h"
 #include "Date.h"
+#include "PairCorrections.h"
 
 #include <tuple>
 #include <vector>
@@ -18,7 +19,7 @@ public:
 
     // Refills the pair list when it is marked stale; nothing otherwise.
     virtual void BuildSubjectRoomList() = 0;
-    // Keeps the pairs aside for their corrections, empties the list and marks it stale; false when it
+    // Keeps the pairs aside to be handed out again, empties the list and marks it stale; false when it
     // was empty already.
     virtual bool ResetSubjectRoomList() = 0;
     // The term holding the date, as its index in the document's term list (searched from the last
@@ -29,21 +30,19 @@ public:
 // The active document as a summary host; null when there is none or it is no host.
 MatrixSumHost* GetMatrixSumHost();
 
-// The pairs the document's pair list holds, derived from the teachers' subjects crossed with every
-// class and from the lessons of both teacher-hour matrices (either may be null): per subject, first one
-// class-less pair per teacher who teaches it, then per class a teacher-less pair followed by one pair
-// per teacher of that class, teachers in list order. A new pair takes the corrections of the previous
-// pair of the same name. The list keeps them as given: two subjects with the same short name give pairs
-// of the same name that differ by their triple.
 // (subject, class or none, teacher row) named by some lesson of the dated timetables.
 using LessonCombination = std::tuple<const CellBase2*, const CellBase2*, int>;
 
-// combinations: what the lessons of actual and plan name, when the caller knows it already; null to
-// read every lesson.
+// The pairs the document's pair list holds, derived from the teachers' subjects crossed with every
+// class and from the lessons of both teacher-hour matrices (either may be null): per subject, first one
+// class-less pair per teacher who teaches it, then per class a teacher-less pair followed by one pair
+// per teacher of that class, teachers in list order. The list keeps them as given: two subjects with
+// the same short name give pairs of the same name that differ by their triple.
+// previous: the last list, whose pairs may be handed out again. corrections: what each pair shows for
+// its triple (none without it). combinations: what the lessons of actual and plan name, when the
+// caller knows it already; null to read every lesson.
 CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase& rooms, HeaderCellListBase& subjects,
                                 MatrixBase2* actual, MatrixBase2* plan, const CellVector& previous,
+                                const PairCorrections* corrections = nullptr,
                                 const std::vector<LessonCombination>* combinations = nullptr);
 
-// False when the pair names an item that is gone (a deleted class): read without it, it would pass
-// for another pair (the class-less one).
-bool PairNamesOnlyLiveItems(const CellBase2& pair);

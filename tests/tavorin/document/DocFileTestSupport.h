@@ -189,9 +189,9 @@ inline void BuildSchool(CTavorinDoc& doc, const SchoolSize& size)
     doc.SetCustumDispCountSubjectList({subjectCells[2], subjectCells[0]});
     doc.BuildSubjectRoomList();
     for (const CellPtr& cell : doc.GetSubjectRoomList()->GetCells())
-        if (auto* pair = dynamic_cast<CellSubjectRoom*>(cell.get()); pair && pair->GetRoom()) {
-            pair->m_currOffset = 3;
-            pair->m_planOffset = -1;
+        if (const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get()); pair && pair->GetRoom()) {
+            doc.PutPairCorrection(pair->GetRefCell(0), pair->GetRefCell(1), pair->GetRefCell(2),
+                                  PairCorrections::Values{3, -1});
             break;
         }
     doc.GetUnclaimedTags().push_back("FutureSection");

@@ -307,7 +307,9 @@ TEST_F(DocFixture, PairListKeepsPairsWhoseSubjectsShareAShortName)
     EXPECT_EQ(doc.FindMasterCell(CellKind::SubjectRoom, "数1-1佐藤"), pairA);
 
     // Corrections follow each pair by its triple through a rebuild, not by the shared name.
-    static_cast<CellSubjectRoom&>(*pairB).m_currOffset = 2;
+    doc.PutPairCorrection(teacher, room, b, PairCorrections::Values{2, 0});
+    EXPECT_EQ(static_cast<const CellSubjectRoom&>(*pairB).m_currOffset, 2);
+    EXPECT_EQ(static_cast<const CellSubjectRoom&>(*pairA).m_currOffset, 0);
     EXPECT_TRUE(doc.ResetSubjectRoomList());
     pairs = doc.GetHeaderCellList(CellKind::SubjectRoom);
     auto rebuiltA = std::dynamic_pointer_cast<CellSubjectRoom>(FindSubjectRoom(pairs->GetCells(), teacher.get(), room.get(), a.get()));
@@ -318,22 +320,10 @@ TEST_F(DocFixture, PairListKeepsPairsWhoseSubjectsShareAShortName)
     EXPECT_EQ(rebuiltB->m_currOffset, 2);
 }
 
-// New contents (a file read over the open one) take the corrections of the pairs before them: by triple,
-// their items found again by name, and by the run-together name only for a triple they did not have.
-TEST_F(DocFixture, NewContentsTakeTheCorrectionsOfThePairsBefore)
+// New contents (a file read over the open one) bring their own corrections: the pairs of the contents
+// before, whose items have the same names, give them none.
+TEST_F(DocFixture, NewContentsStartWithoutTheCorrectionsOfTheContentsBefore)
 {
-    struct Case {
-        const char* what;
-        int before[2];            // corrections of the pairs 佐藤 1-1 数学, 佐藤 1-1 数学演習
-        bool third;               // the new contents add 数学基礎 (short name 数 too) for 佐藤
-        int after[3];             // corrections of the new pairs 数学, 数学演習, 数学基礎
-    };
-    const Case cases[] = {
-        {"none before", {0, 0}, true, {0, 0, 0}},
-        {"by triple, not by the shared name", {0, 2}, false, {0, 2, 0}},
-        {"a pair without one keeps none", {3, 0}, false, {3, 0, 0}},
-        {"a new triple by name: the first pair of that name", {3, 2}, true, {3, 2, 3}},
-    };
     const std::vector<std::string> subjectNames = {"数学", "数学演習", "数学基礎"};
     // Fresh objects each time, as a load makes them.
     const auto fill = [&](size_t subjects) {
@@ -357,23 +347,22 @@ TEST_F(DocFixture, NewContentsTakeTheCorrectionsOfThePairsBefore)
             FindSubjectRoom(pairs->GetCells(), doc.GetTeacherList()->GetCells()[0].get(),
                             doc.GetRoomList()->GetCells()[0].get(), doc.GetSubjectList()->GetCells()[subject].get()));
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        fill(2);
-        for (size_t i = 0; i < 2; ++i) {
-            ASSERT_TRUE(pair(i));
-            pair(i)->m_currOffset = c.before[i];
-            pair(i)->m_planOffset = -c.before[i];
-        }
-        doc.ResetContents();
-        fill(c.third ? 3 : 2);
-        for (size_t i = 0; i < (c.third ? 3u : 2u); ++i) {
-            ASSERT_TRUE(pair(i));
-            EXPECT_EQ(pair(i)->m_currOffset, c.after[i]) << subjectNames[i];
-            EXPECT_EQ(pair(i)->m_planOffset, -c.after[i]) << subjectNames[i];
-        }
-        doc.ResetContents();
+    fill(2);
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(pair(i));
+        doc.PutPairCorrection(doc.GetTeacherList()->GetCells()[0], doc.GetRoomList()->GetCells()[0],
+                              doc.GetSubjectList()->GetCells()[i], PairCorrections::Values{3 - static_cast<int>(i), -1});
+        EXPECT_EQ(pair(i)->m_currOffset, 3 - static_cast<int>(i));
     }
+    doc.ResetContents();
+    fill(3);
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(pair(i));
+        EXPECT_EQ(pair(i)->m_currOffset, 0) << subjectNames[i];
+        EXPECT_EQ(pair(i)->m_planOffset, 0) << subjectNames[i];
+    }
+    EXPECT_TRUE(doc.GetPairCorrections().Empty());
+    doc.ResetContents();
 }
 
 TEST_F(DocFixture, BringUpToDateRefreshesCachedGradeNames)

@@ -162,11 +162,8 @@ TEST(WeekSum, RowCorrectionAddsClassSubjectPairAndSubjectCorrections)
     static_cast<CellSumRoomSubject2&>(*classCell).m_currOffset = 2;
     s.classSum->SetCell(CPoint(0, 0), classCell);
     s.weekSum->Update();
-    const int row = s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), s.tA.get());
-    ASSERT_GE(row, 0);
-    auto pair = s.pairs->GetCells()[static_cast<size_t>(row)]->Clone();
-    static_cast<CellSubjectRoom&>(*pair).m_currOffset = 1;
-    s.pairs->SetCell(static_cast<unsigned>(row), pair);
+    ASSERT_GE(s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), s.tA.get()), 0);
+    s.CorrectPair(s.kokugo, s.c11, s.tA, 1);
     s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
     for (int w = 0; w < 2; ++w) {
         const CellSumSubjectRoomWeek* cell = s.WeekCell(s.kokugo, s.c11, s.tA, w);

@@ -92,10 +92,8 @@ TEST(TeacherSum, CorrectionSumsClassSubjectPairAndSubjectCorrectionsOfTaughtClas
     static_cast<CellSumRoomSubject2&>(*classCell).m_currOffset = 2;
     s.classSum->SetCell(CPoint(0, 0), classCell);
     s.weekSum->Update();
-    const int row = s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), s.tA.get());
-    auto pair = s.pairs->GetCells()[static_cast<size_t>(row)]->Clone();
-    static_cast<CellSubjectRoom&>(*pair).m_currOffset = 1;
-    s.pairs->SetCell(static_cast<unsigned>(row), pair);
+    ASSERT_GE(s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), s.tA.get()), 0);
+    s.CorrectPair(s.kokugo, s.c11, s.tA, 1);
     s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
     s.Put(*s.plan, s.Col(7, 1), s.tA, s.c12, s.kokugo);
     // (2 + 1 + 1) for 1-1 and (0 + 0 + 1) for 1-2; the classes A does not teach add nothing.
@@ -175,9 +173,8 @@ TEST(TeacherSum, EachEnteredCorrectionCountsOnceAlsoBesideTheClassLessPair)
     ASSERT_GE(classLess, 0);
     ASSERT_GE(of11, 0);
     auto setPair = [&](int row, int curr) {
-        auto pair = s.pairs->GetCells()[static_cast<size_t>(row)]->Clone();
-        static_cast<CellSubjectRoom&>(*pair).m_currOffset = curr;
-        s.pairs->SetCell(static_cast<unsigned>(row), pair);
+        const CellPtr& pair = s.pairs->GetCells()[static_cast<size_t>(row)];
+        s.CorrectPair(pair->GetRefCell(2), pair->GetRefCell(1), pair->GetRefCell(0), curr);
     };
     auto setClass = [&](int curr) {
         auto cell = s.ClassCell(s.c11, s.kokugo).Clone();

@@ -51,6 +51,8 @@ public:
     int periodsPerDay = 2;
     bool pairsStale = true;
     CellVector previousPairs;
+    // What the pairs show, as the document keeps it.
+    PairCorrections corrections;
     int pairRebuilds = 0;
     CommandManager history;
     // Keeps the pair list current as the document's does.
@@ -303,7 +305,8 @@ public:
     {
         if (!pairsStale)
             return;
-        pairs->SetCells(MakeSubjectRoomCells(*teachers, *rooms, *subjects, actual.get(), plan.get(), previousPairs), true);
+        pairs->SetCells(
+            MakeSubjectRoomCells(*teachers, *rooms, *subjects, actual.get(), plan.get(), previousPairs, &corrections), true);
         pairsStale = false;
         ++pairRebuilds;
     }
@@ -315,6 +318,22 @@ public:
         previousPairs = pairs->GetCells();
         pairs->SetCells({}, true);
         return true;
+    }
+    // A pair correction entered as the document takes it: into the store, shown by the listed pair.
+    void CorrectPair(const CellPtr& subject, const CellPtr& room, const CellPtr& teacher, int curr, int plan = 0)
+    {
+        corrections.Put(teacher, room, subject, PairCorrections::Values{curr, plan});
+        if (pairsStale)
+            return;
+        for (unsigned i = 0; i < pairs->GetCount(); ++i) {
+            const CellPtr& listed = pairs->GetCells()[i];
+            if (listed->GetRefCell(0) != teacher || listed->GetRefCell(1) != room || listed->GetRefCell(2) != subject)
+                continue;
+            CellPtr copy = listed->Clone();
+            static_cast<CellSubjectRoom&>(*copy).m_currOffset = curr;
+            static_cast<CellSubjectRoom&>(*copy).m_planOffset = plan;
+            pairs->SetCell(i, copy);
+        }
     }
     int FindTermIndex(const Date& date) override
     {

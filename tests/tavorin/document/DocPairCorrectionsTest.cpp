@@ -1,0 +1,294 @@
+// A correction entered on a subject-class-teacher row of the weekly summary is what the user set: the
+// same after undo, redo, list edits and a reopen, whatever is read first and whenever.
+
+#include "CellSum.h"
+#include "DocFileIOTestFixture.h"
+#include "DocOperations.h"
+#include "DocSchoolBuilder.h"
+#include "TextUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Grade 1年 with classes 1-1 and 1-2, subjects A and B, teachers T1 (A in charge) and T2 (nothing in
+// charge); T1 teaches 1-2 A on day 1 of both dated timetables. The summaries are handed out as the
+// panes ask for them.
+class PairCorrectionFixture : public DocFileIOFixture {
+protected:
+    void SetUp() override
+    {
+        DocFileIOFixture::SetUp();
+        doc.ResetContents();
+        SchoolShape shape;
+        shape.grades = {"1年"};
+        shape.rooms = {"1-1", "1-2"};
+        shape.subjects = {"A", "B"};
+        shape.teachers = {"T1", "T2"};
+        shape.teacherSubjects = {{"A"}, {}};
+        BuildSchool(doc, shape);
+        for (MatrixBase2* m : {doc.GetMatrixTeacherHour().get(), doc.GetMatrixTeacherHourPlan().get()})
+            ASSERT_TRUE(PutLesson(doc, *m, Place(1, "T1"), "T1", "1-2", "A"));
+        doc.GetCommandManager().Clear();
+        HandOutSummaries();
+    }
+
+public:
+    void HandOutSummaries()
+    {
+        doc.GetSummary<MatrixSumRoomSubject2>()->SetWholeYear(true);
+        doc.GetSummary<MatrixSumSubjectRoomWeek>();
+        doc.GetSummary<MatrixSumTeacherSubject>()->SetWholeYear(true);
+    }
+
+    CellPtr Item(int kind, const std::string& name) { return Master(doc, kind, name); }
+    CPoint Place(int day, const std::string& teacher)
+    {
+        return CPoint(PeriodColumn(doc, day, 1), doc.GetTeacherList()->IndexOfName(teacher));
+    }
+    // A lesson set as the timetable grid of the view sets it.
+    bool SetLesson(int view, const CPoint& at, const std::string& teacher, const std::string& room,
+                   const std::string& subject)
+    {
+        doc.SetViewMatrixType(view, true);
+        CellPtr lesson = std::make_shared<CellClass2>(Item(CellKind::Teacher, teacher),
+                                                      room.empty() ? CellPtr() : Item(CellKind::Room, room),
+                                                      subject.empty() ? CellPtr() : Item(CellKind::Subject, subject));
+        return DocOperations(doc).SetCells({at}, {lesson}, doc.GetCurrentMatrix().get());
+    }
+    // Entered on the weekly summary's row as its correction dialog enters it.
+    bool CorrectPair(const std::string& subject, const std::string& room, const std::string& teacher, int curr, int plan)
+    {
+        MatrixSumSubjectRoomWeek& week = *doc.GetSummary<MatrixSumSubjectRoomWeek>();
+        week.Update();
+        const int row = week.FindRow(Item(CellKind::Subject, subject).get(), Item(CellKind::Room, room).get(),
+                                     Item(CellKind::Teacher, teacher).get());
+        if (row < 0)
+            return false;
+        CellPtr pair = doc.GetSubjectRoomList()->GetCells()[static_cast<size_t>(row)]->Clone();
+        static_cast<CellSubjectRoom&>(*pair).m_currOffset = curr;
+        static_cast<CellSubjectRoom&>(*pair).m_planOffset = plan;
+        return DocOperations(doc).SetCells({CPoint(0, row)}, {pair}, &week);
+    }
+    // The correction of the pair the list shows for these names, "none" when it shows no such pair.
+    std::string ShownPair(CTavorinDoc& d, const std::string& subject, const std::string& room, const std::string& teacher)
+    {
+        const HeaderCellListPtr pairs = d.GetHeaderCellList(CellKind::SubjectRoom);
+        const CellPtr pair = FindSubjectRoom(pairs->GetCells(), Master(d, CellKind::Teacher, teacher).get(),
+                                             Master(d, CellKind::Room, room).get(), Master(d, CellKind::Subject, subject).get());
+        if (!pair)
+            return "none";
+        const auto& p = static_cast<const CellSubjectRoom&>(*pair);
+        return FormatStr("%d/%d", p.m_currOffset, p.m_planOffset);
+    }
+    std::string ShownPair(const std::string& subject, const std::string& room, const std::string& teacher)
+    {
+        return ShownPair(doc, subject, room, teacher);
+    }
+    // Every pair that shows a correction, "subject class teacher curr/plan".
+    std::vector<std::string> Corrected()
+    {
+        std::vector<std::string> out;
+        for (const CellPtr& cell : doc.GetHeaderCellList(CellKind::SubjectRoom)->GetCells()) {
+            const auto& p = static_cast<const CellSubjectRoom&>(*cell);
+            if (p.m_currOffset || p.m_planOffset)
+                out.push_back(FormatStr("%s %s %s %d/%d", NameOf(p.GetSubject()).c_str(), NameOf(p.GetRoom()).c_str(),
+                                        NameOf(p.GetTeacher()).c_str(), p.m_currOffset, p.m_planOffset));
+        }
+        return out;
+    }
+    static std::string NameOf(const CellBase2* cell) { return cell ? cell->GetName() : std::string("-"); }
+    // The teacher summary's counts and corrections of a place, as its pane shows them.
+    std::string TeacherPlace(const std::string& teacher, const std::string& subject)
+    {
+        MatrixSumTeacherSubject& sum = *doc.GetSummary<MatrixSumTeacherSubject>();
+        const CPoint at(doc.GetSubjectList()->IndexOfName(subject), doc.GetTeacherList()->IndexOfName(teacher));
+        const auto* cell = dynamic_cast<const CellSumTeacherSubject*>(sum.GetCell(at));
+        if (!cell)
+            return "no place";
+        return FormatStr("%d/%d %+d/%+d", cell->m_currNum, cell->m_planNum, cell->m_currOffset, cell->m_planOffset);
+    }
+    // The pair's correction as a save of the document writes it, read back into another document.
+    std::string SavedPair(const std::string& subject, const std::string& room, const std::string& teacher)
+    {
+        const docfile::Bytes bytes = docfile::SaveDocument(doc);
+        CTavorinDoc read;
+        SetActiveDoc(&read);
+        docfile::LoadDocument(read, bytes);
+        const std::string shown = ShownPair(read, subject, room, teacher);
+        read.ClearAll();
+        SetActiveDoc(&doc);
+        return shown;
+    }
+    bool RenameItem(int kind, const std::string& from, const std::string& to)
+    {
+        const HeaderCellListPtr list = doc.GetHeaderCellList(kind);
+        const int at = list->IndexOfName(from);
+        CellPtr renamed = list->GetCells()[static_cast<size_t>(at)]->Clone();
+        renamed->SetName(to);
+        return DocOperations(doc).SetHeaderCells({at}, {renamed});
+    }
+    bool DeleteItem(int kind, const std::string& name)
+    {
+        return DocOperations(doc).DelHeaderCells(kind, {doc.GetHeaderCellList(kind)->IndexOfName(name)});
+    }
+};
+
+// Where another teacher's lesson that makes a new pair is set, as each view sets it.
+struct NewPairCase {
+    const char* where;
+    int view;
+    bool weekPattern;
+};
+
+void PrintTo(const NewPairCase& c, std::ostream* out)
+{
+    *out << c.where;
+}
+
+class NewPairAfterACorrection : public PairCorrectionFixture, public ::testing::WithParamInterface<NewPairCase> {};
+
+TEST_P(NewPairAfterACorrection, UndoAndRedoWithNothingReadBetweenGiveTheCorrectionBack)
+{
+    ASSERT_TRUE(CorrectPair("A", "1-2", "T1", 1, 2));
+    const std::string corrected = TeacherPlace("T1", "A");
+    ASSERT_EQ(corrected, "1/1 +1/+2");
+    // T2 has no pair for 1-1 A: the lesson makes one.
+    const CPoint at = GetParam().weekPattern ? CPoint(0, doc.GetTeacherList()->IndexOfName("T2")) : Place(2, "T2");
+    ASSERT_TRUE(SetLesson(GetParam().view, at, "T2", "1-1", "A"));
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(doc.Redo());
+    ASSERT_TRUE(doc.Redo());
+
+    // The summary read first, then the pairs, then the file.
+    EXPECT_EQ(TeacherPlace("T1", "A"), corrected);
+    EXPECT_EQ(ShownPair("A", "1-2", "T1"), "1/2");
+    EXPECT_EQ(ShownPair("A", "1-1", "T2"), "0/0");
+    EXPECT_EQ(SavedPair("A", "1-2", "T1"), "1/2");
+
+    // And undone, with nothing read between, it is gone from every reader.
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(TeacherPlace("T1", "A"), "1/1 +0/+0");
+    EXPECT_EQ(Corrected(), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, NewPairAfterACorrection,
+                         ::testing::Values(NewPairCase{"dated timetable", 0, false}, NewPairCase{"week pattern", 1, true}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* c = info.param.where; *c; ++c)
+                                 if (*c != ' ')
+                                     name += *c;
+                             return name;
+                         });
+
+// Edits after the correction and their undo and redo, with nothing read between: the pair of the same
+// items shows the correction whenever it is listed, and no other pair takes it.
+struct ItemEditCase {
+    const char* name;
+    // The edit; its undo and redo follow it.
+    std::function<bool(PairCorrectionFixture&)> edit;
+    // The names of the pair corrected on T1 after the edit: subject, class, teacher.
+    const char* names[3];
+    // Every pair that shows a correction after the edit.
+    std::vector<std::string> edited;
+};
+
+void PrintTo(const ItemEditCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PairCorrectionThroughEdits : public PairCorrectionFixture, public ::testing::WithParamInterface<ItemEditCase> {};
+
+TEST_P(PairCorrectionThroughEdits, FollowsThePairsItems)
+{
+    const ItemEditCase& c = GetParam();
+    // T2's pair of 1-1 A comes from its lesson alone.
+    ASSERT_TRUE(SetLesson(0, Place(3, "T2"), "T2", "1-1", "A"));
+    ASSERT_TRUE(CorrectPair("A", "1-1", "T2", -1, 3));
+    ASSERT_TRUE(CorrectPair("A", "1-2", "T1", 2, 1));
+    const std::vector<std::string> before = Corrected();
+    ASSERT_EQ(before, (std::vector<std::string>{"A 1-1 T2 -1/3", "A 1-2 T1 2/1"}));
+
+    ASSERT_TRUE(c.edit(*this));
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(Corrected(), c.edited);
+    EXPECT_EQ(ShownPair(c.names[0], c.names[1], c.names[2]), "2/1");
+    EXPECT_EQ(SavedPair(c.names[0], c.names[1], c.names[2]), "2/1");
+
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(Corrected(), before);
+    ASSERT_TRUE(doc.Redo());
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(Corrected(), c.edited);
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(Corrected(), before);
+}
+
+const ItemEditCase kItemEdits[] = {
+    {"ClassRenamed", [](PairCorrectionFixture& f) { return f.RenameItem(CellKind::Room, "1-2", "1-9"); },
+     {"A", "1-9", "T1"}, {"A 1-1 T2 -1/3", "A 1-9 T1 2/1"}},
+    {"TeacherRenamed", [](PairCorrectionFixture& f) { return f.RenameItem(CellKind::Teacher, "T1", "T9"); },
+     {"A", "1-2", "T9"}, {"A 1-1 T2 -1/3", "A 1-2 T9 2/1"}},
+    {"SubjectRenamed", [](PairCorrectionFixture& f) { return f.RenameItem(CellKind::Subject, "A", "Z"); },
+     {"Z", "1-2", "T1"}, {"Z 1-1 T2 -1/3", "Z 1-2 T1 2/1"}},
+    // T2's lesson names no class now: its class-less pair must not take the correction of 1-1.
+    {"OtherClassDeleted", [](PairCorrectionFixture& f) { return f.DeleteItem(CellKind::Room, "1-1"); },
+     {"A", "1-2", "T1"}, {"A 1-2 T1 2/1"}},
+    // T2's only lesson taken away: its pair goes, and comes back with its correction.
+    {"LessonOfAPairTakenAway", [](PairCorrectionFixture& f) { return f.SetLesson(0, f.Place(3, "T2"), "T2", "", ""); },
+     {"A", "1-2", "T1"}, {"A 1-2 T1 2/1"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, PairCorrectionThroughEdits, ::testing::ValuesIn(kItemEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A pair gone for a while comes back with its correction, also by a lesson set anew; and while the
+// class or teacher of a pair is deleted no other pair shows its correction.
+TEST_F(PairCorrectionFixture, APairGoneForAWhileComesBackWithItsCorrection)
+{
+    ASSERT_TRUE(SetLesson(0, Place(3, "T2"), "T2", "1-1", "A"));
+    ASSERT_TRUE(CorrectPair("A", "1-1", "T2", -1, 3));
+    ASSERT_TRUE(SetLesson(0, Place(3, "T2"), "T2", "", ""));
+    EXPECT_EQ(ShownPair("A", "1-1", "T2"), "none");
+    EXPECT_EQ(SavedPair("A", "1-1", "T2"), "none");
+    ASSERT_TRUE(SetLesson(0, Place(5, "T2"), "T2", "1-1", "A"));
+    EXPECT_EQ(ShownPair("A", "1-1", "T2"), "-1/3");
+
+    ASSERT_TRUE(CorrectPair("A", "1-2", "T1", 2, 1));
+    ASSERT_TRUE(DeleteItem(CellKind::Room, "1-2"));
+    ASSERT_TRUE(DeleteItem(CellKind::Teacher, "T2"));
+    EXPECT_EQ(Corrected(), std::vector<std::string>());
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(Corrected(), (std::vector<std::string>{"A 1-1 T2 -1/3", "A 1-2 T1 2/1"}));
+}
+
+// Another school's file opened over this one shows its own corrections only, though its items have the
+// same names.
+TEST_F(PairCorrectionFixture, AnotherFileOpenedShowsNoneOfTheCorrectionsBefore)
+{
+    const std::string other = dir / "other.tavo";
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.DoSave(other));
+    ASSERT_TRUE(CorrectPair("A", "1-2", "T1", 2, 1));
+    ASSERT_TRUE(doc.DoSave(dir / "corrected.tavo"));
+
+    ASSERT_TRUE(doc.OpenDocumentFile(other));
+    EXPECT_EQ(Corrected(), std::vector<std::string>());
+    EXPECT_EQ(TeacherPlace("T1", "A"), "1/1 +0/+0");
+    ASSERT_TRUE(doc.OpenDocumentFile(dir / "corrected.tavo"));
+    EXPECT_EQ(Corrected(), std::vector<std::string>{"A 1-2 T1 2/1"});
+}
+
+} // namespace
