@@ -275,7 +275,7 @@ public:
     // when read. Once asked for, the document keeps it bound through edits, undo, a change of the week
     // pattern and every new or opened year, and unbinds it itself when it resets or closes. The
     // pair-by-week summary is costly: it is bound again only when next asked for (a pane that shows it
-    // is visible, a report gathers it).
+    // is visible, a report gathers it), or with the teacher summary, whose corrections read it.
     template <class Summary>
     const std::shared_ptr<Summary>& GetSummary();
 
@@ -416,7 +416,8 @@ private:
     enum SummaryIndex { SUM_ROOM_SUBJECT, SUM_SUBJECT_ROOM_WEEK, SUM_TEACHER_SUBJECT, SUM_YEAR_SCHEDULE, SUM_COUNT };
     void HandOutSummary(SummaryIndex index);
     void BindSummary(SummaryIndex index);
-    // Binds the summaries handed out to the current sources (the pair-by-week one only while bound).
+    // Binds the summaries handed out to the current sources (the pair-by-week one only while bound, or
+    // while the teacher summary, which reads it, is handed out).
     void RebindSummaries();
     void UnbindSummaries();
     bool IsLessonQueryMatrix(MatrixBase2* matrix) const;

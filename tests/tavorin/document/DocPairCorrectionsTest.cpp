@@ -291,4 +291,87 @@ TEST_F(PairCorrectionFixture, AnotherFileOpenedShowsNoneOfTheCorrectionsBefore)
     EXPECT_EQ(Corrected(), std::vector<std::string>{"A 1-2 T1 2/1"});
 }
 
+// The teacher summary takes a teacher's corrections from the classes the weekly summary counts for
+// them: after an open it shows them whichever summary is read first.
+struct FirstReader {
+    const char* name;
+    std::function<void(CTavorinDoc&)> read;
+};
+
+void PrintTo(const FirstReader& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FirstReadAfterAnOpen : public PairCorrectionFixture, public ::testing::WithParamInterface<FirstReader> {
+protected:
+    void SetUp() override
+    {
+        PairCorrectionFixture::SetUp();
+        ASSERT_TRUE(DocOperations(doc).AddHeaderCell(-1, std::make_shared<CellHourType>("行事")));
+        const CellPtr shared = Item(CellKind::Subject, "行事");
+        ASSERT_TRUE(shared);
+        CellPtr teacher = Item(CellKind::Teacher, "T1")->Clone();
+        static_cast<CellTeacher2&>(*teacher).AddSubject(shared);
+        ASSERT_TRUE(DocOperations(doc).SetHeaderCells({doc.GetTeacherList()->IndexOfName("T1")}, {teacher}));
+        for (int day : {2, 3}) {
+            ASSERT_TRUE(SetLesson(0, Place(day, "T1"), "T1", "1-1", "A"));
+            ASSERT_TRUE(PutLesson(doc, *doc.GetMatrixTeacherHourPlan(), Place(day, "T1"), "T1", "1-1", "A"));
+        }
+        ASSERT_TRUE(SetLesson(0, Place(4, "T1"), "T1", "1-1", "行事"));
+        // A class correction, a weekly one on the same class and one on the shared subject.
+        MatrixSumRoomSubject2& classes = *doc.GetSummary<MatrixSumRoomSubject2>();
+        const CPoint place(doc.GetSubjectList()->IndexOfName("A"), doc.GetRoomList()->IndexOfName("1-1"));
+        classes.Update();
+        CellPtr cell = classes.GetCell(place)->Clone();
+        static_cast<CellSumRoomSubject2&>(*cell).m_currOffset = 2;
+        static_cast<CellSumRoomSubject2&>(*cell).m_planOffset = 2;
+        ASSERT_TRUE(DocOperations(doc).SetCells({place}, {cell}, &classes));
+        ASSERT_TRUE(CorrectPair("A", "1-1", "T1", -1, -1));
+        ASSERT_TRUE(CorrectPair("行事", "1-1", "T1", 3, 3));
+    }
+    std::string TeacherPlaces() { return TeacherPlace("T1", "A") + " " + TeacherPlace("T1", "行事"); }
+};
+
+TEST_P(FirstReadAfterAnOpen, TheTeacherSummaryShowsTheWeeklyCorrections)
+{
+    const std::string before = TeacherPlaces();
+    ASSERT_EQ(before, "3/3 +1/+1 1/0 +3/+3");
+    const std::string path = dir / "school.tavo";
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.DoSave(path));
+    ASSERT_TRUE(doc.OpenDocumentFile(path));
+    ASSERT_TRUE(shell.messages.empty()) << shell.messages.front();
+    GetParam().read(doc);
+    EXPECT_EQ(TeacherPlaces(), before);
+
+    // A document that has handed out no summary yet, as a program started with the file.
+    CTavorinDoc fresh;
+    SetActiveDoc(&fresh);
+    docfile::LoadDocument(fresh, docfile::SaveDocument(doc));
+    GetParam().read(fresh);
+    MatrixSumTeacherSubject& sum = *fresh.GetSummary<MatrixSumTeacherSubject>();
+    sum.SetWholeYear(true);
+    std::string places;
+    for (const char* subject : {"A", "行事"}) {
+        const auto& cell = static_cast<const CellSumTeacherSubject&>(*sum.GetCell(
+            CPoint(fresh.GetSubjectList()->IndexOfName(subject), fresh.GetTeacherList()->IndexOfName("T1"))));
+        places += FormatStr("%s%d/%d %+d/%+d", places.empty() ? "" : " ", cell.m_currNum, cell.m_planNum,
+                            cell.m_currOffset, cell.m_planOffset);
+    }
+    EXPECT_EQ(places, before);
+    fresh.ClearAll();
+    SetActiveDoc(&doc);
+}
+
+const FirstReader kFirstReaders[] = {
+    {"TeacherSummary", [](CTavorinDoc& d) { d.GetSummary<MatrixSumTeacherSubject>()->Update(); }},
+    {"ClassSummary", [](CTavorinDoc& d) { d.GetSummary<MatrixSumRoomSubject2>()->Update(); }},
+    {"HourTypeSummary", [](CTavorinDoc& d) { d.GetSummary<MatrixYearScheduleSum>()->Update(); }},
+    {"WeeklySummary", [](CTavorinDoc& d) { d.GetSummary<MatrixSumSubjectRoomWeek>()->Update(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Readers, FirstReadAfterAnOpen, ::testing::ValuesIn(kFirstReaders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
