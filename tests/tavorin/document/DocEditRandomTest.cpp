@@ -1,6 +1,7 @@
 #include "DocEditTestSupport.h"
 
 #include "CellSum.h"
+#include "DocStateText.h"
 #include "MatrixSumRoomSubject2.h"
 
 #include <numeric>
@@ -55,11 +56,7 @@ protected:
     // The same counts after binding the summary afresh, which counts everything again.
     std::vector<int> RecountedSumCounts()
     {
-        MatrixSumRoomSubject2& sum = *doc.GetSumRoomSubjectMatrix();
-        const MatrixPtr actual = sum.GetActualSource();
-        const MatrixPtr plan = sum.GetPlanSource();
-        const MatrixPtr week = sum.GetWeekSource();
-        sum.Bind(actual, plan, week);
+        statetext::RecountAfresh(doc);
         return SumCounts();
     }
 

@@ -199,4 +199,17 @@ inline void BuildSchool(CTavorinDoc& doc, const SchoolSize& size)
     doc.SetModifiedFlag(false);
 }
 
+// The small school long editing sessions edit: two grades of two classes and a combined class each,
+// five subjects (the twin of the hour type "行事" among them), six teachers, four periods a day.
+inline void BuildSmallSchool(CTavorinDoc& doc)
+{
+    SchoolSize size;
+    size.periods = 4;
+    size.grades = 2;
+    size.roomsPerGrade = 2;
+    size.subjects = 5;
+    size.teachers = 6;
+    BuildSchool(doc, size);
+}
+
 } // namespace docfile

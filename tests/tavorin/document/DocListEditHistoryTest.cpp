@@ -3,7 +3,7 @@
 // and holding place included.
 
 #include "DocEditTestSupport.h"
-#include "DocSessionState.h"
+#include "DocStateText.h"
 #include "DocTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +21,16 @@ public:
     School()
     {
         SetActiveDoc(&doc);
-        session::BuildSmallSchool(doc);
+        docfile::BuildSmallSchool(doc);
         doc.SetViewMatrixType(0, true);
         doc.SetCurrentDate(doc.GetYearSchedule()->GetStartDate());
-        sums.WholeYear(doc);
+        statetext::CountWholeYear(doc);
     }
     ~School() { SetActiveDoc(nullptr); }
 
     int IndexOf(int kind, const std::string& name) { return doc.GetHeaderCellList(kind)->IndexOfName(name); }
     // The state after an edit, which undoing the edits after it must give back.
-    void Mark() { states.push_back(session::WholeState(doc, sums)); }
+    void Mark() { states.push_back(statetext::Of(doc)); }
     void Delete(int kind, const std::string& name)
     {
         ASSERT_TRUE(ops.DelHeaderCells(kind, {IndexOf(kind, name)}));
@@ -71,7 +71,6 @@ public:
 
     RecordingDocShell shell;
     CTavorinDoc doc;
-    session::Summaries sums{doc};
     DocOperations ops{doc};
     std::vector<std::vector<std::string>> states;
 };
@@ -106,12 +105,12 @@ TEST_P(DocListEditHistoryTest, EachUndoGivesTheStateBeforeItsEditAndEachRedoTheS
     ASSERT_EQ(school.doc.GetCommandManager().GetPosition() + 2, static_cast<int>(states.size()));
     for (size_t i = states.size() - 1; i > 0; --i) {
         ASSERT_TRUE(school.doc.Undo());
-        const std::string diff = session::FirstDifference(states[i - 1], session::WholeState(school.doc, school.sums));
+        const std::string diff = statetext::FirstDifference(states[i - 1], statetext::Of(school.doc));
         EXPECT_TRUE(diff.empty()) << "undoing edit " << i << ": " << diff;
     }
     for (size_t i = 1; i < states.size(); ++i) {
         ASSERT_TRUE(school.doc.Redo());
-        const std::string diff = session::FirstDifference(states[i], session::WholeState(school.doc, school.sums));
+        const std::string diff = statetext::FirstDifference(states[i], statetext::Of(school.doc));
         EXPECT_TRUE(diff.empty()) << "redoing edit " << i << ": " << diff;
     }
 }

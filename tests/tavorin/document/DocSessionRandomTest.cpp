@@ -2,25 +2,28 @@
 // the dated timetable cut and pasted, classes, subjects and teachers added, renamed, deleted and
 // reordered, corrections entered, team teaching counted or not, undo and redo, save and reopen. After
 // every step each summary holds what counting afresh gives and every reference is the listed object of
-// its name; a reopen gives back the whole state; at the end undoing everything gives the state the
-// history started from and redoing it the end state.
+// its name; a reopen gives back the whole state whichever summary is read first; at the end, with
+// nothing read between the steps, undoing everything and redoing it gives the end state, and undoing
+// everything gives the state the history started from.
 
 #include "DocEditTestSupport.h"
 #include "DocFileIO.h"
-#include "DocSessionState.h"
+#include "DocStateText.h"
 #include "DocTestSupport.h"
+#include "ListedReferences.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <set>
 #include <sstream>
 
 using namespace edittest;
-using session::FirstDifference;
+using statetext::FirstDifference;
 
 namespace {
 
@@ -51,7 +54,7 @@ public:
     {
         SetActiveDoc(&doc);
         doc.SetFileIO(&io);
-        session::BuildSmallSchool(doc);
+        docfile::BuildSmallSchool(doc);
         const CellVector& subjects = doc.GetSubjectList()->GetCells();
         auto& tt = static_cast<CellSubject2&>(*subjects[3]);
         tt.m_teamTeaching = true;
@@ -59,10 +62,9 @@ public:
         doc.SetViewMatrixType(0, true);
         // Inside the year, where a selection can bring it back.
         doc.SetCurrentDate(doc.GetYearSchedule()->GetStartDate());
-        // As a pane asks for its summary once the year is open.
-        sums = session::Summaries(doc);
-        sums.WholeYear(doc);
-        m_base = session::WholeState(doc, sums);
+        // As the panes ask for their summaries once the year is open.
+        HandOutSummaries();
+        m_base = statetext::Of(doc);
         m_baseView = Viewed();
     }
     ~Session()
@@ -84,7 +86,8 @@ public:
     std::string Check();
     // Undoes everything, then redoes it: empty when the start and end states come back exactly.
     std::string UndoAllRedoAll();
-    // Saves and opens the file: empty when the whole state comes back.
+    // Saves the file and opens it once for every order in which the summaries may be read first: empty
+    // when the whole state comes back each time.
     std::string Reopen();
 
     // Kinds of steps left out of the mix: "put", "block", "move", "tt", "reopen", "add", "rename",
@@ -94,10 +97,17 @@ public:
     RecordingDocShell shell;
     DocFileIO io;
     CTavorinDoc doc;
-    session::Summaries sums{doc};
     DocOperations ops{doc};
+    std::shared_ptr<MatrixSumRoomSubject2> classes;
+    std::shared_ptr<MatrixSumSubjectRoomWeek> pairs;
 
 private:
+    void HandOutSummaries()
+    {
+        statetext::CountWholeYear(doc);
+        classes = doc.GetSummary<MatrixSumRoomSubject2>();
+        pairs = doc.GetSummary<MatrixSumSubjectRoomWeek>();
+    }
     std::string Step();
     bool Off(const std::string& kind) const { return skip.count(kind) > 0; }
     MatrixBase2& Main() { return *doc.GetCurrentMatrix(); }
@@ -146,17 +156,17 @@ private:
     std::mt19937 m_rng;
     std::string m_path;
     int m_names = 0;
-    std::vector<std::string> m_base;
+    statetext::Lines m_base;
     // What a user looks at rather than edits, and no undo puts back: the team-teaching switch of the
     // class summary and the current date, which a selection moves.
     struct View {
         bool tt;
         Date current;
     };
-    View Viewed() { return {sums.classes->IsSumWithTT(), doc.GetCurrentDate()}; }
+    View Viewed() { return {classes->IsSumWithTT(), doc.GetCurrentDate()}; }
     void Show(const View& view)
     {
-        sums.classes->SetSumWithTT(view.tt);
+        classes->SetSumWithTT(view.tt);
         doc.SetCurrentDate(view.current);
     }
     View m_baseView{};
@@ -180,7 +190,7 @@ std::string Session::PutLesson()
         lesson = std::make_shared<CellClass2>(teacher, room, subject);
     }
     ops.SetCells({at}, {lesson}, &Main());
-    return FormatStr("put view %d at %d,%d %s", doc.GetViewMatrixType(), at.x, at.y, session::CellText(lesson.get()).c_str());
+    return FormatStr("put view %d at %d,%d %s", doc.GetViewMatrixType(), at.x, at.y, statetext::Place(doc, lesson.get()).c_str());
 }
 
 std::string Session::Block()
@@ -303,24 +313,25 @@ std::string Session::Correction()
         return "left out";
     if (op == 0) {
         const CPoint at(Pick(static_cast<int>(doc.GetSubjectList()->GetCount())), Pick(static_cast<int>(doc.GetRoomList()->GetCount())));
-        CellPtr cell = sums.classes->GetCell(at)->Clone();
+        CellPtr cell = classes->GetCell(at)->Clone();
         static_cast<CellSumRoomSubject2&>(*cell).m_currOffset = curr;
         static_cast<CellSumRoomSubject2&>(*cell).m_planOffset = plan;
-        ops.SetCells({at}, {cell}, sums.classes.get());
+        ops.SetCells({at}, {cell}, classes.get());
         return FormatStr("class correction %d/%d of %s %s", curr, plan, doc.GetRoomList()->GetCells()[static_cast<size_t>(at.y)]->GetName().c_str(),
                          doc.GetSubjectList()->GetCells()[static_cast<size_t>(at.x)]->GetName().c_str());
     }
     if (op == 1) {
-        sums.pairs->Update();
-        const HeaderCellListBase& pairs = *doc.GetSubjectRoomList();
-        if (pairs.GetCount() == 0)
+        // Read as the weekly pane and its correction dialog read it.
+        pairs->Update();
+        const HeaderCellListBase& listed = *doc.GetSubjectRoomList();
+        if (listed.GetCount() == 0)
             return "no pair to correct";
-        const int row = Pick(static_cast<int>(pairs.GetCount()));
-        CellPtr pair = pairs.GetCells()[static_cast<size_t>(row)]->Clone();
+        const int row = Pick(static_cast<int>(listed.GetCount()));
+        CellPtr pair = listed.GetCells()[static_cast<size_t>(row)]->Clone();
         static_cast<CellSubjectRoom&>(*pair).m_currOffset = curr;
         static_cast<CellSubjectRoom&>(*pair).m_planOffset = plan;
-        ops.SetCells({CPoint(0, row)}, {pair}, sums.pairs.get());
-        return FormatStr("pair correction %d/%d of %s", curr, plan, session::CellText(pair.get()).c_str());
+        ops.SetCells({CPoint(0, row)}, {pair}, pairs.get());
+        return FormatStr("pair correction %d/%d of %s", curr, plan, statetext::Place(doc, pair.get()).c_str());
     }
     const int index = Pick(static_cast<int>(doc.GetSubjectList()->GetCount()));
     CellPtr subject = doc.GetSubjectList()->GetCells()[static_cast<size_t>(index)]->Clone();
@@ -349,8 +360,8 @@ std::string Session::Step()
     if (op < 67) {
         if (Off("tt"))
             return "left out";
-        sums.classes->SetSumWithTT(!sums.classes->IsSumWithTT());
-        return FormatStr("tt %d", sums.classes->IsSumWithTT());
+        classes->SetSumWithTT(!classes->IsSumWithTT());
+        return FormatStr("tt %d", classes->IsSumWithTT());
     }
     if (op < 80) {
         doc.Undo();
@@ -373,10 +384,11 @@ std::string Session::Step()
 
 std::string Session::Check()
 {
-    if (std::string fault = session::BadReference(doc); !fault.empty())
-        return fault;
-    const std::vector<std::string> kept = sums.Counts();
-    return FirstDifference(sums.Recounted(doc), kept);
+    if (const std::vector<std::string> faults = listedrefs::ListedReferenceFaults(doc); !faults.empty())
+        return faults.front();
+    const statetext::Lines kept = statetext::SummaryLines(doc);
+    statetext::RecountAfresh(doc);
+    return FirstDifference(statetext::SummaryLines(doc), kept);
 }
 
 std::string Names(const std::vector<std::string>& texts)
@@ -389,38 +401,61 @@ std::string Names(const std::vector<std::string>& texts)
 
 std::string Session::Reopen()
 {
-    const std::vector<std::string> before = session::WholeState(doc, sums);
+    const statetext::Lines before = statetext::Of(doc, statetext::Kept::AsTheFileKeepsIt);
     const View view = Viewed();
     shell.messages.clear();
     if (!doc.DoSave(m_path))
         return "the save failed: " + Names(shell.messages);
-    if (!doc.OpenDocumentFile(m_path))
-        return "the open failed: " + Names(shell.messages);
-    sums = session::Summaries(doc);
-    sums.WholeYear(doc);
-    sums.classes->SetSumWithTT(view.tt);
-    m_base = session::WholeState(doc, sums);
+    // Whichever pane the user has in front reads its summary first.
+    const std::function<void()> reads[] = {
+        [this] { doc.GetSummary<MatrixSumTeacherSubject>()->Update(); },
+        [this] { doc.GetSummary<MatrixSumSubjectRoomWeek>()->Update(); },
+        [this] { doc.GetSummary<MatrixSumRoomSubject2>()->Update(); },
+    };
+    const char* const readNames[] = {"teachers", "pairs", "classes"};
+    std::vector<int> order = {0, 1, 2};
+    do {
+        if (!doc.OpenDocumentFile(m_path))
+            return "the open failed: " + Names(shell.messages);
+        // The panes set their period and switch again; none has read its summary yet.
+        classes->SetDateRange(doc.GetSumStartDate(), doc.GetSumEndDate());
+        classes->SetWholeYear(true);
+        classes->SetSumWithTT(view.tt);
+        MatrixSumTeacherSubject& teachers = *doc.GetSumTeacherSubjectMatrix();
+        teachers.SetDateRange(doc.GetSumStartDate(), doc.GetSumEndDate());
+        teachers.SetWholeYear(true);
+        std::string read;
+        for (int i : order) {
+            reads[i]();
+            read += std::string(" ") + readNames[i];
+        }
+        if (std::string fault = FirstDifference(before, statetext::Of(doc, statetext::Kept::AsTheFileKeepsIt)); !fault.empty())
+            return "reopen read first by" + read + " changed " + fault;
+    } while (std::next_permutation(order.begin(), order.end()));
+    HandOutSummaries();
+    m_base = statetext::Of(doc);
     m_baseView = Viewed();
-    if (std::string fault = FirstDifference(before, m_base); !fault.empty())
-        return "reopen changed " + fault;
     return "";
 }
 
 std::string Session::UndoAllRedoAll()
 {
-    const std::vector<std::string> end = session::WholeState(doc, sums);
+    const statetext::Lines end = statetext::Of(doc);
     const View endView = Viewed();
+    // Nothing is read between the steps: no pane shows, no report gathers.
     int undone = 0;
     for (; doc.GetCommandManager().CanUndo(); ++undone)
         doc.Undo();
-    Show(m_baseView);
-    if (std::string fault = FirstDifference(m_base, session::WholeState(doc, sums)); !fault.empty())
-        return FormatStr("undoing all %d steps: ", undone) + fault;
     for (int i = 0; i < undone; ++i)
         doc.Redo();
     Show(endView);
-    if (std::string fault = FirstDifference(end, session::WholeState(doc, sums)); !fault.empty())
-        return FormatStr("redoing all %d steps: ", undone) + fault;
+    if (std::string fault = FirstDifference(end, statetext::Of(doc)); !fault.empty())
+        return FormatStr("undoing and redoing all %d steps: ", undone) + fault;
+    while (doc.GetCommandManager().CanUndo())
+        doc.Undo();
+    Show(m_baseView);
+    if (std::string fault = FirstDifference(m_base, statetext::Of(doc)); !fault.empty())
+        return FormatStr("undoing all %d steps: ", undone) + fault;
     return "";
 }
 

@@ -1,22 +1,39 @@
 #pragma once
 
+// The whole state of a document as lines of text, to compare two moments of one document (before and
+// after an undo of everything, each step of a history, a refused edit) or a document with its reopened
+// file: every master item with its record and links, every place of the dated timetables, the week
+// patterns, the holding places and the standard week, the year plan's texts, the pair rows and every
+// correction the user entered, each summary's counts as a reader sees them first, and what a save
+// writes. A reference that is not the object its kind's list holds under that name is marked "!".
+// RecountAfresh binds the summaries to their sources again, which counts everything anew.
+
 #include "Archive.h"
 #include "CellLesson.h"
 #include "CellMaster.h"
+#include "CellPeriod.h"
 #include "CellSum.h"
+#include "DocFileTestSupport.h"
 #include "DocFileVersions.h"
 #include "MatrixSumRoomSubject2.h"
+#include "MatrixSumSubjectRoomWeek.h"
+#include "MatrixSumTeacherSubject.h"
 #include "TavorinDoc.h"
+#include "TextUtils.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-// The document's whole state as text, for comparing two moments of one document or a document with
-// its reopened file: every master item with its record and links, every place of the dated
-// timetables, the week patterns, the holding places and the standard week, the corrections and the
-// class-by-subject counts. A reference to an item that is not the listed item of its name is marked
-// with "!".
 namespace statetext {
+
+using Lines = std::vector<std::string>;
+
+// What the dump holds: everything, or what a save and an open give back (a week pattern's file record
+// holds no lesson comments, colours or emphasis, the file keeps the corrections of listed pairs only,
+// and no counted subject that was deleted).
+enum class Kept { Everything, AsTheFileKeepsIt };
 
 inline std::string Hex(const std::vector<std::uint8_t>& bytes)
 {
@@ -27,6 +44,11 @@ inline std::string Hex(const std::vector<std::uint8_t>& bytes)
         out += hex;
     }
     return out;
+}
+
+inline std::string NameOr(const CellBase2* cell)
+{
+    return cell ? cell->GetName() : std::string("-");
 }
 
 // A reference by name, "!" when it is not the object its kind's list holds under that name.
@@ -47,38 +69,45 @@ inline std::string Record(CellBase2& cell)
     return Hex(ar.GetData());
 }
 
-inline std::string Master(CTavorinDoc& doc, int kind)
+// Every item of a master list with its record, its references, members and subjects in charge.
+inline void AddList(CTavorinDoc& doc, int kind, Lines& out)
 {
-    std::string out;
+    out.push_back("== list " + std::to_string(kind));
     for (const CellPtr& cell : doc.GetHeaderCellList(kind)->GetCells()) {
         if (!cell) {
-            out += "<none>\n";
+            out.push_back("<none>");
             continue;
         }
-        out += cell->GetName() + " " + Record(*cell);
+        std::string line = cell->GetName() + " " + Record(*cell);
         for (unsigned i = 0; i < 3; ++i)
-            out += " r" + std::to_string(i) + "=" + Ref(doc, cell->GetRefCell(i).get());
+            line += " r" + std::to_string(i) + "=" + Ref(doc, cell->GetRefCell(i).get());
         for (const CellPtr& member : cell->GetMemberCells())
-            out += " m=" + Ref(doc, member.get());
+            line += " m=" + Ref(doc, member.get());
         if (const auto* teacher = dynamic_cast<const CellTeacher2*>(cell.get()))
             for (const CellPtr& subject : teacher->GetSubjects())
-                out += " s=" + Ref(doc, subject.get());
-        out += "\n";
+                line += " s=" + Ref(doc, subject.get());
+        out.push_back(line);
     }
-    return out;
 }
 
-inline std::string Place(CTavorinDoc& doc, const CellBase2* cell)
+// A place: "." for none, "_" for a lesson without teacher, class or subject, a lesson by its teacher,
+// class and subject with its comment, colours and emphasis unless told not to (then a lesson naming no
+// class and no subject is a teacher's empty place, "." too), a carried period by its lessons.
+inline std::string Place(CTavorinDoc& doc, const CellBase2* cell, bool details = true)
 {
     if (!cell)
         return ".";
-    if (const auto* lesson = dynamic_cast<const CellClass2*>(cell)) {
-        if (lesson->IsEmpty() && !lesson->GetTeacher())
+    if (cell->GetCellType() == CellKind::Lesson) {
+        const auto& lesson = static_cast<const CellClass2&>(*cell);
+        if (!details && !lesson.GetRoom() && !lesson.GetSubject())
+            return ".";
+        if (lesson.IsEmpty() && !lesson.GetTeacher())
             return "_";
-        return Ref(doc, lesson->GetTeacher()) + "/" + Ref(doc, lesson->GetRoom()) + "/" + Ref(doc, lesson->GetSubject()) +
-               (lesson->GetFreeComment().empty() ? "" : "[" + lesson->GetFreeComment() + "]") +
-               (lesson->GetTextColor() ? "c" + std::to_string(lesson->GetTextColor()) : "") +
-               (lesson->IsEmphasis() ? "e" : "");
+        std::string text = Ref(doc, lesson.GetTeacher()) + "/" + Ref(doc, lesson.GetRoom()) + "/" + Ref(doc, lesson.GetSubject());
+        if (details)
+            text += (lesson.GetFreeComment().empty() ? "" : "[" + lesson.GetFreeComment() + "]") +
+                    FormatStr("/%x/%x%s", lesson.GetTextColor(), lesson.GetBkColor(), lesson.IsEmphasis() ? "!" : "");
+        return text;
     }
     std::string out = std::to_string(cell->GetCellType()) + ":" + cell->GetName();
     if (const CellVector* list = const_cast<CellBase2*>(cell)->GetCellList()) {
@@ -90,79 +119,178 @@ inline std::string Place(CTavorinDoc& doc, const CellBase2* cell)
     return out;
 }
 
-inline std::string Grid(CTavorinDoc& doc, MatrixBase2* matrix)
+inline Lines Grid(CTavorinDoc& doc, MatrixBase2* matrix, bool details = true)
 {
     if (!matrix)
-        return "<none>\n";
-    std::string out;
-    for (const CellRow& row : matrix->GetCells()) {
-        for (const CellPtr& cell : row)
-            out += Place(doc, cell.get()) + "|";
-        out += "\n";
+        return {"<none>"};
+    Lines out;
+    int row = 0;
+    for (const CellRow& cells : matrix->GetCells()) {
+        std::string line = std::to_string(row++) + ":";
+        for (const CellPtr& cell : cells)
+            line += Place(doc, cell.get(), details) + "|";
+        out.push_back(line);
     }
     return out;
 }
 
-inline std::string Corrections(CTavorinDoc& doc)
+inline void AddGrid(const std::string& title, const Lines& grid, Lines& out)
 {
-    std::string out;
-    MatrixSumRoomSubject2& sum = *doc.GetSummary<MatrixSumRoomSubject2>();
-    sum.Update();
-    for (const CellRow& row : sum.GetCells())
-        for (const CellPtr& cell : row)
-            if (const auto* s = dynamic_cast<const CellSumRoomSubject2*>(cell.get()))
-                out += Ref(doc, s->GetRefCell(0).get()) + "x" + Ref(doc, s->GetRefCell(1).get()) + " " +
-                       std::to_string(s->m_currNum) + "/" + std::to_string(s->m_planNum) + "/" +
-                       std::to_string(s->m_weekNum) + "+" + std::to_string(s->m_currOffset) + "/" +
-                       std::to_string(s->m_planOffset) + "\n";
-    doc.BuildSubjectRoomList();
-    for (const CellPtr& cell : doc.GetSubjectRoomList()->GetCells())
-        if (const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get()))
-            out += "pair " + Ref(doc, pair->GetSubject()) + " " + Ref(doc, pair->GetRoom()) + " " +
-                   Ref(doc, pair->GetTeacher()) + " " + std::to_string(pair->m_currOffset) + "/" +
-                   std::to_string(pair->m_planOffset) + "\n";
-    for (const CellPtr& subject : doc.GetCustumDispCountSubjectList())
-        out += "counted " + Ref(doc, subject.get()) + "\n";
+    out.push_back("== " + title);
+    out.insert(out.end(), grid.begin(), grid.end());
+}
+
+// The counts, corrections and marks of a class-by-subject or teacher-by-subject summary, row by row.
+template <class Cell>
+void AddCountRows(const CellGrid& grid, Lines& out)
+{
+    int row = 0;
+    for (const CellRow& cells : grid) {
+        std::string line = std::to_string(row++) + ":";
+        for (const CellPtr& c : cells) {
+            const auto& cell = static_cast<const Cell&>(*c);
+            line += FormatStr("%d/%d/%d/%d/%d/%d/%d/%d ", cell.m_currNum, cell.m_planNum, cell.m_weekNum,
+                              cell.m_currOffset, cell.m_planOffset, cell.m_currRank, cell.m_offsetRank, cell.m_weekRank);
+        }
+        out.push_back(line);
+    }
+}
+
+// Every count, correction and mark of the summaries the document hands out, read as their panes read
+// them. The teacher summary is read first: its corrections come from the weekly summary and the pair
+// list, which nothing may have read yet.
+inline Lines SummaryLines(CTavorinDoc& doc)
+{
+    Lines out{"== teacher sum"};
+    MatrixSumTeacherSubject& teachers = *doc.GetSummary<MatrixSumTeacherSubject>();
+    AddCountRows<CellSumTeacherSubject>(teachers.GetCells(), out);
+    out.push_back(FormatStr("work %d slots %d", teachers.GetWorkPeriodCount(), teachers.GetWorkSlotCount()));
+    out.push_back("== pair sum");
+    MatrixSumSubjectRoomWeek& pairs = *doc.GetSummary<MatrixSumSubjectRoomWeek>();
+    pairs.Update();
+    pairs.RecalcPendingRows();
+    int row = 0;
+    for (const CellRow& cells : pairs.GetCells()) {
+        std::string line = std::to_string(row++) + ":";
+        for (const CellPtr& c : cells) {
+            const auto& cell = static_cast<const CellSumSubjectRoomWeek&>(*c);
+            for (int set = 0; set < 2; ++set)
+                line += FormatStr("%d/%d/%d/%d/%d/%d ", cell.GetWeekNum(false, false, set),
+                                  cell.GetYearTotalNum(false, false, set), cell.GetTermTotalNum(false, false, set),
+                                  cell.GetCorrectionNum(set), cell.GetOrder1Num(0, false, set), cell.GetOrder2Num(1, false, set));
+        }
+        out.push_back(line + FormatStr("%zu", cells.size()));
+    }
+    MatrixSumRoomSubject2& classes = *doc.GetSummary<MatrixSumRoomSubject2>();
+    out.push_back(FormatStr("== class sum tt %d", classes.IsSumWithTT()));
+    AddCountRows<CellSumRoomSubject2>(classes.GetCells(), out);
     return out;
 }
 
-inline std::string Of(CTavorinDoc& doc)
+// Hands the summaries out and has them count the whole year, as their panes set them.
+inline void CountWholeYear(CTavorinDoc& doc)
 {
-    std::string out;
-    const int kinds[] = {CellKind::YearType, CellKind::HourType, CellKind::Room, CellKind::Subject, CellKind::Teacher};
-    for (int kind : kinds)
-        out += "list " + std::to_string(kind) + "\n" + Master(doc, kind);
-    out += "actual\n" + Grid(doc, doc.GetMatrixTeacherHour().get());
-    out += "planned\n" + Grid(doc, doc.GetMatrixTeacherHourPlan().get());
-    for (int i = 0; i < CTavorinDoc::kWeekPatternCount; ++i)
-        out += "pattern " + std::to_string(i) + "\n" + Grid(doc, doc.GetTeacherScheduleMatrix(i).get());
-    out += "held 0\n" + Grid(doc, doc.GetWorkArea(0).get());
-    out += "held 1\n" + Grid(doc, doc.GetWorkArea(1).get());
-    out += "standard week\n" + Grid(doc, doc.GetMatrixYearHour().get());
-    return out + Corrections(doc);
+    MatrixSumRoomSubject2& classes = *doc.GetSummary<MatrixSumRoomSubject2>();
+    classes.SetDateRange(doc.GetSumStartDate(), doc.GetSumEndDate());
+    classes.SetWholeYear(true);
+    doc.GetSummary<MatrixSumSubjectRoomWeek>();
+    MatrixSumTeacherSubject& teachers = *doc.GetSummary<MatrixSumTeacherSubject>();
+    teachers.SetDateRange(doc.GetSumStartDate(), doc.GetSumEndDate());
+    teachers.SetWholeYear(true);
 }
 
-// The first line where two states part, with its neighbours.
-inline std::string FirstDifference(const std::string& a, const std::string& b)
+// Binds the document's summaries to its sources again, as a pane first binds them: each counts
+// everything anew when next read.
+inline void RecountAfresh(CTavorinDoc& doc)
 {
-    size_t at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    if (at == a.size() && at == b.size())
-        return {};
-    auto lineAround = [at](const std::string& s) {
-        const size_t from = s.rfind('\n', at == 0 ? 0 : at - 1);
-        const size_t start = from == std::string::npos ? 0 : from + 1;
-        size_t section = s.rfind("\nlist ", start);
-        for (const char* head : {"\nactual", "\nplanned", "\npattern", "\nheld", "\nstandard", "\npair"}) {
-            const size_t h = s.rfind(head, start);
-            if (h != std::string::npos && (section == std::string::npos || h > section))
-                section = h;
+    const MatrixPtr& actual = doc.GetMatrixTeacherHour();
+    const MatrixPtr& plan = doc.GetMatrixTeacherHourPlan();
+    const MatrixPtr week = doc.GetTeacherScheduleMatrix(-1);
+    doc.GetSumRoomSubjectMatrix()->Bind(actual, plan, week);
+    doc.GetSumTeacherSubjectMatrix()->Bind(actual, plan, week);
+    doc.GetSumSubjectRoomWeekMatrix()->Bind(actual, plan, week, doc.GetTeacherList().get(), doc.GetRoomList().get(),
+                                            doc.GetSubjectList().get());
+}
+
+// The pair rows with what each shows, every correction entered (the class-by-subject places', and the
+// pairs' as kept, pairs gone from the list included) and the subjects chosen to be counted.
+inline void AddCorrections(CTavorinDoc& doc, Kept kept, Lines& out)
+{
+    out.push_back("== corrections");
+    for (const CellRow& cells : doc.GetSummary<MatrixSumRoomSubject2>()->GetCells())
+        for (const CellPtr& c : cells) {
+            const auto& cell = static_cast<const CellSumRoomSubject2&>(*c);
+            if (cell.m_currOffset || cell.m_planOffset)
+                out.push_back("class " + Ref(doc, cell.GetRefCell(0).get()) + " " + Ref(doc, cell.GetRefCell(1).get()) +
+                              FormatStr(" %d/%d", cell.m_currOffset, cell.m_planOffset));
         }
-        const std::string title = section == std::string::npos ? "" : s.substr(section + 1, s.find('\n', section + 1) - section - 1);
-        return "[" + title + "] " + s.substr(start, s.find('\n', at) - start);
-    };
-    return lineAround(a) + "\n  became\n" + lineAround(b);
+    for (const CellPtr& cell : doc.GetHeaderCellList(CellKind::SubjectRoom)->GetCells()) {
+        const auto& pair = static_cast<const CellSubjectRoom&>(*cell);
+        out.push_back("pair " + Ref(doc, pair.GetSubject()) + " " + Ref(doc, pair.GetRoom()) + " " +
+                      Ref(doc, pair.GetTeacher()) + FormatStr(" %d/%d", pair.m_currOffset, pair.m_planOffset));
+    }
+    if (kept == Kept::Everything) {
+        Lines stored;
+        doc.GetPairCorrections().ForEach([&](const CellBase2* teacher, const CellBase2* room, const CellBase2* subject,
+                                             const PairCorrections::Values& values) {
+            stored.push_back("stored " + NameOr(subject) + " " + NameOr(room) + " " + NameOr(teacher) +
+                             FormatStr(" %d/%d", values.curr, values.plan));
+        });
+        std::sort(stored.begin(), stored.end());
+        out.insert(out.end(), stored.begin(), stored.end());
+    }
+    // A chosen subject deleted since is kept for the deletion's undo; a file has no place for it.
+    for (const CellPtr& subject : doc.GetCustumDispCountSubjectList())
+        if (kept == Kept::Everything || doc.GetSubjectList()->IndexOf(subject.get()) >= 0)
+            out.push_back("counted " + Ref(doc, subject.get()));
+}
+
+// The whole state. The summaries are read before anything else reads the pair list.
+inline Lines Of(CTavorinDoc& doc, Kept kept = Kept::Everything)
+{
+    Lines out = SummaryLines(doc);
+    for (int kind : {CellKind::YearType, CellKind::HourType, CellKind::Room, CellKind::Subject, CellKind::Teacher})
+        AddList(doc, kind, out);
+    AddGrid("actual", Grid(doc, doc.GetMatrixTeacherHour().get()), out);
+    AddGrid("planned", Grid(doc, doc.GetMatrixTeacherHourPlan().get()), out);
+    for (int i = 0; i < CTavorinDoc::kWeekPatternCount; ++i)
+        AddGrid("pattern " + std::to_string(i),
+                Grid(doc, doc.GetTeacherScheduleMatrix(i).get(), kept == Kept::Everything), out);
+    AddGrid("held 0", Grid(doc, doc.GetWorkArea(0).get()), out);
+    AddGrid("held 1", Grid(doc, doc.GetWorkArea(1).get()), out);
+    AddGrid("standard week", Grid(doc, doc.GetMatrixYearHour().get()), out);
+    out.push_back("== days");
+    for (const YearSchedule::DayInfo& info : doc.GetYearSchedule()->GetDayList()) {
+        std::string line;
+        for (const std::string& t : info.GetTexts())
+            line += t + "|";
+        out.push_back(line);
+    }
+    AddCorrections(doc, kept, out);
+    // The bytes in runs, so that a difference shows where in the file it is.
+    const docfile::Bytes bytes = docfile::SaveDocument(doc);
+    out.push_back(FormatStr("== file %zu bytes", bytes.size()));
+    const size_t run = 48;
+    for (size_t at = 0; at < bytes.size(); at += run)
+        out.push_back(FormatStr("at %zu: ", at) +
+                      Hex(std::vector<std::uint8_t>(bytes.begin() + static_cast<long>(at),
+                                                    bytes.begin() + static_cast<long>(std::min(bytes.size(), at + run)))));
+    return out;
+}
+
+// The first line where two states part, under its section's title; empty when they are equal.
+inline std::string FirstDifference(const Lines& want, const Lines& got)
+{
+    std::string section;
+    for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
+        const std::string a = i < want.size() ? want[i] : "<none>";
+        const std::string b = i < got.size() ? got[i] : "<none>";
+        if (a.rfind("== ", 0) == 0)
+            section = a;
+        if (a != b)
+            return "[" + section + "] line " + std::to_string(i) + "\n want: " + a + "\n  got: " + b;
+    }
+    return "";
 }
 
 } // namespace statetext

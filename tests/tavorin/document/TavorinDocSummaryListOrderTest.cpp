@@ -6,6 +6,7 @@
 #include "CellSum.h"
 #include "DocOperations.h"
 #include "DocSchoolBuilder.h"
+#include "DocStateText.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ protected:
     }
     std::vector<std::string> Recounted()
     {
-        classSum->Bind(classSum->GetActualSource(), classSum->GetPlanSource(), classSum->GetWeekSource());
+        statetext::RecountAfresh(doc);
         return Marks();
     }
 

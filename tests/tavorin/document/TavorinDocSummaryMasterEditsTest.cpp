@@ -8,6 +8,7 @@
 #include "DocFileTestSupport.h"
 #include "DocOperations.h"
 #include "DocSchoolBuilder.h"
+#include "DocStateText.h"
 #include "ListedReferences.h"
 #include "TextUtils.h"
 
@@ -373,7 +374,7 @@ protected:
     // The same after binding the summary afresh, which counts everything again.
     std::vector<std::string> RecountedClassCounts()
     {
-        classSum->Bind(classSum->GetActualSource(), classSum->GetPlanSource(), classSum->GetWeekSource());
+        statetext::RecountAfresh(*doc);
         return ClassCounts();
     }
 
@@ -556,10 +557,7 @@ protected:
     // The same after binding every summary afresh, which counts everything again.
     std::vector<std::string> Recounted()
     {
-        classSum->Bind(classSum->GetActualSource(), classSum->GetPlanSource(), classSum->GetWeekSource());
-        teacherSum->Bind(doc->GetMatrixTeacherHour(), doc->GetMatrixTeacherHourPlan(), classSum->GetWeekSource());
-        weekSum->Bind(weekSum->GetActualSource(), weekSum->GetPlanSource(), weekSum->GetWeekSource(),
-                      doc->GetTeacherList().get(), doc->GetRoomList().get(), doc->GetSubjectList().get());
+        statetext::RecountAfresh(*doc);
         return Counts();
     }
     // The corrections a user entered: the pairs' and the class-by-subject cells'.
