@@ -126,6 +126,18 @@ protected:
         const auto* lesson = dynamic_cast<const CellClass2*>(matrix.IsValidPos(pos) ? matrix.GetCell(pos) : nullptr);
         return lesson && !lesson->IsEmpty() ? NameOf(lesson->GetRoom()) + "/" + NameOf(lesson->GetSubject()) : "";
     }
+    // Clicks a cell of the shown grid, then asks for its editor by a double click (ask 0) or the key.
+    void OpenEditor(bool rowHeader, const CPoint& pos, int ask)
+    {
+        CGridCtrlBase2* grid = doc.GetViewMatrixType() == 0 ? static_cast<CGridCtrlBase2*>(YearPlan()) : Timetable();
+        CGridMatrixBase2* pane = rowHeader ? grid->GetRowHeader() : grid->GetBody();
+        Click(pane, pos);
+        if (ask == 0)
+            gui_test::MouseDoubleClick(pane, CellCenter(pane, pos));
+        else
+            gui_test::PressKey(pane, ask);
+        Pump();
+    }
     void Click(CGridMatrixBase2* pane, const CPoint& pos, int modifiers = 0)
     {
         gui_test::MousePress(pane, CellCenter(pane, pos), modifiers);
@@ -506,39 +518,43 @@ TEST_F(GridEditingTest, ADoubleClickOnALessonOpensTheLessonDialog)
     EXPECT_TRUE(shell.messages.empty());
 }
 
-TEST_F(GridEditingTest, EnterAndF2OpenTheEditorOfACellAsADoubleClickDoes)
+// The cells whose editor a double click, Enter and F2 open, each with the dialog it opens.
+struct KeyEditorCase {
+    const char* what;
+    int viewType;
+    bool rowHeader;
+    CPoint pos;
+    const char* dialog;
+};
+std::vector<KeyEditorCase> KeyEditorCases(const YearSchedule& plan)
 {
-    const YearSchedule& plan = *doc.GetYearSchedule();
     using Fld = YearScheduleFiledType;
-    Put(CPoint(0, 0), "佐藤", "1-1", "国語");
-    enum class Ask { DoubleClick, Enter, F2 };
-    struct Case {
-        const char* what;
-        int viewType;
-        bool rowHeader;
-        CPoint pos;
-        const char* dialog;
-    };
-    const Case cases[] = {
+    return {
         {"hour type", 0, false, CPoint(plan.GetFldColIdx(Fld::FLD_HOUR), 3), "IDD_POPUP_HOUR_TYPE"},
         {"week number", 0, false, CPoint(plan.GetFldColIdx(Fld::FLD_WEEK_NO), 3), "IDD_CELL_FLD_WEEK_NO_AB_DLG"},
         {"event text", 0, false, CPoint(plan.GetFldColIdx(Fld::FLD_SCHOOL_EVENT), 3), "IDD_CELL_FLD_TEXT_PROP_DLG"},
-        {"lesson", 1, false, CPoint(0, 0), "IDD_CELL_CLASS_PROP_DLG"},
-        {"teacher", 1, true, CPoint(0, 0), "IDD_CELL_TEACHER_PROP_DLG"},
+        {"week pattern lesson", 1, false, CPoint(0, 0), "IDD_CELL_CLASS_PROP_DLG"},
+        {"teacher schedule lesson", 2, false, CPoint(0, 0), "IDD_CELL_CLASS_PROP_DLG"},
+        {"week pattern teacher", 1, true, CPoint(0, 0), "IDD_CELL_TEACHER_PROP_DLG"},
+        {"teacher schedule teacher", 2, true, CPoint(0, 0), "IDD_CELL_TEACHER_PROP_DLG"},
     };
-    for (const Case& c : cases) {
+}
+// 0 for a double click, else the key pressed.
+const int kEditorAsks[] = {0, WXK_RETURN, WXK_F2};
+std::string AskName(int ask)
+{
+    return ask == 0 ? " double click" : ask == WXK_RETURN ? " Enter" : " F2";
+}
+
+TEST_F(GridEditingTest, EnterAndF2OpenTheEditorOfACellAsADoubleClickDoes)
+{
+    Put(CPoint(0, 0), "佐藤", "1-1", "国語");
+    for (const KeyEditorCase& c : KeyEditorCases(*doc.GetYearSchedule())) {
         SwitchTo(c.viewType);
-        CGridCtrlBase2* grid = c.viewType == 0 ? static_cast<CGridCtrlBase2*>(YearPlan()) : Timetable();
-        CGridMatrixBase2* pane = c.rowHeader ? grid->GetRowHeader() : grid->GetBody();
-        for (const Ask ask : {Ask::DoubleClick, Ask::Enter, Ask::F2}) {
-            SCOPED_TRACE(std::string(c.what) + (ask == Ask::DoubleClick ? " double click" : ask == Ask::Enter ? " Enter" : " F2"));
-            Click(pane, c.pos);
+        for (const int ask : kEditorAsks) {
+            SCOPED_TRACE(c.what + AskName(ask));
             DialogCounter dialogs;
-            if (ask == Ask::DoubleClick)
-                gui_test::MouseDoubleClick(pane, CellCenter(pane, c.pos));
-            else
-                gui_test::PressKey(pane, ask == Ask::Enter ? WXK_RETURN : WXK_F2);
-            Pump();
+            OpenEditor(c.rowHeader, c.pos, ask);
             EXPECT_EQ(dialogs.opened, std::vector<std::string>{c.dialog});
         }
     }
@@ -570,37 +586,13 @@ protected:
 
 TEST_F(GridEditingTest, ADialogOpenedByAKeyOrADoubleClickTakesTheKeyboardFocus)
 {
-    const YearSchedule& plan = *doc.GetYearSchedule();
-    using Fld = YearScheduleFiledType;
     Put(CPoint(0, 0), "佐藤", "1-1", "国語");
-    struct Case {
-        const char* what;
-        int viewType;
-        bool rowHeader;
-        CPoint pos;
-        const char* dialog;
-    };
-    const Case cases[] = {
-        {"hour type", 0, false, CPoint(plan.GetFldColIdx(Fld::FLD_HOUR), 3), "IDD_POPUP_HOUR_TYPE"},
-        {"week number", 0, false, CPoint(plan.GetFldColIdx(Fld::FLD_WEEK_NO), 3), "IDD_CELL_FLD_WEEK_NO_AB_DLG"},
-        {"event text", 0, false, CPoint(plan.GetFldColIdx(Fld::FLD_SCHOOL_EVENT), 3), "IDD_CELL_FLD_TEXT_PROP_DLG"},
-        {"week pattern lesson", 1, false, CPoint(0, 0), "IDD_CELL_CLASS_PROP_DLG"},
-        {"teacher schedule lesson", 2, false, CPoint(0, 0), "IDD_CELL_CLASS_PROP_DLG"},
-        {"teacher", 2, true, CPoint(0, 0), "IDD_CELL_TEACHER_PROP_DLG"},
-    };
-    for (const Case& c : cases) {
+    for (const KeyEditorCase& c : KeyEditorCases(*doc.GetYearSchedule())) {
         SwitchTo(c.viewType);
-        CGridCtrlBase2* grid = c.viewType == 0 ? static_cast<CGridCtrlBase2*>(YearPlan()) : Timetable();
-        CGridMatrixBase2* pane = c.rowHeader ? grid->GetRowHeader() : grid->GetBody();
-        for (const int key : {0, int(WXK_RETURN), int(WXK_F2)}) {
-            SCOPED_TRACE(std::string(c.what) + (key == 0 ? " double click" : key == WXK_RETURN ? " Enter" : " F2"));
-            Click(pane, c.pos);
+        for (const int ask : kEditorAsks) {
+            SCOPED_TRACE(c.what + AskName(ask));
             FocusWatch watch;
-            if (key == 0)
-                gui_test::MouseDoubleClick(pane, CellCenter(pane, c.pos));
-            else
-                gui_test::PressKey(pane, key);
-            Pump();
+            OpenEditor(c.rowHeader, c.pos, ask);
             EXPECT_EQ(watch.seen, std::vector<std::string>{std::string(c.dialog) + " focused"});
         }
     }
