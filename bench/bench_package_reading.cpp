@@ -2,7 +2,9 @@
 // What the report writers do to a staged copy of the shipped templates before and while the office has
 // it, without the office: the yearly plan's unused timetable sheets left out, the day rows of the yearly
 // plan and the monthly report left out, the weekly timetables' rows cut, and every block read from the
-// copy. Each step on a fresh copy, medians in milliseconds (thread time beside wall time).
+// copy. Each step on a fresh copy, as if it were the first to read the copy's parts; then each report's
+// steps in the order of its export, on one copy, as the first export of a run makes them and as a later
+// one of the same template does. Medians in milliseconds (thread time beside wall time).
 // Usage: bench_package_reading [template folder] [rounds] [step]
 // With a step (a part of its name, say "main block") only the steps it names are timed.
 
@@ -11,6 +13,7 @@
 #include "PackageCells.h"
 #include "PackageRows.h"
 #include "PackageSheets.h"
+#include "SheetSurvey.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,9 +38,11 @@ std::vector<RowRun> LastTextRows(const TextGrid& texts)
 }
 
 struct Step {
-    const char* name;
+    std::string name;
     const char* book;
     std::function<bool(const std::string& copy)> work;
+    // Whether the sheets read by the rounds before are forgotten: every round reads as the first.
+    bool cold = true;
 };
 
 } // namespace
@@ -61,7 +66,7 @@ int main(int argc, char** argv)
     const char* const year = "年間計画表テンプレート.xlsx";
     const char* const month = "月報テンプレート.xlsx";
     const char* const tables = "先生週日課表テンプレート.xlsx";
-    const std::vector<Step> steps = {
+    std::vector<Step> steps = {
         {"year: sheets left out", year, [](const std::string& path) { return RemoveSheetsFromPackage(path, {"時間割3", "時間割2"}); }},
         {"year: day rows left out", year, cut("年間計画表", {0, 1, 82, 400})},
         {"year: main block read", year, read("年間計画表", "A1:CZ420")},
@@ -82,25 +87,50 @@ int main(int argc, char** argv)
          }},
         {"tables: teachers' block read", tables, read("先生週日課表", "A1:BZ250")},
     };
+    // Each report's package steps as its export makes them.
+    const auto sequence = [](std::vector<std::function<bool(const std::string&)>> parts) {
+        return [parts](const std::string& path) {
+            for (const auto& part : parts)
+                if (!part(path))
+                    return false;
+            return true;
+        };
+    };
+    const std::vector<std::pair<std::string, Step>> reports = {
+        {"year", {"", year,
+                  sequence({steps[0].work, steps[1].work, steps[3].work, steps[4].work, steps[2].work})}},
+        {"month", {"", month, sequence({steps[5].work, steps[6].work, read("月報", "A1:AA300")})}},
+        {"tables", {"", tables, sequence({steps[7].work, steps[8].work, read("クラス週日課表", "A1:BZ250")})}},
+    };
+    for (const auto& [report, sequenced] : reports)
+        for (const bool cold : {true, false}) {
+            Step whole = sequenced;
+            whole.name = std::string(report) + (cold ? ": export, first of a run" : ": export, a later one");
+            whole.cold = cold;
+            steps.push_back(whole);
+        }
     double total = 0;
     for (const Step& step : steps) {
-        if (std::string(step.name).find(only) == std::string::npos)
+        if (step.name.find(only) == std::string::npos)
             continue;
         std::vector<double> wall;
         std::vector<double> thread;
         for (int r = 0; r < rounds; ++r) {
             std::filesystem::copy_file(templates + "/" + step.book, copy, std::filesystem::copy_options::overwrite_existing);
+            if (step.cold)
+                sheet_survey::ForgetSurveys();
             bool done = false;
             const double before = ThreadMillis();
             wall.push_back(Millis([&] { done = step.work(copy); }));
             thread.push_back(ThreadMillis() - before);
             if (!done) {
-                std::fprintf(stderr, "%s: not done\n", step.name);
+                std::fprintf(stderr, "%s: not done\n", step.name.c_str());
                 return 1;
             }
         }
-        std::printf("%-32s %7.2f ms (thread %7.2f ms)\n", step.name, Median(wall), Median(thread));
-        total += Median(thread);
+        std::printf("%-36s %7.2f ms (thread %7.2f ms)\n", step.name.c_str(), Median(wall), Median(thread));
+        if (step.name.find("export") == std::string::npos)
+            total += Median(thread);
     }
     std::printf("result: package_steps_thread_ms=%.1f\n", total);
     std::filesystem::remove(copy);

@@ -1,6 +1,7 @@
 #include "PackageCells.h"
 
 #include "CellText.h"
+#include "SheetSurvey.h"
 #include "ZipEntries.h"
 
 #include <charconv>
@@ -24,6 +25,19 @@ bool ParseCellRef(std::string_view ref, ExcelCellPos& pos)
     pos = {column - 1, static_cast<int>(row - 1)};
     return true;
 }
+
+namespace {
+
+CellKind KindOf(std::string_view type)
+{
+    if (type.empty() || type == "n")
+        return CellKind::Plain;
+    if (type == "s")
+        return CellKind::Shared;
+    return type == "inlineStr" ? CellKind::Inline : CellKind::Other;
+}
+
+} // namespace
 
 WorksheetReader::In WorksheetReader::Within(const XmlElement& element, In parent)
 {
@@ -66,7 +80,7 @@ WorksheetReader::In WorksheetReader::Within(const XmlElement& element, In parent
             m_cell.pos = {m_column + 1, m_row};
         }
         m_column = m_cell.pos.column;
-        m_cell.type = element.Value("t");
+        m_cell.kind = KindOf(element.Value("t"));
         return In::Cell;
     case In::Cell:
         if (name == "f")
@@ -179,9 +193,9 @@ BlockTexts::BlockTexts(const ExcelArea& block)
 {
 }
 
-void BlockTexts::Take(const StoredCell& cell)
+void BlockTexts::Take(const KeptCell& cell, std::string_view text)
 {
-    m_anyShared = m_anyShared || cell.type == "s";
+    m_anyShared = m_anyShared || cell.kind == CellKind::Shared;
     if (!m_sure || cell.pos.column < m_block.left || cell.pos.column > m_block.right || cell.pos.row < m_block.top ||
         cell.pos.row > m_block.bottom)
         return;
@@ -193,24 +207,31 @@ void BlockTexts::Take(const StoredCell& cell)
         return;
     }
     m_seen[at] = true;
-    std::string& text = m_grid[static_cast<size_t>(cell.pos.row - m_block.top)][static_cast<size_t>(cell.pos.column - m_block.left)];
+    std::string& grid = m_grid[static_cast<size_t>(cell.pos.row - m_block.top)][static_cast<size_t>(cell.pos.column - m_block.left)];
     if (cell.formula) {
         m_sure = false;
-    } else if (cell.type.empty() || cell.type == "n") {
+        return;
+    }
+    switch (cell.kind) {
+    case CellKind::Plain:
         // A cell without a value is empty; a number needs its cell's format.
         m_sure = !cell.value;
-    } else if (cell.type == "inlineStr") {
-        m_sure = !cell.phonetic && ReadAsWritten(cell.text);
-        text = TrimCellText(cell.text);
-    } else if (cell.type == "s") {
+        break;
+    case CellKind::Inline:
+        m_sure = !cell.phonetic && ReadAsWritten(text);
+        grid = TrimCellText(std::string(text));
+        break;
+    case CellKind::Shared: {
         unsigned long index = 0;
-        const std::string& digits = cell.valueText;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-        m_sure = cell.value && error == std::errc() && end == digits.data() + digits.size();
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+        m_sure = cell.value && error == std::errc() && end == text.data() + text.size();
         m_shared.push_back({static_cast<size_t>(cell.pos.row - m_block.top),
                             static_cast<size_t>(cell.pos.column - m_block.left), index});
-    } else {
+        break;
+    }
+    case CellKind::Other:
         m_sure = false;
+        break;
     }
 }
 
@@ -249,26 +270,6 @@ std::optional<TextGrid> BlockTexts::Grid(zip_t* archive, const package_xml::Work
 
 } // namespace package_cells
 
-namespace {
-
-// The block's texts of a worksheet; not sure for a sheet with notes or sparklines.
-class StoredBlockReader : public package_cells::WorksheetReader {
-public:
-    explicit StoredBlockReader(const ExcelArea& block) : texts(block) {}
-
-    package_cells::BlockTexts texts;
-    bool annotated = false;
-
-protected:
-    void Element(const xml_stream::XmlElement& element, int) override
-    {
-        annotated = annotated || element.Is("legacyDrawing") || element.local == "sparklineGroup";
-    }
-    void Cell(const package_cells::StoredCell& cell) override { texts.Take(cell); }
-};
-
-} // namespace
-
 std::optional<TextGrid> ReadStoredTexts(const std::string& path, const std::string& sheet, const std::string& address)
 {
     std::vector<ExcelArea> areas;
@@ -283,11 +284,11 @@ std::optional<TextGrid> ReadStoredTexts(const std::string& path, const std::stri
     if (index < 0 || workbook->sheets[static_cast<size_t>(index)].part.empty())
         return std::nullopt;
     const std::string& part = workbook->sheets[static_cast<size_t>(index)].part;
-    // Read whole, so that a part broken past the block is found too.
-    StoredBlockReader reader(areas.front());
-    const xml_stream::PartReading reading = xml_stream::ReadPart(archive.get(), part, reader);
-    package_xml::ThrowIfBroken(reading, part, sheet);
-    if (!reading.Read() || reader.annotated)
+    // Read whole, so that a part broken past the block is found too; a part read so before is not read again.
+    const sheet_survey::Surveyed surveyed = sheet_survey::SurveyPart(archive.get(), part);
+    package_xml::ThrowIfBroken(surveyed.reading, part, sheet);
+    // An empty cell of a sheet with notes or sparklines holds more than no text.
+    if (!surveyed.reading.Read() || surveyed.survey->annotated)
         return std::nullopt;
-    return reader.texts.Grid(archive.get(), *workbook, sheet, part);
+    return surveyed.survey->Texts(areas.front()).Grid(archive.get(), *workbook, sheet, part);
 }

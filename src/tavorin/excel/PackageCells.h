@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The texts of a block of one sheet ("A1:BZ250") as the .xlsx file at path stores them, read from its
@@ -29,18 +30,38 @@ namespace package_cells {
 inline constexpr int kLastRow = 1048575;
 inline constexpr int kLastColumn = 16383;
 
+// What a cell's "t" makes of its value, as far as the block readers tell the types apart.
+enum class CellKind : unsigned char {
+    Plain,  // no type, or a number ("n")
+    Shared, // an index into the shared strings ("s")
+    Inline, // an inline text ("inlineStr")
+    Other,  // anything else: a formula's text, a boolean, an error, a date...
+};
+
 // A cell of a worksheet part, placed as the office places it: by its reference, or following the cell
 // (or row) before it in the part.
 struct StoredCell {
     ExcelCellPos pos;
     bool referenced = false; // written with its "r"
-    std::string type;        // "t", empty without it
+    CellKind kind = CellKind::Plain;
     bool formula = false;
     bool value = false; // a <v>
     std::string valueText;
     bool inlineText = false; // an <is>
     std::string text;
     bool phonetic = false; // a phonetic run in the <is>
+};
+
+// A cell as a survey keeps it: the one text a block reading takes from it (a shared string's index, an
+// inline text) lies in the survey's text store.
+struct KeptCell {
+    ExcelCellPos pos;
+    CellKind kind = CellKind::Plain;
+    bool formula = false;
+    bool value = false;
+    bool phonetic = false;
+    unsigned textAt = 0;
+    unsigned textLength = 0;
 };
 
 // Walks a worksheet part for its rows and cells; a part that is not a worksheet of the main namespace,
@@ -75,11 +96,12 @@ private:
 };
 
 // The texts of a block (zero-based, inclusive) gathered from the cells of a worksheet as
-// ReadStoredTexts reads them.
+// ReadStoredTexts reads them: every cell of the sheet is given, in the order of the part.
 class BlockTexts {
 public:
     explicit BlockTexts(const ExcelArea& block);
-    void Take(const StoredCell& cell);
+    // text: the cell's shared string index or inline text.
+    void Take(const KeptCell& cell, std::string_view text);
     // Nothing once a cell of the block was not sure. The shared strings its cells name are read through
     // the workbook's relationships; raises BrokenPackage when they are not there.
     std::optional<TextGrid> Grid(zip_t* archive, const package_xml::WorkbookLayout& workbook, const std::string& sheet,

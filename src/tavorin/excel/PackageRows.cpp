@@ -3,6 +3,7 @@
 #include "PackageCells.h"
 #include "PackageWorkbook.h"
 #include "SheetCutXml.h"
+#include "SheetSurvey.h"
 #include "ZipEntries.h"
 
 #include <algorithm>
@@ -35,20 +36,6 @@ public:
     }
 
 private:
-    // Stops at a worksheet's first formula.
-    class FormulaFinder : public xml_stream::XmlHandler {
-    public:
-        FormulaFinder() { NamesOnly(); }
-        void Start(const xml_stream::XmlElement& element) override
-        {
-            if (element.Is("f")) {
-                found = true;
-                Stop();
-            }
-        }
-        bool found = false;
-    };
-
     void Look()
     {
         m_looked = true;
@@ -71,10 +58,10 @@ private:
                     m_withFormula.insert(sheet.part);
                 continue;
             }
-            FormulaFinder finder;
-            const xml_stream::PartReading reading = xml_stream::ReadPart(m_archive, sheet.part, finder);
-            package_xml::ThrowIfBroken(reading, sheet.part, sheet.name);
-            if (!reading.Read() || finder.found)
+            // Kept for the block readings after the office loads the copy.
+            const sheet_survey::Surveyed surveyed = sheet_survey::SurveyPart(m_archive, sheet.part, sheet_survey::Need::FormulaLook);
+            package_xml::ThrowIfBroken(surveyed.reading, sheet.part, sheet.name);
+            if (!surveyed.reading.Read() || surveyed.survey->formula)
                 m_withFormula.insert(sheet.part);
         }
         m_sure = true;
@@ -115,7 +102,7 @@ bool NothingRefersToRemoved(PackageLook& look, const WorkbookLayout& workbook, i
 struct SurveyedSheet {
     int index = -1;
     std::string part;
-    std::unique_ptr<sheet_cut::SheetSurvey> survey;
+    std::shared_ptr<const sheet_survey::SheetSurvey> survey;
 };
 
 // The sheet's survey; nothing when it has no worksheet part or cannot be read for sure.
@@ -126,22 +113,30 @@ std::optional<SurveyedSheet> Survey(zip_t* archive, const WorkbookLayout& workbo
     if (surveyed.index < 0 || workbook.sheets[static_cast<size_t>(surveyed.index)].part.empty())
         return std::nullopt;
     surveyed.part = workbook.sheets[static_cast<size_t>(surveyed.index)].part;
-    const ExcelCellRect& block = cuts.block;
-    surveyed.survey = std::make_unique<sheet_cut::SheetSurvey>(ExcelArea{block.left, block.top - 1, block.right, block.bottom - 1});
-    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, surveyed.part, *surveyed.survey);
-    package_xml::ThrowIfBroken(reading, surveyed.part, cuts.sheet);
-    if (!reading.Read())
+    sheet_survey::Surveyed read = sheet_survey::SurveyPart(archive, surveyed.part, sheet_survey::Need::Whole);
+    package_xml::ThrowIfBroken(read.reading, surveyed.part, cuts.sheet);
+    if (!read.reading.Read())
         return std::nullopt;
+    surveyed.survey = std::move(read.survey);
     return surveyed;
 }
+
+// A sheet's part once cut, and its cells there.
+struct CutPart {
+    std::string part;
+    std::string xml;
+    std::shared_ptr<const sheet_survey::SheetSurvey> survey;
+};
 
 // The sheet's XML without the planned rows in shorter (left empty when the plan picks none); false
 // when its rows stay.
 bool PlannedSheet(zip_t* archive, PackageLook& look, const WorkbookLayout& workbook, const SheetCuts& cuts,
-                  SurveyedSheet& surveyed, std::string& shorter)
+                  SurveyedSheet& surveyed, CutPart& shorter)
 {
-    sheet_cut::SheetSurvey& survey = *surveyed.survey;
-    const std::optional<TextGrid> texts = survey.texts.Grid(archive, workbook, cuts.sheet, surveyed.part);
+    const sheet_survey::SheetSurvey& survey = *surveyed.survey;
+    const ExcelCellRect& block = cuts.block;
+    const std::optional<TextGrid> texts = survey.Texts(ExcelArea{block.left, block.top - 1, block.right, block.bottom - 1})
+                                              .Grid(archive, workbook, cuts.sheet, surveyed.part);
     if (!texts)
         return false;
     const SheetCut cut = cuts.plan(*texts);
@@ -163,7 +158,7 @@ bool PlannedSheet(zip_t* archive, PackageLook& look, const WorkbookLayout& workb
     std::optional<std::string> cutSheet = sheet_cut::CutSheet(archive, surveyed.part, rows, columns);
     if (!cutSheet)
         return false;
-    shorter = std::move(*cutSheet);
+    shorter = {surveyed.part, std::move(*cutSheet), sheet_cut::SurveyAfterCut(survey, rows, columns)};
     return true;
 }
 
@@ -211,24 +206,29 @@ std::vector<bool> LeaveCutsOutOfPackage(const std::string& path, const std::vect
             surveyed[i].reset();
     }
     PackageLook look(archive.get(), *workbook, formulas);
-    std::map<size_t, std::pair<std::string, std::string>> shorter; // sheet: its part and new XML
+    std::map<size_t, CutPart> shorter; // by sheet
     for (size_t i = 0; i < sheets.size(); ++i) {
-        std::string xml;
-        left[i] = surveyed[i] && PlannedSheet(archive.get(), look, *workbook, sheets[i], *surveyed[i], xml);
-        if (left[i] && !xml.empty())
-            shorter[i] = {surveyed[i]->part, std::move(xml)};
+        CutPart cut;
+        left[i] = surveyed[i] && PlannedSheet(archive.get(), look, *workbook, sheets[i], *surveyed[i], cut);
+        if (left[i] && !cut.xml.empty())
+            shorter[i] = std::move(cut);
     }
     // Only now: an entry replaced cannot be read again before the archive is written.
     std::vector<size_t> changed;
     for (auto& [i, sheet] : shorter) {
-        if (zip_entries::Replace(archive.get(), sheet.first, sheet.second, zip_entries::Packing::Stored))
+        if (zip_entries::Replace(archive.get(), sheet.part, sheet.xml, zip_entries::Packing::Stored))
             changed.push_back(i);
         else
             left[i] = false;
     }
-    if (!changed.empty() && !zip_entries::Close(archive))
+    if (!changed.empty() && !zip_entries::Close(archive)) {
         for (const size_t i : changed)
             left[i] = false;
+        return left;
+    }
+    // The block readings after the office loads the copy find the cut sheets' cells without reading them.
+    for (const size_t i : changed)
+        sheet_survey::KeepSurvey(std::move(shorter[i].xml), std::move(shorter[i].survey));
     return left;
 }
 

@@ -1,11 +1,13 @@
 #include "PackageSheets.h"
 
 #include "PackageWorkbook.h"
+#include "SheetSurvey.h"
 #include "XmlStream.h"
 #include "ZipEntries.h"
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -78,6 +80,54 @@ private:
     // A run of text is whole once an element starts or ends.
     void Check()
     {
+        Found(m_names.In(m_text));
+        m_text.clear();
+    }
+
+    const SheetNames& m_names;
+    std::string m_text;
+};
+
+// A worksheet that stays, surveyed for the readings that follow while its texts and attribute values
+// are looked through, decoded, for the removed sheets' names.
+class NamedSheetSurvey : public sheet_survey::SheetSurvey {
+public:
+    explicit NamedSheetSurvey(const SheetNames& names) : m_names(names) {}
+
+    void Start(const XmlElement& element) override
+    {
+        Check();
+        for (const xml_stream::XmlAttribute& attribute : element.attributes)
+            Found(m_names.In(attribute.value));
+        if (!Stopped())
+            SheetSurvey::Start(element);
+    }
+    void End(const XmlElement& element) override
+    {
+        Check();
+        SheetSurvey::End(element);
+    }
+    void Text(std::string_view text) override
+    {
+        m_text += text;
+        SheetSurvey::Text(text);
+    }
+
+    bool found = false;
+
+private:
+    void Found(bool named)
+    {
+        if (named) {
+            found = true;
+            Stop();
+        }
+    }
+    // A run of text is whole once an element starts or ends.
+    void Check()
+    {
+        if (m_text.empty())
+            return;
         Found(m_names.In(m_text));
         m_text.clear();
     }
@@ -320,11 +370,26 @@ bool RemoveSheets(zip_t* archive, const std::vector<std::string>& names)
         if (entry == workbook->part || entry == relsPart || entry == kTypes || !MayNameSheets(entry) ||
             goneParts.count(entry) != 0)
             continue;
-        NameFinder finder(named);
-        const xml_stream::PartReading reading = xml_stream::ReadPart(archive, entry, finder);
         const auto sheet = std::find_if(workbook->sheets.begin(), workbook->sheets.end(),
                                         [&entry](const package_xml::WorkbookSheet& s) { return s.part == entry; });
-        package_xml::ThrowIfBroken(reading, entry, sheet != workbook->sheets.end() ? sheet->name : std::string());
+        const std::string sheetName = sheet != workbook->sheets.end() ? sheet->name : std::string();
+        if (sheet != workbook->sheets.end()) {
+            // The same sheet looked through before, in this template's last copy.
+            if (sheet_survey::KnownNotToHold(archive, entry, removedNames))
+                continue;
+            // Read once for the readings of this copy that follow too.
+            const auto survey = std::make_shared<NamedSheetSurvey>(named);
+            const xml_stream::PartReading reading = sheet_survey::SurveyPartAnew(archive, entry, survey, removedNames);
+            package_xml::ThrowIfBroken(reading, entry, sheetName);
+            if (survey->found)
+                return false;
+            // A worksheet the survey does not follow is looked through for the names alone.
+            if (reading.Read())
+                continue;
+        }
+        NameFinder finder(named);
+        const xml_stream::PartReading reading = xml_stream::ReadPart(archive, entry, finder);
+        package_xml::ThrowIfBroken(reading, entry, sheetName);
         if (!reading.Read() || finder.found)
             return false;
     }

@@ -3,14 +3,11 @@
 #include "ExcelAddress.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <charconv>
 #include <limits>
-#include <set>
 
 namespace sheet_cut {
 
-using package_cells::StoredCell;
 using xml_stream::XmlElement;
 
 Removed::Removed(const std::vector<RowRun>& runs)
@@ -72,19 +69,6 @@ bool ColumnsLeftOf(std::string_view text, int column)
 }
 
 namespace {
-
-// Every element a sheet may hold for its rows to be left out: plain cells (no formula), their rich
-// text, columns, views without panes, page setup and merged cells. Anything else could refer to a row.
-const std::set<std::string, std::less<>>& SheetElements()
-{
-    static const std::set<std::string, std::less<>> names = {
-        "worksheet", "sheetPr", "tabColor", "outlinePr", "pageSetUpPr", "dimension", "sheetViews", "sheetView",
-        "selection", "sheetFormatPr", "cols", "col", "sheetData", "row", "c", "v", "is", "t", "r", "rPr", "rFont",
-        "b", "i", "strike", "condense", "extend", "outline", "shadow", "u", "vertAlign", "sz", "color", "family",
-        "scheme", "charset", "rPh", "phoneticPr", "printOptions", "pageMargins", "pageSetup", "headerFooter",
-        "oddHeader", "oddFooter", "evenHeader", "evenFooter", "firstHeader", "firstFooter", "mergeCells", "mergeCell"};
-    return names;
-}
 
 bool ParseNumber(std::string_view text, int& number)
 {
@@ -161,58 +145,7 @@ std::optional<std::string> MovedDimension(std::string_view ref, const Removed& r
 
 } // namespace
 
-void SheetSurvey::Element(const XmlElement& element, int depth)
-{
-    if (m_columnEntryDepth > 0 && depth > m_columnEntryDepth)
-        foreign = true;
-    if (depth <= m_columnEntryDepth)
-        m_columnEntryDepth = 0;
-    if (!element.main || (!OpenedRow() && !OpenedCell() && !Known(element.local))) {
-        foreign = true;
-        return;
-    }
-    if (OpenedRow()) {
-        misplaced = misplaced || RowIndex() <= m_lastRow || RowIndex() > package_cells::kLastRow;
-        m_lastRow = RowIndex();
-        spans = spans || element.Find("spans") != nullptr;
-        return;
-    }
-    if (OpenedCell())
-        return;
-    const std::string_view name = element.local;
-    if (name == "sheetView" || name == "selection") {
-        for (const char* attribute : {"topLeftCell", "activeCell", "sqref"})
-            if (const xml_stream::XmlAttribute* value = element.Find(attribute))
-                viewCells.emplace_back(value->value);
-    } else if (name == "mergeCell") {
-        merges.emplace_back(element.Value("ref"));
-    } else if (name == "col" && depth == 3) {
-        columnEntries.emplace_back(element.Value("min"), element.Value("max"));
-        m_columnEntryDepth = depth;
-    } else if (name == "dimension" && depth == 2) {
-        dimension = std::string(element.Value("ref"));
-    }
-}
-
-bool SheetSurvey::Known(std::string_view local)
-{
-    // The parser hands each name on from its dictionary, the same pointer for the same name.
-    KnownName& slot = m_known[(reinterpret_cast<std::uintptr_t>(local.data()) >> 3) % m_known.size()];
-    if (slot.name != local.data()) {
-        slot.name = local.data();
-        slot.known = SheetElements().count(local) != 0;
-    }
-    return slot.known;
-}
-
-void SheetSurvey::Cell(const StoredCell& cell)
-{
-    texts.Take(cell);
-    formula = formula || cell.formula;
-    misplaced = misplaced || cell.pos.row != RowIndex() || cell.pos.column > package_cells::kLastColumn;
-}
-
-bool CutFollowed(const SheetSurvey& survey, const Removed& rows, const Removed& columns)
+bool CutFollowed(const sheet_survey::SheetSurvey& survey, const Removed& rows, const Removed& columns)
 {
     if (survey.foreign || survey.misplaced || (!columns.Empty() && survey.spans))
         return false;
@@ -227,6 +160,25 @@ bool CutFollowed(const SheetSurvey& survey, const Removed& rows, const Removed& 
             if (!MovedColumns(min, max, columns))
                 return false;
     return !survey.dimension || MovedDimension(*survey.dimension, rows, columns).has_value();
+}
+
+std::shared_ptr<const sheet_survey::SheetSurvey> SurveyAfterCut(const sheet_survey::SheetSurvey& survey, const Removed& rows,
+                                                                const Removed& columns)
+{
+    auto after = std::make_shared<sheet_survey::SheetSurvey>();
+    after->cellsOnly = true;
+    after->annotated = survey.annotated;
+    for (const package_cells::KeptCell& cell : survey.cells) {
+        const int row = cell.pos.row + 1;
+        const int column = cell.pos.column + 1;
+        if (rows.Before(row) < 0 || columns.Before(column) < 0)
+            continue;
+        package_cells::KeptCell moved = cell;
+        moved.pos = {columns.Moved(column) - 1, rows.Moved(row) - 1};
+        after->Keep(moved, survey.TextOf(cell));
+        after->formula = after->formula || cell.formula;
+    }
+    return after;
 }
 
 namespace {
