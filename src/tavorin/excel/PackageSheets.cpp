@@ -40,15 +40,23 @@ bool ParseIndex(std::string_view text, int& index)
 // Whether a text names one of the removed sheets.
 class SheetNames {
 public:
-    explicit SheetNames(std::vector<std::string> names) : m_names(std::move(names)) {}
+    explicit SheetNames(std::vector<std::string> names) : m_names(std::move(names))
+    {
+        for (const std::string& name : m_names)
+            m_shortest = std::min(m_shortest, name.size());
+    }
     bool In(std::string_view text) const
     {
+        // Most texts and values of a sheet are shorter than any name.
+        if (text.size() < m_shortest)
+            return false;
         return std::any_of(m_names.begin(), m_names.end(),
                            [text](const std::string& name) { return text.find(name) != std::string_view::npos; });
     }
 
 private:
     std::vector<std::string> m_names;
+    size_t m_shortest = std::string::npos;
 };
 
 // Looks through a part, decoded, for texts and attribute values naming the removed sheets.

@@ -227,9 +227,13 @@ Surveyed SurveyPart(zip_t* archive, const std::string& part, Need need)
     auto survey = std::make_shared<SheetSurvey>();
     if (need == Need::FormulaLook)
         survey->StopAtFormula();
-    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, part, *survey);
+    // The sheet to cut is written anew from its recording.
+    auto recording = need == Need::Whole ? std::make_shared<xml_stream::PartRecording>() : nullptr;
+    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, part, *survey, xml_stream::kPartLimit, recording.get());
     if (!reading.Read())
         return {reading, nullptr};
+    if (recording && recording->Size() > 0)
+        survey->recording = std::move(recording);
     if (!survey->Stopped() && stat && (stored || (stored = StoredBytes(archive, *stat)))) {
         KeptSurveys& kept = Kept();
         std::lock_guard<std::mutex> lock(kept.mutex);
@@ -241,9 +245,13 @@ Surveyed SurveyPart(zip_t* archive, const std::string& part, Need need)
 xml_stream::PartReading SurveyPartAnew(zip_t* archive, const std::string& part, const std::shared_ptr<SheetSurvey>& survey,
                                        const std::vector<std::string>& lookedFor)
 {
-    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, part, *survey);
+    // The removal of sheets leaves the yearly plan's main sheet to be cut next.
+    auto recording = std::make_shared<xml_stream::PartRecording>();
+    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, part, *survey, xml_stream::kPartLimit, recording.get());
     if (!reading.Read() || survey->Stopped())
         return reading;
+    if (recording->Size() > 0)
+        survey->recording = std::move(recording);
     if (const std::optional<zip_stat_t> stat = StatOf(archive, part))
         if (std::optional<std::string> stored = StoredBytes(archive, *stat)) {
             KeptSurveys& kept = Kept();

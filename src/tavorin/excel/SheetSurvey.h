@@ -39,6 +39,9 @@ public:
     std::optional<std::string> dimension;
     // Made from another survey's cells (after a cut): what the part holds beside its cells is not known.
     bool cellsOnly = false;
+    // The reading of the part, for a cut to write it anew without reading it again; none for a survey
+    // made to read cells alone, or of a part too large to record.
+    std::shared_ptr<const xml_stream::PartRecording> recording;
 
     // Reading stops at the first formula (the survey then is not whole).
     void StopAtFormula() { m_stopAtFormula = true; }
