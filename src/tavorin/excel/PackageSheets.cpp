@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -97,10 +98,11 @@ private:
 };
 
 // A worksheet that stays, surveyed for the readings that follow while its texts and attribute values
-// are looked through, decoded, for the removed sheets' names.
+// are looked through, decoded, for the removed sheets' names. Kept beyond the removal: it holds its own
+// copy of the names.
 class NamedSheetSurvey : public sheet_survey::SheetSurvey {
 public:
-    explicit NamedSheetSurvey(const SheetNames& names) : m_names(names) {}
+    explicit NamedSheetSurvey(SheetNames names) : m_names(std::move(names)) {}
 
     void Start(const XmlElement& element) override
     {
@@ -140,7 +142,7 @@ private:
         m_text.clear();
     }
 
-    const SheetNames& m_names;
+    const SheetNames m_names;
     std::string m_text;
 };
 
