@@ -9,6 +9,7 @@
 // With a step (a part of its name, say "main block") only the steps it names are timed.
 
 #include "BenchTiming.h"
+#include "PackageBenchPlans.h"
 
 #include "PackageCells.h"
 #include "PackageRows.h"
@@ -25,17 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The last twenty rows of the block that hold a text, as a plan leaving out unused rows picks them.
-std::vector<RowRun> LastTextRows(const TextGrid& texts)
-{
-    int last = -1;
-    for (size_t row = 0; row < texts.size(); ++row)
-        for (const std::string& text : texts[row])
-            if (!text.empty())
-                last = static_cast<int>(row);
-    return last < 20 ? std::vector<RowRun>{} : std::vector<RowRun>{{last - 19, 20}};
-}
 
 struct Step {
     std::string name;

@@ -5,6 +5,7 @@
 // Usage: bench_package_rows [template folder] [rounds]
 
 #include "BenchTiming.h"
+#include "PackageBenchPlans.h"
 
 #include "PackageRows.h"
 
@@ -20,17 +21,6 @@ namespace {
 
 const std::vector<std::string> kSheets = {"先生週日課表", "クラス週日課表"};
 const ExcelCellRect kBlock{0, 1, 77, 250}; // A1:BZ250
-
-// The last rows of the block that hold a text, as a plan leaving out free slots would pick them.
-std::vector<RowRun> LastTextRows(const TextGrid& texts)
-{
-    int last = -1;
-    for (size_t row = 0; row < texts.size(); ++row)
-        for (const std::string& text : texts[row])
-            if (!text.empty())
-                last = static_cast<int>(row);
-    return last < 20 ? std::vector<RowRun>{} : std::vector<RowRun>{{last - 19, 20}};
-}
 
 } // namespace
 
