@@ -184,6 +184,12 @@ private:
     bool m_inText = false;
 };
 
+bool ParseSharedIndex(std::string_view text, unsigned long& index)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
 } // namespace
 
 BlockTexts::BlockTexts(const ExcelArea& block)
@@ -223,8 +229,7 @@ void BlockTexts::Take(const KeptCell& cell, std::string_view text)
         break;
     case CellKind::Shared: {
         unsigned long index = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
-        m_sure = cell.value && error == std::errc() && end == text.data() + text.size();
+        m_sure = cell.value && ParseSharedIndex(text, index);
         m_shared.push_back({static_cast<size_t>(cell.pos.row - m_block.top),
                             static_cast<size_t>(cell.pos.column - m_block.left), index});
         break;
@@ -235,31 +240,45 @@ void BlockTexts::Take(const KeptCell& cell, std::string_view text)
     }
 }
 
+namespace {
+
+package_xml::BrokenPackage MissingSharedStrings(const std::string& part, const std::string& sheet, const std::string& what)
+{
+    return package_xml::BrokenPackage(part, sheet, 0, 0, "セルが参照する共有文字列" + what + "がありません。");
+}
+
+// The shared strings part that the cells of a sheet index; raises BrokenPackage when it is not there.
+std::string SharedStringsPart(zip_t* archive, const package_xml::WorkbookLayout& workbook, const std::string& sheet,
+                              const std::string& part)
+{
+    const package_xml::PartRelationship* shared = workbook.Related("/sharedStrings");
+    if (shared == nullptr || shared->external || shared->part.empty())
+        throw MissingSharedStrings(part, sheet, "の部品");
+    if (zip_name_locate(archive, shared->part.c_str(), 0) < 0)
+        throw MissingSharedStrings(part, sheet, "の部品(" + shared->part + ")");
+    return shared->part;
+}
+
+} // namespace
+
 std::optional<TextGrid> BlockTexts::Grid(zip_t* archive, const package_xml::WorkbookLayout& workbook,
                                          const std::string& sheet, const std::string& part)
 {
     if (!m_anyShared)
         return m_sure ? std::optional<TextGrid>(m_grid) : std::nullopt;
-    const package_xml::PartRelationship* shared = workbook.Related("/sharedStrings");
-    const auto missing = [&](const std::string& what) {
-        return package_xml::BrokenPackage(part, sheet, 0, 0, "セルが参照する共有文字列" + what + "がありません。");
-    };
-    if (shared == nullptr || shared->external || shared->part.empty())
-        throw missing("の部品");
-    if (zip_name_locate(archive, shared->part.c_str(), 0) < 0)
-        throw missing("の部品(" + shared->part + ")");
+    const std::string sharedPart = SharedStringsPart(archive, workbook, sheet, part);
     if (!m_sure)
         return std::nullopt;
     if (m_shared.empty())
         return m_grid;
     SharedStringsReader reader;
-    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, shared->part, reader);
-    package_xml::ThrowIfBroken(reading, shared->part);
+    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, sharedPart, reader);
+    package_xml::ThrowIfBroken(reading, sharedPart);
     if (!reading.Read())
         return std::nullopt;
     for (const Shared& cell : m_shared) {
         if (cell.index >= reader.items.size())
-            throw missing("(" + std::to_string(cell.index) + "番)");
+            throw MissingSharedStrings(part, sheet, "(" + std::to_string(cell.index) + "番)");
         const std::optional<std::string>& item = reader.items[cell.index];
         if (!item || !ReadAsWritten(*item))
             return std::nullopt;
@@ -269,6 +288,46 @@ std::optional<TextGrid> BlockTexts::Grid(zip_t* archive, const package_xml::Work
 }
 
 } // namespace package_cells
+
+void ThrowIfSheetsBroken(const std::string& path)
+{
+    int error = 0;
+    const zip_entries::Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    if (!archive)
+        return;
+    const std::optional<package_xml::WorkbookLayout> workbook = package_xml::ReadWorkbookLayout(archive.get());
+    if (!workbook)
+        return;
+    // The sheet whose cells name the last shared string, and that string.
+    const package_xml::WorkbookSheet* sharing = nullptr;
+    unsigned long last = 0;
+    for (const package_xml::WorkbookSheet& sheet : workbook->sheets) {
+        if (sheet.part.empty())
+            continue;
+        const sheet_survey::Surveyed surveyed = sheet_survey::SurveyPart(archive.get(), sheet.part);
+        package_xml::ThrowIfBroken(surveyed.reading, sheet.part, sheet.name);
+        if (!surveyed.reading.Read())
+            continue;
+        for (const package_cells::KeptCell& cell : surveyed.survey->cells) {
+            unsigned long index = 0;
+            if (cell.kind != package_cells::CellKind::Shared || !cell.value ||
+                !package_cells::ParseSharedIndex(surveyed.survey->TextOf(cell), index))
+                continue;
+            if (sharing == nullptr || index > last) {
+                sharing = &sheet;
+                last = index;
+            }
+        }
+    }
+    if (sharing == nullptr)
+        return;
+    const std::string sharedPart = package_cells::SharedStringsPart(archive.get(), *workbook, sharing->name, sharing->part);
+    package_cells::SharedStringsReader reader;
+    const xml_stream::PartReading reading = xml_stream::ReadPart(archive.get(), sharedPart, reader);
+    package_xml::ThrowIfBroken(reading, sharedPart);
+    if (reading.Read() && last >= reader.items.size())
+        throw package_cells::MissingSharedStrings(sharing->part, sharing->name, "(" + std::to_string(last) + "番)");
+}
 
 std::optional<TextGrid> ReadStoredTexts(const std::string& path, const std::string& sheet, const std::string& address)
 {

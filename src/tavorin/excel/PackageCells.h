@@ -23,6 +23,11 @@
 // shared strings are missing.
 std::optional<TextGrid> ReadStoredTexts(const std::string& path, const std::string& sheet, const std::string& address);
 
+// Raises package_xml::BrokenPackage where the office would load the .xlsx file at path only in part: its
+// workbook part or a worksheet part not well-formed XML, or the shared strings its cells name missing
+// or broken. What cannot be read for sure (a document type, a part past the limit) is left to the office.
+void ThrowIfSheetsBroken(const std::string& path);
+
 // The same reading, for the package fix-ups that read a worksheet part themselves.
 namespace package_cells {
 

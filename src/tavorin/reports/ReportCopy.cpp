@@ -2,6 +2,7 @@
 
 #include "ExcelAccess.h"
 #include "FileUtils.h"
+#include "PackageCells.h"
 #include "PackageSheets.h"
 #include "PackageXml.h"
 #include "ThrowException.h"
@@ -30,7 +31,7 @@ std::string StagedReportPath(const std::string& reportPath)
 
 StagedReport::StagedReport(const std::string& templatePath, const std::string& reportPath,
                            const std::vector<std::string>& sheetsLeftOut)
-    : m_report(reportPath), m_staged(StagedReportPath(reportPath))
+    : m_template(templatePath), m_report(reportPath), m_staged(StagedReportPath(reportPath))
 {
     RefuseReportInUse(reportPath);
     std::error_code error;
@@ -53,6 +54,17 @@ StagedReport::~StagedReport()
         return;
     std::error_code error;
     std::filesystem::remove(m_staged, error);
+}
+
+bool StagedReport::Open(ExcelAccess& excel, ExcelAccess::Loading loading)
+{
+    try {
+        ThrowIfSheetsBroken(m_staged);
+    } catch (const package_xml::BrokenPackage& broken) {
+        // The user knows the template, not its copy.
+        THROW_ERROR(ERRTYPE_MESSAGE, broken.Message(m_template).c_str());
+    }
+    return excel.Open(m_staged, loading);
 }
 
 bool StagedReport::Commit()
@@ -87,7 +99,7 @@ ReportResult WriteStaged(const std::string& templatePath, const std::string& rep
     }
     ExcelAccess excel;
     // No one looks at a workbook being filled: without a view the office paints and tracks nothing for one.
-    if (!excel.Open(staged.Path(), ExcelAccess::Loading::ModelOnly))
+    if (!staged.Open(excel, ExcelAccess::Loading::ModelOnly))
         return result;
     const std::optional<bool> ok = fill(excel, result);
     if (!ok || !staged.Store(excel))

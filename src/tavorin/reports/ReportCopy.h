@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExcelAccess.h"
 #include "ReportFill.h"
 #include "ReportResult.h"
 
@@ -7,8 +8,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-class ExcelAccess;
 
 // A report workbook filled under a hidden name beside the report: the template is copied there, the
 // office loads, fills and stores that copy once, and Commit moves it over the report. A cancelled,
@@ -27,14 +26,18 @@ public:
     StagedReport(const StagedReport&) = delete;
     StagedReport& operator=(const StagedReport&) = delete;
 
-    // The copy to open, fill and store.
+    // The copy to fill and store.
     const std::string& Path() const { return m_staged; }
+    // Opens the copy in excel. A copy the office would load only in part (a sheet that is not well-formed,
+    // shared strings missing) raises the program's exception naming the template instead.
+    bool Open(ExcelAccess& excel, ExcelAccess::Loading loading = ExcelAccess::Loading::WithView);
     // Makes the stored copy the report, replacing an earlier one; false when it cannot be moved.
     bool Commit();
     // Stores the workbook opened on Path(), closes it and commits; false when any of that failed.
     bool Store(ExcelAccess& excel);
 
 private:
+    std::string m_template;
     std::string m_report;
     std::string m_staged;
     bool m_committed = false;
@@ -48,9 +51,9 @@ std::string StagedReportPath(const std::string& reportPath);
 // cancelled meanwhile (Cancelled, nothing opened) the copy is opened, filled by fill and stored. fill may add to the result (its left-out names) and answers
 // whether every step succeeded, or nothing when the workbook is not worth storing: the result then
 // stays as fill left it. Once stored the result is Written or Failed with the report's path; a copy
-// that does not open or store gives Failed without one. A template whose package the staging or the
-// fill finds broken (package_xml::BrokenPackage) raises the program's exception naming the template,
-// with nothing stored.
+// that does not open or store gives Failed without one. A template whose package the staging, the
+// opening or the fill finds broken (package_xml::BrokenPackage) raises the program's exception naming
+// the template, with nothing stored.
 ReportResult WriteStagedReport(const std::string& templatePath, const std::string& reportPath,
                                const ReportFillContext& context,
                                const std::function<std::optional<bool>(ExcelAccess&, ReportResult&)>& fill,

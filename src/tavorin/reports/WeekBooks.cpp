@@ -33,7 +33,7 @@ ReportResult WriteWeekBooks(const WeekBooksInput& in, size_t count,
         const std::string path = JoinReportPath(in.folder, book.fileName);
         StagedReport staged(in.templatePath, path);
         ExcelAccess excel;
-        if (!excel.Open(staged.Path())) {
+        if (!staged.Open(excel)) {
             result.path = path;
             return result;
         }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const std::string kSheetMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -115,6 +117,55 @@ TEST(PackageCells, APartInflatingPastTheLimitIsLeftToTheOffice)
     sheet.insert(sheet.find("<sheetData>"), "<!--" + std::string(xml_stream::kPartLimit, ' ') + "-->");
     PutZipEntry(path, "xl/worksheets/sheet2.xml", sheet);
     EXPECT_FALSE(ReadStoredTexts(path, "表", kStoredBlock).has_value());
+}
+
+// What the office would load only in part is told, naming the part; what the package readers cannot
+// read for sure is left to the office.
+TEST(PackageCells, ASheetTheOfficeWouldLoadInPartIsFoundBroken)
+{
+    const std::string sharedCell = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>";
+    struct Case {
+        const char* name;
+        StoredCase stored;
+        std::function<void(const std::string& path)> change;
+        std::string brokenPart; // empty: nothing raised
+    };
+    const auto none = [](const std::string&) {};
+    const Case cases[] = {
+        {"well-formed sheets and shared strings", {"", sharedCell, "<si><t>a</t></si><si><t>b</t></si>", true}, none, ""},
+        {"a row's end missing", {"", "<row r=\"1\">" + Inline("A1", "a"), "", true}, none, "xl/worksheets/sheet2.xml"},
+        {"a shared string past the table's end", {"", sharedCell, "<si><t>a</t></si>", true}, none,
+         "xl/worksheets/sheet2.xml"},
+        {"a shared string table that is not well-formed", {"", sharedCell, "<si><t>a</t></si><si><t>b</si>", true},
+         none, "xl/sharedStrings.xml"},
+        {"the shared string table missing", {"", sharedCell, "", true}, none, "xl/worksheets/sheet2.xml"},
+        {"a workbook part that is not well-formed", kStoredCases[0],
+         [](const std::string& path) {
+             std::string workbook = ReadZipEntry(path, "xl/workbook.xml");
+             PutZipEntry(path, "xl/workbook.xml", workbook.erase(workbook.find("</sheets>"), 9));
+         },
+         "xl/workbook.xml"},
+        // A document type leaves the whole package to the office.
+        {"a broken sheet under a workbook with a document type", {"", "<row r=\"1\">", "", true},
+         [](const std::string& path) {
+             std::string workbook = ReadZipEntry(path, "xl/workbook.xml");
+             PutZipEntry(path, "xl/workbook.xml", workbook.insert(workbook.find("?>") + 2, "<!DOCTYPE workbook>"));
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = StoredBook(c.stored);
+        c.change(path);
+        try {
+            ThrowIfSheetsBroken(path);
+            EXPECT_EQ(c.brokenPart, "");
+        } catch (const package_xml::BrokenPackage& broken) {
+            // Told as "part: problem".
+            EXPECT_FALSE(c.brokenPart.empty()) << broken.what();
+            EXPECT_EQ(std::string(broken.what()).rfind(c.brokenPart + ": ", 0), 0u) << broken.what();
+        }
+    }
 }
 
 } // namespace

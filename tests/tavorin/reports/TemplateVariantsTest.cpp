@@ -1,8 +1,12 @@
+#include "ClassTimetableWriter.h"
 #include "PackageSheets.h"
 #include "ReportCopy.h"
 #include "ReportTestSupport.h"
+#include "RoomSubjectSumSchool.h"
+#include "RoomSubjectSumWriter.h"
 #include "XlsxFixture.h"
 #include "PackageRows.h"
+#include "WeekPlanWriter.h"
 #include "WeekTimetablesWriter.h"
 #include "YearPlanReports.h"
 #include "YearSheetsWriter.h"
@@ -13,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 
 // Templates as other programs write them, or as a hand edit leaves them: each report written from one
 // is, part by part, the workbook the office writes from the same template when it reads everything
@@ -328,6 +333,65 @@ TEST_F(TemplateVariantsTest, EachReportIsTheOfficesOwnOrTheTemplateIsNamedBroken
                 EXPECT_TRUE(parts.at(part) == xml) << part;
             }
         }
+    }
+}
+
+// The reports whose blocks the office reads: it would load a broken sheet part only up to the fault.
+struct OfficeFilledReport {
+    const char* what;
+    const char* book;
+    std::function<void(CTavorinDoc& doc, const std::string& templatePath, const std::string& folder)> write;
+};
+
+const std::vector<OfficeFilledReport> kOfficeFilled = {
+    {"the weekly plans", "週案テンプレート.xlsx",
+     [](CTavorinDoc& doc, const std::string& templatePath, const std::string& folder) {
+         ExportXlsWeekPlan(GatherWeekPlans(ReportSources(doc), ReportRequest{folder, templatePath, false}, Date(2024, 4, 8),
+                                           ExportOptions()),
+                           ReportFillContext());
+     }},
+    {"the class timetables", "クラス時間割テンプレート.xlsx",
+     [](CTavorinDoc& doc, const std::string& templatePath, const std::string& folder) {
+         ExportXlsClassSchedule(
+             GatherClassTimetables(ReportSources(doc), ReportRequest{folder, templatePath, false}, Date(2024, 4, 8)),
+             ReportFillContext());
+     }},
+    {"the class-by-subject summary", "クラス教科集計表テンプレート.xlsx",
+     [](CTavorinDoc& doc, const std::string& templatePath, const std::string& folder) {
+         ExportXlsRoomSubjectSum(GatherRoomSubjectSum(doc, WholeSumView(doc, 0), folder + "/集計.xlsx", templatePath),
+                                 ReportFillContext());
+     }},
+};
+
+// Every file below folder.
+std::set<std::string> FilesBelow(const std::string& folder)
+{
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.insert(entry.path().string());
+    return files;
+}
+
+TEST_F(TemplateVariantsTest, TheReportsTheOfficeFillsAloneNameTheirBrokenTemplateAndWriteNothing)
+{
+    for (const OfficeFilledReport& report : kOfficeFilled) {
+        SCOPED_TRACE(report.what);
+        const std::string path = ScratchPath("-broken.xlsx");
+        std::filesystem::copy_file(ShippedTemplate(report.book), path);
+        Edit(path, "xl/worksheets/sheet1.xml", [](std::string xml) { return xml.erase(xml.find("</row>", xml.size() / 2), 6); });
+        const std::string folder = OutputFolder("office-filled");
+        std::filesystem::create_directories(folder);
+        const std::string earlier = folder + "/集計.xlsx";
+        std::ofstream(earlier, std::ios::binary) << "earlier report";
+        const std::set<std::string> before = FilesBelow(folder);
+        int type = 0;
+        const std::string message = ExceptionOf([&] { report.write(doc, path, folder); }, &type);
+        EXPECT_EQ(type, ERRTYPE_MESSAGE);
+        EXPECT_NE(message.find("[" + path + "]ひな形ファイルが壊れています。"), std::string::npos) << message;
+        EXPECT_NE(message.find("xl/worksheets/sheet1.xml"), std::string::npos) << message;
+        EXPECT_EQ(FilesBelow(folder), before);
+        EXPECT_TRUE(FileBytes(earlier) == "earlier report");
     }
 }
 
