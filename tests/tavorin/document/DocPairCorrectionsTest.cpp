@@ -25,11 +25,7 @@ protected:
     {
         DocFileIOFixture::SetUp();
         doc.ResetContents();
-        SchoolShape shape;
-        shape.grades = {"1年"};
-        shape.rooms = {"1-1", "1-2"};
-        shape.subjects = {"A", "B"};
-        shape.teachers = {"T1", "T2"};
+        SchoolShape shape = TwoClassShape();
         shape.teacherSubjects = {{"A"}, {}};
         BuildSchool(doc, shape);
         for (MatrixBase2* m : {doc.GetMatrixTeacherHour().get(), doc.GetMatrixTeacherHourPlan().get()})

@@ -26,6 +26,17 @@ struct SchoolShape {
     int extraHourDays = 0;  // dated periods for days after the plan's last day
 };
 
+// One grade 1年 with classes 1-1 and 1-2, subjects A and B, teachers T1 and T2 teaching both.
+inline SchoolShape TwoClassShape()
+{
+    SchoolShape shape;
+    shape.grades = {"1年"};
+    shape.rooms = {"1-1", "1-2"};
+    shape.subjects = {"A", "B"};
+    shape.teachers = {"T1", "T2"};
+    return shape;
+}
+
 inline CellVector Named(const std::vector<std::string>& names, const std::function<CellPtr(const std::string&)>& make)
 {
     CellVector cells;
