@@ -67,17 +67,22 @@ std::string EscapeValue(const std::string& text)
 
 std::string QuoteExecArgument(const std::string& argument)
 {
-    std::string quoted = "\"";
+    // xdg-open without a desktop takes the first word of "Exec" as it stands, quotes and all: an
+    // argument is quoted only where one of the reserved characters makes the desktop need it.
+    static const std::string reserved = " \t\n\"'\\><~|&;$*?#()`";
+    const bool quoted = argument.find_first_of(reserved) != std::string::npos;
+    std::string text = quoted ? "\"" : "";
     for (char c : argument) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
+        if (quoted && (c == '"' || c == '`' || c == '$' || c == '\\'))
+            text += '\\';
         // A lone "%" would be taken for a field code.
         if (c == '%')
-            quoted += '%';
-        quoted += c;
+            text += '%';
+        text += c;
     }
-    quoted += '"';
-    return EscapeValue(quoted);
+    if (quoted)
+        text += '"';
+    return EscapeValue(text);
 }
 
 std::string MakeUserDesktopEntry(const std::string& shippedEntry, const std::string& program, const std::string& icon)
@@ -111,8 +116,71 @@ bool HasDefaultOpener(const std::string& sampleFileName)
     return opened;
 }
 
+namespace {
+
+bool SameProgram(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    return a == b || std::filesystem::equivalent(a, b, error);
+}
+
+// A per-user entry of the installed program's name shadows the installed one and outlives the
+// package: one that starts another copy (a build's) goes, with the type that copy registered.
+FileTypeRegistrationResult TakeOverUserEntry(const FileTypeRegistration& registration)
+{
+    const std::filesystem::path dataHome = g_get_user_data_dir();
+    const std::filesystem::path applications = dataHome / "applications";
+    const std::filesystem::path userEntry = applications / registration.desktopEntry.filename();
+    std::error_code error;
+    if (!std::filesystem::exists(userEntry, error) || SameProgram(EntryProgram(userEntry), registration.program))
+        return FileTypeRegistrationResult::AlreadyOpened;
+    const std::filesystem::path mimeFolder = dataHome / "mime";
+    std::filesystem::remove(mimeFolder / "packages" / registration.mimePackage.filename(), error);
+    if (!std::filesystem::remove(userEntry, error))
+        return FileTypeRegistrationResult::Failed;
+    RunTool("update-mime-database", mimeFolder);
+    RunTool("update-desktop-database", applications);
+    return FileTypeRegistrationResult::TakenOver;
+}
+
+} // namespace
+
+bool IsInstalledEntry(const std::filesystem::path& desktopEntry)
+{
+    for (const gchar* const* folder = g_get_system_data_dirs(); *folder != nullptr; ++folder) {
+        std::error_code error;
+        if (std::filesystem::equivalent(std::filesystem::path(*folder) / "applications" / desktopEntry.filename(),
+                                        desktopEntry, error))
+            return true;
+    }
+    return false;
+}
+
+std::string EntryProgram(const std::filesystem::path& entry)
+{
+    std::string program;
+    GKeyFile* file = g_key_file_new();
+    gchar* exec = nullptr;
+    gchar** argv = nullptr;
+    // The value unescaped, then split as the desktop splits it.
+    if (g_key_file_load_from_file(file, entry.c_str(), G_KEY_FILE_NONE, nullptr) &&
+        (exec = g_key_file_get_string(file, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr)) != nullptr &&
+        g_shell_parse_argv(exec, nullptr, &argv, nullptr)) {
+        program = argv[0];
+        for (size_t at = program.find("%%"); at != std::string::npos; at = program.find("%%", at + 1))
+            program.erase(at, 1);
+    }
+    g_strfreev(argv);
+    g_free(exec);
+    g_key_file_free(file);
+    return program;
+}
+
 FileTypeRegistrationResult RegisterFileTypeIfUnopened(const FileTypeRegistration& registration)
 {
+    // The installed entry is the desktop's own: nothing is written for the user.
+    if (IsInstalledEntry(registration.desktopEntry))
+        return TakeOverUserEntry(registration);
     if (HasDefaultOpener(registration.sampleFileName))
         return FileTypeRegistrationResult::AlreadyOpened;
 

@@ -151,22 +151,20 @@ TEST_F(InstalledProgramTest, ProgramDataAndDesktopFilesAreInTheUsualPlaces)
                        share / "tavorin" / "Setting" / "template");
 }
 
-TEST_F(InstalledProgramTest, TheInstalledProgramStartsFromItsOwnData)
+// Starts the installed program in the environment and lets it run until its start-up has passed the
+// file-type step (or it ended); answers its trace. The program traces its start-up when the per-user
+// "log" folder under the environment's XDG_CONFIG_HOME (config) exists.
+std::string StartUntilFileTypes(const fs::path& program, std::vector<std::string> environment, const fs::path& config)
 {
-    // The program traces its start-up when its per-user "log" folder exists.
-    const fs::path config = s_root / "config";
     const fs::path logFolder = config / "ミルテラソフト" / "Tavorin" / "log";
     fs::create_directories(logFolder);
     const fs::path traceFile = logFolder / "TavorinKunlog.txt";
-
-    std::vector<std::string> environment =
-        EnvironmentWith({"XDG_CONFIG_HOME=" + config.string(), "XDG_DATA_HOME=" + (s_root / "data").string()});
     std::vector<char*> envp = Pointers(environment);
 
-    const std::string program = (s_prefix / "bin" / "tavorin").string();
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        return std::string();
 
     // Start-up has read its data once it reaches the file-type step; the bound only keeps a broken
     // program from hanging the run.
@@ -183,6 +181,15 @@ TEST_F(InstalledProgramTest, TheInstalledProgramStartsFromItsOwnData)
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
+    return trace;
+}
+
+TEST_F(InstalledProgramTest, TheInstalledProgramStartsFromItsOwnData)
+{
+    const fs::path config = s_root / "config";
+    const std::string trace = StartUntilFileTypes(
+        s_prefix / "bin" / "tavorin",
+        EnvironmentWith({"XDG_CONFIG_HOME=" + config.string(), "XDG_DATA_HOME=" + (s_root / "data").string()}), config);
 
     const fs::path data = s_prefix / "share" / "tavorin";
     EXPECT_NE(trace.find(" RegisterShellFileTypes  "), std::string::npos) << trace;
@@ -202,6 +209,49 @@ TEST_F(InstalledProgramTest, TheDesktopEntryPassesItsValidatorWithoutHints)
     EXPECT_EQ(result.output, "");
 }
 
+// A program standing in for another, first on a PATH or at a copy's place, that notes the arguments
+// it got in received, one a line, and ends.
+void WriteStandIn(const fs::path& program, const fs::path& received)
+{
+    fs::create_directories(program.parent_path());
+    std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << received.string() << "'\n";
+    fs::permissions(program, fs::perms::owner_all);
+}
+
+// A session under a bare window manager: xdg-utils knows no desktop and runs its generic mode. The
+// user's folders and the system's data folders as given; first on the PATH the folder given.
+std::vector<std::string> BareSession(const std::string& dataDirs, const fs::path& dataHome, const fs::path& configHome,
+                                     const fs::path& pathFirst)
+{
+    const char* searchPath = std::getenv("PATH");
+    return EnvironmentWith(
+        {"XDG_DATA_DIRS=" + dataDirs, "XDG_DATA_HOME=" + dataHome.string(), "XDG_CONFIG_HOME=" + configHome.string(),
+         "XDG_CONFIG_DIRS=" + configHome.string(),
+         "PATH=" + pathFirst.string() + ":" + (searchPath ? searchPath : "/usr/bin:/bin"),
+         // A desktop's session manager on the session bus would count as a desktop.
+         "DBUS_SESSION_BUS_ADDRESS=disabled:"},
+        {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+         "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "LXQT_SESSION_CONFIG", "DESKTOP"});
+}
+
+// What the package's postinst does once the files are in place under share.
+void RefreshCaches(const fs::path& share, const std::vector<std::string>& environment, const fs::path& scratch)
+{
+    const std::pair<const char*, fs::path> refreshes[] = {{"update-mime-database", share / "mime"},
+                                                         {"update-desktop-database", share / "applications"}};
+    for (const auto& [tool, folder] : refreshes) {
+        const CommandResult refreshed = RunToEnd({tool, folder.string()}, environment, scratch);
+        ASSERT_EQ(refreshed.status, 0) << tool << ": " << refreshed.errors;
+        EXPECT_EQ(refreshed.errors, "") << tool;
+    }
+}
+
+// The first bytes of a school-year file as the writer puts them (the format word, then the edit lock).
+void WriteSchoolYearFile(const fs::path& path)
+{
+    std::ofstream(path, std::ios::binary) << std::string("\x04\x00\x02\x00\x80\x00\x00\x00", 8) << std::string(64, '\0');
+}
+
 // Under a bare window manager xdg-utils knows no desktop: it asks `mimetype`, which reads the MIME
 // database, for a file's type and finds the opener in the desktop folders' caches.
 TEST_F(InstalledProgramTest, WithoutADesktopSessionXdgOpenStartsTheProgramOnItsFiles)
@@ -210,30 +260,11 @@ TEST_F(InstalledProgramTest, WithoutADesktopSessionXdgOpenStartsTheProgramOnItsF
     // The program itself would stay open: a stand-in of its name first on the PATH notes what it got.
     const fs::path standIn = s_root / "stand-in" / "tavorin";
     const fs::path received = s_root / "received.txt";
-    fs::create_directories(standIn.parent_path());
-    std::ofstream(standIn) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << received.string() << "'\n";
-    fs::permissions(standIn, fs::perms::owner_all);
-
+    WriteStandIn(standIn, received);
     const fs::path empty = s_root / "empty";
     fs::create_directories(empty);
-    const char* searchPath = std::getenv("PATH");
-    const std::vector<std::string> bare = EnvironmentWith(
-        {"XDG_DATA_DIRS=" + share.string() + ":/usr/share", "XDG_DATA_HOME=" + empty.string(),
-         "XDG_CONFIG_HOME=" + empty.string(), "XDG_CONFIG_DIRS=" + empty.string(),
-         "PATH=" + standIn.parent_path().string() + ":" + (searchPath ? searchPath : "/usr/bin:/bin"),
-         // A desktop's session manager on the session bus would count as a desktop.
-         "DBUS_SESSION_BUS_ADDRESS=disabled:"},
-        {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
-         "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "LXQT_SESSION_CONFIG", "DESKTOP"});
-
-    // What the package's postinst does once the files are in place.
-    const std::pair<const char*, fs::path> refreshes[] = {{"update-mime-database", share / "mime"},
-                                                         {"update-desktop-database", share / "applications"}};
-    for (const auto& [tool, folder] : refreshes) {
-        const CommandResult refreshed = RunToEnd({tool, folder.string()}, bare, s_root);
-        ASSERT_EQ(refreshed.status, 0) << tool << ": " << refreshed.errors;
-        EXPECT_EQ(refreshed.errors, "") << tool;
-    }
+    const std::vector<std::string> bare = BareSession(share.string() + ":/usr/share", empty, empty, standIn.parent_path());
+    RefreshCaches(share, bare, s_root);
 
     const CommandResult opener = RunToEnd({"xdg-mime", "query", "default", "application/x-tavorin"}, bare, s_root);
     EXPECT_EQ(opener.output, "tavorin.desktop\n") << opener.errors;
@@ -267,6 +298,106 @@ TEST_F(InstalledProgramTest, WithoutADesktopSessionXdgOpenStartsTheProgramOnItsF
         EXPECT_EQ(opened.status, 0) << file.name << ": " << opened.errors;
         EXPECT_EQ(ReadText(received), document.string() + "\n") << file.name;
     }
+}
+
+
+// Whether a process of the group runs with that command line (its arguments, each ended by a nul).
+bool GroupRuns(pid_t group, const std::string& commandLine)
+{
+    std::error_code error;
+    for (fs::directory_iterator process("/proc", error), end; !error && process != end; process.increment(error)) {
+        const std::string name = process->path().filename().string();
+        if (name.find_first_not_of("0123456789") == std::string::npos &&
+            getpgid(static_cast<pid_t>(std::stol(name))) == group && ReadText(process->path() / "cmdline") == commandLine)
+            return true;
+    }
+    return false;
+}
+
+// Where nothing opens its files (its own entry not among the desktop's, as for a copy run from a
+// build), the program registers itself for the user; xdg-open without a desktop then starts it.
+TEST_F(InstalledProgramTest, WithoutADesktopSessionXdgOpenStartsTheProgramItRegisteredForTheUser)
+{
+    if (fs::exists("/usr/share/applications/tavorin.desktop"))
+        GTEST_SKIP() << "the package is installed on this machine: its entry opens the files";
+    const fs::path program = s_prefix / "bin" / "tavorin";
+    const fs::path data = s_root / "registering-data";
+    const fs::path config = s_root / "registering-config";
+    fs::create_directories(data);
+    const std::vector<std::string> bare = BareSession("/usr/share", data, config, s_root / "no-stand-in");
+    StartUntilFileTypes(program, bare, config);
+    const std::string entry = ReadText(data / "applications" / "tavorin.desktop");
+    EXPECT_NE(entry.find("\nExec=" + program.string() + " %f\n"), std::string::npos) << entry;
+
+    // xdg-open runs the program and waits for it: the program is found among the processes it
+    // started, with the file, and ended there.
+    const fs::path document = s_root / "school.tavo";
+    WriteSchoolYearFile(document);
+    std::vector<std::string> argv = {"xdg-open", document.string()};
+    std::vector<std::string> environment = bare;
+    std::vector<char*> args = Pointers(argv);
+    std::vector<char*> envp = Pointers(environment);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t opener = 0;
+    ASSERT_EQ(posix_spawnp(&opener, args[0], nullptr, &attributes, args.data(), envp.data()), 0);
+    posix_spawnattr_destroy(&attributes);
+    const std::string wanted = program.string() + '\0' + document.string() + '\0';
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    bool started = false;
+    bool opening = true;
+    while (!started && opening && std::chrono::steady_clock::now() < giveUp) {
+        started = GroupRuns(opener, wanted);
+        opening = waitpid(opener, nullptr, WNOHANG) == 0;
+        if (!started && opening)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(-opener, SIGKILL);
+    if (opening)
+        waitpid(opener, nullptr, 0);
+    EXPECT_TRUE(started) << entry;
+}
+
+// A copy run from a build registered itself for the user before the program was installed: its entry,
+// of the installed entry's name, shadows that one. The installed program's start takes it over.
+TEST_F(InstalledProgramTest, TheInstalledProgramTakesOverTheEntryABuildsCopyWroteForTheUser)
+{
+    const fs::path share = s_prefix / "share";
+    const fs::path data = s_root / "taking-over-data";
+    const fs::path config = s_root / "taking-over-config";
+    const fs::path installedReceived = s_root / "installed-received.txt";
+    const fs::path buildReceived = s_root / "build-received.txt";
+    // The installed program as its entry starts it (by name, from the PATH), and the build's copy.
+    WriteStandIn(s_root / "stand-in" / "tavorin", installedReceived);
+    const fs::path buildCopy = s_root / "build" / "bin" / "tavorin";
+    WriteStandIn(buildCopy, buildReceived);
+    const std::vector<std::string> bare = BareSession(share.string() + ":/usr/share", data, config, s_root / "stand-in");
+    RefreshCaches(share, bare, s_root);
+    std::string entry = ReadText(share / "applications" / "tavorin.desktop");
+    const size_t exec = entry.find("\nExec=") + 1;
+    entry.replace(exec, entry.find('\n', exec) - exec, "Exec=" + buildCopy.string() + " %f");
+    fs::create_directories(data / "applications");
+    fs::create_directories(data / "mime" / "packages");
+    std::ofstream(data / "applications" / "tavorin.desktop") << entry;
+    fs::copy_file(share / "mime" / "packages" / "tavorin.xml", data / "mime" / "packages" / "tavorin.xml");
+    RefreshCaches(data, bare, s_root);
+
+    const fs::path document = s_root / "school.tavo";
+    WriteSchoolYearFile(document);
+    const CommandResult shadowed = RunToEnd({"xdg-open", document.string()}, bare, s_root);
+    ASSERT_EQ(ReadText(buildReceived), document.string() + "\n") << shadowed.errors;
+
+    const std::string trace = StartUntilFileTypes(s_prefix / "bin" / "tavorin", bare, config);
+    ASSERT_NE(trace.find(" RegisterShellFileTypes  "), std::string::npos) << trace;
+    EXPECT_FALSE(fs::exists(data / "applications" / "tavorin.desktop"));
+    const CommandResult opener = RunToEnd({"xdg-mime", "query", "default", "application/x-tavorin"}, bare, s_root);
+    EXPECT_EQ(opener.output, "tavorin.desktop\n") << opener.errors;
+    const CommandResult opened = RunToEnd({"xdg-open", document.string()}, bare, s_root);
+    EXPECT_EQ(opened.status, 0) << opened.errors;
+    EXPECT_EQ(ReadText(installedReceived), document.string() + "\n");
+    EXPECT_EQ(ReadText(buildReceived), document.string() + "\n");
 }
 
 } // namespace

@@ -173,21 +173,69 @@ TEST_F(FileTypeRegistrationTest, MissingShippedFilesWriteNothing)
     EXPECT_FALSE(fs::exists(m_dataHome));
 }
 
+// The program installed: its entry lies among the system's, where the desktop reads it, and it
+// takes over a per-user entry of its name that starts another copy.
+TEST_F(FileTypeRegistrationTest, TheInstalledProgramTakesOverAUserEntryOfAnotherCopy)
+{
+    WriteText(m_system / "mime" / "packages" / "tavorin.xml", kMimePackage);
+    ASSERT_EQ(std::system(("update-mime-database '" + (m_system / "mime").string() + "'").c_str()), 0);
+    m_registration.desktopEntry = m_system / "applications" / "tavorin.desktop";
+    WriteText(m_registration.desktopEntry, MakeUserDesktopEntry(kDesktopEntry, m_program.string(), ""));
+    ASSERT_EQ(std::system(("update-desktop-database '" + (m_system / "applications").string() + "'").c_str()), 0);
+    const fs::path userEntry = m_dataHome / "applications" / "tavorin.desktop";
+    const fs::path userPackage = m_dataHome / "mime" / "packages" / "tavorin.xml";
+
+    // Nothing of the user's: nothing written.
+    EXPECT_EQ(Register(m_registration), kAlreadyOpened);
+    EXPECT_FALSE(fs::exists(m_dataHome));
+    EXPECT_EQ(OpenerProgram(), m_program.string());
+
+    // A build's copy registered itself for the user before the program was installed.
+    const fs::path other = m_root / "build" / "tavorin";
+    WriteText(other, "#!/bin/sh\n");
+    fs::permissions(other, fs::perms::owner_all);
+    WriteText(userEntry, MakeUserDesktopEntry(kDesktopEntry, other.string(), ""));
+    WriteText(userPackage, kMimePackage);
+    ASSERT_EQ(std::system(("update-desktop-database '" + userEntry.parent_path().string() + "'").c_str()), 0);
+    ASSERT_EQ(OpenerProgram(), other.string());
+    EXPECT_EQ(Register(m_registration), static_cast<int>(FileTypeRegistrationResult::TakenOver));
+    EXPECT_FALSE(fs::exists(userEntry));
+    EXPECT_FALSE(fs::exists(userPackage));
+    EXPECT_EQ(OpenerProgram(), m_program.string());
+
+    // A user entry that starts the installed program itself is left alone.
+    WriteText(userEntry, MakeUserDesktopEntry(kDesktopEntry, m_program.string(), ""));
+    EXPECT_EQ(Register(m_registration), kAlreadyOpened);
+    EXPECT_TRUE(fs::exists(userEntry));
+}
+
 TEST(QuoteExecArgumentTest, TheDesktopGetsTheArgumentBackUnchanged)
 {
     const struct {
         const char* argument;
         const char* quoted;
     } cases[] = {
-        {"/usr/bin/tavorin", R"("/usr/bin/tavorin")"},
+        // Without a reserved character no quotes: xdg-open without a desktop takes the first word
+        // as it stands.
+        {"/usr/bin/tavorin", "/usr/bin/tavorin"},
+        {"/home/先生/bin/tavorin-1.6", "/home/先生/bin/tavorin-1.6"},
         {"/opt/my tools/tavorin", R"("/opt/my tools/tavorin")"},
+        {"/opt/a&b/tavorin", R"("/opt/a&b/tavorin")"},
         // Quoting escapes ", `, $ and \ with a backslash; the value's own escaping then doubles
         // every backslash.
         {R"(/a"b`c$d\e)", R"("/a\\"b\\`c\\$d\\\\e")"},
-        {"/100%/tavorin", R"("/100%%/tavorin")"},
+        {"/100%/tavorin", "/100%%/tavorin"},
+        {"/100% sure/tavorin", R"("/100%% sure/tavorin")"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(QuoteExecArgument(c.argument), c.quoted) << c.argument;
+        // The desktop's reading of the entry gives the argument back.
+        const fs::path entry = fs::temp_directory_path() / ("tavorin-exec-" + std::to_string(getpid()) + ".desktop");
+        std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=T\nExec=" << QuoteExecArgument(c.argument)
+                             << " %f\n";
+        EXPECT_EQ(EntryProgram(entry), c.argument);
+        fs::remove(entry);
+    }
 }
 
 } // namespace
