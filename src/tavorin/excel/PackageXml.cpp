@@ -55,6 +55,9 @@ BrokenPackage::BrokenPackage(std::string part, std::string sheet, int line, int 
 std::string BrokenPackage::Message(const std::string& file) const
 {
     std::string text = "[" + file + "]ひな形ファイルが壊れています。\r\n";
+    // A fault of the zip package as a whole names no part.
+    if (m_part.empty())
+        return text + m_problem;
     text += m_sheet.empty() ? m_part : "シート「" + m_sheet + "」(" + m_part + ")";
     if (m_line > 0)
         text += "の" + std::to_string(m_line) + "行目" + std::to_string(m_column) + "文字目";
@@ -63,7 +66,7 @@ std::string BrokenPackage::Message(const std::string& file) const
 
 void ThrowIfBroken(const xml_stream::PartReading& reading, const std::string& part, const std::string& sheet)
 {
-    if (reading.outcome == xml_stream::Outcome::Broken)
+    if (reading.outcome == xml_stream::Outcome::Broken || reading.outcome == xml_stream::Outcome::Entities)
         throw BrokenPackage(part, sheet, reading.line, reading.column, reading.problem);
 }
 

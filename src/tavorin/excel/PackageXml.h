@@ -21,11 +21,13 @@ std::string RelsOf(const std::string& part);
 bool EndsWith(const std::string& text, const std::string& tail);
 
 // A package whose parts the office would read otherwise than they are written: a part that is not
-// well-formed XML, or a part a sheet needs missing. Raised by the package readers, which leave such
-// a package as it was; the report names the template it was copied from.
+// well-formed XML or declares entities, a part a sheet needs missing, a zip entry that does not inflate
+// as its directory states, or parts inflating past what a template holds. Raised by the package
+// readers, which leave such a package as it was; the report names the template it was copied from.
 class BrokenPackage : public std::runtime_error {
 public:
-    // sheet: the sheet the part belongs to, when it is one; where: its line and column, or 0.
+    // part: empty for the zip package as a whole. sheet: the sheet the part belongs to, when it is one;
+    // where: its line and column, or 0.
     BrokenPackage(std::string part, std::string sheet, int line, int column, std::string problem);
     // The message for the user, naming the workbook file the package came from.
     std::string Message(const std::string& file) const;
@@ -34,7 +36,7 @@ private:
     std::string m_part, m_sheet, m_problem;
     int m_line = 0, m_column = 0;
 };
-// Raises BrokenPackage for a broken reading of part.
+// Raises BrokenPackage for a broken reading of part, or one that found entities declared.
 void ThrowIfBroken(const xml_stream::PartReading& reading, const std::string& part, const std::string& sheet = {});
 
 // A relationship of a part, read through the XML parser.

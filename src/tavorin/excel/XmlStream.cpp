@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlversion.h>
 
 #include <algorithm>
 #include <array>
@@ -295,9 +296,33 @@ void OnText(void* data, const xmlChar* text, int length)
     s.Follow();
 }
 
-// A document type may declare entities and default attributes, which this reading does not follow: the
-// parser is stopped before it reads any declaration.
-void OnDocumentType(void* data, const xmlChar*, const xmlChar*, const xmlChar*)
+// A document type is read as far as its internal subset: an entity declared there is refused (the office
+// stops reading the part at its first reference); a document type declaring none stops the reading, as
+// nothing else it may declare (default attributes) is followed.
+void OnEntityDeclared(Session& s)
+{
+    if (s.broken)
+        return;
+    s.broken = true;
+    s.failure.outcome = Outcome::Entities;
+    s.failure.line = s.context->input != nullptr ? s.context->input->line : 0;
+    s.failure.column = s.context->input != nullptr ? s.context->input->col : 0;
+    s.failure.problem = "文書型宣言(DOCTYPE)で実体が宣言されています。";
+    xmlStopParser(s.context);
+}
+
+void OnEntityDeclaration(void* data, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
+{
+    OnEntityDeclared(Of(data));
+}
+
+void OnUnparsedEntityDeclaration(void* data, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    OnEntityDeclared(Of(data));
+}
+
+// Called once the document type is read, whether or not it names an external subset (never loaded).
+void OnDocumentTypeEnd(void* data, const xmlChar*, const xmlChar*, const xmlChar*)
 {
     Session& s = Of(data);
     s.handler.Unsure();
@@ -306,10 +331,19 @@ void OnDocumentType(void* data, const xmlChar*, const xmlChar*, const xmlChar*)
 
 void OnEntityReference(void* data, const xmlChar*)
 {
-    OnDocumentType(data, nullptr, nullptr, nullptr);
+    Session& s = Of(data);
+    s.handler.Unsure();
+    xmlStopParser(s.context);
 }
 
-void OnError(void* data, xmlErrorPtr error)
+// libxml2 2.12 hands the error on as const.
+#if LIBXML_VERSION >= 21200
+using ParserError = const xmlError*;
+#else
+using ParserError = xmlError*;
+#endif
+
+void OnError(void* data, ParserError error)
 {
     Session& s = Of(data);
     if (error == nullptr || error->level < XML_ERR_ERROR || s.broken || s.unreadable || error->code == XML_ERR_USER_STOP)
@@ -331,7 +365,9 @@ xmlSAXHandler MakeSax()
     sax.characters = OnText;
     sax.cdataBlock = OnText;
     sax.ignorableWhitespace = OnText;
-    sax.internalSubset = OnDocumentType;
+    sax.entityDecl = OnEntityDeclaration;
+    sax.unparsedEntityDecl = OnUnparsedEntityDeclaration;
+    sax.externalSubset = OnDocumentTypeEnd;
     sax.reference = OnEntityReference;
     sax.serror = OnError;
     return sax;
@@ -387,6 +423,11 @@ PartReading Parse(XmlHandler& handler, std::function<bool(std::string_view& piec
     // Entities are decoded in attribute values too; no network, no document type loaded.
     xmlCtxtUseOptions(context.get(), XML_PARSE_NOENT | XML_PARSE_NONET);
     xmlParseDocument(context.get());
+    // A declared entity is also kept in a document the parser makes for it, which its context does not free.
+    if (context->myDoc != nullptr) {
+        xmlFreeDoc(context->myDoc);
+        context->myDoc = nullptr;
+    }
     if (session.unreadable)
         return {Outcome::Unreadable};
     if (session.broken)

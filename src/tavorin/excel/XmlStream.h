@@ -86,13 +86,14 @@ enum class Outcome {
     Unreadable, // the zip entry could not be inflated, or exceeds the limit
     Unsure,     // the handler, or the part, holds what is not followed (a document type, an entity)
     Broken,     // not well-formed XML or namespaces
+    Entities,   // a document type declaring entities: the office stops reading the part at the first one
 };
 
 struct PartReading {
     PartReading(Outcome result = Outcome::Read) : outcome(result) {}
 
     Outcome outcome;
-    // Of a broken part: where, from 1, and what is wrong, for the user.
+    // Of a broken part (or one declaring entities): where, from 1, and what is wrong, for the user.
     int line = 0;
     int column = 0;
     std::string problem;

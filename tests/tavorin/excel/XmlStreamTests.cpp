@@ -69,9 +69,16 @@ TEST(XmlStream, WhatIsNotWellFormedIsBrokenAndWhereAndWhatIsTold)
         {"<a b=\"1\" b=\"2\"/>", Outcome::Broken, 1, "同じ属性が二度書かれています。"},
         {"<x:a/>", Outcome::Broken, 1, "宣言されていない名前空間の接頭辞があります。"},
         {"<a/><b/>", Outcome::Broken, 1, "最後の終了タグの後に続きがあります。"},
-        // Nothing a document type declares is followed, nor read.
-        {"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", Outcome::Unsure, 0, ""},
+        // An entity declared in a document type is refused where it is declared: the office stops reading
+        // the part at its first reference.
+        {"<!DOCTYPE a [\n<!ENTITY e \"x\">]><a>&e;</a>", Outcome::Entities, 2, "文書型宣言(DOCTYPE)で実体が宣言されています。"},
+        {"<!DOCTYPE a [<!ENTITY % p \"x\">]><a/>", Outcome::Entities, 1, "文書型宣言(DOCTYPE)で実体が宣言されています。"},
+        {"<!DOCTYPE a [<!NOTATION n SYSTEM \"n\"><!ENTITY u SYSTEM \"u\" NDATA n>]><a/>", Outcome::Entities, 1,
+         "文書型宣言(DOCTYPE)で実体が宣言されています。"},
+        // Nothing else a document type declares is followed, nor read (its external subset neither).
         {"<!DOCTYPE a><a/>", Outcome::Unsure, 0, ""},
+        {"<!DOCTYPE a [<!ATTLIST a b CDATA \"1\">]><a/>", Outcome::Unsure, 0, ""},
+        {"<!DOCTYPE a SYSTEM \"/etc/hostname\"><a>&e;</a>", Outcome::Unsure, 0, ""},
     };
     for (const Case& c : cases) {
         Transcript transcript;
