@@ -3,6 +3,7 @@
 #include "ExcelAccess.h"
 #include "FileUtils.h"
 #include "PackageCells.h"
+#include "PackageDamage.h"
 #include "PackageSheets.h"
 #include "PackageXml.h"
 #include "ThrowException.h"
@@ -37,6 +38,12 @@ StagedReport::StagedReport(const std::string& templatePath, const std::string& r
     std::error_code error;
     if (std::filesystem::is_directory(reportPath, error))
         THROW_ERROR(ERRTYPE_FILE_DELETE, reportPath.c_str());
+    try {
+        // Before anything is copied: neither the package readers nor the office see such a template.
+        ThrowIfPackageDamaged(templatePath);
+    } catch (const package_xml::BrokenPackage& broken) {
+        THROW_ERROR(ERRTYPE_MESSAGE, broken.Message(templatePath).c_str());
+    }
     CopyFileReplace(templatePath, m_staged);
     try {
         // A copy the removal refused is still the whole template.
@@ -56,7 +63,7 @@ StagedReport::~StagedReport()
     std::filesystem::remove(m_staged, error);
 }
 
-bool StagedReport::Open(ExcelAccess& excel, ExcelAccess::Loading loading)
+void StagedReport::Open(ExcelAccess& excel, ExcelAccess::Loading loading)
 {
     try {
         ThrowIfSheetsBroken(m_staged);
@@ -64,7 +71,9 @@ bool StagedReport::Open(ExcelAccess& excel, ExcelAccess::Loading loading)
         // The user knows the template, not its copy.
         THROW_ERROR(ERRTYPE_MESSAGE, broken.Message(m_template).c_str());
     }
-    return excel.Open(m_staged, loading);
+    // A copy the office cannot load at all is its template's fault (or the office's), not the report's.
+    if (!excel.Open(m_staged, loading))
+        THROW_ERROR(ERRTYPE_MESSAGE, ("[" + m_template + "]ひな形ファイルを読み込めませんでした。").c_str());
 }
 
 bool StagedReport::Commit()
@@ -99,8 +108,7 @@ ReportResult WriteStaged(const std::string& templatePath, const std::string& rep
     }
     ExcelAccess excel;
     // No one looks at a workbook being filled: without a view the office paints and tracks nothing for one.
-    if (!staged.Open(excel, ExcelAccess::Loading::ModelOnly))
-        return result;
+    staged.Open(excel, ExcelAccess::Loading::ModelOnly);
     const std::optional<bool> ok = fill(excel, result);
     if (!ok || !staged.Store(excel))
         return result;

@@ -15,7 +15,8 @@
 // an uncommitted copy is removed when the object goes.
 // A report another user's office holds open (its lock file lies beside it) raises error type 12: that
 // office would later save its own copy over the new report; so does a folder of the report's name. A
-// missing template raises type 3, a failed copy type 13.
+// missing template raises type 3, a failed copy type 13, a damaged template (ThrowIfPackageDamaged) type
+// 19 with the message naming it, before anything is copied.
 // Sheets the fill would only delete are left out of the copy where the template allows it for sure, so
 // that the office never loads them; otherwise the copy is whole and the fill deletes them itself.
 class StagedReport {
@@ -29,8 +30,9 @@ public:
     // The copy to fill and store.
     const std::string& Path() const { return m_staged; }
     // Opens the copy in excel. A copy the office would load only in part (a sheet that is not well-formed,
-    // shared strings missing) raises the program's exception naming the template instead.
-    bool Open(ExcelAccess& excel, ExcelAccess::Loading loading = ExcelAccess::Loading::WithView);
+    // shared strings missing) raises the program's exception naming the template instead, and so does a
+    // copy the office does not load.
+    void Open(ExcelAccess& excel, ExcelAccess::Loading loading = ExcelAccess::Loading::WithView);
     // Makes the stored copy the report, replacing an earlier one; false when it cannot be moved.
     bool Commit();
     // Stores the workbook opened on Path(), closes it and commits; false when any of that failed.
@@ -51,9 +53,9 @@ std::string StagedReportPath(const std::string& reportPath);
 // cancelled meanwhile (Cancelled, nothing opened) the copy is opened, filled by fill and stored. fill may add to the result (its left-out names) and answers
 // whether every step succeeded, or nothing when the workbook is not worth storing: the result then
 // stays as fill left it. Once stored the result is Written or Failed with the report's path; a copy
-// that does not open or store gives Failed without one. A template whose package the staging, the
-// opening or the fill finds broken (package_xml::BrokenPackage) raises the program's exception naming
-// the template, with nothing stored.
+// that does not store gives Failed without one. A template whose package the staging, the opening or
+// the fill finds broken (package_xml::BrokenPackage), or that the office does not load, raises the
+// program's exception naming the template, with nothing stored.
 ReportResult WriteStagedReport(const std::string& templatePath, const std::string& reportPath,
                                const ReportFillContext& context,
                                const std::function<std::optional<bool>(ExcelAccess&, ReportResult&)>& fill,

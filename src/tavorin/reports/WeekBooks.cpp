@@ -33,10 +33,7 @@ ReportResult WriteWeekBooks(const WeekBooksInput& in, size_t count,
         const std::string path = JoinReportPath(in.folder, book.fileName);
         StagedReport staged(in.templatePath, path);
         ExcelAccess excel;
-        if (!staged.Open(excel)) {
-            result.path = path;
-            return result;
-        }
+        staged.Open(excel);
         const BookEnd end = write(i, excel);
         const bool stored = end != BookEnd::NotStored && staged.Store(excel);
         allSaved = allSaved && stored && end == BookEnd::Saved;

@@ -17,8 +17,9 @@
 enum class BookEnd { Saved, StepFailed, NotStored };
 
 // Makes the week's folder and writes each book: a copy of the template is loaded, filled by write and
-// stored once, each book announced as its step. A refused step ends the week Cancelled and a workbook
-// the office cannot open ends it Failed; what was stored stays. The result's path is the folder.
+// stored once, each book announced as its step. A refused step ends the week Cancelled; a template the
+// office cannot load, or one found damaged, raises the program's exception naming it (StagedReport);
+// what was stored stays. The result's path is the folder.
 ReportResult WriteWeekBooks(const WeekBooksInput& in, size_t count,
                             const std::function<const WeekBookInput&(size_t book)>& bookAt,
                             const ReportFillContext& context,

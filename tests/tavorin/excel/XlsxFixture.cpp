@@ -5,6 +5,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -202,6 +204,119 @@ std::string FileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+namespace {
+
+std::uint32_t LittleEndian(const std::string& bytes, size_t at, int count)
+{
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(at + static_cast<size_t>(i)));
+    return value;
+}
+
+void PutLittleEndian(std::string& bytes, size_t at, std::uint32_t value)
+{
+    for (size_t i = 0; i < 4; ++i)
+        bytes.at(at + i) = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Sets a 4-byte field of the entry's directory record and local header, at the offsets each has.
+void PatchEntryField(const std::string& path, const std::string& entry, size_t recordAt, size_t headerAt,
+                     std::uint32_t value)
+{
+    std::string bytes = FileBytes(path);
+    const size_t end = bytes.rfind(std::string("PK\x05\x06", 4));
+    if (end == std::string::npos)
+        throw std::runtime_error("no zip directory in " + path);
+    size_t at = LittleEndian(bytes, end + 16, 4);
+    for (std::uint32_t i = LittleEndian(bytes, end + 10, 2); i > 0; --i) {
+        const size_t nameLength = LittleEndian(bytes, at + 28, 2);
+        const size_t rest = nameLength + LittleEndian(bytes, at + 30, 2) + LittleEndian(bytes, at + 32, 2);
+        if (bytes.compare(at + 46, nameLength, entry) == 0) {
+            PutLittleEndian(bytes, at + recordAt, value);
+            PutLittleEndian(bytes, LittleEndian(bytes, at + 42, 4) + headerAt, value);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+            return;
+        }
+        at += 46 + rest;
+    }
+    throw std::runtime_error("no entry " + entry + " in " + path);
+}
+
+struct Zeros {
+    std::uint64_t size = 0;
+    std::uint64_t given = 0;
+    zip_error_t error;
+};
+
+zip_int64_t ZeroSource(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    Zeros& zeros = *static_cast<Zeros*>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        zeros.given = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const zip_uint64_t piece = std::min<zip_uint64_t>(length, zeros.size - zeros.given);
+        std::memset(data, 0, piece);
+        zeros.given += piece;
+        return static_cast<zip_int64_t>(piece);
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        zip_stat_t* stat = static_cast<zip_stat_t*>(data);
+        zip_stat_init(stat);
+        stat->size = zeros.size;
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&zeros.error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&zeros.error);
+        delete &zeros;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+void StateEntrySize(const std::string& path, const std::string& entry, std::uint32_t size)
+{
+    PatchEntryField(path, entry, 24, 22, size);
+}
+
+void StateEntryChecksum(const std::string& path, const std::string& entry, std::uint32_t crc)
+{
+    PatchEntryField(path, entry, 16, 14, crc);
+}
+
+void PutZeroFilledEntry(const std::string& path, const std::string& entry, std::uint64_t bytes)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), 0, &error);
+    if (archive == nullptr)
+        throw std::runtime_error("cannot open " + path);
+    auto* zeros = new Zeros{bytes, 0, {}};
+    zip_error_init(&zeros->error);
+    // The source owns the zeros' state from here.
+    zip_source_t* source = zip_source_function(archive, ZeroSource, zeros);
+    const zip_int64_t index = source == nullptr ? -1 : zip_file_add(archive, entry.c_str(), source, ZIP_FL_OVERWRITE);
+    if (index < 0 && source != nullptr)
+        zip_source_free(source);
+    if (index < 0 || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) != 0 ||
+        zip_close(archive) != 0) {
+        zip_discard(archive);
+        throw std::runtime_error("cannot add " + entry + " to " + path);
+    }
 }
 
 std::string ReadZipEntry(const std::string& path, const std::string& entry)

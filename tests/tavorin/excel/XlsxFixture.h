@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +39,13 @@ std::string ReadZipEntry(const std::string& path, const std::string& entry);
 void PutZipEntry(const std::string& path, const std::string& entry, const std::string& text);
 // A file's bytes; empty when it cannot be read.
 std::string FileBytes(const std::string& path);
+
+// Damage as a writer leaves it: an entry's directory record and local header changed to state another
+// inflated size, or another checksum; the data stays as it was.
+void StateEntrySize(const std::string& path, const std::string& entry, std::uint32_t size);
+void StateEntryChecksum(const std::string& path, const std::string& entry, std::uint32_t crc);
+// Adds an entry, or replaces it, with bytes zero bytes (compressed, they take a thousandth of that).
+void PutZeroFilledEntry(const std::string& path, const std::string& entry, std::uint64_t bytes);
 
 // The formatting of one cell of a stored .xlsx, resolved through its style.
 struct XlsxCellStyle {

@@ -136,6 +136,15 @@ void Edit(const std::string& path, const std::string& part, const std::function<
     PutZipEntry(path, part, change(ReadZipEntry(path, part)));
 }
 
+void RemoveEntry(const std::string& path, const std::string& entry)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), 0, &error);
+    ASSERT_NE(archive, nullptr);
+    ASSERT_EQ(zip_delete(archive, static_cast<zip_uint64_t>(zip_name_locate(archive, entry.c_str(), 0))), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
 std::string Inserted(std::string xml, const std::string& before, const std::string& text)
 {
     const size_t at = xml.find(before);
@@ -150,8 +159,12 @@ struct Variant {
     // Whether the staged copy loses its rows (the monthly report) or sheets (the yearly plan) before the
     // office loads it; otherwise the office deletes them.
     bool cut = false;
-    // The part named in the message of a broken template; empty when the report is written.
-    std::string brokenPart = {};
+    // What the message of a broken template tells beside its name (the part, what is wrong); nothing
+    // when the report is written.
+    std::vector<std::string> told = {};
+    // Whether the office loads the template: otherwise the report ends with the message that it could
+    // not be read, naming it.
+    bool officeLoads = true;
 };
 
 const std::vector<Variant> kVariants = {
@@ -212,24 +225,54 @@ const std::vector<Variant> kVariants = {
      [](const std::string& path) {
          Edit(path, kMonthSheet, [](std::string xml) { return xml.erase(xml.find("</row>", xml.size() / 2), 6); });
      },
-     false, kMonthSheet},
+     false, {kMonthSheet}},
     // Found while the unused timetable sheets are left out of the staged copy.
     {"a sheet part of the yearly plan missing one row's end", kYearTemplate,
      [](const std::string& path) {
          Edit(path, "xl/worksheets/sheet6.xml", [](std::string xml) { return xml.erase(xml.find("</row>"), 6); });
      },
-     false, "xl/worksheets/sheet6.xml"},
+     false, {"xl/worksheets/sheet6.xml"}},
     {"texts in a shared string table that is missing", kMonthTemplate,
      [](const std::string& path) {
          const std::string stored = OfficeStored(path);
          std::filesystem::copy_file(stored, path, std::filesystem::copy_options::overwrite_existing);
-         int error = 0;
-         zip_t* archive = zip_open(path.c_str(), 0, &error);
-         ASSERT_NE(archive, nullptr);
-         zip_delete(archive, static_cast<zip_uint64_t>(zip_name_locate(archive, "xl/sharedStrings.xml", 0)));
-         ASSERT_EQ(zip_close(archive), 0);
+         RemoveEntry(path, "xl/sharedStrings.xml");
      },
-     false, "xl/sharedStrings.xml"},
+     false, {"xl/sharedStrings.xml"}},
+    // The office reads the bytes an entry states and no more: the styles cut short.
+    {"styles whose zip entry states fewer bytes than they inflate to", kMonthTemplate,
+     [](const std::string& path) {
+         StateEntrySize(path, "xl/styles.xml", static_cast<std::uint32_t>(ReadZipEntry(path, "xl/styles.xml").size() / 2));
+     },
+     false, {"xl/styles.xml: 展開した大きさが記録された大きさ("}},
+    {"the yearly plan's main sheet stating fewer bytes than it inflates to", kYearTemplate,
+     [](const std::string& path) {
+         StateEntrySize(path, "xl/worksheets/sheet1.xml",
+                        static_cast<std::uint32_t>(ReadZipEntry(path, "xl/worksheets/sheet1.xml").size() - 1000));
+     },
+     false, {"xl/worksheets/sheet1.xml: 展開した大きさが記録された大きさ("}},
+    // The office stops reading the sheet at the first reference.
+    {"a sheet part whose document type declares an entity it uses", kMonthTemplate,
+     [](const std::string& path) {
+         Edit(path, kMonthSheet, [](std::string xml) {
+             xml = Inserted(xml, "<worksheet", "<!DOCTYPE worksheet [<!ENTITY 月 \"月\">]>");
+             const size_t text = xml.find("<t>", xml.find("<sheetData")) + 3;
+             return xml.insert(text, "&月;");
+         });
+     },
+     false, {"xl/worksheets/sheet1.xmlの1行目", "文書型宣言(DOCTYPE)で実体が宣言されています。"}},
+    {"a part inflating past any template's size (a zip bomb)", kYearTemplate,
+     [](const std::string& path) { PutZeroFilledEntry(path, "xl/media/image9.png", std::uint64_t{1200} << 20); }, false,
+     {"xl/media/image9.png: 展開すると全部で 1204 MB になり、ひな形の上限(256 MB)を超えます。"}},
+    {"a template cut short", kMonthTemplate,
+     [](const std::string& path) {
+         const std::string bytes = FileBytes(path);
+         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() * 3 / 4);
+     },
+     false, {"ひな形ファイルが壊れています。\r\nzip の書庫として読めません"}},
+    // Nothing the package readers follow is amiss: the office does not load it.
+    {"a package without its content types", kMonthTemplate,
+     [](const std::string& path) { RemoveEntry(path, "[Content_Types].xml"); }, false, {}, false},
 };
 
 class TemplateVariantsTest : public ::testing::Test {
@@ -301,7 +344,7 @@ TEST_F(TemplateVariantsTest, EachReportIsTheOfficesOwnOrTheTemplateIsNamedBroken
         const std::string path = ScratchPath("-variant.xlsx");
         std::filesystem::copy_file(ShippedTemplate(variant.book), path);
         variant.write(path);
-        if (!variant.brokenPart.empty()) {
+        if (!variant.told.empty() || !variant.officeLoads) {
             const std::string folder = OutputFolder("broken");
             const std::string target = Target(variant.book, path, folder);
             std::filesystem::create_directories(folder);
@@ -309,8 +352,10 @@ TEST_F(TemplateVariantsTest, EachReportIsTheOfficesOwnOrTheTemplateIsNamedBroken
             int type = 0;
             const std::string message = ExceptionOf([&] { Report(variant.book, path, folder); }, &type);
             EXPECT_EQ(type, ERRTYPE_MESSAGE);
-            EXPECT_NE(message.find("[" + path + "]ひな形ファイルが壊れています。"), std::string::npos) << message;
-            EXPECT_NE(message.find(variant.brokenPart), std::string::npos) << message;
+            const std::string opening = variant.officeLoads ? "]ひな形ファイルが壊れています。" : "]ひな形ファイルを読み込めませんでした。";
+            EXPECT_NE(message.find("[" + path + opening), std::string::npos) << message;
+            for (const std::string& text : variant.told)
+                EXPECT_NE(message.find(text), std::string::npos) << message;
             EXPECT_EQ(FileBytes(target), "earlier report");
             EXPECT_FALSE(std::filesystem::exists(StagedReportPath(target)));
             continue;
@@ -373,25 +418,56 @@ std::set<std::string> FilesBelow(const std::string& folder)
     return files;
 }
 
+// How a template is damaged, and the opening and part of the message that ends its report.
+struct Damage {
+    const char* what;
+    std::function<void(const std::string& path)> damage;
+    std::string opening;
+    std::string part;
+};
+
+const std::vector<Damage> kDamages = {
+    {"a sheet part missing one row's end",
+     [](const std::string& path) {
+         Edit(path, "xl/worksheets/sheet1.xml", [](std::string xml) { return xml.erase(xml.find("</row>", xml.size() / 2), 6); });
+     },
+     "]ひな形ファイルが壊れています。", "xl/worksheets/sheet1.xml"},
+    {"styles whose zip entry states fewer bytes than they inflate to",
+     [](const std::string& path) {
+         StateEntrySize(path, "xl/styles.xml", static_cast<std::uint32_t>(ReadZipEntry(path, "xl/styles.xml").size() / 2));
+     },
+     "]ひな形ファイルが壊れています。", "xl/styles.xml"},
+    {"a sheet part whose document type declares an entity",
+     [](const std::string& path) {
+         Edit(path, "xl/worksheets/sheet1.xml",
+              [](std::string xml) { return Inserted(xml, "<worksheet", "<!DOCTYPE worksheet [<!ENTITY e \"x\">]>"); });
+     },
+     "]ひな形ファイルが壊れています。", "xl/worksheets/sheet1.xml"},
+    {"a package without its content types, which the office does not load",
+     [](const std::string& path) { RemoveEntry(path, "[Content_Types].xml"); }, "]ひな形ファイルを読み込めませんでした。", ""},
+};
+
 TEST_F(TemplateVariantsTest, TheReportsTheOfficeFillsAloneNameTheirBrokenTemplateAndWriteNothing)
 {
     for (const OfficeFilledReport& report : kOfficeFilled) {
-        SCOPED_TRACE(report.what);
-        const std::string path = ScratchPath("-broken.xlsx");
-        std::filesystem::copy_file(ShippedTemplate(report.book), path);
-        Edit(path, "xl/worksheets/sheet1.xml", [](std::string xml) { return xml.erase(xml.find("</row>", xml.size() / 2), 6); });
-        const std::string folder = OutputFolder("office-filled");
-        std::filesystem::create_directories(folder);
-        const std::string earlier = folder + "/集計.xlsx";
-        std::ofstream(earlier, std::ios::binary) << "earlier report";
-        const std::set<std::string> before = FilesBelow(folder);
-        int type = 0;
-        const std::string message = ExceptionOf([&] { report.write(doc, path, folder); }, &type);
-        EXPECT_EQ(type, ERRTYPE_MESSAGE);
-        EXPECT_NE(message.find("[" + path + "]ひな形ファイルが壊れています。"), std::string::npos) << message;
-        EXPECT_NE(message.find("xl/worksheets/sheet1.xml"), std::string::npos) << message;
-        EXPECT_EQ(FilesBelow(folder), before);
-        EXPECT_TRUE(FileBytes(earlier) == "earlier report");
+        for (const Damage& damage : kDamages) {
+            SCOPED_TRACE(std::string(report.what) + ", " + damage.what);
+            const std::string path = ScratchPath("-broken.xlsx");
+            std::filesystem::copy_file(ShippedTemplate(report.book), path);
+            damage.damage(path);
+            const std::string folder = OutputFolder("office-filled");
+            std::filesystem::create_directories(folder);
+            const std::string earlier = folder + "/集計.xlsx";
+            std::ofstream(earlier, std::ios::binary) << "earlier report";
+            const std::set<std::string> before = FilesBelow(folder);
+            int type = 0;
+            const std::string message = ExceptionOf([&] { report.write(doc, path, folder); }, &type);
+            EXPECT_EQ(type, ERRTYPE_MESSAGE);
+            EXPECT_NE(message.find("[" + path + damage.opening), std::string::npos) << message;
+            EXPECT_NE(message.find(damage.part), std::string::npos) << message;
+            EXPECT_EQ(FilesBelow(folder), before);
+            EXPECT_TRUE(FileBytes(earlier) == "earlier report");
+        }
     }
 }
 

@@ -1,0 +1,110 @@
+#include "OfficeTestEnvironment.h"
+#include "PackageDamage.h"
+#include "PackageParts.h"
+#include "PackageXml.h"
+#include "XlsxFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace package_damage_tests {
+
+using package_parts::kMain;
+
+const std::string kSheet = "xl/worksheets/sheet1.xml";
+const std::string kStyles = "xl/styles.xml";
+
+// One sheet of texts and a styles part that no package reader reads, of about 100 kB each.
+std::string Book()
+{
+    package_parts::Entries entries = package_parts::WorkbookParts({"表"}, "", false);
+    std::string rows;
+    for (int r = 1; r <= 1000; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
+                "\" t=\"inlineStr\"><is><t>行の文字</t></is></c></row>";
+    entries.push_back({kSheet, "<worksheet xmlns=\"" + kMain + "\"><sheetData>" + rows + "</sheetData></worksheet>"});
+    std::string fonts;
+    for (int f = 0; f < 1000; ++f)
+        fonts += "<font><sz val=\"" + std::to_string(f % 40 + 6) + "\"/><name val=\"ＭＳ Ｐゴシック\"/></font>";
+    entries.push_back({kStyles, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<styleSheet xmlns=\"" + kMain + "\"><fonts>" +
+                                    fonts + "</fonts></styleSheet>"});
+    const std::string path = ScratchPath(".xlsx");
+    WriteZip(path, entries);
+    return path;
+}
+
+// A part's XML with a document type put before its root.
+void PutDocumentType(const std::string& path, const std::string& part, const std::string& documentType)
+{
+    std::string xml = ReadZipEntry(path, part);
+    const size_t declaration = xml.find("?>");
+    xml.insert(declaration == std::string::npos ? 0 : declaration + 2, documentType);
+    PutZipEntry(path, part, xml);
+}
+
+} // namespace package_damage_tests
+
+using namespace package_damage_tests;
+
+// What the office would read otherwise than it is written, or only at a cost no template has, is refused
+// naming the part and what is wrong; what it reads as written is not.
+TEST(PackageDamage, ATemplateTheOfficeWouldReadOtherwiseIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> damage;
+        std::string part;    // named in the refusal; "-" when nothing is refused
+        std::string problem; // told in it
+    };
+    const auto stylesSize = [](const std::string& path) {
+        return static_cast<std::uint32_t>(ReadZipEntry(path, kStyles).size());
+    };
+    const Case cases[] = {
+        {"a package read as written", [](const std::string&) {}, "-", ""},
+        {"an entry stating fewer bytes than it inflates to",
+         [&](const std::string& path) { StateEntrySize(path, kStyles, stylesSize(path) / 2); }, kStyles,
+         "展開した大きさが記録された大きさ("},
+        {"an entry stating more bytes than it inflates to",
+         [&](const std::string& path) { StateEntrySize(path, kSheet, static_cast<std::uint32_t>(ReadZipEntry(path, kSheet).size() + 1)); },
+         kSheet, "展開した大きさが記録された大きさ("},
+        {"an entry failing its checksum", [](const std::string& path) { StateEntryChecksum(path, kStyles, 12345); }, kStyles,
+         "検査値(CRC)と合いません。"},
+        {"a part no reader reads declaring an entity",
+         [](const std::string& path) { PutDocumentType(path, kStyles, "<!DOCTYPE styleSheet [<!ENTITY f \"ＭＳ\">]>"); },
+         kStyles, "文書型宣言(DOCTYPE)で実体が宣言されています。"},
+        {"the package's relationships declaring a parameter entity",
+         [](const std::string& path) { PutDocumentType(path, "_rels/.rels", "<!DOCTYPE Relationships [<!ENTITY % p \"\">]>"); },
+         "_rels/.rels", "文書型宣言(DOCTYPE)で実体が宣言されています。"},
+        // The office reads such a part as it is written.
+        {"a document type declaring no entity",
+         [](const std::string& path) { PutDocumentType(path, kStyles, "<!DOCTYPE styleSheet>"); }, "-", ""},
+        {"parts inflating past the bound together",
+         [](const std::string& path) { PutZeroFilledEntry(path, "xl/media/image1.bin", package_damage::kPackageLimit); },
+         "xl/media/image1.bin", "ひな形の上限(256 MB)を超えます。"},
+        {"a package cut short",
+         [](const std::string& path) {
+             const std::string bytes = FileBytes(path);
+             std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+         },
+         "", "zip の書庫として読めません"},
+        // An older workbook format under the template's name is the office's to read.
+        {"no zip package", [](const std::string& path) { WriteTextFile(path, std::string("\xD0\xCF\x11\xE0", 4) + "..."); }, "-",
+         ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Book();
+        c.damage(path);
+        try {
+            ThrowIfPackageDamaged(path);
+            EXPECT_EQ(c.part, "-") << c.what;
+        } catch (const package_xml::BrokenPackage& broken) {
+            const std::string message = broken.Message("ひな形.xlsx");
+            EXPECT_NE(c.part, "-") << c.what << ": " << message;
+            EXPECT_EQ(message.rfind("[ひな形.xlsx]ひな形ファイルが壊れています。\r\n" + c.part, 0), 0u) << c.what << ": " << message;
+            EXPECT_NE(message.find(c.problem), std::string::npos) << c.what << ": " << message;
+        }
+    }
+}
