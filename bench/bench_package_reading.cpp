@@ -3,8 +3,10 @@
 // it, without the office: the yearly plan's unused timetable sheets left out, the day rows of the yearly
 // plan and the monthly report left out, the weekly timetables' rows cut, and every block read from the
 // copy. Each step on a fresh copy, as if it were the first to read the copy's parts; then each report's
-// steps in the order of its export, on one copy, as the first export of a run makes them and as a later
-// one of the same template does. Medians in milliseconds (thread time beside wall time).
+// steps in the order of its export (the template's package checked, the staged copy's parts changed, its
+// sheets checked before the office loads it, its blocks read), on one copy, as the first export of a run
+// makes them and as a later one of the same template does. Medians in milliseconds (thread time beside
+// wall time).
 // Usage: bench_package_reading [template folder] [rounds] [step]
 // With a step (a part of its name, say "main block") only the steps it names are timed.
 
@@ -12,6 +14,7 @@
 #include "PackageBenchPlans.h"
 
 #include "PackageCells.h"
+#include "PackageDamage.h"
 #include "PackageRows.h"
 #include "PackageSheets.h"
 #include "SheetSurvey.h"
@@ -86,11 +89,19 @@ int main(int argc, char** argv)
             return true;
         };
     };
+    // The template's package checked before it is staged, and every sheet before the office loads it.
+    const auto damage = [](const std::string& path) {
+        ThrowIfPackageDamaged(path);
+        return true;
+    };
+    const auto broken = [](const std::string& path) {
+        ThrowIfSheetsBroken(path);
+        return true;
+    };
     const std::vector<std::pair<std::string, Step>> reports = {
-        {"year", {"", year,
-                  sequence({steps[0].work, steps[1].work, steps[3].work, steps[4].work, steps[2].work})}},
-        {"month", {"", month, sequence({steps[5].work, steps[6].work, read("月報", "A1:AA300")})}},
-        {"tables", {"", tables, sequence({steps[7].work, steps[8].work, read("クラス週日課表", "A1:BZ250")})}},
+        {"year", {"", year, sequence({damage, steps[0].work, broken, steps[3].work, steps[4].work, steps[2].work})}},
+        {"month", {"", month, sequence({damage, steps[5].work, broken, steps[6].work, read("月報", "A1:AA300")})}},
+        {"tables", {"", tables, sequence({damage, steps[7].work, broken, steps[8].work, read("クラス週日課表", "A1:BZ250")})}},
     };
     for (const auto& [report, sequenced] : reports)
         for (const bool cold : {true, false}) {
