@@ -155,7 +155,7 @@ bool PlannedSheet(zip_t* archive, PackageLook& look, const WorkbookLayout& workb
         !NothingRefersToRemoved(look, workbook, surveyed.index, rows.First(),
                                 columns.Empty() ? std::nullopt : std::optional<int>(columns.First())))
         return false;
-    std::optional<std::string> cutSheet = sheet_cut::CutSheet(archive, surveyed.part, survey, rows, columns);
+    std::optional<std::string> cutSheet = sheet_cut::CutSheet(archive, surveyed.part, rows, columns);
     if (!cutSheet)
         return false;
     shorter = {surveyed.part, std::move(*cutSheet), sheet_cut::SurveyAfterCut(survey, rows, columns)};

@@ -384,12 +384,9 @@ bool RemoveSheets(zip_t* archive, const std::vector<std::string>& names)
                                         [&entry](const package_xml::WorkbookSheet& s) { return s.part == entry; });
         const std::string sheetName = sheet != workbook->sheets.end() ? sheet->name : std::string();
         if (sheet != workbook->sheets.end()) {
-            // The same sheet looked through before, in this template's last copy.
-            if (sheet_survey::KnownNotToHold(archive, entry, removedNames))
-                continue;
             // Read once for the readings of this copy that follow too.
             const auto survey = std::make_shared<NamedSheetSurvey>(named);
-            const xml_stream::PartReading reading = sheet_survey::SurveyPartAnew(archive, entry, survey, removedNames);
+            const xml_stream::PartReading reading = sheet_survey::SurveyPartAnew(archive, entry, survey);
             package_xml::ThrowIfBroken(reading, entry, sheetName);
             if (survey->found)
                 return false;

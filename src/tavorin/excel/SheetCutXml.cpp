@@ -291,13 +291,11 @@ private:
 
 } // namespace
 
-std::optional<std::string> CutSheet(zip_t* archive, const std::string& part, const sheet_survey::SheetSurvey& survey,
-                                    const Removed& rows, const Removed& columns)
+std::optional<std::string> CutSheet(zip_t* archive, const std::string& part, const Removed& rows, const Removed& columns)
 {
     std::string out;
     SheetRewriter rewriter(out, rows, columns);
-    const xml_stream::PartReading reading = survey.recording ? xml_stream::Replay(*survey.recording, rewriter)
-                                                             : xml_stream::ReadPart(archive, part, rewriter);
+    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, part, rewriter);
     if (!reading.Read() || rewriter.failed)
         return std::nullopt;
     return out;

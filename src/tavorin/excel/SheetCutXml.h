@@ -44,8 +44,7 @@ std::shared_ptr<const sheet_survey::SheetSurvey> SurveyAfterCut(const sheet_surv
 
 // The worksheet part with the rows gone and the rows below moved up, then the columns gone and the cells,
 // column entries, merged cells and dimension right of them moved left; nothing when it cannot be read as
-// it was surveyed. Written from the survey's recording of the part where it has one.
-std::optional<std::string> CutSheet(zip_t* archive, const std::string& part, const sheet_survey::SheetSurvey& survey,
-                                    const Removed& rows, const Removed& columns);
+// it was surveyed.
+std::optional<std::string> CutSheet(zip_t* archive, const std::string& part, const Removed& rows, const Removed& columns);
 
 } // namespace sheet_cut

@@ -118,8 +118,6 @@ struct KeptSurvey {
     zip_uint64_t size = 0;
     std::string stored; // the part's bytes as the package stores them
     std::shared_ptr<const SheetSurvey> survey;
-    // Texts a reading of the part looked for and did not find, each set apart.
-    std::vector<std::vector<std::string>> absent;
     std::uint64_t used = 0;
 };
 
@@ -178,8 +176,7 @@ struct KeptSurveys {
         if (kept.size > kKeptBytes)
             return;
         kept.used = ++clock;
-        // A part read again replaces its survey, keeping what was not found in it; a survey of the cells
-        // alone replaces none.
+        // A part read again replaces its survey; a survey of the cells alone replaces none.
         for (auto same = surveys.begin(); same != surveys.end(); ++same) {
             if (same->method != kept.method || same->size != kept.size || same->stored != kept.stored)
                 continue;
@@ -187,9 +184,6 @@ struct KeptSurveys {
                 same->used = kept.used;
                 return;
             }
-            for (std::vector<std::string>& absent : same->absent)
-                if (std::find(kept.absent.begin(), kept.absent.end(), absent) == kept.absent.end())
-                    kept.absent.push_back(std::move(absent));
             surveys.erase(same);
             break;
         }
@@ -227,54 +221,29 @@ Surveyed SurveyPart(zip_t* archive, const std::string& part, Need need)
     auto survey = std::make_shared<SheetSurvey>();
     if (need == Need::FormulaLook)
         survey->StopAtFormula();
-    // The sheet to cut is written anew from its recording.
-    auto recording = need == Need::Whole ? std::make_shared<xml_stream::PartRecording>() : nullptr;
-    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, part, *survey, xml_stream::kPartLimit, recording.get());
+    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, part, *survey);
     if (!reading.Read())
         return {reading, nullptr};
-    if (recording && recording->Size() > 0)
-        survey->recording = std::move(recording);
     if (!survey->Stopped() && stat && (stored || (stored = StoredBytes(archive, *stat)))) {
         KeptSurveys& kept = Kept();
         std::lock_guard<std::mutex> lock(kept.mutex);
-        kept.Add({stat->comp_method, stat->size, std::move(*stored), survey, {}});
+        kept.Add({stat->comp_method, stat->size, std::move(*stored), survey});
     }
     return {reading, survey};
 }
 
-xml_stream::PartReading SurveyPartAnew(zip_t* archive, const std::string& part, const std::shared_ptr<SheetSurvey>& survey,
-                                       const std::vector<std::string>& lookedFor)
+xml_stream::PartReading SurveyPartAnew(zip_t* archive, const std::string& part, const std::shared_ptr<SheetSurvey>& survey)
 {
-    // The removal of sheets leaves the yearly plan's main sheet to be cut next.
-    auto recording = std::make_shared<xml_stream::PartRecording>();
-    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, part, *survey, xml_stream::kPartLimit, recording.get());
+    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, part, *survey);
     if (!reading.Read() || survey->Stopped())
         return reading;
-    if (recording->Size() > 0)
-        survey->recording = std::move(recording);
     if (const std::optional<zip_stat_t> stat = StatOf(archive, part))
         if (std::optional<std::string> stored = StoredBytes(archive, *stat)) {
             KeptSurveys& kept = Kept();
             std::lock_guard<std::mutex> lock(kept.mutex);
-            kept.Add({stat->comp_method, stat->size, std::move(*stored), survey, {lookedFor}});
+            kept.Add({stat->comp_method, stat->size, std::move(*stored), survey});
         }
     return reading;
-}
-
-bool KnownNotToHold(zip_t* archive, const std::string& part, const std::vector<std::string>& texts)
-{
-    const std::optional<zip_stat_t> stat = StatOf(archive, part);
-    if (!stat)
-        return false;
-    std::optional<std::string> stored;
-    KeptSurveys& kept = Kept();
-    std::lock_guard<std::mutex> lock(kept.mutex);
-    const KeptSurvey* found = kept.Find(archive, *stat, stored, true);
-    return found != nullptr && std::any_of(found->absent.begin(), found->absent.end(), [&](const std::vector<std::string>& absent) {
-               return std::all_of(texts.begin(), texts.end(), [&](const std::string& text) {
-                   return std::find(absent.begin(), absent.end(), text) != absent.end();
-               });
-           });
 }
 
 void KeepSurvey(std::string xml, std::shared_ptr<const SheetSurvey> survey)
@@ -282,7 +251,7 @@ void KeepSurvey(std::string xml, std::shared_ptr<const SheetSurvey> survey)
     KeptSurveys& kept = Kept();
     std::lock_guard<std::mutex> lock(kept.mutex);
     const zip_uint64_t size = xml.size();
-    kept.Add({ZIP_CM_STORE, size, std::move(xml), std::move(survey), {}});
+    kept.Add({ZIP_CM_STORE, size, std::move(xml), std::move(survey)});
 }
 
 void ForgetSurveys()

@@ -12,8 +12,10 @@
 #include <vector>
 
 // A worksheet part read whole: its cells, and what the cuts of its rows and columns look at. One export
-// reads a sheet for several ends (the removal of other sheets, the look for formulas, the cut, the
-// block texts); a survey is kept by the part's stored bytes, so that the part is read once for all.
+// reads a sheet for several ends (the removal of other sheets, the look for formulas, the cut, the check
+// before the office loads the copy, the block texts), each step opening the staged copy by itself; a
+// survey is kept by the part's stored bytes (the same bytes inflate to the same part, in the template
+// and in its copy), so that the part is read once for all.
 namespace sheet_survey {
 
 class SheetSurvey : public package_cells::WorksheetReader {
@@ -39,9 +41,6 @@ public:
     std::optional<std::string> dimension;
     // Made from another survey's cells (after a cut): what the part holds beside its cells is not known.
     bool cellsOnly = false;
-    // The reading of the part, for a cut to write it anew without reading it again; none for a survey
-    // made to read cells alone, or of a part too large to record.
-    std::shared_ptr<const xml_stream::PartRecording> recording;
 
     // Reading stops at the first formula (the survey then is not whole).
     void StopAtFormula() { m_stopAtFormula = true; }
@@ -88,12 +87,8 @@ enum class Need {
 // The survey of a worksheet part: one kept from a part of the same stored bytes (in this package or
 // another), else the part read (and its survey kept when read whole).
 Surveyed SurveyPart(zip_t* archive, const std::string& part, Need need = Need::Cells);
-// Reads the part through survey, which looks for the texts lookedFor in the part's texts and attribute
-// values too and stops at one; kept, with the texts it did not find, when read whole.
-xml_stream::PartReading SurveyPartAnew(zip_t* archive, const std::string& part, const std::shared_ptr<SheetSurvey>& survey,
-                                       const std::vector<std::string>& lookedFor);
-// Whether a part of the same stored bytes was read whole looking for every one of texts, and found none.
-bool KnownNotToHold(zip_t* archive, const std::string& part, const std::vector<std::string>& texts);
+// Reads the part through survey (which may look for more and stop), kept when read whole.
+xml_stream::PartReading SurveyPartAnew(zip_t* archive, const std::string& part, const std::shared_ptr<SheetSurvey>& survey);
 // Keeps the survey of a part about to be stored uncompressed as xml.
 void KeepSurvey(std::string xml, std::shared_ptr<const SheetSurvey> survey);
 // Drops every kept survey (for benchmarks that time the reading itself).

@@ -7,14 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <functional>
-#include <string>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <tuple>
+#include <string>
 #include <vector>
 
 namespace xml_stream {
@@ -34,111 +30,6 @@ std::string_view XmlElement::Value(std::string_view name, std::string_view space
     const XmlAttribute* attribute = Find(name, space);
     return attribute != nullptr ? attribute->value : std::string_view();
 }
-
-// Records a reading into a PartRecording: each name once, in a table, by the parser's pointers;
-// numbers and lengths as variable-length integers, an element's end without its name.
-class Recorder {
-public:
-    explicit Recorder(PartRecording& recording, size_t expected) : m_recording(recording)
-    {
-        m_recording.m_names.clear();
-        m_recording.m_events.assign(expected / 2 + 4096, '\0');
-    }
-    // Trims the recording to what was written.
-    void Finish() { m_recording.m_events.resize(m_used); }
-
-    void Start(const xmlChar* const name[3], bool main, std::span<const XmlNamespace> declared,
-               std::span<const XmlAttribute> attributes, const xmlChar** attributeNames)
-    {
-        size_t room = 16 + 10 * declared.size() + 10 * attributes.size();
-        for (const XmlNamespace& space : declared)
-            room += space.prefix.size() + space.uri.size();
-        for (const XmlAttribute& attribute : attributes)
-            room += attribute.value.size();
-        char* out = Room(room);
-        *out++ = 'S';
-        out = Number(out, NameOf(name, main));
-        out = Number(out, declared.size());
-        for (const XmlNamespace& space : declared) {
-            out = Text(out, space.prefix);
-            out = Text(out, space.uri);
-        }
-        out = Number(out, attributes.size());
-        for (size_t i = 0; i < attributes.size(); ++i) {
-            // The parser's order: local name, prefix, namespace.
-            const xmlChar* const* a = attributeNames + 5 * i;
-            const xmlChar* const attributeName[3] = {a[1], a[0], a[2]};
-            out = Number(out, NameOf(attributeName, false));
-            out = Text(out, attributes[i].value);
-        }
-        m_used = static_cast<size_t>(out - m_recording.m_events.data());
-    }
-    void End()
-    {
-        *Room(1) = 'E';
-        ++m_used;
-    }
-    void Characters(std::string_view text)
-    {
-        char* out = Room(text.size() + 8);
-        *out++ = 'T';
-        out = Text(out, text);
-        m_used = static_cast<size_t>(out - m_recording.m_events.data());
-    }
-
-private:
-    char* Room(size_t bytes)
-    {
-        std::string& events = m_recording.m_events;
-        if (m_used + bytes > events.size())
-            events.resize(std::max(events.size() * 2, m_used + bytes));
-        return events.data() + m_used;
-    }
-    static char* Number(char* out, size_t number)
-    {
-        while (number >= 0x80) {
-            *out++ = static_cast<char>(0x80 | (number & 0x7F));
-            number >>= 7;
-        }
-        *out++ = static_cast<char>(number);
-        return out;
-    }
-    static char* Text(char* out, std::string_view text)
-    {
-        out = Number(out, text.size());
-        std::memcpy(out, text.data(), text.size());
-        return out + text.size();
-    }
-    static std::string Copy(const xmlChar* text) { return text != nullptr ? reinterpret_cast<const char*>(text) : ""; }
-    // name: prefix, local name, namespace.
-    std::uint32_t NameOf(const xmlChar* const name[3], bool main)
-    {
-        // An element and an attribute may share a local name: the namespace tells them apart.
-        const std::uintptr_t local = reinterpret_cast<std::uintptr_t>(name[1]);
-        const std::uintptr_t space = reinterpret_cast<std::uintptr_t>(name[2]);
-        Seen& slot = m_seen[((local >> 3) ^ (local >> 11) ^ (space >> 3) ^ (main ? 1 : 0)) % m_seen.size()];
-        if (slot.name[0] == name[0] && slot.name[1] == name[1] && slot.name[2] == name[2] && slot.main == main)
-            return slot.index;
-        const auto key = std::make_tuple(name[0], name[1], name[2], main);
-        auto known = m_known.find(key);
-        if (known == m_known.end()) {
-            known = m_known.emplace(key, static_cast<std::uint32_t>(m_recording.m_names.size())).first;
-            m_recording.m_names.push_back({Copy(name[0]), Copy(name[1]), Copy(name[2]), main});
-        }
-        slot = {{name[0], name[1], name[2]}, main, known->second};
-        return known->second;
-    }
-
-    PartRecording& m_recording;
-    size_t m_used = 0; // of the events
-    struct Seen {
-        const xmlChar* name[3] = {nullptr, nullptr, nullptr};
-        bool main = false;
-        std::uint32_t index = 0;
-    };
-    std::array<Seen, 251> m_seen{};
-    std::map<std::tuple<const xmlChar*, const xmlChar*, const xmlChar*, bool>, std::uint32_t> m_known;
-};
 
 namespace {
 
@@ -205,7 +96,6 @@ struct Session {
     explicit Session(XmlHandler& h) : handler(h) {}
 
     XmlHandler& handler;
-    Recorder* recorder = nullptr;
     xmlParserCtxtPtr context = nullptr;
     std::vector<XmlAttribute> attributes;
     std::vector<XmlNamespace> declared;
@@ -249,7 +139,7 @@ void OnStart(void* data, const xmlChar* local, const xmlChar* prefix, const xmlC
     s.declared.clear();
     s.attributes.clear();
     const bool main = s.IsMain(uri);
-    if (!s.handler.WantsAttributes() && s.recorder == nullptr) {
+    if (!s.handler.WantsAttributes()) {
         s.handler.Start({s.names(prefix), s.names(local), s.names(uri), {}, {}, main});
         s.Follow();
         return;
@@ -261,14 +151,7 @@ void OnStart(void* data, const xmlChar* local, const xmlChar* prefix, const xmlC
         s.attributes.push_back({s.names(a[1]), s.names(a[0]), s.names(a[2]),
                                 std::string_view(reinterpret_cast<const char*>(a[3]), static_cast<size_t>(a[4] - a[3]))});
     }
-    if (s.recorder != nullptr) {
-        const xmlChar* const name[3] = {prefix, local, uri};
-        s.recorder->Start(name, main, s.declared, s.attributes, attributes);
-    }
-    if (s.handler.WantsAttributes())
-        s.handler.Start({s.names(prefix), s.names(local), s.names(uri), s.declared, s.attributes, main});
-    else
-        s.handler.Start({s.names(prefix), s.names(local), s.names(uri), {}, {}, main});
+    s.handler.Start({s.names(prefix), s.names(local), s.names(uri), s.declared, s.attributes, main});
     s.Follow();
 }
 
@@ -278,8 +161,6 @@ void OnEnd(void* data, const xmlChar* local, const xmlChar* prefix, const xmlCha
     if (s.handler.Stopped())
         return;
     const bool main = s.IsMain(uri);
-    if (s.recorder != nullptr)
-        s.recorder->End();
     s.handler.End({s.names(prefix), s.names(local), s.names(uri), {}, {}, main});
     s.Follow();
 }
@@ -289,10 +170,7 @@ void OnText(void* data, const xmlChar* text, int length)
     Session& s = Of(data);
     if (s.handler.Stopped())
         return;
-    const std::string_view characters(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
-    if (s.recorder != nullptr)
-        s.recorder->Characters(characters);
-    s.handler.Text(characters);
+    s.handler.Text(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
     s.Follow();
 }
 
@@ -406,13 +284,12 @@ int CloseInput(void*)
     return 0;
 }
 
-PartReading Parse(XmlHandler& handler, std::function<bool(std::string_view& piece)> readPiece, Recorder* recorder = nullptr)
+PartReading Parse(XmlHandler& handler, std::function<bool(std::string_view& piece)> readPiece)
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { xmlInitParser(); });
     static const xmlSAXHandler sax = MakeSax();
     Session session(handler);
-    session.recorder = recorder;
     Input input{&session, std::move(readPiece), {}};
     // The context takes a copy of the callbacks; the parser pulls the part piece by piece.
     const std::unique_ptr<xmlParserCtxt, FreeContext> context(xmlCreateIOParserCtxt(
@@ -445,10 +322,8 @@ PartReading Parse(XmlHandler& handler, std::function<bool(std::string_view& piec
 
 } // namespace
 
-PartReading ReadPart(zip_t* archive, const std::string& entry, XmlHandler& handler, size_t limit, PartRecording* recording)
+PartReading ReadPart(zip_t* archive, const std::string& entry, XmlHandler& handler, size_t limit)
 {
-    if (recording != nullptr)
-        *recording = PartRecording();
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat(archive, entry.c_str(), 0, &stat) != 0)
@@ -460,29 +335,17 @@ PartReading ReadPart(zip_t* archive, const std::string& entry, XmlHandler& handl
         return {Outcome::Unreadable};
     std::array<char, 64 * 1024> buffer;
     size_t total = 0;
-    const size_t recordLimit = std::min(limit, kRecordLimit);
-    std::optional<Recorder> recorder;
-    if (recording != nullptr && stat.size <= recordLimit)
-        recorder.emplace(*recording, static_cast<size_t>(stat.size));
-    const PartReading reading = Parse(
-        handler,
-        [&](std::string_view& piece) {
-            const zip_int64_t read = zip_fread(file.get(), buffer.data(), buffer.size());
-            if (read < 0)
-                return false;
-            total += static_cast<size_t>(read);
-            // The size the directory gives is not trusted to bound what inflates.
-            if (total > limit)
-                return false;
-            piece = std::string_view(buffer.data(), static_cast<size_t>(read));
-            return true;
-        },
-        recorder ? &*recorder : nullptr);
-    if (recorder)
-        recorder->Finish();
-    if (recording != nullptr && (!reading.Read() || handler.Stopped() || total > recordLimit))
-        *recording = PartRecording();
-    return reading;
+    return Parse(handler, [&](std::string_view& piece) {
+        const zip_int64_t read = zip_fread(file.get(), buffer.data(), buffer.size());
+        if (read < 0)
+            return false;
+        total += static_cast<size_t>(read);
+        // The size the directory gives is not trusted to bound what inflates.
+        if (total > limit)
+            return false;
+        piece = std::string_view(buffer.data(), static_cast<size_t>(read));
+        return true;
+    });
 }
 
 PartReading ReadText(std::string_view xml, XmlHandler& handler)
@@ -493,60 +356,6 @@ PartReading ReadText(std::string_view xml, XmlHandler& handler)
         given = true;
         return true;
     });
-}
-
-PartReading Replay(const PartRecording& recording, XmlHandler& handler)
-{
-    const std::string& events = recording.m_events;
-    size_t at = 0;
-    const auto number = [&] {
-        size_t value = 0;
-        for (int shift = 0;; shift += 7) {
-            const auto byte = static_cast<unsigned char>(events[at++]);
-            value |= static_cast<size_t>(byte & 0x7F) << shift;
-            if (byte < 0x80)
-                return value;
-        }
-    };
-    const auto text = [&] {
-        const size_t length = number();
-        const std::string_view value(events.data() + at, length);
-        at += length;
-        return value;
-    };
-    std::vector<XmlNamespace> declared;
-    std::vector<XmlAttribute> attributes;
-    std::vector<const PartRecording::Name*> open;
-    while (at < events.size() && !handler.Stopped()) {
-        const char event = events[at++];
-        if (event == 'T') {
-            handler.Text(text());
-            continue;
-        }
-        if (event == 'E') {
-            const PartRecording::Name& name = *open.back();
-            open.pop_back();
-            handler.End({name.prefix, name.local, name.ns, {}, {}, name.main});
-            continue;
-        }
-        const PartRecording::Name& name = recording.m_names[number()];
-        open.push_back(&name);
-        declared.clear();
-        attributes.clear();
-        for (size_t i = number(); i > 0; --i) {
-            const std::string_view prefix = text();
-            declared.push_back({prefix, text()});
-        }
-        for (size_t i = number(); i > 0; --i) {
-            const PartRecording::Name& attribute = recording.m_names[number()];
-            attributes.push_back({attribute.prefix, attribute.local, attribute.ns, text()});
-        }
-        if (handler.WantsAttributes())
-            handler.Start({name.prefix, name.local, name.ns, declared, attributes, name.main});
-        else
-            handler.Start({name.prefix, name.local, name.ns, {}, {}, name.main});
-    }
-    return handler.IsUnsure() ? PartReading(Outcome::Unsure) : PartReading(Outcome::Read);
 }
 
 XmlWriter::XmlWriter(std::string& out) : m_out(out)

@@ -101,36 +101,10 @@ struct PartReading {
     bool Read() const { return outcome == Outcome::Read; }
 };
 
-// What a reading handed on, kept so that it can be handed on again without the parser: the elements,
-// their namespace declarations and attributes, and the texts in their pieces, decoded.
-class PartRecording {
-public:
-    // The bytes it holds.
-    size_t Size() const { return m_events.size(); }
-
-private:
-    friend class Recorder;
-    friend PartReading Replay(const PartRecording& recording, XmlHandler& handler);
-
-    struct Name {
-        std::string prefix, local, ns;
-        bool main = false;
-    };
-    std::vector<Name> m_names;
-    std::string m_events;
-};
-
-// The most of one part a reading records.
-inline constexpr size_t kRecordLimit = size_t{8} << 20;
-
-// Reads the entry through handler; at most limit bytes inflated. With a recording, a part of at most
-// kRecordLimit bytes read whole (the handler not stopping) is recorded into it; it is left empty otherwise.
-PartReading ReadPart(zip_t* archive, const std::string& entry, XmlHandler& handler, size_t limit = kPartLimit,
-                     PartRecording* recording = nullptr);
+// Reads the entry through handler; at most limit bytes inflated.
+PartReading ReadPart(zip_t* archive, const std::string& entry, XmlHandler& handler, size_t limit = kPartLimit);
 // The same for XML text at hand.
 PartReading ReadText(std::string_view xml, XmlHandler& handler);
-// Hands the recorded reading to handler as the parser handed it on, up to where the handler stops.
-PartReading Replay(const PartRecording& recording, XmlHandler& handler);
 
 // Writes XML as read, element by element: each element keeps its prefix and namespace declarations, texts
 // and attribute values are escaped so that they read back as they were. An element without content is

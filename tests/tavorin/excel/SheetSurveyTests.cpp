@@ -102,9 +102,9 @@ TEST(SheetSurvey, APartIsKnownAgainByItsBytesAlone)
     EXPECT_EQ(ReadStoredTexts(other, "表", "A1:B1"), (TextGrid{{"別", "x1"}}));
 }
 
-// A sheet looked through for the names of sheets left out is not read again for the same names, and is
-// for others: a sheet found not to name one sheet may name another.
-TEST(SheetSurvey, ASheetKnownNotToNameTheSheetsLeftOutIsKnownForThoseNamesAlone)
+// A later copy of a template is looked through for the names of the sheets it leaves out: a sheet an
+// earlier copy found not to name one sheet may name another.
+TEST(SheetSurvey, ALaterCopyIsLookedThroughForTheNamesOfTheSheetsItLeavesOut)
 {
     Entries entries = package_parts::WorkbookParts({"甲", "乙", "丙"}, "", false);
     for (const char* text : {"甲の表", "丙を見よ", "丙の表"})

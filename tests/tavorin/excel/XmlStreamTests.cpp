@@ -1,5 +1,3 @@
-#include "OfficeTestEnvironment.h"
-#include "XlsxFixture.h"
 #include "XmlStream.h"
 
 #include <gtest/gtest.h>
@@ -116,53 +114,6 @@ TEST(XmlStream, WrittenAnewItReadsBackTheSame)
     ASSERT_EQ(xml_stream::ReadText(xml, before).outcome, Outcome::Read);
     ASSERT_EQ(xml_stream::ReadText(written, after).outcome, Outcome::Read) << written;
     EXPECT_EQ(after.lines, before.lines) << written;
-}
-
-// Stops at the first element of a name.
-class StopAt : public xml_stream::XmlHandler {
-public:
-    explicit StopAt(std::string name) : m_name(std::move(name)) {}
-    void Start(const XmlElement& element) override
-    {
-        if (element.local == m_name)
-            Stop();
-    }
-
-private:
-    std::string m_name;
-};
-
-// A part recorded while read is handed on again as the parser handed it on, to be written anew alike;
-// a reading that stopped records nothing to hand on.
-TEST(XmlStream, ARecordedPartIsHandedOnAgainAsRead)
-{
-    const std::string xml = "<x:w xmlns:x=\"urn:x\" xmlns=\"urn:d\" a=\"1 &amp; &quot;2&quot;&#9;\" x:b='&#24180;'>"
-                            "<x:t xml:space=\"preserve\"> a&lt;b&gt;&amp;&#13;\n<![CDATA[<c>]]></x:t><e></e>"
-                            "<f g='&apos;'/><x:t>&#x4E00;</x:t></x:w>";
-    const std::string path = ScratchPath(".zip");
-    WriteZip(path, {{"p.xml", xml}});
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    ASSERT_NE(archive, nullptr);
-    xml_stream::PartRecording recording;
-    std::string read;
-    Copier reader(read);
-    ASSERT_EQ(xml_stream::ReadPart(archive, "p.xml", reader, xml_stream::kPartLimit, &recording).outcome, Outcome::Read);
-    ASSERT_GT(recording.Size(), 0u);
-    std::string replayed;
-    Copier replayer(replayed);
-    EXPECT_EQ(xml_stream::Replay(recording, replayer).outcome, Outcome::Read);
-    EXPECT_EQ(replayed, read);
-    Transcript before;
-    Transcript after;
-    ASSERT_EQ(xml_stream::ReadText(xml, before).outcome, Outcome::Read);
-    EXPECT_EQ(xml_stream::Replay(recording, after).outcome, Outcome::Read);
-    EXPECT_EQ(after.lines, before.lines);
-
-    StopAt stopped("e");
-    EXPECT_EQ(xml_stream::ReadPart(archive, "p.xml", stopped, xml_stream::kPartLimit, &recording).outcome, Outcome::Read);
-    EXPECT_EQ(recording.Size(), 0u);
-    zip_discard(archive);
 }
 
 } // namespace
