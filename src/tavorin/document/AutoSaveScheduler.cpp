@@ -34,6 +34,20 @@ private:
 AutoSaveScheduler::AutoSaveScheduler(CTavorinDoc& doc, DocFileIO& io, AutoSaveFiles& files)
     : m_doc(doc), m_io(io), m_files(files)
 {
+    m_doc.SetSavedListener([this] { OnSaved(); });
+}
+
+AutoSaveScheduler::~AutoSaveScheduler()
+{
+    m_doc.SetSavedListener({});
+}
+
+void AutoSaveScheduler::OnSaved()
+{
+    if (m_doc.IsModified())
+        return;
+    m_files.DeleteOwnCopies();
+    m_copiedKey.clear();
 }
 
 bool AutoSaveScheduler::IsBlocked() const

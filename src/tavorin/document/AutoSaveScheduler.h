@@ -19,7 +19,10 @@ class DocFileIO;
 // the earlier copy stays as it was and the next interval tries again. The one failure the user can
 // mend, a text the file cannot hold, is shown as a save shows it, once: again only after a copy was
 // written or for another refusal. When the document changes to another file, this run's copies of
-// the old one go.
+// the old one go; so do they when a save leaves the document unmodified, since the file then holds
+// all of the work and a copy would only be older than it.
+//
+// It listens to the document's saves from its making to its end.
 class AutoSaveScheduler {
 public:
     static constexpr int kIntervalMs = 600000;
@@ -27,6 +30,7 @@ public:
     static constexpr const char* kRefusalIntro = "自動保存できません。";
 
     AutoSaveScheduler(CTavorinDoc& doc, DocFileIO& io, AutoSaveFiles& files);
+    ~AutoSaveScheduler();
     AutoSaveScheduler(const AutoSaveScheduler&) = delete;
     AutoSaveScheduler& operator=(const AutoSaveScheduler&) = delete;
 
@@ -52,6 +56,7 @@ private:
     // The file the document is, or for an unsaved one its title.
     std::string DocumentKey() const;
     void ForgetCopiesOfAnotherDocument();
+    void OnSaved();
 
     CTavorinDoc& m_doc;
     DocFileIO& m_io;

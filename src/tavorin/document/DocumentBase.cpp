@@ -86,5 +86,7 @@ bool DocumentBase::DoSave(const std::string& path)
         return false;
     SetPathName(path);
     SetModifiedFlag(false);
+    if (m_saved)
+        m_saved();
     return true;
 }

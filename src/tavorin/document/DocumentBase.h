@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 class RecentFileList;
@@ -35,6 +36,10 @@ public:
     // True while an edit transaction is open or a report job reads the contents (see DocUseGuard):
     // the contents may be half-changed or must not change, so no autosave copy is written.
     bool IsInUse() const { return m_uses > 0; }
+
+    // Called after every save that wrote the document's file (never for an autosave copy); one
+    // listener, empty: none.
+    void SetSavedListener(std::function<void()> saved) { m_saved = std::move(saved); }
 
     // Not owned; null: no list.
     void SetRecentFileList(RecentFileList* recent) { m_recent = recent; }
@@ -82,6 +87,7 @@ private:
     std::string m_saveFolder;
     bool m_modified = false;
     RecentFileList* m_recent = nullptr;
+    std::function<void()> m_saved;
     int m_uses = 0;
 };
 

@@ -176,8 +176,12 @@ TEST_F(AutoSaveTest, CopiesOfTheDocumentGoWhenItBecomesAnotherOne)
     ASSERT_TRUE(scheduler.OnIdle());
     const std::string firstCopy = scheduler.CopyPath();
 
-    // Saved as another file: the copy of the first one goes at the next idle pass.
-    ASSERT_TRUE(doc.DoSave(dir / "other.tavo"));
+    // Another file opened with the changes given up: the copy of the first one goes at the next idle
+    // pass.
+    std::string error;
+    ASSERT_TRUE(io.WriteCopy(doc, dir / "other.tavo", error)) << error;
+    shell.answers = {DocShell::Answer::No};
+    ASSERT_TRUE(doc.OpenDocumentFile(dir / "other.tavo"));
     EXPECT_TRUE(Exists(firstCopy));
     EXPECT_FALSE(scheduler.OnIdle());
     EXPECT_FALSE(Exists(firstCopy));
@@ -194,4 +198,49 @@ TEST_F(AutoSaveTest, CopiesOfTheDocumentGoWhenItBecomesAnotherOne)
     doc.SetTitle("令和9年度 無題");
     scheduler.OnIdle();
     EXPECT_FALSE(Exists(titledCopy));
+}
+
+// A copy written before a save holds less than the file: the save takes it away at once, so that a
+// crash right after the save leaves nothing to offer. Only this run's copies go, and only when the
+// save succeeded.
+TEST_F(AutoSaveTest, ASaveThatLeavesTheDocumentUnmodifiedRemovesTheRunsCopy)
+{
+    AutoSaveFiles otherRun(files.GetFolder());
+    ASSERT_TRUE(otherRun.Start());
+    const std::string othersCopy = otherRun.CopyPathFor(dir / "school.tavo");
+    WriteBytes(othersCopy, "another program's copy");
+
+    struct Case {
+        const char* name;
+        std::function<bool(CTavorinDoc&)> save;
+        bool copyStays;
+    };
+    const Case cases[] = {
+        {"save", [](CTavorinDoc& d) { return d.DoFileSave(); }, false},
+        {"save as another file", [this](CTavorinDoc& d) { return d.DoSave(dir / "other.tavo"); }, false},
+        {"failed save", [this](CTavorinDoc& d) { return d.DoSave(dir / "missing/school.tavo"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(doc.DoSave(dir / "school.tavo"));
+        shell.messages.clear();
+        // Two intervals: the copy and the backup folder of its first version.
+        for (int interval = 0; interval < 2; ++interval) {
+            doc.SetModifiedFlag(true);
+            scheduler.OnTimer();
+            ASSERT_TRUE(scheduler.OnIdle());
+        }
+        const std::string copy = scheduler.CopyPath();
+        ASSERT_TRUE(Exists(DocBackup::BackupFolderFor(copy)));
+
+        EXPECT_EQ(c.save(doc), !c.copyStays);
+        EXPECT_EQ(doc.IsModified(), c.copyStays);
+        EXPECT_EQ(Exists(copy), c.copyStays);
+        EXPECT_EQ(Exists(DocBackup::BackupFolderFor(copy)), c.copyStays);
+        EXPECT_TRUE(Exists(othersCopy));
+        // Nothing more is due: a copy comes again only with new changes.
+        scheduler.OnTimer();
+        EXPECT_EQ(scheduler.OnIdle(), c.copyStays);
+        files.DeleteOwnCopies();
+    }
 }
