@@ -102,12 +102,14 @@ bool RecordingDocShell::AskYesNo(const std::string& text, const std::string& cap
     return yes;
 }
 
-DocShell::Answer RecordingDocShell::AskYesNoCancel(const std::string& text, const std::string& caption)
+DocShell::Answer RecordingDocShell::AskYesNoCancel(const std::string& text, const std::string& caption, Answer preset)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     questions.push_back(text);
     const Answer answer = Pop(answers, Answer::Cancel);
-    Record(Entry("yesnocancel", text, caption, "YesNoCancel", AnswerText(answer)), "ask:" + text);
+    const std::string buttons =
+        preset == Answer::Yes ? std::string("YesNoCancel") : std::string("YesNoCancel/") + AnswerText(preset);
+    Record(Entry("yesnocancel", text, caption, buttons, AnswerText(answer)), "ask:" + text);
     return answer;
 }
 

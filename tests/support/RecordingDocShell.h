@@ -24,7 +24,9 @@ public:
         std::string verb;    // "message", "yesno", "yesnocancel", "busy+", "progress", a hook's name...
         std::string text;    // the message, question, hint or step text
         std::string caption; // the caption or title
-        std::string buttons; // "OK", "YesNo", "YesNoCancel" for messages and questions
+        // "OK", "YesNo", "YesNoCancel" for messages and questions; a yes/no/cancel question whose
+        // preset answer is not Yes adds it: "YesNoCancel/No"
+        std::string buttons;
         std::string answer;  // the answer given, as text
         std::thread::id thread;
         bool onUiThread = false;
@@ -44,7 +46,7 @@ public:
 
     void ShowMessage(const std::string& text, const std::string& caption) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
-    Answer AskYesNoCancel(const std::string& text, const std::string& caption) override;
+    Answer AskYesNoCancel(const std::string& text, const std::string& caption, Answer preset) override;
     void BeginBusy() override;
     void EndBusy() override;
     void BeginProgress(const std::string& title, int total) override;

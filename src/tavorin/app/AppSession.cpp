@@ -197,10 +197,11 @@ bool AppSession::StartDocument()
         return false;
     Log trace(kStartScope, false, false);
     bool opened = true;
-    if (!AutoSaveRestore::Offer(*m_doc, *m_fileIO, *m_autoSaveFiles, *m_autoSave)) {
+    const AutoSaveRestore::Outcome offer = AutoSaveRestore::Offer(*m_doc, *m_fileIO, *m_autoSaveFiles, *m_autoSave);
+    if (!offer.restored) {
         if (!m_options.file.empty())
             opened = m_doc->OpenDocumentFile(ToAbsolutePath(GetCurrentFolder(), m_options.file));
-        else
+        else if (offer.newerFile.empty() || !m_doc->OpenDocumentFile(offer.newerFile))
             m_doc->NewDocument();
     }
     if (m_frame)

@@ -32,7 +32,8 @@ class WxDocShell;
 //   have none.
 // Once the window is up, StartDocument makes the first document: the offer of earlier runs'
 // autosave copies; after a restore nothing else; otherwise the file named on the command line
-// (File > Open of that path; a file that does not open ends the run), else File > New.
+// (File > Open of that path; a file that does not open ends the run), else the file of a copy
+// declined as older than it, else File > New.
 // Shutdown releases the lock, lets the document write the options and "Tavorin.ini" (once), writes
 // the recent files, removes this run's autosave copies and uninstalls the shell.
 //

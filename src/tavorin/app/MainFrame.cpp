@@ -28,6 +28,7 @@
 #include <array>
 
 const char* const CMainFrame::kTitle = "タヴォリ";
+const char* const CMainFrame::kRestoredMark = " [自動保存から復元]";
 const char* const CMainFrame::kIdleMessage = "レディ";
 const char* const CMainFrame::kAutoSaveNotice = "ファイルを自動保存中です。";
 
@@ -344,7 +345,8 @@ void CMainFrame::OnIdleTitle(wxIdleEvent& event)
 {
     event.Skip();
     const std::string& name = m_doc.GetTitle();
-    const std::string title = (name.empty() ? std::string("無題") : name) + " - " + kTitle;
+    const std::string title =
+        (name.empty() ? std::string("無題") : name) + (m_doc.IsRestored() ? kRestoredMark : "") + " - " + kTitle;
     if (title != m_shownTitle) {
         m_shownTitle = title;
         SetTitle(wxString::FromUTF8(title));

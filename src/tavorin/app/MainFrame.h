@@ -48,6 +48,8 @@ enum : int {
 class CMainFrame : public wxFrame, public CTavorinDocReceiver {
 public:
     static const char* const kTitle;
+    // After the document's name while it is restored from an autosave copy and not yet saved.
+    static const char* const kRestoredMark;
     static const char* const kIdleMessage;
     static const char* const kAutoSaveNotice;
     static constexpr const char* kPlacementKey = "Window Placement";

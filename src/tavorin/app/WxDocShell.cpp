@@ -140,9 +140,10 @@ bool WxDocShell::AskYesNo(const std::string& text, const std::string& caption)
     return ShowBox(text, caption, wxYES_NO | wxICON_QUESTION) == wxYES;
 }
 
-DocShell::Answer WxDocShell::AskYesNoCancel(const std::string& text, const std::string& caption)
+DocShell::Answer WxDocShell::AskYesNoCancel(const std::string& text, const std::string& caption, Answer preset)
 {
-    switch (ShowBox(text, caption, wxYES_NO | wxCANCEL | wxICON_QUESTION)) {
+    const long focus = preset == Answer::No ? wxNO_DEFAULT : preset == Answer::Cancel ? wxCANCEL_DEFAULT : wxYES_DEFAULT;
+    switch (ShowBox(text, caption, wxYES_NO | wxCANCEL | wxICON_QUESTION | focus)) {
     case wxYES: return Answer::Yes;
     case wxNO: return Answer::No;
     default: return Answer::Cancel;

@@ -20,7 +20,7 @@ public:
 
     void ShowMessage(const std::string& text, const std::string& caption) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
-    Answer AskYesNoCancel(const std::string& text, const std::string& caption) override;
+    Answer AskYesNoCancel(const std::string& text, const std::string& caption, Answer preset) override;
     void BeginBusy() override;
     void EndBusy() override;
     void BeginProgress(const std::string& title, int total) override;

@@ -31,6 +31,13 @@ bool StartsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The name of the copy an origin record belongs to; empty for any other name.
+std::string CopyOfOriginRecord(const std::string& name)
+{
+    const std::string record = AutoSaveFiles::OriginRecordFor(std::string());
+    return EndsWith(name, record) ? name.substr(0, name.size() - record.size()) : std::string();
+}
+
 std::vector<std::string> RegularFileNames(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -74,6 +81,7 @@ void AutoSaveFiles::Leftover::DiscardCopy(const std::string& copyPath)
         return;
     std::error_code ec;
     fs::remove(copyPath, ec);
+    fs::remove(OriginRecordFor(copyPath), ec);
     fs::remove_all(DocBackup::BackupFolderFor(copyPath), ec);
     m_copies.erase(found);
     if (m_copies.empty())
@@ -140,8 +148,8 @@ void AutoSaveFiles::Finish()
 
 std::vector<AutoSaveFiles::Leftover> AutoSaveFiles::FindLeftovers() const
 {
-    // Sessions named by a session file or by a copy: a copy whose session file
-    // is gone is a leftover too.
+    // Sessions named by a session file, a copy or a copy's record: a copy whose
+    // session file is gone is a leftover too.
     std::set<std::string> sessions;
     for (const std::string& name : RegularFileNames(m_folder)) {
         if (StartsWith(name, kSessionPrefix) && EndsWith(name, kLockSuffix)) {
@@ -152,6 +160,8 @@ std::vector<AutoSaveFiles::Leftover> AutoSaveFiles::FindLeftovers() const
                 sessions.insert(std::move(id));
         } else if (std::string id = SessionIdOfCopy(name); !id.empty()) {
             sessions.insert(std::move(id));
+        } else if (std::string recordId = SessionIdOfCopy(CopyOfOriginRecord(name)); !recordId.empty()) {
+            sessions.insert(std::move(recordId));
         }
     }
 
@@ -222,8 +232,8 @@ std::vector<std::string> AutoSaveFiles::CopiesOf(const std::string& sessionId) c
 
 void AutoSaveFiles::DeleteFilesOf(const std::string& folder, const std::string& sessionId)
 {
-    // The copies, the temporary files of a write the run never finished
-    // (".<copy name>~XXXXXX") and the copies' backup folders.
+    // The copies and their origin records, the temporary files of a write the run
+    // never finished (".<name>~XXXXXX") and the copies' backup folders.
     const std::string copyEnd = "." + sessionId + kCopySuffix;
     const std::string backupEnd = "." + sessionId + ".backup";
     std::vector<fs::path> doomed;
@@ -237,10 +247,12 @@ void AutoSaveFiles::DeleteFilesOf(const std::string& folder, const std::string& 
             continue;
         }
         const bool copy = SessionIdOfCopy(name) == sessionId;
+        const bool record = SessionIdOfCopy(CopyOfOriginRecord(name)) == sessionId;
         const auto tilde = name.rfind('~');
-        const bool temporary = StartsWith(name, ".") && tilde != std::string::npos
-                            && EndsWith(name.substr(0, tilde), copyEnd) && name.size() - tilde == 7;
-        if (copy || temporary)
+        const std::string target = tilde == std::string::npos ? std::string() : name.substr(0, tilde);
+        const bool temporary = StartsWith(name, ".") && tilde != std::string::npos && name.size() - tilde == 7
+                            && (EndsWith(target, copyEnd) || EndsWith(target, OriginRecordFor(copyEnd)));
+        if (copy || record || temporary)
             doomed.push_back(it->path());
     }
     for (const fs::path& path : doomed)

@@ -12,8 +12,9 @@
 // "<stem>.<id>.tavo". A session whose lock nobody holds belongs to a run that
 // ended without cleaning up (a crash, a kill): its copies are leftovers. A run
 // only ever deletes its own copies, or leftovers it has claimed. A copy's backup
-// folder ("<stem>.<id>.backup", made when a later copy replaced it) goes with it:
-// the names are new in every run, so nobody else would ever clear those folders.
+// folder ("<stem>.<id>.backup", made when a later copy replaced it) and the record
+// of the file it was made of ("<copy name>.origin", AutoSaveOrigin) go with it: the
+// names are new in every run, so nobody else would ever clear them.
 class AutoSaveFiles {
 public:
     // Copies of one ended run, claimed by holding that run's session lock, so
@@ -64,6 +65,9 @@ public:
     // that left no copies are cleaned up on the way.
     std::vector<Leftover> FindLeftovers() const;
 
+    // The record beside a copy of the file the copy was made of.
+    static std::string OriginRecordFor(const std::string& copyPath) { return copyPath + kOriginSuffix; }
+
     // "<pid>-<8 lower-case hex digits>".
     static bool IsSessionId(const std::string& text);
     // The session id in a copy's name, empty when the name is not a copy's.
@@ -73,6 +77,8 @@ public:
     static std::string DocumentStemOfCopy(const std::string& name);
 
 private:
+    static constexpr const char* kOriginSuffix = ".origin";
+
     std::vector<std::string> CopiesOf(const std::string& sessionId) const;
     static void DeleteFilesOf(const std::string& folder, const std::string& sessionId);
 

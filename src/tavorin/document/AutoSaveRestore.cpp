@@ -1,6 +1,7 @@
 #include "AutoSaveRestore.h"
 
 #include "AutoSaveFiles.h"
+#include "AutoSaveOrigin.h"
 #include "AutoSaveScheduler.h"
 #include "DocFileIO.h"
 #include "DocShell.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -39,8 +41,8 @@ std::vector<OfferedCopy> NewestFirst(std::vector<AutoSaveFiles::Leftover>& lefto
     return copies;
 }
 
-// The folder of the most recent file the copy may have been made of: the recent files are where the
-// program knows them. Empty when none bears the name.
+// For a copy that names no file: the folder of the most recent file it may have been made of, as the
+// recent files know them. Empty when none bears the name.
 std::string FolderOfRecentFile(const CTavorinDoc& doc, const std::string& documentName)
 {
     if (const RecentFileList* recent = doc.GetRecentFileList())
@@ -50,52 +52,87 @@ std::string FolderOfRecentFile(const CTavorinDoc& doc, const std::string& docume
     return std::string();
 }
 
-bool ReadInto(CTavorinDoc& doc, DocFileIO& io, const std::string& path, const std::string& documentName)
+bool ReadInto(CTavorinDoc& doc, DocFileIO& io, const std::string& path, const std::string& documentName,
+              const std::optional<AutoSaveOrigin>& origin)
 {
     doc.ResetContents();
     doc.GetRememberedAnswers() = {-1, -1, -1};
     const bool read = io.ReadCopy(doc, path);
-    if (!read)
-        doc.ResetContents();
-    // Never bound to the copy: a save asks where to, and the copy takes no lock.
+    // Never bound to the copy, which takes no lock.
     doc.ClearPathName();
-    if (read) {
-        doc.SetTitle(documentName);
-        doc.SetSaveFolder(FolderOfRecentFile(doc, documentName));
+    if (!read) {
+        doc.ResetContents();
+        doc.SetModifiedFlag(false);
+        return false;
     }
-    doc.SetModifiedFlag(read);
-    return read;
+    if (origin && origin->FileExists() && io.TakeOverLock(origin->filePath)) {
+        doc.SetPathName(origin->filePath);
+    } else {
+        doc.SetTitle(documentName);
+        doc.SetSaveFolder(origin ? GetParentFolder(origin->filePath) : FolderOfRecentFile(doc, documentName));
+    }
+    doc.SetRestored(true);
+    doc.SetModifiedFlag(true);
+    return true;
+}
+
+std::string LocalTimeText(std::time_t time)
+{
+    std::tm local = {};
+    ::localtime_r(&time, &local);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min);
+    return text;
 }
 
 } // namespace
 
 std::string AutoSaveRestore::QuestionText(const std::string& documentName, std::time_t copyTime)
 {
-    std::tm local = {};
-    ::localtime_r(&copyTime, &local);
-    char when[40];
-    std::snprintf(when, sizeof when, "%04d/%02d/%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min);
-    return "前回正常に終了しなかったときの自動保存ファイルがあります。\n\n" + documentName + " (" + when +
-           ")\n\n復元しますか？";
+    return "前回正常に終了しなかったときの自動保存ファイルがあります。\n\n" + documentName + " (" +
+           LocalTimeText(copyTime) + ")\n\n復元しますか？";
 }
 
-bool AutoSaveRestore::Offer(CTavorinDoc& doc, DocFileIO& io, AutoSaveFiles& files, AutoSaveScheduler& scheduler)
+std::string AutoSaveRestore::NewerFileQuestionText(const std::string& documentName, std::time_t copyTime,
+                                                   const std::string& filePath, std::time_t fileTime)
 {
+    return "前回正常に終了しなかったときの自動保存ファイルがありますが、元のファイルの方が後で保存されています。\n\n"
+           "自動保存ファイル: " + documentName + " (" + LocalTimeText(copyTime) + ")\n"
+           "元のファイル: " + filePath + " (" + LocalTimeText(fileTime) + ")\n\n"
+           "古い自動保存ファイルを復元しますか？\n（「いいえ」を選ぶと自動保存ファイルを削除します。）";
+}
+
+AutoSaveRestore::Outcome AutoSaveRestore::Offer(CTavorinDoc& doc, DocFileIO& io, AutoSaveFiles& files,
+                                                AutoSaveScheduler& scheduler)
+{
+    Outcome outcome;
     std::vector<AutoSaveFiles::Leftover> leftovers = files.FindLeftovers();
     for (const OfferedCopy& copy : NewestFirst(leftovers)) {
         const std::string name =
             AutoSaveFiles::DocumentStemOfCopy(std::filesystem::path(copy.path).filename().string());
-        switch (DocAskYesNoCancel(QuestionText(name, copy.time))) {
-        case DocShell::Answer::Cancel: return false;
-        case DocShell::Answer::No: copy.leftover->DiscardCopy(copy.path); break;
+        const std::optional<AutoSaveOrigin> origin = AutoSaveOrigin::ReadFor(copy.path);
+        const bool fileNewer = origin && origin->IsFileNewer();
+        const DocShell::Answer answer =
+            fileNewer ? DocAskYesNoCancel(NewerFileQuestionText(name, copy.time, origin->filePath, origin->FileTime()),
+                                          std::string(), DocShell::Answer::No)
+                      : DocAskYesNoCancel(QuestionText(name, copy.time));
+        switch (answer) {
+        case DocShell::Answer::Cancel: return outcome;
+        case DocShell::Answer::No:
+            copy.leftover->DiscardCopy(copy.path);
+            if (fileNewer && outcome.newerFile.empty())
+                outcome.newerFile = origin->filePath;
+            break;
         case DocShell::Answer::Yes:
-            if (!ReadInto(doc, io, copy.path, name))
+            if (!ReadInto(doc, io, copy.path, name, origin))
                 break;
             if (scheduler.WriteNow())
                 copy.leftover->DiscardCopy(copy.path);
-            return true;
+            outcome.restored = true;
+            outcome.newerFile.clear();
+            return outcome;
         }
     }
-    return false;
+    return outcome;
 }

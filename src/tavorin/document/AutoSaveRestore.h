@@ -11,15 +11,31 @@ class DocFileIO;
 // The offer at start-up of the autosave copies left by runs that did not end normally.
 //
 // Each claimed copy is offered in turn, the newest first. Yes reads it into the document, which is
-// then unsaved and bound to no file, titled after the file the copy was made of; this run's own
-// copy of it is written at once and only then the leftover goes, so a crash right after the restore
-// still leaves the work on disk. The other leftovers stay for the next start. No deletes the copy
-// offered and goes on with the next; Cancel keeps all that are left. A copy that cannot be read is
-// reported by the read and stays; the next one is offered.
+// then unsaved and the file's again, as an open would make it: bound to the file the copy was made
+// of, under that file's lock, and marked restored (the window's title says so) until it is saved.
+// A copy whose file is gone, whose lock another program holds (said as an open says it) or that
+// names no file (an unsaved document, a copy of an earlier version) is bound to no file, titled
+// after the file, and its Save As opens in the file's folder. This run's own copy of it is written
+// at once and only then the leftover goes, so a crash right after the restore still leaves the work
+// on disk. The other leftovers stay for the next start. No deletes the copy offered and goes on with
+// the next; Cancel keeps all that are left. A copy that cannot be read is reported by the read and
+// stays; the next one is offered.
+//
+// A copy whose file was saved after it (AutoSaveOrigin) is no newer work: the question says that the
+// file is newer and No, the answer Enter gives, deletes the copy and chooses the file.
 class AutoSaveRestore {
 public:
+    struct Outcome {
+        bool restored = false;
+        // The file of a copy declined as older than it, to open when nothing else is named; empty
+        // for none.
+        std::string newerFile;
+    };
+
     // The document is the one of a run that has opened nothing yet.
-    static bool Offer(CTavorinDoc& doc, DocFileIO& io, AutoSaveFiles& files, AutoSaveScheduler& scheduler);
+    static Outcome Offer(CTavorinDoc& doc, DocFileIO& io, AutoSaveFiles& files, AutoSaveScheduler& scheduler);
 
     static std::string QuestionText(const std::string& documentName, std::time_t copyTime);
+    static std::string NewerFileQuestionText(const std::string& documentName, std::time_t copyTime,
+                                             const std::string& filePath, std::time_t fileTime);
 };

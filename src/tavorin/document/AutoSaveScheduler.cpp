@@ -1,6 +1,7 @@
 #include "AutoSaveScheduler.h"
 
 #include "AutoSaveFiles.h"
+#include "AutoSaveOrigin.h"
 #include "DocFileIO.h"
 #include "DocNewYear.h"
 #include "DocShell.h"
@@ -91,6 +92,12 @@ bool AutoSaveScheduler::WriteNow()
     const std::string path = CopyPath();
     if (path.empty())
         return false;
+    // Before the copy, so that no copy of a file stands without the file's state beside it: a later
+    // change of that state tells the next start that the file is newer than the copy.
+    if (const std::string& file = m_doc.GetPathName(); !file.empty() && !AutoSaveOrigin::Of(file).WriteFor(path)) {
+        Log log("AutoSaveScheduler", true, false);
+        log.Write("autosave origin not recorded [%s]", path.c_str());
+    }
     std::string error;
     std::string refusal;
     bool written = false;

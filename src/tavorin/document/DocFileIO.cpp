@@ -127,6 +127,14 @@ bool DocFileIO::ReadCopy(CTavorinDoc& doc, const std::string& path)
     return ReadFile(doc, path);
 }
 
+bool DocFileIO::TakeOverLock(const std::string& path)
+{
+    if (!TakeLock(path))
+        return false;
+    Adopt(path);
+    return true;
+}
+
 bool DocFileIO::ReadFile(CTavorinDoc& doc, const std::string& path)
 {
     std::vector<std::string> warnings;

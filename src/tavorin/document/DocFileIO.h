@@ -40,6 +40,10 @@ public:
     // document holds a text the file cannot hold, refusal gets the message a save would show.
     bool WriteCopy(CTavorinDoc& doc, const std::string& path, std::string& error, std::string* refusal = nullptr);
     bool ReadCopy(CTavorinDoc& doc, const std::string& path);
+    // A document read back from an autosave copy becomes its file's: the file's lock is taken as an
+    // open takes it (showing why when it is refused) and held for the document. False keeps the
+    // locks as they were.
+    bool TakeOverLock(const std::string& path);
 
     // The path whose lock is held; empty when none is.
     const std::string& GetLockedPath() const { return m_lock.GetDocPath(); }

@@ -13,7 +13,7 @@ class NoWindowShell : public DocShell {
 public:
     void ShowMessage(const std::string&, const std::string&) override {}
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
-    Answer AskYesNoCancel(const std::string&, const std::string&) override { return Answer::Cancel; }
+    Answer AskYesNoCancel(const std::string&, const std::string&, Answer) override { return Answer::Cancel; }
     void BeginBusy() override {}
     void EndBusy() override {}
     void BeginProgress(const std::string&, int) override {}
@@ -114,10 +114,10 @@ bool DocAskYesNo(const std::string& text, const std::string& caption)
     return Ask<bool>("question failed", false, [&](DocShell& shell) { return shell.AskYesNo(text, caption); }, true);
 }
 
-DocShell::Answer DocAskYesNoCancel(const std::string& text, const std::string& caption)
+DocShell::Answer DocAskYesNoCancel(const std::string& text, const std::string& caption, DocShell::Answer preset)
 {
     return Ask<DocShell::Answer>("question failed", DocShell::Answer::Cancel,
-                                 [&](DocShell& shell) { return shell.AskYesNoCancel(text, caption); }, true);
+                                 [&](DocShell& shell) { return shell.AskYesNoCancel(text, caption, preset); }, true);
 }
 
 std::optional<std::string> DocChoosePath(const DocFileChoice& choice)

@@ -8,6 +8,7 @@ void DocumentBase::SetPathName(const std::string& path, bool addToRecent)
 {
     m_pathName = path;
     m_title = GetFileNameNoExt(path);
+    m_restored = false;
     if (addToRecent && m_recent)
         m_recent->Add(path);
 }
@@ -17,6 +18,7 @@ void DocumentBase::ClearPathName()
     m_pathName.clear();
     m_title.clear();
     m_saveFolder.clear();
+    m_restored = false;
 }
 
 std::string DocumentBase::SavePromptText(const std::string& title)

@@ -30,6 +30,11 @@ public:
     // above; empty when it has none.
     std::string GetSaveFolder() const;
 
+    // Read back from an autosave copy and not saved since; a new path (an open, a save) or none ends
+    // it. The window's title says so.
+    bool IsRestored() const { return m_restored; }
+    void SetRestored(bool restored) { m_restored = restored; }
+
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
 
@@ -86,6 +91,7 @@ private:
     std::string m_pathName;
     std::string m_saveFolder;
     bool m_modified = false;
+    bool m_restored = false;
     RecentFileList* m_recent = nullptr;
     std::function<void()> m_saved;
     int m_uses = 0;

@@ -2,6 +2,7 @@
 
 #include "ActiveDocumentScope.h"
 #include "AppTestSupport.h"
+#include "AutoSaveOrigin.h"
 #include "AutoSaveScheduler.h"
 #include "CellPropHourCtrl.h"
 #include "CellPropYearTypeDlg.h"
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/filedlg.h>
 #include <wx/choice.h>
 #include <wx/modalhook.h>
 #include <wx/spinbutt.h>
@@ -59,6 +61,24 @@ protected:
     int Enter(wxDialog* dialog) override
     {
         if (!active || !dynamic_cast<CSelFileDlg*>(dialog))
+            return wxID_NONE;
+        ++shown;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// While it lives, every file chooser is cancelled at once and counted.
+class FileChooserCount : public wxModalDialogHook {
+public:
+    FileChooserCount() { Register(); }
+    ~FileChooserCount() override { Unregister(); }
+    int shown = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (!dynamic_cast<wxFileDialog*>(dialog))
             return wxID_NONE;
         ++shown;
         return wxID_CANCEL;
@@ -270,6 +290,74 @@ TEST_F(AppSessionTest, ARestoredCopyTakesThePlaceOfTheStartUpFileNewAndOfTheComm
     EXPECT_EQ(doc.GetTeacherList()->GetCount(), 3u);
     // Closed without saving.
     doc.SetModifiedFlag(false);
+}
+
+// A run that died left a copy of the school file it had open, with the state of that file it was made
+// over; "stale" stands for a file written since.
+void LeaveCrashedCopy(const std::string& copy, const std::string& file, bool stale)
+{
+    AutoSaveOrigin origin = AutoSaveOrigin::Of(file);
+    if (stale)
+        --origin.size;
+    ASSERT_TRUE(origin.WriteFor(copy));
+}
+
+TEST_F(AppSessionTest, ACrashedRunsCopyOfAFileComesBackAsThatFilesAndSaveWritesTheFile)
+{
+    const std::string file = install.Folder() + "school.tavo";
+    WriteSchool(file);
+    const std::string copy = user.UserFolder() + "AutoSave/school.123-0badcafe.tavo";
+    fs::create_directories(user.UserFolder() + "AutoSave");
+    WriteSchool(copy);
+    LeaveCrashedCopy(copy, file, false);
+    const std::string before = gui_test::ReadFile(file);
+
+    Begin();
+    {
+        gui_test::MessageBoxRecorder boxes(wxID_YES);
+        ASSERT_TRUE(session->StartDocument());
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_FALSE(boxes.Boxes()[0].style & wxNO_DEFAULT);
+    }
+    CTavorinDoc& doc = *session->GetDocument();
+    EXPECT_EQ(doc.GetPathName(), file);
+    EXPECT_TRUE(doc.IsModified());
+    CMainFrame& frame = *session->GetFrame();
+    EXPECT_TRUE(gui_test::WaitFor([&] { return frame.GetTitle().utf8_string() == "school [自動保存から復元] - タヴォリ"; }))
+        << frame.GetTitle().utf8_string();
+
+    // Save writes the file itself: no chooser comes up (one that did is cancelled and counted).
+    FileChooserCount choosers;
+    ASSERT_TRUE(frame.RunCommand(Cmd::FileSave));
+    EXPECT_EQ(choosers.shown, 0);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_NE(gui_test::ReadFile(file), before);
+    EXPECT_TRUE(gui_test::WaitFor([&] { return frame.GetTitle().utf8_string() == "school - タヴォリ"; }))
+        << frame.GetTitle().utf8_string();
+}
+
+TEST_F(AppSessionTest, ACopyOlderThanItsFileIsDeclinedByEnterAndTheStartOpensTheFile)
+{
+    const std::string file = install.Folder() + "school.tavo";
+    WriteSchool(file);
+    const std::string copy = user.UserFolder() + "AutoSave/school.123-0badcafe.tavo";
+    fs::create_directories(user.UserFolder() + "AutoSave");
+    WriteSchool(copy);
+    LeaveCrashedCopy(copy, file, true);
+
+    Begin();
+    {
+        gui_test::MessageBoxRecorder boxes(wxID_NO);
+        ASSERT_TRUE(session->StartDocument());
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_NE(boxes.Boxes()[0].message.find("元のファイルの方が後で保存されています"), std::string::npos);
+        EXPECT_TRUE(boxes.Boxes()[0].style & wxNO_DEFAULT);
+    }
+    CTavorinDoc& doc = *session->GetDocument();
+    EXPECT_EQ(doc.GetPathName(), file);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(startChoice.shown, 0);
+    EXPECT_FALSE(fs::exists(copy));
 }
 
 TEST_F(AppSessionTest, TheTemplatesResolveFromTheInstallationToTheUsersFolder)

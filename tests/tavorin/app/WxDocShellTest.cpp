@@ -89,11 +89,19 @@ TEST(WxDocShell, QuestionsAndMessagesGoIntoBoxesUnderTheProgramsCaption)
     };
     for (const auto& [button, answer] : answers) {
         gui_test::MessageBoxRecorder boxes(button);
-        EXPECT_EQ(shell.AskYesNoCancel("復元しますか？", ""), answer);
+        EXPECT_EQ(shell.AskYesNoCancel("復元しますか？", "", DocShell::Answer::Yes), answer);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].message, "復元しますか？");
         EXPECT_EQ(boxes.Boxes()[0].caption, CMainFrame::kTitle);
         EXPECT_TRUE(boxes.Boxes()[0].style & wxCANCEL);
+        EXPECT_FALSE(boxes.Boxes()[0].style & (wxNO_DEFAULT | wxCANCEL_DEFAULT));
+    }
+    {
+        // A question whose safe answer is No has Enter give No.
+        gui_test::MessageBoxRecorder boxes(wxID_NO);
+        EXPECT_EQ(shell.AskYesNoCancel("古い方を復元しますか？", "", DocShell::Answer::No), DocShell::Answer::No);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_TRUE(boxes.Boxes()[0].style & wxNO_DEFAULT);
     }
     gui_test::MessageBoxRecorder boxes(wxID_YES);
     EXPECT_TRUE(shell.AskYesNo("新規作成しますか？", ""));

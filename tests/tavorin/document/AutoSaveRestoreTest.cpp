@@ -98,7 +98,7 @@ TEST_P(AutoSaveRestoreAnswers, DecideWhichCopyIsRestoredAndWhichGo)
     const AnswerCase& c = GetParam();
     shell.answers.assign(c.answers.begin(), c.answers.end());
 
-    EXPECT_EQ(AutoSaveRestore::Offer(doc, io, files, scheduler), !c.restored.empty());
+    EXPECT_EQ(AutoSaveRestore::Offer(doc, io, files, scheduler).restored, !c.restored.empty());
     std::vector<std::string> asked;
     for (const std::string& q : shell.questions) {
         const auto from = q.find("\n\n") + 2;
@@ -146,7 +146,7 @@ TEST_F(AutoSaveRestoreTest, ACopyThatCannotBeReadIsReportedAndStays)
     WriteBytes(newerCopy, "not a document");
     SetModificationTime(newerCopy, 1765503600);
     shell.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_TRUE(AutoSaveRestore::Offer(doc, io, files, scheduler));
+    EXPECT_TRUE(AutoSaveRestore::Offer(doc, io, files, scheduler).restored);
     EXPECT_EQ(shell.messages.size(), 1u);
     EXPECT_EQ(shell.questions.size(), 2u);
     EXPECT_EQ(doc.GetTitle(), "first");
@@ -157,7 +157,7 @@ TEST_F(AutoSaveRestoreTest, TheLeftoverStaysWhenTheRestoredWorkCannotBeCopiedAtO
 {
     std::filesystem::create_directories(files.GetFolder() + "/" + Own("second"));
     shell.answers = {Answer::Yes};
-    EXPECT_TRUE(AutoSaveRestore::Offer(doc, io, files, scheduler));
+    EXPECT_TRUE(AutoSaveRestore::Offer(doc, io, files, scheduler).restored);
     EXPECT_EQ(doc.GetTitle(), "second");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(ReadBytes(newerCopy) == contents[newerCopy]);
@@ -184,7 +184,7 @@ TEST_F(AutoSaveRestoreTest, SaveAsOfARestoredCopyOpensInTheFolderOfItsFileWhenAR
         shell.answers = {Answer::Yes};
         shell.saveFolders.clear();
         shell.savePaths = {std::nullopt};
-        ASSERT_TRUE(AutoSaveRestore::Offer(doc, io, files, scheduler));
+        ASSERT_TRUE(AutoSaveRestore::Offer(doc, io, files, scheduler).restored);
         ASSERT_EQ(doc.GetTitle(), "second");
         EXPECT_FALSE(doc.DoFileSave());
         EXPECT_EQ(shell.saveFolders, std::vector<std::string>{c.saveFolder});
