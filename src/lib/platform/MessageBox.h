@@ -1,7 +1,8 @@
 #pragma once
 
 // Message boxes whose buttons read in Japanese whatever the machine's language: GTK labels its stock
-// buttons in the process's locale, which on a school's machine need not be Japanese.
+// buttons in the process's locale, which on a school's machine need not be Japanese. A box over a
+// window comes up centred on it.
 
 #include <wx/string.h>
 

@@ -31,8 +31,10 @@
 #include "TermEditDlg.h"
 #include "UiFont.h"
 #include "UpdateService.h"
+#include "WindowOnScreen.h"
 #include "WxDocShell.h"
 
+#include <wx/app.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
@@ -137,6 +139,9 @@ bool AppSession::Start(const Options& options)
 
     auto* frame = new CMainFrame(*m_doc);
     m_frame = frame;
+    // The main window: the dialogs of the document come up over it.
+    if (wxTheApp)
+        wxTheApp->SetTopWindow(frame);
     PlugCommands(*frame);
     m_autoSaveDriver = std::make_unique<AutoSaveDriver>(*m_autoSave, *frame);
     trace.Write(" AddDocTemplate OK  ");
@@ -209,6 +214,12 @@ bool AppSession::StartDocument()
     if (opened)
         trace.Write(" ParseCommandLine parse OK  ");
     return opened;
+}
+
+void AppSession::StartDocumentWhenShown(std::function<void(bool started)> done)
+{
+    if (m_frame)
+        CallWhenOnScreen(*m_frame, [this, done = std::move(done)] { done(StartDocument()); });
 }
 
 bool AppSession::CanClose()

@@ -7,6 +7,7 @@
 #include <wx/weakref.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,8 +28,8 @@ class WxDocShell;
 //   newer-version notice (its "アプリ終了" ends the run here); the per-user folder, its autosave
 //   folder and "Tavorin.ini" with the options read from it; the document's shell (holding both
 //   settings files) and the template resolver; the recent files from the profile; the document with
-//   its file layer; the autosave; the main window with the application's own
-//   commands plugged in; when asked, the program made the user's opener of ".tavo" files if they
+//   its file layer; the autosave; the main window (the application's top window) with the
+//   application's own commands plugged in; when asked, the program made the user's opener of ".tavo" files if they
 //   have none.
 // Once the window is up, StartDocument makes the first document: the offer of earlier runs'
 // autosave copies; after a restore nothing else; otherwise the file named on the command line
@@ -61,6 +62,9 @@ public:
     // The first document, once the main window is up; false when the run must end (the file named
     // on the command line did not open).
     bool StartDocument();
+    // StartDocument from the event loop once the main window is on the screen, so that every
+    // question of the start comes up over it and stays above it; done gets StartDocument's answer.
+    void StartDocumentWhenShown(std::function<void(bool started)> done);
     // The save prompt before the window closes; false keeps the run going.
     bool CanClose();
     void Shutdown();

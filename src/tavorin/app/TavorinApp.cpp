@@ -43,11 +43,9 @@ bool CTavorinApp::OnInit()
     }
     CMainFrame* frame = m_session->GetFrame();
     frame->Bind(wxEVT_CLOSE_WINDOW, &CTavorinApp::OnMainFrameClose, this);
-    SetTopWindow(frame);
     frame->Show();
-    // Once the window is up, so that the questions have it as their parent.
-    CallAfter([this] {
-        if (!m_session->StartDocument()) {
+    m_session->StartDocumentWhenShown([this](bool started) {
+        if (!started) {
             if (CMainFrame* window = m_session->GetFrame())
                 window->Destroy();
             return;

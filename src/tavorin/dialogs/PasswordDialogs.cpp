@@ -18,6 +18,8 @@ wxWindow* TopWindow()
 bool AskPasswordWithDialog(const std::string& hint, PasswordCheck& check)
 {
     CPasswordDlg dialog(TopWindow(), hint, check);
+    // Also at start, before anything else shows: over the main window, not where the manager likes.
+    dialog.CentreOnParent();
     return dialog.ShowModal() == wxID_OK;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The password dialogs as the document's dialog hooks (DocDialogs::askPassword and editPassword),
-// over the application's top window.
+// over the application's top window (the main window), centred on it.
 
 #include <string>
 

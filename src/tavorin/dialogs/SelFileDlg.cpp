@@ -85,6 +85,8 @@ std::optional<int> ChooseStartWithDialog(wxWindow* parent, const std::vector<std
                                          bool offerOldImport)
 {
     CSelFileDlg dialog(parent, recentPaths, offerOldImport);
+    // The first File > New of a run comes before anything else shows: over the main window.
+    dialog.CentreOnParent();
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return dialog.m_choice;

@@ -4,6 +4,7 @@
 #include "MonitorFit.h"
 #include "PopupPlacement.h"
 #include "UiFont.h"
+#include "WindowOnScreen.h"
 #include "WxColorRef.h"
 #include "../utils/PollUntil.h"
 
@@ -19,7 +20,10 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include <gtk/gtk.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -287,4 +291,111 @@ TEST(MessageBoxTest, ButtonsReadInJapaneseAndAnswersAreThoseOfAMessageBox)
         EXPECT_EQ(ShowMessageBox(wxString::FromUTF8("保存しますか？"), "", c.style, nullptr), c.answer) << c.style;
         EXPECT_EQ(hook.labels, c.labels) << c.style;
     }
+}
+
+namespace {
+
+// Lets the box come up, and from inside its loop, once it is on the screen, takes down where it stands
+// and over which window, then answers No.
+class MessageBoxOnScreen : public wxModalDialogHook {
+public:
+    MessageBoxOnScreen() { Register(); }
+    ~MessageBoxOnScreen() override { Unregister(); }
+    bool seen = false;
+    GtkWindow* parent = nullptr;
+    GdkRectangle place = {};
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        const gint64 giveUp = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;
+        m_giveUp = giveUp;
+        g_idle_add(&MessageBoxOnScreen::Look, this);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    static gboolean Look(gpointer data)
+    {
+        auto* self = static_cast<MessageBoxOnScreen*>(data);
+        GtkWidget* box = nullptr;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* item = windows; item; item = item->next)
+            if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data)))
+                box = GTK_WIDGET(item->data);
+        g_list_free(windows);
+        GdkWindow* shown = box ? gtk_widget_get_window(box) : nullptr;
+        if (!shown || !gdk_window_is_viewable(shown)) {
+            if (g_get_monotonic_time() < self->m_giveUp)
+                return G_SOURCE_CONTINUE;
+        } else {
+            self->seen = true;
+            self->parent = gtk_window_get_transient_for(GTK_WINDOW(box));
+            gdk_window_get_frame_extents(shown, &self->place);
+        }
+        if (box)
+            gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_NO);
+        return G_SOURCE_REMOVE;
+    }
+
+    gint64 m_giveUp = 0;
+};
+
+} // namespace
+
+// A message box over a window comes up in the middle of it, at a place of the program's own: without a
+// window manager the toolkit centres it too, but under one it came up elsewhere about half the time
+// at the program's start, the toolkit's idea of the window lagging behind the display.
+TEST(MessageBoxTest, ABoxOverAWindowComesUpInTheMiddleOfIt)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "over");
+    const wxRect placed(500, 300, 800, 600);
+    frame->SetSize(placed);
+    frame->Show();
+    ASSERT_TRUE(WaitFor([&] { return IsOnScreen(*frame) && frame->GetScreenRect() == placed; }));
+
+    MessageBoxOnScreen look;
+    EXPECT_EQ(ShowMessageBox(wxString::FromUTF8("復元しますか？"), "", wxYES_NO | wxCANCEL, frame), wxNO);
+    ASSERT_TRUE(look.seen);
+    EXPECT_EQ(look.parent, GTK_WINDOW(frame->GetHandle()));
+    const wxPoint middle(look.place.x + look.place.width / 2, look.place.y + look.place.height / 2);
+    const wxPoint frameMiddle(placed.x + placed.width / 2, placed.y + placed.height / 2);
+    EXPECT_LE(std::abs(middle.x - frameMiddle.x), 1) << middle.x;
+    EXPECT_LE(std::abs(middle.y - frameMiddle.y), 1) << middle.y;
+    frame->Destroy();
+    Pump();
+}
+
+TEST(WindowOnScreenTest, ATaskWaitsUntilItsWindowIsOnTheScreenAndDiesWithIt)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "later");
+    bool ran = false;
+    bool onScreenWhenRun = false;
+    CallWhenOnScreen(*frame, [&] {
+        ran = true;
+        onScreenWhenRun = IsOnScreen(*frame);
+    });
+    Pump();
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(IsOnScreen(*frame));
+    frame->Show();
+    ASSERT_TRUE(WaitFor([&] { return ran; }));
+    EXPECT_TRUE(onScreenWhenRun);
+
+    // Already on the screen: at the loop's next turn.
+    ran = false;
+    CallWhenOnScreen(*frame, [&] { ran = true; });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(WaitFor([&] { return ran; }));
+    frame->Destroy();
+    Pump();
+
+    // A window that goes before it is shown takes its task with it.
+    auto* gone = new wxFrame(nullptr, wxID_ANY, "gone");
+    bool goneRan = false;
+    CallWhenOnScreen(*gone, [&] { goneRan = true; });
+    gone->Destroy();
+    Pump();
+    EXPECT_FALSE(goneRan);
 }

@@ -9,6 +9,7 @@
 #include "CommandIds.h"
 #include "DocFileIO.h"
 #include "DocNewYear.h"
+#include "DocPassword.h"
 #include "DocSchoolBuilder.h"
 #include "DockPanes.h"
 #include "EditYearScheduleFldDlg.h"
@@ -28,6 +29,7 @@
 #include "TemplateFiles.h"
 #include "TermEditDlg.h"
 #include "UpdatePlanDlg.h"
+#include "WindowOnScreen.h"
 #include "WxDocShell.h"
 #include "YearSchedule.h"
 #include "../../lib/utils/TestClock.h"
@@ -36,6 +38,7 @@
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 #include <wx/choice.h>
 #include <wx/modalhook.h>
 #include <wx/spinbutt.h>
@@ -43,7 +46,12 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -86,6 +94,83 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+// Each dialog of the start, once it is on the screen: whether it stands over the main window (transient
+// for it, its middle on the main window's middle) with the main window on the screen; then it is
+// cancelled (a message box answered No).
+class StartDialogLook : public wxModalDialogHook {
+public:
+    struct Seen {
+        std::string kind;
+        bool overMain = false;
+        bool mainOnScreen = false;
+        int offCentre = -1; // the larger distance of the two middles along x and y
+    };
+
+    explicit StartDialogLook(wxWindow& main) : m_main(main) { Register(); }
+    ~StartDialogLook() override { Unregister(); }
+    std::vector<Seen> seen;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        m_dialog = dialog;
+        m_giveUp = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;
+        g_idle_add(&StartDialogLook::Look, this);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    // A message box makes its toolkit dialog inside its showing: it is found among the windows.
+    GtkWidget* Shown() const
+    {
+        if (!dynamic_cast<wxMessageDialog*>(m_dialog))
+            return m_dialog->GetHandle();
+        GtkWidget* box = nullptr;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* item = windows; item; item = item->next)
+            if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)))
+                box = GTK_WIDGET(item->data);
+        g_list_free(windows);
+        return box;
+    }
+
+    static gboolean Look(gpointer data)
+    {
+        auto* self = static_cast<StartDialogLook*>(data);
+        GtkWidget* dialog = self->Shown();
+        GdkWindow* window = dialog ? gtk_widget_get_window(dialog) : nullptr;
+        if ((!window || !gdk_window_is_viewable(window)) && g_get_monotonic_time() < self->m_giveUp)
+            return G_SOURCE_CONTINUE;
+        Seen seen;
+        seen.kind = dynamic_cast<wxMessageDialog*>(self->m_dialog) ? "box" : self->m_dialog->GetName().utf8_string();
+        seen.mainOnScreen = IsOnScreen(self->m_main);
+        GdkWindow* mainWindow = gtk_widget_get_window(self->m_main.GetHandle());
+        if (dialog)
+            seen.overMain = gtk_window_get_transient_for(GTK_WINDOW(dialog)) == GTK_WINDOW(self->m_main.GetHandle());
+        if (window && mainWindow) {
+            GdkRectangle place;
+            GdkRectangle main;
+            gdk_window_get_frame_extents(window, &place);
+            gdk_window_get_frame_extents(mainWindow, &main);
+            seen.offCentre = std::max(std::abs(place.x + place.width / 2 - (main.x + main.width / 2)),
+                                      std::abs(place.y + place.height / 2 - (main.y + main.height / 2)));
+        }
+        self->seen.push_back(seen);
+        if (dynamic_cast<wxMessageDialog*>(self->m_dialog)) {
+            if (dialog)
+                gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_NO);
+        } else {
+            self->m_dialog->EndModal(wxID_CANCEL);
+        }
+        return G_SOURCE_REMOVE;
+    }
+
+    wxWindow& m_main;
+    wxDialog* m_dialog = nullptr;
+    gint64 m_giveUp = 0;
+};
+
 // Runs of the program in a per-user folder and an installation folder of their own.
 class AppSessionTest : public ::testing::Test {
 protected:
@@ -95,14 +180,15 @@ protected:
         Log::SetTrace(false);
     }
 
-    AppSession& Begin(const std::string& file = std::string())
+    AppSession& Begin(const std::string& file = std::string(), bool show = true)
     {
         session = std::make_unique<AppSession>();
         AppSession::Options options;
         options.file = file;
         options.settingFolder = install.Path();
         EXPECT_TRUE(session->Start(options));
-        session->GetFrame()->Show();
+        if (show)
+            session->GetFrame()->Show();
         gui_test::Pump();
         return *session;
     }
@@ -119,11 +205,15 @@ protected:
     }
 
     // A school written as a document file.
-    void WriteSchool(const std::string& path)
+    void WriteSchool(const std::string& path, const std::string& password = std::string())
     {
         CTavorinDoc school;
         ActiveDocumentScope scope(school);
         BuildSchool(school, SchoolShape());
+        if (!password.empty()) {
+            ASSERT_EQ(DocPassword().SetPassword(school.GetPasswordState(), password, "ヒント"),
+                      DocPassword::SetResult::Set);
+        }
         DocFileIO io;
         std::string error;
         ASSERT_TRUE(io.WriteCopy(school, path, error)) << error;
@@ -358,6 +448,55 @@ TEST_F(AppSessionTest, ACopyOlderThanItsFileIsDeclinedByEnterAndTheStartOpensThe
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(startChoice.shown, 0);
     EXPECT_FALSE(fs::exists(copy));
+}
+
+// Under a window manager the main window comes on the screen a while after it is shown: the start's
+// dialogs wait for it, and then each comes up over it and in its middle, so that it stays above it.
+TEST_F(AppSessionTest, EveryDialogOfTheStartComesUpOverTheMainWindowOnceItIsOnTheScreen)
+{
+    startChoice.active = false;
+    const std::string file = install.Folder() + "school.tavo";
+    WriteSchool(file, "ひみつ");
+    fs::create_directories(user.UserFolder() + "AutoSave");
+    WriteSchool(user.UserFolder() + "AutoSave/other.123-0badcafe.tavo");
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> dialogs;
+    };
+    // The copy is declined, then the file's password cancelled, and the failed open said, which ends
+    // the run; without either the start choice comes.
+    const Case cases[] = {
+        {"restore and password", file, {"box", "IDD_PASSWORD_DLG", "box"}},
+        {"start choice", "", {"IDD_SEL_FILE_DLG"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Begin(c.file, false);
+        CMainFrame& frame = *session->GetFrame();
+        frame.SetSize(wxRect(150, 100, 1100, 800));
+        StartDialogLook look(frame);
+        std::optional<bool> started;
+        session->StartDocumentWhenShown([&](bool answer) { started = answer; });
+        gui_test::Pump();
+        EXPECT_TRUE(look.seen.empty());
+        EXPECT_FALSE(started.has_value());
+
+        frame.Show();
+        ASSERT_TRUE(gui_test::WaitFor([&] { return started.has_value(); }));
+        EXPECT_EQ(*started, c.file.empty());
+        std::vector<std::string> kinds;
+        for (const StartDialogLook::Seen& seen : look.seen) {
+            kinds.push_back(seen.kind);
+            EXPECT_TRUE(seen.mainOnScreen) << seen.kind;
+            EXPECT_TRUE(seen.overMain) << seen.kind;
+            // The toolkit may give a dialog a few pixels more than it was centred with as it comes up.
+            EXPECT_GE(seen.offCentre, 0) << seen.kind;
+            EXPECT_LE(seen.offCentre, 8) << seen.kind << " " << kinds.size();
+        }
+        EXPECT_EQ(kinds, c.dialogs);
+        End();
+    }
 }
 
 TEST_F(AppSessionTest, TheTemplatesResolveFromTheInstallationToTheUsersFolder)
