@@ -128,7 +128,8 @@ public:
     // Shows the day pane in front; true.
     bool ShowDayPane();
     // The field editor for the selected year-plan cells, sized by the year plan's columns and rows.
-    bool EditYearScheduleFields(int key);
+    // The editor of the selected year-plan fields; typed: the text that opened it, empty for none.
+    bool EditYearScheduleFields(const std::string& typed);
     // The text that refuses an edit of a read-only matrix in the current view type.
     std::string ReadOnlyRefusal() const;
 

@@ -78,10 +78,10 @@ bool CTavorinView::ShowDayPane()
     return true;
 }
 
-bool CTavorinView::EditYearScheduleFields(int key)
+bool CTavorinView::EditYearScheduleFields(const std::string& typed)
 {
     CGridMatrixBase2* body = m_yearPlan->GetBody();
-    return ShowCellPropFldDlg(body->GetColWidths(), body->GetRowHeights(), key);
+    return ShowCellPropFldDlg(body->GetColWidths(), body->GetRowHeights(), typed);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -229,7 +229,7 @@ bool CTavorinView::RunGridCommand(CGridCtrlBase2* grid, CGridMatrixBase2* pane, 
     switch (commandId) {
     case Cmd::GridDeleteCompletely: return operations.DeleteSelection(true);
     case Cmd::GridEditDay:
-        EditYearScheduleFields(0);
+        EditYearScheduleFields(std::string());
         ShowDayPane();
         return true;
     case Cmd::GridSetStandardHours: return operations.SetStandardHours();
@@ -241,7 +241,7 @@ bool CTavorinView::RunGridCommand(CGridCtrlBase2* grid, CGridMatrixBase2* pane, 
 // Edit requests and companions
 
 bool CTavorinView::OnEditRequest(CGridCtrlBase2* grid, CGridMatrixBase2* pane, unsigned, const wxPoint&,
-                                 const CPoint&, std::vector<CPoint>&, CellBase2* cell, int keyCode,
+                                 const CPoint&, std::vector<CPoint>&, CellBase2* cell, int,
                                  const std::string& typed)
 {
     const int kind = pane->GetKind();
@@ -271,11 +271,7 @@ bool CTavorinView::OnEditRequest(CGridCtrlBase2* grid, CGridMatrixBase2* pane, u
     } else {
         if (cell->GetCellType() == CellKind::Date)
             ShowDayPane();
-        // Text an input method committed opens the editor with its first character, as a typed key would.
-        int key = keyCode;
-        if (key == 0 && !typed.empty())
-            key = static_cast<int>(wxString::FromUTF8(typed)[0].GetValue());
-        EditYearScheduleFields(key);
+        EditYearScheduleFields(typed);
     }
     return true;
 }

@@ -112,8 +112,8 @@ void CCellPropFldWeekReportCommentDlg::GetLayout(std::vector<CtrlLayout>& layout
 
 bool CCellPropFldWeekReportCommentDlg::OnInitDialog()
 {
-    if (const std::optional<char> typed = PrintableTyped(m_typed))
-        (m_headersEditable ? m_teacherHeader : m_teacherRemarks) = std::string(1, *typed);
+    if (!m_typed.empty())
+        (m_headersEditable ? m_teacherHeader : m_teacherRemarks) = m_typed;
     CFldCommentDlgBase::OnInitDialog();
     ShowText(m_edits[0], m_teacherHeader);
     ShowText(m_edits[1], m_classHeader);
@@ -128,7 +128,7 @@ bool CCellPropFldWeekReportCommentDlg::OnInitDialog()
     m_edits[1]->Enable(m_headersEditable);
     m_edits[2]->Enable(m_remarksEditable);
     m_edits[3]->Enable(m_remarksEditable);
-    SelectForEditing(*(m_headersEditable ? m_edits[0] : m_edits[2]), m_typed);
+    SelectForEditing(*(m_headersEditable ? m_edits[0] : m_edits[2]), !m_typed.empty());
     return true;
 }
 
@@ -178,8 +178,9 @@ bool CCellPropFldMonthWeekScheduleCommentDlg::OnInitDialog()
     };
     m_shownHeader = ToControlText(parts(0));
     m_shownRemarks = ToControlText(parts(1));
-    if (const std::optional<char> typed = PrintableTyped(m_typed))
-        m_commentText = std::string(1, *typed);
+    // Typed text is the whole new comment: the header, the remarks emptied.
+    if (!m_typed.empty() && !keys.empty())
+        m_commentText = YearScheduleComment::MakeCommentText(static_cast<unsigned>(m_fieldKind), {{keys[0], m_typed}});
     CFldCommentDlgBase::OnInitDialog();
     AppendTitleSuffix();
     ShowText(m_header, parts(0));
@@ -195,7 +196,7 @@ bool CCellPropFldMonthWeekScheduleCommentDlg::OnInitDialog()
         if (weekly)
             SetToolTip(edit->GetId(), WeeklyInPlaceOfMonthly(ToolTipsBase::GetToolTipText(kMonthTips, edit->GetId(), key)));
     }
-    SelectForEditing(*m_header, m_typed);
+    SelectForEditing(*m_header, !m_typed.empty());
     return true;
 }
 

@@ -16,8 +16,9 @@ public:
     explicit CFldCommentDlgBase(const char* templateName);
 
     void SetTitleSuffix(const std::string& suffix) { m_titleSuffix = suffix; }
-    // A key the user typed on the grid cell to open the dialog; 0 for none.
-    void SetTypedChar(int typed) { m_typed = typed; }
+    // The text the user typed on the grid cell to open the dialog (empty: none): it replaces the
+    // first editable text.
+    void SetTypedText(const std::string& typed) { m_typed = typed; }
 
 protected:
     void GetMinMaxSize(wxSize& minSize, wxSize& maxSize) override;
@@ -28,7 +29,7 @@ protected:
     bool CheckStorable(const std::vector<std::string>& texts);
 
     std::string m_titleSuffix;
-    int m_typed = 0;
+    std::string m_typed;
 };
 
 // Dialog 404: for one day, the headers of the teachers' and classes' weekly timetables and their remarks.

@@ -303,7 +303,8 @@ bool RunWeekNoABDlg(CTavorinDoc& doc, std::vector<bool> weekNoZero, std::vector<
 
 } // namespace
 
-bool ShowCellPropFldDlg(const std::vector<int>& colWidths, const std::vector<int>& rowHeights, int typedChar)
+bool ShowCellPropFldDlg(const std::vector<int>& colWidths, const std::vector<int>& rowHeights,
+                        const std::string& typed)
 {
     CTavorinDoc* doc = GetActiveDoc();
     if (!doc)
@@ -314,7 +315,7 @@ bool ShowCellPropFldDlg(const std::vector<int>& colWidths, const std::vector<int
     DocOperations ops(*doc);
     if (!found.hourTypes.empty()) {
         CellPtr chosen;
-        if (typedChar != 0 || !PickHourType(*doc, found.hourTypes, chosen))
+        if (!typed.empty() || !PickHourType(*doc, found.hourTypes, chosen))
             return false;
         return ops.SetSelectedHourTypes(chosen);
     }
@@ -324,7 +325,7 @@ bool ShowCellPropFldDlg(const std::vector<int>& colWidths, const std::vector<int
         if (!texts)
             continue;
         CCellPropFldMonthWeekScheduleCommentDlg dialog(kind);
-        dialog.SetTypedChar(typedChar);
+        dialog.SetTypedText(typed);
         const std::string shown = texts->size() == 1 ? *texts->begin() : std::string();
         dialog.SetCommentText(shown);
         dialog.SetTitleSuffix(kind == Fld::FLD_MONTH_REPORT_COMMENT ? MonthSetToText(found.dates)
@@ -340,7 +341,7 @@ bool ShowCellPropFldDlg(const std::vector<int>& colWidths, const std::vector<int
         const bool headers = kind == Fld::FLD_WEEK_SCHEDULE_HEADER;
         const std::string stored = texts->size() == 1 ? *texts->begin() : std::string();
         CCellPropFldWeekReportCommentDlg dialog;
-        dialog.SetTypedChar(typedChar);
+        dialog.SetTypedText(typed);
         dialog.SetTitleSuffix(DateSetToText(found.dates));
         dialog.m_headersEditable = headers;
         dialog.m_remarksEditable = !headers;
@@ -362,7 +363,7 @@ bool ShowCellPropFldDlg(const std::vector<int>& colWidths, const std::vector<int
     if (!found.plainTexts.empty()) {
         const std::string shown = found.plainTexts.size() == 1 ? *found.plainTexts.begin() : std::string();
         CCellPropTextDlg dialog;
-        dialog.SetTypedChar(typedChar);
+        dialog.SetTypedText(typed);
         dialog.SetTextSize(found.width, found.height);
         dialog.SetFontHeight(doc->GetFontSize());
         dialog.SetText(shown);
@@ -371,7 +372,7 @@ bool ShowCellPropFldDlg(const std::vector<int>& colWidths, const std::vector<int
         return ops.SetSelectedFldText(dialog.GetText());
     }
     if (!found.letters.empty()) {
-        if (typedChar != 0)
+        if (!typed.empty())
             return false;
         return RunWeekNoABDlg(*doc, found.weekNoZero, found.letters);
     }

@@ -30,8 +30,10 @@ bool ShowPopupHourType();
 
 // The year plan's selected cells, by their kind and field: the hour-type picker, the report comment
 // dialogs, the text dialog or the week dialog, applied through the document. The column widths and row
-// heights size the text dialog; typedChar is the key that opened it (0: none). Mixed kinds open nothing.
-bool ShowCellPropFldDlg(const std::vector<int>& colWidths, const std::vector<int>& rowHeights, int typedChar);
+// heights size the text dialog; typed is the text typed on the grid that opened it (empty: none), which
+// opens only a free-text dialog, starting with it. Mixed kinds open nothing.
+bool ShowCellPropFldDlg(const std::vector<int>& colWidths, const std::vector<int>& rowHeights,
+                        const std::string& typed);
 
 // One text field of a day of the year plan in the text dialog, sized to the field's cell; the changed text
 // is one edit.

@@ -92,8 +92,8 @@ void CCellPropTextDlg::GetMinMaxSize(wxSize& minSize, wxSize& maxSize)
 bool CCellPropTextDlg::OnInitDialog()
 {
     m_givenText = ToControlText(m_text);
-    if (const std::optional<char> typed = PrintableTyped(m_typed))
-        m_text = std::string(1, *typed);
+    if (!m_typed.empty())
+        m_text = m_typed;
     m_textHeight = std::min(m_textHeight, kMaxTextHeight);
     CResizeDialog::OnInitDialog();
     m_edit->ChangeValue(wxString::FromUTF8(ToControlText(m_text)));
@@ -108,7 +108,7 @@ bool CCellPropTextDlg::OnInitDialog()
     SetSize(wxSize(m_textWidth + kDialogFrameWidth, m_textHeight + kDialogFrameHeight));
     MovePopupToCursor(*this);
     AddToolTip(kTips, m_teachers->GetId(), "IDC_COMBO_TEACHER");
-    SelectForEditing(*m_edit, m_typed);
+    SelectForEditing(*m_edit, !m_typed.empty());
     return true;
 }
 

@@ -18,8 +18,8 @@ public:
 
     CCellPropTextDlg();
 
-    // The key that opened the dialog; 0 for none.
-    void SetTypedChar(int typed) { m_typed = typed; }
+    // The text typed on the grid that opened the dialog (empty: none): it replaces the cell's text.
+    void SetTypedText(const std::string& typed) { m_typed = typed; }
     // The cell's text area in pixels.
     void SetTextSize(int width, int height);
     // The grid's character height in pixels.
@@ -44,7 +44,7 @@ private:
     void OnTeacher(wxCommandEvent& event);
     void OnOK(wxCommandEvent& event);
 
-    int m_typed = 0;
+    std::string m_typed;
     int m_textWidth = 270;
     int m_textHeight = 150;
     int m_fontHeight = 14;

@@ -30,18 +30,11 @@ std::string ToStoredText(const std::string& shown)
     return stored;
 }
 
-std::optional<char> PrintableTyped(int typedChar)
-{
-    if (typedChar >= 0x20 && typedChar <= 0x7E)
-        return static_cast<char>(typedChar);
-    return std::nullopt;
-}
-
-void SelectForEditing(wxTextCtrl& edit, int typedChar)
+void SelectForEditing(wxTextCtrl& edit, bool typed)
 {
     edit.SetFocus();
-    if (PrintableTyped(typedChar))
-        edit.SetSelection(1, edit.GetLastPosition());
+    if (typed)
+        edit.SetInsertionPointEnd();
     else
         edit.SelectAll();
     edit.ShowPosition(edit.GetInsertionPoint());

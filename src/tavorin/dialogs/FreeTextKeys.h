@@ -1,11 +1,10 @@
 #pragma once
 
 // The rules every free-text dialog of the year plan shares. The document keeps line breaks as CR LF
-// while the toolkit's text controls use LF; a typed character opens a dialog only when it is a
-// printable single-byte one; Enter confirms from any control, Alt+Enter or Shift+Enter breaks the line
-// in a multi-line edit, Escape cancels.
+// while the toolkit's text controls use LF; text typed on the grid to open a dialog replaces the text
+// and the typing goes on after it; Enter confirms from any control, Alt+Enter or Shift+Enter breaks the
+// line in a multi-line edit, Escape cancels.
 
-#include <optional>
 #include <string>
 
 class wxDialog;
@@ -16,11 +15,9 @@ class wxTextCtrl;
 std::string ToControlText(const std::string& stored);
 // LF as CR LF, for the document; a CR LF already there stays as it is.
 std::string ToStoredText(const std::string& shown);
-// The typed character when it is U+0020..U+007E, else none.
-std::optional<char> PrintableTyped(int typedChar);
-// Focuses the edit: after a typed character the caret stands behind it with the rest selected, otherwise
-// the whole text is selected; the caret is scrolled into view.
-void SelectForEditing(wxTextCtrl& edit, int typedChar);
+// Focuses the edit: after typed text (the edit's whole text) the caret stands at its end, otherwise the
+// whole text is selected; the caret is scrolled into view.
+void SelectForEditing(wxTextCtrl& edit, bool typed);
 // The dialog's char hook: Enter confirms (as its OK button), Alt/Shift+Enter inserts one line break into
 // a focused multi-line edit and nothing elsewhere, Escape cancels; other keys go on.
 void HandleFreeTextKey(wxDialog& dialog, wxKeyEvent& event);

@@ -72,8 +72,9 @@ public:
                         CellBase2* /*pressedCell*/) {}
     virtual void OnLButtonDown(CGridMatrixBase2* /*pane*/, unsigned /*keyFlags*/, const wxPoint& /*screen*/) {}
     virtual void OnRButtonDown(CGridMatrixBase2* /*pane*/, unsigned /*keyFlags*/, const wxPoint& /*screen*/) {}
-    // Double click (key 0), Enter, F2, a typed digit or letter, or text committed by an input method
-    // (key 0, the text in typed, to be handed to the editor that opens). False stops later receivers.
+    // Double click, Enter or F2 (typed empty), or text typed on the year plan: every character typed,
+    // from the keyboard or an input method, until the request could run, in order, to be handed to the
+    // editor that opens. The key code is 0. False stops later receivers.
     virtual bool OnEditRequest(CGridMatrixBase2* /*pane*/, unsigned /*keyFlags*/, const wxPoint& /*screen*/,
                                const CPoint& /*pos*/, std::vector<CPoint>& /*companions*/, CellBase2* /*cell*/,
                                int /*keyCode*/, const std::string& /*typed*/)

@@ -244,6 +244,8 @@ private:
     void OnFocus(wxFocusEvent& event);
     void MoveCurrentCell(int dx, int dy, bool shift, bool ctrl);
     void RaiseKeyEditRequest(int keyCode, const std::string& typed);
+    // The edit request for the text typed so far, if any.
+    void RaiseTypedEditRequest();
     void RaiseEditRequest(unsigned keyFlags, const wxPoint& screen, const CPoint& pos, CellBase2* cell, int keyCode,
                           const std::string& typed);
     // Ends a press: drag allowed, dragging, handle drag and keyboard range; releases the capture;
@@ -298,7 +300,7 @@ private:
     bool m_handleDrag = false;
     bool m_dragBegun = false;      // OnBeginDrag was accepted and OnEndDrag is owed
     bool m_endDragRaised = false;  // this press has had its OnEndDrag
-    std::string m_imeText;         // committed input-method text not yet handed on
+    std::string m_typedText;       // text typed on the year plan, not yet handed to its editor
     int m_cursorId = 0; // a wxStockCursor, 0 for the default arrow
     CPoint m_kbAnchor{-1, -1};
     CPoint m_kbAnchorDisp{-1, -1};

@@ -3,8 +3,12 @@
 #include "DocOperations.h"
 #include "GridCtrlBase2.h"
 #include "TavorinDoc.h"
+#include "ToolkitFocus.h"
 
+#include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/weakref.h>
 
 #include <cstdlib>
 
@@ -33,6 +37,64 @@ GridContextMenuLoader& MenuLoader()
     static GridContextMenuLoader loader;
     return loader;
 }
+
+// A character typed on the year plan that is text for its editor: anything printable, from the
+// keyboard (either case, any layout) or from an input method.
+bool IsTypedText(wxChar ch)
+{
+    return ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0);
+}
+
+// A key that only changes what the next one means.
+bool IsModifierKey(int key)
+{
+    switch (key) {
+    case WXK_SHIFT:
+    case WXK_CONTROL:
+    case WXK_ALT:
+    case WXK_WINDOWS_LEFT:
+    case WXK_WINDOWS_RIGHT:
+    case WXK_CAPITAL:
+    case WXK_NUMLOCK:
+    case WXK_SCROLL: return true;
+    default: return false;
+    }
+}
+
+// While it lives, the first modal dialog that comes up gets the key from inside its own loop, as its
+// focused control would have got it had it been up already.
+class KeyForNextDialog : public wxModalDialogHook {
+public:
+    explicit KeyForNextDialog(const wxKeyEvent& key) : m_key(key) { Register(); }
+    ~KeyForNextDialog() override { Unregister(); }
+    KeyForNextDialog(const KeyForNextDialog&) = delete;
+    KeyForNextDialog& operator=(const KeyForNextDialog&) = delete;
+    bool IsTaken() const { return m_taken; }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (m_taken)
+            return wxID_NONE;
+        m_taken = true;
+        dialog->CallAfter([shown = wxWeakRef<wxDialog>(dialog), key = m_key]() mutable {
+            if (!shown || !shown->IsModal())
+                return;
+            wxWindow* target = GetToolkitFocus(*shown);
+            if (!target)
+                target = shown.get();
+            key.SetEventObject(target);
+            key.SetId(target->GetId());
+            target->GetEventHandler()->ProcessEvent(key);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    wxKeyEvent m_key;
+    bool m_taken = false;
+};
 
 } // namespace
 
@@ -374,6 +436,15 @@ void CGridMatrixBase2::OnKeyHook(wxKeyEvent& event)
     const int key = event.GetKeyCode();
     const bool shift = event.ShiftDown();
     const bool ctrl = event.ControlDown();
+    // A key after typed text that waits for its editor: the editor comes first and gets the key (Enter
+    // then confirms the text). A printable key goes on to become more of the text.
+    const bool printable = key >= 0x20 && key < 0x7F && !ctrl && !event.AltDown();
+    if (!m_typedText.empty() && key != WXK_NONE && !printable && !IsModifierKey(key)) {
+        KeyForNextDialog forward(event);
+        RaiseTypedEditRequest();
+        if (forward.IsTaken())
+            return;
+    }
     // Alt combinations and the Ctrl ones the pane does not use belong to the menus.
     if (key == WXK_NONE || event.AltDown()) {
         event.Skip();
@@ -436,31 +507,33 @@ void CGridMatrixBase2::OnKeyHook(wxKeyEvent& event)
     }
     default: break;
     }
-    const bool typed = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
-    if (typed && !shift && IsYearPlan()) {
-        RaiseKeyEditRequest(key, std::string());
-        return;
-    }
+    // A printable key goes on and comes back as the character it types (OnChar).
     event.Skip();
 }
 
 void CGridMatrixBase2::OnChar(wxKeyEvent& event)
 {
     const wxChar ch = event.GetUnicodeKey();
-    // Text committed by an input method comes as characters; every character of one commit arrives
-    // before the deferred request runs, so the editor gets all of it.
-    if (ch != WXK_NONE && ch >= 0x80 && IsYearPlan() && !event.ControlDown() && !event.AltDown()) {
-        const bool first = m_imeText.empty();
-        m_imeText += wxString(ch).utf8_string();
+    // Every character typed on the year plan, from the keyboard or committed by an input method (one
+    // commit comes as several characters at once), is gathered until the loop is free again, and the
+    // editor opens once with all of them, in order.
+    if (ch != WXK_NONE && IsTypedText(ch) && IsYearPlan() && !event.ControlDown() && !event.AltDown()) {
+        const bool first = m_typedText.empty();
+        m_typedText += wxString(ch).utf8_string();
         if (first)
-            CallAfter([this] {
-                const std::string text = std::move(m_imeText);
-                m_imeText.clear();
-                RaiseKeyEditRequest(0, text);
-            });
+            CallAfter([this] { RaiseTypedEditRequest(); });
         return;
     }
     event.Skip();
+}
+
+void CGridMatrixBase2::RaiseTypedEditRequest()
+{
+    if (m_typedText.empty())
+        return;
+    const std::string text = std::move(m_typedText);
+    m_typedText.clear();
+    RaiseKeyEditRequest(0, text);
 }
 
 void CGridMatrixBase2::OnKeyUp(wxKeyEvent& event)

@@ -3,6 +3,7 @@
 
 #include "ActiveDocumentScope.h"
 #include "AppTestSupport.h"
+#include "CellPropTextDlg.h"
 #include "CommandIds.h"
 #include "DocEditTestSupport.h"
 #include "DragFeedback.h"
@@ -12,12 +13,14 @@
 #include "GridCtrlWorkArea2.h"
 #include "GridCtrlYearSchedule.h"
 #include "MainFrame.h"
+#include "OpenerTestSupport.h"
 #include "TavorinView.h"
 #include "YearSchedule.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 #include <climits>
 #include <set>
@@ -599,6 +602,55 @@ TEST_F(GridEditingTest, ADialogOpenedByAKeyOrADoubleClickTakesTheKeyboardFocus)
 }
 
 // A year of A and B weeks.
+// Characters as the toolkit hands them to the focused pane, all before the loop turns again (a fast
+// typist, a busy machine, one commit of an input method).
+void TypeBeforeTheLoopTurns(wxWindow* pane, const std::string& text)
+{
+    for (wxUniChar ch : wxString::FromUTF8(text)) {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_keyCode = ch.GetValue() < 0x80 ? static_cast<int>(ch.GetValue()) : WXK_NONE;
+        event.m_uniChar = static_cast<wxChar>(ch.GetValue());
+        event.SetEventObject(pane);
+        pane->GetEventHandler()->ProcessEvent(event);
+    }
+}
+
+// One click on a school-event cell, then typing: every key typed before the text editor is up reaches
+// it in order, the first characters (also an input method's text) as its text and an Enter typed as
+// quickly confirming it. Keys typed once it is up go to its edit by the toolkit's own way.
+TEST_F(GridEditingTest, EveryKeyTypedBeforeTheTextEditorIsUpReachesItInOrder)
+{
+    SwitchTo(0);
+    using Fld = YearScheduleFiledType;
+    const YearSchedule& plan = *doc.GetYearSchedule();
+    const CPoint cell(plan.GetFldColIdx(Fld::FLD_SCHOOL_EVENT), 3);
+    CGridMatrixBase2* body = YearPlan()->GetBody();
+    struct Case {
+        std::string typed;
+        bool enterTyped; // else Enter is pressed in the editor once it is up
+    };
+    const Case cases[] = {{"CRASHA1", true}, {"crasha1", true}, {"PTA総会", true}, {"運動会", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string shown;
+        // Ends an editor the keys left open, so that a failure cannot hang the test.
+        DriveModal<CCellPropTextDlg> editor([&](CCellPropTextDlg& dialog) {
+            shown = dialog.Edit()->GetValue().utf8_string();
+            if (!c.enterTyped)
+                gui_test::PressKey(dialog.Edit(), WXK_RETURN);
+        });
+        Click(body, cell);
+        TypeBeforeTheLoopTurns(body, c.typed);
+        if (c.enterTyped)
+            gui_test::PressKey(body, WXK_RETURN);
+        Pump();
+        if (!c.enterTyped) {
+            EXPECT_EQ(shown, c.typed);
+        }
+        EXPECT_EQ(plan.GetDayList()[3].GetFldText(Fld::FLD_SCHOOL_EVENT), c.typed);
+    }
+}
+
 class GridEditingPatternsTest : public GridEditingTest {
 protected:
     int WeekKinds() const override { return 2; }

@@ -165,23 +165,23 @@ TEST_F(CellPropFldOpenerTest, TheSelectionChoosesTheDialogOrNone)
     // Week cells open the week dialog with one entry per selected cell.
     Select({weekNo, weekAB});
     bool opened = false;
-    wxTEST_DIALOG(EXPECT_FALSE(ShowCellPropFldDlg(widths, heights, 0)),
+    wxTEST_DIALOG(EXPECT_FALSE(ShowCellPropFldDlg(widths, heights, "")),
                   ExpectOpened<CCellFldWeekNoABDlg>([&](CCellFldWeekNoABDlg&) { opened = true; }, wxID_CANCEL));
     EXPECT_TRUE(opened);
     // Hour types open the picker.
     Select({HourCell(2), HourCell(3)});
     opened = false;
-    wxTEST_DIALOG(EXPECT_FALSE(ShowCellPropFldDlg(widths, heights, 0)),
+    wxTEST_DIALOG(EXPECT_FALSE(ShowCellPropFldDlg(widths, heights, "")),
                   ExpectOpened<CPopupHourType>([&](CPopupHourType&) { opened = true; }, wxID_CANCEL));
     EXPECT_TRUE(opened);
     // A typed character opens neither; mixed kinds and nothing open nothing.
-    EXPECT_FALSE(ShowCellPropFldDlg(widths, heights, 'a'));
+    EXPECT_FALSE(ShowCellPropFldDlg(widths, heights, "a"));
     Select({HourCell(2), weekNo});
-    EXPECT_FALSE(ShowCellPropFldDlg(widths, heights, 0));
+    EXPECT_FALSE(ShowCellPropFldDlg(widths, heights, ""));
     Select({weekNo});
-    EXPECT_FALSE(ShowCellPropFldDlg(widths, heights, 'a'));
+    EXPECT_FALSE(ShowCellPropFldDlg(widths, heights, "a"));
     Select({});
-    EXPECT_FALSE(ShowCellPropFldDlg(widths, heights, 0));
+    EXPECT_FALSE(ShowCellPropFldDlg(widths, heights, ""));
 }
 
 TEST_F(CellPropFldOpenerTest, TheWeekDialogsResultsGoToTheSelectedDays)
@@ -198,7 +198,7 @@ TEST_F(CellPropFldOpenerTest, TheWeekDialogsResultsGoToTheSelectedDays)
             ClickButton(Find<CSCheckBtn>(&d, "IDC_CHECK_DEL_WEEK_NO"));
             ClickButton(d.FindWindow(wxID_OK));
         });
-        changed = ShowCellPropFldDlg(widths, heights, 0);
+        changed = ShowCellPropFldDlg(widths, heights, "");
     }
     EXPECT_TRUE(changed);
     EXPECT_EQ(Plan().GetDayList()[8].GetFldText(YearScheduleFiledType::FLD_WEEK_NO), "");

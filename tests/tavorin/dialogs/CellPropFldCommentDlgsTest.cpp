@@ -96,7 +96,7 @@ TEST_F(CellPropFldCommentDlgsTest, TheWeeklyReportReadsWeeklyAndATypedLetterStar
         Fld::FLD_WEEK_REPORT_COMMENT,
         {{YearScheduleComment::GetCommentSubKeys(Fld::FLD_WEEK_REPORT_COMMENT)[0], "古い"},
          {YearScheduleComment::GetCommentSubKeys(Fld::FLD_WEEK_REPORT_COMMENT)[1], "備考"}}));
-    dialog.SetTypedChar('a');
+    dialog.SetTypedText("a");
     dialog.SetTitleSuffix("4/8");
     std::string title;
     std::string group;
@@ -148,7 +148,7 @@ TEST_F(CellPropFldCommentDlgsTest, OpeningAndConfirmingAStoredCommentLeavesTheDo
         bool changed = true;
         {
             DriveModal<wxDialog> drive([](wxDialog& d) { PressKey(d.FindWindow(wxID_OK), WXK_RETURN); });
-            changed = ShowCellPropFldDlg(Widths(), Heights(), 0);
+            changed = ShowCellPropFldDlg(Widths(), Heights(), "");
         }
         EXPECT_FALSE(changed) << kind;
     }
@@ -174,7 +174,7 @@ TEST_F(CellPropFldCommentDlgsTest, TheWeeklyTimetableRemarksOfOneCellAreEditedAl
             d.ClassRemarksEdit()->ChangeValue(wxString::FromUTF8("クラス\n変更"));
             ClickButton(d.FindWindow(wxID_OK));
         });
-        changed = ShowCellPropFldDlg(Widths(), Heights(), 0);
+        changed = ShowCellPropFldDlg(Widths(), Heights(), "");
     }
     EXPECT_TRUE(changed);
     EXPECT_FALSE(headersEnabled);

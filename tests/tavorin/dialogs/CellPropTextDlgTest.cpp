@@ -32,21 +32,30 @@ TEST(FreeTextKeysTest, LineBreaksChangeFormAndNothingElse)
         EXPECT_EQ(ToControlText(stored), shown) << stored;
         EXPECT_EQ(ToStoredText(shown), stored) << shown;
     }
-    EXPECT_EQ(PrintableTyped(' '), ' ');
-    EXPECT_EQ(PrintableTyped('~'), '~');
-    EXPECT_EQ(PrintableTyped(0x1F), std::nullopt);
-    EXPECT_EQ(PrintableTyped(0x7F), std::nullopt);
-    EXPECT_EQ(PrintableTyped(0x3042), std::nullopt);
 }
 
 class CellPropTextDlgTest : public YearPlanSelection<CellPropDlgTest> {};
 
-TEST_F(CellPropTextDlgTest, ATypedLetterStartsTheTextOtherwiseAllIsSelected)
+// Text typed on the grid, letters of either case or an input method's text, replaces the cell's text
+// and the caret stands after it; without any, the whole text is selected.
+TEST_F(CellPropTextDlgTest, TypedTextStartsTheTextOtherwiseAllIsSelected)
 {
-    for (const int typed : {0, static_cast<int>('a')}) {
+    struct Case {
+        std::string typed;
+        std::string shown;
+        long from;
+        long to;
+    };
+    const Case cases[] = {
+        {"", "遠足", 0, 2},
+        {"a", "a", 1, 1},
+        {"CRASHA1", "CRASHA1", 7, 7},
+        {"PTA総会", "PTA総会", 5, 5},
+    };
+    for (const Case& c : cases) {
         CCellPropTextDlg dialog;
         dialog.SetText("遠足");
-        dialog.SetTypedChar(typed);
+        dialog.SetTypedText(c.typed);
         std::string shown;
         long from = -1;
         long to = -1;
@@ -55,9 +64,9 @@ TEST_F(CellPropTextDlgTest, ATypedLetterStartsTheTextOtherwiseAllIsSelected)
             dialog.Edit()->GetSelection(&from, &to);
             ClickButton(dialog.FindWindow(wxID_CANCEL));
         });
-        EXPECT_EQ(shown, typed ? "a" : "遠足");
-        EXPECT_EQ(from, typed ? 1 : 0);
-        EXPECT_EQ(to, typed ? 1 : 2);
+        EXPECT_EQ(shown, c.shown) << c.typed;
+        EXPECT_EQ(from, c.from) << c.typed;
+        EXPECT_EQ(to, c.to) << c.typed;
     }
 }
 
@@ -209,7 +218,7 @@ TEST_F(CellPropTextDlgTest, TwoCellsWithEqualTextsShowItAndAnUnchangedOkLeavesTh
             shown = d.Edit()->GetValue().utf8_string();
             PressKey(d.Edit(), WXK_RETURN);
         });
-        EXPECT_FALSE(ShowCellPropFldDlg(Widths(), Heights(), 0));
+        EXPECT_FALSE(ShowCellPropFldDlg(Widths(), Heights(), ""));
     }
     EXPECT_EQ(shown, "朝会\n\"全校\", 体育館\\前");
     EXPECT_EQ(doc.GetCommandManager().GetCount(), 0u);
@@ -223,7 +232,7 @@ TEST_F(CellPropTextDlgTest, TwoCellsWithEqualTextsShowItAndAnUnchangedOkLeavesTh
             d.Edit()->ChangeValue(wxString::FromUTF8("新\n行"));
             PressKey(d.Edit(), WXK_RETURN);
         });
-        EXPECT_TRUE(ShowCellPropFldDlg(Widths(), Heights(), 0));
+        EXPECT_TRUE(ShowCellPropFldDlg(Widths(), Heights(), ""));
     }
     EXPECT_EQ(shown, "");
     EXPECT_EQ(Plan().GetDayList()[4].GetFldText(Fld::FLD_NOTE), "新\r\n行");
@@ -234,7 +243,7 @@ TEST_F(CellPropTextDlgTest, TwoCellsWithEqualTextsShowItAndAnUnchangedOkLeavesTh
 TEST_F(CellPropTextDlgTest, AMonthlyCommentAndAPlainTextTogetherOpenNothing)
 {
     Select({CPoint(Col(Fld::FLD_NOTE), 3), CPoint(Col(Fld::FLD_MONTH_REPORT_COMMENT), 3)});
-    EXPECT_FALSE(ShowCellPropFldDlg(Widths(), Heights(), 0));
+    EXPECT_FALSE(ShowCellPropFldDlg(Widths(), Heights(), ""));
 }
 
 TEST_F(CellPropTextDlgTest, TheHiddenDateButtonOpensTheDateDialogAndInsertsNothing)

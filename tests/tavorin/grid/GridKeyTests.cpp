@@ -20,6 +20,7 @@ TEST_F(GridKeys, TypedLettersStartAnEditOnlyInTheYearPlan)
     Click(body, CPoint(1, 1));
     EXPECT_TRUE(PressKey(body, 'A')) << "a timetable lets the letter go on";
     EXPECT_TRUE(PressKey(body, '5'));
+    CommitText(body, "a5");
     EXPECT_TRUE(events.edits.empty());
     EXPECT_FALSE(PressKey(body, WXK_RETURN));
     EXPECT_FALSE(PressKey(body, WXK_F2));
@@ -27,19 +28,114 @@ TEST_F(GridKeys, TypedLettersStartAnEditOnlyInTheYearPlan)
     EXPECT_EQ(events.edits[0].pos, CPoint(1, 1));
     // Neither key is a typed character for the editor.
     EXPECT_EQ(events.edits[0].key, 0);
-    EXPECT_EQ(events.edits[1].key, 0);
+    EXPECT_EQ(events.edits[0].typed, "");
+    EXPECT_EQ(events.edits[1].typed, "");
 
+    // In the year plan a printable key goes on to become the character it types (the toolkit's next
+    // event), and that character starts the edit: the key's code would not tell "a" from "A".
     events.edits.clear();
     Bind(doc.GetMatrixYearSchedule());
     Click(body, CPoint(3, 4));
-    EXPECT_FALSE(PressKey(body, 'A'));
-    EXPECT_FALSE(PressKey(body, '7'));
+    EXPECT_TRUE(PressKey(body, 'A'));
     EXPECT_TRUE(PressKey(body, 'A', wxMOD_SHIFT));
     EXPECT_TRUE(PressKey(body, 'C', wxMOD_CONTROL)) << "Ctrl combinations belong to the menus";
+    EXPECT_TRUE(events.edits.empty());
+    CommitText(body, "a");
+    CommitText(body, "7");
     ASSERT_EQ(events.edits.size(), 2u);
-    EXPECT_EQ(events.edits[0].key, 'A');
-    EXPECT_EQ(events.edits[1].key, '7');
+    EXPECT_EQ(events.edits[0].key, 0);
+    EXPECT_EQ(events.edits[0].typed, "a");
+    EXPECT_EQ(events.edits[1].typed, "7");
     EXPECT_EQ(events.edits[1].pos, CPoint(3, 4));
+}
+
+namespace {
+
+// Characters as the toolkit hands them to the focused pane, all before the loop turns again (a fast
+// typist, a busy machine, one commit of an input method). Ctrl held with them when asked.
+void SendCharacters(wxWindow* pane, const std::string& text, int modifiers = 0)
+{
+    for (wxUniChar ch : wxString::FromUTF8(text)) {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_keyCode = ch.GetValue() < 0x80 ? static_cast<int>(ch.GetValue()) : WXK_NONE;
+        event.m_uniChar = static_cast<wxChar>(ch.GetValue());
+        event.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+        event.SetEventObject(pane);
+        pane->GetEventHandler()->ProcessEvent(event);
+    }
+}
+
+} // namespace
+
+// Whatever is typed before the edit request could run goes to it whole and in order: letters of
+// either case, digits, signs, an input method's text. Only control characters start nothing.
+TEST_F(GridKeys, EveryCharacterTypedBeforeTheRequestRunsGoesToItInOrder)
+{
+    Bind(doc.GetMatrixYearSchedule());
+    CGridMatrixBase2* body = grid->GetBody();
+    struct Case {
+        std::string typed;
+        int modifiers;
+        std::string requested; // empty: no edit
+    };
+    const Case cases[] = {
+        {"CRASHA1", 0, "CRASHA1"},
+        {"crasha1", 0, "crasha1"},
+        {" (仮)~", 0, " (仮)~"},
+        {"PTA総会", 0, "PTA総会"},
+        {"\x1f\x7f", 0, ""},
+        {"c", wxMOD_CONTROL, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        events.edits.clear();
+        Click(body, CPoint(2, 5));
+        SendCharacters(body, c.typed, c.modifiers);
+        EXPECT_TRUE(events.edits.empty()) << "the request waits for the loop";
+        Pump();
+        if (c.requested.empty()) {
+            EXPECT_TRUE(events.edits.empty());
+            continue;
+        }
+        ASSERT_EQ(events.edits.size(), 1u);
+        EXPECT_EQ(events.edits[0].typed, c.requested);
+        EXPECT_EQ(events.edits[0].pos, CPoint(2, 5));
+    }
+}
+
+// A key the pane acts on that comes while typed text waits: the text's request comes first, at the
+// cell it was typed on, and the key after it (with no editor up to take it, here the pane's own).
+TEST_F(GridKeys, AKeyAfterTypedTextComesAfterTheTextsRequest)
+{
+    Bind(doc.GetMatrixYearSchedule());
+    CGridMatrixBase2* body = grid->GetBody();
+    Click(body, CPoint(2, 5));
+    SendCharacters(body, "CRA");
+    EXPECT_FALSE(PressKey(body, WXK_RETURN));
+    ASSERT_EQ(events.edits.size(), 2u);
+    EXPECT_EQ(events.edits[0].typed, "CRA");
+    EXPECT_EQ(events.edits[1].typed, "");
+
+    events.edits.clear();
+    SendCharacters(body, "B");
+    EXPECT_FALSE(PressKey(body, WXK_DOWN));
+    ASSERT_EQ(events.edits.size(), 1u);
+    EXPECT_EQ(events.edits[0].typed, "B");
+    EXPECT_EQ(events.edits[0].pos, CPoint(2, 5));
+    EXPECT_EQ(body->GetCurrentCell(), CPoint(2, 6));
+    // A Shift pressed for the next capital leaves the text waiting for more.
+    events.edits.clear();
+    SendCharacters(body, "C");
+    wxKeyEvent shift(wxEVT_CHAR_HOOK);
+    shift.m_keyCode = WXK_SHIFT;
+    shift.m_shiftDown = true;
+    shift.SetEventObject(body);
+    body->GetEventHandler()->ProcessEvent(shift);
+    SendCharacters(body, "D");
+    EXPECT_TRUE(events.edits.empty());
+    Pump();
+    ASSERT_EQ(events.edits.size(), 1u);
+    EXPECT_EQ(events.edits[0].typed, "CD");
 }
 
 TEST_F(GridKeys, InputMethodTextOpensOneEditWithAllOfIt)
