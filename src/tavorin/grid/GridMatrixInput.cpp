@@ -437,8 +437,11 @@ void CGridMatrixBase2::OnKeyHook(wxKeyEvent& event)
     const bool shift = event.ShiftDown();
     const bool ctrl = event.ControlDown();
     // A key after typed text that waits for its editor: the editor comes first and gets the key (Enter
-    // then confirms the text). A printable key goes on to become more of the text.
-    const bool printable = key >= 0x20 && key < 0x7F && !ctrl && !event.AltDown();
+    // then confirms the text). A key that types a character (the numeric pad's too) goes on to become
+    // more of the text.
+    const wxChar typesChar = event.GetUnicodeKey();
+    const bool printable = !ctrl && !event.AltDown() &&
+                           (typesChar != WXK_NONE ? IsTypedText(typesChar) : key >= 0x20 && key < 0x7F);
     if (!m_typedText.empty() && key != WXK_NONE && !printable && !IsModifierKey(key)) {
         KeyForNextDialog forward(event);
         RaiseTypedEditRequest();

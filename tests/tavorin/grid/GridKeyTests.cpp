@@ -123,19 +123,26 @@ TEST_F(GridKeys, AKeyAfterTypedTextComesAfterTheTextsRequest)
     EXPECT_EQ(events.edits[0].typed, "B");
     EXPECT_EQ(events.edits[0].pos, CPoint(2, 5));
     EXPECT_EQ(body->GetCurrentCell(), CPoint(2, 6));
-    // A Shift pressed for the next capital leaves the text waiting for more.
+    // A Shift pressed for the next capital, or a key of the numeric pad that types a digit, leaves the
+    // text waiting for more.
+    const auto hook = [body](int key, wxChar typesChar, bool shiftDown) {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = key;
+        event.m_uniChar = typesChar;
+        event.m_shiftDown = shiftDown;
+        event.SetEventObject(body);
+        body->GetEventHandler()->ProcessEvent(event);
+    };
     events.edits.clear();
     SendCharacters(body, "C");
-    wxKeyEvent shift(wxEVT_CHAR_HOOK);
-    shift.m_keyCode = WXK_SHIFT;
-    shift.m_shiftDown = true;
-    shift.SetEventObject(body);
-    body->GetEventHandler()->ProcessEvent(shift);
+    hook(WXK_SHIFT, WXK_NONE, true);
     SendCharacters(body, "D");
+    hook(WXK_NUMPAD1, '1', false);
+    SendCharacters(body, "1");
     EXPECT_TRUE(events.edits.empty());
     Pump();
     ASSERT_EQ(events.edits.size(), 1u);
-    EXPECT_EQ(events.edits[0].typed, "CD");
+    EXPECT_EQ(events.edits[0].typed, "CD1");
 }
 
 TEST_F(GridKeys, InputMethodTextOpensOneEditWithAllOfIt)
