@@ -102,6 +102,9 @@ public:
     // Gives the pair of the document's pair list with the triple of the given pair (a CellSubjectRoom)
     // its corrections. The pair is found by its triple when done and undone: the list is rebuilt lazily.
     bool SetPairCorrection(const CellPtr& pair);
+    // Gives the class and subject of the given class-by-subject place (a CellSumRoomSubject2) its
+    // corrections, in the document's store; the places show them whatever rebuilds them.
+    bool SetRoomSubjectCorrection(const CellPtr& sum);
     bool SetWeekNoAB(int day, int type, const std::string& text, bool reletter);
     bool CopyYearScheduleCell(const CPoint& source, const CPoint& target);
     bool ClearYearScheduleCell(int day, int type);

@@ -3,6 +3,7 @@
 #include "CellLesson.h"
 #include "CellMaster.h"
 #include "CellPeriod.h"
+#include "CellSum.h"
 #include "DocImportExport.h"
 #include "DocPlacementRules.h"
 #include "DocShell.h"
@@ -140,6 +141,58 @@ bool DocEdit::SetPairCorrection(const CellPtr& cell)
     if (!pair || !pair->GetSubject())
         return false;
     auto command = std::make_shared<CommandSetPair>(m_doc, *pair, PairCorrections::Values{pair->m_currOffset, pair->m_planOffset});
+    return command->Do() && Record(command);
+}
+
+bool DocEdit::SetRoomSubjectCorrection(const CellPtr& cell)
+{
+    // Changes the store of class-by-subject corrections, never the summary's cells: they are rebuilt
+    // with the summary's axes and show what the store holds then.
+    class CommandSetRoomSubject : public CommandBase {
+    public:
+        CommandSetRoomSubject(CTavorinDoc& doc, const CellSumRoomSubject2& sum)
+            : m_doc(doc), m_room(sum.GetRefCell(0)), m_subject(sum.GetRefCell(1)),
+              m_new{sum.m_currOffset, sum.m_planOffset}
+        {
+        }
+        bool Do() override
+        {
+            // The items as listed now (an item an undo put back is the very object).
+            const CellPtr room = m_room.Lock();
+            const CellPtr subject = m_subject.Lock();
+            if (!room || !subject || m_doc.RoomSubjectCorrectionOf(room.get(), subject.get()) == m_new)
+                return false;
+            m_before = m_doc.GetRoomSubjectCorrections().Find(room.get(), subject.get());
+            m_doc.PutRoomSubjectCorrection(room, subject, m_new);
+            return true;
+        }
+        bool Undo() override
+        {
+            const CellPtr room = m_room.Lock();
+            const CellPtr subject = m_subject.Lock();
+            if (!room || !subject)
+                return false;
+            m_doc.PutRoomSubjectCorrection(room, subject, m_before);
+            return true;
+        }
+        std::string Describe() override
+        {
+            return FormatStr("SetRoomSubjectCorrection [%s-%s]->%d/%d", m_subject.GetName().c_str(),
+                             m_room.GetName().c_str(), m_new.curr, m_new.plan);
+        }
+
+    private:
+        CTavorinDoc& m_doc;
+        CellWeakRef m_room;
+        CellWeakRef m_subject;
+        CorrectionValues m_new;
+        // The place's own entry before, none when it had none (it may have shown another's by a name).
+        std::optional<CorrectionValues> m_before;
+    };
+    const auto* sum = dynamic_cast<const CellSumRoomSubject2*>(cell.get());
+    if (!sum || !sum->GetRefCell(0) || !sum->GetRefCell(1))
+        return false;
+    auto command = std::make_shared<CommandSetRoomSubject>(m_doc, *sum);
     return command->Do() && Record(command);
 }
 

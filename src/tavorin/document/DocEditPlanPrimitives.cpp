@@ -318,7 +318,7 @@ bool DocEdit::SetSumCell(const CPoint& pos, const CellPtr& cell)
     switch (cell->GetCellType()) {
     case CellKind::Subject: return SetHeaderCell(pos.x, cell);
     case CellKind::Room: return SetHeaderCell(pos.y, cell);
-    case CellKind::SumRoomSubject: return Record(m_doc.GetSumRoomSubjectMatrix()->SetCell(pos, cell));
+    case CellKind::SumRoomSubject: return SetRoomSubjectCorrection(cell);
     default: return false;
     }
 }

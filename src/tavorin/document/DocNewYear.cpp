@@ -257,6 +257,9 @@ void DocNewYear::ResetMatrices(bool fresh)
     }
     m_doc.GetWeekList()->Clear();
     m_doc.ResetSubjectRoomList();
+    // A new year counts its classes afresh: the class-by-subject corrections stay with the old one (the
+    // pairs' go over to the new year's pairs of the same items).
+    m_doc.ClearRoomSubjectCorrections();
 }
 
 void DocNewYear::BuildHourList(int periods)

@@ -86,6 +86,7 @@ void CTavorinDoc::CreateMatrices()
     m_workAreas[0] = std::make_shared<MatrixWorkAreaList2>();
     m_workAreas[1] = std::make_shared<MatrixWorkAreaList2>();
     m_sumRoomSubject = std::make_shared<MatrixSumRoomSubject2>();
+    m_sumRoomSubject->SetCorrections(m_roomSubjectCorrections);
     m_sumTeacherSubject = std::make_shared<MatrixSumTeacherSubject>();
     m_sumSubjectRoomWeek = std::make_shared<MatrixSumSubjectRoomWeek>();
     m_matrixYearSchedule = std::make_shared<MatrixYearSchedule>();
@@ -195,6 +196,7 @@ bool CTavorinDoc::ResetContents()
     m_referenceMap.clear();
     // The pair corrections belong to the contents that go; the next contents bring their own.
     m_pairCorrections.Clear();
+    m_roomSubjectCorrections->Clear();
     m_previousSubjectRooms.clear();
     const bool pairsHeld = m_subjectRoomList->GetCount() != 0;
 

@@ -266,6 +266,16 @@ public:
     // The correction the pair of these listed items shows, whether or not the list holds it now.
     PairCorrections::Values PairCorrectionOf(const CellBase2* teacher, const CellBase2* room,
                                              const CellBase2* subject) const;
+    // The corrections entered on the class-by-subject summary, which its places show whatever rebuilt
+    // them. Changed only through PutRoomSubjectCorrection (an edit's command, the file reader); emptied
+    // with the contents and for a new year.
+    const RoomSubjectCorrections& GetRoomSubjectCorrections() const { return *m_roomSubjectCorrections; }
+    // Gives the place of these items its own correction, or takes it away (none), and shows the result.
+    void PutRoomSubjectCorrection(const CellPtr& room, const CellPtr& subject,
+                                  const std::optional<CorrectionValues>& values);
+    // What the place of these listed items shows.
+    CorrectionValues RoomSubjectCorrectionOf(const CellBase2* room, const CellBase2* subject) const;
+    void ClearRoomSubjectCorrections();
     void RebuildDerivedHeaders();
     void RebuildStandardHours();
 
@@ -440,6 +450,7 @@ private:
     // The pairs of the last list, which the next build may hand out again.
     CellVector m_previousSubjectRooms;
     PairCorrections m_pairCorrections;
+    std::shared_ptr<RoomSubjectCorrections> m_roomSubjectCorrections = std::make_shared<RoomSubjectCorrections>();
     SubjectRoomWatch m_subjectRoomWatch{*this};
     std::shared_ptr<GradeList> m_yearTypeList;
     std::map<const CellBase2*, RelatedRooms> m_referenceMap;

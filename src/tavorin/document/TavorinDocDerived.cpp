@@ -127,6 +127,22 @@ void CTavorinDoc::PutPairCorrection(const CellPtr& teacher, const CellPtr& room,
     }
 }
 
+void CTavorinDoc::PutRoomSubjectCorrection(const CellPtr& room, const CellPtr& subject,
+                                           const std::optional<CorrectionValues>& values)
+{
+    m_sumRoomSubject->PutCorrection(room, subject, values);
+}
+
+CorrectionValues CTavorinDoc::RoomSubjectCorrectionOf(const CellBase2* room, const CellBase2* subject) const
+{
+    return m_sumRoomSubject->CorrectionOf(room, subject);
+}
+
+void CTavorinDoc::ClearRoomSubjectCorrections()
+{
+    m_sumRoomSubject->ClearCorrections();
+}
+
 void CTavorinDoc::RebuildDerivedHeaders()
 {
     m_sumRoomSubject->Init(m_subjectList, m_roomList,

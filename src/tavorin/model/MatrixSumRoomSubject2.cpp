@@ -90,6 +90,7 @@ void MatrixSumRoomSubject2::CopyParamsTo(const std::shared_ptr<MatrixBase2>& oth
 void MatrixSumRoomSubject2::OnInit()
 {
     m_correctionsRevision = NextCorrectionsRevision();
+    ShowCorrections();
     OnChanged(m_actual.get());
     OnChanged(m_week.get());
 }
@@ -114,6 +115,14 @@ void MatrixSumRoomSubject2::OnCellReplaced(const CPoint& pos, CellBase2* oldCopy
             m_cache.cells[at] == leaving)
             m_cache.cells[at] = arriving;
     }
+    // Whatever it carries, a place shows what the store holds for it.
+    if (arriving)
+        ShowCorrection(pos, *arriving);
+    NoteCorrectionsShown();
+}
+
+void MatrixSumRoomSubject2::NoteCorrectionsShown()
+{
     m_correctionsRevision = NextCorrectionsRevision();
     m_rankCorrected = true;
     SetDirty();
@@ -190,7 +199,22 @@ void MatrixSumRoomSubject2::OnSet(HeaderCellListBase* list, int /*index*/, CellB
         MarkDirty(nullptr);
     // Lessons of a replaced class may no longer find their row: changed periods alone cannot tell.
     m_cache.valid = false;
+    // A renamed item may take the entry of a deleted one of its new name.
+    ShowCorrections();
     SendChanged();
+}
+
+void MatrixSumRoomSubject2::OnInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers)
+{
+    MatrixSumBase::OnInsert(list, index, cell, followers);
+    // The new item's places, and those an undone deletion puts back before its held cells return.
+    ShowCorrections();
+}
+
+void MatrixSumRoomSubject2::OnDelete(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers)
+{
+    MatrixSumBase::OnDelete(list, index, cell, followers);
+    ShowCorrections();
 }
 
 // ---- recount ----
@@ -200,6 +224,8 @@ bool MatrixSumRoomSubject2::onUpdate()
     const HeaderCellListPtr& rows = MutableRowList();
     if ((rows ? rows->GetCount() : 0u) < StoredCells().size())
         return false;
+    // Cells put back whole (a filled column's undo) show the store too, before anything reads them.
+    ShowCorrections();
     const bool rerank = m_rankCorrected;
     m_rankCorrected = false;
     if (m_actualDirty || m_planDirty) {
@@ -461,6 +487,7 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
     long long sumBefore = 0;
     const std::vector<std::vector<int>> before = Snapshot(KindActual, sumBefore);
     FitGridRows(0, CellKind::Room, 1, CellKind::Subject);
+    ShowCorrections();
     m_correctionsRevision = NextCorrectionsRevision();
     if (!m_plan->GetRowHeaderList() || !m_plan->GetColHeaderList())
         return;
@@ -657,6 +684,7 @@ void MatrixSumRoomSubject2::RecountWeek()
     long long sumBefore = 0;
     const std::vector<std::vector<int>> before = Snapshot(KindWeek, sumBefore);
     FitGridRows(0, CellKind::Room, 1, CellKind::Subject);
+    ShowCorrections();
     m_correctionsRevision = NextCorrectionsRevision();
     std::vector<CellSumRoomSubject2*> cells = SumCells();
     for (CellSumRoomSubject2* cell : cells)
@@ -690,6 +718,117 @@ void MatrixSumRoomSubject2::RecountWeek()
     SendChanged();
 }
 
+// ---- corrections: the store and the places that show it ----
+
+void MatrixSumRoomSubject2::SetCorrections(std::shared_ptr<RoomSubjectCorrections> corrections)
+{
+    m_corrections = corrections ? std::move(corrections) : std::make_shared<RoomSubjectCorrections>();
+    m_resolution.valid = false;
+}
+
+const MatrixSumRoomSubject2::Resolution& MatrixSumRoomSubject2::Resolved()
+{
+    Resolution& r = m_resolution;
+    const HeaderCellListBase* rows = MutableRowList().get();
+    const HeaderCellListBase* cols = MutableColList().get();
+    if (r.valid && r.storeRevision == m_corrections->GetRevision() && r.rows.Holds(rows) && r.cols.Holds(cols))
+        return r;
+    static const CellVector none;
+    r.rooms.Assign(rows ? rows->GetCells() : none);
+    r.subjects.Assign(cols ? cols->GetCells() : none);
+    r.values = m_corrections->Resolve(r.rooms, r.subjects);
+    r.storeRevision = m_corrections->GetRevision();
+    r.rows = ListStamp::Of(rows);
+    r.cols = ListStamp::Of(cols);
+    r.valid = true;
+    ++r.generation;
+    return r;
+}
+
+CorrectionValues MatrixSumRoomSubject2::CorrectionOf(const CellBase2* room, const CellBase2* subject)
+{
+    return Resolved().values.Of({room, subject});
+}
+
+void MatrixSumRoomSubject2::ShowCorrection(const CPoint& pos, CellSumRoomSubject2& cell)
+{
+    const Resolution& r = Resolved();
+    const std::vector<const CellBase2*>& rooms = r.rooms.Items();
+    const std::vector<const CellBase2*>& subjects = r.subjects.Items();
+    CorrectionValues values;
+    if (pos.y >= 0 && pos.x >= 0 && static_cast<size_t>(pos.y) < rooms.size() &&
+        static_cast<size_t>(pos.x) < subjects.size())
+        values = r.values.Of({rooms[static_cast<size_t>(pos.y)], subjects[static_cast<size_t>(pos.x)]});
+    cell.m_currOffset = values.curr;
+    cell.m_planOffset = values.plan;
+}
+
+bool MatrixSumRoomSubject2::ShowCorrections()
+{
+    const Resolution& r = Resolved();
+    if (m_shownGrid == GetStoreRevision() && m_shownGeneration == r.generation)
+        return false;
+    bool changed = false;
+    const CellGrid& grid = StoredCells();
+    const size_t rows = std::min(grid.size(), r.rooms.Items().size());
+    const size_t cols = r.subjects.Items().size();
+    for (size_t y = 0; y < rows; ++y)
+        for (size_t x = 0; x < grid[y].size() && x < cols; ++x) {
+            CellBase2* cell = grid[y][x].get();
+            if (!cell || cell->GetCellType() != CellKind::SumRoomSubject)
+                continue;
+            auto& sum = static_cast<CellSumRoomSubject2&>(*cell);
+            const CorrectionValues values = r.values.Empty() ? CorrectionValues()
+                                                             : r.values.Of({r.rooms.Items()[y], r.subjects.Items()[x]});
+            if (sum.m_currOffset == values.curr && sum.m_planOffset == values.plan)
+                continue;
+            sum.m_currOffset = values.curr;
+            sum.m_planOffset = values.plan;
+            changed = true;
+        }
+    m_shownGrid = GetStoreRevision();
+    m_shownGeneration = r.generation;
+    if (changed)
+        NoteCorrectionsShown();
+    return changed;
+}
+
+void MatrixSumRoomSubject2::PutCorrection(const CellPtr& room, const CellPtr& subject,
+                                          const std::optional<CorrectionValues>& values)
+{
+    m_corrections->Put(room, subject, values);
+    HeaderCellListBase* rows = MutableRowList().get();
+    HeaderCellListBase* cols = MutableColList().get();
+    if (!rows || !cols || !room || !subject)
+        return;
+    // An item that left its list stands for the listed item of its name.
+    auto placeOf = [](HeaderCellListBase& list, const CellBase2& item) {
+        const int at = list.IndexOf(&item);
+        return at >= 0 || !item.HasLeftList() ? at : list.IndexOfName(item.GetName());
+    };
+    const CPoint pos(placeOf(*cols, *subject), placeOf(*rows, *room));
+    if (pos.x < 0 || pos.y < 0 || !IsValidPos(pos))
+        return;
+    const CellPtr& current = StoredCells()[static_cast<size_t>(pos.y)][static_cast<size_t>(pos.x)];
+    if (!current || current->GetCellType() != CellKind::SumRoomSubject)
+        return;
+    CellPtr copy = current->Clone();
+    auto& shown = static_cast<CellSumRoomSubject2&>(*copy);
+    ShowCorrection(pos, shown);
+    const auto& was = static_cast<const CellSumRoomSubject2&>(*current);
+    if (shown.m_currOffset == was.m_currOffset && shown.m_planOffset == was.m_planOffset)
+        return;
+    // Told as a change of the place, so that the summaries reading it count again.
+    DoSetCell(pos, copy);
+}
+
+void MatrixSumRoomSubject2::ClearCorrections()
+{
+    m_corrections->Clear();
+    if (ShowCorrections())
+        SendChanged();
+}
+
 // ---- corrections in the document file ----
 
 void MatrixSumRoomSubject2::WriteExtra(SerializeArchive& ar)
@@ -700,18 +839,18 @@ void MatrixSumRoomSubject2::WriteExtra(SerializeArchive& ar)
         std::int32_t curr;
         std::int32_t plan;
     };
+    // What the store gives each listed class and subject, row by row.
+    const Resolution& r = Resolved();
     std::vector<Entry> entries;
-    for (const CellRow& row : StoredCells())
-        for (const CellPtr& cell : row) {
-            if (!cell || cell->GetCellType() != CellKind::SumRoomSubject)
-                continue;
-            const auto& sum = static_cast<const CellSumRoomSubject2&>(*cell);
-            const CellPtr room = sum.GetRefCell(0);
-            const CellPtr subject = sum.GetRefCell(1);
-            if (!room || !subject || (sum.m_currOffset == 0 && sum.m_planOffset == 0))
-                continue;
-            entries.push_back({subject->GetName(), room->GetName(), sum.m_currOffset, sum.m_planOffset});
-        }
+    if (!r.values.Empty())
+        for (const CellBase2* room : r.rooms.Items())
+            for (const CellBase2* subject : r.subjects.Items()) {
+                if (!room || !subject)
+                    continue;
+                const CorrectionValues values = r.values.Of({room, subject});
+                if (values.curr != 0 || values.plan != 0)
+                    entries.push_back({subject->GetName(), room->GetName(), values.curr, values.plan});
+            }
     if (entries.empty())
         return;
     ar.WriteString(kOffsetTag);
@@ -731,36 +870,25 @@ bool MatrixSumRoomSubject2::ReadExtra(const std::string& tag, SerializeArchive& 
     const std::uint32_t count = ar.ReadUInt32();
     // Two texts of at least their length byte and two 32-bit numbers each.
     ar.CheckCount(count, 10);
+    const HeaderCellListPtr& rows = MutableRowList();
+    const HeaderCellListPtr& cols = MutableColList();
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::string subject = ar.ReadString();
         const std::string room = ar.ReadString();
         const std::int32_t curr = ar.ReadInt32();
         const std::int32_t plan = ar.ReadInt32();
-        const HeaderCellListPtr& rows = MutableRowList();
-        const HeaderCellListPtr& cols = MutableColList();
         const int x = cols ? cols->IndexOfName(subject) : -1;
         const int y = rows ? rows->IndexOfName(room) : -1;
         if (x < 0 || y < 0) {
             const std::string message = "時数補正値の読み込みに失敗しました。" + subject + "-" + room;
             ThrowError(ThrowException("matrixsumroomsubject2", __LINE__), ERRTYPE_MESSAGE, message.c_str());
         }
-        const CPoint pos(x, y);
-        if (!IsValidPos(pos))
-            continue;
-        const CellPtr& current = StoredCells()[static_cast<size_t>(y)][static_cast<size_t>(x)];
-        CellPtr copy = current ? current->Clone() : MakeTemplateCopy();
-        auto* sum = dynamic_cast<CellSumRoomSubject2*>(copy.get());
-        if (!sum)
-            continue;
-        if (!current) {
-            sum->SetRefCell(0, rows->GetCells()[static_cast<size_t>(y)], CellKind::Room);
-            sum->SetRefCell(1, cols->GetCells()[static_cast<size_t>(x)], CellKind::Subject);
-        }
-        sum->m_currOffset = curr;
-        sum->m_planOffset = plan;
-        // Loading records no undo step.
-        SetCell(pos, copy);
+        // Loading records no undo step; the places show the whole block at once.
+        m_corrections->Put(rows->GetCells()[static_cast<size_t>(y)], cols->GetCells()[static_cast<size_t>(x)],
+                           CorrectionValues{curr, plan});
     }
+    if (ShowCorrections())
+        SendChanged();
     return true;
 }
 

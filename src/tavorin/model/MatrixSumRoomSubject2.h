@@ -5,15 +5,20 @@
 #include "Date.h"
 #include "MatrixSumBase.h"
 #include "RankEnds.h"
+#include "RoomSubjectCorrections.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 // Classes x subjects: the lesson periods of each class in each subject, in the actual and the planned
 // dated timetables over a counting period and in the current week pattern, with the corrections the
-// user enters per class and subject (the only part of it the document file keeps).
+// user enters per class and subject (the only part of it the document file keeps). The corrections live
+// in their own store (the document's); every place shows what the store holds for its class and subject,
+// however it was made (a rebuild of the axes, a list's new item, an undo putting a row back).
 //
 // It counts lazily: its sources only mark it dirty. A change of single lessons is followed by
 // reading just the places that changed, which gives the counts a full recount would; anything else
@@ -38,6 +43,20 @@ public:
     void OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* oldCell, CellBase2* newCell) override;
     void OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,
                CommandList* followers) override;
+    void OnInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
+    void OnDelete(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
+
+    // The store the places show (the document's), given before they are made; without one, the summary
+    // keeps its own.
+    void SetCorrections(std::shared_ptr<RoomSubjectCorrections> corrections);
+    const RoomSubjectCorrections& GetCorrections() const { return *m_corrections; }
+    // The store's one writer: gives exactly these objects their own entry (none takes it away) and shows
+    // it on their place, told to the receivers as a change of that place.
+    void PutCorrection(const CellPtr& room, const CellPtr& subject, const std::optional<CorrectionValues>& values);
+    // Empties the store and shows it.
+    void ClearCorrections();
+    // What the place of a listed class and subject shows.
+    CorrectionValues CorrectionOf(const CellBase2* room, const CellBase2* subject);
 
     void Bind(const MatrixPtr& actual, const MatrixPtr& plan, const MatrixPtr& week);
     void Unbind();
@@ -122,6 +141,26 @@ private:
     void StampChanged(const std::vector<std::vector<int>>& before, long long sumBefore, int kind);
     std::vector<std::vector<int>> Snapshot(int kind, long long& sum);
 
+    // What the store gives each listed class and subject, kept while the store and both lists stay.
+    struct Resolution {
+        bool valid = false;
+        std::uint64_t generation = 0; // moves with every resolving
+        std::uint64_t storeRevision = 0;
+        ListStamp rows;
+        ListStamp cols;
+        ListedItems rooms;
+        ListedItems subjects;
+        CorrectionStore<2>::Resolved values;
+    };
+    const Resolution& Resolved();
+    // Sets every place's corrections from the store; true when one changed. Walks the grid only when it,
+    // the store or a list changed since the last walk.
+    bool ShowCorrections();
+    // The corrections of the place's class and subject, into the cell at it.
+    void ShowCorrection(const CPoint& pos, CellSumRoomSubject2& cell);
+    // A correction shown anew: the marks by corrected count follow at the next read.
+    void NoteCorrectionsShown();
+
     Date m_from;
     Date m_to;
     bool m_wholeYear = false;
@@ -167,6 +206,12 @@ private:
     static std::uint64_t NextCorrectionsRevision();
     std::uint64_t m_correctionsRevision = NextCorrectionsRevision();
     std::uint32_t m_seenMark = 0;
+
+    std::shared_ptr<RoomSubjectCorrections> m_corrections = std::make_shared<RoomSubjectCorrections>();
+    Resolution m_resolution;
+    // The grid store revision and the resolution the places were last all shown at (0: never).
+    std::uint64_t m_shownGrid = 0;
+    std::uint64_t m_shownGeneration = 0;
 };
 
 // The corrections a class-by-subject summary holds, looked up by class and subject cell many times in a

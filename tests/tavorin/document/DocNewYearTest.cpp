@@ -356,6 +356,28 @@ TEST_F(DocNewYearTest, TakingOverTheOpenDocumentKeepsItsPasswordButNotItsDates)
     EXPECT_EQ((DateRange{doc.GetSumStartDate(), doc.GetSumEndDate()}), year);
 }
 
+// The new year's pairs of the same items show the corrections entered on them; the class-by-subject
+// summary of the new year starts without corrections.
+TEST_F(DocNewYearTest, TakingOverKeepsThePairCorrectionsButNotTheClassSubjectOnes)
+{
+    BuildTakeOverSchool(6);
+    ActiveDocumentScope active{doc};
+    doc.SetPathName(folder / "open.tavo", false);
+    const CellPtr teacher = Master(doc, CellKind::Teacher, "佐藤");
+    const CellPtr room = Master(doc, CellKind::Room, "1-1");
+    const CellPtr subject = Master(doc, CellKind::Subject, "数学");
+    doc.PutPairCorrection(teacher, room, subject, CorrectionValues{2, 1});
+    doc.PutRoomSubjectCorrection(room, subject, CorrectionValues{3, 0});
+    shell.yesNoAnswers = {true, true};
+    shell.newYearSettings = YearSettings(2025, 6);
+
+    ASSERT_TRUE(Run());
+    doc.BuildSubjectRoomList();
+    EXPECT_EQ(doc.PairCorrectionOf(teacher.get(), room.get(), subject.get()), (CorrectionValues{2, 1}));
+    EXPECT_EQ(doc.RoomSubjectCorrectionOf(room.get(), subject.get()), CorrectionValues());
+    EXPECT_TRUE(doc.GetRoomSubjectCorrections().Empty());
+}
+
 // A fresh year after a protected file is a new file of its own: no password, none asked when it is
 // saved and opened again.
 TEST_F(DocNewYearTest, AFreshYearAfterAProtectedFileHasNoPassword)

@@ -212,8 +212,9 @@ inline void RecountAfresh(CTavorinDoc& doc)
                                             doc.GetSubjectList().get());
 }
 
-// The pair rows with what each shows, every correction entered (the class-by-subject places', and the
-// pairs' as kept, pairs gone from the list included) and the subjects chosen to be counted.
+// The pair rows with what each shows, every correction entered (the class-by-subject places', and
+// both stores as kept, entries of items gone from the lists included) and the subjects chosen to be
+// counted.
 inline void AddCorrections(CTavorinDoc& doc, Kept kept, Lines& out)
 {
     out.push_back("== corrections");
@@ -234,6 +235,11 @@ inline void AddCorrections(CTavorinDoc& doc, Kept kept, Lines& out)
         doc.GetPairCorrections().ForEach([&](const CellBase2* teacher, const CellBase2* room, const CellBase2* subject,
                                              const PairCorrections::Values& values) {
             stored.push_back("stored " + NameOr(subject) + " " + NameOr(room) + " " + NameOr(teacher) +
+                             FormatStr(" %d/%d", values.curr, values.plan));
+        });
+        doc.GetRoomSubjectCorrections().ForEach([&](const CellBase2* room, const CellBase2* subject,
+                                                    const CorrectionValues& values) {
+            stored.push_back("stored class " + NameOr(room) + " " + NameOr(subject) +
                              FormatStr(" %d/%d", values.curr, values.plan));
         });
         std::sort(stored.begin(), stored.end());

@@ -252,10 +252,10 @@ public:
         } else if (op < 18) {
             const int x = Pick(static_cast<int>(subjects->GetCount()));
             const int y = Pick(static_cast<int>(rooms->GetCount()));
-            auto copy = classSum->GetCell(CPoint(x, y))->Clone();
-            static_cast<CellSumRoomSubject2&>(*copy).m_currOffset = Pick(5) - 2;
-            static_cast<CellSumRoomSubject2&>(*copy).m_planOffset = Pick(3);
-            classSum->SetCell(CPoint(x, y), copy);
+            const int curr = Pick(5) - 2;
+            const int plan = Pick(3);
+            classSum->PutCorrection(rooms->GetCells()[static_cast<size_t>(y)], subjects->GetCells()[static_cast<size_t>(x)],
+                                    CorrectionValues{curr, plan});
             what << "correction " << x << "," << y;
         } else if (op < 19) {
             const bool whole = m_keepWholeYear || Pick(3) == 0;

@@ -190,9 +190,7 @@ TEST(ClassSum, RanksClassesOfOneGradeAndLeavesZerosUnmarked)
     EXPECT_EQ(s.classSum->GetGradeEnds(), (std::vector<int>{3, 4}));
 
     // A correction on 1-1 raises its corrected count: three values now, so 1-1 is highest.
-    auto copy = s.ClassCell(s.c11, s.kokugo).Clone();
-    static_cast<CellSumRoomSubject2&>(*copy).m_currOffset = -1;
-    s.classSum->SetCell(CPoint(0, 0), copy);
+    s.CorrectClass(s.c11, s.kokugo, -1);
     s.Put(*s.actual, s.Col(3, 1), s.tA, s.c1x, s.kokugo); // 1-1: 3 (2 corrected), 1-2: 2, 1-12: 1
     EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).GetCurrNum(true), 2);
     EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currRank, 1);
@@ -270,10 +268,7 @@ std::vector<std::uint8_t> WriteBlock(MatrixSumRoomSubject2& m)
 
 void SetCorrection(SmallSchool& s, const CellPtr& room, const CellPtr& subject, int curr, int plan)
 {
-    auto copy = s.ClassCell(room, subject).Clone();
-    static_cast<CellSumRoomSubject2&>(*copy).m_currOffset = curr;
-    static_cast<CellSumRoomSubject2&>(*copy).m_planOffset = plan;
-    s.classSum->SetCell(CPoint(s.subjects->IndexOf(subject.get()), s.rooms->IndexOf(room.get())), copy);
+    s.CorrectClass(room, subject, curr, plan);
 }
 
 void PutText(std::vector<std::uint8_t>& bytes, const std::string& cp932)

@@ -158,9 +158,7 @@ TEST(WeekSum, RowCorrectionAddsClassSubjectPairAndSubjectCorrections)
 {
     SmallSchool s;
     static_cast<CellSubject2&>(*s.kokugo).m_currOffset = 1;
-    auto classCell = s.ClassCell(s.c11, s.kokugo).Clone();
-    static_cast<CellSumRoomSubject2&>(*classCell).m_currOffset = 2;
-    s.classSum->SetCell(CPoint(0, 0), classCell);
+    s.CorrectClass(s.c11, s.kokugo, 2);
     s.weekSum->Update();
     ASSERT_GE(s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), s.tA.get()), 0);
     s.CorrectPair(s.kokugo, s.c11, s.tA, 1);
@@ -175,9 +173,7 @@ TEST(WeekSum, RowCorrectionAddsClassSubjectPairAndSubjectCorrections)
     EXPECT_EQ(s.WeekCell(s.kokugo, s.c11, nullptr, 0)->GetCorrectionNum(0), 3);
 
     // A later change of the class-subject correction reaches every week of the row.
-    auto again = s.ClassCell(s.c11, s.kokugo).Clone();
-    static_cast<CellSumRoomSubject2&>(*again).m_currOffset = 0;
-    s.classSum->SetCell(CPoint(0, 0), again);
+    s.CorrectClass(s.c11, s.kokugo, 0);
     EXPECT_EQ(s.WeekCell(s.kokugo, s.c11, s.tA, 1)->GetCorrectionNum(0), 2);
 }
 

@@ -88,9 +88,7 @@ TEST(TeacherSum, CorrectionSumsClassSubjectPairAndSubjectCorrectionsOfTaughtClas
 {
     SmallSchool s;
     static_cast<CellSubject2&>(*s.kokugo).m_currOffset = 1;
-    auto classCell = s.ClassCell(s.c11, s.kokugo).Clone();
-    static_cast<CellSumRoomSubject2&>(*classCell).m_currOffset = 2;
-    s.classSum->SetCell(CPoint(0, 0), classCell);
+    s.CorrectClass(s.c11, s.kokugo, 2);
     s.weekSum->Update();
     ASSERT_GE(s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), s.tA.get()), 0);
     s.CorrectPair(s.kokugo, s.c11, s.tA, 1);
@@ -111,9 +109,7 @@ TEST(TeacherSum, CorrectionSumsClassSubjectPairAndSubjectCorrectionsOfTaughtClas
 TEST(TeacherSum, OnlyCountsThatChangedAreHighlightedAndNotOnTheFirstCount)
 {
     SmallSchool s;
-    auto classCell = s.ClassCell(s.c12, s.kokugo).Clone();
-    static_cast<CellSumRoomSubject2&>(*classCell).m_currOffset = 2;
-    s.classSum->SetCell(CPoint(s.subjects->IndexOf(s.kokugo.get()), s.rooms->IndexOf(s.c12.get())), classCell);
+    s.CorrectClass(s.c12, s.kokugo, 2);
     s.teacherSum->Update();
     PinnedSteadyClock clock;
     auto step = [&clock] {
@@ -150,11 +146,8 @@ TEST(TeacherSum, AClassCorrectionEnteredLaterIsFollowed)
     SmallSchool s;
     s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
     ASSERT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currOffset, 0);
-    const CPoint place(s.subjects->IndexOf(s.kokugo.get()), s.rooms->IndexOf(s.c11.get()));
     for (int correction : {2, -1}) {
-        auto classCell = s.ClassCell(s.c11, s.kokugo).Clone();
-        static_cast<CellSumRoomSubject2&>(*classCell).m_currOffset = correction;
-        s.classSum->SetCell(place, classCell);
+        s.CorrectClass(s.c11, s.kokugo, correction);
         EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currOffset, correction);
         EXPECT_EQ(s.TeacherCell(s.tB, s.sugaku).m_currOffset, 0);
     }
@@ -176,11 +169,7 @@ TEST(TeacherSum, EachEnteredCorrectionCountsOnceAlsoBesideTheClassLessPair)
         const CellPtr& pair = s.pairs->GetCells()[static_cast<size_t>(row)];
         s.CorrectPair(pair->GetRefCell(2), pair->GetRefCell(1), pair->GetRefCell(0), curr);
     };
-    auto setClass = [&](int curr) {
-        auto cell = s.ClassCell(s.c11, s.kokugo).Clone();
-        static_cast<CellSumRoomSubject2&>(*cell).m_currOffset = curr;
-        s.classSum->SetCell(CPoint(0, 0), cell);
-    };
+    auto setClass = [&](int curr) { s.CorrectClass(s.c11, s.kokugo, curr); };
     // Class-subject 2 and pair 1 for 1-1, nothing for 1-2, subject 1: 2 + 1 + 1.
     static_cast<CellSubject2&>(*s.kokugo).m_currOffset = 1;
     setPair(of11, 1);

@@ -217,6 +217,11 @@ public:
         if (!list->IsEmpty())
             history.AddCommand(list);
     }
+    // A class-subject correction entered as the document takes it: into the store the places show.
+    void CorrectClass(const CellPtr& room, const CellPtr& subject, int curr, int plan = 0)
+    {
+        classSum->PutCorrection(room, subject, CorrectionValues{curr, plan});
+    }
     const CellSumRoomSubject2& ClassCell(const CellPtr& room, const CellPtr& subject)
     {
         const CPoint pos(subjects->IndexOf(subject.get()), rooms->IndexOf(room.get()));
