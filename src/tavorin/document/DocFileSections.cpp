@@ -6,6 +6,8 @@
 #include "TavorinDoc.h"
 #include "ThrowException.h"
 
+#include <unordered_map>
+
 namespace {
 
 const char* const kTagSubjectRoomOffset = "HeaderSubjectRoomCellList_OffsetInfo";
@@ -28,6 +30,16 @@ CellPtr FindByName(const HeaderCellListPtr& list, const std::string& name)
 {
     return list && !name.empty() ? list->GetCellByName(name) : CellPtr();
 }
+
+struct TripleHash {
+    std::size_t operator()(const PairCorrections::Triple& triple) const
+    {
+        const auto mix = [](std::size_t seed, const void* p) {
+            return (seed ^ std::hash<const void*>()(p)) * 0x9E3779B97F4A7C15ull;
+        };
+        return mix(mix(mix(0, std::get<0>(triple)), std::get<1>(triple)), std::get<2>(triple));
+    }
+};
 
 } // namespace
 
@@ -154,38 +166,40 @@ bool DocSerialize::ReadSubjectRoomOffsetInfo(const std::string& tag, SerializeAr
     if (tag != kTagSubjectRoomOffset)
         return false;
     m_doc.BuildSubjectRoomList();
-    // Looked up before any correction is shown: the pairs as built from what was read.
-    const CellVector pairs = m_doc.GetSubjectRoomList()->GetCells();
+    // The pairs as built from what was read, by their items: an entry names its subject, class and
+    // teacher, and two pairs may share the name their short names run together into.
+    std::unordered_map<PairCorrections::Triple, const CellBase2*, TripleHash> pairs;
+    for (const CellPtr& pair : m_doc.GetSubjectRoomList()->GetCells())
+        if (pair && pair->GetCellType() == CellKind::SubjectRoom)
+            // Slots: teacher, class, subject.
+            pairs.try_emplace({pair->PeekRefCell(0), pair->PeekRefCell(1), pair->PeekRefCell(2)}, pair.get());
 
     const std::uint32_t count = ar.ReadUInt32();
     // Three texts of at least their length byte and two 32-bit numbers.
     ar.CheckCount(count, 11);
+    std::vector<CTavorinDoc::PairCorrectionEntry> entries;
+    entries.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::string subjectName = ar.ReadString();
         const std::string roomName = ar.ReadString();
         const std::string teacherName = ar.ReadString();
         const std::int32_t curr = ar.ReadInt32();
         const std::int32_t plan = ar.ReadInt32();
-        CellSubjectRoom probe;
-        probe.SetRefCell(0, FindByName(m_doc.GetTeacherList(), teacherName), CellKind::Teacher);
-        probe.SetRefCell(1, FindByName(m_doc.GetRoomList(), roomName), CellKind::Room);
-        probe.SetRefCell(2, FindByName(m_doc.GetSubjectList(), subjectName), CellKind::Subject);
-        const std::string name = probe.GetName();
-        // Pairs are named run together, so two can share a name; the first takes the correction.
-        const CellBase2* target = nullptr;
-        for (const CellPtr& pair : pairs)
-            if (pair && pair->GetName() == name) {
-                target = pair.get();
-                break;
-            }
-        if (!target) {
-            const std::string message = "時数補正値の読み込みに失敗しました。" + name + "-" + subjectName;
+        const CellPtr teacher = FindByName(m_doc.GetTeacherList(), teacherName);
+        const CellPtr room = FindByName(m_doc.GetRoomList(), roomName);
+        const CellPtr subject = FindByName(m_doc.GetSubjectList(), subjectName);
+        const auto found = pairs.find({teacher.get(), room.get(), subject.get()});
+        if (found == pairs.end()) {
+            CellSubjectRoom probe;
+            probe.SetRefCell(0, teacher, CellKind::Teacher);
+            probe.SetRefCell(1, room, CellKind::Room);
+            probe.SetRefCell(2, subject, CellKind::Subject);
+            const std::string message = "時数補正値の読み込みに失敗しました。" + probe.GetName() + "-" + subjectName;
             THROW_ERROR(ERRTYPE_MESSAGE, message.c_str());
         }
-        // Slots: teacher, class, subject.
-        m_doc.PutPairCorrection(target->GetRefCell(0), target->GetRefCell(1), target->GetRefCell(2),
-                                PairCorrections::Values{curr, plan});
+        entries.push_back({teacher, room, subject, PairCorrections::Values{curr, plan}});
     }
+    m_doc.PutPairCorrections(entries);
     return true;
 }
 

@@ -266,6 +266,14 @@ public:
     // The correction the pair of these listed items shows, whether or not the list holds it now.
     PairCorrections::Values PairCorrectionOf(const CellBase2* teacher, const CellBase2* room,
                                              const CellBase2* subject) const;
+    // PutPairCorrection of many pairs at once (a file's), showing the results on the list once.
+    struct PairCorrectionEntry {
+        CellPtr teacher;
+        CellPtr room;
+        CellPtr subject;
+        PairCorrections::Values values;
+    };
+    void PutPairCorrections(const std::vector<PairCorrectionEntry>& entries);
     // The corrections entered on the class-by-subject summary, which its places show whatever rebuilt
     // them. Changed only through PutRoomSubjectCorrection (an edit's command, the file reader); emptied
     // with the contents and for a new year.

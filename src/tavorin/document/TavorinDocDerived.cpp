@@ -127,6 +127,34 @@ void CTavorinDoc::PutPairCorrection(const CellPtr& teacher, const CellPtr& room,
     }
 }
 
+void CTavorinDoc::PutPairCorrections(const std::vector<PairCorrectionEntry>& entries)
+{
+    for (const PairCorrectionEntry& entry : entries)
+        m_pairCorrections.Put(entry.teacher, entry.room, entry.subject, entry.values);
+    if (m_subjectRoomStale || entries.empty())
+        return;
+    ListedItems teachers, rooms, subjects;
+    teachers.Assign(m_teacherList->GetCells());
+    rooms.Assign(m_roomList->GetCells());
+    subjects.Assign(m_subjectList->GetCells());
+    const PairCorrections::Resolved resolved = m_pairCorrections.Resolve(teachers, rooms, subjects);
+    HeaderCellListBase& list = *m_subjectRoomList;
+    for (unsigned i = 0; i < list.GetCount(); ++i) {
+        const CellBase2* cell = list.GetCells()[i].get();
+        if (!cell || cell->GetCellType() != CellKind::SubjectRoom)
+            continue;
+        const auto* pair = static_cast<const CellSubjectRoom*>(cell);
+        const PairCorrections::Values shown = resolved.Of(cell->PeekRefCell(0), cell->PeekRefCell(1), cell->PeekRefCell(2));
+        if (pair->m_currOffset == shown.curr && pair->m_planOffset == shown.plan)
+            continue;
+        CellPtr copy = pair->Clone();
+        auto& corrected = static_cast<CellSubjectRoom&>(*copy);
+        corrected.m_currOffset = shown.curr;
+        corrected.m_planOffset = shown.plan;
+        list.DoSet(i, copy, nullptr, true);
+    }
+}
+
 void CTavorinDoc::PutRoomSubjectCorrection(const CellPtr& room, const CellPtr& subject,
                                            const std::optional<CorrectionValues>& values)
 {

@@ -270,6 +270,44 @@ TEST_F(PairCorrectionFixture, APairGoneForAWhileComesBackWithItsCorrection)
     EXPECT_EQ(Corrected(), (std::vector<std::string>{"A 1-1 T2 -1/3", "A 1-2 T1 2/1"}));
 }
 
+// A file names each correction's pair by its subject, class and teacher: it goes back to that pair,
+// though several pairs run their names together alike (two subjects of one short name, classes and
+// teachers whose names join into one text).
+TEST_F(PairCorrectionFixture, EachCorrectionReopensOnThePairOfItsOwnNames)
+{
+    doc.ResetContents();
+    SchoolShape shape = TwoClassShape();
+    shape.rooms = {"1-1", "1-11"};
+    shape.subjects = {"国語総合", "国語表現"};
+    shape.teachers = {"1A", "A"};
+    BuildSchool(doc, shape);
+    for (const CellPtr& subject : doc.GetSubjectList()->GetCells())
+        static_cast<CellSubject2&>(*subject).SetShortName("国");
+    doc.ResetSubjectRoomList();
+    HandOutSummaries();
+    struct Entered {
+        const char* subject;
+        const char* room;
+        const char* teacher;
+        int curr;
+        int plan;
+    };
+    // All four pairs are named 国1-11A.
+    const Entered entered[] = {{"国語総合", "1-1", "1A", 1, 2}, {"国語表現", "1-1", "1A", 3, 4},
+                                 {"国語総合", "1-11", "A", 5, 6}, {"国語表現", "1-11", "A", 7, 8}};
+    for (const Entered& c : entered)
+        ASSERT_TRUE(CorrectPair(c.subject, c.room, c.teacher, c.curr, c.plan));
+
+    const std::string path = dir / "school.tavo";
+    ASSERT_TRUE(doc.DoSave(path));
+    ASSERT_TRUE(doc.OpenDocumentFile(path));
+    ASSERT_TRUE(shell.messages.empty()) << shell.messages.front();
+    for (const Entered& c : entered)
+        EXPECT_EQ(ShownPair(c.subject, c.room, c.teacher), FormatStr("%d/%d", c.curr, c.plan))
+            << c.subject << " " << c.room << " " << c.teacher;
+    EXPECT_EQ(Corrected().size(), 4u);
+}
+
 // Another school's file opened over this one shows its own corrections only, though its items have the
 // same names.
 TEST_F(PairCorrectionFixture, AnotherFileOpenedShowsNoneOfTheCorrectionsBefore)
