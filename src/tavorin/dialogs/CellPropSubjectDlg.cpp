@@ -1,6 +1,7 @@
 #include "CellPropSubjectDlg.h"
 
 #include "CellMaster.h"
+#include "CorrectionStore.h"
 #include "HeaderListComboBox.h"
 #include "MultiValueEdit.h"
 #include "TavorinDoc.h"
@@ -37,7 +38,21 @@ int CorrectionValue(const std::string& text, int step)
 
 void StepCorrectionEdit(CSEditBase* edit, int step)
 {
-    edit->ChangeValue(wxString::FromUTF8(FormatStr("%d", CorrectionValue(edit->GetValue().utf8_string(), step))));
+    const int value = std::clamp(CorrectionValue(edit->GetValue().utf8_string(), step), -kMaxCorrection, kMaxCorrection);
+    edit->ChangeValue(wxString::FromUTF8(FormatStr("%d", value)));
+}
+
+bool CheckCorrectionEdits(CWndUtilsBase& dialog, std::initializer_list<CSEditBase*> edits)
+{
+    for (CSEditBase* edit : edits) {
+        if (!edit->IsChanged() || IsCorrectionInBounds(CorrectionValue(edit->GetValue().utf8_string())))
+            continue;
+        dialog.MessageBoxF("補正値は%dから%dまでの整数で入力してください。", -kMaxCorrection, kMaxCorrection);
+        edit->SetFocus();
+        edit->SelectAll();
+        return false;
+    }
+    return true;
 }
 
 int LimitValue(const std::string& text) { return std::clamp(ParseIntPrefix(text), 0, 255); }
@@ -170,7 +185,7 @@ bool CCellPropSubjectDlg::CheckBeforeApply()
         MessageBoxF("TT教科の場合「コマが埋まっているかチェックするとき同じとみなす教科」を設定する必要があります。");
         return false;
     }
-    return true;
+    return CheckCorrectionEdits(*this, {m_currOffset, m_planOffset});
 }
 
 bool CCellPropSubjectDlg::CanApply()

@@ -3,6 +3,7 @@
 #include "CellPropDlgBase.h"
 
 #include <array>
+#include <initializer_list>
 
 class CHeaderListComboBox;
 class CSCheckBtn;
@@ -54,7 +55,11 @@ private:
 // A correction typed or stepped: the text read as a decimal number without failing (empty or mixed
 // reads 0), plus the step, held within the signed 32-bit range.
 int CorrectionValue(const std::string& text, int step = 0);
-// Writes the edit's correction moved by the step; differing values show no text, which reads 0.
+// Writes the edit's correction moved by the step, held within the bound of every correction; differing
+// values show no text, which reads 0.
 void StepCorrectionEdit(CSEditBase* edit, int step);
+// False, after telling the user the bound and putting the focus there, when one of the edits that
+// changed holds a correction beyond the bound of every correction.
+bool CheckCorrectionEdits(CWndUtilsBase& dialog, std::initializer_list<CSEditBase*> edits);
 // A limit typed: the text read as a decimal number, held within 0 to 255.
 int LimitValue(const std::string& text);

@@ -131,7 +131,7 @@ void CCellPropSumCorrectionDlg::OnStep(bool plan, int step)
 bool CCellPropSumCorrectionDlg::CheckBeforeApply()
 {
     OnChange();
-    return true;
+    return CheckCorrectionEdits(*this, {m_own[0], m_own[1]});
 }
 
 CCellPropSumRoomSubjectDlg::CCellPropSumRoomSubjectDlg(const MatrixPtr& matrix)

@@ -138,7 +138,8 @@ bool DocEdit::SetPairCorrection(const CellPtr& cell)
         std::optional<PairCorrections::Values> m_before;
     };
     const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get());
-    if (!pair || !pair->GetSubject())
+    if (!pair || !pair->GetSubject() || !IsCorrectionInBounds(pair->m_currOffset) ||
+        !IsCorrectionInBounds(pair->m_planOffset))
         return false;
     auto command = std::make_shared<CommandSetPair>(m_doc, *pair, PairCorrections::Values{pair->m_currOffset, pair->m_planOffset});
     return command->Do() && Record(command);
@@ -190,7 +191,8 @@ bool DocEdit::SetRoomSubjectCorrection(const CellPtr& cell)
         std::optional<CorrectionValues> m_before;
     };
     const auto* sum = dynamic_cast<const CellSumRoomSubject2*>(cell.get());
-    if (!sum || !sum->GetRefCell(0) || !sum->GetRefCell(1))
+    if (!sum || !sum->GetRefCell(0) || !sum->GetRefCell(1) || !IsCorrectionInBounds(sum->m_currOffset) ||
+        !IsCorrectionInBounds(sum->m_planOffset))
         return false;
     auto command = std::make_shared<CommandSetRoomSubject>(m_doc, *sum);
     return command->Do() && Record(command);

@@ -197,6 +197,8 @@ bool DocSerialize::ReadSubjectRoomOffsetInfo(const std::string& tag, SerializeAr
             const std::string message = "時数補正値の読み込みに失敗しました。" + probe.GetName() + "-" + subjectName;
             THROW_ERROR(ERRTYPE_MESSAGE, message.c_str());
         }
+        if (!IsCorrectionInBounds(curr) || !IsCorrectionInBounds(plan))
+            throw CArchiveException(CArchiveException::badSchema, "pair correction out of bounds");
         entries.push_back({teacher, room, subject, PairCorrections::Values{curr, plan}});
     }
     m_doc.PutPairCorrections(entries);

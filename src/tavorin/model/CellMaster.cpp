@@ -1,5 +1,7 @@
 #include "CellMaster.h"
 
+#include "Archive.h"
+#include "CorrectionStore.h"
 #include "DocumentServices.h"
 
 #include <algorithm>
@@ -202,6 +204,8 @@ void CellSubject2::SerializeFields(SerializeArchive& ar)
     if (v >= 0x20000) {
         m_currOffset = ar.ReadInt32();
         m_planOffset = ar.ReadInt32();
+        if (!IsCorrectionInBounds(m_currOffset) || !IsCorrectionInBounds(m_planOffset))
+            throw CArchiveException(CArchiveException::badSchema, "subject correction out of bounds");
     } else {
         m_currOffset = 0;
         m_planOffset = 0;

@@ -19,6 +19,13 @@ struct CorrectionValues {
     bool operator==(const CorrectionValues&) const = default;
 };
 
+// Every correction lies within this bound either way: the summaries add up to 256 classes' corrections
+// of three levels for one teacher and subject, and a class's row total those of 255 subjects, which
+// then fit their 32-bit counts many times over. The dialogs refuse more and the file reader takes more
+// for damage.
+constexpr std::int32_t kMaxCorrection = 99999;
+inline bool IsCorrectionInBounds(long long value) { return value >= -kMaxCorrection && value <= kMaxCorrection; }
+
 // The corrections a user entered on places named by N items (a class and a subject; a teacher, a class
 // and a subject), one entry per combination of items, kept in the order entered. The places that show
 // them are derived and rebuilt: they take what this holds. An entry refers to its items as every

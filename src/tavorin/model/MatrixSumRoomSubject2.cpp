@@ -1,5 +1,6 @@
 #include "MatrixSumRoomSubject2.h"
 
+#include "Archive.h"
 #include "CellLesson.h"
 #include "CellMaster.h"
 #include "ThrowException.h"
@@ -883,6 +884,8 @@ bool MatrixSumRoomSubject2::ReadExtra(const std::string& tag, SerializeArchive& 
             const std::string message = "時数補正値の読み込みに失敗しました。" + subject + "-" + room;
             ThrowError(ThrowException("matrixsumroomsubject2", __LINE__), ERRTYPE_MESSAGE, message.c_str());
         }
+        if (!IsCorrectionInBounds(curr) || !IsCorrectionInBounds(plan))
+            throw CArchiveException(CArchiveException::badSchema, "class correction out of bounds");
         // Loading records no undo step; the places show the whole block at once.
         m_corrections->Put(rows->GetCells()[static_cast<size_t>(y)], cols->GetCells()[static_cast<size_t>(x)],
                            CorrectionValues{curr, plan});

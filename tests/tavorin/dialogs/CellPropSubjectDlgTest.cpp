@@ -105,6 +105,31 @@ TEST_F(CellPropSubjectDlgTest, ATeamTeachingSubjectNeedsItsSameSubject)
     EXPECT_TRUE(Subject("英語").m_teamTeaching);
 }
 
+// The subject's corrections share the bound of every correction: beyond it the dialog stays open with
+// the bound named; a step stops at it.
+TEST_F(CellPropSubjectDlgTest, ACorrectionBeyondTheBoundIsRefused)
+{
+    const CellVector before = Snapshot(CellKind::Subject);
+    auto dialog = Dialog({"国語"});
+    MessageBoxRecorder boxes;
+    const int result = RunModal(*dialog, [&] {
+        for (CSEditBase* edit : {dialog->ActualCorrectionEdit(), dialog->PlannedCorrectionEdit()}) {
+            Retype(edit, "-100000");
+            Ok(dialog.get());
+            EXPECT_TRUE(dialog->IsModal());
+            Retype(edit, "-99999");
+        }
+        Click(dialog.get(), "IDC_BUTTON_CURR_MINUS");
+        EXPECT_EQ(dialog->ActualCorrectionEdit()->GetValue(), "-99999");
+        Ok(dialog.get());
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(boxes.Messages(), std::vector<std::string>(2, "補正値は-99999から99999までの整数で入力してください。"));
+    EXPECT_EQ(Subject("国語").m_currOffset, -99999);
+    EXPECT_EQ(Subject("国語").m_planOffset, -99999);
+    ExpectOneUndoStep(CellKind::Subject, before);
+}
+
 TEST_F(CellPropSubjectDlgTest, AStepOnDifferingCorrectionsGivesEverySubjectTheSameValue)
 {
     Subject("国語").m_currOffset = 4;

@@ -8,7 +8,9 @@
 #include "MatrixSumSubjectRoomWeek.h"
 
 #include <climits>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 using namespace gui_test;
@@ -272,6 +274,65 @@ TEST_F(CellPropSumCorrectionDlgTest, PairDialogShowsTheLevelsAboveAndStoresItsOw
         ASSERT_TRUE(doc.Undo());
         EXPECT_TRUE(Saved() == before);
         doc.GetCommandManager().Clear();
+    }
+}
+
+class CorrectionDialogOfEachLevel;
+
+// Each dialog of a level, with the cell it edits.
+struct LevelDialog {
+    const char* what;
+    std::function<std::unique_ptr<CCellPropSumCorrectionDlg>(CorrectionDialogOfEachLevel&)> open;
+};
+
+class CorrectionDialogOfEachLevel : public CellPropSumCorrectionDlgTest {
+protected:
+    std::vector<LevelDialog> Levels()
+    {
+        return {{"class-subject",
+                 [](CorrectionDialogOfEachLevel& t) {
+                     auto dialog = std::make_unique<CCellPropSumRoomSubjectDlg>(t.doc.GetSumRoomSubjectMatrix());
+                     const CPoint place = t.SumPos("1-1", "国語");
+                     dialog->SetTargetCells({place}, {t.Sums().GetCellPtr(place)});
+                     return dialog;
+                 }},
+                {"subject-class-teacher", [](CorrectionDialogOfEachLevel& t) {
+                     auto dialog = std::make_unique<CCellPropSubjectRoomTeacherDlg>(t.doc.GetSumSubjectRoomWeekMatrix());
+                     const CPoint place = t.PairPos("国語", "1-1", "佐藤");
+                     dialog->SetTargetCells({place}, {t.Pairs().GetRowHeaderCell(place)});
+                     return dialog;
+                 }}};
+    }
+};
+
+// A correction beyond the bound of every correction is refused with the bound named, the dialog stays
+// open on the value; at the bound it is taken, and a step does not pass it.
+TEST_F(CorrectionDialogOfEachLevel, AValueBeyondTheBoundIsRefusedWithItsMessage)
+{
+    for (const LevelDialog& level : Levels()) {
+        for (const bool plan : {false, true}) {
+            SCOPED_TRACE(std::string(level.what) + (plan ? " planned" : " actual"));
+            const docfile::Bytes before = Saved();
+            const std::unique_ptr<CCellPropSumCorrectionDlg> dialog = level.open(*this);
+            MessageBoxRecorder boxes;
+            const int result = RunModal(*dialog, [&] {
+                for (const char* beyond : {"100000", "-100000", "2147483648"}) {
+                    Retype(dialog->OwnEdit(plan), beyond);
+                    Ok(dialog.get());
+                    EXPECT_TRUE(dialog->IsModal()) << beyond;
+                    EXPECT_EQ(GetToolkitFocus(*dialog), dialog->OwnEdit(plan)) << beyond;
+                }
+                EXPECT_TRUE(Saved() == before);
+                Retype(dialog->OwnEdit(plan), "99999");
+                Click(dialog.get(), plan ? "IDC_BUTTON_PLAN_PLUS" : "IDC_BUTTON_CURR_PLUS");
+                EXPECT_EQ(Text(dialog->OwnEdit(plan)), "99999");
+                Ok(dialog.get());
+            });
+            EXPECT_EQ(result, wxID_OK);
+            EXPECT_EQ(boxes.Messages(), std::vector<std::string>(3, "補正値は-99999から99999までの整数で入力してください。"));
+            ASSERT_TRUE(doc.Undo());
+            EXPECT_TRUE(Saved() == before);
+        }
     }
 }
 

@@ -1,0 +1,144 @@
+// Every correction, of a subject, a class and subject or a pair, lies within one bound: a file holding
+// one beyond it is a damaged file, one at the bound opens as it was saved.
+
+#include "CellSum.h"
+#include "DocFileIOTestFixture.h"
+#include "DocOperations.h"
+#include "DocSchoolBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// Where a correction is entered; each case enters one, of the value given, and nothing else.
+struct BoundCase {
+    const char* name;
+    std::function<void(CTavorinDoc&, std::int32_t, bool plan)> enter;
+    std::function<CorrectionValues(CTavorinDoc&)> shown;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CorrectionBoundInTheFile : public DocFileIOFixture, public ::testing::WithParamInterface<BoundCase> {
+protected:
+    void SetUp() override
+    {
+        DocFileIOFixture::SetUp();
+        doc.ResetContents();
+        BuildSchool(doc, TwoClassShape());
+        doc.GetSummary<MatrixSumSubjectRoomWeek>()->Update();
+    }
+
+    static std::string Int32Bytes(std::int32_t value)
+    {
+        std::string bytes;
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
+        return bytes;
+    }
+};
+
+TEST_P(CorrectionBoundInTheFile, OneBeyondTheBoundIsADamagedFile)
+{
+    for (const bool plan : {false, true})
+        for (const std::int32_t bound : {kMaxCorrection, -kMaxCorrection}) {
+            SCOPED_TRACE(FormatStr("%s %d", plan ? "plan" : "actual", bound));
+            doc.ResetContents();
+            BuildSchool(doc, TwoClassShape());
+            doc.GetSummary<MatrixSumSubjectRoomWeek>()->Update();
+            GetParam().enter(doc, bound, plan);
+            const std::string path = dir / "school.tavo";
+            doc.SetModifiedFlag(true);
+            ASSERT_TRUE(doc.DoSave(path));
+
+            // At the bound it reads back.
+            ASSERT_TRUE(doc.OpenDocumentFile(path));
+            const CorrectionValues shown = GetParam().shown(doc);
+            EXPECT_EQ(plan ? shown.plan : shown.curr, bound);
+            EXPECT_TRUE(shell.messages.empty());
+
+            // One beyond it, the file is damaged and nothing of it stays.
+            std::string bytes = ReadBytes(path);
+            const std::string at = Int32Bytes(bound);
+            const size_t found = bytes.find(at);
+            ASSERT_NE(found, std::string::npos);
+            ASSERT_EQ(bytes.find(at, found + 1), std::string::npos);
+            bytes.replace(found, 4, Int32Bytes(bound > 0 ? bound + 1 : bound - 1));
+            WriteBytes(path, bytes);
+            shell.messages.clear();
+            EXPECT_FALSE(doc.OpenDocumentFile(path));
+            EXPECT_EQ(shell.messages, std::vector<std::string>{DocFileIO::ReadErrorMessage()});
+            EXPECT_EQ(doc.GetMasterCount(CellKind::Room), 0);
+            shell.messages.clear();
+        }
+}
+
+CPoint ClassPlace(CTavorinDoc& d)
+{
+    return CPoint(d.GetSubjectList()->IndexOfName("B"), d.GetRoomList()->IndexOfName("1-2"));
+}
+
+int PairRow(CTavorinDoc& d)
+{
+    MatrixSumSubjectRoomWeek& week = *d.GetSummary<MatrixSumSubjectRoomWeek>();
+    week.Update();
+    return week.FindRow(Master(d, CellKind::Subject, "B").get(), Master(d, CellKind::Room, "1-2").get(),
+                        Master(d, CellKind::Teacher, "T2").get());
+}
+
+// Each entered as its dialog enters it.
+const BoundCase kBoundCases[] = {
+    {"Subject",
+     [](CTavorinDoc& d, std::int32_t value, bool plan) {
+         const int at = d.GetSubjectList()->IndexOfName("B");
+         CellPtr subject = d.GetSubjectList()->GetCells()[static_cast<size_t>(at)]->Clone();
+         auto& corrected = static_cast<CellSubject2&>(*subject);
+         (plan ? corrected.m_planOffset : corrected.m_currOffset) = value;
+         ASSERT_TRUE(DocOperations(d).SetHeaderCells({at}, {subject}));
+     },
+     [](CTavorinDoc& d) {
+         const auto& subject = static_cast<const CellSubject2&>(*Master(d, CellKind::Subject, "B"));
+         return CorrectionValues{subject.m_currOffset, subject.m_planOffset};
+     }},
+    {"ClassAndSubject",
+     [](CTavorinDoc& d, std::int32_t value, bool plan) {
+         MatrixSumRoomSubject2& classes = *d.GetSummary<MatrixSumRoomSubject2>();
+         CellPtr cell = classes.GetCell(ClassPlace(d))->Clone();
+         auto& corrected = static_cast<CellSumRoomSubject2&>(*cell);
+         (plan ? corrected.m_planOffset : corrected.m_currOffset) = value;
+         ASSERT_TRUE(DocOperations(d).SetCells({ClassPlace(d)}, {cell}, &classes));
+     },
+     [](CTavorinDoc& d) {
+         const auto& cell = static_cast<const CellSumRoomSubject2&>(*d.GetSummary<MatrixSumRoomSubject2>()->GetCell(ClassPlace(d)));
+         return CorrectionValues{cell.m_currOffset, cell.m_planOffset};
+     }},
+    {"Pair",
+     [](CTavorinDoc& d, std::int32_t value, bool plan) {
+         const int row = PairRow(d);
+         ASSERT_GE(row, 0);
+         CellPtr pair = d.GetSubjectRoomList()->GetCells()[static_cast<size_t>(row)]->Clone();
+         auto& corrected = static_cast<CellSubjectRoom&>(*pair);
+         (plan ? corrected.m_planOffset : corrected.m_currOffset) = value;
+         ASSERT_TRUE(DocOperations(d).SetCells({CPoint(0, row)}, {pair}, d.GetSummary<MatrixSumSubjectRoomWeek>().get()));
+     },
+     [](CTavorinDoc& d) {
+         const int row = PairRow(d);
+         if (row < 0)
+             return CorrectionValues{};
+         const auto& pair = static_cast<const CellSubjectRoom&>(*d.GetSubjectRoomList()->GetCells()[static_cast<size_t>(row)]);
+         return CorrectionValues{pair.m_currOffset, pair.m_planOffset};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Corrections, CorrectionBoundInTheFile, ::testing::ValuesIn(kBoundCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
