@@ -12,6 +12,7 @@
 // Escape and Enter are swallowed unless the dialog sets m_allowEscape / m_allowEnter in its
 // constructor.
 
+#include "DialogFocus.h"
 #include "DialogSettings.h"
 #include "FileChoice.h"
 #include "LayoutCatalog.h"
@@ -155,12 +156,22 @@ private:
             CallAfter([this] { TakeFocusIfNone(); });
     }
 
-    // The toolkit focuses the first control it reaches itself; where it reaches none (a disabled
-    // list first, then lists drawn by the program), the keys, Escape too, would go nowhere.
+    // The toolkit focuses the first control it reaches itself. Where it reaches none (a disabled list
+    // first, then lists drawn by the program), the keys, Escape too, would go nowhere: the dialog takes
+    // the focus, which gives it to its first control. Where it reaches a text shown read only (the names
+    // whose corrections a dialog edits), the user would tab past it to the first value: the first
+    // control a user can change takes it.
     void TakeFocusIfNone()
     {
-        if (IsShown() && !GetToolkitFocus(*this))
+        if (!IsShown())
+            return;
+        wxWindow* focus = GetToolkitFocus(*this);
+        if (!focus) {
             SetFocus();
+        } else if (IsReadOnlyText(*focus)) {
+            if (wxWindow* first = FirstChangeableControl(*this))
+                first->SetFocus();
+        }
     }
 };
 

@@ -6,6 +6,7 @@
 #include "DocOperations.h"
 #include "MatrixSumRoomSubject2.h"
 #include "MatrixSumSubjectRoomWeek.h"
+#include "ToolkitFocus.h"
 
 #include <climits>
 #include <functional>
@@ -304,6 +305,19 @@ protected:
                  }}};
     }
 };
+
+// The names and the levels above come first, read only: the keys start at the actual value edited.
+TEST_F(CorrectionDialogOfEachLevel, OpensWithTheFocusOnTheValueItEdits)
+{
+    for (const LevelDialog& level : Levels()) {
+        SCOPED_TRACE(level.what);
+        const std::unique_ptr<CCellPropSumCorrectionDlg> dialog = level.open(*this);
+        RunModal(*dialog, [&] {
+            EXPECT_TRUE(WaitFor([&] { return GetToolkitFocus(*dialog) == dialog->OwnEdit(false); }));
+            dialog->EndModal(wxID_CANCEL);
+        });
+    }
+}
 
 // A correction beyond the bound of every correction is refused with the bound named, the dialog stays
 // open on the value; at the bound it is taken, and a step does not pass it.
