@@ -1,10 +1,12 @@
 // Long random editing sessions as a new user's would go: lessons set, moved, held and dropped, blocks of
 // the dated timetable cut and pasted, classes, subjects and teachers added, renamed, deleted and
-// reordered, corrections entered, team teaching counted or not, undo and redo, save and reopen. After
-// every step each summary holds what counting afresh gives and every reference is the listed object of
-// its name; a reopen gives back the whole state whichever summary is read first; at the end, with
-// nothing read between the steps, undoing everything and redoing it gives the end state, and undoing
-// everything gives the state the history started from.
+// reordered (two subjects sharing a short name among them), corrections entered, team teaching counted
+// or not, undo and redo, the daily schedules made again from the plan, save and reopen. After every
+// step each summary holds what counting afresh gives and every reference is the listed object of its
+// name; a rebuild of the daily schedules keeps every correction entered; a reopen gives back the whole
+// state whichever summary is read first; at the end, with nothing read between the steps, undoing
+// everything and redoing it gives the end state, and undoing everything gives the state the history
+// started from.
 
 #include "DocEditTestSupport.h"
 #include "DocFileIO.h"
@@ -59,6 +61,9 @@ public:
         auto& tt = static_cast<CellSubject2&>(*subjects[3]);
         tt.m_teamTeaching = true;
         tt.SetSameSubject(subjects[0]);
+        // Two subjects of one short name, as an ordinary school has them: their pairs are named alike.
+        static_cast<CellSubject2&>(*subjects[1]).SetShortName(kSharedShortName);
+        static_cast<CellSubject2&>(*subjects[2]).SetShortName(kSharedShortName);
         doc.SetViewMatrixType(0, true);
         // Inside the year, where a selection can bring it back.
         doc.SetCurrentDate(doc.GetYearSchedule()->GetStartDate());
@@ -84,15 +89,18 @@ public:
     }
     // After a step: the summaries as kept against counting afresh, and every reference.
     std::string Check();
+    // What the step found itself, without reading anything.
+    const std::string& StepFault() const { return m_stepFault; }
     // Undoes everything, then redoes it: empty when the start and end states come back exactly.
     std::string UndoAllRedoAll();
     // Saves the file and opens it once for every order in which the summaries may be read first: empty
     // when the whole state comes back each time.
     std::string Reopen();
 
-    // Kinds of steps left out of the mix: "put", "block", "move", "tt", "reopen", "add", "rename",
-    // "delete", "swap" (of any list, or of "class", "subject", "teacher" lists), "shared rename" (of a
-    // subject shared with hour types), "class correction", "pair correction", "subject correction".
+    // Kinds of steps left out of the mix: "put", "block", "move", "tt", "reopen", "rebuild", "add",
+    // "rename", "delete", "swap" (of any list, or of "class", "subject", "teacher" lists), "shared
+    // rename" (of a subject shared with hour types), "class correction", "pair correction", "subject
+    // correction"; and "reads", the checks between the steps.
     std::set<std::string> skip;
     RecordingDocShell shell;
     DocFileIO io;
@@ -152,7 +160,13 @@ private:
     std::string MoveOrHold();
     std::string MasterEdit();
     std::string Correction();
+    // The daily schedules made again from the plan, over the whole year or some weeks, by the button
+    // or by the plan update: the history starts anew, and every correction entered stays.
+    std::string Rebuild();
 
+    static constexpr const char* kSharedShortName = "教科";
+    // A fault a step found itself, told by the next check.
+    std::string m_stepFault;
     std::mt19937 m_rng;
     std::string m_path;
     int m_names = 0;
@@ -265,7 +279,8 @@ std::string Session::MasterEdit()
                 room->SetMemberCells({RandomItem(CellKind::Room), RandomItem(CellKind::Room)});
             item = room;
         } else if (kind == CellKind::Subject) {
-            auto subject = std::make_shared<CellSubject2>(name, "", Pick(2) == 0, false, true, true, false, false, false, 0);
+            auto subject = std::make_shared<CellSubject2>(name, Pick(3) == 0 ? kSharedShortName : "", Pick(2) == 0, false,
+                                                          true, true, false, false, false, 0);
             if (Pick(3) == 0) {
                 subject->m_teamTeaching = true;
                 subject->SetSameSubject(RandomItem(CellKind::Subject));
@@ -340,6 +355,39 @@ std::string Session::Correction()
     return FormatStr("subject correction %d of %s", curr, subject->GetName().c_str());
 }
 
+std::string Session::Rebuild()
+{
+    const YearSchedule& plan = *doc.GetYearSchedule();
+    const int days = static_cast<int>(plan.GetDayCount());
+    std::string range = "the year";
+    if (Pick(2)) {
+        doc.SetTeacherScheduleRangeType(DocDateRules::RANGE_WHOLE_YEAR);
+    } else {
+        const int first = Pick(days), last = first + Pick(days - first);
+        doc.SetTeacherScheduleRangeType(DocDateRules::RANGE_STORED);
+        doc.SetTeacherScheduleDateStart(plan.GetDayList()[static_cast<size_t>(first)].GetDate());
+        doc.SetTeacherScheduleDateEnd(plan.GetDayList()[static_cast<size_t>(last)].GetDate());
+        range = FormatStr("days %d-%d", first, last);
+    }
+    const statetext::Lines before = statetext::EnteredCorrections(doc);
+    const bool byPlanUpdate = Pick(2) == 0;
+    if (byPlanUpdate) {
+        PlanUpdateChoice choice;
+        choice.method = PlanUpdateChoice::Rebuild;
+        shell.planUpdates = {choice};
+        doc.UpdatePlan("");
+    } else {
+        doc.RebuildTeacherSchedules();
+    }
+    if (std::string fault = FirstDifference(before, statetext::EnteredCorrections(doc)); !fault.empty())
+        m_stepFault = "the rebuild changed the corrections entered: " + fault;
+    // Nothing before it can be undone.
+    HandOutSummaries();
+    m_base = statetext::Of(doc);
+    m_baseView = Viewed();
+    return FormatStr("rebuild %s by the %s", range.c_str(), byPlanUpdate ? "plan update" : "button");
+}
+
 std::string Session::Step()
 {
     const bool limits = Pick(2) == 0;
@@ -371,7 +419,7 @@ std::string Session::Step()
         doc.Redo();
         return "redo";
     }
-    if (op < 97) {
+    if (op < 96) {
         const int back = 1 + Pick(5), forth = Pick(back + 1);
         for (int i = 0; i < back; ++i)
             doc.Undo();
@@ -379,11 +427,15 @@ std::string Session::Step()
             doc.Redo();
         return FormatStr("undo %d redo %d", back, forth);
     }
+    if (op < 98)
+        return Off("rebuild") ? "left out" : Rebuild();
     return Off("reopen") ? "left out" : "reopen";
 }
 
 std::string Session::Check()
 {
+    if (!m_stepFault.empty())
+        return m_stepFault;
     if (const std::vector<std::string> faults = listedrefs::ListedReferenceFaults(doc); !faults.empty())
         return faults.front();
     const statetext::Lines kept = statetext::SummaryLines(doc);
@@ -470,17 +522,23 @@ Replay RunSteps(unsigned seed, const std::vector<int>& steps, const std::set<std
     TempFolder dir;
     Session session(dir / "school.tavo");
     session.skip = skip;
+    // "reads" left out: nothing reads the summaries between the steps (a reopen and a rebuild read what
+    // they must); they are checked at the end.
+    const bool readBetween = skip.count("reads") == 0;
     Replay replay;
     for (int i : steps) {
         replay.done.push_back(FormatStr("%d: ", i) + session.Step(seed * 7919u + static_cast<unsigned>(i)));
         if (replay.done.back().ends_with("reopen"))
             replay.fault = session.Reopen();
         if (replay.fault.empty())
-            replay.fault = session.Check();
+            replay.fault = readBetween ? session.Check() : session.StepFault();
         if (!replay.fault.empty())
             return replay;
     }
-    replay.fault = session.UndoAllRedoAll();
+    if (!readBetween)
+        replay.fault = session.Check();
+    if (replay.fault.empty())
+        replay.fault = session.UndoAllRedoAll();
     return replay;
 }
 
@@ -554,6 +612,12 @@ void DocSessionRandomTest::RunSessions(unsigned firstSeed, int sessions, int ste
 TEST_F(DocSessionRandomTest, SummariesReferencesReopenAndTheWholeHistoryStayExact)
 {
     RunSessions(20261215u, 8, 100);
+}
+
+// The same with no summary read between the steps: what is derived waits for no reader.
+TEST_F(DocSessionRandomTest, TheSameWithNothingReadBetweenTheSteps)
+{
+    RunSessions(20261223u, 4, 100, false, {"reads"});
 }
 
 // The long run: DocSessionRandomTest.DISABLED_* with --gtest_also_run_disabled_tests; every session

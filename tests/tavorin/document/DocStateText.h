@@ -251,6 +251,21 @@ inline void AddCorrections(CTavorinDoc& doc, Kept kept, Lines& out)
             out.push_back("counted " + Ref(doc, subject.get()));
 }
 
+// What the user entered as corrections and what no lesson decides: the class-by-subject places', the
+// subjects' and both stores. A rebuild of the daily schedules changes the pairs listed, never these.
+inline Lines EnteredCorrections(CTavorinDoc& doc)
+{
+    Lines out;
+    AddCorrections(doc, Kept::Everything, out);
+    out.erase(std::remove_if(out.begin(), out.end(), [](const std::string& line) { return line.rfind("pair ", 0) == 0; }),
+              out.end());
+    for (const CellPtr& cell : doc.GetSubjectList()->GetCells()) {
+        const auto& subject = static_cast<const CellSubject2&>(*cell);
+        out.push_back("subject " + subject.GetName() + FormatStr(" %d/%d", subject.m_currOffset, subject.m_planOffset));
+    }
+    return out;
+}
+
 // The whole state. The summaries are read before anything else reads the pair list.
 inline Lines Of(CTavorinDoc& doc, Kept kept = Kept::Everything)
 {
