@@ -11,12 +11,6 @@
 
 namespace {
 
-bool Exists(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
-}
-
 } // namespace
 
 TEST_F(AutoSaveTest, ADueCopyOfAModifiedDocumentIsWrittenAtTheNextIdlePassAndChangesNothingOfIt)

@@ -8,12 +8,6 @@ using namespace docfile;
 
 namespace {
 
-bool Exists(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
-}
-
 // The document bound to its file and modified since; copies go beside it.
 class DocFileIOCopyTest : public AutoSaveTest {
 protected:

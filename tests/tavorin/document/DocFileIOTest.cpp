@@ -18,12 +18,6 @@ using namespace docfile;
 
 namespace {
 
-bool Exists(const std::string& path)
-{
-    struct stat st = {};
-    return ::stat(path.c_str(), &st) == 0;
-}
-
 // Whether some holder (this object, another one, another program) has the file's lock.
 bool LockedByAnyone(const std::string& docPath)
 {

@@ -8,12 +8,6 @@
 
 namespace {
 
-bool Exists(const std::string& path)
-{
-    struct stat st = {};
-    return ::stat(path.c_str(), &st) == 0;
-}
-
 } // namespace
 
 TEST(DocLockFile, SecondHolderIsRefusedAndLeavesTheFirstLockAlone)

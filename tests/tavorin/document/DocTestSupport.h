@@ -20,6 +20,12 @@ inline void WriteBytes(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
+inline bool Exists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
 inline std::string ReadBytes(const std::string& path)
 {
     return ScratchFolder::Read(path);
