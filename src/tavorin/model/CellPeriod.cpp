@@ -52,12 +52,14 @@ void CellColumnHeader::CloneColumnInto(CellColumnHeader& to) const
 // ---------------------------------------------------------------------------------------------------
 // CellHour2
 
-CellHour2::CellHour2(const Date& date, int period)
-    : CellColumnHeader(WeekdayKanji(date.GetTime(), "", "") +
-                           (period >= 9 ? std::string("＊") : GetFullWidthDigit(period)),
-                       0),
-      m_period(period), m_date(date)
+CellHour2::CellHour2(const Date& date, int period) : m_period(period), m_date(date)
 {
+    SetNamesRaw(NameOf(date, period), std::string());
+}
+
+std::string CellHour2::NameOf(const Date& date, int period)
+{
+    return WeekdayKanji(date.GetTime(), "", "") + (period >= 9 ? std::string("＊") : GetFullWidthDigit(period));
 }
 
 CellPtr CellHour2::CreateNew() const { return std::make_shared<CellHour2>(); }

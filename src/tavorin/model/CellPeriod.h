@@ -45,9 +45,13 @@ protected:
 class CellHour2 : public CellColumnHeader {
 public:
     CellHour2() = default;
-    // Named by the date's weekday kanji and the full-width period ("月１"; 9 and more "月＊"; a period
-    // below 1 leaves the weekday alone).
+    // Named by NameOf; without a short name of its own, as a period read from a file has none.
     CellHour2(const Date& date, int period);
+
+    // The name of a period of the date: the weekday kanji and the full-width period ("月１"; 9 and more
+    // "月＊"; a period below 1 leaves the weekday alone). A period's name follows from these two alone,
+    // so that a period made anew and one read from a file are named and written alike.
+    static std::string NameOf(const Date& date, int period);
 
     int GetCellType() const override { return CellKind::Hour; }
     CellPtr CreateNew() const override;

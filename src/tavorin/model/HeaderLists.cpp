@@ -42,7 +42,7 @@ void HeaderHourCellList::SerializeExtra(SerializeArchive& ar)
         if (!cell || cell->GetCellType() != CellKind::Hour)
             continue;
         const auto& hour = static_cast<const CellHour2&>(*cell);
-        cell->SetName(WeekdayKanji(hour.GetDate().GetTime(), "", "") + GetFullWidthDigit(hour.GetPeriod()), "");
+        cell->SetName(CellHour2::NameOf(hour.GetDate(), hour.GetPeriod()), "");
     }
 }
 

@@ -2,10 +2,13 @@
 #include "DocFileTestSupport.h"
 
 #include "DocFileVersions.h"
+#include "DocOperations.h"
+#include "MatrixWorkAreaList2.h"
 #include "ThrowException.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace docfile;
@@ -56,6 +59,55 @@ TEST_F(DocFileRoundTrip, LargeSchoolWritesTheSameBytesAfterReadingThem)
     EXPECT_FALSE(doc.IsModified());
     const Bytes second = SaveDocument(doc);
     EXPECT_EQ(FirstDifference(first, second), std::string());
+}
+
+// The dated periods are made as a new year makes them, six or nine a day (the ninth is named 月＊):
+// read back, each is named as when it was made, held ones too, and every save after a reopen writes
+// the bytes of the first.
+TEST_F(DocFileRoundTrip, PeriodsAreNamedAndWrittenAfterAReopenAsWhenTheyWereMade)
+{
+    for (const int periods : {6, 9}) {
+        SCOPED_TRACE(periods);
+        BuildSchool(doc, SchoolSize{.periods = periods, .teachers = 3, .lessonStride = 4});
+        auto names = [this] {
+            std::vector<std::string> texts;
+            for (const CellPtr& hour : doc.GetHourList()->GetCells())
+                texts.push_back(hour->GetName() + "/" + hour->GetRawShortName());
+            for (const CellRow& row : doc.GetWorkArea(0)->GetCells())
+                for (const CellPtr& held : row)
+                    texts.push_back(held ? held->GetName() : std::string());
+            return texts;
+        };
+        const std::vector<std::string> made = names();
+        EXPECT_EQ(made[static_cast<size_t>(periods) - 1].substr(3), periods == 9 ? "＊/" : "６/");
+        const Bytes first = SaveDocument(doc);
+
+        LoadDocument(doc, first);
+        EXPECT_EQ(names(), made);
+        EXPECT_EQ(FirstDifference(first, SaveDocument(doc)), std::string());
+
+        // A last period held after the reopen keeps its name through the next one.
+        doc.SetViewMatrixType(0, true);
+        MatrixBase2& timetable = *doc.GetCurrentMatrix();
+        auto holdsLessons = [&timetable](int x) {
+            for (int y = 0; y < static_cast<int>(timetable.GetRowCount()); ++y)
+                if (const CellBase2* lesson = timetable.GetCell(CPoint(x, y)); lesson && !lesson->IsEmpty())
+                    return true;
+            return false;
+        };
+        int column = periods - 1;
+        while (!holdsLessons(column))
+            column += periods;
+        const std::string heldName = doc.GetHourList()->GetCells()[static_cast<size_t>(column)]->GetName();
+        ASSERT_TRUE(DocOperations(doc).MoveCellsToWorkArea(CPoint(column, -1), {}, CPoint(0, -1)));
+        const std::vector<std::string> held = names();
+        ASSERT_EQ(held.size(), made.size() + 1);
+        EXPECT_EQ(held.back(), heldName);
+        const Bytes second = SaveDocument(doc);
+        LoadDocument(doc, second);
+        EXPECT_EQ(names(), held);
+        EXPECT_EQ(FirstDifference(second, SaveDocument(doc)), std::string());
+    }
 }
 
 TEST_F(DocFileRoundTrip, ReadingRestoresWhatTheSchoolHeld)

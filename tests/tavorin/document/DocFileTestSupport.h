@@ -136,9 +136,6 @@ inline void BuildSchool(CTavorinDoc& doc, const SchoolSize& size)
     for (const YearSchedule::DayInfo& day : plan.GetDayList())
         for (int p = 1; p <= size.periods; ++p)
             hours.push_back(std::make_shared<CellHour2>(day.GetDate(), p));
-    // A period read from a file has no short name of its own; made here it repeats its name.
-    for (const CellPtr& hour : hours)
-        hour->SetName(hour->GetName(), "");
     doc.GetHourList()->SetCells(hours, true);
 
     const CellVector& roomCells = doc.GetRoomList()->GetCells();

@@ -601,9 +601,10 @@ TEST_F(DocNewYearTest, ANewYearSavedAndOpenedAgainIsTheSame)
     EXPECT_EQ(doc.GetCurrentDate(), Date(2025, 3, 31));
     EXPECT_EQ(doc.GetTitle(), "new-year");
     EXPECT_TRUE(io.IsLocked());
-    // Written again, it reads back to the same bytes.
+    // Written again, it writes the bytes of the first save and reads back to them.
     const std::string again = folder / "again.tavo";
     ASSERT_TRUE(io.Write(doc, again));
+    EXPECT_TRUE(ReadBytes(again) == ReadBytes(path));
     ASSERT_TRUE(doc.OpenDocumentFile(again));
     const std::string thirdPath = folder / "third.tavo";
     ASSERT_TRUE(io.Write(doc, thirdPath));

@@ -335,7 +335,8 @@ TEST(CellRecord, PeriodHourTypeAndDateBytes)
     const Date monday(2024, 4, 1);
     CellHour2 hour(monday, 1);
     RecordBytes h;
-    h.Common(4, kTsuki1, 0, 0xFFFFFF, &kTsuki1).DateOf(monday).U32(1);
+    // A period has no short name of its own: made anew it writes what one read from a file writes.
+    h.Common(4, kTsuki1, 0, 0xFFFFFF, &kEmpty).DateOf(monday).U32(1);
     EXPECT_EQ(Store(hour), h.b);
 
     CellHourType type("月１");

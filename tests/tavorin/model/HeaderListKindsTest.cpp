@@ -66,7 +66,8 @@ TEST(HeaderListKinds, LoadingTheHourListRenamesEachPeriodFromItsDateAndNumber)
 
     HeaderHourCellList back;
     Load({&back}, bytes, kCurrent);
-    EXPECT_EQ(Names(back), (std::vector<std::string>{"月２", "火", "<null>"}));
+    // As a period made anew is named: the tenth is 火＊.
+    EXPECT_EQ(Names(back), (std::vector<std::string>{"月２", "火＊", "<null>"}));
     EXPECT_EQ(back.GetCells()[0]->GetRawShortName(), "");
     // Periods repeat their names every week.
     EXPECT_FALSE(back.IsUniqueNames());
