@@ -4,9 +4,9 @@
 // or not, undo and redo, the daily schedules made again from the plan, save and reopen. After every
 // step each summary holds what counting afresh gives and every reference is the listed object of its
 // name; a rebuild of the daily schedules keeps every correction entered; a reopen gives back the whole
-// state whichever summary is read first; at the end, with nothing read between the steps, undoing
-// everything and redoing it gives the end state, and undoing everything gives the state the history
-// started from.
+// state whichever summary is read first, and a save right after writes the bytes read; at the end,
+// with nothing read between the steps, undoing everything and redoing it gives the end state, and
+// undoing everything gives the state the history started from.
 
 #include "DocEditTestSupport.h"
 #include "DocFileIO.h"
@@ -94,7 +94,7 @@ public:
     // Undoes everything, then redoes it: empty when the start and end states come back exactly.
     std::string UndoAllRedoAll();
     // Saves the file and opens it once for every order in which the summaries may be read first: empty
-    // when the whole state comes back each time.
+    // when the whole state comes back each time and a save right after writes the bytes read.
     std::string Reopen();
 
     // Kinds of steps left out of the mix: "put", "block", "move", "tt", "reopen", "rebuild", "add",
@@ -163,6 +163,8 @@ private:
     // The daily schedules made again from the plan, over the whole year or some weeks, by the button
     // or by the plan update: the history starts anew, and every correction entered stays.
     std::string Rebuild();
+    // Empty when a save now writes the bytes of the file last saved.
+    std::string SavedAgainDifference();
 
     static constexpr const char* kSharedShortName = "教科";
     // A fault a step found itself, told by the next check.
@@ -483,11 +485,25 @@ std::string Session::Reopen()
         }
         if (std::string fault = FirstDifference(before, statetext::Of(doc, statetext::Kept::AsTheFileKeepsIt)); !fault.empty())
             return "reopen read first by" + read + " changed " + fault;
+        if (std::string fault = SavedAgainDifference(); !fault.empty())
+            return "reopen read first by" + read + ": " + fault;
     } while (std::next_permutation(order.begin(), order.end()));
     HandOutSummaries();
     m_base = statetext::Of(doc);
     m_baseView = Viewed();
     return "";
+}
+
+std::string Session::SavedAgainDifference()
+{
+    const std::string read = ReadBytes(m_path);
+    const docfile::Bytes file(read.begin(), read.end());
+    const docfile::Bytes again = docfile::SaveDocument(doc);
+    const auto parted = std::mismatch(file.begin(), file.end(), again.begin(), again.end());
+    if (parted.first == file.end() && parted.second == again.end())
+        return "";
+    return FormatStr("a save writes %zu bytes where the file read holds %zu, first other at %zu", again.size(),
+                     file.size(), static_cast<size_t>(parted.first - file.begin()));
 }
 
 std::string Session::UndoAllRedoAll()
