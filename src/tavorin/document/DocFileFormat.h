@@ -47,6 +47,9 @@ public:
     bool ReadWarningConditions(const std::string& tag, SerializeArchive& ar, bool& stop);
     void WriteCustomCountSubjects(SerializeArchive& ar);
     bool ReadCustomCountSubjects(const std::string& tag, SerializeArchive& ar);
+    // The hour types held in the holding places, with the lessons they carry.
+    void WriteHeldHourTypes(SerializeArchive& ar);
+    bool ReadHeldHourTypes(const std::string& tag, SerializeArchive& ar);
 
     // The message that refuses to save a document whose teacher, class or subject list is longer
     // than a lesson's one-byte positions can name; empty when all fit.

@@ -3,6 +3,7 @@
 #include "Archive.h"
 #include "DocFileFormat.h"
 #include "DocFileTags.h"
+#include "MatrixWorkAreaList2.h"
 #include "TavorinDoc.h"
 #include "ThrowException.h"
 
@@ -17,6 +18,7 @@ const char* const kTagEnableWarnings = "EnableWarninigConditionFlag";
 const char* const kTagWarningList = "WarningConditionList";
 const char* const kTagStdNameFld = "YearScheduleStdNameFld";
 const char* const kTagCustomCount = "CustumDispCountSubjectList";
+const char* const kTagHeldHourTypes = "WorkAreaHourTypeList";
 
 // The standard weekly hours name weekdays x periods; both lists are short.
 constexpr std::uint64_t kMaxDayOnlySide = 256;
@@ -54,6 +56,7 @@ void DocSerialize::StoreTaggedSections(SerializeArchive& ar)
     WriteWarningConditions(ar);
     m_doc.GetYearSchedule()->WriteTaggedSections(ar);
     WriteCustomCountSubjects(ar);
+    WriteHeldHourTypes(ar);
     for (const std::string& tag : m_doc.GetUnclaimedTags())
         ar.WriteString(tag);
 }
@@ -123,6 +126,41 @@ void DocSerialize::WriteCustomCountSubjects(SerializeArchive& ar)
         ar.WriteUIntText(static_cast<std::uint32_t>(at));
 }
 
+// A holding place's block stores a held hour type (a column of a week pattern's timetable) as its kind
+// byte alone, which every reader takes for an empty place: this section keeps it and the lessons it
+// carries, by holding place and row. It comes last, and only when something is held so, since a
+// reader that does not know it reads its payload as further tags.
+void DocSerialize::WriteHeldHourTypes(SerializeArchive& ar)
+{
+    struct Held {
+        std::uint32_t area;
+        std::uint32_t row;
+        CellBase2* cell;
+    };
+    std::vector<Held> held;
+    for (std::uint32_t area = 0; area < 2; ++area) {
+        const CellGrid& rows = m_doc.GetWorkArea(static_cast<int>(area))->GetCells();
+        for (std::uint32_t row = 0; row < rows.size(); ++row)
+            if (!rows[row].empty() && rows[row][0] && rows[row][0]->GetCellType() == CellKind::HourType)
+                held.push_back({area, row, rows[row][0].get()});
+    }
+    if (held.empty())
+        return;
+    const DocFileLists lists = Lists();
+    ar.WriteString(kTagHeldHourTypes);
+    ar.WriteUInt32(static_cast<std::uint32_t>(held.size()));
+    for (const Held& entry : held) {
+        ar.WriteUInt32(entry.area);
+        ar.WriteUInt32(entry.row);
+        ar.WriteString(entry.cell->GetName());
+        const CellVector* carried = entry.cell->GetCellList();
+        ar.WriteUInt32(carried ? static_cast<std::uint32_t>(carried->size()) : 0);
+        if (carried)
+            for (CellPtr cell : *carried)
+                SerializeCellBase(cell, lists, 1).Store(ar);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Reading
 
@@ -155,7 +193,8 @@ void DocSerialize::LoadTaggedSections(SerializeArchive& ar)
             stdNamesSeen = true;
             continue;
         }
-        if (m_doc.GetYearSchedule()->ReadTaggedSection(tag, ar) || ReadCustomCountSubjects(tag, ar))
+        if (m_doc.GetYearSchedule()->ReadTaggedSection(tag, ar) || ReadCustomCountSubjects(tag, ar) ||
+            ReadHeldHourTypes(tag, ar))
             continue;
         unclaimed.push_back(tag);
     }
@@ -275,5 +314,39 @@ bool DocSerialize::ReadCustomCountSubjects(const std::string& tag, SerializeArch
         chosen.push_back(subjects[static_cast<size_t>(index)]);
     }
     m_doc.SetCustumDispCountSubjectList(chosen);
+    return true;
+}
+
+bool DocSerialize::ReadHeldHourTypes(const std::string& tag, SerializeArchive& ar)
+{
+    if (tag != kTagHeldHourTypes)
+        return false;
+    const DocFileLists lists = Lists();
+    const std::uint32_t count = ar.ReadUInt32();
+    // Holding place, row, a name's length byte and the count of carried places.
+    ar.CheckCount(count, 13);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t area = ar.ReadUInt32();
+        const std::uint32_t row = ar.ReadUInt32();
+        const std::string name = ar.ReadString();
+        const std::uint32_t places = ar.ReadUInt32();
+        ar.CheckCount(places, 1);
+        if (area > 1 || row > DocFileLimits::kMaxMatrixSide)
+            throw CArchiveException(CArchiveException::badSchema, "held hour type out of place");
+        CellVector carried;
+        carried.reserve(places);
+        for (std::uint32_t p = 0; p < places; ++p) {
+            CellPtr cell;
+            SerializeCellBase(cell, lists, 1).Load(ar, ar.ReadByte());
+            carried.push_back(std::move(cell));
+        }
+        // The held cell was a copy of the listed hour type of its name; one renamed since is made anew.
+        const CellPtr listed = FindByName(m_doc.GetHourTypeList(), name);
+        CellPtr hourType = listed ? listed->Clone() : std::make_shared<CellHourType>(name);
+        hourType->SetCellList(carried);
+        // The rows of each holding place come in order, so each goes back between the cells it was
+        // held between.
+        m_doc.GetWorkArea(static_cast<int>(area))->Insert(static_cast<int>(row), hourType);
+    }
     return true;
 }

@@ -262,7 +262,7 @@ TEST_F(DocFileDamage, OversizedCountsOfEveryRecordFailAtOnce)
             bool stop = false;
             if (!sections.ReadDayOnlyList(tag, ar) && !sections.ReadWarningConditions(tag, ar, stop) &&
                 !sections.ReadCustomCountSubjects(tag, ar) && !sections.ReadSubjectRoomOffsetInfo(tag, ar) &&
-                !doc.GetYearSchedule()->ReadTaggedSection(tag, ar))
+                !sections.ReadHeldHourTypes(tag, ar) && !doc.GetYearSchedule()->ReadTaggedSection(tag, ar))
                 ADD_FAILURE() << tag << " claimed by nobody";
         };
     };
@@ -289,6 +289,13 @@ TEST_F(DocFileDamage, OversizedCountsOfEveryRecordFailAtOnce)
         {"count subjects", section("CustumDispCountSubjectList"), FixtureBytes().Text("2147483647").Get()},
         {"pair corrections", section("HeaderSubjectRoomCellList_OffsetInfo"), FixtureBytes().U32(0xFFFFFFFF).Get()},
         {"custom fields", section("YearScheduleCustomFldNum"), FixtureBytes().Text("2147483647").Get()},
+        {"held hour types", section("WorkAreaHourTypeList"), FixtureBytes().U32(0xFFFFFFFF).Get()},
+        {"held hour type: places", section("WorkAreaHourTypeList"),
+         FixtureBytes().U32(1).U32(1).U32(0).Text("月１").U32(0xFFFFFFFF).U8(0).Get()},
+        {"held hour type: holding place", section("WorkAreaHourTypeList"),
+         FixtureBytes().U32(1).U32(2).U32(0).Text("月１").U32(0).Get()},
+        {"held hour type: row", section("WorkAreaHourTypeList"),
+         FixtureBytes().U32(1).U32(1).U32(0xFFFFFFFF).Text("月１").U32(0).Get()},
     };
     for (const auto& c : cases) {
         const int code = UnderReadLimits([&] {

@@ -110,6 +110,50 @@ TEST_F(DocFileRoundTrip, PeriodsAreNamedAndWrittenAfterAReopenAsWhenTheyWereMade
     }
 }
 
+// A column taken out of a week pattern's timetable is held as its hour type carrying the column's
+// lessons: a reopen gives it back in its row, and put back it fills the column again.
+TEST_F(DocFileRoundTrip, AColumnHeldFromAWeekPatternComesBackWithItsLessons)
+{
+    BuildSchool(doc, SchoolSize{.teachers = 6, .lessonStride = 7});
+    doc.SetViewMatrixType(1, true);
+    auto column = [this](int x) {
+        std::vector<std::string> texts;
+        MatrixBase2& pattern = *doc.GetCurrentMatrix();
+        for (int y = 0; y < static_cast<int>(pattern.GetRowCount()); ++y)
+            texts.push_back(pattern.GetCell(CPoint(x, y)) ? pattern.GetCell(CPoint(x, y))->GetName() : "");
+        return texts;
+    };
+    auto heldTexts = [this] {
+        std::vector<std::string> texts;
+        for (const CellRow& row : doc.GetWorkArea(1)->GetCells()) {
+            std::string text = row[0]->GetName() + ":";
+            if (CellVector* carried = row[0]->GetCellList())
+                for (const CellPtr& cell : *carried)
+                    text += " " + (cell ? cell->GetName() : std::string("-"));
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    const std::vector<std::string> lessons = column(0);
+    DocOperations ops(doc);
+    ASSERT_TRUE(ops.MoveCellsToWorkArea(CPoint(0, -1), {}, CPoint(0, -1)));
+    const std::vector<std::string> emptied = column(0);
+    ASSERT_NE(emptied, lessons);
+    ASSERT_TRUE(ops.MoveCellsToWorkArea(CPoint(3, 0), {}, CPoint(0, -1)));
+    const std::vector<std::string> held = heldTexts();
+    ASSERT_EQ(held.size(), 3u);
+    EXPECT_EQ(held[1].substr(0, 7), "月１:");
+    const Bytes first = SaveDocument(doc);
+
+    LoadDocument(doc, first);
+    EXPECT_EQ(heldTexts(), held);
+    EXPECT_EQ(FirstDifference(first, SaveDocument(doc)), std::string());
+    doc.SetViewMatrixType(1, true);
+    EXPECT_EQ(column(0), emptied);
+    ASSERT_TRUE(DocOperations(doc).MoveCellsFromWorkArea(CPoint(0, 1), {}, CPoint(0, -1)));
+    EXPECT_EQ(column(0), lessons);
+}
+
 TEST_F(DocFileRoundTrip, ReadingRestoresWhatTheSchoolHeld)
 {
     BuildSchool(doc, SchoolSize());
