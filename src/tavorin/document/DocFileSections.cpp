@@ -128,8 +128,10 @@ void DocSerialize::WriteCustomCountSubjects(SerializeArchive& ar)
 
 // A holding place's block stores a held hour type (a column of a week pattern's timetable) as its kind
 // byte alone, which every reader takes for an empty place: this section keeps it and the lessons it
-// carries, by holding place and row. It comes last, and only when something is held so, since a
-// reader that does not know it reads its payload as further tags.
+// carries, by holding place and row. A reader that does not know the section reads its payload as
+// further tags, so the payload is a count and that many texts of at most kMaxTagBytes hexadecimal
+// digits, which such a reader keeps and writes back in order; they spell a record of the cells.
+// Written last, and only when something is held so.
 void DocSerialize::WriteHeldHourTypes(SerializeArchive& ar)
 {
     struct Held {
@@ -147,18 +149,31 @@ void DocSerialize::WriteHeldHourTypes(SerializeArchive& ar)
     if (held.empty())
         return;
     const DocFileLists lists = Lists();
-    ar.WriteString(kTagHeldHourTypes);
-    ar.WriteUInt32(static_cast<std::uint32_t>(held.size()));
+    CArchive record(CArchive::store);
+    SerializeArchive rar(record, ar.version);
+    rar.WriteUInt32(static_cast<std::uint32_t>(held.size()));
     for (const Held& entry : held) {
-        ar.WriteUInt32(entry.area);
-        ar.WriteUInt32(entry.row);
-        ar.WriteString(entry.cell->GetName());
+        rar.WriteUInt32(entry.area);
+        rar.WriteUInt32(entry.row);
+        rar.WriteString(entry.cell->GetName());
         const CellVector* carried = entry.cell->GetCellList();
-        ar.WriteUInt32(carried ? static_cast<std::uint32_t>(carried->size()) : 0);
+        rar.WriteUInt32(carried ? static_cast<std::uint32_t>(carried->size()) : 0);
         if (carried)
             for (CellPtr cell : *carried)
-                SerializeCellBase(cell, lists, 1).Store(ar);
+                SerializeCellBase(cell, lists, 1).Store(rar);
     }
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::vector<std::string> texts;
+    for (const std::uint8_t byte : record.GetData()) {
+        if (texts.empty() || texts.back().size() + 2 > DocFileTags::kMaxTagBytes)
+            texts.emplace_back();
+        texts.back() += kDigits[byte >> 4];
+        texts.back() += kDigits[byte & 0xF];
+    }
+    ar.WriteString(kTagHeldHourTypes);
+    ar.WriteUIntText(static_cast<std::uint32_t>(texts.size()));
+    for (const std::string& text : texts)
+        ar.WriteString(text);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -321,23 +336,44 @@ bool DocSerialize::ReadHeldHourTypes(const std::string& tag, SerializeArchive& a
 {
     if (tag != kTagHeldHourTypes)
         return false;
+    std::uint32_t textCount = 0;
+    ar.ReadUIntText(textCount);
+    ar.CheckCount(textCount, 2);
+    std::vector<std::uint8_t> bytes;
+    for (std::uint32_t i = 0; i < textCount; ++i) {
+        const std::string text = ar.ReadString();
+        if (text.empty() || text.size() % 2 != 0 || text.size() > DocFileTags::kMaxTagBytes)
+            throw CArchiveException(CArchiveException::badSchema, "held hour types: bad text");
+        for (size_t at = 0; at < text.size(); at += 2) {
+            const auto digit = [](char c) {
+                if (c >= '0' && c <= '9')
+                    return c - '0';
+                if (c >= 'A' && c <= 'F')
+                    return c - 'A' + 10;
+                throw CArchiveException(CArchiveException::badSchema, "held hour types: not a digit");
+            };
+            bytes.push_back(static_cast<std::uint8_t>(digit(text[at]) << 4 | digit(text[at + 1])));
+        }
+    }
+    CArchive record(CArchive::load, bytes);
+    SerializeArchive rar(record, ar.version);
     const DocFileLists lists = Lists();
-    const std::uint32_t count = ar.ReadUInt32();
+    const std::uint32_t count = rar.ReadUInt32();
     // Holding place, row, a name's length byte and the count of carried places.
-    ar.CheckCount(count, 13);
+    rar.CheckCount(count, 13);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t area = ar.ReadUInt32();
-        const std::uint32_t row = ar.ReadUInt32();
-        const std::string name = ar.ReadString();
-        const std::uint32_t places = ar.ReadUInt32();
-        ar.CheckCount(places, 1);
+        const std::uint32_t area = rar.ReadUInt32();
+        const std::uint32_t row = rar.ReadUInt32();
+        const std::string name = rar.ReadString();
+        const std::uint32_t places = rar.ReadUInt32();
+        rar.CheckCount(places, 1);
         if (area > 1 || row > DocFileLimits::kMaxMatrixSide)
             throw CArchiveException(CArchiveException::badSchema, "held hour type out of place");
         CellVector carried;
         carried.reserve(places);
         for (std::uint32_t p = 0; p < places; ++p) {
             CellPtr cell;
-            SerializeCellBase(cell, lists, 1).Load(ar, ar.ReadByte());
+            SerializeCellBase(cell, lists, 1).Load(rar, rar.ReadByte());
             carried.push_back(std::move(cell));
         }
         // The held cell was a copy of the listed hour type of its name; one renamed since is made anew.
@@ -348,5 +384,7 @@ bool DocSerialize::ReadHeldHourTypes(const std::string& tag, SerializeArchive& a
         // held between.
         m_doc.GetWorkArea(static_cast<int>(area))->Insert(static_cast<int>(row), hourType);
     }
+    for (const std::string& warning : rar.warnings)
+        ar.AddWarning(warning);
     return true;
 }

@@ -228,6 +228,22 @@ TEST_F(DocFileDamage, MasterListsTooLongToLayOutFailAtOnce)
               0);
 }
 
+// The held hour types' section around a record: its bytes as texts of hexadecimal digits.
+Bytes HeldHourTypes(FixtureBytes record)
+{
+    std::string digits;
+    for (const std::uint8_t byte : record.Get()) {
+        static const char kHex[] = "0123456789ABCDEF";
+        digits += kHex[byte >> 4];
+        digits += kHex[byte & 0xF];
+    }
+    FixtureBytes section;
+    section.Text(std::to_string((digits.size() + 63) / 64));
+    for (size_t at = 0; at < digits.size(); at += 64)
+        section.Text(digits.substr(at, 64));
+    return section.Get();
+}
+
 // Every size a record reads is checked before it costs anything: against the bytes left and against
 // what a school year can have. Each record gets sizes that one of the checks alone would let pass,
 // with little or nothing behind them; each must fail as a damaged file at once.
@@ -289,13 +305,15 @@ TEST_F(DocFileDamage, OversizedCountsOfEveryRecordFailAtOnce)
         {"count subjects", section("CustumDispCountSubjectList"), FixtureBytes().Text("2147483647").Get()},
         {"pair corrections", section("HeaderSubjectRoomCellList_OffsetInfo"), FixtureBytes().U32(0xFFFFFFFF).Get()},
         {"custom fields", section("YearScheduleCustomFldNum"), FixtureBytes().Text("2147483647").Get()},
-        {"held hour types", section("WorkAreaHourTypeList"), FixtureBytes().U32(0xFFFFFFFF).Get()},
+        {"held hour types: texts", section("WorkAreaHourTypeList"), FixtureBytes().Text("2147483647").Text("00").Get()},
+        {"held hour types: not digits", section("WorkAreaHourTypeList"), FixtureBytes().Text("1").Text("0G").Get()},
+        {"held hour types: entries", section("WorkAreaHourTypeList"), HeldHourTypes(FixtureBytes().U32(0xFFFFFFFF))},
         {"held hour type: places", section("WorkAreaHourTypeList"),
-         FixtureBytes().U32(1).U32(1).U32(0).Text("月１").U32(0xFFFFFFFF).U8(0).Get()},
+         HeldHourTypes(FixtureBytes().U32(1).U32(1).U32(0).Text("A").U32(0xFFFFFFFF).U8(0))},
         {"held hour type: holding place", section("WorkAreaHourTypeList"),
-         FixtureBytes().U32(1).U32(2).U32(0).Text("月１").U32(0).Get()},
+         HeldHourTypes(FixtureBytes().U32(1).U32(2).U32(0).Text("A").U32(0))},
         {"held hour type: row", section("WorkAreaHourTypeList"),
-         FixtureBytes().U32(1).U32(1).U32(0xFFFFFFFF).Text("月１").U32(0).Get()},
+         HeldHourTypes(FixtureBytes().U32(1).U32(1).U32(0xFFFFFFFF).Text("A").U32(0))},
     };
     for (const auto& c : cases) {
         const int code = UnderReadLimits([&] {

@@ -148,6 +148,22 @@ TEST_F(DocFileRoundTrip, AColumnHeldFromAWeekPatternComesBackWithItsLessons)
     LoadDocument(doc, first);
     EXPECT_EQ(heldTexts(), held);
     EXPECT_EQ(FirstDifference(first, SaveDocument(doc)), std::string());
+
+    // A reader that does not know the section (its tag renamed here) takes its payload for tags and
+    // writes them back; a reader that knows it then finds the column again.
+    auto renamed = [](Bytes bytes, const std::string& from, const std::string& to) {
+        const auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+        EXPECT_NE(at, bytes.end());
+        if (at != bytes.end())
+            std::copy(to.begin(), to.end(), at);
+        return bytes;
+    };
+    EXPECT_EQ(LoadDocument(doc, renamed(first, "WorkAreaHourTypeList", "WorkAreaHourTypeLisX")),
+              std::vector<std::string>());
+    EXPECT_EQ(doc.GetWorkArea(1)->GetRowCount(), 2u);
+    EXPECT_GT(doc.GetUnclaimedTags().size(), 3u);
+    LoadDocument(doc, renamed(SaveDocument(doc), "WorkAreaHourTypeLisX", "WorkAreaHourTypeList"));
+    EXPECT_EQ(heldTexts(), held);
     doc.SetViewMatrixType(1, true);
     EXPECT_EQ(column(0), emptied);
     ASSERT_TRUE(DocOperations(doc).MoveCellsFromWorkArea(CPoint(0, 1), {}, CPoint(0, -1)));
