@@ -205,11 +205,12 @@ protected:
     }
 
     // A school written as a document file.
-    void WriteSchool(const std::string& path, const std::string& password = std::string())
+    void WriteSchool(const std::string& path, const std::string& password = std::string(),
+                     const SchoolShape& shape = SchoolShape())
     {
         CTavorinDoc school;
         ActiveDocumentScope scope(school);
-        BuildSchool(school, SchoolShape());
+        BuildSchool(school, shape);
         if (!password.empty()) {
             ASSERT_EQ(DocPassword().SetPassword(school.GetPasswordState(), password, "ヒント"),
                       DocPassword::SetResult::Set);
@@ -398,9 +399,13 @@ TEST_F(AppSessionTest, ACrashedRunsCopyOfAFileComesBackAsThatFilesAndSaveWritesT
     WriteSchool(file);
     const std::string copy = user.UserFolder() + "AutoSave/school.123-0badcafe.tavo";
     fs::create_directories(user.UserFolder() + "AutoSave");
-    WriteSchool(copy);
+    // The copy holds work the file lacks: a teacher added before the crash.
+    SchoolShape newer;
+    newer.teachers.push_back("伊藤");
+    WriteSchool(copy, std::string(), newer);
     LeaveCrashedCopy(copy, file, false);
     const std::string before = gui_test::ReadFile(file);
+    const std::string restored = gui_test::ReadFile(copy);
 
     Begin();
     {
@@ -422,6 +427,7 @@ TEST_F(AppSessionTest, ACrashedRunsCopyOfAFileComesBackAsThatFilesAndSaveWritesT
     EXPECT_EQ(choosers.shown, 0);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_NE(gui_test::ReadFile(file), before);
+    EXPECT_EQ(gui_test::ReadFile(file), restored);
     EXPECT_TRUE(gui_test::WaitFor([&] { return frame.GetTitle().utf8_string() == "school - タヴォリ"; }))
         << frame.GetTitle().utf8_string();
 }
