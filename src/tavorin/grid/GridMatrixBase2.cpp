@@ -326,10 +326,11 @@ CPoint CGridMatrixBase2::CellAtClientPoint(const wxPoint& client)
     const CPoint disp = DisplayCellAtClientPoint(client);
     const CPoint pos = DisplayToMatrix(disp);
     if (IsTeacherHoursBody() && pos.x >= 0 && disp.y < 0 && m_bandSize.cy > 0) {
-        // The band below a weekly timetable answers its column with row -1.
+        // The band below a weekly timetable answers its column with row -1, all the way down to the
+        // pane's bottom, where it is drawn to (its laid-out height only makes room to scroll to it).
         const std::vector<int>& rows = m_geometry.GetDisplayRowBounds();
         const int y = client.y + GetScrollOrigin().y;
-        if (!rows.empty() && y >= rows.back() && y < rows.back() + m_bandSize.cy)
+        if (!rows.empty() && y >= rows.back())
             return CPoint(pos.x, -1);
     }
     if (!IsValidPos(Normalize(pos)) || pos.x < 0 || pos.y < 0)

@@ -563,6 +563,76 @@ TEST_F(GridEditingTest, EnterAndF2OpenTheEditorOfACellAsADoubleClickDoes)
     }
 }
 
+// Lets every dialog come up, notes its name and its title as shown, and cancels it.
+class TitleWatch : public wxModalDialogHook {
+public:
+    TitleWatch() { Register(); }
+    ~TitleWatch() override { Unregister(); }
+    std::vector<std::string> seen;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        dialog->CallAfter([this, dialog] {
+            seen.push_back(dialog->GetName().utf8_string() + " " + dialog->GetTitle().utf8_string());
+            dialog->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// A point of the band under a day's period, a share of the way from the last row down to the pane's
+// bottom, where the band is drawn to.
+wxPoint BandPoint(CGridMatrixBase2* body, int column, double share)
+{
+    const int rows = static_cast<int>(body->GetMatrixRaw()->GetRowCount());
+    const GridRect last = body->GetCellRect(CPoint(column, rows - 1));
+    const wxPoint origin = body->GetScrollOrigin();
+    const int top = last.bottom + 1 - origin.y;
+    const int bottom = body->GetClientSize().y - 2;
+    return wxPoint((last.left + last.right) / 2 - origin.x, top + static_cast<int>((bottom - top) * share));
+}
+
+TEST_F(GridEditingTest, TheWholeDayBandOpensTheDaysWeeklyCommentsByEveryEditRequest)
+{
+    SwitchTo(2);
+    const int day = 2;
+    const int column = PeriodColumn(doc, day, 3);
+    const std::string date = doc.GetYearSchedule()->GetDayList()[static_cast<size_t>(day)].GetDate().FormatMonthDay("%d/%d");
+    CGridMatrixBase2* body = Timetable()->GetBody();
+    const CPoint remarks(doc.GetYearSchedule()->GetWeekScheduleCommentColIdx(), day);
+    // Near the last row, in the middle and at the pane's bottom; a double click, Enter, F2 and the menu.
+    for (const double share : {0.02, 0.5, 1.0}) {
+        const wxPoint at = BandPoint(body, column, share);
+        ASSERT_GT(at.y, 0);
+        for (const int ask : {0, static_cast<int>(WXK_RETURN), static_cast<int>(WXK_F2), -1}) {
+            SCOPED_TRACE(std::to_string(share) + " of the band by" + (ask == -1 ? std::string(" the menu") : AskName(ask)));
+            doc.ClearSelection();
+            gui_test::MousePress(body, at);
+            gui_test::MouseRelease(body, at);
+            Pump();
+            EXPECT_EQ(body->GetCurrentCell(), CPoint(column, -1));
+            TitleWatch dialogs;
+            if (ask == 0)
+                gui_test::MouseDoubleClick(body, at);
+            else if (ask > 0)
+                gui_test::PressKey(body, ask);
+            else
+                Choose(body, Cmd::GridEditLesson);
+            Pump();
+            ASSERT_EQ(dialogs.seen.size(), 1u);
+            EXPECT_TRUE(dialogs.seen.front().starts_with("IDD_CELL_FLD_WEEK_REPORT_COMMENT_DLG "));
+            EXPECT_NE(dialogs.seen.front().find(date), std::string::npos) << dialogs.seen.front();
+            // The band stays selected: its frame is that of the day's remarks.
+            const std::vector<SelCellInfo>& selection = doc.GetSelection();
+            ASSERT_EQ(selection.size(), 1u);
+            EXPECT_EQ(selection.front().GetMatrix(), doc.GetMatrixYearSchedule().get());
+            EXPECT_EQ(selection.front().GetPos(), remarks);
+        }
+    }
+}
+
 // Lets every dialog come up, notes whether the keyboard focus reached it, and cancels it.
 class FocusWatch : public wxModalDialogHook {
 public:
