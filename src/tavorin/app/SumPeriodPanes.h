@@ -115,8 +115,8 @@ public:
     CGridCtrlTeacherSubject* GetGrid() const { return m_grid; }
 
     void UpdateControls() override;
-    // Its summary's corrections come from the pair-by-week summary, which is costly to build: the
-    // pane binds its grid only once it is first shown, and again after new contents only while shown.
+    // Its summary counts every dated lesson of its period: the pane binds its grid only once it is first
+    // shown, and again after new contents only while shown.
     void BindWhenShown();
     bool IsBound() const { return m_bound; }
     // The term list and the controls; the grid only once bound, so that a hidden pane reads nothing.

@@ -70,8 +70,10 @@ CTavorinDoc::~CTavorinDoc()
     m_carriedSelection.clear();
     m_copiedSelection.clear();
     m_commandManager.Clear();
-    // A window may keep the summary longer than the plan it counts.
+    // A window may keep the summary longer than the plan it counts, and the teacher summary longer than
+    // the document whose pair watch and pair corrections it reads.
     m_sumYearSchedule->Unbind();
+    m_sumTeacherSubject->SetCorrectionHost(nullptr);
 }
 
 void CTavorinDoc::CreateMatrices()

@@ -255,10 +255,10 @@ public:
     void BuildWeekList();
     void BuildSubjectRoomList() override;
     bool ResetSubjectRoomList() override;
-    SubjectRoomWatch& GetSubjectRoomWatch() { return m_subjectRoomWatch; }
+    SubjectRoomWatch& GetSubjectRoomWatch() override { return m_subjectRoomWatch; }
     // The corrections entered on pairs; the pair list's cells show them. Changed only through
     // PutPairCorrection (an edit's command, the file reader).
-    const PairCorrections& GetPairCorrections() const { return m_pairCorrections; }
+    const PairCorrections& GetPairCorrections() const override { return m_pairCorrections; }
     // Gives the pair of these items its own correction, or takes it away (none), and shows the result on
     // the listed pair, if the list is built and holds it.
     void PutPairCorrection(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject,
@@ -293,7 +293,7 @@ public:
     // when read. Once asked for, the document keeps it bound through edits, undo, a change of the week
     // pattern and every new or opened year, and unbinds it itself when it resets or closes. The
     // pair-by-week summary is costly: it is bound again only when next asked for (a pane that shows it
-    // is visible, a report gathers it), or with the teacher summary, whose corrections read it.
+    // is visible, a report gathers it).
     template <class Summary>
     const std::shared_ptr<Summary>& GetSummary();
 
@@ -434,8 +434,7 @@ private:
     enum SummaryIndex { SUM_ROOM_SUBJECT, SUM_SUBJECT_ROOM_WEEK, SUM_TEACHER_SUBJECT, SUM_YEAR_SCHEDULE, SUM_COUNT };
     void HandOutSummary(SummaryIndex index);
     void BindSummary(SummaryIndex index);
-    // Binds the summaries handed out to the current sources (the pair-by-week one only while bound, or
-    // while the teacher summary, which reads it, is handed out).
+    // Binds the summaries handed out to the current sources (the pair-by-week one only while bound).
     void RebindSummaries();
     void UnbindSummaries();
     bool IsLessonQueryMatrix(MatrixBase2* matrix) const;

@@ -103,6 +103,8 @@ void CTavorinDoc::PutPairCorrection(const CellPtr& teacher, const CellPtr& room,
                                     const std::optional<PairCorrections::Values>& values)
 {
     m_pairCorrections.Put(teacher, room, subject, values);
+    // The teacher summary reads the store itself, also while the pair list waits to be built.
+    m_sumTeacherSubject->OnPairCorrectionsChanged();
     if (m_subjectRoomStale)
         return;
     HeaderCellListBase& list = *m_subjectRoomList;
@@ -194,7 +196,7 @@ void CTavorinDoc::RebuildDerivedHeaders()
         m_sumYearSchedule->OnChanged(m_sumYearSchedule->GetSource().get());
     m_sumSubjectRoomWeek->SetClassSum(m_sumRoomSubject.get());
     m_sumTeacherSubject->SetClassSum(m_sumRoomSubject.get());
-    m_sumTeacherSubject->SetWeekSum(m_sumSubjectRoomWeek.get());
+    m_sumTeacherSubject->SetCorrectionHost(this);
 }
 
 void CTavorinDoc::RebuildStandardHours()

@@ -33,8 +33,6 @@ void CTavorinDoc::HandOutSummary(SummaryIndex index)
     m_summaryHandedOut[index] = true;
     if (!m_summaryBound[index])
         BindSummary(index);
-    if (index == SUM_TEACHER_SUBJECT && !m_summaryBound[SUM_SUBJECT_ROOM_WEEK])
-        BindSummary(SUM_SUBJECT_ROOM_WEEK);
 }
 
 void CTavorinDoc::BindSummary(SummaryIndex index)
@@ -58,13 +56,8 @@ void CTavorinDoc::RebindSummaries()
 {
     for (int i = 0; i < SUM_COUNT; ++i) {
         const auto index = static_cast<SummaryIndex>(i);
-        bool wanted = m_summaryHandedOut[index];
-        // Binding the pair-by-week summary counts it whole: that waits for its next reader, unless the
-        // teacher summary is handed out, whose corrections count only the classes a teacher has in some
-        // week of it, whichever of the two is read first.
-        if (index == SUM_SUBJECT_ROOM_WEEK)
-            wanted = (wanted && m_summaryBound[index]) || m_summaryHandedOut[SUM_TEACHER_SUBJECT];
-        if (wanted)
+        // Binding the pair-by-week summary counts it whole: that waits for its next reader.
+        if (m_summaryHandedOut[index] && (index != SUM_SUBJECT_ROOM_WEEK || m_summaryBound[index]))
             BindSummary(index);
     }
 }

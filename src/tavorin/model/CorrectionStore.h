@@ -106,6 +106,14 @@ public:
             const auto it = m_values.find(items);
             return it == m_values.end() ? CorrectionValues() : it->second.values;
         }
+        // Every combination of listed items that takes a correction, in no particular order:
+        // f(items, values).
+        template <class F>
+        void ForEach(F f) const
+        {
+            for (const auto& [items, entry] : m_values)
+                f(items, entry.values);
+        }
 
     private:
         friend class CorrectionStore;

@@ -9,6 +9,7 @@
 
 class HeaderCellListBase;
 class MatrixBase2;
+class SubjectRoomWatch;
 
 // What the summary matrices ask of the open document beyond DocumentServices: the lazily rebuilt
 // subject-class pair list and the terms. The document implements it next to DocumentServices and the
@@ -25,6 +26,10 @@ public:
     // The term holding the date, as its index in the document's term list (searched from the last
     // term); -1 when no term holds it. Only equality of two answers matters to the summaries.
     virtual int FindTermIndex(const Date& date) = 0;
+    // What the lessons of both dated timetables name, which the pair list is derived from.
+    virtual SubjectRoomWatch& GetSubjectRoomWatch() = 0;
+    // The corrections entered on pairs.
+    virtual const PairCorrections& GetPairCorrections() const = 0;
 };
 
 // The active document as a summary host; null when there is none or it is no host.

@@ -3,9 +3,10 @@
 #include "CellLesson.h"
 #include "CellMaster.h"
 #include "CellPeriod.h"
+#include "MatrixSumHost.h"
 #include "MatrixSumRoomSubject2.h"
-#include "MatrixSumSubjectRoomWeek.h"
 #include "RankEnds.h"
+#include "SubjectRoomWatch.h"
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ void MatrixSumTeacherSubject::Bind(const MatrixPtr& actual, const MatrixPtr& pla
 
 void MatrixSumTeacherSubject::Unbind()
 {
-    SetWeekSum(nullptr);
+    SetCorrectionHost(nullptr);
     SetClassSum(nullptr);
     ReplaceSources(m_actual, m_plan, m_week, nullptr, nullptr, nullptr);
     UnbindLists();
@@ -71,20 +72,19 @@ void MatrixSumTeacherSubject::SetClassSum(MatrixSumRoomSubject2* classSum)
         m_classSum->AddReceiver(this);
 }
 
-void MatrixSumTeacherSubject::SetWeekSum(MatrixSumSubjectRoomWeek* weekSum)
+void MatrixSumTeacherSubject::SetCorrectionHost(MatrixSumHost* host)
 {
-    if (IsListeningTo(m_weekSum))
-        m_weekSum->RemoveReceiver(this);
-    if (IsListeningTo(m_weekSumRows))
-        m_weekSumRows->RemoveReceiver(this);
-    m_weekSum = weekSum;
-    m_weekSumRows = nullptr;
-    if (!m_weekSum)
+    if (host == m_host)
         return;
-    m_weekSum->AddReceiver(this);
-    m_weekSumRows = m_weekSum->GetBoundRowList().get();
-    if (m_weekSumRows)
-        m_weekSumRows->AddReceiver(this);
+    m_host = host;
+    OnPairCorrectionsChanged();
+}
+
+void MatrixSumTeacherSubject::OnPairCorrectionsChanged()
+{
+    m_derived.valid = false;
+    m_correctionsDirty = true;
+    SetDirty();
 }
 
 bool MatrixSumTeacherSubject::SetDateRange(const Date& from, const Date& to)
@@ -135,11 +135,6 @@ MatrixSumRoomSubject2* MatrixSumTeacherSubject::ClassSum() const
     return IsListeningTo(m_classSum) ? m_classSum : nullptr;
 }
 
-MatrixSumSubjectRoomWeek* MatrixSumTeacherSubject::WeekSum() const
-{
-    return IsListeningTo(m_weekSum) ? m_weekSum : nullptr;
-}
-
 // ---- reads of the grid ----
 
 const std::vector<std::int32_t>& MatrixSumTeacherSubject::GetFreePeriods()
@@ -182,7 +177,6 @@ int MatrixSumTeacherSubject::GetWorkSlotCount()
 
 void MatrixSumTeacherSubject::MarkAll()
 {
-    m_links.valid = false;
     m_derived.valid = false;
     m_actualDirty = m_planDirty = m_weekDirty = true;
     SetDirty();
@@ -207,8 +201,8 @@ void MatrixSumTeacherSubject::OnChanged(MatrixBase2* matrix)
         m_weekDirty = true;
         any = true;
     }
-    // The counts do not depend on the other summaries; only the corrections and their ranks do.
-    if (matrix == static_cast<MatrixBase2*>(m_classSum) || matrix == static_cast<MatrixBase2*>(m_weekSum)) {
+    // The counts do not depend on the class summary; only the corrections and their ranks do.
+    if (matrix == static_cast<MatrixBase2*>(m_classSum)) {
         m_correctionsDirty = true;
         any = true;
     }
@@ -227,7 +221,7 @@ void MatrixSumTeacherSubject::OnCellChanged(MatrixBase2* matrix, const CPoint* p
         SetDirty();
         return;
     }
-    if (matrix == static_cast<MatrixBase2*>(m_classSum) || matrix == static_cast<MatrixBase2*>(m_weekSum)) {
+    if (matrix == static_cast<MatrixBase2*>(m_classSum)) {
         m_correctionsDirty = true;
         SetDirty();
         return;
@@ -255,10 +249,7 @@ void MatrixSumTeacherSubject::OnSet(HeaderCellListBase* list, int /*index*/, Cel
     if (list == MutableRowList().get() || list == MutableColList().get()) {
         MarkAll();
         SendChanged();
-        return;
     }
-    if (MatrixSumSubjectRoomWeek* weekSum = WeekSum(); weekSum && weekSum->GetBoundRowList())
-        MarkAll();
 }
 
 // ---- recount ----
@@ -271,12 +262,10 @@ bool MatrixSumTeacherSubject::onUpdate()
     const HeaderCellListPtr& rows = MutableRowList();
     if ((rows ? rows->GetCount() : 0u) < StoredCells().size())
         return false;
-    // The summaries the corrections come from recount first, so that what they tell while doing so
-    // does not outlast this recount.
+    // The summary the corrections come from recounts first, so that what it tells while doing so does
+    // not outlast this recount.
     if (MatrixSumRoomSubject2* classSum = ClassSum())
         classSum->Update();
-    if (MatrixSumSubjectRoomWeek* weekSum = WeekSum())
-        weekSum->Update();
     if (m_actualDirty || m_planDirty) {
         m_actualDirty = m_planDirty = false;
         m_changedPlaces.Clear();
@@ -411,155 +400,35 @@ std::vector<CellSumTeacherSubject*> MatrixSumTeacherSubject::SumCells()
     return cells;
 }
 
-bool MatrixSumTeacherSubject::CorrectionLinksHold(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum,
-                                                  size_t cellCount)
-{
-    const CorrectionLinks& c = m_links;
-    return c.valid && c.weekSum == &weekSum && c.classSum == classSum && c.cellCount == cellCount &&
-           c.pairs.Holds(weekSum.GetRowHeaderList().get()) && c.teachers.Holds(MutableRowList().get()) &&
-           c.subjects.Holds(MutableColList().get()) &&
-           c.classRows.Holds(classSum ? classSum->GetRowHeaderList().get() : nullptr) &&
-           c.classCols.Holds(classSum ? classSum->GetColHeaderList().get() : nullptr);
-}
-
-void MatrixSumTeacherSubject::LinkCorrections(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum,
-                                              size_t cellCount)
-{
-    CorrectionLinks& c = m_links;
-    c = CorrectionLinks();
-    m_derived.valid = false;
-    const HeaderCellListBase* pairList = weekSum.GetRowHeaderList().get();
-    const HeaderCellListPtr& teacherList = MutableRowList();
-    const CellVector& subjects = MutableColList()->GetCells();
-    const size_t cols = subjects.size();
-    std::unordered_map<const CellBase2*, int> teacherRows;
-    for (size_t y = 0; y < teacherList->GetCount(); ++y)
-        teacherRows.emplace(teacherList->GetCells()[y].get(), static_cast<int>(y));
-    HeaderCellListBase* classRowList = classSum ? classSum->GetRowHeaderList().get() : nullptr;
-    HeaderCellListBase* classColList = classSum ? classSum->GetColHeaderList().get() : nullptr;
-    const RoomSubjectOffsets classPlaces(classSum);
-
-    const CellVector& pairCells = pairList->GetCells();
-    for (size_t x = 0; x < cols; ++x) {
-        const auto* subject = dynamic_cast<const CellSubject2*>(subjects[x].get());
-        if (!subject)
-            continue;
-        const int first = weekSum.FindRow(subject, nullptr, nullptr);
-        if (first < 0)
-            continue;
-        const std::string& subjectName = subject->GetName();
-        for (size_t r = static_cast<size_t>(first); r < pairCells.size(); ++r) {
-            // The pair is the only cell of its kind: the kind tells it without a cast per pair.
-            const CellBase2* cell = pairCells[r].get();
-            const auto* pair = cell && cell->GetCellType() == CellKind::SubjectRoom
-                                   ? static_cast<const CellSubjectRoom*>(cell)
-                                   : nullptr;
-            const CellSubject2* rowSubject = pair ? pair->GetSubject() : nullptr;
-            if (!rowSubject || (rowSubject != subject && rowSubject->GetName() != subjectName))
-                break;
-            const CellTeacher2* teacher = pair->GetTeacher();
-            if (!teacher)
-                continue;
-            auto it = teacherRows.find(teacher);
-            const int y = it != teacherRows.end() ? it->second : teacherList->IndexOfName(teacher->GetName());
-            if (y < 0 || static_cast<size_t>(y) * cols + x >= cellCount)
-                continue;
-            CorrectionLink link{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(static_cast<size_t>(y) * cols + x),
-                                static_cast<std::uint32_t>(x), -1, -1, false};
-            if (const CellRoom2* room = pair->GetRoom()) {
-                link.hasRoom = true;
-                classPlaces.Place(room, subject, link.classRow, link.classCol);
-            }
-            c.links.push_back(link);
-        }
-    }
-    // In pair row order, so that a row's links lie together where an update follows the rows counted
-    // again (the sums they add do not depend on the order).
-    auto byRow = [](const CorrectionLink& a, const CorrectionLink& b) { return a.pairRow < b.pairRow; };
-    if (!std::is_sorted(c.links.begin(), c.links.end(), byRow))
-        std::stable_sort(c.links.begin(), c.links.end(), byRow);
-    c.weekSum = &weekSum;
-    c.classSum = classSum;
-    c.cellCount = cellCount;
-    c.pairs = ListStamp::Of(pairList);
-    c.teachers = ListStamp::Of(teacherList.get());
-    c.subjects = ListStamp::Of(MutableColList().get());
-    c.classRows = ListStamp::Of(classRowList);
-    c.classCols = ListStamp::Of(classColList);
-    c.valid = true;
-}
-
-void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells, bool incremental,
+void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells, const ToldPlaces* told,
                                                  Touched* touched, std::uint64_t generation)
 {
     Derived& d = m_derived;
-    // The cells keep what the last derivation gave them; one made afresh starts from none.
-    auto clearOffsets = [&] {
+    const HeaderCellListPtr& colList = MutableColList();
+    const size_t cols = colList ? colList->GetCount() : 0;
+    const size_t rowCount = cols ? cells.size() / cols : 0;
+    if (!m_host || rowCount == 0) {
+        d.valid = false;
         for (size_t i = 0; i < cells.size(); ++i)
-            if (CellSumTeacherSubject* cell = cells[i]) {
+            if (CellSumTeacherSubject* cell = cells[i]; cell && (cell->m_currOffset != 0 || cell->m_planOffset != 0)) {
                 if (touched)
                     touched->Note(static_cast<std::uint32_t>(i), *cell);
                 cell->m_currOffset = cell->m_planOffset = 0;
             }
-    };
-    MatrixSumSubjectRoomWeek* weekSum = WeekSum();
-    if (!weekSum || !weekSum->GetRowHeaderList() || !weekSum->GetColHeaderList()) {
-        d.valid = false;
-        clearOffsets();
         return;
     }
-    MatrixSumRoomSubject2* classSum = weekSum->GetClassSum();
-    // The class-by-subject summary counts before its offsets are read.
-    const CellGrid* classGrid = classSum ? &classSum->GetCells() : nullptr;
-    if (!CorrectionLinksHold(*weekSum, classSum, cells.size()))
-        LinkCorrections(*weekSum, classSum, cells.size());
-    auto classOffset = [&](const CorrectionLink& link, bool plan) {
-        if (!classGrid || link.classRow < 0 || link.classCol < 0 ||
-            static_cast<size_t>(link.classRow) >= classGrid->size())
-            return 0;
-        const CellRow& row = (*classGrid)[static_cast<size_t>(link.classRow)];
-        const CellBase2* cell = static_cast<size_t>(link.classCol) < row.size() ? row[static_cast<size_t>(link.classCol)].get() : nullptr;
-        if (!cell || cell->GetCellType() != CellKind::SumRoomSubject)
-            return 0;
-        const auto* sumCell = static_cast<const CellSumRoomSubject2*>(cell);
-        return plan ? sumCell->m_planOffset : sumCell->m_currOffset;
-    };
-    const CellVector& subjects = MutableColList()->GetCells();
-    // Counted once here; the walk below reads the counts as they stand.
-    weekSum->Update();
-    const size_t weekCount = weekSum->GetColCount();
-    const CellVector& pairCells = weekSum->GetRowHeaderList()->GetCells();
-    const std::vector<CorrectionLink>& links = m_links.links;
-    // Only classes the teacher has in some week carry their corrections over. Week counts are never
-    // negative, so the year total of the last week tells whether any week has one.
-    auto taught = [&](const CorrectionLink& link) {
-        const int row = static_cast<int>(link.pairRow);
-        return weekCount && weekSum->IsValidPos(CPoint(static_cast<int>(weekCount - 1), row)) &&
-               weekSum->CountsSomeWeek(row);
-    };
-    // Each correction entered for the teacher's lessons counts once: the pair's own, and for a class
-    // the class's and the subject's (which a class's corrected count adds). The teacher's class-less
-    // row stands for the same lessons again: it adds its own correction alone.
-    auto add = [&](const CorrectionLink& link, int sign) {
-        CellSumTeacherSubject* cell = cells[link.cell];
-        if (touched)
-            touched->Note(link.cell, *cell);
-        const auto& pair = static_cast<const CellSubjectRoom&>(*pairCells[link.pairRow]);
-        int curr = pair.m_currOffset;
-        int plan = pair.m_planOffset;
-        if (link.hasRoom) {
-            const auto& subject = static_cast<const CellSubject2&>(*subjects[link.subjectCol]);
-            curr += classOffset(link, false) + subject.m_currOffset;
-            plan += classOffset(link, true) + subject.m_planOffset;
-        }
-        cell->m_currOffset += sign * curr;
-        cell->m_planOffset += sign * plan;
-    };
+    SubjectRoomWatch& watch = m_host->GetSubjectRoomWatch();
+    watch.BringUpToDate();
+    MatrixSumRoomSubject2* classSum = ClassSum();
+    const CellVector& subjects = colList->GetCells();
 
-    // The corrections of the classes and subjects as they stand: a derivation holds while they do.
+    // The corrections of the classes and subjects and the classes as they stand: a derivation holds
+    // while they do (the pair corrections tell of their changes).
     std::vector<std::int32_t>& given = d.givenNow;
     given.clear();
-    if (classGrid) {
+    if (classSum) {
+        // The class-by-subject summary counts before its corrections are read.
+        classSum->Update();
         const std::uint64_t revision = classSum->GetCorrectionsRevision();
         given.push_back(static_cast<std::int32_t>(revision & 0x7FFFFFFF));
         given.push_back(static_cast<std::int32_t>(revision >> 31));
@@ -569,10 +438,10 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
         given.push_back(isSubject ? static_cast<const CellSubject2&>(*subject).m_currOffset : 0);
         given.push_back(isSubject ? static_cast<const CellSubject2&>(*subject).m_planOffset : 0);
     }
-
-    // Kept between updates: the week summary's log and this list trade their blocks.
-    std::vector<std::uint32_t>& rows = d.rowsTaken;
-    const bool logged = weekSum->TakeRowsWithNewTotals(this, rows);
+    const std::vector<const CellBase2*>& rooms = watch.ListedRooms().Items();
+    const std::uint64_t moved = watch.GetMovedRevision();
+    given.push_back(static_cast<std::int32_t>(moved & 0x7FFFFFFF));
+    given.push_back(static_cast<std::int32_t>(moved >> 31));
     // Cells found equal to the kept ones of a generation are not compared again while it lasts.
     if (d.cellsGeneration != generation)
         d.cellsGeneration = 0;
@@ -584,59 +453,99 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
         d.cellsGeneration = generation;
         return true;
     };
-    if (incremental && logged && d.valid && sameCells() && d.taught.size() == links.size() && d.given == given) {
+    if (told && d.valid && d.given == given && d.rooms == rooms && d.classParts.size() == cols &&
+        d.pairParts.size() == rowCount && sameCells()) {
+        // Only lessons changed: the rows they were told in.
+        std::vector<std::uint32_t>& rows = d.rows;
+        rows.clear();
+        for (const std::vector<CPoint>& places : told->places)
+            for (const CPoint& place : places)
+                if (place.y >= 0 && static_cast<size_t>(place.y) < rowCount)
+                    rows.push_back(static_cast<std::uint32_t>(place.y));
         std::sort(rows.begin(), rows.end());
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-        const size_t rowEnd = d.rowStart.empty() ? 0 : d.rowStart.size() - 1;
-        for (std::uint32_t r : rows) {
-            if (r >= rowEnd)
-                continue;
-            // The links are in pair row order: the row's own lie from its start.
-            for (std::uint32_t i = d.rowStart[r]; i < d.rowStart[r + 1]; ++i) {
-                const CorrectionLink& link = links[i];
-                if (!cells[link.cell] || d.bound[link.cell] != 1)
-                    continue;
-                const char now = taught(link) ? 1 : 0;
-                if (now == d.taught[i])
-                    continue;
-                add(link, now ? 1 : -1);
-                d.taught[i] = now;
-            }
-        }
+        for (std::uint32_t y : rows)
+            DeriveRow(cells, y, watch, touched);
         return;
     }
 
     d.valid = false;
-    clearOffsets();
     d.cells = cells;
     d.cellsGeneration = generation;
     d.given.swap(given);
-    d.taught.assign(links.size(), 0);
-    // Whether a cell is bound to its teacher and subject, looked at once per cell: 0 not yet, 1 yes, 2 no.
-    d.bound.assign(cells.size(), 0);
-    for (size_t i = 0; i < links.size(); ++i) {
-        const CorrectionLink& link = links[i];
-        CellSumTeacherSubject* cell = cells[link.cell];
+    d.rooms = rooms;
+    // A class's lessons bring its correction and the subject's; a subject with neither brings nothing.
+    d.classParts.assign(cols, {});
+    const RoomSubjectOffsets classOffsets(classSum);
+    for (size_t x = 0; x < cols; ++x) {
+        const CellBase2* subject = subjects[x].get();
+        if (!subject || subject->GetCellType() != CellKind::Subject)
+            continue;
+        const auto& s = static_cast<const CellSubject2&>(*subject);
+        for (size_t r = 0; r < rooms.size(); ++r) {
+            const std::int32_t curr = classOffsets.Get(rooms[r], subject, false) + s.m_currOffset;
+            const std::int32_t plan = classOffsets.Get(rooms[r], subject, true) + s.m_planOffset;
+            if (curr != 0 || plan != 0)
+                d.classParts[x].push_back({static_cast<std::uint32_t>(r), curr, plan});
+        }
+    }
+    // A pair's own correction, by the teacher and subject of the listed items it stands for.
+    d.pairParts.assign(rowCount, {});
+    const PairCorrections& corrections = m_host->GetPairCorrections();
+    if (!corrections.Empty()) {
+        const Lookup& lookup = CurrentLookup();
+        corrections.Resolve(lookup.rows, watch.ListedRooms(), lookup.cols)
+            .ForEach([&](const CellBase2* teacher, const CellBase2* room, const CellBase2* subject,
+                         const PairCorrections::Values& values) {
+                const int y = lookup.rows.IndexOf(teacher);
+                const int x = lookup.cols.IndexOf(subject);
+                if (y < 0 || x < 0 || static_cast<size_t>(y) >= rowCount || (values.curr == 0 && values.plan == 0))
+                    return;
+                d.pairParts[static_cast<size_t>(y)].push_back(
+                    {static_cast<std::uint32_t>(x), room, values.curr, values.plan});
+            });
+    }
+    d.valid = true;
+    for (size_t y = 0; y < rowCount; ++y)
+        DeriveRow(cells, y, watch, touched);
+}
+
+void MatrixSumTeacherSubject::DeriveRow(const std::vector<CellSumTeacherSubject*>& cells, size_t row,
+                                        const SubjectRoomWatch& watch, Touched* touched)
+{
+    Derived& d = m_derived;
+    const size_t cols = d.classParts.size();
+    const CellVector& subjects = MutableColList()->GetCells();
+    const int teacherRow = static_cast<int>(row);
+    d.curr.assign(cols, 0);
+    d.plan.assign(cols, 0);
+    for (size_t x = 0; x < cols; ++x)
+        for (const ClassPart& part : d.classParts[x])
+            if (watch.CountsPair(subjects[x].get(), d.rooms[part.room], teacherRow)) {
+                d.curr[x] += part.curr;
+                d.plan[x] += part.plan;
+            }
+    for (const PairPart& part : d.pairParts[row])
+        if (watch.CountsPair(subjects[part.col].get(), part.room, teacherRow)) {
+            d.curr[part.col] += part.curr;
+            d.plan[part.col] += part.plan;
+        }
+    for (size_t x = 0; x < cols; ++x) {
+        const size_t i = row * cols + x;
+        CellSumTeacherSubject* cell = cells[i];
         if (!cell)
             continue;
-        std::uint8_t& state = d.bound[link.cell];
-        if (state == 0)
-            state = cell->GetRefCell(0) && cell->GetRefCell(1) ? 1 : 2;
-        if (state != 1 || !taught(link))
+        // A cell not bound to its teacher and subject takes none.
+        const bool bound = (d.curr[x] == 0 && d.plan[x] == 0) || (cell->GetRefCell(0) && cell->GetRefCell(1));
+        const std::int32_t curr = bound ? d.curr[x] : 0;
+        const std::int32_t plan = bound ? d.plan[x] : 0;
+        if (cell->m_currOffset == curr && cell->m_planOffset == plan)
             continue;
-        d.taught[i] = 1;
-        add(link, 1);
+        if (touched)
+            touched->Note(static_cast<std::uint32_t>(i), *cell);
+        cell->m_currOffset = curr;
+        cell->m_planOffset = plan;
     }
-    // Where each pair row's links start (they are in row order), for following the rows counted again.
-    size_t rowCount = 0;
-    for (const CorrectionLink& link : links)
-        rowCount = std::max(rowCount, static_cast<size_t>(link.pairRow) + 1);
-    d.rowStart.assign(rowCount + 1, 0);
-    for (const CorrectionLink& link : links)
-        ++d.rowStart[link.pairRow + 1];
-    for (size_t r = 0; r < rowCount; ++r)
-        d.rowStart[r + 1] += d.rowStart[r];
-    d.valid = true;
 }
 
 size_t MatrixSumTeacherSubject::StandardEnd(int kind)
@@ -816,7 +725,7 @@ void MatrixSumTeacherSubject::RecountDated(bool changedOnly)
     m_workPeriodCount = 0;
     m_freePeriods.assign(rowCount, 0);
     m_workPeriods.assign(m_plan->GetColCount(), false);
-    DeriveCorrections(cells, changedOnly);
+    DeriveCorrections(cells);
     if (!shapesMatch) {
         clearRanks();
         return;
@@ -922,7 +831,7 @@ void MatrixSumTeacherSubject::RecountChangedPlaces(ToldPlaces& changed)
     const Lookup& lookup = CurrentLookup();
     Touched& touched = m_touched;
     touched.Reset(cells.size());
-    DeriveCorrections(cells, true, &touched, m_cache.generation);
+    DeriveCorrections(cells, &changed, &touched, m_cache.generation);
     RebuildGrades(true);
 
     // Column by column, both sources together: a period's work and busy rows come from both. Only the

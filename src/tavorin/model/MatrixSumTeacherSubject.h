@@ -10,21 +10,26 @@
 #include <unordered_map>
 #include <vector>
 
-class CellRoom2;
 class CellSubject2;
-class CellSubjectRoom;
 class CellTeacher2;
+class MatrixSumHost;
 class MatrixSumRoomSubject2;
-class MatrixSumSubjectRoomWeek;
+class SubjectRoomWatch;
 
 // Teachers x subjects: each teacher's lesson periods per subject in the actual and the planned dated
 // timetables over a counting period and in the current week pattern, the corrections of the classes
 // the teacher teaches, and per teacher the free periods (periods in which someone works and this
 // teacher does not).
 //
-// Lazy like the other summaries. Single lesson changes recount just their places; a change of the
-// class-by-subject or the weekly summary only renews the corrections and the ranks that use them,
-// which is all of this matrix that depends on them.
+// A teacher's correction in a subject sums, over the subject-class-teacher pairs some dated lesson of
+// the year names (as the pair-by-week summary counts them in some week), the pair's own correction and,
+// for a pair with a class, the class's and the subject's. Which pairs the lessons name comes from the
+// host's pair watch, which follows every lesson anyway, so the corrections cost no count of the
+// pair-by-week summary and do not depend on which summary is read first.
+//
+// Lazy like the other summaries. Single lesson changes recount just their places and the corrections of
+// their teachers; a change of the class-by-subject corrections, the subjects or the pair corrections
+// renews the corrections and the ranks that use them, which is all of this matrix that depends on them.
 class MatrixSumTeacherSubject : public MatrixSumBase {
 public:
     MatrixSumTeacherSubject();
@@ -43,9 +48,13 @@ public:
 
     void Bind(const MatrixPtr& actual, const MatrixPtr& plan, const MatrixPtr& week);
     void Unbind();
-    // The summaries the corrections come from; the document sets them when it rebuilds its summaries.
+    // Where the corrections come from: the class-by-subject summary (listened to; it also tells of a
+    // change of the classes) and the host's pair watch and pair corrections. The document sets them
+    // when it rebuilds its summaries.
     void SetClassSum(MatrixSumRoomSubject2* classSum);
-    void SetWeekSum(MatrixSumSubjectRoomWeek* weekSum);
+    void SetCorrectionHost(MatrixSumHost* host);
+    // The host's pair corrections changed: the corrections are derived again at the next read.
+    void OnPairCorrectionsChanged();
     bool SetDateRange(const Date& from, const Date& to);
     void SetWholeYear(bool wholeYear);
 
@@ -105,9 +114,8 @@ private:
         }
     };
 
-    // The other summaries while they exist.
+    // The class-by-subject summary while it exists.
     MatrixSumRoomSubject2* ClassSum() const;
-    MatrixSumSubjectRoomWeek* WeekSum() const;
     void MarkAll();
     // Made again only when the teacher or the subject list changed.
     const Lookup& CurrentLookup();
@@ -120,16 +128,15 @@ private:
     void ApplyPeriod(const PeriodHits& hits, int col, const std::vector<CellSumTeacherSubject*>& cells);
     // The grade runs of the rows; an update of some periods keeps those that still stand.
     void RebuildGrades(bool keepStanding = false);
-    // incremental: only week counts may have changed since the last derivation (no correction, list
-    // or other summary did), so only the pairs whose rows were counted again are looked at.
-    // touched: noted before each cell the incremental path changes. generation: that of the kept cells
-    // when cells are they (0 otherwise), so that cells known to be those derived from are not compared.
-    void DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells, bool incremental,
+    // Sets every cell's corrections; with told, when nothing they are derived from but lessons changed
+    // since the last derivation, only those of the teachers whose lessons were told. touched: noted
+    // before each cell whose corrections change. generation: that of the kept cells when cells are they
+    // (0 otherwise), so that cells known to be those derived from are not compared.
+    void DeriveCorrections(const std::vector<CellSumTeacherSubject*>& cells, const ToldPlaces* told = nullptr,
                            Touched* touched = nullptr, std::uint64_t generation = 0);
-    // Which pair adds its corrections to which cell, worked out again only when the pairs, the lists or
-    // the other summaries' axes are not those it was worked out for.
-    bool CorrectionLinksHold(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum, size_t cellCount);
-    void LinkCorrections(MatrixSumSubjectRoomWeek& weekSum, MatrixSumRoomSubject2* classSum, size_t cellCount);
+    // The corrections of one teacher row from what the last derivation gathered.
+    void DeriveRow(const std::vector<CellSumTeacherSubject*>& cells, size_t row, const SubjectRoomWatch& watch,
+                   Touched* touched);
     std::vector<CellSumTeacherSubject*> SumCells();
     // An update that only changed some places' lessons and followed the rows counted again.
     void RecountChangedPlaces(ToldPlaces& changed);
@@ -175,51 +182,47 @@ private:
     std::vector<std::int32_t> m_freeSlots;
     std::vector<bool> m_workSlots;
     int m_workSlotCount = 0;
-    MatrixSumSubjectRoomWeek* m_weekSum = nullptr;    // not owned
-    HeaderCellListBase* m_weekSumRows = nullptr;      // the week sum's row list registered with
     MatrixSumRoomSubject2* m_classSum = nullptr;      // not owned
+    MatrixSumHost* m_host = nullptr;                  // not owned; the document that owns this
     bool m_updating = false;
 
     ToldPlaces m_changedPlaces;
-    // The class-by-subject or the weekly summary changed: the corrections must be derived again.
+    // The class-by-subject summary changed: the corrections may have to be derived again.
     bool m_correctionsDirty = false;
     DatedCache m_cache;
     Lookup m_lookup;
     bool m_lookupValid = false;
     Touched m_touched;
 
-    struct CorrectionLink {
-        std::uint32_t pairRow;
-        std::uint32_t cell;       // teacher row * subjects + subject column
-        std::uint32_t subjectCol;
-        std::int32_t classRow;    // the class-by-subject place of the pair's class, -1 without one
-        std::int32_t classCol;
-        bool hasRoom;
+    // What the last derivation gathered, valid while the class and subject corrections, the classes
+    // and the pair corrections are those: per subject column the classes whose lessons bring the
+    // class's and the subject's corrections (the watch's index of the class, and the two values), and
+    // per teacher row the pair corrections (subject column, class or none, values). The corrections
+    // it gave stay in the cells, which only it writes.
+    struct ClassPart {
+        std::uint32_t room;
+        std::int32_t curr;
+        std::int32_t plan;
     };
-    struct CorrectionLinks {
-        bool valid = false;
-        const void* weekSum = nullptr;
-        const void* classSum = nullptr;
-        size_t cellCount = 0;
-        ListStamp pairs, teachers, subjects, classRows, classCols;
-        std::vector<CorrectionLink> links;
+    struct PairPart {
+        std::uint32_t col;
+        const CellBase2* room;
+        std::int32_t curr;
+        std::int32_t plan;
     };
-    CorrectionLinks m_links;
-
-    // What the last derivation found: per link whether its pair counted some week, per cell whether it
-    // is bound; the links by pair row. The corrections it gave stay in the cells, which only it writes.
-    // Pair corrections and lists changed reach MarkAll or LinkCorrections, which drop it.
     struct Derived {
         bool valid = false;
         std::vector<CellSumTeacherSubject*> cells;
         std::uint64_t cellsGeneration = 0; // the kept cells' generation they were found equal to
-        std::vector<char> taught;
-        std::vector<std::uint8_t> bound;
-        std::vector<std::uint32_t> rowStart;
-        std::vector<std::int32_t> given; // the class and subject corrections derived from
+        std::vector<std::int32_t> given;   // the class and subject corrections derived from
+        std::vector<const CellBase2*> rooms; // the watch's classes derived with
+        std::vector<std::vector<ClassPart>> classParts;
+        std::vector<std::vector<PairPart>> pairParts;
         // Scratch of every derivation, kept so that a single lesson's update asks the heap for nothing.
         std::vector<std::int32_t> givenNow;
-        std::vector<std::uint32_t> rowsTaken;
+        std::vector<std::uint32_t> rows;
+        std::vector<std::int32_t> curr;
+        std::vector<std::int32_t> plan;
     };
     Derived m_derived;
     // RankTouched's lists, kept between updates.

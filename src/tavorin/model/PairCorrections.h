@@ -33,6 +33,15 @@ public:
     public:
         bool Empty() const { return m_resolved.Empty(); }
         Values Of(const CellBase2* teacher, const CellBase2* room, const CellBase2* subject) const;
+        // Every listed triple that takes a correction, in no particular order: f(teacher, room, subject,
+        // values).
+        template <class F>
+        void ForEach(F f) const
+        {
+            m_resolved.ForEach([&](const CorrectionStore<3>::Items& items, const Values& values) {
+                f(items[0], items[1], items[2], values);
+            });
+        }
 
     private:
         friend class PairCorrections;

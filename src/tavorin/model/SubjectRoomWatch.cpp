@@ -90,7 +90,49 @@ bool SubjectRoomWatch::Apply(const CellBase2* cell, int row, int delta)
     const CellBase2* subject = m_subjects.ItemOfRef(*cell, 2);
     if (!subject)
         return true;
+    NoteMoved(*cell, row, delta);
     return ApplyItems(subject, m_rooms.ItemOfRef(*cell, 1), row, delta);
+}
+
+int SubjectRoomWatch::OtherTeacherRow(const CellBase2& cell, int row) const
+{
+    const CellBase2* own = cell.PeekRefCell(0);
+    if (!own || !m_lists[0] || row < 0)
+        return -1;
+    const CellVector& teachers = m_lists[0]->GetCells();
+    // Nearly every lesson names its row's teacher object: settled by one comparison.
+    if (static_cast<size_t>(row) < teachers.size() && own == teachers[static_cast<size_t>(row)].get())
+        return -1;
+    const int listed = m_teachers.IndexOfRef(cell, 0, own);
+    return listed != row ? listed : -1;
+}
+
+void SubjectRoomWatch::NoteMoved(const CellBase2& cell, int row, int delta)
+{
+    const int teacherRow = OtherTeacherRow(cell, row);
+    if (teacherRow < 0)
+        return;
+    const CellBase2* subject = m_subjects.ItemOfRef(cell, 2);
+    if (!subject)
+        return;
+    ++m_movedRevision;
+    const MovedKey key(subject, m_rooms.ItemOfRef(cell, 1), row, teacherRow);
+    auto it = m_moved.find(key);
+    if (delta > 0) {
+        if (it == m_moved.end())
+            m_moved.emplace(key, delta);
+        else
+            it->second += delta;
+        return;
+    }
+    // A lesson that was never counted: the next use counts afresh.
+    if (it == m_moved.end() || it->second + delta < 0) {
+        m_stale = true;
+        return;
+    }
+    it->second += delta;
+    if (it->second == 0)
+        m_moved.erase(it);
 }
 
 bool SubjectRoomWatch::ApplyItems(const CellBase2* subject, const CellBase2* room, int row, int delta)
@@ -151,6 +193,8 @@ void SubjectRoomWatch::CountRow(const CellRow& cells, int row)
         // Not listed (it stands for the listed item of its name, if any) or too many to keep apart.
         if (!seen.Add(subject, cell->PeekRefCell(1), 1, listed))
             Apply(cell.get(), row, 1);
+        else
+            NoteMoved(*cell, row, 1);
     }
     for (size_t i = 0; i < seen.count; ++i)
         ApplyItems(seen.sums[i].subject, seen.sums[i].room, row, seen.sums[i].delta);
@@ -164,6 +208,11 @@ bool SubjectRoomWatch::Recount()
     m_stale = false;
     m_rooms.Assign(m_lists[1] ? m_lists[1]->GetCells() : CellVector());
     m_subjects.Assign(m_lists[2] ? m_lists[2]->GetCells() : CellVector());
+    m_teachers.Assign(m_lists[0] ? m_lists[0]->GetCells() : CellVector());
+    if (!m_moved.empty()) {
+        m_moved.clear();
+        ++m_movedRevision;
+    }
     for (MatrixBase2* matrix : {m_actual, m_plan}) {
         if (!matrix)
             continue;
@@ -203,6 +252,46 @@ bool SubjectRoomWatch::CollectCombinations(std::vector<LessonCombination>& out) 
     for (const auto& entry : m_counts)
         out.push_back(entry.first);
     return true;
+}
+
+bool SubjectRoomWatch::CountsPair(const CellBase2* subject, const CellBase2* room, int row) const
+{
+    int counted = CountOf(subject, room, row);
+    if (m_moved.empty())
+        return counted > 0;
+    // The combinations name a lesson for its row; the pair-by-week summary counts it for its own teacher,
+    // once that teacher's pair of its subject and class is listed.
+    const auto inGroup = [&](const CellBase2* group, const CellBase2* member) {
+        if (!group || !member)
+            return group == member;
+        for (const CellRoom2* r : static_cast<const CellRoom2*>(group)->GetMemberRooms())
+            if (r == member && m_rooms.IndexOf(r) >= 0)
+                return true;
+        return false;
+    };
+    const auto listedPair = [&](const CellBase2* r) {
+        return CountOf(subject, r, row) > 0 || TeacherGivesPair(subject, r, row);
+    };
+    for (const auto& [key, count] : m_moved) {
+        const auto& [movedSubject, movedRoom, movedRow, teacherRow] = key;
+        // The pairs of a lesson: its class's, the class-less one and those of its class's members.
+        if (movedSubject != subject || (room && !inGroup(movedRoom, room)))
+            continue;
+        if (movedRow == row)
+            counted -= count;
+        // For its own teacher, only once its own pair is listed, and then for those of them listed.
+        if (teacherRow == row && listedPair(movedRoom) && (room == movedRoom || listedPair(room)))
+            return true;
+    }
+    return counted > 0;
+}
+
+void SubjectRoomWatch::BringUpToDate()
+{
+    // Stale after a list changed, the pair list was let go already; while a file is read, the count at
+    // the end of the reading must still find what changed since the pairs were built.
+    if (m_stale && m_deferred == 0)
+        Recount();
 }
 
 void SubjectRoomWatch::OnChanged(MatrixBase2* matrix)
@@ -282,6 +371,8 @@ void SubjectRoomWatch::OnCellsChanged(MatrixBase2* matrix, const std::vector<Mut
         // Not listed (it stands for the listed item of its name, if any), or too many to keep apart.
         if (!subject || !net.Add(subject, cell->PeekRefCell(1), delta, listed))
             kept = Apply(cell, row, delta) && kept;
+        else
+            NoteMoved(*cell, row, delta);
     };
     for (size_t c = 0; c < changes.size() && !m_stale; ++c) {
         const MutedChange& change = changes[c];

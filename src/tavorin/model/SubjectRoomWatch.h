@@ -6,6 +6,7 @@
 #include "MatrixSumHost.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <tuple>
 #include <unordered_map>
@@ -15,6 +16,12 @@
 // teacher row) combinations that the lessons of both dated timetables name. The watch counts the
 // lessons of each combination and has the list rebuilt when a combination appears or goes, or when
 // one of the lists changes.
+//
+// From the same counts it tells which pairs the pair-by-week summary counts some lesson for (the teacher
+// summary's corrections follow those pairs), without that summary: that summary counts the lessons of
+// the listed weeks, which hold every day of the calendar. A lesson counts there for its own teacher,
+// which is its row's unless a swap across rows moved it (the document's edits never do): the few such
+// lessons are kept apart too.
 class SubjectRoomWatch : public MatrixBase2EventReceiver, public HeaderCellListBaseEventReceiver {
 public:
     explicit SubjectRoomWatch(MatrixSumHost& host) : m_host(host) {}
@@ -43,6 +50,20 @@ public:
     // The combinations the lessons of both sources name, when the counts follow them now (not stale,
     // no muted run pending); false otherwise, and then the lessons must be read.
     bool CollectCombinations(std::vector<LessonCombination>& out) const;
+
+    // Counts the lessons again when a list changed since they were counted (not while a file is read),
+    // so that CountsPair and ListedRooms answer for the lists as they are; during a muted run they answer
+    // for the lessons as they were before it, whose changes are told after it.
+    void BringUpToDate();
+    // Whether the pair-by-week summary counts some lesson of both sources for the pair of the listed
+    // subject, the listed class (null for the teacher's class-less pair) and the teacher of this row:
+    // a lesson of the subject and the teacher, of that class or of a combined class it is a member of
+    // (of any class for the class-less pair), whose own pair is listed.
+    bool CountsPair(const CellBase2* subject, const CellBase2* room, int row) const;
+    // The classes as of the last count.
+    const ListedItems& ListedRooms() const { return m_rooms; }
+    // Moves whenever the lessons standing in another teacher's row change.
+    std::uint64_t GetMovedRevision() const { return m_movedRevision; }
 
     void OnChanged(MatrixBase2* matrix) override;
     void OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* oldCell, CellBase2* newCell) override;
@@ -81,6 +102,16 @@ private:
     bool TeacherGivesPair(const CellBase2* subject, const CellBase2* room, int row) const;
     // Recount's walk of one teacher row.
     void CountRow(const CellRow& cells, int row);
+    // The listed teacher whose row a lesson in `row` belongs to when it is another row (its own
+    // teacher is another listed one), else -1.
+    int OtherTeacherRow(const CellBase2& cell, int row) const;
+    // Adds delta to such a lesson's count among those kept apart; nothing for any other lesson.
+    void NoteMoved(const CellBase2& cell, int row, int delta);
+    int CountOf(const CellBase2* subject, const CellBase2* room, int row) const
+    {
+        const auto it = m_counts.find(Key(subject, room, row));
+        return it == m_counts.end() ? 0 : it->second;
+    }
     // Whether a lesson naming these items points straight at listed ones (no class is listed too).
     bool Listed(const CellBase2* subject, const CellBase2* room) const
     {
@@ -91,10 +122,22 @@ private:
     MatrixBase2* m_actual = nullptr;
     MatrixBase2* m_plan = nullptr;
     const HeaderCellListBase* m_lists[3] = {nullptr, nullptr, nullptr};
-    // The classes and subjects as of the last recount: only listed items make combinations.
+    // The classes, subjects and teachers as of the last recount: only listed items make combinations.
     ListedItems m_rooms;
     ListedItems m_subjects;
+    ListedItems m_teachers;
     Counts m_counts;
+    // The lessons standing in another teacher's row: (subject, class or none, row, their teacher's row).
+    using MovedKey = std::tuple<const CellBase2*, const CellBase2*, int, int>;
+    struct MovedHash {
+        std::size_t operator()(const MovedKey& key) const
+        {
+            return KeyHash()(Key(std::get<0>(key), std::get<1>(key), std::get<2>(key))) ^
+                   static_cast<std::size_t>(std::get<3>(key)) * 0x9E3779B97F4A7C15ull;
+        }
+    };
+    std::unordered_map<MovedKey, int, MovedHash> m_moved;
+    std::uint64_t m_movedRevision = 0;
     // A list changed: the counts may name items that are gone, so they are redone before they are used.
     bool m_stale = true;
     int m_deferred = 0;

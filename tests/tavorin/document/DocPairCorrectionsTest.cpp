@@ -408,4 +408,47 @@ const FirstReader kFirstReaders[] = {
 INSTANTIATE_TEST_SUITE_P(Readers, FirstReadAfterAnOpen, ::testing::ValuesIn(kFirstReaders),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Shown alone, the teacher summary takes the weekly corrections without the costly weekly summary, which
+// stays unbound until its own pane asks for it: after an open, after a switch of the week pattern and
+// after a correction entered while the pairs wait to be rebuilt.
+TEST_F(PairCorrectionFixture, TheTeacherSummaryAloneShowsTheWeeklyCorrectionsWithoutTheWeeklySummary)
+{
+    ASSERT_TRUE(CorrectPair("A", "1-2", "T1", 3, 2));
+    ASSERT_EQ(TeacherPlace("T1", "A"), "1/1 +3/+2");
+
+    // A document that has handed out no summary yet, as a program started with the file.
+    CTavorinDoc fresh;
+    SetActiveDoc(&fresh);
+    docfile::LoadDocument(fresh, docfile::SaveDocument(doc));
+    fresh.SetWeekPatternCount(2);
+    MatrixSumTeacherSubject& sum = *fresh.GetSummary<MatrixSumTeacherSubject>();
+    sum.SetWholeYear(true);
+    const MatrixSumSubjectRoomWeek& weekly = *fresh.GetSumSubjectRoomWeekMatrix();
+    const auto shown = [&](const char* teacher) {
+        const auto& cell = static_cast<const CellSumTeacherSubject&>(*sum.GetCell(
+            CPoint(fresh.GetSubjectList()->IndexOfName("A"), fresh.GetTeacherList()->IndexOfName(teacher))));
+        return FormatStr("%d/%d %+d/%+d", cell.m_currNum, cell.m_planNum, cell.m_currOffset, cell.m_planOffset);
+    };
+    EXPECT_EQ(shown("T1"), "1/1 +3/+2");
+    EXPECT_FALSE(weekly.GetActualSource());
+    ASSERT_TRUE(fresh.SetTeacherScheduleIndex(1));
+    EXPECT_EQ(shown("T1"), "1/1 +3/+2");
+    EXPECT_FALSE(weekly.GetActualSource());
+
+    // T2 takes a lesson of 1-2 A: the pairs are let go; the correction of T1's pair is taken away then.
+    const CellPtr lesson = std::make_shared<CellClass2>(Master(fresh, CellKind::Teacher, "T2"),
+                                                        Master(fresh, CellKind::Room, "1-2"),
+                                                        Master(fresh, CellKind::Subject, "A"));
+    const CPoint place(PeriodColumn(fresh, 3, 1), fresh.GetTeacherList()->IndexOfName("T2"));
+    fresh.SetViewMatrixType(2, true);
+    ASSERT_TRUE(DocOperations(fresh).SetCells({place}, {lesson}, fresh.GetCurrentMatrix().get()));
+    ASSERT_TRUE(fresh.IsSubjectRoomListStale());
+    fresh.PutPairCorrection(Master(fresh, CellKind::Teacher, "T1"), Master(fresh, CellKind::Room, "1-2"),
+                            Master(fresh, CellKind::Subject, "A"), std::nullopt);
+    EXPECT_EQ(shown("T1"), "1/1 +0/+0");
+    EXPECT_FALSE(weekly.GetActualSource());
+    fresh.ClearAll();
+    SetActiveDoc(&doc);
+}
+
 } // namespace

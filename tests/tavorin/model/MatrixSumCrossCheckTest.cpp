@@ -110,9 +110,10 @@ public:
     // and redone. With the whole year kept, a change of the counting period keeps counting every dated
     // lesson, as the panes set it by default, so that every change set reaches the counts.
     // With an optional subject first, no subjects rank together: every subject of the teacher summary
-    // ranks alone.
-    explicit Generated(unsigned seed, bool masterEdits = false, bool keepWholeYear = false, bool optionalFirst = false)
-        : rng(seed), m_masterEdits(masterEdits), m_keepWholeYear(keepWholeYear)
+    // ranks alone. With pair corrections, they are entered on random pairs too.
+    explicit Generated(unsigned seed, bool masterEdits = false, bool keepWholeYear = false, bool optionalFirst = false,
+                       bool pairCorrections = false)
+        : rng(seed), m_masterEdits(masterEdits), m_keepWholeYear(keepWholeYear), m_pairCorrections(pairCorrections)
     {
         subjectCells = {AddSubject("国語", !optionalFirst), AddSubject("数学"), AddSubject("英語"), AddSubject("TT英"),
                         AddSubject("体育", false), AddSubject("学活", false)};
@@ -204,6 +205,8 @@ public:
     std::string Step()
     {
         std::ostringstream what;
+        if (m_pairCorrections && Pick(8) == 0)
+            return PairCorrectionStep();
         const int op = Pick(m_masterEdits ? 26 : 20);
         if (op >= 20)
             return MasterStep(op - 20);
@@ -271,6 +274,24 @@ public:
             what << "tt";
         }
         return what.str();
+    }
+
+    // A correction entered on a listed pair with a teacher (with a class or without), or one taken back to
+    // nothing; the pairs are made first, as the pane that shows them does.
+    std::string PairCorrectionStep()
+    {
+        BuildSubjectRoomList();
+        std::vector<CellPtr> withTeacher;
+        for (const CellPtr& cell : pairs->GetCells())
+            if (static_cast<const CellSubjectRoom&>(*cell).GetTeacher())
+                withTeacher.push_back(cell);
+        if (withTeacher.empty())
+            return "no pair to correct";
+        const CellPtr& pair = withTeacher[static_cast<size_t>(Pick(static_cast<int>(withTeacher.size())))];
+        const int curr = Pick(7) - 3;
+        const int plan = Pick(3) - 1;
+        CorrectPair(pair->GetRefCell(2), pair->GetRefCell(1), pair->GetRefCell(0), curr, plan);
+        return "pair correction " + pair->GetName() + " " + std::to_string(curr) + "/" + std::to_string(plan);
     }
 
     // As an edit transaction's recalculation does: places of both dated timetables set while they are
@@ -709,6 +730,7 @@ public:
 private:
     bool m_masterEdits = false;
     bool m_keepWholeYear = false;
+    bool m_pairCorrections = false;
     int m_added = 0;
 };
 
@@ -728,6 +750,8 @@ struct CrossCheckRun {
     unsigned seed;
     bool keepWholeYear;
     bool optionalFirst;
+    // Pair corrections entered now and then, and the teacher summary read before the others each time.
+    bool pairsTeacherFirst = false;
 };
 
 const CrossCheckRun kCrossCheckRuns[] = {
@@ -741,7 +765,8 @@ const CrossCheckRun kCrossCheckRuns[] = {
     {RunKind::MutedBlocks, 19u, true, true},    {RunKind::WholeChanges, 5u, false, false},
     {RunKind::WholeChanges, 17u, false, false}, {RunKind::WholeChanges, 5u, true, false},
     {RunKind::WholeChanges, 17u, true, false},  {RunKind::SingleChanges, 6u, false, false},
-    {RunKind::SingleChanges, 23u, true, false},
+    {RunKind::SingleChanges, 23u, true, false},  {RunKind::RandomEdits, 3u, true, false, true},
+    {RunKind::RandomEdits, 37u, false, true, true}, {RunKind::MutedBlocks, 41u, true, false, true},
 };
 
 std::string RunName(const ::testing::TestParamInfo<CrossCheckRun>& info)
@@ -752,7 +777,7 @@ std::string RunName(const ::testing::TestParamInfo<CrossCheckRun>& info)
                        : run.kind == RunKind::WholeChanges ? "WholeChanges"
                                                            : "SingleChanges";
     return std::string(kind) + "Seed" + std::to_string(run.seed) + (run.keepWholeYear ? "WholeYear" : "") +
-           (run.optionalFirst ? "OptionalFirst" : "");
+           (run.optionalFirst ? "OptionalFirst" : "") + (run.pairsTeacherFirst ? "PairCorrectionsTeacherFirst" : "");
 }
 
 class SummaryCrossCheckRun : public ::testing::TestWithParam<CrossCheckRun> {};
@@ -762,7 +787,7 @@ class SummaryCrossCheckRun : public ::testing::TestWithParam<CrossCheckRun> {};
 TEST_P(SummaryCrossCheckRun, AgreesWithAPlainRecount)
 {
     const CrossCheckRun& run = GetParam();
-    Generated school(run.seed, false, run.keepWholeYear, run.optionalFirst);
+    Generated school(run.seed, false, run.keepWholeYear, run.optionalFirst, run.pairsTeacherFirst);
     const int steps = run.kind == RunKind::RandomEdits     ? 160
                       : run.kind == RunKind::MutedBlocks   ? 90
                       : run.kind == RunKind::WholeChanges  ? 24
@@ -784,6 +809,8 @@ TEST_P(SummaryCrossCheckRun, AgreesWithAPlainRecount)
         SCOPED_TRACE(std::string(run.keepWholeYear ? "whole year, " : "") +
                      (run.optionalFirst ? "optional subject first, " : "") + "seed " + std::to_string(run.seed) +
                      " step " + std::to_string(i) + ": " + what);
+        if (run.pairsTeacherFirst)
+            school.teacherSum->Update();
         if (run.kind == RunKind::RandomEdits) {
             school.CheckClassSum();
             school.CheckWeekSum();

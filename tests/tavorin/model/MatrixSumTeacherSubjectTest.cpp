@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <tuple>
 
 using sumtest::SmallSchool;
@@ -183,6 +184,103 @@ TEST(TeacherSum, EachEnteredCorrectionCountsOnceAlsoBesideTheClassLessPair)
     setClass(0);
     EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currOffset, 3);
 }
+
+namespace {
+
+// The pairs the lessons of a case name, with class corrections of 1 (1-1), 10 (1-2) and 100 (the combined
+// 1-12) in 国語, 1000 (1-1) in 数学, and 10000 on A's class-less 国語 pair.
+struct TaughtCase {
+    const char* name;
+    void (*lessons)(SmallSchool& s);
+    int aKokugo, bKokugo, cKokugo, bSugaku;
+};
+
+void PrintTo(const TaughtCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TeacherSumTaughtPairs : public ::testing::TestWithParam<TaughtCase> {};
+
+// The corrections the weekly summary's counts give, each pair's that counts a lesson in some week.
+std::map<std::pair<const CellBase2*, const CellBase2*>, int> CorrectionsOfCountedPairs(SmallSchool& s)
+{
+    std::map<std::pair<const CellBase2*, const CellBase2*>, int> out;
+    s.weekSum->Update();
+    const CellVector& pairs = s.pairs->GetCells();
+    for (size_t r = 0; r < pairs.size(); ++r) {
+        const auto& pair = static_cast<const CellSubjectRoom&>(*pairs[r]);
+        if (!pair.GetTeacher() || !s.weekSum->CountsSomeWeek(static_cast<int>(r)))
+            continue;
+        int& sum = out[{pair.GetTeacher(), pair.GetSubject()}];
+        sum += pair.m_currOffset;
+        if (pair.GetRoom())
+            sum += s.ClassCell(s.rooms->GetCellByName(pair.GetRoom()->GetName()), s.subjects->GetCellByName(
+                                                                                      pair.GetSubject()->GetName()))
+                       .m_currOffset +
+                   pair.GetSubject()->m_currOffset;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_P(TeacherSumTaughtPairs, CorrectionsFollowThePairsTheWeeklySummaryCountsWithoutCountingIt)
+{
+    const TaughtCase& c = GetParam();
+    SmallSchool s;
+    s.CorrectClass(s.c11, s.kokugo, 1);
+    s.CorrectClass(s.c12, s.kokugo, 10);
+    s.CorrectClass(s.c1x, s.kokugo, 100);
+    s.CorrectClass(s.c11, s.sugaku, 1000);
+    s.CorrectPair(s.kokugo, nullptr, s.tA, 10000);
+    c.lessons(s);
+    EXPECT_EQ(s.TeacherCell(s.tA, s.kokugo).m_currOffset, c.aKokugo);
+    EXPECT_EQ(s.TeacherCell(s.tB, s.kokugo).m_currOffset, c.bKokugo);
+    EXPECT_EQ(s.TeacherCell(s.tC, s.kokugo).m_currOffset, c.cKokugo);
+    EXPECT_EQ(s.TeacherCell(s.tB, s.sugaku).m_currOffset, c.bSugaku);
+    // Read before it, the weekly summary was not counted for them; counted now, it names the same pairs.
+    EXPECT_TRUE(s.weekSum->IsDirty());
+    for (const auto& [key, sum] : CorrectionsOfCountedPairs(s)) {
+        const auto& [teacher, subject] = key;
+        EXPECT_EQ(s.TeacherCell(s.teachers->GetCellByName(teacher->GetName()),
+                                s.subjects->GetCellByName(subject->GetName()))
+                      .m_currOffset,
+                  sum)
+            << teacher->GetName() << " " << subject->GetName();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TeacherSumTaughtPairs,
+    ::testing::Values(
+        TaughtCase{"NoLessons", [](SmallSchool&) {}, 0, 0, 0, 0},
+        TaughtCase{"ALessonOfTheClass",
+                   [](SmallSchool& s) { s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo); }, 10001, 0, 0, 0},
+        TaughtCase{"ACombinedClassBringsItsMembers",
+                   [](SmallSchool& s) { s.Put(*s.actual, s.Col(0, 1), s.tA, s.c1x, s.kokugo); }, 10111, 0, 0, 0},
+        TaughtCase{"APlannedLesson", [](SmallSchool& s) { s.Put(*s.plan, s.Col(5, 2), s.tB, s.c11, s.sugaku); }, 0,
+                   0, 0, 1000},
+        TaughtCase{"AWeekPatternLessonAlone",
+                   [](SmallSchool& s) { s.Put(*s.week, 0, s.tA, s.c12, s.kokugo); }, 0, 0, 0, 0},
+        TaughtCase{"ALessonOfASubjectTheTeacherHasNot",
+                   [](SmallSchool& s) { s.Put(*s.actual, s.Col(1, 1), s.tB, s.c12, s.kokugo); }, 0, 10, 0, 0},
+        // Swapped across rows, a lesson keeps its teacher and counts for that teacher's listed pairs: A
+        // teaches 国語, so A's pair of 1-1 stays listed, but A's class-less pair and B's pair of 国語
+        // and 1-2 are listed only for lessons in their teacher's row.
+        TaughtCase{"SwappedIntoAnotherRowItCountsForItsOwnTeacher",
+                   [](SmallSchool& s) {
+                       s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+                       ASSERT_TRUE(s.actual->SwapCell(CPoint(s.Col(0, 1), 0), CPoint(s.Col(2, 1), 1)));
+                   },
+                   1, 0, 0, 0},
+        TaughtCase{"SwappedWithoutAListedPairOfItsTeacherItCountsForNone",
+                   [](SmallSchool& s) {
+                       s.Put(*s.actual, s.Col(1, 1), s.tB, s.c12, s.kokugo);
+                       ASSERT_TRUE(s.actual->SwapCell(CPoint(s.Col(1, 1), 1), CPoint(s.Col(3, 2), 2)));
+                   },
+                   0, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<TaughtCase>& info) { return std::string(info.param.name); });
 
 namespace {
 

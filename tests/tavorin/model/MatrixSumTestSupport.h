@@ -180,7 +180,7 @@ public:
         weekSum->Init(weeks, pairs, CellGrid(), std::make_shared<CellSumSubjectRoomWeek>());
         weekSum->SetClassSum(classSum.get());
         teacherSum->SetClassSum(classSum.get());
-        teacherSum->SetWeekSum(weekSum.get());
+        teacherSum->SetCorrectionHost(this);
     }
     template <class Cell>
     static CellGrid Grid(HeaderCellListBase& rowList, int rowKind, HeaderCellListBase& colList, int colKind)
@@ -328,6 +328,7 @@ public:
     void CorrectPair(const CellPtr& subject, const CellPtr& room, const CellPtr& teacher, int curr, int plan = 0)
     {
         corrections.Put(teacher, room, subject, PairCorrections::Values{curr, plan});
+        teacherSum->OnPairCorrectionsChanged();
         if (pairsStale)
             return;
         for (unsigned i = 0; i < pairs->GetCount(); ++i) {
@@ -340,6 +341,8 @@ public:
             pairs->SetCell(i, copy);
         }
     }
+    SubjectRoomWatch& GetSubjectRoomWatch() override { return watch; }
+    const PairCorrections& GetPairCorrections() const override { return corrections; }
     int FindTermIndex(const Date& date) override
     {
         for (int i = static_cast<int>(terms.size()) - 1; i >= 0; --i) {
