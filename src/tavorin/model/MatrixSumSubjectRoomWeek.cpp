@@ -99,7 +99,6 @@ void MatrixSumSubjectRoomWeek::Unbind()
     m_teachers = m_rooms = m_subjects = nullptr;
     UnbindLists();
     DropCells();
-    LoseTotalsLog();
     m_rankLog.clear();
     ForgetRankEnds();
     m_marksFromEnds.clear();
@@ -165,7 +164,6 @@ void MatrixSumSubjectRoomWeek::OnCellReplaced(const CPoint& pos, CellBase2* /*ol
     if (y >= m_placeRows || x >= m_placeCols)
         return;
     const CellSumSubjectRoomWeek::Counts& c = static_cast<const CellSumSubjectRoomWeek*>(newCell)->m_counts;
-    LoseTotalsLog();
     ForgetRankEnds();
     // The other places of the group-week keep the marks they show.
     StoreMarks(static_cast<size_t>(GroupOf(y)), x);
@@ -597,7 +595,6 @@ bool MatrixSumSubjectRoomWeek::FitPlaces()
         return true;
     m_placeRows = MutableRowList() ? MutableRowList()->GetCount() : 0;
     m_placeCols = MutableColList() ? MutableColList()->GetCount() : 0;
-    LoseTotalsLog();
     ForgetRankEnds();
     m_places.Assign(m_placeRows, m_placeCols);
     for (std::vector<std::int32_t>& offsets : m_rowOffsets)
@@ -712,17 +709,6 @@ bool MatrixSumSubjectRoomWeek::CountsSomeWeek(int row) const
         return false;
     const PlaceCounts& last = m_places.At(static_cast<size_t>(row), m_placeCols - 1);
     return last.yearTotal[0] > 0 || last.yearTotal[1] > 0;
-}
-
-bool MatrixSumSubjectRoomWeek::TakeRowsWithNewTotals(const void* reader, std::vector<std::uint32_t>& out)
-{
-    out.clear();
-    const bool known = !m_totalsLogLost && reader == m_totalsReader;
-    m_totalsReader = reader;
-    out.swap(m_totalsLog);
-    m_totalsLog.clear();
-    m_totalsLogLost = false;
-    return known;
 }
 
 void MatrixSumSubjectRoomWeek::PeriodRows(MatrixBase2& source, int col, std::vector<int>& out, std::uint32_t& hits,
@@ -985,14 +971,6 @@ void MatrixSumSubjectRoomWeek::TotalsOfRow(int set, size_t row, size_t fromWeek)
 {
     const std::vector<int>& termOfWeek = m_cache[set].termOfWeek;
     const size_t cols = m_placeCols;
-    // Bounded: a reader that never asks costs a full read at its next ask, no more.
-    constexpr size_t kMaxTotalsLog = 4096;
-    if (!m_totalsLogLost) {
-        if (m_totalsLog.size() < kMaxTotalsLog)
-            m_totalsLog.push_back(static_cast<std::uint32_t>(row));
-        else
-            LoseTotalsLog();
-    }
     // A row without places counts nothing in any week: its totals are nothing too.
     if (!m_places.HasRow(row))
         return;
@@ -1021,7 +999,6 @@ void MatrixSumSubjectRoomWeek::Recount(int set)
     // Every place of the set is read below or left for the next full recount: none is followed.
     m_keysComplete[set] = false;
     m_toldPlaces[set].clear();
-    LoseTotalsLog();
     ForgetRankEnds();
     NoteAllRenamed();
     if (!source || !source->GetRowHeaderList() || !source->GetColHeaderList())
@@ -1253,8 +1230,6 @@ bool MatrixSumSubjectRoomWeek::RecountChanged(int set, std::vector<int>& changed
         for (size_t y = 0; y < newCorrections.size() && y < rows; ++y)
             if (newCorrections[y] != cache.rowCorrections[y])
                 rowsCorrected.push_back(y);
-        if (!rowsCorrected.empty())
-            LoseTotalsLog();
     }
 
     // A changed period counts again only in the rows it no longer counts in and those it counts in

@@ -99,11 +99,6 @@ public:
     // Whether the row counts a lesson in some week of either set, as GetCounts' year totals of the
     // last week tell; for walks over every row after one Update (nothing is brought up to date here).
     bool CountsSomeWeek(int row) const;
-    // The rows whose totals were counted again since the last call, in any order and repeated, for the
-    // one reader that follows CountsSomeWeek row by row; false when that is not known (a full recount,
-    // rows rebuilt, places written), and then every row must be read again.
-    // Another reader than the last one is told nothing is known.
-    bool TakeRowsWithNewTotals(const void* reader, std::vector<std::uint32_t>& out);
 
     const MatrixPtr& GetActualSource() const { return m_actual; }
     const MatrixPtr& GetPlanSource() const { return m_plan; }
@@ -469,7 +464,6 @@ private:
     std::vector<RankChange> m_rankLog;
     // The counts, rows x weeks, and per set each row's correction. A row that never counted a lesson
     // holds no places (all zero).
-    // Totals written other than by TotalsOfRow must LoseTotalsLog: the teacher summary trusts the log.
     SparseRowArray<PlaceCounts> m_places;
     std::vector<std::int32_t> m_rowOffsets[2];
     size_t m_placeRows = 0;
@@ -477,15 +471,6 @@ private:
     // The pairs the counts belong to: a pair list rebuilt with as many pairs holds other ones.
     std::vector<std::weak_ptr<CellBase2>> m_countedPairs;
     std::uint64_t m_countedRevision = 0; // the pair list's revision when m_countedPairs were taken
-    void LoseTotalsLog()
-    {
-        m_totalsLogLost = true;
-        m_totalsLog.clear();
-    }
-    // Rows TotalsOfRow counted since TakeRowsWithNewTotals; lost when anything else wrote totals.
-    std::vector<std::uint32_t> m_totalsLog;
-    bool m_totalsLogLost = true;
-    const void* m_totalsReader = nullptr;
     // Every place of the grid has its cell (GetCells was asked); dropped when the grid changes shape.
     bool m_allMade = false;
 };

@@ -37,7 +37,6 @@ MatrixSumSubjectRoomWeek::Remap MatrixSumSubjectRoomWeek::RemapRows()
             return Remap::NotTried;
     }
 
-    LoseTotalsLog();
     const std::vector<CellTrio> oldKeys = std::move(m_indexedKeys);
     const std::vector<std::vector<int>> oldMembers = std::move(m_indexedMembers);
     const std::vector<int> oldGroupEnds = m_groupEnds;
