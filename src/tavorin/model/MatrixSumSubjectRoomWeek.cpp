@@ -1636,8 +1636,12 @@ bool MatrixSumSubjectRoomWeek::onUpdate()
                 same = pairs[y] ? !m_countedPairs[y].owner_before(pairs[y]) &&
                                       !pairs[y].owner_before(m_countedPairs[y])
                                 : m_countedPairs[y].expired();
-            if (same)
+            if (same) {
                 m_countedRevision = rows->GetRevision();
+                // The very pairs came back from a rebuild: the corrections they show may have changed
+                // while the list waited (one entered or undone then reached no listed pair).
+                m_changedOnly[0] = m_changedOnly[1] = true;
+            }
         }
         if (!same) {
             m_memberRows.clear();

@@ -325,6 +325,38 @@ TEST_F(PairCorrectionFixture, AnotherFileOpenedShowsNoneOfTheCorrectionsBefore)
     EXPECT_EQ(Corrected(), std::vector<std::string>{"A 1-2 T1 2/1"});
 }
 
+// A correction redone while the pairs wait to be rebuilt reaches only the store; the rebuilt list hands
+// out the very pairs again, and the weekly summary counts with what they show now, also when another
+// reader had the pairs made first.
+TEST_F(PairCorrectionFixture, ACorrectionRedoneWhileThePairsWaitToBeRebuiltReachesTheWeeklyRow)
+{
+    // T2 teaches nothing: the lesson names a new pair and lets the pairs go.
+    ASSERT_TRUE(SetLesson(2, Place(3, "T2"), "T2", "1-1", "A"));
+    ASSERT_TRUE(CorrectPair("A", "1-2", "T1", 3, 2));
+    MatrixSumSubjectRoomWeek& week = *doc.GetSummary<MatrixSumSubjectRoomWeek>();
+    const auto weekly = [&] {
+        week.Update();
+        const int row = week.FindRow(Item(CellKind::Subject, "A").get(), Item(CellKind::Room, "1-2").get(),
+                                     Item(CellKind::Teacher, "T1").get());
+        CellSumSubjectRoomWeek::Counts counts;
+        if (row < 0 || !week.GetCounts(row, 0, counts))
+            return std::string("no row");
+        return FormatStr("%d/%d", counts.offset[0], counts.offset[1]);
+    };
+    ASSERT_EQ(weekly(), "3/2");
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_EQ(weekly(), "0/0");
+    // Nothing is read between the steps.
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(doc.IsSubjectRoomListStale());
+    ASSERT_TRUE(doc.Redo());
+    ASSERT_TRUE(doc.Redo());
+    // Another reader (the teacher pane, a report) has the pairs made before the weekly summary counts.
+    doc.BuildSubjectRoomList();
+    EXPECT_EQ(weekly(), "3/2");
+    EXPECT_EQ(ShownPair(doc, "A", "1-2", "T1"), "3/2");
+}
+
 // The teacher summary takes a teacher's corrections from the classes the weekly summary counts for
 // them: after an open it shows them whichever summary is read first.
 struct FirstReader {

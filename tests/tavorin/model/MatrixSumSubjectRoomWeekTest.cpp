@@ -177,6 +177,33 @@ TEST(WeekSum, RowCorrectionAddsClassSubjectPairAndSubjectCorrections)
     EXPECT_EQ(s.WeekCell(s.kokugo, s.c11, s.tA, 1)->GetCorrectionNum(0), 2);
 }
 
+// A correction entered or taken back while the pair list waits to be rebuilt reaches no listed pair; the
+// rebuild hands out the very pairs again, showing it, and the row counts with it.
+TEST(WeekSum, APairRebuiltAsItWasShowsTheCorrectionEnteredWhileTheListWaited)
+{
+    SmallSchool s;
+    s.Put(*s.actual, s.Col(0, 1), s.tA, s.c11, s.kokugo);
+    s.CorrectPair(s.kokugo, s.c11, s.tA, 1);
+    ASSERT_EQ(s.WeekCell(s.kokugo, s.c11, s.tA, 0)->GetCorrectionNum(0), 1);
+    // Held by nothing but the list, the pair is handed out again by a rebuild.
+    const CellBase2* listed =
+        s.pairs->GetCells()[static_cast<size_t>(s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), s.tA.get()))].get();
+    for (int correction : {3, 0}) {
+        SCOPED_TRACE(correction);
+        ASSERT_TRUE(s.ResetSubjectRoomList());
+        s.CorrectPair(s.kokugo, s.c11, s.tA, correction);
+        // A lesson that names no other pair; the pairs are rebuilt before the summary reads them (the
+        // teacher pane, a report, another reader of the list).
+        s.Put(*s.actual, s.Col(1, correction == 0 ? 1 : 2), s.tA, s.c11, s.kokugo);
+        s.BuildSubjectRoomList();
+        const CellSumSubjectRoomWeek* cell = s.WeekCell(s.kokugo, s.c11, s.tA, 0);
+        ASSERT_TRUE(cell);
+        const int row = s.weekSum->FindRow(s.kokugo.get(), s.c11.get(), s.tA.get());
+        ASSERT_EQ(s.pairs->GetCells()[static_cast<size_t>(row)].get(), listed);
+        EXPECT_EQ(cell->GetCorrectionNum(0), correction);
+    }
+}
+
 TEST(WeekSum, RanksPairsOfOneSubjectAndGradePerWeek)
 {
     SmallSchool s;
