@@ -631,6 +631,13 @@ TEST_F(GridEditingTest, TheWholeDayBandOpensTheDaysWeeklyCommentsByEveryEditRequ
             EXPECT_EQ(selection.front().GetPos(), remarks);
         }
     }
+    // A lesson dropped anywhere on the band stays where it was.
+    Put(CPoint(PeriodColumn(doc, day, 1), 1), "鈴木", "2-1", "数学");
+    const std::string before = Dump(doc);
+    const int steps = Done();
+    Drop(body, CPoint(PeriodColumn(doc, day, 1), 1), BandPoint(body, column, 1.0));
+    EXPECT_TRUE(Dump(doc) == before);
+    EXPECT_EQ(Done(), steps);
 }
 
 // Lets every dialog come up, notes whether the keyboard focus reached it, and cancels it.
