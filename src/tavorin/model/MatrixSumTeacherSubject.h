@@ -7,7 +7,7 @@
 #include "RankEnds.h"
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CellSubject2;
