@@ -306,6 +306,7 @@ void DocSerialize::LoadBody(SerializeArchive& ar)
         SubjectRoomWatch::DeferScope countOnce(m_doc.GetSubjectRoomWatch());
         SerializeTeacherHour(m_doc.GetMatrixTeacherHour(), lists).Serialize(ar);
         SerializeTeacherHour(m_doc.GetMatrixTeacherHourPlan(), lists).Serialize(ar);
+        countOnce.End();
     }
     SerializeWorkArea(m_doc.GetWorkArea(0), lists).Serialize(ar);
     if (ar.version >= DocFileVersion::kWeekTimetableWorkArea)

@@ -216,6 +216,7 @@ bool CTavorinDoc::ResetContents()
                                               m_matrixYearSchedule, m_workAreas[0], m_workAreas[1], m_sumRoomSubject,
                                               m_sumTeacherSubject, m_sumSubjectRoomWeek, m_sumYearSchedule})
             matrix->Reset();
+        countOnce.End();
     }
     for (const auto& matrix : m_matrixTeacherSchedules)
         matrix->Reset();

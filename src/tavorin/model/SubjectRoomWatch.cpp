@@ -5,7 +5,6 @@
 #include "MatrixSumHost.h"
 
 #include <cstdint>
-#include <exception>
 #include <set>
 
 namespace {
@@ -307,19 +306,36 @@ void SubjectRoomWatch::OnChanged(MatrixBase2* matrix)
         m_host.ResetSubjectRoomList();
 }
 
-SubjectRoomWatch::DeferScope::DeferScope(SubjectRoomWatch& watch)
-    : m_watch(watch), m_exceptions(std::uncaught_exceptions())
+SubjectRoomWatch::DeferScope::DeferScope(SubjectRoomWatch& watch) : m_watch(watch)
 {
     ++m_watch.m_deferred;
 }
 
-SubjectRoomWatch::DeferScope::~DeferScope()
+void SubjectRoomWatch::DeferScope::End()
 {
+    if (m_ended)
+        return;
+    m_ended = true;
     if (--m_watch.m_deferred > 0 || !m_watch.m_changedWhileDeferred)
         return;
     m_watch.m_changedWhileDeferred = false;
-    if (std::uncaught_exceptions() == m_exceptions && m_watch.Recount())
-        m_watch.m_host.ResetSubjectRoomList();
+    // Not in the destructor: a destructor may not let the failure out, and the work must fail by it.
+    try {
+        if (m_watch.Recount())
+            m_watch.m_host.ResetSubjectRoomList();
+    } catch (...) {
+        m_watch.m_stale = true;
+        throw;
+    }
+}
+
+SubjectRoomWatch::DeferScope::~DeferScope()
+{
+    if (m_ended)
+        return;
+    // The changes made the counts stale already.
+    if (--m_watch.m_deferred == 0)
+        m_watch.m_changedWhileDeferred = false;
 }
 
 void SubjectRoomWatch::OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* oldCell, CellBase2* newCell)

@@ -37,14 +37,17 @@ public:
     class DeferScope {
     public:
         explicit DeferScope(SubjectRoomWatch& watch);
-        // Left by an exception, the counts stay stale and the next change counts them.
+        // Ends the scope; the last one counts what changed during it. The count may run out of memory,
+        // which then leaves here as a failure of the work the scope covered, the counts stale.
+        void End();
+        // Left without End (by an exception), the counts stay stale and the next change counts them.
         ~DeferScope();
         DeferScope(const DeferScope&) = delete;
         DeferScope& operator=(const DeferScope&) = delete;
 
     private:
         SubjectRoomWatch& m_watch;
-        int m_exceptions;
+        bool m_ended = false;
     };
 
     // The combinations the lessons of both sources name, when the counts follow them now (not stale,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -78,6 +79,41 @@ TEST_F(DocOpenOutOfMemory, AFailedAllocationAnywhereInTheReadIsTheReadError)
         EXPECT_EQ(io.GetLockedPath(), "") << percent << "%";
         EXPECT_TRUE(doc.GetPathName().empty()) << percent << "%";
         EXPECT_FALSE(doc.IsModified()) << percent << "%";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The same one allocation in every few of the read, so that the short steps between the readings (the
+// count of the pairs once both timetables are in) are met too, wherever they fall.
+TEST_F(DocOpenOutOfMemory, AFailedAllocationAtEveryFewOfTheReadIsTheReadError)
+{
+    const std::string path = dir / "school.tavo";
+    {
+        DocFileIO writer;
+        ASSERT_TRUE(writer.Write(doc, path));
+    }
+    constexpr long kUncounted = 1L << 40;
+    g_countdown = kUncounted;
+    ASSERT_TRUE(doc.OpenDocumentFile(path));
+    const long total = kUncounted - g_countdown.exchange(0);
+    ASSERT_GT(total, 1000);
+    // A failed read leaves the document empty, over which the next read starts: a few allocations fewer.
+    const long first = total * 30 / 100, end = total * 97 / 100, step = std::max(1L, (end - first) / 150);
+    int failures = 0;
+    for (long at = first; at < end && failures < 3; at += step) {
+        shell.messages.clear();
+        bool opened = true;
+        g_countdown = at;
+        EXPECT_NO_THROW(opened = doc.OpenDocumentFile(path)) << at << " of " << total;
+        g_countdown = 0;
+        if (opened || shell.messages != std::vector<std::string>{DocFileIO::ReadErrorMessage()} ||
+            doc.GetMasterCount(CellKind::Teacher) != 0) {
+            ++failures;
+            ADD_FAILURE() << "allocation " << at << " of " << total << ": opened " << opened;
+        }
     }
 }
 
