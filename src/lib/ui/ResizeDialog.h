@@ -39,8 +39,9 @@ public:
 protected:
     // Appends one record per following control: its id and flags, rectangles zero.
     virtual void GetLayout(std::vector<CtrlLayout>& layouts) = 0;
-    // The smallest and largest window size; a minimum width 0 or a maximum width NoLimit
-    // sets no limit.
+    // The smallest and largest size of the area inside the window's frame, where the layout's
+    // controls stand; a minimum width 0 or a maximum width NoLimit sets no limit. A window
+    // manager's frame comes on top of them.
     virtual void GetMinMaxSize(wxSize& minSize, wxSize& maxSize) = 0;
 
     bool OnInitDialog() override
@@ -81,13 +82,22 @@ private:
         wxSize minSize(0, 0);
         wxSize maxSize(NoLimit, NoLimit);
         GetMinMaxSize(minSize, maxSize);
-        // The toolkit spells "no limit" as -1 for each side.
-        auto limit = [](int value, int none) { return value == none ? wxDefaultCoord : value; };
-        if (minSize.GetWidth() != 0)
-            this->SetMinSize(wxSize(limit(minSize.GetWidth(), 0), limit(minSize.GetHeight(), 0)));
-        if (maxSize.GetWidth() != NoLimit)
-            this->SetMaxSize(wxSize(maxSize.GetWidth(), limit(maxSize.GetHeight(), NoLimit)));
+        // The toolkit's limits are of the whole window. The frame is known only once a window
+        // manager has told its size, after the window is up: OnSize applies them again then.
+        m_frame = FrameSize();
+        // The toolkit spells "no limit" as -1 for each side. Both limits are set at once: a larger frame
+        // would otherwise put the new smallest size above the old largest one for a moment.
+        auto limit = [](int value, int none, int frame) { return value == none ? wxDefaultCoord : value + frame; };
+        const wxSize smallest = minSize.GetWidth() == 0 ? this->GetMinSize()
+                                                        : wxSize(limit(minSize.GetWidth(), 0, m_frame.x),
+                                                                 limit(minSize.GetHeight(), 0, m_frame.y));
+        const wxSize largest = maxSize.GetWidth() == NoLimit ? this->GetMaxSize()
+                                                             : wxSize(maxSize.GetWidth() + m_frame.x,
+                                                                      limit(maxSize.GetHeight(), NoLimit, m_frame.y));
+        this->SetSizeHints(smallest, largest);
     }
+
+    wxSize FrameSize() const { return this->GetSize() - this->GetClientSize(); }
 
     void OnSize(wxSizeEvent& event)
     {
@@ -95,6 +105,15 @@ private:
         // a lone control over the whole dialog.
         if (this->GetSizer())
             event.Skip();
+        if (FrameSize() != m_frame && (m_clientWidth != 0 || m_clientHeight != 0)) {
+            // A window manager has told the size of its frame, after the window came up within the
+            // limits and at the size laid out for no frame: the frame goes on top of them, and the
+            // area inside it keeps its size, which the controls stand in.
+            ApplyMinMaxSize();
+            this->SetClientSize(m_clientWidth, m_clientHeight);
+            m_repaintTimer.StartOnce(50);
+            return;
+        }
         if (m_clientWidth != 0 || m_clientHeight != 0) {
             const wxSize client = this->GetClientSize();
             MoveControls(client.GetWidth() - m_clientWidth, client.GetHeight() - m_clientHeight);
@@ -114,6 +133,7 @@ private:
     ResizeLayout m_layout;
     int m_clientWidth = 0;
     int m_clientHeight = 0;
+    wxSize m_frame;
     wxTimer m_repaintTimer;
     int m_repaintCount = 0;
 };

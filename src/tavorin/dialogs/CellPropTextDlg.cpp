@@ -15,7 +15,8 @@
 
 namespace {
 const char* const kTips = "IDD_CELL_FLD_TEXT_PROP_DLG";
-// What the dialog adds around its edit, and its smallest width.
+// What the dialog's area inside its frame adds around the edit's text area, and its smallest width. A
+// window manager's frame comes on top: the layout's controls stand in that area.
 constexpr int kDialogFrameWidth = 60;
 constexpr int kDialogFrameHeight = 160;
 constexpr int kSmallestDialogWidth = 280;
@@ -66,9 +67,11 @@ void CCellPropTextDlg::FitTextSize()
     const int neededWidth = widest + dc.GetCharWidth() * 2;
     const int neededHeight = std::max(lines, 1) * lineHeight + lineHeight;
     const wxRect screen = wxDisplay(static_cast<unsigned>(std::max(wxDisplay::GetFromWindow(this), 0))).GetClientArea();
+    const wxSize frame = GetSize() - GetClientSize();
     m_textWidth = std::min(std::max({m_textWidth, neededWidth, kSmallestDialogWidth - kDialogFrameWidth}),
-                           std::min(kLargestDialogWidth, screen.width) - kDialogFrameWidth);
-    m_textHeight = std::min(std::max(m_textHeight, neededHeight), std::min(kMaxTextHeight, screen.height - kDialogFrameHeight));
+                           std::min(kLargestDialogWidth, screen.width - frame.x) - kDialogFrameWidth);
+    m_textHeight = std::min(std::max(m_textHeight, neededHeight),
+                            std::min(kMaxTextHeight, screen.height - frame.y - kDialogFrameHeight));
 }
 
 void CCellPropTextDlg::GetLayout(std::vector<CtrlLayout>& layouts)
@@ -105,7 +108,7 @@ bool CCellPropTextDlg::OnInitDialog()
     FitTextSize();
     // The edit's frame is the toolkit's to measure: it answers no fixed frame metrics.
     m_edit->SetSize(m_edit->GetSizeFromTextSize(m_textWidth, m_textHeight));
-    SetSize(wxSize(m_textWidth + kDialogFrameWidth, m_textHeight + kDialogFrameHeight));
+    SetClientSize(m_textWidth + kDialogFrameWidth, m_textHeight + kDialogFrameHeight);
     MovePopupToCursor(*this);
     AddToolTip(kTips, m_teachers->GetId(), "IDC_COMBO_TEACHER");
     SelectForEditing(*m_edit, !m_typed.empty());
@@ -122,8 +125,8 @@ void CCellPropTextDlg::OnCharHook(wxKeyEvent& event)
         // One more line shows without scrolling.
         const wxSize edit = m_edit->GetSize();
         m_edit->SetSize(edit.GetWidth(), edit.GetHeight() + m_fontHeight);
-        const wxSize window = GetSize();
-        SetSize(window.GetWidth(), window.GetHeight() + m_fontHeight);
+        const wxSize client = GetClientSize();
+        SetClientSize(client.GetWidth(), client.GetHeight() + m_fontHeight);
     }
 }
 

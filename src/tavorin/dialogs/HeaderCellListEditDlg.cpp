@@ -107,10 +107,10 @@ void CHeaderCellListEditDlg::RestorePlacement()
     m_placement = std::make_unique<PlacementKeeper>(this, PlacementName());
     bool restored = false;
     ReadProfile([&](const IniFile& profile) { restored = m_placement->Restore(profile); });
-    if (!restored) {
-        const wxRect rect = GetRect();
-        SetSize(rect.x, rect.y, m_kind == CellKind::Subject ? 800 : 500, rect.height);
-    }
+    // The width is of the area inside the frame, where the list stands: a window manager's frame
+    // comes on top.
+    if (!restored)
+        SetClientSize(m_kind == CellKind::Subject ? 800 : 500, GetClientSize().y);
 }
 
 void CHeaderCellListEditDlg::OnDialogClosing()

@@ -388,6 +388,8 @@ void CIMportDiffYearSchedule::GetMinMaxSize(wxSize& minSize, wxSize&)
 {
     // Only the groups, the path and the buttons on the right follow the edges: any smaller than the
     // layout, and the lists, the notes and OK would be cut off.
-    const wxSize laidOut = GetSize();
+    if (m_laidOut == wxDefaultSize)
+        m_laidOut = GetClientSize();
+    const wxSize laidOut = m_laidOut;
     minSize = wxSize(std::max(560, laidOut.GetWidth()), std::max(260, laidOut.GetHeight()));
 }

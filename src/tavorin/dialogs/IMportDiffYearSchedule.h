@@ -80,4 +80,5 @@ private:
     wxCheckBox* m_allCheck = nullptr;
     wxListBox* m_teacherList = nullptr;  // not chosen
     wxListBox* m_selectedList = nullptr; // chosen
+    wxSize m_laidOut = wxDefaultSize;    // the layout's size inside the frame, the smallest it may take
 };

@@ -138,6 +138,36 @@ TEST_F(CellPropTextDlgTest, TheEditOpensAsLargeAsItsTextNeedsWithinTheScreen)
     }
 }
 
+// The controls below the edit follow the area inside the window's frame, which a window manager's
+// frame does not take from: they stand clear of the edit and inside the window, however large the text.
+TEST_F(CellPropTextDlgTest, TheControlsBelowTheEditStandClearOfItInsideTheWindow)
+{
+    const wxSize cases[] = {{21, 20}, {250, 60}, {250, 500}};
+    for (const wxSize& c : cases) {
+        PopupCursorOverride cursor(wxPoint(10, 10));
+        CCellPropTextDlg dialog;
+        dialog.SetTextSize(c.x, c.y);
+        dialog.SetText("遠足");
+        wxSize client;
+        wxRect edit;
+        std::vector<std::pair<std::string, wxRect>> below;
+        RunModal(dialog, [&] {
+            client = dialog.GetClientSize();
+            edit = dialog.Edit()->GetRect();
+            for (const char* name : {"IDC_STATIC_TEACHER", "IDC_COMBO_TEACHER", "wxID_OK", "wxID_CANCEL",
+                                     "IDC_STATIC_NEWLINE", "IDC_STATIC_ENTER_OK"})
+                below.emplace_back(name, dialog.FindWindow(wxXmlResource::GetXRCID(name))->GetRect());
+            ClickButton(dialog.FindWindow(wxID_CANCEL));
+        });
+        EXPECT_EQ(client.y, dialog.GetTextHeight() + 160) << c.x << "x" << c.y;
+        EXPECT_GE(client.x, 280) << c.x << "x" << c.y;
+        for (const auto& [name, rect] : below) {
+            EXPECT_GT(rect.y, edit.GetBottom()) << name << " " << c.x << "x" << c.y;
+            EXPECT_TRUE(wxRect(client).Contains(rect)) << name << " " << c.x << "x" << c.y;
+        }
+    }
+}
+
 TEST_F(CellPropTextDlgTest, EachInsertedLineBreakGrowsTheDialogByALine)
 {
     CCellPropTextDlg dialog;
