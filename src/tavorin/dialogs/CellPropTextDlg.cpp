@@ -107,8 +107,10 @@ bool CCellPropTextDlg::OnInitDialog()
     m_edit->SetFont(font);
     FitTextSize();
     // The edit's frame is the toolkit's to measure: it answers no fixed frame metrics.
-    m_edit->SetSize(m_edit->GetSizeFromTextSize(m_textWidth, m_textHeight));
-    SetClientSize(m_textWidth + kDialogFrameWidth, m_textHeight + kDialogFrameHeight);
+    m_editSize = m_edit->GetSizeFromTextSize(m_textWidth, m_textHeight);
+    m_edit->SetSize(m_editSize);
+    m_clientSize = wxSize(m_textWidth + kDialogFrameWidth, m_textHeight + kDialogFrameHeight);
+    SetClientSize(m_clientSize);
     MovePopupToCursor(*this);
     AddToolTip(kTips, m_teachers->GetId(), "IDC_COMBO_TEACHER");
     SelectForEditing(*m_edit, !m_typed.empty());
@@ -122,11 +124,15 @@ void CCellPropTextDlg::OnCharHook(wxKeyEvent& event)
     const bool lineBreak = enter && (event.AltDown() || event.ShiftDown()) && wxWindow::FindFocus() == m_edit;
     HandleFreeTextKey(*this, event);
     if (lineBreak) {
-        // One more line shows without scrolling.
-        const wxSize edit = m_edit->GetSize();
-        m_edit->SetSize(edit.GetWidth(), edit.GetHeight() + m_fontHeight);
+        // One more line shows without scrolling. The growth starts from the sizes last asked for:
+        // until the display server has answered a resize, the window reports the size before it,
+        // and a quick second line break would ask for the same size again. A size the user gave
+        // the window by its frame counts when it is larger.
+        m_editSize.y += m_fontHeight;
+        m_edit->SetSize(m_editSize);
         const wxSize client = GetClientSize();
-        SetClientSize(client.GetWidth(), client.GetHeight() + m_fontHeight);
+        m_clientSize = wxSize(std::max(m_clientSize.x, client.x), std::max(m_clientSize.y, client.y) + m_fontHeight);
+        SetClientSize(m_clientSize);
     }
 }
 

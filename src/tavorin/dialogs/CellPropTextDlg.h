@@ -50,6 +50,9 @@ private:
     int m_fontHeight = 14;
     std::string m_text;
     wxTextCtrl* m_edit = nullptr;
+    // The sizes last asked for: of the edit, and of the dialog's area inside its frame.
+    wxSize m_editSize;
+    wxSize m_clientSize;
     CHeaderListComboBox* m_teachers = nullptr;
     bool m_inserting = false;
     std::string m_givenText;

@@ -177,13 +177,13 @@ TEST_F(CellPropTextDlgTest, EachInsertedLineBreakGrowsTheDialogByALine)
     wxSize after;
     const int result = RunModal(dialog, [&] {
         dialog.Edit()->SetInsertionPointEnd();
+        ASSERT_TRUE(WaitFor([&] { return ServerHasSize(&dialog); }));
         before = dialog.GetSize();
-        // Each growth waits for the window to take its size, as a typist's second key would: the
-        // toolkit drops a resize asked for while the one before it is still unanswered.
+        // One key after the other, without waiting for the window to take the size the first asked
+        // for: a fast typist's keys on a busy machine come before the display server answers.
         EXPECT_FALSE(PressKey(dialog.Edit(), WXK_RETURN, wxMOD_SHIFT));
-        WaitFor([&] { return dialog.GetSize().GetHeight() == before.GetHeight() + 16; });
         EXPECT_FALSE(PressKey(dialog.Edit(), WXK_RETURN, wxMOD_ALT));
-        WaitFor([&] { return dialog.GetSize().GetHeight() == before.GetHeight() + 32; });
+        EXPECT_TRUE(WaitFor([&] { return ServerHasSize(&dialog) && dialog.GetSize().GetHeight() == before.GetHeight() + 32; }));
         after = dialog.GetSize();
         PressKey(dialog.Edit(), WXK_RETURN);
     });
