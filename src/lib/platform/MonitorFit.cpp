@@ -38,6 +38,14 @@ wxRect FitRectInside(const wxRect& rect, const wxRect& monitor)
     return fitted;
 }
 
+wxRect FitRectWithin(const wxRect& rect, const wxRect& area)
+{
+    wxRect smaller = rect;
+    smaller.width = std::min(smaller.width, area.width);
+    smaller.height = std::min(smaller.height, area.height);
+    return FitRectInside(smaller, area);
+}
+
 wxRect NearestMonitor(const wxRect& rect, const std::vector<wxRect>& monitors)
 {
     wxRect best;
@@ -71,6 +79,29 @@ bool FitRectToMonitor(wxTopLevelWindow* window)
     if (monitor.IsEmpty())
         return false;
     const wxRect fitted = FitRectInside(rect, monitor);
+    if (fitted == rect)
+        return false;
+    window->SetSize(fitted);
+    return true;
+}
+
+bool FitRectToWorkArea(wxTopLevelWindow* window)
+{
+    if (window == nullptr)
+        return false;
+    std::vector<wxRect> monitors;
+    std::vector<wxRect> workAreas;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxDisplay display(i);
+        monitors.push_back(display.GetGeometry());
+        workAreas.push_back(display.GetClientArea());
+    }
+    const wxRect rect = window->GetRect();
+    const wxRect monitor = NearestMonitor(rect, monitors);
+    if (monitor.IsEmpty())
+        return false;
+    const auto at = std::find(monitors.begin(), monitors.end(), monitor);
+    const wxRect fitted = FitRectWithin(rect, workAreas[static_cast<size_t>(at - monitors.begin())]);
     if (fitted == rect)
         return false;
     window->SetSize(fitted);

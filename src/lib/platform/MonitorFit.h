@@ -10,6 +10,12 @@ class wxTopLevelWindow;
 // moved. A window larger than its monitor ends up at the monitor's top-left corner.
 bool FitRectToMonitor(wxTopLevelWindow* window);
 
+// Puts the window wholly on the work area (the display less its panels) of the display nearest to
+// it: made smaller where it is larger than the work area, then moved inside it; true when it changed.
+bool FitRectToWorkArea(wxTopLevelWindow* window);
+
+// The rectangle made no larger than the area, then shifted inside it.
+wxRect FitRectWithin(const wxRect& rect, const wxRect& area);
 // The rectangle shifted inside the monitor: first off the right and bottom edges, then
 // off the left and top ones, which therefore win.
 wxRect FitRectInside(const wxRect& rect, const wxRect& monitor);

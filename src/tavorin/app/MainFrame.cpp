@@ -101,7 +101,9 @@ CMainFrame::CMainFrame(CTavorinDoc& doc)
         m_placement->Restore(profile);
         m_panes->RestoreLayout(profile);
     });
-    FitRectToMonitor(this);
+    // Wholly on the work area, whatever size was stored or the screen is: a window taller than the
+    // work area would come up with its bottom, the status bar and the grids' ends, out of reach.
+    FitRectToWorkArea(this);
     m_paneSwitcher.Start(m_doc.GetViewMatrixType(), VisibleSummaryPanes());
 
     m_clipboard = std::make_unique<ClipboardMonitor>(
@@ -127,7 +129,7 @@ CMainFrame::CMainFrame(CTavorinDoc& doc)
     // A monitor taken away must not leave the window out of reach.
     Bind(wxEVT_DISPLAY_CHANGED, [this](wxDisplayChangedEvent& event) {
         event.Skip();
-        FitRectToMonitor(this);
+        FitRectToWorkArea(this);
     });
     CallAfter(&CMainFrame::OnPostCreate);
 }

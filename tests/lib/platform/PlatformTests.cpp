@@ -123,6 +123,19 @@ TEST(MonitorFitTest, PicksTheNearestMonitor)
     EXPECT_TRUE(NearestMonitor({0, 0, 10, 10}, {}).IsEmpty());
 }
 
+TEST(MonitorFitTest, AWindowLargerThanTheWorkAreaIsMadeSmallerToFitIt)
+{
+    const wxRect area(0, 30, 1366, 738); // a panel across the top
+    const std::pair<wxRect, wxRect> cases[] = {
+        {{100, 100, 800, 600}, {100, 100, 800, 600}},  // fits: left alone
+        {{0, 0, 1280, 860}, {0, 30, 1280, 738}},       // too tall: as tall as the area, below the panel
+        {{200, 300, 1280, 700}, {86, 68, 1280, 700}},  // fits once moved up and left
+        {{-50, 500, 2000, 1500}, {0, 30, 1366, 738}},  // larger both ways
+    };
+    for (const auto& [rect, fitted] : cases)
+        EXPECT_EQ(FitRectWithin(rect, area), fitted) << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+}
+
 TEST(MonitorFitTest, MovesARealWindowBack)
 {
     const wxRect screen = wxDisplay(0u).GetGeometry();

@@ -23,6 +23,7 @@
 #include "RecordingDocShell.h"
 #include "Registry.h"
 #include "SearchCtrl.h"
+#include "TextUtils.h"
 #include "WindowPlacement.h"
 #include "WxDocShell.h"
 
@@ -31,6 +32,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/aui/floatpane.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/panel.h>
 #include <wx/datectrl.h>
 #include <wx/menu.h>
@@ -410,6 +412,26 @@ TEST_F(MainFrameTest, PlacementAndLayoutSurviveARestart)
     EXPECT_FALSE(frame->GetPane(PaneId::Search)->IsVisible());
     EXPECT_NE(frame->GetSize(), wxSize(0, 0));
     Close(); // before its document goes
+}
+
+// A stored place larger than the screen, or one that reaches below it, brings the window up wholly on
+// the work area.
+TEST_F(MainFrameTest, TheWindowComesUpWhollyOnTheWorkArea)
+{
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const std::string cases[] = {
+        FormatStr("%d,%d,%d,%d,0", area.x, area.y, area.width + 400, area.height + 300),
+        FormatStr("%d,%d,1280,860,0", area.x + 100, area.GetBottom() - 200),
+    };
+    for (const std::string& placement : cases) {
+        UpdateProfile([&](IniFile& profile) {
+            profile.SetString(WindowPlacement::kSection, CMainFrame::kPlacementKey, placement);
+        });
+        CTavorinDoc next;
+        Open(next);
+        EXPECT_TRUE(area.Contains(frame->GetRect())) << placement;
+        Close(); // before its document goes
+    }
 }
 
 // The tab group's tabs are as tall as a notebook makes them for the same captions added one by one, in
