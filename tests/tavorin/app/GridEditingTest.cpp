@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
@@ -640,7 +642,27 @@ TEST_F(GridEditingTest, TheWholeDayBandOpensTheDaysWeeklyCommentsByEveryEditRequ
     EXPECT_EQ(Done(), steps);
 }
 
-// Lets every dialog come up, notes whether the keyboard focus reached it, and cancels it.
+// Whether the dialog's keys go to one of its controls once it is the active window. Asked of the dialog's own
+// window, not of the display: without a window manager, a test program beside this one on the same display
+// takes the display's keyboard focus whenever it shows a window, which a dialog does not lose its control by.
+bool AControlHasTheDialogsFocus(wxDialog* dialog)
+{
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog->GetHandle()));
+    if (focus == nullptr)
+        return false;
+    std::vector<wxWindow*> windows(dialog->GetChildren().begin(), dialog->GetChildren().end());
+    while (!windows.empty()) {
+        wxWindow* window = windows.back();
+        windows.pop_back();
+        GtkWidget* widget = window->GetHandle();
+        if (widget == focus || gtk_widget_is_ancestor(focus, widget))
+            return true;
+        windows.insert(windows.end(), window->GetChildren().begin(), window->GetChildren().end());
+    }
+    return false;
+}
+
+// Lets every dialog come up, notes whether the keyboard focus reached one of its controls, and cancels it.
 class FocusWatch : public wxModalDialogHook {
 public:
     FocusWatch() { Register(); }
@@ -652,10 +674,7 @@ protected:
     int Enter(wxDialog* dialog) override
     {
         dialog->CallAfter([this, dialog] {
-            const bool focused = gui_test::WaitFor([dialog] {
-                const wxWindow* focus = wxWindow::FindFocus();
-                return focus && wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == dialog;
-            });
+            const bool focused = gui_test::WaitFor([dialog] { return AControlHasTheDialogsFocus(dialog); });
             seen.push_back(dialog->GetName().utf8_string() + (focused ? " focused" : " no focus"));
             dialog->EndModal(wxID_CANCEL);
         });
