@@ -121,7 +121,8 @@ void CCellPropTextDlg::OnCharHook(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
     const bool enter = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
-    const bool lineBreak = enter && (event.AltDown() || event.ShiftDown()) && wxWindow::FindFocus() == m_edit;
+    // Typed in the edit, as the key tells (not the display's focus, which may have moved on meanwhile).
+    const bool lineBreak = enter && (event.AltDown() || event.ShiftDown()) && event.GetEventObject() == m_edit;
     HandleFreeTextKey(*this, event);
     if (lineBreak) {
         // One more line shows without scrolling. The growth starts from the sizes last asked for:

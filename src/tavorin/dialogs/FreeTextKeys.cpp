@@ -52,8 +52,10 @@ void HandleFreeTextKey(wxDialog& dialog, wxKeyEvent& event)
         return;
     }
     if (event.AltDown() || event.ShiftDown()) {
-        // Inserted here and the key kept from the control, so that the toolkit adds no second break.
-        auto* edit = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+        // Inserted here and the key kept from the control, so that the toolkit adds no second break. The
+        // control is the one the key was typed in, which the key tells: the display's keyboard focus may
+        // have moved to another program's window by the time the key is handled.
+        auto* edit = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
         if (edit && edit->IsMultiLine() && edit->IsEditable())
             edit->WriteText("\n");
         return;

@@ -19,7 +19,7 @@ std::string ToStoredText(const std::string& shown);
 // whole text is selected; the caret is scrolled into view.
 void SelectForEditing(wxTextCtrl& edit, bool typed);
 // The dialog's char hook: Enter confirms (as its OK button), Alt/Shift+Enter inserts one line break into
-// a focused multi-line edit and nothing elsewhere, Escape cancels; other keys go on.
+// the multi-line edit it was typed in and nothing elsewhere, Escape cancels; other keys go on.
 void HandleFreeTextKey(wxDialog& dialog, wxKeyEvent& event);
 // The first character of the text the file cannot hold, as the message that refuses it; empty when
 // the file can keep the whole text.

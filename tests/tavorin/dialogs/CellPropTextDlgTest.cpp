@@ -10,6 +10,7 @@
 #include "YearSchedule.h"
 
 #include <wx/dcclient.h>
+#include <wx/frame.h>
 #include <wx/display.h>
 #include <wx/textctrl.h>
 
@@ -168,28 +169,45 @@ TEST_F(CellPropTextDlgTest, TheControlsBelowTheEditStandClearOfItInsideTheWindow
     }
 }
 
+// Also when the display's keyboard focus has moved to another window by the time the keys are handled
+// (another program's, here one of this program's own), as on a desktop shared with other programs.
 TEST_F(CellPropTextDlgTest, EachInsertedLineBreakGrowsTheDialogByALine)
 {
-    CCellPropTextDlg dialog;
-    dialog.SetFontHeight(16);
-    dialog.SetText("行");
-    wxSize before;
-    wxSize after;
-    const int result = RunModal(dialog, [&] {
-        dialog.Edit()->SetInsertionPointEnd();
-        ASSERT_TRUE(WaitFor([&] { return ServerHasSize(&dialog); }));
-        before = dialog.GetSize();
-        // One key after the other, without waiting for the window to take the size the first asked
-        // for: a fast typist's keys on a busy machine come before the display server answers.
-        EXPECT_FALSE(PressKey(dialog.Edit(), WXK_RETURN, wxMOD_SHIFT));
-        EXPECT_FALSE(PressKey(dialog.Edit(), WXK_RETURN, wxMOD_ALT));
-        EXPECT_TRUE(WaitFor([&] { return ServerHasSize(&dialog) && dialog.GetSize().GetHeight() == before.GetHeight() + 32; }));
-        after = dialog.GetSize();
-        PressKey(dialog.Edit(), WXK_RETURN);
-    });
-    EXPECT_EQ(result, wxID_OK);
-    EXPECT_EQ(dialog.GetText(), "行\r\n\r\n");
-    EXPECT_EQ(after.GetHeight(), before.GetHeight() + 32);
+    for (const bool focusElsewhere : {false, true}) {
+        SCOPED_TRACE(focusElsewhere ? "the display's focus elsewhere" : "the dialog focused");
+        CCellPropTextDlg dialog;
+        dialog.SetFontHeight(16);
+        dialog.SetText("行");
+        wxSize before;
+        wxSize after;
+        wxFrame* other = nullptr;
+        const int result = RunModal(dialog, [&] {
+            dialog.Edit()->SetInsertionPointEnd();
+            ASSERT_TRUE(WaitFor([&] { return ServerHasSize(&dialog); }));
+            before = dialog.GetSize();
+            if (focusElsewhere) {
+                // Clear of the display's pointer, which the programs beside this one leave alone.
+                other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(0, 0), wxSize(200, 100));
+                other->Show();
+                other->Raise();
+                ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() != dialog.Edit(); }));
+            }
+            // One key after the other, without waiting for the window to take the size the first asked
+            // for: a fast typist's keys on a busy machine come before the display server answers.
+            EXPECT_FALSE(PressKey(dialog.Edit(), WXK_RETURN, wxMOD_SHIFT));
+            EXPECT_FALSE(PressKey(dialog.Edit(), WXK_RETURN, wxMOD_ALT));
+            EXPECT_TRUE(WaitFor(
+                [&] { return ServerHasSize(&dialog) && dialog.GetSize().GetHeight() == before.GetHeight() + 32; }));
+            after = dialog.GetSize();
+            PressKey(dialog.Edit(), WXK_RETURN);
+        });
+        if (other)
+            other->Destroy();
+        Pump();
+        EXPECT_EQ(result, wxID_OK);
+        EXPECT_EQ(dialog.GetText(), "行\r\n\r\n");
+        EXPECT_EQ(after.GetHeight(), before.GetHeight() + 32);
+    }
 }
 
 TEST_F(CellPropTextDlgTest, ATeachersNameGoesBeforeTheSelectionAndIsSelectedWithIt)
