@@ -168,12 +168,24 @@ OfficeProcess& OfficeProcess::Instance()
     return *instance;
 }
 
+void OfficeProcess::StopAtExit()
+{
+    // Process exit runs the handlers and the destructors of static objects in the reverse order of
+    // their making, and the UNO runtime makes some of its own only when a first connection is made.
+    // The office is stopped, and a start in the background ended, before any of those go: a call of
+    // a start still running would meet a runtime being torn down. The handler is given again once
+    // the first connection stands, which puts it after them; it does its work once.
+    static std::once_flag early;
+    static std::once_flag connected;
+    std::call_once(m_connected ? connected : early,
+                   [] { std::atexit([] { OfficeProcess::Instance().ShutdownAtExit(); }); });
+}
+
 void OfficeProcess::EnsureSupervisorLocked(std::unique_lock<std::mutex>&)
 {
     if (m_supervisorRunning)
         return;
-    static std::once_flag atExit;
-    std::call_once(atExit, [] { std::atexit([] { OfficeProcess::Instance().ShutdownAtExit(); }); });
+    StopAtExit();
     m_stopSupervisor = false;
     m_supervisor = std::thread([this] { SupervisorLoop(); });
     m_supervisorRunning = true;
@@ -488,6 +500,8 @@ OfficeProcess::Connection OfficeProcess::StartOffice()
         OfficeProfile::ApplySettings(connection.context);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            m_connected = true;
+            StopAtExit();
             connection.generation = ++m_generation;
             m_connection = connection;
             log.Write("office started, pid %d, %s profile", static_cast<int>(m_pid),
@@ -579,6 +593,9 @@ void OfficeProcess::ShutdownAtExit()
 {
     {
         std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_stoppedAtExit)
+            return;
+        m_stoppedAtExit = true;
         m_exiting = true;
         KillChildLocked(SIGTERM);
         // A start in the background gives up at its next look; one that does not in time is left.

@@ -96,6 +96,8 @@ private:
         OfficeProcess& m_office;
     };
 
+    // Gives the exit handler that stops the office; called with m_mutex held.
+    void StopAtExit();
     void EnsureSupervisorLocked(std::unique_lock<std::mutex>& lock);
     void SupervisorLoop();
     pid_t SpawnOnSupervisor(const std::string& profileUrl, const std::string& pipeName);
@@ -137,6 +139,8 @@ private:
     std::thread m_warmer;
     bool m_warming = false;
     bool m_exiting = false;
+    bool m_connected = false; // an office was reached once in this process
+    bool m_stoppedAtExit = false;
 
     std::map<std::uint64_t, Call> m_calls;
     std::uint64_t m_nextCallId = 1;
