@@ -168,16 +168,16 @@ OfficeProcess& OfficeProcess::Instance()
     return *instance;
 }
 
-void OfficeProcess::StopAtExit()
+void OfficeProcess::StopAtExit(ExitStage stage)
 {
     // Process exit runs the handlers and the destructors of static objects in the reverse order of
-    // their making, and the UNO runtime makes some of its own only when a first connection is made.
-    // The office is stopped, and a start in the background ended, before any of those go: a call of
-    // a start still running would meet a runtime being torn down. The handler is given again once
-    // the first connection stands, which puts it after them; it does its work once.
-    static std::once_flag early;
-    static std::once_flag connected;
-    std::call_once(m_connected ? connected : early,
+    // their making, and the UNO runtime makes some of its own only as a first start reaches it: the
+    // first try to reach the office, the first answer, the connection set up, the first document. The
+    // handler is given again after each of those steps, which puts it after the objects the step made:
+    // at exit it stops the office, and waits for a start in the background to give up, before any of
+    // them goes (a start's call would meet a runtime being torn down). It does its work once.
+    static std::once_flag given[kExitStages];
+    std::call_once(given[static_cast<int>(stage)],
                    [] { std::atexit([] { OfficeProcess::Instance().ShutdownAtExit(); }); });
 }
 
@@ -185,7 +185,7 @@ void OfficeProcess::EnsureSupervisorLocked(std::unique_lock<std::mutex>&)
 {
     if (m_supervisorRunning)
         return;
-    StopAtExit();
+    StopAtExit(ExitStage::Supervisor);
     m_stopSupervisor = false;
     m_supervisor = std::thread([this] { SupervisorLoop(); });
     m_supervisorRunning = true;
@@ -457,11 +457,12 @@ OfficeProcess::Connection OfficeProcess::StartOffice()
         for (;;) {
             try {
                 remote = resolver->resolve(url);
-                if (remote.is())
-                    break;
             } catch (const css::uno::Exception&) {
                 // Not listening yet.
             }
+            StopAtExit(remote.is() ? ExitStage::Reached : ExitStage::FirstTry);
+            if (remote.is())
+                break;
             int status = 0;
             bool alive = true;
             {
@@ -498,16 +499,16 @@ OfficeProcess::Connection OfficeProcess::StartOffice()
         connection.context.set(remote, css::uno::UNO_QUERY_THROW);
         connection.desktop = css::frame::Desktop::create(connection.context);
         OfficeProfile::ApplySettings(connection.context);
+        StopAtExit(ExitStage::Connected);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_connected = true;
-            StopAtExit();
             connection.generation = ++m_generation;
             m_connection = connection;
             log.Write("office started, pid %d, %s profile", static_cast<int>(m_pid),
                       m_profile.IsReused() ? "reused" : "temporary");
         }
         WarmUpSpreadsheets(connection);
+        StopAtExit(ExitStage::WarmedUp);
         return connection;
     } catch (const css::uno::Exception&) {
         FailStart(__LINE__, "connecting to the office: " + DescribeCaughtUnoException());

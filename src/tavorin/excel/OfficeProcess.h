@@ -96,8 +96,10 @@ private:
         OfficeProcess& m_office;
     };
 
-    // Gives the exit handler that stops the office; called with m_mutex held.
-    void StopAtExit();
+    // The steps of a first start after which the exit handler that stops the office is given again.
+    enum class ExitStage { Supervisor, FirstTry, Reached, Connected, WarmedUp };
+    static constexpr int kExitStages = 5;
+    static void StopAtExit(ExitStage stage);
     void EnsureSupervisorLocked(std::unique_lock<std::mutex>& lock);
     void SupervisorLoop();
     pid_t SpawnOnSupervisor(const std::string& profileUrl, const std::string& pipeName);
@@ -139,7 +141,6 @@ private:
     std::thread m_warmer;
     bool m_warming = false;
     bool m_exiting = false;
-    bool m_connected = false; // an office was reached once in this process
     bool m_stoppedAtExit = false;
 
     std::map<std::uint64_t, Call> m_calls;
