@@ -34,6 +34,20 @@ CellGrid MakeSumGrid(const HeaderCellListBase& rows, int rowKind, const HeaderCe
     return grid;
 }
 
+// Gives a listed pair the correction the store holds for it, told as a change of the pair so that the
+// summaries reading it count again; a pair already showing it is left alone.
+void ShowPairCorrection(HeaderCellListBase& list, unsigned index, const CellSubjectRoom& pair,
+                        const PairCorrections::Values& shown)
+{
+    if (pair.m_currOffset == shown.curr && pair.m_planOffset == shown.plan)
+        return;
+    CellPtr copy = pair.Clone();
+    auto& corrected = static_cast<CellSubjectRoom&>(*copy);
+    corrected.m_currOffset = shown.curr;
+    corrected.m_planOffset = shown.plan;
+    list.DoSet(index, copy, nullptr, true);
+}
+
 } // namespace
 
 void CTavorinDoc::BuildWeekList()
@@ -115,16 +129,8 @@ void CTavorinDoc::PutPairCorrection(const CellPtr& teacher, const CellPtr& room,
         if (!cell || cell->GetCellType() != CellKind::SubjectRoom || cell->PeekRefCell(0) != teacher.get() ||
             cell->PeekRefCell(1) != room.get() || cell->PeekRefCell(2) != subject.get())
             continue;
-        const auto* pair = static_cast<const CellSubjectRoom*>(cell);
-        const PairCorrections::Values shown = PairCorrectionOf(teacher.get(), room.get(), subject.get());
-        if (pair->m_currOffset == shown.curr && pair->m_planOffset == shown.plan)
-            return;
-        // Told as a change of the pair, so that the summaries reading it count again.
-        CellPtr copy = pair->Clone();
-        auto& corrected = static_cast<CellSubjectRoom&>(*copy);
-        corrected.m_currOffset = shown.curr;
-        corrected.m_planOffset = shown.plan;
-        list.DoSet(i, copy, nullptr, true);
+        ShowPairCorrection(list, i, static_cast<const CellSubjectRoom&>(*cell),
+                           PairCorrectionOf(teacher.get(), room.get(), subject.get()));
         return;
     }
 }
@@ -145,15 +151,8 @@ void CTavorinDoc::PutPairCorrections(const std::vector<PairCorrectionEntry>& ent
         const CellBase2* cell = list.GetCells()[i].get();
         if (!cell || cell->GetCellType() != CellKind::SubjectRoom)
             continue;
-        const auto* pair = static_cast<const CellSubjectRoom*>(cell);
-        const PairCorrections::Values shown = resolved.Of(cell->PeekRefCell(0), cell->PeekRefCell(1), cell->PeekRefCell(2));
-        if (pair->m_currOffset == shown.curr && pair->m_planOffset == shown.plan)
-            continue;
-        CellPtr copy = pair->Clone();
-        auto& corrected = static_cast<CellSubjectRoom&>(*copy);
-        corrected.m_currOffset = shown.curr;
-        corrected.m_planOffset = shown.plan;
-        list.DoSet(i, copy, nullptr, true);
+        ShowPairCorrection(list, i, static_cast<const CellSubjectRoom&>(*cell),
+                           resolved.Of(cell->PeekRefCell(0), cell->PeekRefCell(1), cell->PeekRefCell(2)));
     }
 }
 

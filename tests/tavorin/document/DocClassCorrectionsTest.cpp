@@ -135,16 +135,9 @@ public:
     }
     bool RenameItem(int kind, const std::string& from, const std::string& to)
     {
-        const HeaderCellListPtr list = doc.GetHeaderCellList(kind);
-        const int at = list->IndexOfName(from);
-        CellPtr renamed = list->GetCells()[static_cast<size_t>(at)]->Clone();
-        renamed->SetName(to);
-        return DocOperations(doc).SetHeaderCells({at}, {renamed});
+        return RenameListItem(doc, kind, from, to);
     }
-    bool DeleteItem(int kind, const std::string& name)
-    {
-        return DocOperations(doc).DelHeaderCells(kind, {doc.GetHeaderCellList(kind)->IndexOfName(name)});
-    }
+    bool DeleteItem(int kind, const std::string& name) { return DeleteListItem(doc, kind, name); }
 
     const std::vector<std::string> kEntered = {"1-1 A 2/1", "1-1 行事 -1/4", "1-2 B 3/0"};
 };

@@ -5,6 +5,7 @@
 #include "CellLesson.h"
 #include "CellPeriod.h"
 #include "DocEdit.h"
+#include "DocOperations.h"
 
 #include <algorithm>
 #include <functional>
@@ -138,4 +139,20 @@ inline bool PutLesson(CTavorinDoc& doc, MatrixBase2& matrix, const CPoint& pos, 
     auto list = std::make_shared<CommandList>();
     list->Add(matrix.SetCell(pos, lesson));
     return RecordAsEdit(doc, list);
+}
+
+// Renames an item of a master list through the edit door, as its list editor does.
+inline bool RenameListItem(CTavorinDoc& doc, int kind, const std::string& from, const std::string& to)
+{
+    const HeaderCellListPtr list = doc.GetHeaderCellList(kind);
+    const int at = list->IndexOfName(from);
+    CellPtr renamed = list->GetCells()[static_cast<size_t>(at)]->Clone();
+    renamed->SetName(to);
+    return DocOperations(doc).SetHeaderCells({at}, {renamed});
+}
+
+// Deletes an item of a master list through the edit door.
+inline bool DeleteListItem(CTavorinDoc& doc, int kind, const std::string& name)
+{
+    return DocOperations(doc).DelHeaderCells(kind, {doc.GetHeaderCellList(kind)->IndexOfName(name)});
 }
