@@ -69,16 +69,7 @@ public:
     }
     bool CorrectPair(const std::string& subject, const std::string& room, const std::string& teacher, int curr, int plan)
     {
-        MatrixSumSubjectRoomWeek& week = *doc.GetSummary<MatrixSumSubjectRoomWeek>();
-        week.Update();
-        const int row = week.FindRow(Item(CellKind::Subject, subject).get(), Item(CellKind::Room, room).get(),
-                                     Item(CellKind::Teacher, teacher).get());
-        if (row < 0)
-            return false;
-        CellPtr pair = doc.GetSubjectRoomList()->GetCells()[static_cast<size_t>(row)]->Clone();
-        static_cast<CellSubjectRoom&>(*pair).m_currOffset = curr;
-        static_cast<CellSubjectRoom&>(*pair).m_planOffset = plan;
-        return DocOperations(doc).SetCells({CPoint(0, row)}, {pair}, &week);
+        return CorrectPairOnWeeklySummary(doc, subject, room, teacher, curr, plan);
     }
     // Every class-by-subject place that shows a correction, "class subject curr/plan", as a document
     // shows them.

@@ -6,6 +6,7 @@
 #include "CellPeriod.h"
 #include "DocEdit.h"
 #include "DocOperations.h"
+#include "MatrixSumSubjectRoomWeek.h"
 
 #include <algorithm>
 #include <functional>
@@ -155,4 +156,21 @@ inline bool RenameListItem(CTavorinDoc& doc, int kind, const std::string& from, 
 inline bool DeleteListItem(CTavorinDoc& doc, int kind, const std::string& name)
 {
     return DocOperations(doc).DelHeaderCells(kind, {doc.GetHeaderCellList(kind)->IndexOfName(name)});
+}
+
+// Enters a pair correction on the weekly summary's row of the pair, as its correction dialog enters it;
+// false when the summary has no row for these names.
+inline bool CorrectPairOnWeeklySummary(CTavorinDoc& doc, const std::string& subject, const std::string& room,
+                                       const std::string& teacher, int curr, int plan)
+{
+    MatrixSumSubjectRoomWeek& week = *doc.GetSummary<MatrixSumSubjectRoomWeek>();
+    week.Update();
+    const int row = week.FindRow(Master(doc, CellKind::Subject, subject).get(), Master(doc, CellKind::Room, room).get(),
+                                 Master(doc, CellKind::Teacher, teacher).get());
+    if (row < 0)
+        return false;
+    CellPtr pair = doc.GetSubjectRoomList()->GetCells()[static_cast<size_t>(row)]->Clone();
+    static_cast<CellSubjectRoom&>(*pair).m_currOffset = curr;
+    static_cast<CellSubjectRoom&>(*pair).m_planOffset = plan;
+    return DocOperations(doc).SetCells({CPoint(0, row)}, {pair}, &week);
 }
