@@ -176,8 +176,10 @@ void OnText(void* data, const xmlChar* text, int length)
 
 // A document type is read as far as its internal subset: an entity declared there is refused (the office
 // stops reading the part at its first reference); a document type declaring none stops the reading, as
-// nothing else it may declare (default attributes) is followed.
-void OnEntityDeclared(Session& s)
+// nothing else it may declare (default attributes) is followed, unless the handler reads past it. Then a
+// reference to an entity the part does not declare (one its external subset, never loaded, would) is
+// refused: the office stops reading there too.
+void RefuseEntities(Session& s, const char* problem)
 {
     if (s.broken)
         return;
@@ -185,31 +187,41 @@ void OnEntityDeclared(Session& s)
     s.failure.outcome = Outcome::Entities;
     s.failure.line = s.context->input != nullptr ? s.context->input->line : 0;
     s.failure.column = s.context->input != nullptr ? s.context->input->col : 0;
-    s.failure.problem = "文書型宣言(DOCTYPE)で実体が宣言されています。";
+    s.failure.problem = problem;
     xmlStopParser(s.context);
 }
 
+constexpr const char* kDeclaredEntity = "文書型宣言(DOCTYPE)で実体が宣言されています。";
+constexpr const char* kUndeclaredEntity = "文書型宣言(DOCTYPE)の外部で定義される実体が参照されています。";
+
 void OnEntityDeclaration(void* data, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
 {
-    OnEntityDeclared(Of(data));
+    RefuseEntities(Of(data), kDeclaredEntity);
 }
 
 void OnUnparsedEntityDeclaration(void* data, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*)
 {
-    OnEntityDeclared(Of(data));
+    RefuseEntities(Of(data), kDeclaredEntity);
 }
 
 // Called once the document type is read, whether or not it names an external subset (never loaded).
 void OnDocumentTypeEnd(void* data, const xmlChar*, const xmlChar*, const xmlChar*)
 {
     Session& s = Of(data);
+    if (s.handler.ReadsPastDocumentType()) {
+        s.handler.DocumentType();
+        return;
+    }
     s.handler.Unsure();
     xmlStopParser(s.context);
 }
 
+// Only an entity the part does not declare comes here, its declared ones being refused or replaced.
 void OnEntityReference(void* data, const xmlChar*)
 {
     Session& s = Of(data);
+    if (s.handler.ReadsPastDocumentType())
+        return RefuseEntities(s, kUndeclaredEntity);
     s.handler.Unsure();
     xmlStopParser(s.context);
 }
@@ -224,6 +236,9 @@ using ParserError = xmlError*;
 void OnError(void* data, ParserError error)
 {
     Session& s = Of(data);
+    // Told as a warning, or as an error, where the document type may leave the entity to its external subset.
+    if (error != nullptr && error->code == XML_WAR_UNDECLARED_ENTITY && !s.unreadable)
+        return RefuseEntities(s, kUndeclaredEntity);
     if (error == nullptr || error->level < XML_ERR_ERROR || s.broken || s.unreadable || error->code == XML_ERR_USER_STOP)
         return;
     s.broken = true;

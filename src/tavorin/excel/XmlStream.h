@@ -62,6 +62,8 @@ public:
     virtual void End(const XmlElement& element) { (void)element; }
     // Character data, decoded; one run of it may come in several pieces.
     virtual void Text(std::string_view text) { (void)text; }
+    // A document type read, when the reading goes on past it.
+    virtual void DocumentType() {}
 
     void Stop() { m_stopped = true; }
     void Unsure() { m_unsure = m_stopped = true; }
@@ -70,14 +72,19 @@ public:
     // Whether Start is given the elements' attributes and declarations; a handler after names alone
     // is read faster without them.
     bool WantsAttributes() const { return m_attributes; }
+    // Whether the reading goes on past a document type, which otherwise stops it as unsure: a part
+    // read so is read for references to entities its document type leaves to an external subset.
+    bool ReadsPastDocumentType() const { return m_pastDocumentType; }
 
 protected:
     void NamesOnly() { m_attributes = false; }
+    void ReadPastDocumentType() { m_pastDocumentType = true; }
 
 private:
     bool m_stopped = false;
     bool m_unsure = false;
     bool m_attributes = true;
+    bool m_pastDocumentType = false;
 };
 
 enum class Outcome {
@@ -86,7 +93,8 @@ enum class Outcome {
     Unreadable, // the zip entry could not be inflated, or exceeds the limit
     Unsure,     // the handler, or the part, holds what is not followed (a document type, an entity)
     Broken,     // not well-formed XML or namespaces
-    Entities,   // a document type declaring entities: the office stops reading the part at the first one
+    Entities,   // a document type declaring entities, or a reference to one it leaves to an external subset:
+                // the office stops reading the part at the first one
 };
 
 struct PartReading {

@@ -87,6 +87,42 @@ TEST(XmlStream, WhatIsNotWellFormedIsBrokenAndWhereAndWhatIsTold)
     }
 }
 
+// A reading that goes on past a document type.
+class PastDocumentType : public Transcript {
+public:
+    PastDocumentType() { ReadPastDocumentType(); }
+    void DocumentType() override { lines.push_back("!DOCTYPE"); }
+};
+
+// Read past its document type, a part is read as written, but for a reference to an entity the part
+// does not declare: the office stops reading there, at what an external subset would declare.
+TEST(XmlStream, ReadPastItsDocumentTypeAPartReferringToAnEntityOnlyAnExternalSubsetDeclaresIsRefused)
+{
+    const std::string undeclared = "文書型宣言(DOCTYPE)の外部で定義される実体が参照されています。";
+    struct Case {
+        std::string xml;
+        Outcome outcome;
+        std::vector<std::string> lines;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {"<!DOCTYPE a SYSTEM \"a.dtd\"><a>&amp;&#38;</a>", Outcome::Read, {"!DOCTYPE", "<{}a", "\"&&\"", ">a"}, ""},
+        {"<!DOCTYPE a [<!ATTLIST a b CDATA \"1\">]><a/>", Outcome::Read, {"!DOCTYPE", "<{}a", " {}b=1", ">a"}, ""},
+        {"<!DOCTYPE a SYSTEM \"a.dtd\"><a>x&e;</a>", Outcome::Entities, {"!DOCTYPE", "<{}a", "\"x\""}, undeclared},
+        {"<!DOCTYPE a PUBLIC \"-//a//\" \"a.dtd\"><a b=\"&e;\"/>", Outcome::Entities, {"!DOCTYPE"}, undeclared},
+        {"<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", Outcome::Entities, {}, "文書型宣言(DOCTYPE)で実体が宣言されています。"},
+        // Without an external subset the reference is not well-formed.
+        {"<!DOCTYPE a><a>&e;</a>", Outcome::Broken, {"!DOCTYPE", "<{}a"}, "定義されていない実体参照があります。"},
+    };
+    for (const Case& c : cases) {
+        PastDocumentType transcript;
+        const xml_stream::PartReading reading = xml_stream::ReadText(c.xml, transcript);
+        EXPECT_EQ(reading.outcome, c.outcome) << c.xml;
+        EXPECT_EQ(transcript.lines, c.lines) << c.xml;
+        EXPECT_EQ(reading.problem, c.problem) << c.xml;
+    }
+}
+
 // Copies the elements and texts it reads through a writer.
 class Copier : public xml_stream::XmlHandler {
 public:
