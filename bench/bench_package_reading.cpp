@@ -1,8 +1,8 @@
 // bench-deps: tavorin_excel
 // What the report writers do to a staged copy of the shipped templates before and while the office has
 // it, without the office: the yearly plan's unused timetable sheets left out, the day rows of the yearly
-// plan and the monthly report left out, the weekly timetables' rows cut, and every block read from the
-// copy. Each step on a fresh copy, as if it were the first to read the copy's parts; then each report's
+// plan and the monthly report left out, the weekly timetables' rows cut, every block read from the copy,
+// and the template's package checked before it is staged. Each step on a fresh copy, as if it were the first to read the copy's parts; then each report's
 // steps in the order of its export (the template's package checked, the staged copy's parts changed, its
 // sheets checked before the office loads it, its blocks read), on one copy, as the first export of a run
 // makes them and as a later one of the same template does. Medians in milliseconds (thread time beside
@@ -59,6 +59,11 @@ int main(int argc, char** argv)
     const char* const year = "年間計画表テンプレート.xlsx";
     const char* const month = "月報テンプレート.xlsx";
     const char* const tables = "先生週日課表テンプレート.xlsx";
+    // The template's package checked before it is staged.
+    const auto damage = [](const std::string& path) {
+        ThrowIfPackageDamaged(path);
+        return true;
+    };
     std::vector<Step> steps = {
         {"year: sheets left out", year, [](const std::string& path) { return RemoveSheetsFromPackage(path, {"時間割3", "時間割2"}); }},
         {"year: day rows left out", year, cut("年間計画表", {0, 1, 82, 400})},
@@ -79,6 +84,9 @@ int main(int argc, char** argv)
              return all;
          }},
         {"tables: teachers' block read", tables, read("先生週日課表", "A1:BZ250")},
+        {"year: template checked", year, damage},
+        {"month: template checked", month, damage},
+        {"tables: template checked", tables, damage},
     };
     // Each report's package steps as its export makes them.
     const auto sequence = [](std::vector<std::function<bool(const std::string&)>> parts) {
@@ -89,11 +97,7 @@ int main(int argc, char** argv)
             return true;
         };
     };
-    // The template's package checked before it is staged, and every sheet before the office loads it.
-    const auto damage = [](const std::string& path) {
-        ThrowIfPackageDamaged(path);
-        return true;
-    };
+    // Every sheet checked before the office loads the staged copy.
     const auto broken = [](const std::string& path) {
         ThrowIfSheetsBroken(path);
         return true;

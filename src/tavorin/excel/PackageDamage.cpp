@@ -1,18 +1,24 @@
 #include "PackageDamage.h"
 
+#include "PackageWorkbook.h"
 #include "PackageXml.h"
 #include "XmlStream.h"
 #include "ZipEntries.h"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace {
 
 using package_xml::BrokenPackage;
+using package_xml::LowerAscii;
 
 // A zip package begins with an entry's local header, or an empty one with its directory's end.
 bool StartsAsZip(const std::string& path)
@@ -25,8 +31,10 @@ bool StartsAsZip(const std::string& path)
     return signature == std::string("PK\x03\x04", 4) || signature == std::string("PK\x05\x06", 4);
 }
 
-std::string Megabytes(std::uint64_t bytes)
+std::string SizeText(std::uint64_t bytes)
 {
+    if (bytes < (std::uint64_t{1} << 20))
+        return std::to_string((bytes + 1023) >> 10) + " KB";
     return std::to_string((bytes + (std::uint64_t{1} << 20) - 1) >> 20) + " MB";
 }
 
@@ -68,30 +76,98 @@ void ThrowIfInflatedOtherwise(zip_t* archive, const Entry& entry)
     }
 }
 
-// Reads a part's prolog alone: a document type comes before the first element.
-class Prolog : public xml_stream::XmlHandler {
+// The content types the package gives its parts, by part name and by extension, in lower case.
+class ContentTypes : public xml_stream::XmlHandler {
 public:
-    void Start(const xml_stream::XmlElement&) override { Stop(); }
+    ContentTypes() { ReadPastDocumentType(); }
+
+    void Start(const xml_stream::XmlElement& element) override
+    {
+        if (++m_depth != 2)
+            return;
+        const std::string type = LowerAscii(std::string(element.Value("ContentType")));
+        if (element.Is("Default", xml_stream::kContentTypesNs))
+            m_defaults[LowerAscii(std::string(element.Value("Extension")))] = type;
+        else if (element.Is("Override", xml_stream::kContentTypesNs))
+            m_overrides[LowerAscii(std::string(element.Value("PartName")))] = type;
+    }
+    void End(const xml_stream::XmlElement&) override { --m_depth; }
+
+    // Whether the entry's content type is XML.
+    bool Xml(const std::string& entry) const
+    {
+        const std::string name = LowerAscii(entry);
+        auto type = m_overrides.find("/" + name);
+        if (type == m_overrides.end()) {
+            const size_t dot = name.rfind('.');
+            if (dot == std::string::npos || name.find('/', dot) != std::string::npos)
+                return false;
+            type = m_defaults.find(name.substr(dot + 1));
+            if (type == m_defaults.end())
+                return false;
+        }
+        return package_xml::EndsWith(type->second, "+xml") || type->second == "application/xml" || type->second == "text/xml";
+    }
+
+private:
+    std::map<std::string, std::string> m_defaults;
+    std::map<std::string, std::string> m_overrides;
+    int m_depth = 0;
 };
 
-bool IsXmlPart(const std::string& name)
+// Reads a part whole, or as far as its first element, where a document type would have come before:
+// a part with one is read whole, for references to entities it does not declare.
+class PartCheck : public xml_stream::XmlHandler {
+public:
+    explicit PartCheck(bool whole) : m_whole(whole)
+    {
+        NamesOnly();
+        ReadPastDocumentType();
+    }
+
+    void Start(const xml_stream::XmlElement&) override
+    {
+        if (!m_whole && !m_typed)
+            Stop();
+    }
+    void DocumentType() override { m_typed = true; }
+
+private:
+    bool m_whole;
+    bool m_typed = false;
+};
+
+// The worksheet parts the workbook names, which ThrowIfSheetsBroken reads whole before the office loads them.
+std::set<std::string> SheetParts(zip_t* archive)
 {
-    return package_xml::EndsWith(name, ".xml") || package_xml::EndsWith(name, ".rels") ||
-           package_xml::EndsWith(name, ".vml");
+    std::set<std::string> parts;
+    if (const std::optional<package_xml::WorkbookLayout> workbook = package_xml::ReadWorkbookLayout(archive))
+        for (const package_xml::WorkbookSheet& sheet : workbook->sheets)
+            parts.insert(sheet.part);
+    return parts;
 }
 
 } // namespace
 
 void ThrowIfPackageDamaged(const std::string& path, std::uint64_t limit)
 {
-    if (!StartsAsZip(path))
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
         return;
-    int error = 0;
-    const zip_entries::Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    const std::uint64_t fileSize = std::filesystem::file_size(path, error);
+    if (error)
+        return;
+    if (fileSize == 0)
+        throw BrokenPackage("", "", 0, 0, "ファイルが空です(0 バイト)。");
+    if (!StartsAsZip(path))
+        throw BrokenPackage("", "", 0, 0, "xlsx 形式のファイル(zip の書庫)ではありません。");
+    int zipError = 0;
+    const zip_entries::Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &zipError));
     if (!archive)
         throw BrokenPackage("", "", 0, 0, "zip の書庫として読めません(途中で切れているか、壊れています)。");
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     std::vector<Entry> entries;
+    std::set<std::string> names;
     std::uint64_t total = 0;
     const Entry* largest = nullptr;
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -100,26 +176,41 @@ void ThrowIfPackageDamaged(const std::string& path, std::uint64_t limit)
         if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
             (stat.valid & (ZIP_STAT_NAME | ZIP_STAT_SIZE)) != (ZIP_STAT_NAME | ZIP_STAT_SIZE))
             throw BrokenPackage("", "", 0, 0, "zip の書庫の目録が読めません。");
+        if (!names.insert(LowerAscii(stat.name)).second)
+            throw BrokenPackage(stat.name, "", 0, 0, "同じ名前の部品が二つあります(大文字と小文字の違いは名前の違いになりません)。");
         entries.push_back({static_cast<zip_uint64_t>(i), stat.name, stat.size});
         total += std::min<std::uint64_t>(stat.size, std::numeric_limits<std::uint64_t>::max() - total);
     }
     for (const Entry& entry : entries)
         if (largest == nullptr || entry.size > largest->size)
             largest = &entry;
-    // Nothing is inflated past the bound: a part larger than it says fails its stated size first.
+    // Nothing is inflated past the bounds: a part larger than it says fails its stated size first.
     if (total > limit)
         throw BrokenPackage(largest->name, "", 0, 0,
-                            "展開すると全部で " + Megabytes(total) + " になり、ひな形の上限(" + Megabytes(limit) + ")を超えます。");
+                            "展開すると全部で " + SizeText(total) + " になり、ひな形の上限(" + SizeText(limit) + ")を超えます。");
+    if (total > fileSize * package_damage::kInflationRatio)
+        throw BrokenPackage(largest->name, "", 0, 0,
+                            "展開すると全部で " + SizeText(total) + " になり、ファイルの大きさ(" + SizeText(fileSize) + ")の " +
+                                std::to_string(package_damage::kInflationRatio) + " 倍を超えます。");
     for (const Entry& entry : entries)
         ThrowIfInflatedOtherwise(archive.get(), entry);
+    const size_t partLimit = static_cast<size_t>(std::min<std::uint64_t>(limit, SIZE_MAX));
+    ContentTypes types;
+    const auto isTypes = [](const Entry& entry) { return LowerAscii(entry.name) == "[content_types].xml"; };
+    for (const Entry& entry : entries)
+        if (isTypes(entry))
+            package_xml::ThrowIfBroken(xml_stream::ReadPart(archive.get(), entry.name, types, partLimit), entry.name);
+    const std::set<std::string> sheets = SheetParts(archive.get());
     for (const Entry& entry : entries) {
-        if (!IsXmlPart(entry.name))
+        if (isTypes(entry))
             continue;
-        Prolog prolog;
-        const xml_stream::PartReading reading =
-            xml_stream::ReadPart(archive.get(), entry.name, prolog, static_cast<size_t>(std::min<std::uint64_t>(limit, SIZE_MAX)));
-        // Only the entities: any other fault of a part is the office's to meet, or its reader's.
-        if (reading.outcome == xml_stream::Outcome::Entities)
+        const bool sheet = sheets.count(entry.name) != 0;
+        // As the office reads them: VML drawings leniently, images and printer settings not as XML.
+        const bool xml = sheet || package_xml::EndsWithInAnyCase(entry.name, ".xml") ||
+                         package_xml::EndsWithInAnyCase(entry.name, ".rels") || types.Xml(entry.name);
+        PartCheck check(xml && !sheet);
+        const xml_stream::PartReading reading = xml_stream::ReadPart(archive.get(), entry.name, check, partLimit);
+        if (reading.outcome == xml_stream::Outcome::Entities || (xml && reading.outcome == xml_stream::Outcome::Broken))
             package_xml::ThrowIfBroken(reading, entry.name);
     }
 }

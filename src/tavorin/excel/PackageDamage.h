@@ -7,16 +7,25 @@
 // than it is written, or at a cost no template has.
 namespace package_damage {
 
-// What the parts of one template may inflate to together. The shipped templates hold at most 4 MB; a
-// larger part is still left to the office (xml_stream::kPartLimit), a package past this is a zip bomb,
-// which the office would take seconds and gigabytes to read.
+// What the parts of one template may inflate to together, whatever its size. The shipped templates hold
+// at most 4 MB; a larger part is still left to the office (xml_stream::kPartLimit).
 inline constexpr std::uint64_t kPackageLimit = std::uint64_t{256} << 20;
+// What they may inflate to against the template's own size. The shipped templates, and the same stored
+// by the office, inflate to 14 times their file at most, 80 with their rows and cells written without
+// references (a writer may leave them out); deflate reaches 1,000. Past it a package is mostly filler,
+// which the office would take seconds and gigabytes to read.
+inline constexpr std::uint64_t kInflationRatio = 400;
 
 } // namespace package_damage
 
-// Raises package_xml::BrokenPackage where the .xlsx file at path is a zip package that is cut short or
-// whose directory cannot be read; whose entries inflate to another size than the directory states (the
-// office reads the stated bytes alone) or fail their checksum; whose entries state more than
-// kPackageLimit bytes together; or one of whose XML parts declares entities in a document type (the
-// office stops reading the part at the first). A file that is no zip package at all is left to the office.
+// Raises package_xml::BrokenPackage where the file at path is empty or no zip package (a template is an
+// .xlsx file); a zip package that is cut short or whose directory cannot be read; that holds two entries
+// of one part name, in any case (the office reads the last, the package readers the first); whose entries
+// inflate to another size than the directory states (the office reads the stated bytes alone) or fail
+// their checksum; whose entries state more than limit bytes together, or more than kInflationRatio times
+// the file's size; one of whose parts declares entities in a document type, or refers to one that the
+// document type leaves to an external subset (the office stops reading the part at the first); or one of
+// whose XML parts is not well-formed (the office loses what follows the fault: every style of a broken
+// styles part), the sheets being read so by ThrowIfSheetsBroken. Part names are taken in any case.
+// A missing file is left to the copy that follows.
 void ThrowIfPackageDamaged(const std::string& path, std::uint64_t limit = package_damage::kPackageLimit);

@@ -300,7 +300,8 @@ private:
 bool MayNameSheets(const std::string& entry)
 {
     return entry.rfind("docProps/", 0) != 0 &&
-           (EndsWith(entry, ".xml") || EndsWith(entry, ".rels") || EndsWith(entry, ".vml"));
+           (package_xml::EndsWithInAnyCase(entry, ".xml") || package_xml::EndsWithInAnyCase(entry, ".rels") ||
+            package_xml::EndsWithInAnyCase(entry, ".vml"));
 }
 
 // The part written anew by the handler, or nothing when it is not read for sure or names a removed sheet.

@@ -46,6 +46,19 @@ bool EndsWith(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool EndsWithInAnyCase(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && LowerAscii(text.substr(text.size() - tail.size())) == tail;
+}
+
 BrokenPackage::BrokenPackage(std::string part, std::string sheet, int line, int column, std::string problem)
     : std::runtime_error(part + ": " + problem), m_part(std::move(part)), m_sheet(std::move(sheet)),
       m_problem(std::move(problem)), m_line(line), m_column(column)

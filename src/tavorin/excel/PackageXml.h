@@ -19,10 +19,14 @@ std::string PartOfTarget(const std::string& folder, const std::string& target);
 std::string FolderOf(const std::string& part);
 std::string RelsOf(const std::string& part);
 bool EndsWith(const std::string& text, const std::string& tail);
+// Part names compare in any case of their ASCII letters: the name so, and whether it ends in tail (lower case).
+std::string LowerAscii(std::string text);
+bool EndsWithInAnyCase(const std::string& text, const std::string& tail);
 
 // A package whose parts the office would read otherwise than they are written: a part that is not
-// well-formed XML or declares entities, a part a sheet needs missing, a zip entry that does not inflate
-// as its directory states, or parts inflating past what a template holds. Raised by the package
+// well-formed XML or declares entities, a part a sheet needs missing, a part name held twice, a zip entry
+// that does not inflate as its directory states, parts inflating past what a template holds, or a file
+// that is no zip package at all. Raised by the package
 // readers, which leave such a package as it was; the report names the template it was copied from.
 class BrokenPackage : public std::runtime_error {
 public:

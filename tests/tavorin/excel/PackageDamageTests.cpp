@@ -81,18 +81,67 @@ TEST(PackageDamage, ATemplateTheOfficeWouldReadOtherwiseIsRefused)
         // The office reads such a part as it is written.
         {"a document type declaring no entity",
          [](const std::string& path) { PutDocumentType(path, kStyles, "<!DOCTYPE styleSheet>"); }, "-", ""},
+        {"a part in capitals declaring an entity",
+         [](const std::string& path) {
+             PutDocumentType(path, kStyles, "<!DOCTYPE styleSheet [<!ENTITY f \"ＭＳ\">]>");
+             NameEntry(path, kStyles, "xl/STYLES.XML");
+         },
+         "xl/STYLES.XML", "文書型宣言(DOCTYPE)で実体が宣言されています。"},
+        // The office reads no external subset and stops at the first entity only one could declare.
+        {"a sheet referring to an entity its document type leaves to an external subset",
+         [](const std::string& path) {
+             PutDocumentType(path, kSheet, "<!DOCTYPE worksheet SYSTEM \"sheet.dtd\">");
+             std::string xml = ReadZipEntry(path, kSheet);
+             PutZipEntry(path, kSheet, xml.insert(xml.rfind("</t>"), "&nbsp;"));
+         },
+         kSheet, "文書型宣言(DOCTYPE)の外部で定義される実体が参照されています。"},
+        {"an external subset no reference needs",
+         [](const std::string& path) { PutDocumentType(path, kSheet, "<!DOCTYPE worksheet SYSTEM \"sheet.dtd\">"); }, "-", ""},
+        // The office would lose every style.
+        {"styles that are not well-formed",
+         [](const std::string& path) {
+             std::string xml = ReadZipEntry(path, kStyles);
+             PutZipEntry(path, kStyles, xml.erase(xml.find("</fonts>"), 8));
+         },
+         kStyles, "開始タグと終了タグが対応していません。"},
+        {"the package's content types not well-formed",
+         [](const std::string& path) {
+             const std::string xml = ReadZipEntry(path, "[Content_Types].xml");
+             PutZipEntry(path, "[Content_Types].xml", xml.substr(0, xml.rfind("</Types>")));
+         },
+         "[Content_Types].xml", "途中で終わっています。"},
+        // The office reads VML drawings leniently.
+        {"a VML drawing that is not well-formed",
+         [](const std::string& path) { PutZipEntry(path, "xl/drawings/vmlDrawing1.vml", "<xml><br></xml>"); }, "-", ""},
+        // The office reads the last entry of a name, the package readers the first.
+        {"one part name twice",
+         [](const std::string& path) {
+             PutZipEntry(path, "xl/styles.xmx", "<styleSheet xmlns=\"" + kMain + "\"/>");
+             NameEntry(path, "xl/styles.xmx", kStyles);
+         },
+         kStyles, "同じ名前の部品が二つあります"},
+        {"part names differing in case alone",
+         [](const std::string& path) { PutZipEntry(path, "xl/Styles.xml", ReadZipEntry(path, kStyles)); }, "xl/Styles.xml",
+         "同じ名前の部品が二つあります"},
         {"parts inflating past the bound together",
          [](const std::string& path) { PutZeroFilledEntry(path, "xl/media/image1.bin", package_damage::kPackageLimit); },
          "xl/media/image1.bin", "ひな形の上限(256 MB)を超えます。"},
+        {"parts inflating past many times the file",
+         [](const std::string& path) {
+             const std::uint64_t past = 2 * std::filesystem::file_size(path) * package_damage::kInflationRatio;
+             PutFilledEntry(path, "xl/media/image1.bin", "", '\0', past, "");
+         },
+         "xl/media/image1.bin", ")の " + std::to_string(package_damage::kInflationRatio) + " 倍を超えます。"},
         {"a package cut short",
          [](const std::string& path) {
              const std::string bytes = FileBytes(path);
              std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
          },
          "", "zip の書庫として読めません"},
-        // An older workbook format under the template's name is the office's to read.
-        {"no zip package", [](const std::string& path) { WriteTextFile(path, std::string("\xD0\xCF\x11\xE0", 4) + "..."); }, "-",
-         ""},
+        {"an empty file", [](const std::string& path) { WriteTextFile(path, ""); }, "", "ファイルが空です(0 バイト)。"},
+        // An older workbook format under the template's name would be stored as it is.
+        {"no zip package", [](const std::string& path) { WriteTextFile(path, std::string("\xD0\xCF\x11\xE0", 4) + "..."); }, "",
+         "xlsx 形式のファイル(zip の書庫)ではありません。"},
     };
     for (const Case& c : cases) {
         const std::string path = Book();

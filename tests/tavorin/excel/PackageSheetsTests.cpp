@@ -145,6 +145,8 @@ TEST(PackageSheets, AnythingThatMightNameTheSheetsKeepsThePackageWhole)
              p.workbookExtra = "<externalReferences><externalReference r:id=\"rId9\"/></externalReferences>";
              p.extra.push_back({"xl/externalLinks/externalLink1.xml", "<externalLink/>"}); }},
         {"a macro project", [](Package& p) { p.extra.push_back({"xl/vbaProject.bin", "\x01vba"}); }},
+        {"a part named in capitals", [](Package& p) {
+             p.extra.push_back({"xl/charts/chart1.XML", "<chartSpace><f>'時間割3'!$A$1</f></chartSpace>"}); }},
         {"a drawing of the sheet", [](Package& p) {
              p.sheet2Rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                             "<Relationship Id=\"rId1\" Type=\"" + kRel + "/drawing\" Target=\"../drawings/drawing1.xml\"/>"

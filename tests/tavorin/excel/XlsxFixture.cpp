@@ -200,6 +200,19 @@ void PutZipEntry(const std::string& path, const std::string& entry, const std::s
     }
 }
 
+void RemoveZipEntry(const std::string& path, const std::string& entry)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), 0, &error);
+    if (archive == nullptr)
+        throw std::runtime_error("cannot open " + path);
+    const zip_int64_t index = zip_name_locate(archive, entry.c_str(), 0);
+    if (index < 0 || zip_delete(archive, static_cast<zip_uint64_t>(index)) != 0 || zip_close(archive) != 0) {
+        zip_discard(archive);
+        throw std::runtime_error("cannot remove " + entry + " from " + path);
+    }
+}
+
 std::string FileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -222,46 +235,66 @@ void PutLittleEndian(std::string& bytes, size_t at, std::uint32_t value)
         bytes.at(at + i) = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
+// Where the entry's directory record begins in the package's bytes.
+size_t EntryRecord(const std::string& bytes, const std::string& entry)
+{
+    const size_t end = bytes.rfind(std::string("PK\x05\x06", 4));
+    if (end == std::string::npos)
+        throw std::runtime_error("no zip directory");
+    size_t at = LittleEndian(bytes, end + 16, 4);
+    for (std::uint32_t i = LittleEndian(bytes, end + 10, 2); i > 0; --i) {
+        const size_t nameLength = LittleEndian(bytes, at + 28, 2);
+        if (bytes.compare(at + 46, nameLength, entry) == 0)
+            return at;
+        at += 46 + nameLength + LittleEndian(bytes, at + 30, 2) + LittleEndian(bytes, at + 32, 2);
+    }
+    throw std::runtime_error("no entry " + entry);
+}
+
 // Sets a 4-byte field of the entry's directory record and local header, at the offsets each has.
 void PatchEntryField(const std::string& path, const std::string& entry, size_t recordAt, size_t headerAt,
                      std::uint32_t value)
 {
     std::string bytes = FileBytes(path);
-    const size_t end = bytes.rfind(std::string("PK\x05\x06", 4));
-    if (end == std::string::npos)
-        throw std::runtime_error("no zip directory in " + path);
-    size_t at = LittleEndian(bytes, end + 16, 4);
-    for (std::uint32_t i = LittleEndian(bytes, end + 10, 2); i > 0; --i) {
-        const size_t nameLength = LittleEndian(bytes, at + 28, 2);
-        const size_t rest = nameLength + LittleEndian(bytes, at + 30, 2) + LittleEndian(bytes, at + 32, 2);
-        if (bytes.compare(at + 46, nameLength, entry) == 0) {
-            PutLittleEndian(bytes, at + recordAt, value);
-            PutLittleEndian(bytes, LittleEndian(bytes, at + 42, 4) + headerAt, value);
-            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-            return;
-        }
-        at += 46 + rest;
-    }
-    throw std::runtime_error("no entry " + entry + " in " + path);
+    const size_t at = EntryRecord(bytes, entry);
+    PutLittleEndian(bytes, at + recordAt, value);
+    PutLittleEndian(bytes, LittleEndian(bytes, at + 42, 4) + headerAt, value);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-struct Zeros {
-    std::uint64_t size = 0;
+// An entry's text: head, count copies of fill, tail; given out as the archive is written.
+struct Filling {
+    std::string head;
+    char fill = 0;
+    std::uint64_t count = 0;
+    std::string tail;
     std::uint64_t given = 0;
     zip_error_t error;
+
+    std::uint64_t Size() const { return head.size() + count + tail.size(); }
+    void Give(char* out, std::uint64_t length)
+    {
+        const std::uint64_t end = given + length;
+        const std::uint64_t tailFrom = head.size() + count;
+        for (; given < std::min<std::uint64_t>(end, head.size()); ++given)
+            *out++ = head[given];
+        const std::uint64_t fills = std::min(end, tailFrom) - std::min(given, tailFrom);
+        out = std::fill_n(out, fills, fill);
+        for (given += fills; given < end; ++given)
+            *out++ = tail[given - tailFrom];
+    }
 };
 
-zip_int64_t ZeroSource(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+zip_int64_t FillingSource(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
 {
-    Zeros& zeros = *static_cast<Zeros*>(state);
+    Filling& filling = *static_cast<Filling*>(state);
     switch (command) {
     case ZIP_SOURCE_OPEN:
-        zeros.given = 0;
+        filling.given = 0;
         return 0;
     case ZIP_SOURCE_READ: {
-        const zip_uint64_t piece = std::min<zip_uint64_t>(length, zeros.size - zeros.given);
-        std::memset(data, 0, piece);
-        zeros.given += piece;
+        const zip_uint64_t piece = std::min<zip_uint64_t>(length, filling.Size() - filling.given);
+        filling.Give(static_cast<char*>(data), piece);
         return static_cast<zip_int64_t>(piece);
     }
     case ZIP_SOURCE_CLOSE:
@@ -269,21 +302,45 @@ zip_int64_t ZeroSource(void* state, void* data, zip_uint64_t length, zip_source_
     case ZIP_SOURCE_STAT: {
         zip_stat_t* stat = static_cast<zip_stat_t*>(data);
         zip_stat_init(stat);
-        stat->size = zeros.size;
+        stat->size = filling.Size();
         stat->valid |= ZIP_STAT_SIZE;
         return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&zeros.error, data, length);
+        return zip_error_to_data(&filling.error, data, length);
     case ZIP_SOURCE_FREE:
-        zip_error_fini(&zeros.error);
-        delete &zeros;
+        zip_error_fini(&filling.error);
+        delete &filling;
         return 0;
     case ZIP_SOURCE_SUPPORTS:
         return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
                                               ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default:
         return -1;
+    }
+}
+
+// Adds the entry, or replaces it, deflated at level (1 fastest, 9 tightest).
+void PutFilling(const std::string& path, const std::string& entry, Filling* filling, int level)
+{
+    zip_error_init(&filling->error);
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), 0, &error);
+    if (archive == nullptr) {
+        zip_error_fini(&filling->error);
+        delete filling;
+        throw std::runtime_error("cannot open " + path);
+    }
+    // The source owns the filling from here.
+    zip_source_t* source = zip_source_function(archive, FillingSource, filling);
+    const zip_int64_t index = source == nullptr ? -1 : zip_file_add(archive, entry.c_str(), source, ZIP_FL_OVERWRITE);
+    if (index < 0 && source != nullptr)
+        zip_source_free(source);
+    const auto compression = static_cast<zip_uint32_t>(level);
+    if (index < 0 || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, compression) != 0 ||
+        zip_close(archive) != 0) {
+        zip_discard(archive);
+        throw std::runtime_error("cannot add " + entry + " to " + path);
     }
 }
 
@@ -299,24 +356,26 @@ void StateEntryChecksum(const std::string& path, const std::string& entry, std::
     PatchEntryField(path, entry, 16, 14, crc);
 }
 
+void NameEntry(const std::string& path, const std::string& entry, const std::string& name)
+{
+    if (name.size() != entry.size())
+        throw std::runtime_error("names of another length: " + entry + ", " + name);
+    std::string bytes = FileBytes(path);
+    const size_t at = EntryRecord(bytes, entry);
+    bytes.replace(at + 46, name.size(), name);
+    bytes.replace(LittleEndian(bytes, at + 42, 4) + 30, name.size(), name);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 void PutZeroFilledEntry(const std::string& path, const std::string& entry, std::uint64_t bytes)
 {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), 0, &error);
-    if (archive == nullptr)
-        throw std::runtime_error("cannot open " + path);
-    auto* zeros = new Zeros{bytes, 0, {}};
-    zip_error_init(&zeros->error);
-    // The source owns the zeros' state from here.
-    zip_source_t* source = zip_source_function(archive, ZeroSource, zeros);
-    const zip_int64_t index = source == nullptr ? -1 : zip_file_add(archive, entry.c_str(), source, ZIP_FL_OVERWRITE);
-    if (index < 0 && source != nullptr)
-        zip_source_free(source);
-    if (index < 0 || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) != 0 ||
-        zip_close(archive) != 0) {
-        zip_discard(archive);
-        throw std::runtime_error("cannot add " + entry + " to " + path);
-    }
+    PutFilling(path, entry, new Filling{"", 0, bytes, "", 0, {}}, 1);
+}
+
+void PutFilledEntry(const std::string& path, const std::string& entry, const std::string& head, char fill,
+                    std::uint64_t count, const std::string& tail)
+{
+    PutFilling(path, entry, new Filling{head, fill, count, tail, 0, {}}, 9);
 }
 
 std::string ReadZipEntry(const std::string& path, const std::string& entry)

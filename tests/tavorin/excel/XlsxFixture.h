@@ -37,6 +37,7 @@ void WriteZip(const std::string& path, const std::vector<std::pair<std::string, 
 std::string ReadZipEntry(const std::string& path, const std::string& entry);
 // Adds an entry to a zip package, or replaces it.
 void PutZipEntry(const std::string& path, const std::string& entry, const std::string& text);
+void RemoveZipEntry(const std::string& path, const std::string& entry);
 // A file's bytes; empty when it cannot be read.
 std::string FileBytes(const std::string& path);
 
@@ -44,8 +45,15 @@ std::string FileBytes(const std::string& path);
 // inflated size, or another checksum; the data stays as it was.
 void StateEntrySize(const std::string& path, const std::string& entry, std::uint32_t size);
 void StateEntryChecksum(const std::string& path, const std::string& entry, std::uint32_t crc);
-// Adds an entry, or replaces it, with bytes zero bytes (compressed, they take a thousandth of that).
+// Renames an entry in its directory record and local header to a name of as many bytes, which may be
+// another entry's: a package holding one name twice.
+void NameEntry(const std::string& path, const std::string& entry, const std::string& name);
+// Adds an entry, or replaces it, with bytes zero bytes, deflated fast (they take a two hundredth of that).
 void PutZeroFilledEntry(const std::string& path, const std::string& entry, std::uint64_t bytes);
+// Adds an entry, or replaces it, of head, count copies of fill and tail, deflated as tightly as deflate
+// goes (a thousandth of that), written as it is deflated.
+void PutFilledEntry(const std::string& path, const std::string& entry, const std::string& head, char fill,
+                    std::uint64_t count, const std::string& tail);
 
 // The formatting of one cell of a stored .xlsx, resolved through its style.
 struct XlsxCellStyle {

@@ -69,9 +69,9 @@ TEST_F(WeekReportTest, NothingForAWeekOutsideThePlanAndNoReplacingAWorkbookInUse
 
 TEST(StagedReport, AWorkbookAnotherUsersOfficeHoldsIsNotReplaced)
 {
-    const std::string source = ScratchPath(".xlsx");
+    const std::string source = ShippedTemplate("週報テンプレート.xlsx");
     const std::string target = ScratchPath(".xlsx");
-    WriteTextFile(source, "template");
+    const std::string templateBytes = FileBytes(source);
     WriteTextFile(target, "the user's open copy");
     const std::string lock = WorkbookLockPath(target);
     WriteTextFile(lock, "someone,user,host,01.01.2025 10:00,file:///home/someone/.config/libreoffice/4;");
@@ -98,9 +98,9 @@ TEST(StagedReport, AWorkbookAnotherUsersOfficeHoldsIsNotReplaced)
         &type);
     EXPECT_EQ(type, 0);
     EXPECT_EQ(before, "the user's open copy");
-    EXPECT_EQ(staged, "template");
+    EXPECT_TRUE(staged == templateBytes);
     ASSERT_TRUE(ReadWholeFile(target, bytes));
-    EXPECT_EQ(bytes, "template");
+    EXPECT_TRUE(bytes == templateBytes);
     EXPECT_FALSE(std::filesystem::exists(StagedReportPath(target)));
 }
 
