@@ -89,19 +89,26 @@ private:
 
 } // namespace
 
-std::optional<WorkbookLayout> ReadWorkbookLayout(zip_t* archive)
+std::string WorkbookPart(zip_t* archive)
 {
     const std::optional<std::vector<PartRelationship>> packageRels = ReadRelationships(archive, std::string());
     if (!packageRels)
-        return std::nullopt;
-    WorkbookLayout layout;
+        return std::string();
+    std::string part;
     for (const PartRelationship& rel : *packageRels) {
         if (!EndsWith(rel.type, "/officeDocument"))
             continue;
-        if (!layout.part.empty() || rel.part.empty())
-            return std::nullopt;
-        layout.part = rel.part;
+        if (!part.empty() || rel.part.empty())
+            return std::string();
+        part = rel.part;
     }
+    return part;
+}
+
+std::optional<WorkbookLayout> ReadWorkbookLayout(zip_t* archive)
+{
+    WorkbookLayout layout;
+    layout.part = WorkbookPart(archive);
     if (layout.part.empty())
         return std::nullopt;
     // A workbook's sheets, styles and strings are all reached through its relationships.

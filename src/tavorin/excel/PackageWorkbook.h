@@ -40,6 +40,9 @@ struct WorkbookLayout {
     int SheetIndex(const std::string& name) const;
 };
 
+// The package's main part as its relationships name it ("xl/workbook.xml"); empty when they name none or
+// more than one, or cannot be read for sure. Raises BrokenPackage when they are not well-formed.
+std::string WorkbookPart(zip_t* archive);
 // The package's main part, found through the package's relationships. Nothing when there is none, it has
 // no relationships part or it cannot be read for sure; raises BrokenPackage when its XML is not well-formed.
 std::optional<WorkbookLayout> ReadWorkbookLayout(zip_t* archive);

@@ -29,9 +29,9 @@ public:
 
     // The copy to fill and store.
     const std::string& Path() const { return m_staged; }
-    // Opens the copy in excel. A copy the office would load only in part (a sheet that is not well-formed,
-    // shared strings missing) raises the program's exception naming the template instead, and so does a
-    // copy the office does not load.
+    // Opens the copy in excel. A copy the office would load only in part (a sheet that is not well-formed
+    // or whose part is missing, shared strings missing) raises the program's exception naming the template
+    // instead, and so does a copy the office does not load.
     void Open(ExcelAccess& excel, ExcelAccess::Loading loading = ExcelAccess::Loading::WithView);
     // Makes the stored copy the report, replacing an earlier one; false when it cannot be moved.
     bool Commit();

@@ -145,6 +145,17 @@ TEST(PackageCells, ASheetTheOfficeWouldLoadInPartIsFoundBroken)
              PutZipEntry(path, "xl/workbook.xml", workbook.erase(workbook.find("</sheets>"), 9));
          },
          "xl/workbook.xml"},
+        // The office loads a sheet it does not find empty.
+        {"a sheet part missing", kStoredCases[0],
+         [](const std::string& path) { RemoveZipEntry(path, "xl/worksheets/sheet2.xml"); }, "xl/worksheets/sheet2.xml"},
+        {"the relationship to a sheet missing", kStoredCases[0],
+         [](const std::string& path) {
+             std::string rels = ReadZipEntry(path, "xl/_rels/workbook.xml.rels");
+             PutZipEntry(path, "xl/_rels/workbook.xml.rels", rels.replace(rels.find("rId2"), 4, "rIdX"));
+         },
+         "xl/_rels/workbook.xml.rels"},
+        {"the workbook's relationships missing", kStoredCases[0],
+         [](const std::string& path) { RemoveZipEntry(path, "xl/_rels/workbook.xml.rels"); }, "xl/_rels/workbook.xml.rels"},
         // A document type leaves the whole package to the office.
         {"a broken sheet under a workbook with a document type", {"", "<row r=\"1\">", "", true},
          [](const std::string& path) {
