@@ -5,10 +5,12 @@
 #include "RoomSubjectSumSchool.h"
 #include "RoomSubjectSumWriter.h"
 #include "XlsxFixture.h"
+#include "PackageDamage.h"
 #include "PackageRows.h"
 #include "WeekPlanWriter.h"
 #include "WeekTimetablesWriter.h"
 #include "YearPlanReports.h"
+#include "XmlStream.h"
 #include "YearSheetsWriter.h"
 
 #include <zip.h>
@@ -136,13 +138,12 @@ void Edit(const std::string& path, const std::string& part, const std::function<
     PutZipEntry(path, part, change(ReadZipEntry(path, part)));
 }
 
-void RemoveEntry(const std::string& path, const std::string& entry)
+// The styles part under a name in capitals, as the package's relationships and content types name it.
+void StylesInCapitals(const std::string& path)
 {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), 0, &error);
-    ASSERT_NE(archive, nullptr);
-    ASSERT_EQ(zip_delete(archive, static_cast<zip_uint64_t>(zip_name_locate(archive, entry.c_str(), 0))), 0);
-    ASSERT_EQ(zip_close(archive), 0);
+    NameEntry(path, "xl/styles.xml", "xl/STYLES.XML");
+    Edit(path, "xl/_rels/workbook.xml.rels", [](std::string xml) { return xml.replace(xml.find("styles.xml"), 10, "STYLES.XML"); });
+    Edit(path, "[Content_Types].xml", [](std::string xml) { return xml.replace(xml.find("/xl/styles.xml"), 14, "/xl/STYLES.XML"); });
 }
 
 std::string Inserted(std::string xml, const std::string& before, const std::string& text)
@@ -208,6 +209,17 @@ const std::vector<Variant> kVariants = {
              Edit(path, part, WithMainPrefix);
      },
      true},
+    {"the template as the office stores it", kMonthTemplate,
+     [](const std::string& path) {
+         std::filesystem::copy_file(OfficeStored(path), path, std::filesystem::copy_options::overwrite_existing);
+     },
+     true},
+    {"styles under a name in capitals", kMonthTemplate, StylesInCapitals, true},
+    // Left to the office, which reads it as written.
+    {"a sheet part whose document type names an external subset no reference needs", kMonthTemplate,
+     [](const std::string& path) {
+         Edit(path, kMonthSheet, [](std::string xml) { return Inserted(xml, "<worksheet", "<!DOCTYPE worksheet SYSTEM \"worksheet.dtd\">"); });
+     }},
     {"a row past the sheet's last", kMonthTemplate,
      [](const std::string& path) {
          Edit(path, kMonthSheet, [](std::string xml) {
@@ -236,7 +248,7 @@ const std::vector<Variant> kVariants = {
      [](const std::string& path) {
          const std::string stored = OfficeStored(path);
          std::filesystem::copy_file(stored, path, std::filesystem::copy_options::overwrite_existing);
-         RemoveEntry(path, "xl/sharedStrings.xml");
+         RemoveZipEntry(path, "xl/sharedStrings.xml");
      },
      false, {"xl/sharedStrings.xml"}},
     // The office reads the bytes an entry states and no more: the styles cut short.
@@ -270,9 +282,54 @@ const std::vector<Variant> kVariants = {
          std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() * 3 / 4);
      },
      false, {"ひな形ファイルが壊れています。\r\nzip の書庫として読めません"}},
+    // Damage found before the office reads a part: a wrong report without a word otherwise.
+    {"the main sheet's part stored twice, the office reading the last", kMonthTemplate,
+     [](const std::string& path) {
+         PutZipEntry(path, "xl/worksheets/sheet1.xmx", "<worksheet xmlns=\"" + std::string(xml_stream::kMainNs) + "\"><sheetData/></worksheet>");
+         NameEntry(path, "xl/worksheets/sheet1.xmx", kMonthSheet);
+     },
+     false, {kMonthSheet + ": 同じ名前の部品が二つあります"}},
+    {"a sheet part referring to an entity its document type leaves to an external subset", kMonthTemplate,
+     [](const std::string& path) {
+         Edit(path, kMonthSheet, [](std::string xml) {
+             xml = Inserted(xml, "<worksheet", "<!DOCTYPE worksheet SYSTEM \"worksheet.dtd\">");
+             return xml.insert(xml.find("<t>", xml.find("<sheetData")) + 3, "&月;");
+         });
+     },
+     false, {kMonthSheet, "文書型宣言(DOCTYPE)の外部で定義される実体が参照されています。"}},
+    {"styles that are not well-formed", kMonthTemplate,
+     [](const std::string& path) { Edit(path, "xl/styles.xml", [](std::string xml) { return xml.erase(xml.find("</fonts>"), 8); }); },
+     false, {"xl/styles.xml", "開始タグと終了タグが対応していません。"}},
+    {"styles under a name in capitals declaring an entity", kMonthTemplate,
+     [](const std::string& path) {
+         Edit(path, "xl/styles.xml", [](std::string xml) { return Inserted(xml, "<styleSheet", "<!DOCTYPE styleSheet [<!ENTITY e \"\">]>"); });
+         StylesInCapitals(path);
+     },
+     false, {"xl/STYLES.XML", "文書型宣言(DOCTYPE)で実体が宣言されています。"}},
+    {"the main sheet's part missing", kMonthTemplate, [](const std::string& path) { RemoveZipEntry(path, kMonthSheet); }, false,
+     {"シート「月報」(xl/worksheets/sheet1.xml): 部品がありません。"}},
+    {"the workbook's relationships missing", kMonthTemplate,
+     [](const std::string& path) { RemoveZipEntry(path, "xl/_rels/workbook.xml.rels"); }, false, {"xl/_rels/workbook.xml.rels: "}},
+    // The office would take seconds and gigabytes over the one value.
+    {"a value inflating past the template's size many times over", kMonthTemplate,
+     [](const std::string& path) {
+         const std::string xml = ReadZipEntry(path, "xl/worksheets/sheet3.xml");
+         const size_t end = xml.find("</sheetData>");
+         PutFilledEntry(path, "xl/worksheets/sheet3.xml",
+                        xml.substr(0, end) + "<row r=\"900\"><c r=\"A900\" t=\"inlineStr\"><is><t>", 'a', std::uint64_t{128} << 20,
+                        "</t></is></c></row>" + xml.substr(end));
+     },
+     false,
+     {"xl/worksheets/sheet3.xml: 展開すると全部で 130 MB になり、ファイルの大きさ(",
+      " KB)の " + std::to_string(package_damage::kInflationRatio) + " 倍を超えます。"}},
+    {"an empty template", kMonthTemplate, [](const std::string& path) { std::ofstream(path, std::ios::trunc); }, false,
+     {"ひな形ファイルが壊れています。\r\nファイルが空です(0 バイト)。"}},
+    {"a template that is no zip package", kMonthTemplate,
+     [](const std::string& path) { std::ofstream(path, std::ios::trunc) << "月,日\n4,1\n"; }, false,
+     {"ひな形ファイルが壊れています。\r\nxlsx 形式のファイル(zip の書庫)ではありません。"}},
     // Nothing the package readers follow is amiss: the office does not load it.
     {"a package without its content types", kMonthTemplate,
-     [](const std::string& path) { RemoveEntry(path, "[Content_Types].xml"); }, false, {}, false},
+     [](const std::string& path) { RemoveZipEntry(path, "[Content_Types].xml"); }, false, {}, false},
 };
 
 class TemplateVariantsTest : public ::testing::Test {
@@ -443,8 +500,18 @@ const std::vector<Damage> kDamages = {
               [](std::string xml) { return Inserted(xml, "<worksheet", "<!DOCTYPE worksheet [<!ENTITY e \"x\">]>"); });
      },
      "]ひな形ファイルが壊れています。", "xl/worksheets/sheet1.xml"},
+    {"a sheet part missing", [](const std::string& path) { RemoveZipEntry(path, "xl/worksheets/sheet1.xml"); },
+     "]ひな形ファイルが壊れています。", "(xl/worksheets/sheet1.xml): 部品がありません。"},
+    {"styles stored twice",
+     [](const std::string& path) {
+         PutZipEntry(path, "xl/styles.xmx", ReadZipEntry(path, "xl/styles.xml"));
+         NameEntry(path, "xl/styles.xmx", "xl/styles.xml");
+     },
+     "]ひな形ファイルが壊れています。", "xl/styles.xml: 同じ名前の部品が二つあります"},
+    {"an empty template", [](const std::string& path) { std::ofstream(path, std::ios::trunc); }, "]ひな形ファイルが壊れています。",
+     "ファイルが空です(0 バイト)。"},
     {"a package without its content types, which the office does not load",
-     [](const std::string& path) { RemoveEntry(path, "[Content_Types].xml"); }, "]ひな形ファイルを読み込めませんでした。", ""},
+     [](const std::string& path) { RemoveZipEntry(path, "[Content_Types].xml"); }, "]ひな形ファイルを読み込めませんでした。", ""},
 };
 
 TEST_F(TemplateVariantsTest, TheReportsTheOfficeFillsAloneNameTheirBrokenTemplateAndWriteNothing)
