@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 
 namespace fs = std::filesystem;
 
@@ -117,22 +119,16 @@ bool CopyOne(const fs::path& source, const fs::path& target)
     return CopyFileAtomically(source, destination);
 }
 
-} // namespace
-
-bool WriteFileAtomically(const fs::path& file, std::string_view bytes)
-{
-    return AtomicFileWriter::TryWriteFile(file.string(), bytes.data(), bytes.size());
-}
-
-bool ReadWholeFile(const fs::path& file, std::string& bytes)
+// The content of a regular file of at most maxBytes; false for anything else. Opened without
+// waiting, so that a pipe or a device is refused rather than read (or waited on).
+bool ReadRegularFile(const fs::path& file, std::string& bytes, int extraFlags, std::size_t maxBytes)
 {
     bytes.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | extraFlags);
     if (fd < 0)
         return false;
     struct stat info {};
-    // Only regular files: a pipe or a device could block or never end.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
         ::close(fd);
         return false;
     }
@@ -146,12 +142,34 @@ bool ReadWholeFile(const fs::path& file, std::string& bytes)
             ok = got == 0;
             break;
         }
+        // The file may grow while it is read.
+        if (static_cast<std::size_t>(got) > maxBytes - bytes.size()) {
+            ok = false;
+            break;
+        }
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
     if (!ok)
         bytes.clear();
     return ok;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const fs::path& file, std::string_view bytes)
+{
+    return AtomicFileWriter::TryWriteFile(file.string(), bytes.data(), bytes.size());
+}
+
+bool ReadWholeFile(const fs::path& file, std::string& bytes)
+{
+    return ReadRegularFile(file, bytes, 0, std::numeric_limits<std::size_t>::max());
+}
+
+bool ReadSmallFile(const fs::path& file, std::size_t maxBytes, std::string& bytes)
+{
+    return ReadRegularFile(file, bytes, O_NOFOLLOW, maxBytes);
 }
 
 bool MakeSureFolderExists(const std::string& path)

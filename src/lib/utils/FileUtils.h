@@ -13,8 +13,11 @@
 // case the old file is untouched and no temporary file remains.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
-// The whole content of a file; false when it cannot be read.
+// The whole content of a regular file; false when it cannot be read or is no regular file.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
+// The same for a file that is never larger than maxBytes and is no symbolic link: false for a
+// larger file or a link, read no further than that.
+bool ReadSmallFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes);
 
 // True when the folder exists or was created with all its missing parents, and for a web
 // address; false for a path that names an existing file.

@@ -49,6 +49,28 @@ TEST(FileUtilsTest, AtomicWriteReplacesWholeAndKeepsMode)
     EXPECT_FALSE(ReadWholeFile("/dev/zero", bytes));
 }
 
+// A pipe nobody writes to, or a link to a device, is refused at once rather than waited on or read.
+TEST(FileUtilsTest, ReadingTakesOnlyRegularFilesAndASmallReadOnlyUpToItsBound)
+{
+    ScratchFolder folder;
+    const std::string pipe = folder.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string bytes;
+    EXPECT_FALSE(ReadWholeFile(pipe, bytes));
+    EXPECT_FALSE(ReadSmallFile(pipe, 100, bytes));
+
+    const std::string file = folder.Write("small.txt", "12345");
+    ASSERT_TRUE(ReadSmallFile(file, 5, bytes));
+    EXPECT_EQ(bytes, "12345");
+    EXPECT_FALSE(ReadSmallFile(file, 4, bytes));
+    EXPECT_EQ(bytes, "");
+    fs::create_symlink(file, folder.Path() / "link.txt");
+    EXPECT_TRUE(ReadWholeFile(folder.File("link.txt"), bytes));
+    EXPECT_FALSE(ReadSmallFile(folder.File("link.txt"), 5, bytes));
+    fs::create_symlink("/dev/zero", folder.Path() / "zero");
+    EXPECT_FALSE(ReadSmallFile(folder.File("zero"), 5, bytes));
+}
+
 TEST(FileUtilsTest, MakeSureFolderExists)
 {
     ScratchFolder folder;
