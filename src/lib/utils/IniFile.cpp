@@ -92,7 +92,8 @@ bool IniFile::ReadLines(std::vector<std::string>& lines) const
         if (end == std::string::npos)
             end = text.size();
         const std::string line = TrimLeftBlanks(std::string_view(text).substr(begin, end - begin));
-        if (!line.empty() && line[0] != ';')
+        // A NUL is no text: a path holding one would reach the system cut short.
+        if (!line.empty() && line[0] != ';' && line.find('\0') == std::string::npos)
             lines.push_back(line);
         begin = end + 1;
     }

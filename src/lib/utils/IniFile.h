@@ -13,7 +13,8 @@
 //
 // A ";" starts a comment at the start of a line or after a blank or tab, so a value such
 // as "/a;b" reads back as written. Files are UTF-8; one that is not valid UTF-8 is read as
-// code page 932, as files carried over from Windows are.
+// code page 932, as files carried over from Windows are. A line holding a NUL byte is damage
+// and is not read.
 class IniFile {
 public:
     IniFile() = default;

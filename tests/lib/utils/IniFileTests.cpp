@@ -88,6 +88,12 @@ TEST(IniFileTest, UnreadableBytesDoNotStopTheRest)
     EXPECT_EQ(ini.GetString("S", "B", ""), "ok");
     EXPECT_EQ(ini.GetString("S", "A", ""), "\xEF\xBF\xBDx");
 
+    // A NUL is damage: the system would read a path holding one cut short.
+    IniFile withNul;
+    withNul.Load(folder.Write("nul.ini", std::string("[S]\nFile1=/a/school.tavo") + '\0' + "\nB=ok\n"));
+    EXPECT_EQ(withNul.GetString("S", "File1", "<none>"), "<none>");
+    EXPECT_EQ(withNul.GetString("S", "B", ""), "ok");
+
     IniFile withMark;
     withMark.Load(folder.Write("bom.ini", "\xEF\xBB\xBF[S]\nA=1\n"));
     EXPECT_EQ(withMark.GetInt("S", "A", 0), 1);
