@@ -17,6 +17,13 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Lock files are made empty and never written: any other file found under the lock's name (a
+// document linked there, a pipe) is not one, and is neither locked nor ever deleted.
+bool IsLockFile(const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
 } // namespace
 
 DocLockFile::~DocLockFile()
@@ -43,6 +50,9 @@ DocLockFile& DocLockFile::operator=(DocLockFile&& other) noexcept
 
 DocLockFile::Result DocLockFile::Lock(const std::string& docPath)
 {
+    // The system reads a path only up to a NUL: the lock's name would be cut back to the document's.
+    if (docPath.empty() || docPath.find('\0') != std::string::npos)
+        return Result::CannotCreate;
     const std::string lockPath = LockPathFor(docPath);
     if (IsHeld()) {
         // Our own lock file (by identity, not by spelling of the path): an
@@ -55,9 +65,14 @@ DocLockFile::Result DocLockFile::Lock(const std::string& docPath)
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
         // No O_TRUNC: the file may be another holder's. No following a link
         // planted in its place.
-        const int fd = ::open(lockPath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0644);
+        const int fd = ::open(lockPath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         if (fd < 0)
             return Result::CannotCreate;
+        struct stat opened = {};
+        if (::fstat(fd, &opened) != 0 || !IsLockFile(opened)) {
+            ::close(fd);
+            return Result::CannotCreate;
+        }
 
         struct flock fl = {};
         fl.l_type = F_WRLCK;
@@ -102,7 +117,8 @@ bool DocLockFile::Release()
     const std::string lockPath = LockPathFor(m_docPath);
     struct stat held = {};
     struct stat named = {};
-    if (::fstat(m_fd, &held) == 0 && ::stat(lockPath.c_str(), &named) == 0 && SameFile(held, named))
+    if (::fstat(m_fd, &held) == 0 && IsLockFile(held) && ::lstat(lockPath.c_str(), &named) == 0
+        && SameFile(held, named))
         ::unlink(lockPath.c_str());
     ::close(m_fd);
     m_fd = -1;

@@ -6,7 +6,8 @@
 // with an open-file-description lock for as long as the document is open.
 // The lock dies with the open file, so a program that was killed never blocks
 // the document; a lock file left behind is simply locked again. A lock file is
-// only ever deleted by the one who holds its lock.
+// only ever deleted by the one who holds its lock, and only while it is one (an
+// empty regular file): whatever else lies under its name is never locked or deleted.
 //
 // Two DocLockFile objects in one process are two holders: the second is
 // refused like another program would be.
@@ -26,7 +27,8 @@ public:
     DocLockFile& operator=(DocLockFile&& other) noexcept;
 
     // Takes the lock of docPath. An object that already holds a lock keeps it
-    // unless the new one was taken: only a success releases the old lock.
+    // unless the new one was taken: only a success releases the old lock. A path
+    // holding a NUL, which the system would read cut short, cannot be locked.
     Result Lock(const std::string& docPath);
 
     // Deletes the lock file while still holding it, then closes it; false when

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +111,53 @@ TEST(DocLockFile, ReleaseLeavesAReplacementFileOfAnotherHolderAlone)
     lock.Release();
     EXPECT_TRUE(Exists(doc + ".lock"));
     EXPECT_EQ(DocLockFile().Lock(doc), DocLockFile::Result::HeldElsewhere);
+}
+
+// The system reads a path up to its first NUL: "school.tavo\0" + ".lock" would name the document itself,
+// and the lock's release would delete it.
+TEST(DocLockFile, APathThatANulCutsShortIsNeverLockedAndTheDocumentStays)
+{
+    TempFolder dir;
+    const std::string doc = dir / "school.tavo";
+    WriteBytes(doc, "the school");
+    for (const std::string& path : {doc + std::string(1, '\0'), doc + std::string(1, '\0') + "x", std::string()}) {
+        DocLockFile lock;
+        EXPECT_EQ(lock.Lock(path), DocLockFile::Result::CannotCreate);
+        EXPECT_FALSE(lock.IsHeld());
+        lock.Release();
+        EXPECT_EQ(ReadBytes(doc), "the school");
+    }
+}
+
+// Only an empty regular file is a lock file: whatever else lies under the lock's name is refused as a
+// lock that cannot be made, without waiting on it, and left as it is.
+TEST(DocLockFile, WhatIsNoLockFileUnderItsNameIsNeitherLockedNorDeleted)
+{
+    struct Case {
+        const char* name;
+        void (*plant)(const std::string& doc, const std::string& lockPath);
+    };
+    const Case cases[] = {
+        {"the document linked there", [](const std::string& doc, const std::string& lockPath) {
+             ASSERT_EQ(::link(doc.c_str(), lockPath.c_str()), 0);
+         }},
+        {"a file with content", [](const std::string&, const std::string& lockPath) { WriteBytes(lockPath, "x"); }},
+        {"a pipe", [](const std::string&, const std::string& lockPath) {
+             ASSERT_EQ(::mkfifo(lockPath.c_str(), 0600), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string doc = dir / "school.tavo";
+        WriteBytes(doc, "the school");
+        c.plant(doc, DocLockFile::LockPathFor(doc));
+        DocLockFile lock;
+        EXPECT_EQ(lock.Lock(doc), DocLockFile::Result::CannotCreate);
+        lock.Release();
+        EXPECT_TRUE(Exists(DocLockFile::LockPathFor(doc)));
+        EXPECT_EQ(ReadBytes(doc), "the school");
+    }
 }
 
 TEST(DocLockFile, MissingFolderCannotBeLocked)
