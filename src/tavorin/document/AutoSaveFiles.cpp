@@ -220,6 +220,12 @@ std::string AutoSaveFiles::DocumentStemOfCopy(const std::string& name)
     return name.substr(0, name.size() - id.size() - 1 - std::char_traits<char>::length(kCopySuffix));
 }
 
+bool AutoSaveFiles::IsCopyOf(const std::string& copyName, const std::string& filePath)
+{
+    const std::string stem = DocumentStemOfCopy(copyName);
+    return !stem.empty() && fs::path(filePath).filename().string() == stem + kCopySuffix;
+}
+
 std::vector<std::string> AutoSaveFiles::CopiesOf(const std::string& sessionId) const
 {
     std::vector<std::string> copies;

@@ -75,6 +75,9 @@ public:
     // The name of the document a copy was made of, without extension ("school" for
     // "school.<id>.tavo"); empty when the name is not a copy's.
     static std::string DocumentStemOfCopy(const std::string& name);
+    // Whether a copy of this name can have been made of the document file at filePath: the copy takes
+    // the file's name, so a file of another name, or one that is not named as a document, is not its.
+    static bool IsCopyOf(const std::string& copyName, const std::string& filePath);
 
 private:
     static constexpr const char* kOriginSuffix = ".origin";

@@ -2,15 +2,31 @@
 
 #include "AtomicFileWriter.h"
 #include "AutoSaveFiles.h"
+#include "FileUtils.h"
 
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr std::int64_t kOriginNsPerSecond = 1000000000;
+// A path and two numbers: anything longer is no record of ours.
+constexpr std::size_t kMaxRecordBytes = 8192;
+
+// Whether a record may name filePath as the file of the copy at copyPath: only an absolute path that
+// the system reads as the program does (no control character, so no NUL cutting it short), of a file
+// whose copy would have the copy's very name. A record naming anything else binds the copy to nothing.
+bool IsFileOfCopy(const std::string& filePath, const std::string& copyPath)
+{
+    if (filePath.empty() || filePath.front() != '/')
+        return false;
+    for (const char c : filePath)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return false;
+    return AutoSaveFiles::IsCopyOf(std::filesystem::path(copyPath).filename().string(), filePath);
+}
 
 } // namespace
 
@@ -29,15 +45,22 @@ AutoSaveOrigin AutoSaveOrigin::Of(const std::string& filePath)
 std::optional<AutoSaveOrigin> AutoSaveOrigin::ReadFor(const std::string& copyPath)
 {
     // "<file path>\n<modification time in ns> <size>\n"
-    std::ifstream in(AutoSaveFiles::OriginRecordFor(copyPath), std::ios::binary);
+    std::string text;
+    if (!ReadSmallFile(AutoSaveFiles::OriginRecordFor(copyPath), kMaxRecordBytes, text))
+        return std::nullopt;
+    const std::size_t pathEnd = text.find('\n');
+    if (pathEnd == std::string::npos || text.back() != '\n' || text.find('\n', pathEnd + 1) != text.size() - 1)
+        return std::nullopt;
     AutoSaveOrigin origin;
-    std::string state;
-    if (!std::getline(in, origin.filePath) || origin.filePath.empty() || !std::getline(in, state))
+    origin.filePath = text.substr(0, pathEnd);
+    if (!IsFileOfCopy(origin.filePath, copyPath))
         return std::nullopt;
     long long modified = 0;
     long long size = 0;
     char rest = 0;
-    if (std::sscanf(state.c_str(), "%lld %lld%c", &modified, &size, &rest) != 2)
+    const std::string state = text.substr(pathEnd + 1, text.size() - pathEnd - 2);
+    if (state.find('\0') != std::string::npos
+        || std::sscanf(state.c_str(), "%lld %lld%c", &modified, &size, &rest) != 2)
         return std::nullopt;
     origin.modifiedNs = modified;
     origin.size = size;

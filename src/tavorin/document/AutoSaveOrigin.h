@@ -19,7 +19,8 @@ struct AutoSaveOrigin {
 
     // The file's state now.
     static AutoSaveOrigin Of(const std::string& filePath);
-    // The record of the copy at copyPath; none when there is none or it cannot be read.
+    // The record of the copy at copyPath; none when there is none, it cannot be read, or it is not
+    // a small regular file naming, by an absolute path, a file whose copy bears the copy's name.
     static std::optional<AutoSaveOrigin> ReadFor(const std::string& copyPath);
     // Replaces the record of the copy at copyPath whole; false when it cannot be written (a path
     // holding a line break is never recorded).

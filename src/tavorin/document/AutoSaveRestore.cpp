@@ -88,10 +88,12 @@ std::string LocalTimeText(std::time_t time)
 
 } // namespace
 
-std::string AutoSaveRestore::QuestionText(const std::string& documentName, std::time_t copyTime)
+std::string AutoSaveRestore::QuestionText(const std::string& documentName, std::time_t copyTime,
+                                          const std::string& filePath)
 {
     return "前回正常に終了しなかったときの自動保存ファイルがあります。\n\n" + documentName + " (" +
-           LocalTimeText(copyTime) + ")\n\n復元しますか？";
+           LocalTimeText(copyTime) + ")\n" + (filePath.empty() ? std::string() : "元のファイル: " + filePath + "\n") +
+           "\n復元しますか？";
 }
 
 std::string AutoSaveRestore::NewerFileQuestionText(const std::string& documentName, std::time_t copyTime,
@@ -113,10 +115,11 @@ AutoSaveRestore::Outcome AutoSaveRestore::Offer(CTavorinDoc& doc, DocFileIO& io,
             AutoSaveFiles::DocumentStemOfCopy(std::filesystem::path(copy.path).filename().string());
         const std::optional<AutoSaveOrigin> origin = AutoSaveOrigin::ReadFor(copy.path);
         const bool fileNewer = origin && origin->IsFileNewer();
+        const std::string file = origin && origin->FileExists() ? origin->filePath : std::string();
         const DocShell::Answer answer =
-            fileNewer ? DocAskYesNoCancel(NewerFileQuestionText(name, copy.time, origin->filePath, origin->FileTime()),
+            fileNewer ? DocAskYesNoCancel(NewerFileQuestionText(name, copy.time, file, origin->FileTime()),
                                           std::string(), DocShell::Answer::No)
-                      : DocAskYesNoCancel(QuestionText(name, copy.time));
+                      : DocAskYesNoCancel(QuestionText(name, copy.time, file));
         switch (answer) {
         case DocShell::Answer::Cancel: return outcome;
         case DocShell::Answer::No:

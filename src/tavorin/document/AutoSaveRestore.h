@@ -13,13 +13,14 @@ class DocFileIO;
 // Each claimed copy is offered in turn, the newest first. Yes reads it into the document, which is
 // then unsaved and the file's again, as an open would make it: bound to the file the copy was made
 // of, under that file's lock, and marked restored (the window's title says so) until it is saved.
-// A copy whose file is gone, whose lock another program holds (said as an open says it) or that
-// names no file (an unsaved document, a copy of an earlier version) is bound to no file, titled
-// after the file, and its Save As opens in the file's folder. This run's own copy of it is written
-// at once and only then the leftover goes, so a crash right after the restore still leaves the work
-// on disk. The other leftovers stay for the next start. No deletes the copy offered and goes on with
-// the next; Cancel keeps all that are left. A copy that cannot be read is reported by the read and
-// stays; the next one is offered.
+// The question names that file. Only a record that proves itself names a file (AutoSaveOrigin): a
+// damaged or foreign one names none. A copy whose file is gone, whose lock another program holds
+// (said as an open says it) or that names no file (an unsaved document, a copy of an earlier version)
+// is bound to no file, titled after the file, and its Save As opens in the file's folder. This run's
+// own copy of it is written at once and only then the leftover goes, so a crash right after the
+// restore still leaves the work on disk. The other leftovers stay for the next start. No deletes the
+// copy offered and goes on with the next; Cancel keeps all that are left. A copy that cannot be read
+// is reported by the read and stays; the next one is offered.
 //
 // A copy whose file was saved after it (AutoSaveOrigin) is no newer work: the question says that the
 // file is newer and No, the answer Enter gives, deletes the copy and chooses the file.
@@ -35,7 +36,9 @@ public:
     // The document is the one of a run that has opened nothing yet.
     static Outcome Offer(CTavorinDoc& doc, DocFileIO& io, AutoSaveFiles& files, AutoSaveScheduler& scheduler);
 
-    static std::string QuestionText(const std::string& documentName, std::time_t copyTime);
+    // filePath: the file the copy is to be restored as; empty for none.
+    static std::string QuestionText(const std::string& documentName, std::time_t copyTime,
+                                    const std::string& filePath = std::string());
     static std::string NewerFileQuestionText(const std::string& documentName, std::time_t copyTime,
                                              const std::string& filePath, std::time_t fileTime);
 };

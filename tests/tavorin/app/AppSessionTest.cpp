@@ -456,6 +456,33 @@ TEST_F(AppSessionTest, ACopyOlderThanItsFileIsDeclinedByEnterAndTheStartOpensThe
     EXPECT_FALSE(fs::exists(copy));
 }
 
+// A record whose path a NUL cuts short names the file the system reads the lock's name as: whatever is
+// answered, the run that starts and ends without an edit leaves the file as it was.
+TEST_F(AppSessionTest, ARecordWhosePathANulCutsShortLeavesTheFileWhateverTheStartIsAnswered)
+{
+    const std::string file = install.Folder() + "school.tavo";
+    WriteSchool(file);
+    const std::string before = gui_test::ReadFile(file);
+    const std::string copy = user.UserFolder() + "AutoSave/school.123-0badcafe.tavo";
+    fs::create_directories(user.UserFolder() + "AutoSave");
+    for (const int answer : {wxID_YES, wxID_NO}) {
+        SCOPED_TRACE(answer == wxID_YES ? "yes" : "no");
+        WriteSchool(copy);
+        gui_test::WriteFile(copy + ".origin", file + std::string(1, '\0') + "\n1 2\n");
+        Begin();
+        {
+            gui_test::MessageBoxRecorder boxes(answer);
+            ASSERT_TRUE(session->StartDocument());
+            EXPECT_EQ(boxes.Boxes().size(), 1u);
+        }
+        session->GetDocument()->SetModifiedFlag(false);
+        End();
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_EQ(gui_test::ReadFile(file), before);
+        EXPECT_FALSE(fs::exists(file + ".lock"));
+    }
+}
+
 // Under a window manager the main window comes on the screen a while after it is shown: the start's
 // dialogs wait for it, and then each comes up over it and in its middle, so that it stays above it.
 TEST_F(AppSessionTest, EveryDialogOfTheStartComesUpOverTheMainWindowOnceItIsOnTheScreen)

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST_P(AutoSaveAcrossCrashes, TheNextStartOffersOnlyWorkNewerThanTheFile)
     if (c.asked) {
         EXPECT_EQ(asked[0].text, c.fileNewer ? AutoSaveRestore::NewerFileQuestionText("school", copyTime, file,
                                                                                        AutoSaveOrigin::Of(file).FileTime())
-                                             : AutoSaveRestore::QuestionText("school", copyTime));
+                                             : AutoSaveRestore::QuestionText("school", copyTime, file));
         // Enter chooses the file over an older copy.
         EXPECT_EQ(asked[0].buttons, c.fileNewer ? "YesNoCancel/No" : "YesNoCancel");
     }
@@ -219,12 +220,16 @@ TEST_F(AutoSaveCrashTest, ACopyWhoseFileIsHeldOrGoneIsRestoredUnboundAndSavedAsI
 }
 
 // A record that cannot be read (damaged, or none, as a copy of an unsaved document has) counts as no
-// file: the copy is offered as before.
-TEST_F(AutoSaveCrashTest, AnOriginRecordReadsBackAndADamagedOneNamesNoFile)
+// file: the copy is offered as before. So does one that does not prove itself ours: only a small regular
+// file naming by an absolute path, as the system reads it, a file whose copy bears the copy's name.
+TEST_F(AutoSaveCrashTest, AnOriginRecordReadsBackAndOneThatDoesNotProveItselfNamesNoFile)
 {
     const std::string copy = files.GetFolder() + "/school.123-0badcafe.tavo";
+    const std::string record = AutoSaveFiles::OriginRecordFor(copy);
     const AutoSaveOrigin written = AutoSaveOrigin::Of(file);
     ASSERT_TRUE(written.WriteFor(copy));
+    const std::string state = std::to_string(written.modifiedNs) + " " + std::to_string(written.size) + "\n";
+    const std::string valid = ReadBytes(record);
     const std::optional<AutoSaveOrigin> read = AutoSaveOrigin::ReadFor(copy);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->filePath, file);
@@ -232,9 +237,103 @@ TEST_F(AutoSaveCrashTest, AnOriginRecordReadsBackAndADamagedOneNamesNoFile)
     EXPECT_EQ(read->size, written.size);
     EXPECT_FALSE(read->IsFileNewer());
 
-    for (const char* damaged : {"", "/d/school.tavo\n", "/d/school.tavo\n12 x\n", "/d/school.tavo\n12 34 5\n"}) {
-        WriteBytes(AutoSaveFiles::OriginRecordFor(copy), damaged);
-        EXPECT_FALSE(AutoSaveOrigin::ReadFor(copy).has_value()) << damaged;
+    // Each names a file that exists, so that only the check refuses it.
+    for (const char* other : {"other.tavo", "school.txt", "school"})
+        WriteBytes(dir / other, "x");
+    std::filesystem::create_directories(dir / "a\tb");
+    WriteBytes(dir / "a\tb/school.tavo", "x");
+    std::string padded = dir.Path().string();
+    while (padded.size() < 8300)
+        padded += "/.";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const auto text = [&](const std::string& bytes) { return [&, bytes] { WriteBytes(record, bytes); }; };
+    const Case cases[] = {
+        {"empty", text("")},
+        {"no state", text("/d/school.tavo\n")},
+        {"state not numbers", text("/d/school.tavo\n12 x\n")},
+        {"three numbers", text("/d/school.tavo\n12 34 5\n")},
+        {"a line more", text(file + "\n" + state + "x\n")},
+        {"NUL ending the path", text(file + std::string(1, '\0') + "\n1 2\n")},
+        {"NUL in the state", text(file + "\n" + std::to_string(written.modifiedNs) + std::string(1, '\0') + " 2\n")},
+        {"relative path", text("school.tavo\n" + state)},
+        {"another file", text((dir / "other.tavo") + "\n" + state)},
+        {"not a document's name", text((dir / "school.txt") + "\n" + state)},
+        {"no extension", text((dir / "school") + "\n" + state)},
+        {"control character", text((dir / "a\tb/school.tavo") + "\n" + state)},
+        {"longer than any path", text(padded + "/school.tavo\n" + state)},
+        {"link to a record", [&] {
+             WriteBytes(dir / "record", valid);
+             std::filesystem::create_symlink(dir / "record", record);
+         }},
+        {"link to an endless device", [&] { std::filesystem::create_symlink("/dev/zero", record); }},
+        // Opened without waiting for a writer that never comes.
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0); }},
+        {"folder", [&] { std::filesystem::create_directories(record); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(record);
+        c.plant();
+        EXPECT_FALSE(AutoSaveOrigin::ReadFor(copy).has_value());
     }
     EXPECT_FALSE(AutoSaveOrigin::Of(file + "\nx").WriteFor(copy));
+}
+
+// A record naming a file cut short by a NUL: the system reads the lock's name as the file's own, and the
+// lock's release deleted the file. Whatever is answered at the start, the file stays.
+TEST_F(AutoSaveCrashTest, ARecordWhosePathANulCutsShortNeverCostsTheFile)
+{
+    const std::string copy = files.GetFolder() + "/school.123-0badcafe.tavo";
+    const std::string fileBytes = ReadBytes(file);
+    for (const Answer answer : {Answer::Yes, Answer::No}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        std::string error;
+        ASSERT_TRUE(io.WriteCopy(doc, copy, error)) << error;
+        WriteBytes(AutoSaveFiles::OriginRecordFor(copy), file + std::string(1, '\0') + "\n1 2\n");
+        doc.ClearPathName();
+        shell.answers = {answer};
+        const AutoSaveRestore::Outcome outcome = AutoSaveRestore::Offer(doc, io, files, scheduler);
+        // The start opens the file of a copy declined as older than it; then the run ends.
+        if (!outcome.newerFile.empty())
+            doc.OpenDocumentFile(outcome.newerFile);
+        EXPECT_EQ(doc.GetPathName().find('\0'), std::string::npos);
+        EXPECT_EQ(io.GetLockedPath().find('\0'), std::string::npos);
+        doc.SetModifiedFlag(false);
+        io.ReleaseLock();
+        ASSERT_TRUE(Exists(file));
+        EXPECT_TRUE(ReadBytes(file) == fileBytes);
+        files.DeleteOwnCopies();
+    }
+}
+
+// A record naming a file other than the copy's is believed in nothing: the copy comes back bound to no
+// file, the question names none, and Save asks where rather than writing over the file named.
+TEST_F(AutoSaveCrashTest, ARecordNamingAnotherFileBindsTheCopyToNothing)
+{
+    const std::string copy = files.GetFolder() + "/school.123-0badcafe.tavo";
+    for (const char* name : {"other.tavo", "school.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string other = dir / name;
+        WriteBytes(other, "not to be written over");
+        std::string error;
+        ASSERT_TRUE(io.WriteCopy(doc, copy, error)) << error;
+        ASSERT_TRUE(AutoSaveOrigin::Of(other).WriteFor(copy));
+        doc.ClearPathName();
+        shell.answers = {Answer::Yes};
+        shell.questions.clear();
+        shell.savePaths = {std::nullopt};
+        shell.saveFolders.clear();
+        ASSERT_TRUE(AutoSaveRestore::Offer(doc, io, files, scheduler).restored);
+        ASSERT_EQ(shell.questions.size(), 1u);
+        EXPECT_EQ(shell.questions[0].find(dir.Path().string()), std::string::npos) << shell.questions[0];
+        EXPECT_EQ(doc.GetPathName(), "");
+        EXPECT_EQ(io.GetLockedPath(), "");
+        EXPECT_FALSE(doc.DoFileSave());
+        EXPECT_EQ(shell.saveFolders.size(), 1u);
+        EXPECT_EQ(ReadBytes(other), "not to be written over");
+        files.DeleteOwnCopies();
+    }
 }
