@@ -52,8 +52,10 @@ std::string FolderOfRecentFile(const CTavorinDoc& doc, const std::string& docume
     return std::string();
 }
 
+// The document read from the copy; false when it was not. The copy becomes its file's only when the
+// record names the file, the file holds no work newer than the copy and its lock can be had.
 bool ReadInto(CTavorinDoc& doc, DocFileIO& io, const std::string& path, const std::string& documentName,
-              const std::optional<AutoSaveOrigin>& origin)
+              const std::optional<AutoSaveOrigin>& origin, bool fileNewer)
 {
     doc.ResetContents();
     doc.GetRememberedAnswers() = {-1, -1, -1};
@@ -65,7 +67,7 @@ bool ReadInto(CTavorinDoc& doc, DocFileIO& io, const std::string& path, const st
         doc.SetModifiedFlag(false);
         return false;
     }
-    if (origin && origin->FileExists() && io.TakeOverLock(origin->filePath)) {
+    if (origin && !fileNewer && origin->FileExists() && io.TakeOverLock(origin->filePath)) {
         doc.SetPathName(origin->filePath);
     } else {
         doc.SetTitle(documentName);
@@ -128,7 +130,7 @@ AutoSaveRestore::Outcome AutoSaveRestore::Offer(CTavorinDoc& doc, DocFileIO& io,
                 outcome.newerFile = origin->filePath;
             break;
         case DocShell::Answer::Yes:
-            if (!ReadInto(doc, io, copy.path, name, origin))
+            if (!ReadInto(doc, io, copy.path, name, origin, fileNewer))
                 break;
             if (scheduler.WriteNow())
                 copy.leftover->DiscardCopy(copy.path);

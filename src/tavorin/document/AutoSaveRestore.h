@@ -15,12 +15,12 @@ class DocFileIO;
 // of, under that file's lock, and marked restored (the window's title says so) until it is saved.
 // The question names that file. Only a record that proves itself names a file (AutoSaveOrigin): a
 // damaged or foreign one names none. A copy whose file is gone, whose lock another program holds
-// (said as an open says it) or that names no file (an unsaved document, a copy of an earlier version)
-// is bound to no file, titled after the file, and its Save As opens in the file's folder. This run's
-// own copy of it is written at once and only then the leftover goes, so a crash right after the
-// restore still leaves the work on disk. The other leftovers stay for the next start. No deletes the
-// copy offered and goes on with the next; Cancel keeps all that are left. A copy that cannot be read
-// is reported by the read and stays; the next one is offered.
+// (said as an open says it), that names no file (an unsaved document, a copy of an earlier version)
+// or whose file holds later work is bound to no file, titled after the file, and its Save As opens
+// in the file's folder. This run's own copy of it is written at once and only then the leftover
+// goes, so a crash right after the restore still leaves the work on disk. The other leftovers stay
+// for the next start. No deletes the copy offered and goes on with the next; Cancel keeps all that
+// are left. A copy that cannot be read is reported by the read and stays; the next one is offered.
 //
 // A copy whose file was saved after it (AutoSaveOrigin) is no newer work: the question says that the
 // file is newer and No, the answer Enter gives, deletes the copy and chooses the file.

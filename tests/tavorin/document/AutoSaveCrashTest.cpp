@@ -141,6 +141,14 @@ TEST_P(AutoSaveAcrossCrashes, TheNextStartOffersOnlyWorkNewerThanTheFile)
     EXPECT_EQ(outcome.newerFile, c.fileChosen ? file : "");
     if (!c.restored.empty()) {
         EXPECT_EQ(Work(), c.restored);
+        // A copy older than its file never takes the file's place: Save asks where, in the file's folder.
+        EXPECT_EQ(doc.GetPathName(), c.fileNewer ? "" : file);
+        EXPECT_EQ(io.GetLockedPath(), c.fileNewer ? "" : file);
+        if (c.fileNewer) {
+            shell.savePaths = {std::nullopt};
+            EXPECT_FALSE(doc.DoFileSave());
+            EXPECT_EQ(shell.saveFolders, std::vector<std::string>{dir.Path().string()});
+        }
     }
     // Whatever was answered, the leftover copy is gone and the file untouched.
     EXPECT_TRUE(LeftCopies().empty());
