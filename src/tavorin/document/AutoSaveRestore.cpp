@@ -54,17 +54,20 @@ std::string FolderOfRecentFile(const CTavorinDoc& doc, const std::string& docume
 
 // The document read from the copy; false when it was not. The copy becomes its file's only when the
 // record names the file, the file holds no work newer than the copy and its lock can be had.
-bool ReadInto(CTavorinDoc& doc, DocFileIO& io, const std::string& path, const std::string& documentName,
+bool ReadInto(CTavorinDoc& doc, DocFileIO& io, const OfferedCopy& copy, const std::string& documentName,
               const std::optional<AutoSaveOrigin>& origin, bool fileNewer)
 {
     doc.ResetContents();
     doc.GetRememberedAnswers() = {-1, -1, -1};
-    const bool read = io.ReadCopy(doc, path);
+    const DocFileIO::CopyRead read = io.ReadCopy(doc, copy.path);
     // Never bound to the copy, which takes no lock.
     doc.ClearPathName();
-    if (!read) {
+    if (read != DocFileIO::CopyRead::Read) {
         doc.ResetContents();
         doc.SetModifiedFlag(false);
+        if (read != DocFileIO::CopyRead::Refused
+            && DocAskYesNo(AutoSaveRestore::UnreadableCopyText(copy.path, read == DocFileIO::CopyRead::Damaged)))
+            copy.leftover->DiscardCopy(copy.path);
         return false;
     }
     if (origin && !fileNewer && origin->FileExists() && io.TakeOverLock(origin->filePath)) {
@@ -107,6 +110,12 @@ std::string AutoSaveRestore::NewerFileQuestionText(const std::string& documentNa
            "古い自動保存ファイルを復元しますか？\n（「いいえ」を選ぶと自動保存ファイルを削除します。）";
 }
 
+std::string AutoSaveRestore::UnreadableCopyText(const std::string& copyPath, bool damaged)
+{
+    return "自動保存ファイル[" + copyPath + "]" + (damaged ? "が壊れているため、" : "が") +
+           "読み込めませんでした。\n\nこの自動保存ファイルを削除しますか？";
+}
+
 AutoSaveRestore::Outcome AutoSaveRestore::Offer(CTavorinDoc& doc, DocFileIO& io, AutoSaveFiles& files,
                                                 AutoSaveScheduler& scheduler)
 {
@@ -130,7 +139,7 @@ AutoSaveRestore::Outcome AutoSaveRestore::Offer(CTavorinDoc& doc, DocFileIO& io,
                 outcome.newerFile = origin->filePath;
             break;
         case DocShell::Answer::Yes:
-            if (!ReadInto(doc, io, copy.path, name, origin, fileNewer))
+            if (!ReadInto(doc, io, copy, name, origin, fileNewer))
                 break;
             if (scheduler.WriteNow())
                 copy.leftover->DiscardCopy(copy.path);

@@ -20,7 +20,8 @@ class DocFileIO;
 // in the file's folder. This run's own copy of it is written at once and only then the leftover
 // goes, so a crash right after the restore still leaves the work on disk. The other leftovers stay
 // for the next start. No deletes the copy offered and goes on with the next; Cancel keeps all that
-// are left. A copy that cannot be read is reported by the read and stays; the next one is offered.
+// are left. A copy that cannot be read is named with the offer to delete it (kept, it is offered
+// again at the next start); one whose password is not given stays. The next one is offered.
 //
 // A copy whose file was saved after it (AutoSaveOrigin) is no newer work: the question says that the
 // file is newer and No, the answer Enter gives, deletes the copy and chooses the file.
@@ -41,4 +42,6 @@ public:
                                     const std::string& filePath = std::string());
     static std::string NewerFileQuestionText(const std::string& documentName, std::time_t copyTime,
                                              const std::string& filePath, std::time_t fileTime);
+    // damaged: the copy's bytes are no document, rather than bytes that could not be had.
+    static std::string UnreadableCopyText(const std::string& copyPath, bool damaged);
 };

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 namespace {
@@ -122,9 +123,28 @@ bool DocFileIO::Read(CTavorinDoc& doc, const std::string& path)
     return true;
 }
 
-bool DocFileIO::ReadCopy(CTavorinDoc& doc, const std::string& path)
+DocFileIO::CopyRead DocFileIO::ReadCopy(CTavorinDoc& doc, const std::string& path)
 {
-    return ReadFile(doc, path);
+    std::exception_ptr failure = Load(doc, path);
+    if (!failure)
+        return CopyRead::Read;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ThrowException& e) {
+        switch (e.GetErrType()) {
+        case ERRTYPE_PASSWORD_SET:
+        case ERRTYPE_PASSWORD_WRONG: DocMessageBox(e.GetMessage()); return CopyRead::Refused;
+        case ERRTYPE_FILE_OPEN:
+        case ERRTYPE_FILE_READ: return CopyRead::Unreadable;
+        default: return CopyRead::Damaged;
+        }
+    } catch (const std::bad_alloc&) {
+        return CopyRead::Unreadable;
+    } catch (...) {
+        // A copy is only ever written by this program: whatever it holds that cannot be read,
+        // even a format word of no version, is damage.
+        return CopyRead::Damaged;
+    }
 }
 
 bool DocFileIO::TakeOverLock(const std::string& path)
@@ -136,6 +156,25 @@ bool DocFileIO::TakeOverLock(const std::string& path)
 }
 
 bool DocFileIO::ReadFile(CTavorinDoc& doc, const std::string& path)
+{
+    std::exception_ptr failure = Load(doc, path);
+    if (!failure)
+        return true;
+    std::string message;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ThrowException& e) {
+        message = e.GetMessage();
+    } catch (...) {
+        // Short files, damage, an allocation that failed: all the same to the user.
+        message = ReadErrorMessage();
+    }
+    failure = nullptr;
+    DocMessageBox(message);
+    return false;
+}
+
+std::exception_ptr DocFileIO::Load(CTavorinDoc& doc, const std::string& path)
 {
     std::vector<std::string> warnings;
     std::exception_ptr failure;
@@ -155,23 +194,12 @@ bool DocFileIO::ReadFile(CTavorinDoc& doc, const std::string& path)
         // reading changed on the way is no change of the user's.
         doc.ResetContents();
         doc.SetModifiedFlag(false);
-        std::string message;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const ThrowException& e) {
-            message = e.GetMessage();
-        } catch (...) {
-            // Short files, damage, an allocation that failed: all the same to the user.
-            message = ReadErrorMessage();
-        }
-        failure = nullptr;
-        DocMessageBox(message);
-        return false;
+        return failure;
     }
     // Shown once the file is open, all in one box rather than one per record.
     if (!warnings.empty())
         DocMessageBox(JoinLines(warnings));
-    return true;
+    return nullptr;
 }
 
 bool DocFileIO::Write(CTavorinDoc& doc, const std::string& path)

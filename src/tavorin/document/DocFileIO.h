@@ -4,6 +4,7 @@
 #include "DocPassword.h"
 #include "TavorinDoc.h"
 
+#include <exception>
 #include <string>
 
 // The document's file layer: opening and saving a ".tavo" file under its lock file, with backup
@@ -34,12 +35,21 @@ public:
     // true and keeps its lock.
     bool LockForOpen(const std::string& path);
 
+    // How the read of an autosave copy went.
+    enum class CopyRead {
+        Read,
+        Refused,    // its password was not given or not the right one (said as an open says it)
+        Damaged,    // its bytes are no document: cut short, damaged, or not of a format this program writes
+        Unreadable, // its bytes could not be had (no access, a failing disk) or held (the memory ran out)
+    };
+
     // An autosave copy: the document written to path, or read back from it, without taking a lock and
     // without touching the lock held, and leaving the modified flag as it was. A write shows nothing
-    // and answers false with the reason in error; a read shows its messages as an open does. When the
+    // and answers false with the reason in error; a read shows the password's questions and refusals
+    // as an open does, and nothing of a copy it could not read, which the caller names. When the
     // document holds a text the file cannot hold, refusal gets the message a save would show.
     bool WriteCopy(CTavorinDoc& doc, const std::string& path, std::string& error, std::string* refusal = nullptr);
-    bool ReadCopy(CTavorinDoc& doc, const std::string& path);
+    CopyRead ReadCopy(CTavorinDoc& doc, const std::string& path);
     // A document read back from an autosave copy becomes its file's: the file's lock is taken as an
     // open takes it (showing why when it is refused) and held for the document. False keeps the
     // locks as they were.
@@ -54,6 +64,8 @@ public:
 private:
     // Reads the file into the document, showing why when it cannot.
     bool ReadFile(CTavorinDoc& doc, const std::string& path);
+    // Reads the file into the document; what failed, the document then empty and unmodified.
+    std::exception_ptr Load(CTavorinDoc& doc, const std::string& path);
     // Writes the file after its backup copy; throws on failure, the modified flag then as it was.
     void WriteFile(CTavorinDoc& doc, const std::string& path);
     // Answers true when path's lock is held (as the open file, or taken ahead into m_pending).

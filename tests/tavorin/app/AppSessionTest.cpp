@@ -753,7 +753,7 @@ TEST_F(AppSessionTest, TheFirstFileNewRunsTheNewYearThroughTheRealDialogsAndTheY
     CTavorinDoc reopened;
     ActiveDocumentScope scope(reopened);
     DocFileIO io;
-    ASSERT_TRUE(io.ReadCopy(reopened, path));
+    ASSERT_EQ(io.ReadCopy(reopened, path), DocFileIO::CopyRead::Read);
     expectYear(reopened);
 }
 

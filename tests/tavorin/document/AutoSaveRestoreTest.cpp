@@ -4,8 +4,12 @@
 #include "CellMaster.h"
 #include "RecentFileList.h"
 
+#include "DocPassword.h"
+
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <random>
 #include <sys/time.h>
 
 namespace {
@@ -141,16 +145,82 @@ TEST_P(AutoSaveRestoreAnswers, DecideWhichCopyIsRestoredAndWhichGo)
 INSTANTIATE_TEST_SUITE_P(AutoSaveRestore, AutoSaveRestoreAnswers, ::testing::ValuesIn(kAnswerCases),
                          [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
-TEST_F(AutoSaveRestoreTest, ACopyThatCannotBeReadIsReportedAndStays)
+// A copy that cannot be read is named as the autosave copy it is, with the offer to delete it; kept, it
+// is offered again at the next start. A copy of a protected school whose password is not given is no
+// damage: it is said as an open says it, and stays. Either way the next copy is offered.
+TEST_F(AutoSaveRestoreTest, ACopyThatCannotBeReadIsNamedWithTheOfferToDeleteIt)
 {
-    WriteBytes(newerCopy, "not a document");
-    SetModificationTime(newerCopy, 1765503600);
-    shell.answers = {Answer::Yes, Answer::Yes};
-    EXPECT_TRUE(AutoSaveRestore::Offer(doc, io, files, scheduler).restored);
-    EXPECT_EQ(shell.messages.size(), 1u);
-    EXPECT_EQ(shell.questions.size(), 2u);
-    EXPECT_EQ(doc.GetTitle(), "first");
-    EXPECT_EQ(FolderNames(), (Names{"second.456-0badcafe.tavo", OwnSession(), Own("first")}));
+    std::mt19937 random(86);
+    std::string noise(4096, '\0');
+    for (char& byte : noise)
+        byte = static_cast<char>(random());
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        bool deleted;         // the answer to the offer to delete it
+        bool offered;         // the offer to delete it came
+        bool passwordRefused; // the password's refusal was said instead
+    };
+    const Case cases[] = {
+        {"cut short, deleted", [&] { WriteBytes(newerCopy, contents[newerCopy].substr(0, 100)); }, true, true, false},
+        {"not a document, kept", [&] { WriteBytes(newerCopy, "not a document"); }, false, true, false},
+        {"random bytes, deleted", [&] { WriteBytes(newerCopy, noise); }, true, true, false},
+        {"password not given", [&] {
+             CTavorinDoc locked;
+             ASSERT_EQ(io.ReadCopy(locked, newerCopy), DocFileIO::CopyRead::Read);
+             ASSERT_EQ(DocPassword().SetPassword(locked.GetPasswordState(), "合言葉", "ヒント"),
+                       DocPassword::SetResult::Set);
+             std::string error;
+             ASSERT_TRUE(io.WriteCopy(locked, newerCopy, error)) << error;
+             SetActiveDoc(&doc);
+         }, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(olderCopy, contents[olderCopy]);
+        WriteBytes(newerCopy, contents[newerCopy]);
+        c.spoil();
+        SetModificationTime(olderCopy, 1765500000);
+        SetModificationTime(newerCopy, 1765503600);
+        doc.ResetContents();
+        doc.ClearPathName();
+        shell.calls.clear();
+        shell.messages.clear();
+        shell.answers = {Answer::Yes, Answer::Cancel};
+        shell.yesNoAnswers = {c.deleted};
+
+        EXPECT_FALSE(AutoSaveRestore::Offer(doc, io, files, scheduler).restored);
+        const std::vector<RecordingDocShell::Call> offers = shell.CallsOf("yesno");
+        ASSERT_EQ(offers.size(), c.offered ? 1u : 0u);
+        if (c.offered) {
+            EXPECT_EQ(offers[0].text, AutoSaveRestore::UnreadableCopyText(newerCopy, true));
+        }
+        EXPECT_EQ(shell.messages.size(), c.passwordRefused ? 1u : 0u);
+        // The next copy was offered, and is kept by Cancel.
+        ASSERT_EQ(shell.CallsOf("yesnocancel").size(), 2u);
+        EXPECT_NE(shell.CallsOf("yesnocancel")[1].text.find("first"), std::string::npos);
+        EXPECT_EQ(Exists(newerCopy), !c.deleted);
+        EXPECT_TRUE(Exists(olderCopy));
+        EXPECT_EQ(doc.GetTitle(), "");
+        EXPECT_FALSE(doc.IsModified());
+
+        // What was kept is offered at the next start.
+        AutoSaveFiles nextRun(files.GetFolder());
+        ASSERT_TRUE(nextRun.Start());
+        std::size_t offered = 0;
+        for (const AutoSaveFiles::Leftover& leftover : nextRun.FindLeftovers())
+            offered += leftover.GetCopies().size();
+        EXPECT_EQ(offered, c.deleted ? 1u : 2u);
+    }
+}
+
+TEST(AutoSaveRestoreText, ACopyThatCannotBeReadIsNamedAsTheAutosaveCopy)
+{
+    EXPECT_EQ(AutoSaveRestore::UnreadableCopyText("/home/u/AutoSave/学校.1-0badcafe.tavo", true),
+              "自動保存ファイル[/home/u/AutoSave/学校.1-0badcafe.tavo]が壊れているため、読み込めませんでした。\n\n"
+              "この自動保存ファイルを削除しますか？");
+    EXPECT_EQ(AutoSaveRestore::UnreadableCopyText("/a/s.1-0badcafe.tavo", false),
+              "自動保存ファイル[/a/s.1-0badcafe.tavo]が読み込めませんでした。\n\nこの自動保存ファイルを削除しますか？");
 }
 
 TEST_F(AutoSaveRestoreTest, TheLeftoverStaysWhenTheRestoredWorkCannotBeCopiedAtOnce)

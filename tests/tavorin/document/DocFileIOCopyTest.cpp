@@ -70,7 +70,7 @@ TEST_F(DocFileIOCopyTest, ACopyReadsBackWithoutLockingItOrLettingGoOfTheOpenFile
     ASSERT_TRUE(io.WriteCopy(doc, copyPath, error));
     const std::string written = ReadBytes(copyPath);
     CTavorinDoc restored, direct;
-    ASSERT_TRUE(io.ReadCopy(restored, copyPath));
+    ASSERT_EQ(io.ReadCopy(restored, copyPath), DocFileIO::CopyRead::Read);
     LoadDocument(direct, Bytes(written.begin(), written.end()));
     SetActiveDoc(&doc);
     // Compared whole, not printed: a document's bytes fill a screen.
@@ -78,10 +78,12 @@ TEST_F(DocFileIOCopyTest, ACopyReadsBackWithoutLockingItOrLettingGoOfTheOpenFile
     EXPECT_FALSE(Exists(copyPath + ".lock"));
     EXPECT_EQ(io.GetLockedPath(), docPath);
 
+    // What could not be read is said by the caller, who names the copy.
     WriteBytes(copyPath, "not a document");
     CTavorinDoc broken;
-    EXPECT_FALSE(io.ReadCopy(broken, copyPath));
+    EXPECT_EQ(io.ReadCopy(broken, copyPath), DocFileIO::CopyRead::Damaged);
+    EXPECT_EQ(io.ReadCopy(broken, copyPath + "-gone"), DocFileIO::CopyRead::Unreadable);
     SetActiveDoc(&doc);
-    EXPECT_EQ(shell.messages.size(), 1u);
+    EXPECT_TRUE(shell.messages.empty());
     EXPECT_EQ(io.GetLockedPath(), docPath);
 }
