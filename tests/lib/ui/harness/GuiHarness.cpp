@@ -4,6 +4,7 @@
 #include "DisplayHold.h"
 #include "../../utils/PollUntil.h"
 #include "LayoutCatalog.h"
+#include "NativeFunction.h"
 #include "UiXmlHandlers.h"
 
 #include <wx/app.h>
@@ -22,8 +23,6 @@
 #include <wx/timer.h>
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -55,17 +54,6 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
     ADD_FAILURE_AT(file.utf8_string().c_str(), line)
         << "wx assertion in " << func.utf8_string() << ": " << cond.utf8_string() << " "
         << msg.utf8_string();
-}
-
-// The native toolkit is loaded with the application; its functions are found at run time so
-// that the tests need no toolkit headers.
-template <class Fn>
-Fn NativeFunction(const char* name)
-{
-    void* symbol = dlsym(RTLD_DEFAULT, name);
-    if (!symbol)
-        ADD_FAILURE() << "native function missing: " << name;
-    return reinterpret_cast<Fn>(symbol);
 }
 
 // A text of the native chooser that the toolkit hands over to be freed.

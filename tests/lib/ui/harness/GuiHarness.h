@@ -6,8 +6,8 @@
 // The application is created once and every layout loaded; each test creates its own
 // windows, destroys them before it ends, and pumps events after each simulated action.
 // Actions go to the widgets directly, never through the shared display's pointer or
-// keyboard. The display has no window manager, so the keyboard focus follows the pointer, which
-// the harness puts at the screen's centre before each test (PointerRest): programs whose windows
+// keyboard, except the keys a DisplayKeyboard types (under the desktop lock). The display has no
+// window manager, so the keyboard focus follows the pointer, which the harness puts at the screen's centre before each test (PointerRest): programs whose windows
 // cover it take the desktop lock, and those running beside them (TAVORIN_TEST_DESKTOP=shared)
 // fail a test that shows a window over it.
 
@@ -80,6 +80,32 @@ void PressKeyThrough(wxWindow* focus, int keyCode, int modifiers = 0);
 void ReleaseKey(wxWindow* focus, int keyCode, int modifiers = 0);
 // Text an input method commits: one character event per character, as the toolkit delivers it.
 void CommitText(wxWindow* focus, const std::string& text);
+
+// The display's keyboard, as a user types on it: keys go through the display server (its test
+// extension) to the window that has the server's keyboard focus, and reach the program as a real
+// keyboard's do. While it lives Num Lock is on (the number pad types digits). The target's top-level
+// window takes the display's focus first, as a user's click on it gives it (make it before the test's
+// own clicks: under a window manager the window becoming active moves the program's focus).
+class DisplayKeyboard {
+public:
+    explicit DisplayKeyboard(wxWindow* target);
+    ~DisplayKeyboard();
+    DisplayKeyboard(const DisplayKeyboard&) = delete;
+    DisplayKeyboard& operator=(const DisplayKeyboard&) = delete;
+
+    // Each key pressed and let go in turn, all sent before the program handles the first (a fast
+    // typist, a busy machine). Keys by their X names: "a", "A" (with Shift), "KP_1", "Return".
+    // Returns at once: the test waits for what the keys should do.
+    void Type(const std::vector<std::string>& keys);
+
+private:
+    void TakeFocus();
+
+    wxWindow* m_topLevel = nullptr;
+    unsigned long m_window = 0;
+    bool m_numLockWas = false;
+    bool m_focusWasPointerRoot = false;
+};
 
 // Mouse input as the window's own handlers get it, at a point in its client coordinates. The
 // left button is held from MousePress to MouseRelease (MouseMove passes leftDown for a drag).
