@@ -2,6 +2,7 @@
 
 #include "DocOperations.h"
 #include "GridCtrlBase2.h"
+#include "PendingKeyPress.h"
 #include "TavorinDoc.h"
 #include "ToolkitFocus.h"
 
@@ -11,6 +12,7 @@
 #include <wx/weakref.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -38,13 +40,6 @@ GridContextMenuLoader& MenuLoader()
     return loader;
 }
 
-// A character typed on the year plan that is text for its editor: anything printable, from the
-// keyboard (either case, any layout) or from an input method.
-bool IsTypedText(wxChar ch)
-{
-    return ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0);
-}
-
 // A key that only changes what the next one means.
 bool IsModifierKey(int key)
 {
@@ -62,10 +57,12 @@ bool IsModifierKey(int key)
 }
 
 // While it lives, the first modal dialog that comes up gets the key from inside its own loop, as its
-// focused control would have got it had it been up already.
+// focused control would have got it had it been up already: the toolkit's own press, before any key typed
+// after it (an Enter confirms what was typed before it, a Backspace takes its last character), or for a
+// press the program made up, the key's hook event.
 class KeyForNextDialog : public wxModalDialogHook {
 public:
-    explicit KeyForNextDialog(const wxKeyEvent& key) : m_key(key) { Register(); }
+    explicit KeyForNextDialog(const wxKeyEvent& key) : m_key(key), m_press(PendingKeyPress::Take(key)) { Register(); }
     ~KeyForNextDialog() override { Unregister(); }
     KeyForNextDialog(const KeyForNextDialog&) = delete;
     KeyForNextDialog& operator=(const KeyForNextDialog&) = delete;
@@ -77,6 +74,10 @@ protected:
         if (m_taken)
             return wxID_NONE;
         m_taken = true;
+        if (m_press) {
+            PendingKeyPress::HandTo(std::move(m_press), *dialog);
+            return wxID_NONE;
+        }
         dialog->CallAfter([shown = wxWeakRef<wxDialog>(dialog), key = m_key]() mutable {
             if (!shown || !shown->IsModal())
                 return;
@@ -93,6 +94,7 @@ protected:
 
 private:
     wxKeyEvent m_key;
+    std::unique_ptr<PendingKeyPress> m_press;
     bool m_taken = false;
 };
 
@@ -439,9 +441,7 @@ void CGridMatrixBase2::OnKeyHook(wxKeyEvent& event)
     // A key after typed text that waits for its editor: the editor comes first and gets the key (Enter
     // then confirms the text). A key that types a character (the numeric pad's too) goes on to become
     // more of the text.
-    const wxChar typesChar = event.GetUnicodeKey();
-    const bool printable = !ctrl && !event.AltDown() &&
-                           (typesChar != WXK_NONE ? IsTypedText(typesChar) : key >= 0x20 && key < 0x7F);
+    const bool printable = !ctrl && !event.AltDown() && KeyTypesCharacter(event);
     if (!m_typedText.empty() && key != WXK_NONE && !printable && !IsModifierKey(key)) {
         KeyForNextDialog forward(event);
         RaiseTypedEditRequest();
@@ -520,7 +520,8 @@ void CGridMatrixBase2::OnChar(wxKeyEvent& event)
     // Every character typed on the year plan, from the keyboard or committed by an input method (one
     // commit comes as several characters at once), is gathered until the loop is free again, and the
     // editor opens once with all of them, in order.
-    if (ch != WXK_NONE && IsTypedText(ch) && IsYearPlan() && !event.ControlDown() && !event.AltDown()) {
+    if (ch != WXK_NONE && IsTypedCharacter(static_cast<unsigned>(ch)) && IsYearPlan() && !event.ControlDown() &&
+        !event.AltDown()) {
         const bool first = m_typedText.empty();
         m_typedText += wxString(ch).utf8_string();
         if (first)

@@ -747,6 +747,90 @@ TEST_F(GridEditingTest, EveryKeyTypedBeforeTheTextEditorIsUpReachesItInOrder)
     }
 }
 
+// Watches every text editor that comes up while the keys are handled: one still up once the keys are
+// done (showing the text expected to stay, or still up long after the keys) is noted with what it shows
+// and cancelled.
+class TextEditorWatch : public wxModalDialogHook {
+public:
+    explicit TextEditorWatch(std::string expectedOpen) : m_expectedOpen(std::move(expectedOpen)) { Register(); }
+    ~TextEditorWatch() override { Unregister(); }
+    int opened = 0;
+    std::vector<std::string> leftOpen;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* editor = dynamic_cast<CCellPropTextDlg*>(dialog);
+        if (!editor)
+            return wxID_NONE;
+        ++opened;
+        editor->CallAfter([this, editor] {
+            const auto shows = [&] { return editor->Edit()->GetValue().utf8_string(); };
+            gui_test::WaitFor(
+                [&] { return !editor->IsModal() || (!m_expectedOpen.empty() && shows() == m_expectedOpen); });
+            if (!editor->IsModal())
+                return;
+            leftOpen.push_back(shows());
+            editor->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::string m_expectedOpen;
+};
+
+// Keys typed on a school-event cell through the display server, as a user's keyboard sends them, all
+// queued before the program handles the first: each reaches the year plan in the order typed, the
+// number pad's digits too, and an Enter between characters confirms those before it, the rest starting
+// the next edit.
+TEST_F(GridEditingTest, KeysTypedOnTheKeyboardReachTheYearPlanInTheOrderTyped)
+{
+    CGridMatrixBase2* body = YearPlan()->GetBody();
+    // The window mapped and active before anything is laid out or clicked: a window manager does both a
+    // while after the window is shown, and moves the window's focus as it does.
+    gui_test::DisplayKeyboard keyboard(body);
+    SwitchTo(0);
+    using Fld = YearScheduleFiledType;
+    const YearSchedule& plan = *doc.GetYearSchedule();
+    const CPoint cell(plan.GetFldColIdx(Fld::FLD_SCHOOL_EVENT), 3);
+    struct Case {
+        std::vector<std::string> keys;
+        int editors; // opened in turn
+        std::string stored;
+        std::string editorLeftWith; // empty: no editor stays up
+    };
+    const Case cases[] = {
+        {{"KP_1", "KP_2", "Return"}, 1, "12", ""},
+        {{"A", "KP_1", "KP_2", "Return"}, 1, "A12", ""},
+        {{"1", "2", "KP_3", "KP_Add", "Return"}, 1, "123+", ""},
+        {{"P", "T", "A", "space", "KP_4", "KP_Enter"}, 1, "PTA 4", ""},
+        {{"x", "Return", "y"}, 2, "x", "y"},
+        {{"KP_7", "Return", "KP_8", "KP_9"}, 2, "7", "89"},
+        {{"a", "Return", "b", "Return"}, 2, "b", ""},
+        {{"a", "b", "c", "BackSpace", "d", "Return"}, 1, "abd", ""},
+        {{"q", "Escape", "KP_5", "Return"}, 2, "5", ""},
+    };
+    for (const Case& c : cases) {
+        std::string typed;
+        for (const std::string& key : c.keys)
+            typed += key + " ";
+        SCOPED_TRACE(typed);
+        Click(body, cell);
+        body->SetFocus();
+        ASSERT_EQ(body->GetCurrentCell(), cell);
+        TextEditorWatch editors(c.editorLeftWith);
+        keyboard.Type(c.keys);
+        const auto stored = [&] { return plan.GetDayList()[3].GetFldText(Fld::FLD_SCHOOL_EVENT); };
+        EXPECT_TRUE(gui_test::WaitFor([&] { return editors.opened == c.editors && stored() == c.stored; }))
+            << "editors " << editors.opened << ", stored \"" << stored() << "\"";
+        const std::vector<std::string> open = c.editorLeftWith.empty() ? std::vector<std::string>{}
+                                                                       : std::vector<std::string>{c.editorLeftWith};
+        EXPECT_EQ(editors.leftOpen, open);
+    }
+}
+
 class GridEditingPatternsTest : public GridEditingTest {
 protected:
     int WeekKinds() const override { return 2; }
