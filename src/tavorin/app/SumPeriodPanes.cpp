@@ -343,7 +343,7 @@ bool CGridRoomSubjectCtrl2::OnEditRequest(CGridCtrlBase2* /*grid*/, CGridMatrixB
     if (pane == m_grid->GetRowHeader())
         ShowCellPropRoomDlg();
     else if (pane == m_grid->GetColHeader())
-        ShowCellPropSubjectDlg();
+        ShowSubjectCorrectionDlg();
     else
         ShowCellPropSumRoomSubjectDlg();
     return true;
@@ -364,7 +364,7 @@ bool CGridRoomSubjectCtrl2::OnMenuCommand(CGridCtrlBase2* /*grid*/, CGridMatrixB
     if (commandId == Cmd::GridEditClass && pane == m_grid->GetRowHeader())
         ShowCellPropRoomDlg();
     else if (commandId == Cmd::GridEditSubject && pane == m_grid->GetColHeader())
-        ShowCellPropSubjectDlg();
+        ShowSubjectCorrectionDlg();
     else
         return false;
     return true;
@@ -567,7 +567,7 @@ bool CGridTeacherSubjectCtrl::OnEditRequest(CGridCtrlBase2* /*grid*/, CGridMatri
     if (pane == m_grid->GetRowHeader())
         ShowCellPropTeacherDlg();
     else if (pane == m_grid->GetColHeader())
-        ShowCellPropSubjectDlg();
+        ShowSubjectCorrectionDlg();
     return true;
 }
 
@@ -586,7 +586,7 @@ bool CGridTeacherSubjectCtrl::OnMenuCommand(CGridCtrlBase2* /*grid*/, CGridMatri
     if (commandId == Cmd::GridEditTeacher && pane == m_grid->GetRowHeader())
         ShowCellPropTeacherDlg();
     else if (commandId == Cmd::GridEditSubject && pane == m_grid->GetColHeader())
-        ShowCellPropSubjectDlg();
+        ShowSubjectCorrectionDlg();
     else
         return false;
     return true;

@@ -4,6 +4,7 @@
 #include "CellLesson.h"
 #include "CellPropFldCommentDlgs.h"
 #include "CellPropClassDlg.h"
+#include "CellPropSubjectDlg.h"
 #include "CellPropSumCorrectionDlg.h"
 #include "CellPropTextDlg.h"
 #include "Date.h"
@@ -16,12 +17,13 @@
 #include "YearScheduleComment.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
 namespace {
 
-bool ShowMasterItemDlg(int kind, bool indexByColumn)
+bool ShowMasterItemDlg(int kind, bool indexByColumn, const std::function<void(CCellPropDlgBase&)>& prepare = {})
 {
     CTavorinDoc* doc = GetActiveDoc();
     if (!doc)
@@ -36,6 +38,8 @@ bool ShowMasterItemDlg(int kind, bool indexByColumn)
     for (const CPoint& pos : positions)
         indexes.push_back(indexByColumn ? pos.x : pos.y);
     dialog->SetTargetItems(indexes, cells);
+    if (prepare)
+        prepare(*dialog);
     return dialog->ShowModal() == wxID_OK;
 }
 
@@ -188,6 +192,13 @@ bool ShowCellPropTeacherDlg() { return ShowMasterItemDlg(CellKind::Teacher, fals
 bool ShowCellPropRoomDlg() { return ShowMasterItemDlg(CellKind::Room, false); }
 
 bool ShowCellPropSubjectDlg() { return ShowMasterItemDlg(CellKind::Subject, true); }
+
+bool ShowSubjectCorrectionDlg()
+{
+    return ShowMasterItemDlg(CellKind::Subject, true, [](CCellPropDlgBase& dialog) {
+        static_cast<CCellPropSubjectDlg&>(dialog).OpenOnCorrection();
+    });
+}
 
 bool ShowCellPropClassDlg(const CPoint& clicked)
 {

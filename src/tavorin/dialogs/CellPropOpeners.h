@@ -6,6 +6,7 @@
 
 #include "CellPosition.h"
 
+#include <string>
 #include <vector>
 
 // Item mode on the teacher, class or subject list: the selected cells with their rows (teachers,
@@ -13,6 +14,9 @@
 bool ShowCellPropTeacherDlg();
 bool ShowCellPropRoomDlg();
 bool ShowCellPropSubjectDlg();
+// The subject dialog opened to set the selected subjects' corrections (a summary's subject header): it
+// comes up on the actual correction, so that a value typed at once goes there.
+bool ShowSubjectCorrectionDlg();
 
 // The lessons selected in the main timetable; a blank lesson shows the teacher of its row. Refused on a
 // read-only timetable. With nothing selected, the weekly comments of the clicked column's day.

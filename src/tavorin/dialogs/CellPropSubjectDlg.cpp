@@ -120,6 +120,10 @@ bool CCellPropSubjectDlg::OnInitDialog()
     for (const char* edit : kTippedEdits)
         AddToolTip(kSection, XRCID(edit), edit);
     UpdateControls();
+    if (m_openOnCorrection) {
+        m_currOffset->SetFocus();
+        m_currOffset->SelectAll();
+    }
     return true;
 }
 

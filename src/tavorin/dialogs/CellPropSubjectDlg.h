@@ -24,6 +24,8 @@ public:
     bool IsEditableCell(const CellPtr& cell) const override;
     bool CheckBeforeApply() override;
     bool CanApply() override;
+    // Comes up with the focus on the actual correction, its value selected, instead of on the name.
+    void OpenOnCorrection() { m_openOnCorrection = true; }
 
     CSEditStr* NameEdit() const { return m_name; }
     CSEditStr* ShortNameEdit() const { return m_shortName; }
@@ -50,6 +52,7 @@ private:
     CSEditBase* m_maxOverall = nullptr;
     CSEditBase* m_currOffset = nullptr;
     CSEditBase* m_planOffset = nullptr;
+    bool m_openOnCorrection = false;
 };
 
 // A correction typed or stepped: the text read as a decimal number without failing (empty or mixed

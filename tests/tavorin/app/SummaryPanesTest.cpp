@@ -3,6 +3,7 @@
 #include "ActiveDocumentScope.h"
 #include "AppTestSupport.h"
 #include "CellMaster.h"
+#include "CellPropOpeners.h"
 #include "CellPropRoomDlg.h"
 #include "CellPropSubjectDlg.h"
 #include "CellPropSumCorrectionDlg.h"
@@ -19,10 +20,12 @@
 #include "GridCtrlYearScheduleSum.h"
 #include "IniFile.h"
 #include "MainFrameFixture.h"
+#include "MultiValueEdit.h"
 #include "MatrixSumSubjectRoomWeek.h"
 #include "RecordingDocShell.h"
 #include "SumPeriodPanes.h"
 #include "TavorinView.h"
+#include "ToolkitFocus.h"
 #include "WeekSummaryPane.h"
 #include "YearSummaryPanes.h"
 
@@ -771,4 +774,100 @@ TEST_F(SummaryPanesTest, AWeeklyPairsTipOffersTheDoubleClickOnlyWhereItEdits)
             EXPECT_EQ(dialogs.opened, edits ? std::vector<std::type_index>(2, pair.dialog) : std::vector<std::type_index>());
         }
     }
+}
+
+namespace {
+
+// Opens the subject of a summary's column header by a double click, Enter or the menu's 編集.
+enum class Ask { DoubleClick, Enter, Menu };
+
+// While it lives, each subject dialog that comes up is typed at through the display's keyboard once
+// the keys have a control, as a user types where it opens; what had the keys is noted.
+class TypedIntoSubjectDialog : public wxModalDialogHook {
+public:
+    explicit TypedIntoSubjectDialog(std::vector<std::string> keys) : m_keys(std::move(keys)) { Register(); }
+    ~TypedIntoSubjectDialog() override { Unregister(); }
+    std::vector<std::string> focused; // "name", "correction" or "other"
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* subject = dynamic_cast<CCellPropSubjectDlg*>(dialog);
+        if (!subject)
+            return wxID_NONE;
+        subject->CallAfter([this, subject] {
+            gui_test::WaitFor([&] { return GetToolkitFocus(*subject) != nullptr; });
+            wxWindow* focus = GetToolkitFocus(*subject);
+            focused.push_back(focus == subject->NameEdit()               ? "name"
+                              : focus == subject->ActualCorrectionEdit() ? "correction"
+                                                                         : "other");
+            gui_test::DisplayKeyboard keyboard(subject);
+            keyboard.Type(m_keys);
+            if (!gui_test::WaitFor([&] { return !subject->IsModal(); }))
+                subject->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::vector<std::string> m_keys;
+};
+
+} // namespace
+
+// The subject dialog of a summary's subject header is opened to set the subject's corrections (its tip
+// says so): a value typed as it opens, then Enter, is the actual correction, and the name stays. Opened
+// from elsewhere it comes up on the name.
+TEST_F(SummaryPanesTest, ASubjectOpenedFromASummarysHeaderTakesTheCorrectionTypedAsItOpens)
+{
+    ShowSubjectPanes();
+    struct Case {
+        const char* what;
+        CGridCtrlBase2EventReceiver* pane;
+        CGridCtrlBase2* grid;
+        Ask ask;
+    };
+    const Case cases[] = {
+        {"class summary, double click", panes.roomSubject, panes.roomSubject->GetGrid(), Ask::DoubleClick},
+        {"class summary, Enter", panes.roomSubject, panes.roomSubject->GetGrid(), Ask::Enter},
+        {"class summary, menu", panes.roomSubject, panes.roomSubject->GetGrid(), Ask::Menu},
+        {"teacher summary, double click", panes.teacherSubject, panes.teacherSubject->GetGrid(), Ask::DoubleClick},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGridMatrixBase2* header = c.grid->GetColHeader();
+        const CPoint pos(0, -1);
+        const std::string name = header->GetCell(pos)->GetName();
+        ASSERT_EQ(Subject(name).m_currOffset, 0);
+        // The window active before the clicks, as a user's first click makes it.
+        gui_test::DisplayKeyboard activate(header);
+        header->SetCurrentCell(pos);
+        header->SelectCell(pos, false);
+        gui_test::Pump();
+        TypedIntoSubjectDialog typing({"3", "Return"});
+        if (c.ask == Ask::DoubleClick) {
+            const GridRect r = header->GetCellRect(pos);
+            const wxPoint origin = header->GetScrollOrigin();
+            const wxPoint centre((r.left + r.right) / 2 - origin.x, (r.top + r.bottom) / 2 - origin.y);
+            gui_test::MouseDoubleClick(header, centre);
+        } else if (c.ask == Ask::Enter) {
+            gui_test::PressKey(header, WXK_RETURN);
+        } else {
+            c.pane->OnMenuCommand(c.grid, header, HeaderMenuItem(*c.pane, c.grid, header, pos), 0);
+        }
+        gui_test::Pump();
+        EXPECT_EQ(typing.focused, std::vector<std::string>{"correction"});
+        EXPECT_EQ(header->GetCell(pos)->GetName(), name);
+        EXPECT_EQ(static_cast<const CellSubject2&>(*header->GetCell(pos)).m_currOffset, 3);
+        EXPECT_EQ(static_cast<const CellSubject2&>(*header->GetCell(pos)).m_planOffset, 0);
+        ASSERT_TRUE(doc.Undo());
+        gui_test::Pump();
+    }
+
+    CGridMatrixBase2* header = panes.roomSubject->GetGrid()->GetColHeader();
+    header->SelectCell(CPoint(0, -1), false);
+    TypedIntoSubjectDialog typing({"Escape"});
+    ShowCellPropSubjectDlg();
+    EXPECT_EQ(typing.focused, std::vector<std::string>{"name"});
 }
