@@ -9,8 +9,9 @@
 // Cancel saves too, with what the controls held. Settings are never written from the window
 // destructor, where the derived dialog no longer exists.
 //
-// Escape and Enter are swallowed unless the dialog sets m_allowEscape / m_allowEnter in its
-// constructor.
+// Escape and Enter are kept from the toolkit unless the dialog sets m_allowEscape / m_allowEnter in
+// its constructor; Escape kept so in a modal dialog presses its Cancel button, if it can be pressed,
+// unless the dialog also sets m_keepEscape.
 
 #include "DialogFocus.h"
 #include "DialogSettings.h"
@@ -119,8 +120,16 @@ private:
 
     void OnCharHook(wxKeyEvent& event)
     {
-        if (!SwallowsKey(event.GetKeyCode()))
+        if (!SwallowsKey(event.GetKeyCode())) {
             event.Skip();
+            return;
+        }
+        // The filter keeps a pane from closing and Enter from confirming by accident; a modal dialog the
+        // user wants out of still has its Cancel button for Escape.
+        if constexpr (std::is_base_of_v<wxDialog, Window>) {
+            if (event.GetKeyCode() == WXK_ESCAPE && this->IsModal() && !m_keepEscape)
+                PressCancelButton(*this);
+        }
     }
 
     std::string m_templateName;

@@ -2,6 +2,8 @@
 
 #include <wx/anybutton.h>
 #include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
@@ -35,4 +37,15 @@ wxWindow* FirstChangeableControl(wxWindow& parent)
             return inner;
     }
     return nullptr;
+}
+
+bool PressCancelButton(wxDialog& dialog)
+{
+    auto* cancel = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_CANCEL));
+    if (!cancel || !cancel->IsShown() || !cancel->IsEnabled())
+        return false;
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    click.SetEventObject(cancel);
+    cancel->GetEventHandler()->ProcessEvent(click);
+    return true;
 }

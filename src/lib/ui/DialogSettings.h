@@ -38,6 +38,8 @@ protected:
 
     bool m_allowEscape = false;
     bool m_allowEnter = false;
+    // Escape kept from a modal dialog's Cancel button too: the key does nothing at all there.
+    bool m_keepEscape = false;
 
 private:
     std::string m_iniPath;

@@ -11,6 +11,8 @@
 CEditRoomSubjectCustomCountSubjectDlg::CEditRoomSubjectCustomCountSubjectDlg(wxWindow* parent)
     : CDialogBase("IDD_EDIT_ROOM_SUBJECT_CUSTOM_COUNT_SUBJECT_DLG", parent)
 {
+    // Neither key closes it: only its buttons do.
+    m_keepEscape = true;
     Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent&) {
         TakeChecks();
         UpdateControls();

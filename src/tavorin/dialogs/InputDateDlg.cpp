@@ -39,6 +39,8 @@ wxString TwoDigits(int value)
 
 CInputDateDlg::CInputDateDlg() : CDialogBase("IDD_INPUT_DATE_DLG", nullptr), m_year(CurrentYear())
 {
+    // Neither key closes it: only its buttons do.
+    m_keepEscape = true;
     m_dateCheck = XRCCTRL(*this, "IDC_CHECK_DATE", wxCheckBox);
     m_calendar = XRCCTRL(*this, "IDC_MONTHCALENDAR", wxCalendarCtrl);
     m_timeCheck = XRCCTRL(*this, "IDC_CHECK_TIME", wxCheckBox);

@@ -28,11 +28,12 @@ namespace {
 class SettingsTestDlg : public CDialogBase {
 public:
     explicit SettingsTestDlg(const std::string& iniName, bool allowEscape = false,
-                             bool allowEnter = false)
+                             bool allowEnter = false, bool keepEscape = false)
         : CDialogBase("IDD_TEST_SETTINGS", nullptr), m_iniName(iniName)
     {
         m_allowEscape = allowEscape;
         m_allowEnter = allowEnter;
+        m_keepEscape = keepEscape;
         Find<wxTextCtrl>(this, "IDC_EDIT_NAME")->SetValidator(wxGenericValidator(&m_name));
         Find<wxCheckBox>(this, "IDC_CHECK_SHOW")->SetValidator(wxGenericValidator(&m_show));
     }
@@ -188,14 +189,24 @@ TEST_F(DialogBaseTest, SettingsPathComesFromTheFolderOrElseTheApplicationData)
     EXPECT_EQ(fallback.GetIniPath(), GetAppDataFolder() + GetModuleTitle() + "/UpdatePlanDlg.ini");
 }
 
-TEST_F(DialogBaseTest, EscapeAndEnterFollowTheDialogsFlags)
+// Enter follows the dialog's flag. Escape in a modal dialog is its Cancel button whatever the flag, and
+// nothing while that button cannot be pressed (never another button in its place) or where the dialog
+// keeps the key.
+TEST_F(DialogBaseTest, EscapeIsTheCancelButtonOfAModalDialogAndEnterFollowsItsFlag)
 {
     struct Case {
         bool allowEscape;
         bool allowEnter;
+        bool cancelEnabled;
+        bool keepEscape;
+        bool escapeCancels;
     };
-    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
-        SettingsTestDlg dialog("", c.allowEscape, c.allowEnter);
+    for (const Case c : {Case{false, false, true, false, true}, Case{true, false, true, false, true},
+                         Case{false, true, true, false, true}, Case{false, false, false, false, false},
+                         Case{false, false, true, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.allowEscape << c.allowEnter << c.cancelEnabled << c.keepEscape);
+        SettingsTestDlg dialog("", c.allowEscape, c.allowEnter, c.keepEscape);
+        dialog.FindWindow(wxID_CANCEL)->Enable(c.cancelEnabled);
         bool enterWentOn = false;
         bool openAfterEscape = false;
         const int result = RunModal(dialog, [&] {
@@ -203,11 +214,11 @@ TEST_F(DialogBaseTest, EscapeAndEnterFollowTheDialogsFlags)
             PressKey(dialog.NameEdit(), WXK_ESCAPE);
             openAfterEscape = dialog.IsModal();
             if (dialog.IsModal())
-                dialog.EndModal(wxID_OK);
+                dialog.EndModal(wxID_APPLY);
         });
-        EXPECT_EQ(enterWentOn, c.allowEnter) << c.allowEscape << c.allowEnter;
-        EXPECT_EQ(openAfterEscape, !c.allowEscape) << c.allowEscape << c.allowEnter;
-        EXPECT_EQ(result, c.allowEscape ? wxID_CANCEL : wxID_OK);
+        EXPECT_EQ(enterWentOn, c.allowEnter);
+        EXPECT_EQ(openAfterEscape, !c.escapeCancels);
+        EXPECT_EQ(result, c.escapeCancels ? wxID_CANCEL : wxID_APPLY);
     }
 }
 

@@ -532,6 +532,64 @@ TEST_F(AppSessionTest, EveryDialogOfTheStartComesUpOverTheMainWindowOnceItIsOnTh
     }
 }
 
+namespace {
+
+// While it lives, the start choice is answered "新規作成", the first question Yes (make a new year) and
+// the others No (take nothing over), and every other dialog of the start is answered by Escape on the
+// display's keyboard; each is noted by its layout, with whether the key ended it.
+class EscapeOnStartDialogs : public wxModalDialogHook {
+public:
+    EscapeOnStartDialogs() { Register(); }
+    ~EscapeOnStartDialogs() override { Unregister(); }
+    std::vector<std::string> answered;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<CSelFileDlg*>(dialog))
+            return wxID_OK;
+        if (dynamic_cast<wxMessageDialog*>(dialog))
+            return m_questions++ == 0 ? wxID_YES : wxID_NO;
+        dialog->CallAfter([this, dialog] {
+            gui_test::DisplayKeyboard keyboard(dialog);
+            keyboard.Type({"Escape"});
+            const bool ended = gui_test::WaitFor([&] { return !dialog->IsModal(); });
+            answered.push_back(dialog->GetName().utf8_string() + (ended ? " ended" : " stayed"));
+            if (!ended)
+                dialog->EndModal(wxID_ABORT);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    int m_questions = 0;
+};
+
+} // namespace
+
+// Escape on the start's password prompt, or on the new school year's first dialog, gives up as its
+// キャンセル does.
+TEST_F(AppSessionTest, EscapeOnADialogOfTheStartIsItsCancel)
+{
+    startChoice.active = false;
+    const std::string file = install.Folder() + "school.tavo";
+    WriteSchool(file, "ひみつ");
+    struct Case {
+        std::string file;
+        const char* dialog;
+    };
+    for (const Case& c : {Case{file, "IDD_PASSWORD_DLG"}, Case{"", "IDD_NEW_PROJ_DLG"}}) {
+        SCOPED_TRACE(c.dialog);
+        EscapeOnStartDialogs escape;
+        Begin(c.file);
+        session->StartDocument();
+        EXPECT_EQ(escape.answered, std::vector<std::string>{std::string(c.dialog) + " ended"});
+        EXPECT_TRUE(session->GetDocument()->GetPathName().empty());
+        End();
+    }
+}
+
 TEST_F(AppSessionTest, TheTemplatesResolveFromTheInstallationToTheUsersFolder)
 {
     Begin();

@@ -49,6 +49,17 @@ TEST_F(PasswordDlgTest, OkIsEnabledOnlyWhileTheEntryHoldsText)
     EXPECT_FALSE(m_check.LastMatched());
 }
 
+TEST_F(PasswordDlgTest, EscapeGivesUpAsCancelDoes)
+{
+    CPasswordDlg dialog(nullptr, "", m_check);
+    const int result = RunModal(dialog, [&] {
+        TypeText(Entry(&dialog), "合言葉");
+        PressKey(Entry(&dialog), WXK_ESCAPE);
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_FALSE(m_check.LastMatched());
+}
+
 TEST_F(PasswordDlgTest, ThreeTriesThenTheFourthOkGivesUp)
 {
     struct Case {
