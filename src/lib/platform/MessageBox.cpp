@@ -1,17 +1,16 @@
 #include "MessageBox.h"
 
+#include "DialogCentring.h"
+
 #include <gtk/gtk.h>
 #include <wx/msgdlg.h>
-
-#include <algorithm>
 
 namespace {
 
 // The toolkit's message box comes up where the window manager puts it, or without one at the screen's
-// corner: while one is shown, each message dialog that comes up over a window is moved to the middle of
-// it, within the window's monitor. The box makes its dialog inside its own showing, so it is caught as
-// it is realised, before its place is asked for. The place is the program's own (as a move gives it):
-// a manager may place a dialog that only asks to be centred on its parent where it likes.
+// corner: while one is shown, each message dialog that comes up over a window is put in the middle of
+// it (DialogCentring.h). The box makes its dialog inside its own showing, so it is caught as it is
+// realised, before its place is asked for.
 class CentredMessageDialogs {
 public:
     CentredMessageDialogs()
@@ -27,28 +26,9 @@ private:
     static gboolean OnRealize(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
     {
         auto* object = count > 0 ? static_cast<GObject*>(g_value_get_object(&values[0])) : nullptr;
-        if (object && GTK_IS_MESSAGE_DIALOG(object))
-            MoveOverParent(GTK_WINDOW(object));
+        if (object && GTK_IS_MESSAGE_DIALOG(object) && gtk_window_get_transient_for(GTK_WINDOW(object)))
+            CentreOverParent(GTK_WINDOW(object));
         return TRUE; // stays for the next one
-    }
-
-    static void MoveOverParent(GtkWindow* dialog)
-    {
-        GtkWindow* parent = gtk_window_get_transient_for(dialog);
-        GdkWindow* over = parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr;
-        if (!over || !gdk_window_is_viewable(over))
-            return;
-        GdkRectangle frame;
-        gdk_window_get_frame_extents(over, &frame);
-        GtkRequisition size;
-        gtk_widget_get_preferred_size(GTK_WIDGET(dialog), nullptr, &size);
-        GdkRectangle area;
-        gdk_monitor_get_workarea(gdk_display_get_monitor_at_window(gdk_window_get_display(over), over), &area);
-        const auto within = [](int place, int length, int from, int span) {
-            return std::max(from, std::min(place, from + span - length));
-        };
-        gtk_window_move(dialog, within(frame.x + (frame.width - size.width) / 2, size.width, area.x, area.width),
-                        within(frame.y + (frame.height - size.height) / 2, size.height, area.y, area.height));
     }
 
     guint m_signal;

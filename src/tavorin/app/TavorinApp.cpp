@@ -4,6 +4,7 @@
 #include "MainFrame.h"
 #include "OfficeSession.h"
 #include "ToolkitBackend.h"
+#include "WindowOnScreen.h"
 
 #include <wx/cmdline.h>
 
@@ -43,7 +44,7 @@ bool CTavorinApp::OnInit()
     }
     CMainFrame* frame = m_session->GetFrame();
     frame->Bind(wxEVT_CLOSE_WINDOW, &CTavorinApp::OnMainFrameClose, this);
-    frame->Show();
+    ShowAsPlaced(*frame);
     m_session->StartDocumentWhenShown([this](bool started) {
         if (!started) {
             if (CMainFrame* window = m_session->GetFrame())

@@ -6,6 +6,7 @@
 #include "UiFont.h"
 #include "WindowOnScreen.h"
 #include "WxColorRef.h"
+#include "FrameOnDisplay.h"
 #include "../utils/PollUntil.h"
 
 #include <gtest/gtest.h>
@@ -308,74 +309,71 @@ TEST(MessageBoxTest, ButtonsReadInJapaneseAndAnswersAreThoseOfAMessageBox)
 
 namespace {
 
-// Lets the box come up, and from inside its loop, once it is on the screen, takes down where it stands
-// and over which window, then answers No.
+// Lets the box come up, and from inside its loop, once the display shows it framed in the middle of the
+// window it stands over (or after a while when it never comes there), takes down where it stands and
+// over which window, then answers No.
 class MessageBoxOnScreen : public wxModalDialogHook {
 public:
     MessageBoxOnScreen() { Register(); }
     ~MessageBoxOnScreen() override { Unregister(); }
     bool seen = false;
     GtkWindow* parent = nullptr;
-    GdkRectangle place = {};
+    int offCentre = -1;
 
 protected:
     int Enter(wxDialog*) override
     {
-        const gint64 giveUp = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;
-        m_giveUp = giveUp;
-        g_idle_add(&MessageBoxOnScreen::Look, this);
+        PollFromLoop([this] { return Look() && offCentre == 0; },
+                     [this] {
+                         if (GtkWidget* box = Box())
+                             gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_NO);
+                     });
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
 
 private:
-    static gboolean Look(gpointer data)
+    static GtkWidget* Box()
     {
-        auto* self = static_cast<MessageBoxOnScreen*>(data);
         GtkWidget* box = nullptr;
         GList* windows = gtk_window_list_toplevels();
         for (GList* item = windows; item; item = item->next)
             if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data)))
                 box = GTK_WIDGET(item->data);
         g_list_free(windows);
-        GdkWindow* shown = box ? gtk_widget_get_window(box) : nullptr;
-        if (!shown || !gdk_window_is_viewable(shown)) {
-            if (g_get_monotonic_time() < self->m_giveUp)
-                return G_SOURCE_CONTINUE;
-        } else {
-            self->seen = true;
-            self->parent = gtk_window_get_transient_for(GTK_WINDOW(box));
-            gdk_window_get_frame_extents(shown, &self->place);
-        }
-        if (box)
-            gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_NO);
-        return G_SOURCE_REMOVE;
+        return box;
     }
 
-    gint64 m_giveUp = 0;
+    bool Look()
+    {
+        GtkWidget* box = Box();
+        if (!box || !IsFramedOnDisplay(box))
+            return false;
+        seen = true;
+        parent = gtk_window_get_transient_for(GTK_WINDOW(box));
+        offCentre = parent ? OffCentre(FrameOnDisplay(box), FrameOnDisplay(GTK_WIDGET(parent))) : -1;
+        return true;
+    }
 };
 
 } // namespace
 
-// A message box over a window comes up in the middle of it, at a place of the program's own: without a
-// window manager the toolkit centres it too, but under one it came up elsewhere about half the time
-// at the program's start, the toolkit's idea of the window lagging behind the display.
+// A message box over a window comes up in the middle of it, frame on frame, at a place of the program's
+// own: without a window manager the toolkit centres it too, but under one it came up elsewhere about
+// half the time at the program's start, the toolkit's idea of the window lagging behind the display, and
+// half a title bar low when its frame was left out.
 TEST(MessageBoxTest, ABoxOverAWindowComesUpInTheMiddleOfIt)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "over");
-    const wxRect placed(500, 300, 800, 600);
-    frame->SetSize(placed);
-    frame->Show();
-    ASSERT_TRUE(WaitFor([&] { return IsOnScreen(*frame) && frame->GetScreenRect() == placed; }));
+    frame->SetSize(wxRect(500, 300, 800, 600));
+    ShowAsPlaced(*frame);
+    ASSERT_TRUE(WaitFor([&] { return IsFramedOnDisplay(frame->GetHandle()); }));
 
     MessageBoxOnScreen look;
     EXPECT_EQ(ShowMessageBox(wxString::FromUTF8("復元しますか？"), "", wxYES_NO | wxCANCEL, frame), wxNO);
     ASSERT_TRUE(look.seen);
     EXPECT_EQ(look.parent, GTK_WINDOW(frame->GetHandle()));
-    const wxPoint middle(look.place.x + look.place.width / 2, look.place.y + look.place.height / 2);
-    const wxPoint frameMiddle(placed.x + placed.width / 2, placed.y + placed.height / 2);
-    EXPECT_LE(std::abs(middle.x - frameMiddle.x), 1) << middle.x;
-    EXPECT_LE(std::abs(middle.y - frameMiddle.y), 1) << middle.y;
+    EXPECT_EQ(look.offCentre, 0);
     frame->Destroy();
     Pump();
 }

@@ -22,6 +22,7 @@
 #include "MultiValueEdit.h"
 #include "NewProjDlg.h"
 #include "OpenerTestSupport.h"
+#include "ResizeLayout.h"
 #include "SelFileDlg.h"
 #include "SettingInfo.h"
 #include "TavorinDoc.h"
@@ -30,6 +31,7 @@
 #include "TermEditDlg.h"
 #include "UpdatePlanDlg.h"
 #include "WindowOnScreen.h"
+#include "FrameOnDisplay.h"
 #include "WxDocShell.h"
 #include "YearSchedule.h"
 #include "../../lib/utils/TestClock.h"
@@ -94,16 +96,17 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-// Each dialog of the start, once it is on the screen: whether it stands over the main window (transient
-// for it, its middle on the main window's middle) with the main window on the screen; then it is
-// cancelled (a message box answered No).
+// Each dialog of the start, once the display shows it framed in the middle of the main window (of the
+// work area while the main window is not on the screen), or after a while when it never comes there:
+// whether it stands over the main window (its transient window) and how far off the middle, and whether
+// the main window was on the screen; then it is cancelled (a message box answered No).
 class StartDialogLook : public wxModalDialogHook {
 public:
     struct Seen {
         std::string kind;
         bool overMain = false;
         bool mainOnScreen = false;
-        int offCentre = -1; // the larger distance of the two middles along x and y
+        int offCentre = -1;
     };
 
     explicit StartDialogLook(wxWindow& main) : m_main(main) { Register(); }
@@ -114,8 +117,9 @@ protected:
     int Enter(wxDialog* dialog) override
     {
         m_dialog = dialog;
-        m_giveUp = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;
-        g_idle_add(&StartDialogLook::Look, this);
+        m_seen = Seen();
+        m_seen.kind = dynamic_cast<wxMessageDialog*>(dialog) ? "box" : dialog->GetName().utf8_string();
+        PollFromLoop([this] { return Look() && m_seen.offCentre == 0; }, [this] { Answer(); });
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
@@ -135,40 +139,33 @@ private:
         return box;
     }
 
-    static gboolean Look(gpointer data)
+    bool Look()
     {
-        auto* self = static_cast<StartDialogLook*>(data);
-        GtkWidget* dialog = self->Shown();
-        GdkWindow* window = dialog ? gtk_widget_get_window(dialog) : nullptr;
-        if ((!window || !gdk_window_is_viewable(window)) && g_get_monotonic_time() < self->m_giveUp)
-            return G_SOURCE_CONTINUE;
-        Seen seen;
-        seen.kind = dynamic_cast<wxMessageDialog*>(self->m_dialog) ? "box" : self->m_dialog->GetName().utf8_string();
-        seen.mainOnScreen = IsOnScreen(self->m_main);
-        GdkWindow* mainWindow = gtk_widget_get_window(self->m_main.GetHandle());
-        if (dialog)
-            seen.overMain = gtk_window_get_transient_for(GTK_WINDOW(dialog)) == GTK_WINDOW(self->m_main.GetHandle());
-        if (window && mainWindow) {
-            GdkRectangle place;
-            GdkRectangle main;
-            gdk_window_get_frame_extents(window, &place);
-            gdk_window_get_frame_extents(mainWindow, &main);
-            seen.offCentre = std::max(std::abs(place.x + place.width / 2 - (main.x + main.width / 2)),
-                                      std::abs(place.y + place.height / 2 - (main.y + main.height / 2)));
-        }
-        self->seen.push_back(seen);
-        if (dynamic_cast<wxMessageDialog*>(self->m_dialog)) {
-            if (dialog)
-                gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_NO);
+        GtkWidget* dialog = Shown();
+        if (!dialog || !IsFramedOnDisplay(dialog))
+            return false;
+        GtkWidget* main = m_main.GetHandle();
+        m_seen.mainOnScreen = IsOnScreen(m_main) && IsFramedOnDisplay(main);
+        m_seen.overMain = gtk_window_get_transient_for(GTK_WINDOW(dialog)) == GTK_WINDOW(main);
+        m_seen.offCentre =
+            OffCentre(FrameOnDisplay(dialog), m_seen.mainOnScreen ? FrameOnDisplay(main) : WorkAreaOf(dialog));
+        return true;
+    }
+
+    void Answer()
+    {
+        seen.push_back(m_seen);
+        if (dynamic_cast<wxMessageDialog*>(m_dialog)) {
+            if (GtkWidget* box = Shown())
+                gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_NO);
         } else {
-            self->m_dialog->EndModal(wxID_CANCEL);
+            m_dialog->EndModal(wxID_CANCEL);
         }
-        return G_SOURCE_REMOVE;
     }
 
     wxWindow& m_main;
     wxDialog* m_dialog = nullptr;
-    gint64 m_giveUp = 0;
+    Seen m_seen;
 };
 
 // Runs of the program in a per-user folder and an installation folder of their own.
@@ -484,7 +481,9 @@ TEST_F(AppSessionTest, ARecordWhosePathANulCutsShortLeavesTheFileWhateverTheStar
 }
 
 // Under a window manager the main window comes on the screen a while after it is shown: the start's
-// dialogs wait for it, and then each comes up over it and in its middle, so that it stays above it.
+// dialogs wait for it, and then each comes up over it and in its middle, frame on frame, so that it stays
+// above it. A manager may start the window minimised (a rule of the user's): the dialogs come all the
+// same, in the middle of the work area or of the window when the manager brings it back with them.
 TEST_F(AppSessionTest, EveryDialogOfTheStartComesUpOverTheMainWindowOnceItIsOnTheScreen)
 {
     startChoice.active = false;
@@ -495,19 +494,25 @@ TEST_F(AppSessionTest, EveryDialogOfTheStartComesUpOverTheMainWindowOnceItIsOnTh
     struct Case {
         const char* name;
         std::string file;
+        bool minimised;
         std::vector<std::string> dialogs;
     };
     // The copy is declined, then the file's password cancelled, and the failed open said, which ends
     // the run; without either the start choice comes.
     const Case cases[] = {
-        {"restore and password", file, {"box", "IDD_PASSWORD_DLG", "box"}},
-        {"start choice", "", {"IDD_SEL_FILE_DLG"}},
+        {"restore and password", file, false, {"box", "IDD_PASSWORD_DLG", "box"}},
+        {"start choice", "", false, {"IDD_SEL_FILE_DLG"}},
+        {"start choice, minimised", "", true, {"IDD_SEL_FILE_DLG"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case is a run of its own: the start choice comes back where it last closed in a run.
+        ResizeLayout::s_lastRects.clear();
         Begin(c.file, false);
         CMainFrame& frame = *session->GetFrame();
         frame.SetSize(wxRect(150, 100, 1100, 800));
+        if (c.minimised)
+            frame.Iconize();
         StartDialogLook look(frame);
         std::optional<bool> started;
         session->StartDocumentWhenShown([&](bool answer) { started = answer; });
@@ -515,17 +520,17 @@ TEST_F(AppSessionTest, EveryDialogOfTheStartComesUpOverTheMainWindowOnceItIsOnTh
         EXPECT_TRUE(look.seen.empty());
         EXPECT_FALSE(started.has_value());
 
-        frame.Show();
+        ShowAsPlaced(frame);
         ASSERT_TRUE(gui_test::WaitFor([&] { return started.has_value(); }));
         EXPECT_EQ(*started, c.file.empty());
         std::vector<std::string> kinds;
         for (const StartDialogLook::Seen& seen : look.seen) {
             kinds.push_back(seen.kind);
-            EXPECT_TRUE(seen.mainOnScreen) << seen.kind;
+            if (!c.minimised) {
+                EXPECT_TRUE(seen.mainOnScreen) << seen.kind;
+            }
             EXPECT_TRUE(seen.overMain) << seen.kind;
-            // The toolkit may give a dialog a few pixels more than it was centred with as it comes up.
-            EXPECT_GE(seen.offCentre, 0) << seen.kind;
-            EXPECT_LE(seen.offCentre, 8) << seen.kind << " " << kinds.size();
+            EXPECT_EQ(seen.offCentre, 0) << seen.kind << " " << kinds.size();
         }
         EXPECT_EQ(kinds, c.dialogs);
         End();

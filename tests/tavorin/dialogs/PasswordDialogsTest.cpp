@@ -1,10 +1,14 @@
 #include "DialogTestFixture.h"
 #include "DocFileIO.h"
 #include "EditPasswordDlg.h"
+#include "FrameOnDisplay.h"
 #include "PasswordDialogs.h"
 #include "PasswordDlg.h"
 #include "RecordingDocShell.h"
+#include "WindowOnScreen.h"
 
+#include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
@@ -148,6 +152,68 @@ TEST_F(PasswordDialogsTest, OpeningAProtectedFileAsksThroughThePasswordDialog)
         io.ReleaseLock();
         SetActiveDoc(&doc);
     }
+}
+
+// From inside its loop: how far off the middle of the main window the dialog stands once the display
+// shows it framed there (or after a while when it never comes there); then it is cancelled.
+class OffCentreLook : public wxModalDialogHook {
+public:
+    explicit OffCentreLook(wxWindow& main) : m_main(main) { Register(); }
+    ~OffCentreLook() override { Unregister(); }
+    int offCentre = -1;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        PollFromLoop(
+            [this, dialog] {
+                if (!IsFramedOnDisplay(dialog->GetHandle()))
+                    return false;
+                offCentre = OffCentre(FrameOnDisplay(dialog->GetHandle()), FrameOnDisplay(m_main.GetHandle()));
+                return offCentre == 0;
+            },
+            [dialog] { dialog->EndModal(wxID_CANCEL); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    wxWindow& m_main;
+};
+
+// Under a window manager the setting dialog came up a title bar low (where the toolkit centres a dialog
+// without its frame) and the password prompt at start anywhere.
+TEST_F(PasswordDialogsTest, BothPasswordDialogsComeUpInTheMiddleOfTheMainWindow)
+{
+    auto* main = new wxFrame(nullptr, wxID_ANY, "main");
+    main->SetSize(wxRect(200, 120, 1000, 760));
+    wxTheApp->SetTopWindow(main);
+    ShowAsPlaced(*main);
+    ASSERT_TRUE(WaitFor([&] { return IsFramedOnDisplay(main->GetHandle()); }));
+    const DocPassword password;
+    const std::vector<std::uint8_t> digest = DocPassword::PlainDigest("合言葉");
+    PasswordCheck check(password, password.Words().digestMethod, digest);
+    const struct {
+        const char* name;
+        std::function<bool()> show;
+    } dialogs[] = {
+        {"prompt", [&] { return AskPasswordWithDialog("ヒント", check); }},
+        {"setting",
+         [] {
+             std::string entered;
+             std::string hint;
+             return EditPasswordWithDialog(entered, hint);
+         }},
+    };
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.name);
+        OffCentreLook look(*main);
+        EXPECT_FALSE(dialog.show());
+        EXPECT_EQ(look.offCentre, 0);
+    }
+    wxTheApp->SetTopWindow(nullptr);
+    main->Destroy();
+    Pump();
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+// A dialog comes up in the middle of the window it stands over (its transient parent): its frame in the
+// middle of the parent's frame, as the display has both, kept within the work area of the parent's
+// monitor. A parent that is not on the screen (minimised, or not yet mapped) gives the middle of that
+// work area instead.
+//
+// Under a window manager the program knows neither rectangle beforehand: the toolkit's idea of the
+// parent's place can lag behind the display's, the dialog's frame is known only once the manager has
+// framed it, and the toolkit fits a dialog's size again as it shows. So the dialog is placed before it
+// shows from what is known then (the frame of the last dialog of its kind the manager framed), and
+// placed again each time the display reports it at another outer size, until someone else moves it;
+// a resizable dialog only until it stands where and how large it was placed, as later changes of its
+// size are the user's.
+
+typedef struct _GtkWindow GtkWindow;
+class wxTopLevelWindow;
+
+// Before the dialog shows (or, for a toolkit dialog made inside its own showing, as it is realised).
+void CentreOverParent(GtkWindow* dialog);
+void CentreOverParent(wxTopLevelWindow& dialog);

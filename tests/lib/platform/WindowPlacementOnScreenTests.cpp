@@ -1,0 +1,154 @@
+// Where windows come up and when, as the display has them: these tests also run with a window manager
+// on the display (label "wm"), where they tell more.
+
+#include "DialogCentring.h"
+#include "FrameOnDisplay.h"
+#include "WindowOnScreen.h"
+#include "../utils/PollUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <functional>
+
+namespace {
+
+void PumpEvents()
+{
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+bool WaitForState(const std::function<bool()>& condition)
+{
+    return PollUntil(condition, PumpEvents, std::chrono::seconds(30));
+}
+
+bool Framed(wxWindow& window)
+{
+    return IsFramedOnDisplay(window.GetHandle());
+}
+
+bool StandsAt(wxWindow& window, const wxRect& place)
+{
+    const FrameRect frame = FrameOnDisplay(window.GetHandle());
+    return Framed(window) && wxRect(frame.x, frame.y, frame.width, frame.height) == place;
+}
+
+// A dialog laid out by a sizer: the toolkit fits it again as it shows, when its look is known.
+class SizedDialog : public wxDialog {
+public:
+    explicit SizedDialog(wxWindow* parent) : wxDialog(parent, wxID_ANY, wxString::FromUTF8("確認"))
+    {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("パスワードを入力してください。")), 0,
+                    wxALL, 12);
+        column->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL | wxALIGN_RIGHT, 12);
+        SetSizerAndFit(column);
+    }
+};
+
+// From inside the dialog's loop: once the display shows it framed and in the middle of the rectangle the
+// expectation gives (or after a while when it never comes there), takes down how far off it stands and
+// ends it.
+int OffCentreOnceShown(wxDialog& dialog, const std::function<FrameRect()>& over)
+{
+    int offCentre = -1;
+    dialog.CallAfter([&] {
+        PollFromLoop(
+            [&] {
+                if (!Framed(dialog))
+                    return false;
+                offCentre = OffCentre(FrameOnDisplay(dialog.GetHandle()), over());
+                return offCentre == 0;
+            },
+            [&] { dialog.EndModal(wxID_OK); });
+    });
+    dialog.ShowModal();
+    return offCentre;
+}
+
+} // namespace
+
+// The first window a manager frames the toolkit holds back until it knows the frame, and then mapped it
+// at the screen's corner: the main window lost the place the user left it at.
+TEST(WindowOnScreenTest, AWindowShownAsPlacedComesUpAtItsPlace)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "placed");
+    const wxRect place(400, 250, 700, 500);
+    frame->SetSize(place);
+    ShowAsPlaced(*frame);
+    EXPECT_TRUE(WaitForState([&] { return StandsAt(*frame, place); }));
+    frame->Destroy();
+    PumpEvents();
+}
+
+// A manager may start a window minimised, as a rule of the user's: it is never mapped then, and what
+// waited for it waited until the user brought it back.
+TEST(WindowOnScreenTest, ATaskRunsForAWindowThatStartsMinimised)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "minimised");
+    frame->SetSize(wxRect(300, 200, 600, 400));
+    frame->Iconize();
+    bool ran = false;
+    CallWhenOnScreen(*frame, [&] { ran = true; });
+    ShowAsPlaced(*frame);
+    EXPECT_TRUE(WaitForState([&] { return ran; }));
+    frame->Destroy();
+    PumpEvents();
+}
+
+// A manager that never maps the window nor says it minimised it holds the task only so long.
+TEST(WindowOnScreenTest, ATaskWaitsForItsWindowOnlySoLong)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "never");
+    bool ran = false;
+    CallWhenOnScreen(*frame, [&] { ran = true; }, std::chrono::milliseconds(0));
+    EXPECT_TRUE(WaitForState([&] { return ran; }));
+    EXPECT_FALSE(IsOnScreen(*frame));
+    frame->Destroy();
+    PumpEvents();
+}
+
+// Centred frame on frame as the display has them, after the toolkit has fitted the dialog again as it
+// showed and the manager has framed it; a parent off the screen gives the middle of the work area.
+TEST(DialogCentringTest, ADialogComesUpInTheMiddleOfItsWindowOrOfTheWorkArea)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "parent");
+    frame->SetSize(wxRect(150, 100, 900, 700));
+    ShowAsPlaced(*frame);
+    ASSERT_TRUE(WaitForState([&] { return Framed(*frame); }));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        SizedDialog dialog(frame);
+        CentreOverParent(dialog);
+        EXPECT_EQ(OffCentreOnceShown(dialog, [&] { return FrameOnDisplay(frame->GetHandle()); }), 0);
+    }
+
+    // Minimised: a manager may bring it back with the dialog, which then comes to its middle.
+    frame->Iconize();
+    PumpEvents();
+    {
+        SizedDialog dialog(frame);
+        CentreOverParent(dialog);
+        EXPECT_EQ(OffCentreOnceShown(dialog,
+                                     [&] {
+                                         return Framed(*frame) ? FrameOnDisplay(frame->GetHandle())
+                                                               : WorkAreaOf(dialog.GetHandle());
+                                     }),
+                  0);
+    }
+    frame->Destroy();
+    PumpEvents();
+}
