@@ -2,8 +2,10 @@
 
 #include "GridPeriodLists.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 
 using namespace gui_test;
 
@@ -92,16 +94,25 @@ TEST_F(TimetableGrid, AScrollPaintsEachPaneItMovesOnce)
     RedrawOnScroll redraw;
     grid->AddReceiver(&redraw);
     frame->SetClientSize(300, 90);
-    Pump();
-    std::map<CGridMatrixBase2*, int> paints;
-    for (CGridMatrixBase2* pane : {grid->GetColHeader(), grid->GetRowHeader(), Body()})
-        pane->Bind(wxEVT_PAINT, [&paints, pane](wxPaintEvent& event) {
+    ASSERT_TRUE(WaitFor([&] { return ServerHasSize(frame); }));
+    // The count outlives the test: the panes' handlers stay bound until the fixture's frame goes, and a
+    // late paint (the display answers when it answers) still counts into it.
+    const auto counts = std::make_shared<std::map<CGridMatrixBase2*, int>>();
+    std::map<CGridMatrixBase2*, int>& paints = *counts;
+    const std::vector<CGridMatrixBase2*> panes = {grid->GetColHeader(), grid->GetRowHeader(), Body()};
+    for (CGridMatrixBase2* pane : panes)
+        pane->Bind(wxEVT_PAINT, [counts, pane](wxPaintEvent& event) {
             event.Skip();
-            ++paints[pane];
+            ++(*counts)[pane];
         });
-    // The toolkit holds back a resized frame's painting until it has drawn the frame once.
-    Body()->Refresh();
-    ASSERT_TRUE(WaitFor([&] { return paints[Body()] > 0; }));
+    // The toolkit holds back a resized frame's painting until it has drawn the frame once. Each pane has
+    // painted what the resize showed before the scrolls are counted: on a busy machine a late paint
+    // counted for a pane the scroll leaves.
+    for (CGridMatrixBase2* pane : panes)
+        pane->Refresh();
+    ASSERT_TRUE(WaitFor([&] {
+        return std::all_of(panes.begin(), panes.end(), [&](CGridMatrixBase2* pane) { return paints[pane] > 0; });
+    }));
     struct Case {
         int bar;
         CGridMatrixBase2* header;
@@ -111,6 +122,11 @@ TEST_F(TimetableGrid, AScrollPaintsEachPaneItMovesOnce)
                           Case{CGridCtrlBase2::BAR_VERT, grid->GetRowHeader(), grid->GetColHeader()}}) {
         SCOPED_TRACE(c.bar == CGridCtrlBase2::BAR_HORZ ? "across" : "down");
         ASSERT_GT(grid->GetBarRange(c.bar).nMax, grid->GetBarRange(c.bar).nPage);
+        // What another window beside this one left to repaint (it covered the frame, or left it) is
+        // painted now, not by the scroll's own painting.
+        Pump();
+        for (CGridMatrixBase2* pane : panes)
+            pane->Update();
         paints.clear();
         grid->ScrollBy(c.bar, 1);
         EXPECT_EQ(paints[c.header], 1);
@@ -159,11 +175,13 @@ void ScrollsShowFreshMarks(CGridCtrlEditClass2& grid, int bar, const std::vector
     const ColorRef swapColor = settings.GetColor(SettingInfo::COLOR_CANDIDATE_SWAP_ROOM);
     RedrawOnScroll redraw;
     grid.AddReceiver(&redraw);
-    int painted = 0;
+    // The count outlives this function, as the handler does: the test calls it again on the same grid.
+    const auto count = std::make_shared<int>(0);
+    int& painted = *count;
     CGridMatrixBase2* body = grid.GetBody();
-    body->Bind(wxEVT_PAINT, [&painted](wxPaintEvent& event) {
+    body->Bind(wxEVT_PAINT, [count](wxPaintEvent& event) {
         event.Skip();
-        ++painted;
+        ++*count;
     });
     body->Refresh();
     ASSERT_TRUE(WaitFor([&] { return painted > 0; }));
