@@ -29,3 +29,12 @@ function(tavorin_test name)
   # Discovery at test time: GUI programs list their tests only where a display exists (under xvfb-run).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
+
+# The placement and key tests of a GUI test program (a GoogleTest filter) run once more with a window
+# manager on the display, which frames, places and focuses windows as a user's desktop does: named with
+# "@wm" after the test and labelled "wm", which the test script runs apart under openbox and leaves out
+# of the run without one.
+function(tavorin_window_manager_tests target filter)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${filter}"
+    TEST_SUFFIX "@wm" PROPERTIES LABELS "wm" RESOURCE_LOCK desktop)
+endfunction()

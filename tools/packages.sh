@@ -7,7 +7,7 @@ TAVORIN_PACKAGES=(
   libwxgtk3.2-dev libgtk-3-dev libx11-dev libxtst-dev
   libgtest-dev libgmock-dev
   libssl-dev libzip-dev libxml2-dev
-  xvfb xauth fonts-noto-cjk tzdata locales shared-mime-info desktop-file-utils
+  xvfb xauth openbox fonts-noto-cjk tzdata locales shared-mime-info desktop-file-utils
   xdg-utils libfile-mimeinfo-perl
   libreoffice-calc libreoffice-dev
   python3-openpyxl

@@ -8,6 +8,7 @@
 #include "DocEditTestSupport.h"
 #include "DragFeedback.h"
 #include "DragPopupDlg.h"
+#include "FrameOnDisplay.h"
 #include "GridContextMenus.h"
 #include "GridCtrlEditClass2.h"
 #include "GridCtrlWorkArea2.h"
@@ -15,6 +16,7 @@
 #include "MainFrame.h"
 #include "OpenerTestSupport.h"
 #include "TavorinView.h"
+#include "WindowOnScreen.h"
 #include "YearSchedule.h"
 
 #include <gtest/gtest.h>
@@ -83,9 +85,10 @@ protected:
         doc.GetCommandManager().Clear();
         frame = new CMainFrame(doc);
         frame->SetSize(1400, 900);
-        frame->Show();
+        ShowAsPlaced(*frame);
         ASSERT_TRUE(gui_test::WaitFor([this] {
-            return View().GetTimetableGrid()->GetSize().x > 300 && View().GetWorkAreaGrid()->IsShownOnScreen();
+            return IsFramedOnDisplay(frame->GetHandle()) && View().GetTimetableGrid()->GetSize().x > 300 &&
+                   View().GetWorkAreaGrid()->IsShownOnScreen();
         }));
     }
     void TearDown() override

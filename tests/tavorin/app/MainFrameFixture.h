@@ -1,7 +1,9 @@
 #pragma once
 
+#include "FrameOnDisplay.h"
 #include "GuiHarness.h"
 #include "MainFrame.h"
+#include "WindowOnScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,9 @@ protected:
         frame = new CMainFrame(document);
         if (prepare)
             prepare(*frame);
-        frame->Show();
+        // Under a window manager the display shows the window a while after it is shown.
+        ShowAsPlaced(*frame);
+        EXPECT_TRUE(gui_test::WaitFor([this] { return IsFramedOnDisplay(frame->GetHandle()); }));
         gui_test::Pump();
         return *frame;
     }

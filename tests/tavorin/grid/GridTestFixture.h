@@ -7,9 +7,11 @@
 #include "../document/DocSchoolBuilder.h"
 #include "../../lib/utils/TestClock.h"
 
+#include "FrameOnDisplay.h"
 #include "GridCtrlBase2.h"
 #include "GuiHarness.h"
 #include "SettingInfo.h"
+#include "WindowOnScreen.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -133,7 +135,9 @@ protected:
         grid = new Grid();
         ASSERT_TRUE(grid->Create(frame));
         grid->AddReceiver(&events);
-        frame->Show();
+        // Under a window manager the display shows the frame a while after it is shown.
+        ShowAsPlaced(*frame);
+        ASSERT_TRUE(gui_test::WaitFor([this] { return IsFramedOnDisplay(frame->GetHandle()); }));
         gui_test::Pump();
     }
 
