@@ -7,7 +7,7 @@
 #include "WindowOnScreen.h"
 #include "WxColorRef.h"
 #include "FrameOnDisplay.h"
-#include "../utils/PollUntil.h"
+#include "PlatformTestLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +28,6 @@
 #include <functional>
 
 namespace {
-
-void Pump()
-{
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
-
-bool WaitFor(const std::function<bool()>& condition)
-{
-    return PollUntil(condition, Pump, std::chrono::seconds(30));
-}
 
 TEST(ClipboardTest, TextGoesOnTheClipboardWholeAndComesBack)
 {

@@ -4,7 +4,7 @@
 #include "DialogCentring.h"
 #include "FrameOnDisplay.h"
 #include "WindowOnScreen.h"
-#include "../utils/PollUntil.h"
+#include "PlatformTestLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +21,6 @@
 #include <functional>
 
 namespace {
-
-void PumpEvents()
-{
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
-
-bool WaitForState(const std::function<bool()>& condition)
-{
-    return PollUntil(condition, PumpEvents, std::chrono::seconds(30));
-}
 
 bool Framed(wxWindow& window)
 {
@@ -89,9 +76,9 @@ TEST(WindowOnScreenTest, AWindowShownAsPlacedComesUpAtItsPlace)
     const wxRect place(400, 250, 700, 500);
     frame->SetSize(place);
     ShowAsPlaced(*frame);
-    EXPECT_TRUE(WaitForState([&] { return StandsAt(*frame, place); }));
+    EXPECT_TRUE(WaitFor([&] { return StandsAt(*frame, place); }));
     frame->Destroy();
-    PumpEvents();
+    Pump();
 }
 
 // A manager may start a window minimised, as a rule of the user's: it is never mapped then, and what
@@ -104,9 +91,9 @@ TEST(WindowOnScreenTest, ATaskRunsForAWindowThatStartsMinimised)
     bool ran = false;
     CallWhenOnScreen(*frame, [&] { ran = true; });
     ShowAsPlaced(*frame);
-    EXPECT_TRUE(WaitForState([&] { return ran; }));
+    EXPECT_TRUE(WaitFor([&] { return ran; }));
     frame->Destroy();
-    PumpEvents();
+    Pump();
 }
 
 // A manager that never maps the window nor says it minimised it holds the task only so long.
@@ -115,10 +102,10 @@ TEST(WindowOnScreenTest, ATaskWaitsForItsWindowOnlySoLong)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "never");
     bool ran = false;
     CallWhenOnScreen(*frame, [&] { ran = true; }, std::chrono::milliseconds(0));
-    EXPECT_TRUE(WaitForState([&] { return ran; }));
+    EXPECT_TRUE(WaitFor([&] { return ran; }));
     EXPECT_FALSE(IsOnScreen(*frame));
     frame->Destroy();
-    PumpEvents();
+    Pump();
 }
 
 // Centred frame on frame as the display has them, after the toolkit has fitted the dialog again as it
@@ -128,7 +115,7 @@ TEST(DialogCentringTest, ADialogComesUpInTheMiddleOfItsWindowOrOfTheWorkArea)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "parent");
     frame->SetSize(wxRect(150, 100, 900, 700));
     ShowAsPlaced(*frame);
-    ASSERT_TRUE(WaitForState([&] { return Framed(*frame); }));
+    ASSERT_TRUE(WaitFor([&] { return Framed(*frame); }));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         SizedDialog dialog(frame);
@@ -138,7 +125,7 @@ TEST(DialogCentringTest, ADialogComesUpInTheMiddleOfItsWindowOrOfTheWorkArea)
 
     // Minimised: a manager may bring it back with the dialog, which then comes to its middle.
     frame->Iconize();
-    PumpEvents();
+    Pump();
     {
         SizedDialog dialog(frame);
         CentreOverParent(dialog);
@@ -150,5 +137,5 @@ TEST(DialogCentringTest, ADialogComesUpInTheMiddleOfItsWindowOrOfTheWorkArea)
                   0);
     }
     frame->Destroy();
-    PumpEvents();
+    Pump();
 }
