@@ -2,6 +2,7 @@
 #include "DocFileIO.h"
 #include "EditPasswordDlg.h"
 #include "FrameOnDisplay.h"
+#include "NewProjDlg.h"
 #include "PasswordDialogs.h"
 #include "PasswordDlg.h"
 #include "RecordingDocShell.h"
@@ -181,9 +182,9 @@ private:
     wxWindow& m_main;
 };
 
-// Under a window manager the setting dialog came up a title bar low (where the toolkit centres a dialog
-// without its frame) and the password prompt at start anywhere.
-TEST_F(PasswordDialogsTest, BothPasswordDialogsComeUpInTheMiddleOfTheMainWindow)
+// Under a window manager the setting dialog and the new year's settings came up a title bar low (where
+// the toolkit centres a dialog without its frame) and the password prompt at start anywhere.
+TEST_F(PasswordDialogsTest, ThePasswordAndNewYearDialogsComeUpInTheMiddleOfTheMainWindow)
 {
     auto* main = new wxFrame(nullptr, wxID_ANY, "main");
     main->SetSize(wxRect(200, 120, 1000, 760));
@@ -204,6 +205,7 @@ TEST_F(PasswordDialogsTest, BothPasswordDialogsComeUpInTheMiddleOfTheMainWindow)
              std::string hint;
              return EditPasswordWithDialog(entered, hint);
          }},
+        {"new year", [&] { return NewYearWithDialog(main, doc, {}).has_value(); }},
     };
     for (const auto& dialog : dialogs) {
         SCOPED_TRACE(dialog.name);
