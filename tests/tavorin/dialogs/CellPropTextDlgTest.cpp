@@ -9,6 +9,7 @@
 #include "PopupPlacement.h"
 #include "YearSchedule.h"
 
+#include <optional>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/display.h>
@@ -76,13 +77,14 @@ TEST_F(CellPropTextDlgTest, ATallCellIsCappedAndTheWindowFollowsTheTextArea)
     PopupCursorOverride cursor(wxPoint(10, 10));
     CCellPropTextDlg dialog;
     dialog.SetTextSize(250, 500);
-    wxSize window;
+    wxSize inside;
     RunModal(dialog, [&] {
-        window = dialog.GetSize();
+        inside = dialog.GetClientSize();
         ClickButton(dialog.FindWindow(wxID_CANCEL));
     });
     EXPECT_EQ(dialog.GetTextHeight(), 440);
-    EXPECT_EQ(window, wxSize(310, 600));
+    // The area inside the window's frame, which a window manager's frame comes around.
+    EXPECT_EQ(inside, wxSize(310, 600));
 }
 
 TEST_F(CellPropTextDlgTest, TheEditOpensAsLargeAsItsTextNeedsWithinTheScreen)
@@ -112,6 +114,7 @@ TEST_F(CellPropTextDlgTest, TheEditOpensAsLargeAsItsTextNeedsWithinTheScreen)
         wxSize client;
         wxSize needed;
         wxRect window;
+        int insideWidth = 0;
         RunModal(dialog, [&] {
             wxTextCtrl* edit = dialog.Edit();
             client = edit->GetClientSize();
@@ -123,6 +126,7 @@ TEST_F(CellPropTextDlgTest, TheEditOpensAsLargeAsItsTextNeedsWithinTheScreen)
                 needed.y += dc.GetCharHeight();
             }
             window = dialog.GetScreenRect();
+            insideWidth = dialog.GetClientSize().x;
             ClickButton(dialog.FindWindow(wxID_CANCEL));
         });
         const wxRect screen = wxDisplay(0u).GetClientArea();
@@ -131,7 +135,7 @@ TEST_F(CellPropTextDlgTest, TheEditOpensAsLargeAsItsTextNeedsWithinTheScreen)
         if (needed.x <= 700) {
             EXPECT_GE(client.x, needed.x) << c.text.substr(0, 20);
         } else {
-            EXPECT_EQ(window.width, 800) << "a line wider than the largest dialog takes its largest width";
+            EXPECT_EQ(insideWidth, 800) << "a line wider than the largest dialog takes its largest width";
         }
         if (needed.y <= CCellPropTextDlg::kMaxTextHeight - 40) {
             EXPECT_GE(client.y, needed.y) << c.text.substr(0, 20);
@@ -181,6 +185,7 @@ TEST_F(CellPropTextDlgTest, EachInsertedLineBreakGrowsTheDialogByALine)
         wxSize before;
         wxSize after;
         wxFrame* other = nullptr;
+        std::optional<DisplayKeyboard> otherFocused;
         const int result = RunModal(dialog, [&] {
             dialog.Edit()->SetInsertionPointEnd();
             ASSERT_TRUE(WaitFor([&] { return ServerHasSize(&dialog); }));
@@ -189,7 +194,8 @@ TEST_F(CellPropTextDlgTest, EachInsertedLineBreakGrowsTheDialogByALine)
                 // Clear of the display's pointer, which the programs beside this one leave alone.
                 other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(0, 0), wxSize(200, 100));
                 other->Show();
-                other->Raise();
+                // Given as a click on it would: a window manager keeps a new window from taking it.
+                otherFocused.emplace(other);
                 ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() != dialog.Edit(); }));
             }
             // One key after the other, without waiting for the window to take the size the first asked
@@ -201,6 +207,7 @@ TEST_F(CellPropTextDlgTest, EachInsertedLineBreakGrowsTheDialogByALine)
             after = dialog.GetSize();
             PressKey(dialog.Edit(), WXK_RETURN);
         });
+        otherFocused.reset();
         if (other)
             other->Destroy();
         Pump();

@@ -135,14 +135,21 @@ wxPoint PointerRest()
 
 bool ServerHasSize(wxWindow* topLevel)
 {
+    struct Rectangle {
+        int x, y, width, height;
+    };
     using GetWindow = void* (*)(void*);
-    using Extent = int (*)(void*);
+    using FrameExtents = void (*)(void*, Rectangle*);
     static const auto getWindow = NativeFunction<GetWindow>("gtk_widget_get_window");
-    static const auto width = NativeFunction<Extent>("gdk_window_get_width");
-    static const auto height = NativeFunction<Extent>("gdk_window_get_height");
-    // A top-level's native extent changes only when the server's configure answer arrives.
+    static const auto frameExtents = NativeFunction<FrameExtents>("gdk_window_get_frame_extents");
+    // The toolkit counts a window manager's frame into a top-level's size, so the display's rectangle
+    // of the framed window is compared; it changes only when the server's configure answer arrives.
     void* window = getWindow(topLevel->GetHandle());
-    return window && wxSize(width(window), height(window)) == topLevel->GetSize();
+    if (!window)
+        return false;
+    Rectangle frame{};
+    frameExtents(window, &frame);
+    return wxSize(frame.width, frame.height) == topLevel->GetSize();
 }
 
 namespace {
