@@ -58,8 +58,12 @@ bool DocEdit::SetCell(const CPoint& pos, const CellPtr& cell)
     case CellKind::Hour:
     case CellKind::HourType: {
         // A held period put on a column: the column's lessons go to the holding place as one item and
-        // the lessons the item carries fill the column.
+        // the lessons the item carries fill the column, each in the row of its teacher. A lesson without
+        // such a row keeps the item whole where it is.
         if (pos.x < 0 || static_cast<unsigned>(pos.x) >= main->GetColCount())
+            return false;
+        const DocRules::HeldColumnReturn back = DocRules::ReturnOfHeldColumn(m_doc, *cell);
+        if (!back.refusal.empty())
             return false;
         const int rows = static_cast<int>(main->GetRowCount());
         if (const CellPtr header = main->GetColHeaderCell(CPoint(pos.x, -1))) {
@@ -79,10 +83,8 @@ bool DocEdit::SetCell(const CPoint& pos, const CellPtr& cell)
                 Record(m_doc.GetCurrentWorkArea()->Insert(-1, held));
             }
         }
-        const CellVector* members = cell->GetCellList();
-        if (members && static_cast<int>(members->size()) == rows)
-            for (int y = 0; y < rows; ++y)
-                Record(main->SetCell(CPoint(pos.x, y), (*members)[static_cast<size_t>(y)]));
+        for (const auto& [row, lesson] : back.rows)
+            Record(main->SetCell(CPoint(pos.x, row), lesson));
         return true;
     }
     case CellKind::Lesson: {

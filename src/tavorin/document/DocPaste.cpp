@@ -186,12 +186,21 @@ bool DocOperations::PasteIntoMainGrid(const std::vector<SelCellInfo>& targets, c
         noted.push_back(targets[i]);
         placed.push_back(cells[i]);
     }
+    std::string refusal;
     for (size_t i = 0; i < noted.size(); ++i) {
+        if (placed[i]) {
+            if (std::string why = DocRules::ReturnOfHeldColumn(m_doc, *placed[i]).refusal; !why.empty()) {
+                refusal = std::move(why);
+                placed[i] = nullptr;
+                continue;
+            }
+        }
         if (placed[i] && placed[i]->GetCellType() == CellKind::Lesson)
             edit.HoldDisplacedLesson(noted[i].GetPos());
-        edit.SetCell(noted[i].GetPos(), placed[i]);
+        if (!edit.SetCell(noted[i].GetPos(), placed[i]))
+            placed[i] = nullptr;
     }
-    // Only what the last cut put into the holding place comes back out of it.
+    // Only what the last cut put into the holding place comes back out of it, once it is in the grid.
     if (MatrixWorkAreaList2* area = m_doc.GetCurrentWorkArea().get()) {
         std::set<int> rows;
         for (const CellPtr& cell : placed)
@@ -206,6 +215,8 @@ bool DocOperations::PasteIntoMainGrid(const std::vector<SelCellInfo>& targets, c
     const std::vector<SelCellInfo>& selection = m_doc.GetSelection();
     const bool same = noted.size() == selection.size() && std::equal(noted.begin(), noted.end(), selection.begin());
     edit.Commit(same ? std::vector<SelCellInfo>() : noted);
+    if (!refusal.empty())
+        DocMessageBox(refusal);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "CellPeriod.h"
 #include "SettingInfo.h"
 #include "TavorinDoc.h"
+#include "TextUtils.h"
 #include "YearSchedule.h"
 
 namespace {
@@ -25,6 +26,21 @@ bool TeacherTeaches(const CellTeacher2& teacher, const CellSubject2& subject)
         if (own && own->GetCellType() == subject.GetCellType() && IsSameSubject(own.get(), &subject))
             return true;
     return false;
+}
+
+constexpr const char* kNoTeacher = "退避場所の列のコマ「%s」に先生がないため、この列は戻せません。";
+constexpr const char* kTeacherNotListed =
+    "退避場所の列のコマ「%s」の先生「%s」が先生の一覧にないため、この列は戻せません。";
+constexpr const char* kTwoOfOneTeacher = "退避場所の列に先生「%s」のコマが2つあるため、この列は戻せません。";
+
+// The name of the teacher a lesson was given, also when it has left the list since.
+std::string GivenTeacherName(const CellBase2& lesson)
+{
+    if (lesson.PeekRefStorageCount() == 0)
+        return {};
+    const CellWeakRef& ref = lesson.PeekRefStorage()[0];
+    const CellPtr given = ref.LockDirect();
+    return given ? given->GetName() : ref.GetName();
 }
 
 } // namespace
@@ -70,6 +86,38 @@ bool CanPlaceCell(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell)
             return false;
     }
     return true;
+}
+
+HeldColumnReturn ReturnOfHeldColumn(CTavorinDoc& doc, CellBase2& held)
+{
+    HeldColumnReturn back;
+    const CellVector* carried = held.GetCellList();
+    MatrixBase2* main = doc.GetCurrentMatrix().get();
+    if (!carried || !main)
+        return back;
+    const HeaderCellListPtr& teachers = main->GetRowHeaderList();
+    std::vector<char> taken(main->GetRowCount(), 0);
+    for (const CellPtr& cell : *carried) {
+        if (!cell || cell->IsEmpty())
+            continue;
+        const bool isLesson = cell->GetCellType() == CellKind::Lesson;
+        const CellTeacher2* teacher = isLesson ? static_cast<const CellClass2&>(*cell).GetTeacher() : nullptr;
+        const int row = teacher && teachers ? teachers->IndexOf(teacher) : -1;
+        if (row < 0 || static_cast<size_t>(row) >= taken.size()) {
+            const std::string given = isLesson ? GivenTeacherName(*cell) : std::string();
+            const std::string lesson = cell->GetName();
+            back.refusal = given.empty() ? FormatStr(kNoTeacher, lesson.c_str())
+                                         : FormatStr(kTeacherNotListed, lesson.c_str(), given.c_str());
+            return back;
+        }
+        if (taken[static_cast<size_t>(row)]) {
+            back.refusal = FormatStr(kTwoOfOneTeacher, teacher->GetName().c_str());
+            return back;
+        }
+        taken[static_cast<size_t>(row)] = 1;
+        back.rows.emplace_back(row, cell);
+    }
+    return back;
 }
 
 bool CanPlaceYearScheduleCell(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell)

@@ -2,6 +2,7 @@
 
 #include "DocEdit.h"
 #include "DocPlacementRules.h"
+#include "DocShell.h"
 #include "MatrixWorkAreaList2.h"
 #include "TavorinDoc.h"
 
@@ -115,6 +116,7 @@ bool DocOperations::MoveCellsFromWorkArea(const CPoint& grabbed, const std::vect
             rows.push_back(p.y);
     DocEdit edit(m_doc);
     std::vector<int> placed;
+    std::string refusal;
     for (int row : rows) {
         const CPoint held(0, row);
         if (!area->IsValidPos(held))
@@ -123,6 +125,10 @@ bool DocOperations::MoveCellsFromWorkArea(const CPoint& grabbed, const std::vect
         const CPoint target = drop.y < 0 ? CPoint(drop.x, drop.y) : CPoint(drop.x, drop.y + row - grabbed.y);
         if (!cell || !DocRules::CanPlaceCell(m_doc, target, cell.get()))
             continue;
+        if (std::string why = DocRules::ReturnOfHeldColumn(m_doc, *cell).refusal; !why.empty()) {
+            refusal = std::move(why);
+            continue;
+        }
         if (cell->GetCellType() == CellKind::Lesson)
             edit.HoldDisplacedLesson(target);
         // The held row goes only once its cell is in the grid, so a refused write loses nothing.
@@ -133,7 +139,10 @@ bool DocOperations::MoveCellsFromWorkArea(const CPoint& grabbed, const std::vect
     for (int row : placed)
         edit.DeleteWorkAreaCell(CPoint(0, row));
     const int selectKind = drop.y < 0 ? SELKIND_COL : SELKIND_CELL;
-    return edit.Commit({SelCellInfo(main, drop, selectKind)});
+    const bool changed = edit.Commit({SelCellInfo(main, drop, selectKind)});
+    if (!refusal.empty())
+        DocMessageBox(refusal);
+    return changed;
 }
 
 bool DocOperations::ClearWorkArea()

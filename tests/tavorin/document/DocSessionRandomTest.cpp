@@ -1,4 +1,5 @@
-// Long random editing sessions as a new user's would go: lessons set, moved, held and dropped, blocks of
+// Long random editing sessions as a new user's would go: lessons set, moved, held and dropped, whole
+// period columns held and put back or cut and pasted (teachers added and deleted meanwhile), blocks of
 // the dated timetable cut and pasted, classes, subjects and teachers added, renamed, deleted and
 // reordered (two subjects sharing a short name among them), corrections entered, team teaching counted
 // or not, undo and redo, the daily schedules made again from the plan, save and reopen. After every
@@ -97,7 +98,7 @@ public:
     // when the whole state comes back each time and a save right after writes the bytes read.
     std::string Reopen();
 
-    // Kinds of steps left out of the mix: "put", "block", "move", "tt", "reopen", "rebuild", "add",
+    // Kinds of steps left out of the mix: "put", "block", "move", "column", "tt", "reopen", "rebuild", "add",
     // "rename", "delete", "swap" (of any list, or of "class", "subject", "teacher" lists), "shared
     // rename" (of a subject shared with hour types), "class correction", "pair correction", "subject
     // correction"; and "reads", the checks between the steps.
@@ -158,6 +159,12 @@ private:
     std::string PutLesson();
     std::string Block();
     std::string MoveOrHold();
+    // A whole period column held, or a held one put back on some column; a column cut, or the cut
+    // one pasted on some column.
+    std::string Column();
+    // The lessons of the current main matrix, each with the teacher of its row, and of the current
+    // holding place, each carried one with its teacher: what a column's moves keep.
+    std::multiset<std::string> LessonsShownAndHeld();
     std::string MasterEdit();
     std::string Correction();
     // The daily schedules made again from the plan, over the whole year or some weeks, by the button
@@ -255,6 +262,78 @@ std::string Session::MoveOrHold()
         return FormatStr("select to hold view %d %d,%d", doc.GetViewMatrixType(), from.x, from.y);
     }
     return "nothing to move";
+}
+
+std::multiset<std::string> Session::LessonsShownAndHeld()
+{
+    std::multiset<std::string> lessons;
+    auto add = [&](const CellBase2* cell, const std::string& teacher) {
+        if (cell && cell->GetCellType() == CellKind::Lesson && !cell->IsEmpty())
+            lessons.insert(teacher + " " + statetext::Place(doc, cell));
+    };
+    const CellGrid& main = Main().GetCells();
+    for (size_t y = 0; y < main.size(); ++y) {
+        const CellPtr teacher = Main().GetRowHeaderCell(CPoint(0, static_cast<int>(y)));
+        for (const CellPtr& cell : main[y])
+            add(cell.get(), teacher ? teacher->GetName() : "?");
+    }
+    for (const CellRow& row : doc.GetCurrentWorkArea()->GetCells())
+        for (const CellPtr& held : row) {
+            add(held.get(), "");
+            if (const CellVector* carried = held ? held->GetCellList() : nullptr)
+                for (const CellPtr& cell : *carried)
+                    if (const auto* lesson = dynamic_cast<const CellClass2*>(cell.get()))
+                        add(lesson, lesson->GetTeacher() ? lesson->GetTeacher()->GetName() : "?");
+        }
+    return lessons;
+}
+
+std::string Session::Column()
+{
+    const int views[] = {0, 1, 3};
+    if (Pick(2) == 0) {
+        // Pasted in the view it was cut from, as a user pastes.
+        const std::vector<SelCellInfo> copied = doc.GetCopiedSelection();
+        if (copied.size() == 1 && copied.front().GetPos().y < 0)
+            for (const int view : views) {
+                doc.SetViewMatrixType(view);
+                if (copied.front().GetMatrix() != &Main())
+                    continue;
+                const int x = Pick(static_cast<int>(Main().GetColCount()));
+                const std::multiset<std::string> before = LessonsShownAndHeld();
+                doc.ClearSelection();
+                doc.SetSelection({SelCellInfo(&Main(), CPoint(x, -1), SELKIND_COL)}, false);
+                ops.Paste();
+                const std::multiset<std::string> after = LessonsShownAndHeld();
+                if (!std::includes(after.begin(), after.end(), before.begin(), before.end()))
+                    m_stepFault = "a paste of a cut column lost lessons";
+                return FormatStr("paste view %d column at %d", view, x);
+            }
+        doc.SetViewMatrixType(views[Pick(3)]);
+        const int column = Pick(static_cast<int>(Main().GetColCount()));
+        doc.ClearSelection();
+        doc.SetSelection({SelCellInfo(&Main(), CPoint(column, -1), SELKIND_COL)}, false);
+        ops.DeleteSelection(false);
+        return FormatStr("cut view %d column %d", doc.GetViewMatrixType(), column);
+    }
+    doc.SetViewMatrixType(views[Pick(3)]);
+    const int column = Pick(static_cast<int>(Main().GetColCount()));
+    MatrixWorkAreaList2& held = *doc.GetCurrentWorkArea();
+    std::vector<int> columns;
+    for (int row = 0; row < static_cast<int>(held.GetRowCount()); ++row)
+        if (CellBase2* cell = held.GetCell(CPoint(0, row)); cell && cell->GetCellList())
+            columns.push_back(row);
+    if (columns.empty() || Pick(2) == 0) {
+        ops.MoveCellsToWorkArea(CPoint(column, -1), {}, CPoint(0, -1));
+        return FormatStr("hold view %d column %d", doc.GetViewMatrixType(), column);
+    }
+    const int row = columns[static_cast<size_t>(Pick(static_cast<int>(columns.size())))];
+    const std::multiset<std::string> before = LessonsShownAndHeld();
+    const bool done = ops.MoveCellsFromWorkArea(CPoint(0, row), {}, CPoint(column, -1));
+    if (LessonsShownAndHeld() != before)
+        m_stepFault = FormatStr("putting back a held column %s lessons", done ? "lost or moved" : "refused changed");
+    return FormatStr("put back view %d held column %d at %d%s", doc.GetViewMatrixType(), row, column,
+                     done ? "" : " (refused)");
 }
 
 std::string Session::MasterEdit()
@@ -399,10 +478,12 @@ std::string Session::Step()
     const int op = Pick(100);
     if (op < 14)
         return Off("put") ? "left out" : PutLesson();
-    if (op < 28)
+    if (op < 26)
         return Off("block") ? "left out" : Block();
-    if (op < 36)
+    if (op < 32)
         return Off("move") ? "left out" : MoveOrHold();
+    if (op < 38)
+        return Off("column") ? "left out" : Column();
     if (op < 54)
         return MasterEdit();
     if (op < 64)
