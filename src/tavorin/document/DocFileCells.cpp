@@ -73,6 +73,30 @@ Date ReadCheckedDate(SerializeArchive& ar)
 // ---------------------------------------------------------------------------------------------------
 // Cell records
 
+void StoreLessonDetails(SerializeArchive& ar, const CellClass2& lesson)
+{
+    if (ar.version >= DocFileVersion::kComments) {
+        ar.WriteString(lesson.GetFreeComment());
+        ar.WriteUInt32(lesson.GetTextColor());
+        ar.WriteUInt32(lesson.GetBkColor());
+    }
+    if (ar.version >= DocFileVersion::kEmphasis)
+        ar.WriteByte(lesson.IsEmphasis() ? 1 : 0);
+}
+
+void LoadLessonDetails(SerializeArchive& ar, CellClass2& lesson)
+{
+    if (ar.version >= DocFileVersion::kComments) {
+        const std::string comment = ar.ReadString();
+        const ColorRef text = ar.ReadUInt32();
+        const ColorRef background = ar.ReadUInt32();
+        SetLessonColors(lesson, text, background);
+        lesson.SetFreeComment(comment);
+    }
+    if (ar.version >= DocFileVersion::kEmphasis)
+        lesson.SetEmphasis(ar.ReadByte() != 0);
+}
+
 void SerializeCellBase::Serialize(SerializeArchive& ar)
 {
     if (ar.IsStoring()) {
@@ -104,13 +128,7 @@ void SerializeCellBase::StoreLesson(SerializeArchive& ar)
     ar.WriteByte(LessonIndexByte(m_lists.teachers.get(), lesson.PeekRefCell(0)));
     ar.WriteByte(LessonIndexByte(m_lists.rooms.get(), lesson.PeekRefCell(1)));
     ar.WriteByte(LessonIndexByte(m_lists.subjects.get(), lesson.PeekRefCell(2)));
-    if (ar.version >= DocFileVersion::kComments) {
-        ar.WriteString(lesson.GetFreeComment());
-        ar.WriteUInt32(lesson.GetTextColor());
-        ar.WriteUInt32(lesson.GetBkColor());
-    }
-    if (ar.version >= DocFileVersion::kEmphasis)
-        ar.WriteByte(lesson.IsEmphasis() ? 1 : 0);
+    StoreLessonDetails(ar, lesson);
 }
 
 void SerializeCellBase::StoreHour(SerializeArchive& ar)
@@ -147,15 +165,7 @@ void SerializeCellBase::LoadLesson(SerializeArchive& ar)
     auto lesson = CellClass2::Make(LessonListCell(m_lists.teachers.get(), teacher),
                                    LessonListCell(m_lists.rooms.get(), room),
                                    LessonListCell(m_lists.subjects.get(), subject));
-    if (ar.version >= DocFileVersion::kComments) {
-        const std::string comment = ar.ReadString();
-        const ColorRef text = ar.ReadUInt32();
-        const ColorRef background = ar.ReadUInt32();
-        SetLessonColors(*lesson, text, background);
-        lesson->SetFreeComment(comment);
-    }
-    if (ar.version >= DocFileVersion::kEmphasis)
-        lesson->SetEmphasis(ar.ReadByte() != 0);
+    LoadLessonDetails(ar, *lesson);
     m_cell = std::move(lesson);
 }
 

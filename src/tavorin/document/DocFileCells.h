@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class CellClass2;
 class MatrixTeacherHour2;
 class MatrixWorkAreaList2;
 
@@ -38,6 +39,11 @@ constexpr std::uint64_t kMaxSummaryCells = 1u << 20;
 // A period carries lessons, and nothing it carries carries periods again; a few levels are generous.
 constexpr int kMaxCellNesting = 4;
 } // namespace DocFileLimits
+
+// The fields of a lesson record after its three items, by the archive's version: the free comment and
+// both colours (from version 1), the emphasis flag (from version 23).
+void StoreLessonDetails(SerializeArchive& ar, const CellClass2& lesson);
+void LoadLessonDetails(SerializeArchive& ar, CellClass2& lesson);
 
 // One cell record of a matrix block: the kind byte, then the fields of lessons and periods; any
 // other kind is its byte alone and reads back as an empty place.

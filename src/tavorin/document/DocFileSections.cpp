@@ -3,7 +3,6 @@
 #include "Archive.h"
 #include "DocFileFormat.h"
 #include "DocFileTags.h"
-#include "MatrixWorkAreaList2.h"
 #include "TavorinDoc.h"
 #include "ThrowException.h"
 
@@ -18,7 +17,6 @@ const char* const kTagEnableWarnings = "EnableWarninigConditionFlag";
 const char* const kTagWarningList = "WarningConditionList";
 const char* const kTagStdNameFld = "YearScheduleStdNameFld";
 const char* const kTagCustomCount = "CustumDispCountSubjectList";
-const char* const kTagHeldHourTypes = "WorkAreaHourTypeList";
 
 // The standard weekly hours name weekdays x periods; both lists are short.
 constexpr std::uint64_t kMaxDayOnlySide = 256;
@@ -124,56 +122,6 @@ void DocSerialize::WriteCustomCountSubjects(SerializeArchive& ar)
     ar.WriteUIntText(static_cast<std::uint32_t>(positions.size()));
     for (const int at : positions)
         ar.WriteUIntText(static_cast<std::uint32_t>(at));
-}
-
-// A holding place's block stores a held hour type (a column of a week pattern's timetable) as its kind
-// byte alone, which every reader takes for an empty place: this section keeps it and the lessons it
-// carries, by holding place and row. A reader that does not know the section reads its payload as
-// further tags, so the payload is a count and that many texts of at most kMaxTagBytes hexadecimal
-// digits, which such a reader keeps and writes back in order; they spell a record of the cells.
-// Written last, and only when something is held so.
-void DocSerialize::WriteHeldHourTypes(SerializeArchive& ar)
-{
-    struct Held {
-        std::uint32_t area;
-        std::uint32_t row;
-        CellBase2* cell;
-    };
-    std::vector<Held> held;
-    for (std::uint32_t area = 0; area < 2; ++area) {
-        const CellGrid& rows = m_doc.GetWorkArea(static_cast<int>(area))->GetCells();
-        for (std::uint32_t row = 0; row < rows.size(); ++row)
-            if (!rows[row].empty() && rows[row][0] && rows[row][0]->GetCellType() == CellKind::HourType)
-                held.push_back({area, row, rows[row][0].get()});
-    }
-    if (held.empty())
-        return;
-    const DocFileLists lists = Lists();
-    CArchive record(CArchive::store);
-    SerializeArchive rar(record, ar.version);
-    rar.WriteUInt32(static_cast<std::uint32_t>(held.size()));
-    for (const Held& entry : held) {
-        rar.WriteUInt32(entry.area);
-        rar.WriteUInt32(entry.row);
-        rar.WriteString(entry.cell->GetName());
-        const CellVector* carried = entry.cell->GetCellList();
-        rar.WriteUInt32(carried ? static_cast<std::uint32_t>(carried->size()) : 0);
-        if (carried)
-            for (CellPtr cell : *carried)
-                SerializeCellBase(cell, lists, 1).Store(rar);
-    }
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::vector<std::string> texts;
-    for (const std::uint8_t byte : record.GetData()) {
-        if (texts.empty() || texts.back().size() + 2 > DocFileTags::kMaxTagBytes)
-            texts.emplace_back();
-        texts.back() += kDigits[byte >> 4];
-        texts.back() += kDigits[byte & 0xF];
-    }
-    ar.WriteString(kTagHeldHourTypes);
-    ar.WriteUIntText(static_cast<std::uint32_t>(texts.size()));
-    for (const std::string& text : texts)
-        ar.WriteString(text);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -329,62 +277,5 @@ bool DocSerialize::ReadCustomCountSubjects(const std::string& tag, SerializeArch
         chosen.push_back(subjects[static_cast<size_t>(index)]);
     }
     m_doc.SetCustumDispCountSubjectList(chosen);
-    return true;
-}
-
-bool DocSerialize::ReadHeldHourTypes(const std::string& tag, SerializeArchive& ar)
-{
-    if (tag != kTagHeldHourTypes)
-        return false;
-    std::uint32_t textCount = 0;
-    ar.ReadUIntText(textCount);
-    ar.CheckCount(textCount, 2);
-    std::vector<std::uint8_t> bytes;
-    for (std::uint32_t i = 0; i < textCount; ++i) {
-        const std::string text = ar.ReadString();
-        if (text.empty() || text.size() % 2 != 0 || text.size() > DocFileTags::kMaxTagBytes)
-            throw CArchiveException(CArchiveException::badSchema, "held hour types: bad text");
-        for (size_t at = 0; at < text.size(); at += 2) {
-            const auto digit = [](char c) {
-                if (c >= '0' && c <= '9')
-                    return c - '0';
-                if (c >= 'A' && c <= 'F')
-                    return c - 'A' + 10;
-                throw CArchiveException(CArchiveException::badSchema, "held hour types: not a digit");
-            };
-            bytes.push_back(static_cast<std::uint8_t>(digit(text[at]) << 4 | digit(text[at + 1])));
-        }
-    }
-    CArchive record(CArchive::load, bytes);
-    SerializeArchive rar(record, ar.version);
-    const DocFileLists lists = Lists();
-    const std::uint32_t count = rar.ReadUInt32();
-    // Holding place, row, a name's length byte and the count of carried places.
-    rar.CheckCount(count, 13);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t area = rar.ReadUInt32();
-        const std::uint32_t row = rar.ReadUInt32();
-        const std::string name = rar.ReadString();
-        const std::uint32_t places = rar.ReadUInt32();
-        rar.CheckCount(places, 1);
-        if (area > 1 || row > DocFileLimits::kMaxMatrixSide)
-            throw CArchiveException(CArchiveException::badSchema, "held hour type out of place");
-        CellVector carried;
-        carried.reserve(places);
-        for (std::uint32_t p = 0; p < places; ++p) {
-            CellPtr cell;
-            SerializeCellBase(cell, lists, 1).Load(rar, rar.ReadByte());
-            carried.push_back(std::move(cell));
-        }
-        // The held cell was a copy of the listed hour type of its name; one renamed since is made anew.
-        const CellPtr listed = FindByName(m_doc.GetHourTypeList(), name);
-        CellPtr hourType = listed ? listed->Clone() : std::make_shared<CellHourType>(name);
-        hourType->SetCellList(carried);
-        // The rows of each holding place come in order, so each goes back between the cells it was
-        // held between.
-        m_doc.GetWorkArea(static_cast<int>(area))->Insert(static_cast<int>(row), hourType);
-    }
-    for (const std::string& warning : rar.warnings)
-        ar.AddWarning(warning);
     return true;
 }

@@ -150,17 +150,30 @@ void SerializeArchive::CheckCount(std::uint64_t count, std::size_t minBytesEach)
 
 std::size_t SerializeArchive::BytesLeft() const { return archive->BytesLeft(); }
 
+void SerializeArchive::AdoptWarnings(const SerializeArchive& nested)
+{
+    warnings.insert(warnings.end(), nested.warnings.begin(), nested.warnings.end());
+    const std::vector<std::string>& repaired = nested.archive->GetRepairedTexts();
+    m_nestedRepairedTexts.insert(m_nestedRepairedTexts.end(), repaired.begin(), repaired.end());
+    m_nestedRepairedTexts.insert(m_nestedRepairedTexts.end(), nested.m_nestedRepairedTexts.begin(),
+                                 nested.m_nestedRepairedTexts.end());
+}
+
 std::vector<std::string> SerializeArchive::CollectWarnings(const ItemNamer& nameItem) const
 {
     std::vector<std::string> all = warnings;
     std::vector<std::string> items;
-    for (const std::string& text : archive->GetRepairedTexts()) {
+    auto name = [&](const std::string& text) {
         std::string item = nameItem ? nameItem(text) : std::string();
         if (item.empty())
             item = "「" + ShortTextForMessage(text) + "」";
         if (std::find(items.begin(), items.end(), item) == items.end())
             items.push_back(std::move(item));
-    }
+    };
+    for (const std::string& text : archive->GetRepairedTexts())
+        name(text);
+    for (const std::string& text : m_nestedRepairedTexts)
+        name(text);
     if (!items.empty())
         all.push_back(RepairedTextsWarning(items));
     return all;

@@ -71,6 +71,9 @@ struct SerializeArchive {
     std::size_t BytesLeft() const;
 
     void AddWarning(const std::string& text) { warnings.push_back(text); }
+    // Takes the warnings and the repaired texts of a record read from bytes of its own (a section that
+    // keeps a record inside its texts), to be reported with this archive's.
+    void AdoptWarnings(const SerializeArchive& nested);
     // The readers' warnings, then one line for the texts the archive had to repair, for the one report
     // after opening. nameItem names the item a repaired text belongs to ("先生「〓田」"); without it, or
     // where it answers nothing, the text itself is named.
@@ -81,6 +84,9 @@ struct SerializeArchive {
     // Converts a decimal text as the number readers do: skip leading blanks, optional sign, digits up to
     // the first other character, no digits gives 0, clamped to the signed 32-bit range.
     static std::int32_t ParseNumberText(const std::string& text);
+
+private:
+    std::vector<std::string> m_nestedRepairedTexts;
 };
 
 // Root of every object stored in the document file: one operation writes or reads it, by the archive's

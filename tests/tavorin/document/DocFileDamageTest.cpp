@@ -228,25 +228,10 @@ TEST_F(DocFileDamage, MasterListsTooLongToLayOutFailAtOnce)
               0);
 }
 
-// The held hour types' section around a record: its bytes as texts of hexadecimal digits.
-Bytes HeldHourTypes(FixtureBytes record)
-{
-    std::string digits;
-    for (const std::uint8_t byte : record.Get()) {
-        static const char kHex[] = "0123456789ABCDEF";
-        digits += kHex[byte >> 4];
-        digits += kHex[byte & 0xF];
-    }
-    FixtureBytes section;
-    section.Text(std::to_string((digits.size() + 63) / 64));
-    for (size_t at = 0; at < digits.size(); at += 64)
-        section.Text(digits.substr(at, 64));
-    return section.Get();
-}
-
 // Every size a record reads is checked before it costs anything: against the bytes left and against
 // what a school year can have. Each record gets sizes that one of the checks alone would let pass,
-// with little or nothing behind them; each must fail as a damaged file at once.
+// with little or nothing behind them; each must fail as a damaged file at once, or, where the record
+// is kept inside texts already read (the held hour types), leave it with the damage named.
 TEST_F(DocFileDamage, OversizedCountsOfEveryRecordFailAtOnce)
 {
     SmallFile();
@@ -307,13 +292,14 @@ TEST_F(DocFileDamage, OversizedCountsOfEveryRecordFailAtOnce)
         {"custom fields", section("YearScheduleCustomFldNum"), FixtureBytes().Text("2147483647").Get()},
         {"held hour types: texts", section("WorkAreaHourTypeList"), FixtureBytes().Text("2147483647").Text("00").Get()},
         {"held hour types: not digits", section("WorkAreaHourTypeList"), FixtureBytes().Text("1").Text("0G").Get()},
-        {"held hour types: entries", section("WorkAreaHourTypeList"), HeldHourTypes(FixtureBytes().U32(0xFFFFFFFF))},
+        {"held hour types: entries", section("WorkAreaHourTypeList"),
+         HeldColumnsSection(FixtureBytes().U32(0xFFFFFFFF))},
         {"held hour type: places", section("WorkAreaHourTypeList"),
-         HeldHourTypes(FixtureBytes().U32(1).U32(1).U32(0).Text("A").U32(0xFFFFFFFF).U8(0))},
+         HeldColumnsSection(FixtureBytes().U32(1).U32(1).U32(0).Text("A").U32(0xFFFFFFFF).U8(0))},
         {"held hour type: holding place", section("WorkAreaHourTypeList"),
-         HeldHourTypes(FixtureBytes().U32(1).U32(2).U32(0).Text("A").U32(0))},
+         HeldColumnsSection(FixtureBytes().U32(1).U32(2).U32(0).Text("A").U32(0))},
         {"held hour type: row", section("WorkAreaHourTypeList"),
-         HeldHourTypes(FixtureBytes().U32(1).U32(1).U32(0xFFFFFFFF).Text("A").U32(0))},
+         HeldColumnsSection(FixtureBytes().U32(1).U32(1).U32(0xFFFFFFFF).Text("A").U32(0))},
     };
     for (const auto& c : cases) {
         const int code = UnderReadLimits([&] {
@@ -328,7 +314,7 @@ TEST_F(DocFileDamage, OversizedCountsOfEveryRecordFailAtOnce)
             } catch (...) {
                 return 2;
             }
-            return 1;
+            return sar.warnings.empty() ? 1 : 0;
         });
         EXPECT_EQ(code, 0) << c.what;
     }

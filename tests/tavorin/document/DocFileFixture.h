@@ -59,4 +59,21 @@ inline Bytes RecordOf(std::uint32_t version, const std::function<void(SerializeA
     return ar.GetData();
 }
 
+// The payload of the held hour types' section around a record: its bytes as texts of hexadecimal
+// digits, 64 to a text, after their count.
+inline Bytes HeldColumnsSection(const FixtureBytes& record)
+{
+    std::string digits;
+    for (const std::uint8_t byte : record.Get()) {
+        static const char kHex[] = "0123456789ABCDEF";
+        digits += kHex[byte >> 4];
+        digits += kHex[byte & 0xF];
+    }
+    FixtureBytes section;
+    section.Text(std::to_string((digits.size() + 63) / 64));
+    for (size_t at = 0; at < digits.size(); at += 64)
+        section.Text(digits.substr(at, 64));
+    return section.Get();
+}
+
 } // namespace docfile

@@ -158,11 +158,11 @@ TEST_F(DocFileRoundTrip, AColumnHeldFromAWeekPatternComesBackWithItsLessons)
             std::copy(to.begin(), to.end(), at);
         return bytes;
     };
-    EXPECT_EQ(LoadDocument(doc, renamed(first, "WorkAreaHourTypeList", "WorkAreaHourTypeLisX")),
+    EXPECT_EQ(LoadDocument(doc, renamed(first, "WorkAreaHourTypeList2", "WorkAreaHourTypeLisX2")),
               std::vector<std::string>());
     EXPECT_EQ(doc.GetWorkArea(1)->GetRowCount(), 2u);
     EXPECT_GT(doc.GetUnclaimedTags().size(), 3u);
-    LoadDocument(doc, renamed(SaveDocument(doc), "WorkAreaHourTypeLisX", "WorkAreaHourTypeList"));
+    LoadDocument(doc, renamed(SaveDocument(doc), "WorkAreaHourTypeLisX2", "WorkAreaHourTypeList2"));
     EXPECT_EQ(heldTexts(), held);
     doc.SetViewMatrixType(1, true);
     EXPECT_EQ(column(0), emptied);
