@@ -267,7 +267,9 @@ struct MatrixBase2::SetStep {
     // keepLeaving: the cell that leaves is held itself until an undo needs it back, and copied then.
     // Only for places whose cells no caller keeps and changes once they are out of the grid.
     SetStep(MatrixBase2* matrix, const CPoint& pos, const CellPtr& cell, bool evenIfEqual, bool keepLeaving);
-    bool Do() { return matrix->DoSetCell(pos, newCell, evenIfEqual); }
+    // Once undone, the step stores its cell whatever the place holds: a cell naming an item that left
+    // its list compares equal to one naming none, and an undo or redo gives back exactly what was there.
+    bool Do() { return matrix->DoSetCell(pos, newCell, evenIfEqual || undone); }
     bool Undo();
     std::string Describe() const;
 
@@ -277,6 +279,7 @@ struct MatrixBase2::SetStep {
     CellPtr newCell;
     bool evenIfEqual;
     bool oldIsLeaving = false; // oldCell is the object that left, not yet copied
+    bool undone = false;
 };
 
 class MatrixBase2::CommandSet : public CommandBase {

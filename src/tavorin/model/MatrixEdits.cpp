@@ -407,7 +407,8 @@ bool MatrixBase2::SetStep::Undo()
         oldCell = CloneOf(oldCell);
         oldIsLeaving = false;
     }
-    return matrix->DoSetCell(pos, oldCell, evenIfEqual);
+    undone = true;
+    return matrix->DoSetCell(pos, oldCell, true);
 }
 
 std::string MatrixBase2::SetStep::Describe() const

@@ -80,6 +80,11 @@ protected:
         ASSERT_TRUE(ops.DelHeaderCells(CellKind::Teacher, {doc.GetTeacherList()->IndexOfName(name)}));
     }
 
+    void DeleteClass(const std::string& name)
+    {
+        ASSERT_TRUE(ops.DelHeaderCells(CellKind::Room, {doc.GetRoomList()->IndexOfName(name)}));
+    }
+
     void SelectColumn(int column)
     {
         doc.ClearSelection();
@@ -149,7 +154,7 @@ TEST_F(DocHeldColumnTest, AColumnWithALessonOfADeletedTeacherStaysHeldWithAMessa
         const std::string before = Dump(doc);
         const size_t steps = doc.GetCommandManager().GetCount();
         EXPECT_FALSE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, -1)));
-        EXPECT_EQ(Dump(doc), before);
+        EXPECT_TRUE(Dump(doc) == before);
         EXPECT_EQ(doc.GetCommandManager().GetCount(), steps);
         ASSERT_EQ(shell.messages.size(), 1u);
         EXPECT_NE(shell.messages[0].find("「鈴木」"), std::string::npos) << shell.messages[0];
@@ -174,9 +179,28 @@ TEST_F(DocHeldColumnTest, ACutColumnWithALessonOfADeletedTeacherStaysHeldWithAMe
         const std::string before = Dump(doc);
         SelectColumn(target);
         ops.Paste();
-        EXPECT_EQ(Dump(doc), before);
+        EXPECT_TRUE(Dump(doc) == before);
         ASSERT_EQ(shell.messages.size(), 1u);
         EXPECT_NE(shell.messages[0].find("「高橋」"), std::string::npos) << shell.messages[0];
+    }
+}
+
+// A place whose lesson names only a class deleted since looks empty, and holding its column clears it:
+// undoing the hold and the deletion gives the lesson back.
+TEST_F(DocHeldColumnTest, UndoingAHoldBringsBackALessonNamingADeletedClass)
+{
+    for (const View& view : kViews) {
+        SCOPED_TRACE(view.name);
+        Restart(view);
+        Put(CPoint(x, 1), "鈴木", "2-1", "");
+        Put(CPoint(x, 2), "高橋", "1-2", "国語");
+        const std::string before = Dump(doc);
+        DeleteClass("2-1");
+        ASSERT_TRUE(ops.MoveCellsToWorkArea(CPoint(x, -1), {}, CPoint(0, -1)));
+        ASSERT_TRUE(doc.Undo());
+        ASSERT_TRUE(doc.Undo());
+        EXPECT_EQ(LessonOf(x, "鈴木"), "鈴木 2-1 ");
+        EXPECT_TRUE(Dump(doc) == before);
     }
 }
 
