@@ -14,6 +14,7 @@
 #include <wx/timer.h>
 
 #include <climits>
+#include <utility>
 #include <vector>
 
 template <class Base>
@@ -47,13 +48,9 @@ protected:
     bool OnInitDialog() override
     {
         Base::OnInitDialog();
-        const wxSize client = this->GetClientSize();
-        m_clientWidth = client.GetWidth();
-        m_clientHeight = client.GetHeight();
-        std::vector<CtrlLayout> layouts;
-        GetLayout(layouts);
-        m_layout.Measure(this, std::move(layouts));
-        ApplyMinMaxSize();
+        if (std::exchange(m_placedBeforeShowing, false))
+            return true;
+        MeasureLayout();
         const auto last = ResizeLayout::s_lastRects.find(this->GetTemplateId());
         if (last != ResizeLayout::s_lastRects.end())
             this->SetSize(last->second);
@@ -68,6 +65,17 @@ protected:
         Base::OnDialogClosing();
     }
 
+    // For a dialog that gives itself its size and place as it is about to show, which its initialisation
+    // then keeps: the toolkit puts a window on the display before initialising it, and a size given
+    // once the window is there races the window manager's framing of it, whose answer can carry the
+    // size the window came up with, which the toolkit then keeps. The controls are taken where the
+    // layout placed them; the dialog's size comes after.
+    void MeasureBeforeShowing()
+    {
+        MeasureLayout();
+        m_placedBeforeShowing = true;
+    }
+
     void MoveControls(int dx, int dy)
     {
         m_layout.MoveControls(this, dx, dy);
@@ -76,7 +84,7 @@ protected:
     // The controls stand where the current size puts them: texts fitted to a width are fitted again.
     virtual void OnControlsMoved() {}
 
-private:
+    // Sets the limits GetMinMaxSize gives now, for a dialog whose answer has changed.
     void ApplyMinMaxSize()
     {
         wxSize minSize(0, 0);
@@ -95,6 +103,18 @@ private:
                                                              : wxSize(maxSize.GetWidth() + m_frame.x,
                                                                       limit(maxSize.GetHeight(), NoLimit, m_frame.y));
         this->SetSizeHints(smallest, largest);
+    }
+
+private:
+    void MeasureLayout()
+    {
+        const wxSize client = this->GetClientSize();
+        m_clientWidth = client.GetWidth();
+        m_clientHeight = client.GetHeight();
+        std::vector<CtrlLayout> layouts;
+        GetLayout(layouts);
+        m_layout.Measure(this, std::move(layouts));
+        ApplyMinMaxSize();
     }
 
     wxSize FrameSize() const { return this->GetSize() - this->GetClientSize(); }
@@ -131,6 +151,7 @@ private:
     }
 
     ResizeLayout m_layout;
+    bool m_placedBeforeShowing = false;
     int m_clientWidth = 0;
     int m_clientHeight = 0;
     wxSize m_frame;

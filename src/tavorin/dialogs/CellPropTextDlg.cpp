@@ -92,26 +92,40 @@ void CCellPropTextDlg::GetMinMaxSize(wxSize& minSize, wxSize& maxSize)
     maxSize = wxSize(kLargestDialogWidth, 600);
 }
 
-bool CCellPropTextDlg::OnInitDialog()
+bool CCellPropTextDlg::Show(bool show)
+{
+    if (show && !IsShown())
+        SizeToText();
+    return CResizeDialog::Show(show);
+}
+
+void CCellPropTextDlg::SizeToText()
 {
     m_givenText = ToControlText(m_text);
     if (!m_typed.empty())
         m_text = m_typed;
     m_textHeight = std::min(m_textHeight, kMaxTextHeight);
-    CResizeDialog::OnInitDialog();
-    m_edit->ChangeValue(wxString::FromUTF8(ToControlText(m_text)));
-    if (CTavorinDoc* doc = GetActiveDoc())
-        m_teachers->SetHeaderCellList(doc->GetTeacherList(), true);
+    MeasureBeforeShowing();
     const wxFont font = MakeUiFontPx(m_fontHeight);
     SetFont(font);
     m_edit->SetFont(font);
     FitTextSize();
+    // The window manager is told the smallest size along with the size itself.
+    ApplyMinMaxSize();
     // The edit's frame is the toolkit's to measure: it answers no fixed frame metrics.
     m_editSize = m_edit->GetSizeFromTextSize(m_textWidth, m_textHeight);
     m_edit->SetSize(m_editSize);
     m_clientSize = wxSize(m_textWidth + kDialogFrameWidth, m_textHeight + kDialogFrameHeight);
     SetClientSize(m_clientSize);
     MovePopupToCursor(*this);
+}
+
+bool CCellPropTextDlg::OnInitDialog()
+{
+    CResizeDialog::OnInitDialog();
+    m_edit->ChangeValue(wxString::FromUTF8(ToControlText(m_text)));
+    if (CTavorinDoc* doc = GetActiveDoc())
+        m_teachers->SetHeaderCellList(doc->GetTeacherList(), true);
     AddToolTip(kTips, m_teachers->GetId(), "IDC_COMBO_TEACHER");
     SelectForEditing(*m_edit, !m_typed.empty());
     return true;

@@ -33,12 +33,16 @@ public:
     wxTextCtrl* Edit() const { return m_edit; }
     CHeaderListComboBox* Teachers() const { return m_teachers; }
 
+    // Sized to its text and placed at the cursor before it comes up.
+    bool Show(bool show = true) override;
+
 protected:
     bool OnInitDialog() override;
     void GetLayout(std::vector<CtrlLayout>& layouts) override;
     void GetMinMaxSize(wxSize& minSize, wxSize& maxSize) override;
 
 private:
+    void SizeToText();
     void FitTextSize();
     void OnCharHook(wxKeyEvent& event);
     void OnTeacher(wxCommandEvent& event);

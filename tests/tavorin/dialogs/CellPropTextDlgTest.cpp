@@ -114,8 +114,15 @@ TEST_F(CellPropTextDlgTest, TheEditOpensAsLargeAsItsTextNeedsWithinTheScreen)
         wxSize client;
         wxSize needed;
         wxRect window;
-        int insideWidth = 0;
+        wxSize inside;
+        wxSize insideAsShown = wxDefaultSize;
+        dialog.Bind(wxEVT_SHOW, [&](wxShowEvent& event) {
+            if (event.IsShown() && insideAsShown == wxDefaultSize)
+                insideAsShown = dialog.GetClientSize();
+            event.Skip();
+        });
         RunModal(dialog, [&] {
+            ASSERT_TRUE(WaitFor([&] { return ServerHasRect(&dialog); }));
             wxTextCtrl* edit = dialog.Edit();
             client = edit->GetClientSize();
             wxClientDC dc(edit);
@@ -126,7 +133,7 @@ TEST_F(CellPropTextDlgTest, TheEditOpensAsLargeAsItsTextNeedsWithinTheScreen)
                 needed.y += dc.GetCharHeight();
             }
             window = dialog.GetScreenRect();
-            insideWidth = dialog.GetClientSize().x;
+            inside = dialog.GetClientSize();
             ClickButton(dialog.FindWindow(wxID_CANCEL));
         });
         const wxRect screen = wxDisplay(0u).GetClientArea();
@@ -135,8 +142,12 @@ TEST_F(CellPropTextDlgTest, TheEditOpensAsLargeAsItsTextNeedsWithinTheScreen)
         if (needed.x <= 700) {
             EXPECT_GE(client.x, needed.x) << c.text.substr(0, 20);
         } else {
-            EXPECT_EQ(insideWidth, 800) << "a line wider than the largest dialog takes its largest width";
+            EXPECT_EQ(inside.x, 800) << "a line wider than the largest dialog takes its largest width";
         }
+        // It comes on the display at that size: given once it is there, a window manager's framing of the
+        // window can answer with the size it came up with, which the toolkit then keeps.
+        EXPECT_TRUE(insideAsShown == inside) << c.text.substr(0, 20) << ": shown at " << insideAsShown.x << "x"
+                                             << insideAsShown.y << ", then " << inside.x << "x" << inside.y;
         if (needed.y <= CCellPropTextDlg::kMaxTextHeight - 40) {
             EXPECT_GE(client.y, needed.y) << c.text.substr(0, 20);
         }

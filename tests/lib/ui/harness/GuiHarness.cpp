@@ -133,7 +133,11 @@ wxPoint PointerRest()
     return wxPoint(screen.x / 2, screen.y / 2);
 }
 
-bool ServerHasSize(wxWindow* topLevel)
+namespace {
+
+// The display's rectangle of the framed top-level window (the window alone without a window manager);
+// empty while it has no place on the display.
+wxRect ServerFrameRect(wxWindow* topLevel)
 {
     struct Rectangle {
         int x, y, width, height;
@@ -142,14 +146,28 @@ bool ServerHasSize(wxWindow* topLevel)
     using FrameExtents = void (*)(void*, Rectangle*);
     static const auto getWindow = NativeFunction<GetWindow>("gtk_widget_get_window");
     static const auto frameExtents = NativeFunction<FrameExtents>("gdk_window_get_frame_extents");
-    // The toolkit counts a window manager's frame into a top-level's size, so the display's rectangle
-    // of the framed window is compared; it changes only when the server's configure answer arrives.
     void* window = getWindow(topLevel->GetHandle());
     if (!window)
-        return false;
+        return {};
     Rectangle frame{};
     frameExtents(window, &frame);
-    return wxSize(frame.width, frame.height) == topLevel->GetSize();
+    return {frame.x, frame.y, frame.width, frame.height};
+}
+
+} // namespace
+
+bool ServerHasSize(wxWindow* topLevel)
+{
+    // The toolkit counts a window manager's frame into a top-level's size, so the display's rectangle
+    // of the framed window is compared; it changes only when the server's configure answer arrives.
+    const wxRect frame = ServerFrameRect(topLevel);
+    return !frame.IsEmpty() && frame.GetSize() == topLevel->GetSize();
+}
+
+bool ServerHasRect(wxWindow* topLevel)
+{
+    const wxRect frame = ServerFrameRect(topLevel);
+    return !frame.IsEmpty() && frame == topLevel->GetScreenRect();
 }
 
 namespace {

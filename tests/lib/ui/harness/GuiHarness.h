@@ -57,6 +57,10 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000);
 // toolkit reports a requested size at once, while the answers to earlier requests may still
 // be on their way and move the controls again.
 bool ServerHasSize(wxWindow* topLevel);
+// Whether the toolkit's idea of the top-level window's place and size is the display's. Under a window
+// manager the toolkit takes the window's place from each configure report, and a report the server
+// sent before the manager framed the window gives it a place off by the frame for a while.
+bool ServerHasRect(wxWindow* topLevel);
 
 // A control of a loaded layout by its resource name, of the expected class.
 template <class T>
