@@ -378,7 +378,9 @@ bool DocEdit::SwapCandidates(const std::vector<CPoint>& sources, const std::vect
             for (const CPoint& p : {p0, p1, p2, p3})
                 deselect(p);
             if (p0 == p1 && p1 == p2 && p2 == p3) {
-                AddNewSelection(exchange(sources[i], p1) ? p1 : p0);
+                // A free place at the target period: the lesson of that row at the source period goes
+                // there, which is the dragged lesson in its own row and a lesson taught with it in another.
+                AddNewSelection(exchange(CPoint(sources[i].x, p1.y), p1) ? p1 : p0);
             } else {
                 AddNewSelection(exchange(p0, p1) ? p1 : p0);
                 AddNewSelection(exchange(p2, p3) ? p3 : p2);

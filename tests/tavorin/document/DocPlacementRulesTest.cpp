@@ -156,6 +156,27 @@ TEST_F(DocSwapPlannerTest, TheWorkedExamplePlansTwoExchanges)
     ExpectUndoRedo(before);
 }
 
+// 鈴木 teaches 1-1 国語 at period 3 together with 佐藤, in the row above; period 5 is free in both rows.
+TEST_F(DocSwapPlannerTest, ALessonTaughtTogetherGoesToTheFreePlaceInItsOwnRow)
+{
+    SetOptions(false);
+    Put(CPoint(3, 0), "佐藤", "1-1", "国語");
+    Put(CPoint(3, 1), "鈴木", "1-1", "国語");
+    SetOptions(true, false, false, false, true);
+    auto teacherAt = [&](int x, int y) {
+        const auto* lesson = dynamic_cast<const CellClass2*>(Main().GetCell(CPoint(x, y)));
+        return lesson && !lesson->IsEmpty() ? NameOf(lesson->GetTeacher()) : std::string();
+    };
+    const std::string before = Dump(doc);
+    EXPECT_TRUE(ops.MoveCellsInMatrix(CPoint(3, 1), {CPoint(3, 1)}, CPoint(5, 1)));
+    EXPECT_EQ(teacherAt(5, 1), "鈴木");
+    EXPECT_EQ(teacherAt(5, 0), "佐藤");
+    EXPECT_EQ(teacherAt(3, 0), "");
+    EXPECT_EQ(teacherAt(3, 1), "");
+    EXPECT_EQ(Held().GetRowCount(), 0u);
+    ExpectUndoRedo(before);
+}
+
 TEST_F(DocSwapPlannerTest, ALessonOfTheClassLeftOutsideThePlanRefusesIt)
 {
     Put(CPoint(3, 0), "佐藤", "1-1", "国語");
