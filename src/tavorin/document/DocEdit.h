@@ -119,6 +119,8 @@ private:
     bool Recalculate(DroppedSteps& dropped);
     // Keeps the first previous cell of a position.
     void NoteChanged(const CPoint& pos, const CellPtr& previous);
+    // Sets a place of the main matrix and, when that recorded a change, notes its previous cell.
+    bool SetNotingChange(const CPoint& pos, const CellPtr& cell);
     void AddNewSelection(const CPoint& pos);
     bool IsMainReadOnly() const;
     // Rewrites both teacher-hour matrices for the days [first, end) from the timetables.

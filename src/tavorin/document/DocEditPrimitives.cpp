@@ -59,7 +59,8 @@ bool DocEdit::SetCell(const CPoint& pos, const CellPtr& cell)
     case CellKind::HourType: {
         // A held period put on a column: the column's lessons go to the holding place as one item and
         // the lessons the item carries fill the column, each in the row of its teacher. A lesson without
-        // such a row keeps the item whole where it is.
+        // such a row keeps the item whole where it is. Each place changed counts as changed, so that the
+        // dated schedules follow a week pattern's column back in as they followed it out.
         if (pos.x < 0 || static_cast<unsigned>(pos.x) >= main->GetColCount())
             return false;
         const DocRules::HeldColumnReturn back = DocRules::ReturnOfHeldColumn(m_doc, *cell);
@@ -78,13 +79,13 @@ bool DocEdit::SetCell(const CPoint& pos, const CellPtr& cell)
             if (any) {
                 const CellPtr held = header->Clone();
                 for (int y = 0; y < rows; ++y)
-                    Record(main->SetCell(CPoint(pos.x, y), nullptr));
+                    SetNotingChange(CPoint(pos.x, y), nullptr);
                 held->SetCellList(column);
                 Record(m_doc.GetCurrentWorkArea()->Insert(-1, held));
             }
         }
         for (const auto& [row, lesson] : back.rows)
-            Record(main->SetCell(CPoint(pos.x, row), lesson));
+            SetNotingChange(CPoint(pos.x, row), lesson);
         return true;
     }
     case CellKind::Lesson: {
@@ -103,6 +104,16 @@ bool DocEdit::SetCell(const CPoint& pos, const CellPtr& cell)
     default:
         return false;
     }
+}
+
+bool DocEdit::SetNotingChange(const CPoint& pos, const CellPtr& cell)
+{
+    MatrixBase2* main = m_doc.GetCurrentMatrix().get();
+    const CellPtr previous = main->IsValidPos(pos) ? main->GetCellPtr(pos) : CellPtr();
+    if (!Record(main->SetCell(pos, cell)))
+        return false;
+    NoteChanged(pos, previous);
+    return true;
 }
 
 bool DocEdit::SetCells(const std::vector<CPoint>& positions, const CellVector& cells)

@@ -142,6 +142,45 @@ TEST_F(DocHeldColumnTest, ACutColumnPastedGoesToTheTeachersOfItsLessons)
         }
 }
 
+// The dated schedules follow the week pattern's column out and back in, by a drop or by a cut and paste,
+// and every undo and redo of the two steps.
+TEST_F(DocHeldColumnTest, TheDatedSchedulesGetAWeekPatternColumnBackWhenItIsPutBack)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"held and dropped",
+         [this] {
+             ASSERT_TRUE(ops.MoveCellsToWorkArea(CPoint(x, -1), {}, CPoint(0, -1)));
+             ASSERT_TRUE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(x, -1)));
+         }},
+        {"cut and pasted",
+         [this] {
+             SelectColumn(x);
+             ASSERT_TRUE(ops.DeleteSelection(false));
+             SelectColumn(x);
+             ASSERT_TRUE(ops.Paste());
+         }},
+    };
+    for (const auto& [what, putBack] : ways) {
+        SCOPED_TRACE(what);
+        Restart(kViews[0]);
+        Put(CPoint(x, 1), "鈴木", "1-1", "数学");
+        Put(CPoint(x, 2), "高橋", "1-2", "国語");
+        const std::string before = Dump(doc);
+        ASSERT_NE(DumpMatrix(doc.GetMatrixTeacherHour().get()).find("1-1"), std::string::npos);
+        putBack();
+        EXPECT_TRUE(Dump(doc) == before) << "put back";
+        ASSERT_TRUE(doc.Undo());
+        const std::string held = Dump(doc);
+        EXPECT_EQ(DumpMatrix(doc.GetMatrixTeacherHour().get()).find("1-1"), std::string::npos);
+        ASSERT_TRUE(doc.Undo());
+        EXPECT_TRUE(Dump(doc) == before) << "both undone";
+        ASSERT_TRUE(doc.Redo());
+        EXPECT_TRUE(Dump(doc) == held) << "taken out again";
+        ASSERT_TRUE(doc.Redo());
+        EXPECT_TRUE(Dump(doc) == before) << "put back again";
+    }
+}
+
 // The lessons of a deleted teacher have no row to go to: the column stays held, whole, until the
 // deletion is undone.
 TEST_F(DocHeldColumnTest, AColumnWithALessonOfADeletedTeacherStaysHeldWithAMessage)
