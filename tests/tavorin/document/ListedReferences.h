@@ -14,8 +14,8 @@
 
 // Whether every reference the document's readers follow to a teacher, class or subject is the object its
 // list holds under that name: a lesson's three items (both dated timetables, the week patterns, the
-// holding places), the pairs' triples and the class-by-subject and teacher-by-subject places' row and
-// column. A reference that is gone (no item of its name listed) is sound; one that reaches an object the
+// holding places; in a teacher's row, that teacher), the pairs' triples and the class-by-subject and
+// teacher-by-subject places' row and column. A reference that is gone (no item of its name listed) is sound; one that reaches an object the
 // list does not hold, or not the item of its own row or column, is not: a save would write it as none.
 // Reads the summaries and the pair list as a pane does, which brings them up to date.
 namespace listedrefs {
@@ -50,23 +50,28 @@ inline std::string RefFault(CTavorinDoc& doc, const CellBase2& cell, unsigned sl
     return {};
 }
 
+// teacherRows: the matrix has a row per teacher, and a lesson there names the teacher of its row.
 inline void AddLessonFaults(CTavorinDoc& doc, const std::string& where, MatrixBase2* matrix,
-                            std::vector<std::string>& out)
+                            std::vector<std::string>& out, bool teacherRows = true)
 {
     if (!matrix)
         return;
     const CellGrid& grid = matrix->GetCells();
-    for (size_t y = 0; y < grid.size(); ++y)
+    for (size_t y = 0; y < grid.size(); ++y) {
+        const CellPtr rowTeacher = teacherRows ? matrix->GetRowHeaderCell(CPoint(0, static_cast<int>(y))) : nullptr;
         for (size_t x = 0; x < grid[y].size(); ++x) {
             const CellBase2* cell = grid[y][x].get();
             if (!cell || cell->GetCellType() != CellKind::Lesson)
                 continue;
             const int kinds[] = {CellKind::Teacher, CellKind::Room, CellKind::Subject};
-            for (unsigned slot = 0; slot < 3; ++slot)
-                if (std::string fault = RefFault(doc, *cell, slot, kinds[slot]); !fault.empty())
+            for (unsigned slot = 0; slot < 3; ++slot) {
+                const CellBase2* own = slot == 0 && teacherRows && !cell->IsEmpty() ? rowTeacher.get() : nullptr;
+                if (std::string fault = RefFault(doc, *cell, slot, kinds[slot], own); !fault.empty())
                     out.push_back(where + " (" + std::to_string(x) + "," + std::to_string(y) + ") [" +
                                   cell->GetName() + "]: " + fault);
+            }
         }
+    }
 }
 
 // A summary whose place (x, y) refers to row item y in rowSlot and column item x in colSlot.
@@ -105,8 +110,8 @@ inline std::vector<std::string> ListedReferenceFaults(CTavorinDoc& doc)
     AddLessonFaults(doc, "dated plan", doc.GetMatrixTeacherHourPlan().get(), out);
     for (int i = 0; i < CTavorinDoc::kWeekPatternCount; ++i)
         AddLessonFaults(doc, "week pattern " + std::to_string(i), doc.GetTeacherScheduleMatrix(i).get(), out);
-    AddLessonFaults(doc, "holding place 0", doc.GetWorkArea(0).get(), out);
-    AddLessonFaults(doc, "holding place 1", doc.GetWorkArea(1).get(), out);
+    AddLessonFaults(doc, "holding place 0", doc.GetWorkArea(0).get(), out, false);
+    AddLessonFaults(doc, "holding place 1", doc.GetWorkArea(1).get(), out, false);
     AddPlaceFaults(doc, "class summary", doc.GetSumRoomSubjectMatrix().get(), CellKind::Room, 0, CellKind::Subject, 1,
                    out);
     AddPlaceFaults(doc, "teacher summary", doc.GetSumTeacherSubjectMatrix().get(), CellKind::Teacher, 0,
