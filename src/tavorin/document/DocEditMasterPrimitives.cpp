@@ -23,7 +23,8 @@ bool DocEdit::AddHeaderCell(int index, const CellPtr& cell)
     const HeaderCellListPtr list = m_doc.GetHeaderCellList(cell->GetCellType());
     if (!list || list->IndexOfName(cell->GetName()) >= 0)
         return false;
-    if (cell->GetCellType() == CellKind::Subject && m_doc.FindMasterCell(CellKind::HourType, cell->GetName()))
+    if (cell->GetCellType() == CellKind::Subject && (m_doc.FindMasterCell(CellKind::HourType, cell->GetName()) ||
+                                                     !static_cast<const CellSubject2&>(*cell).HasCorrectionsInBounds()))
         return false;
     if (cell->GetCellType() == CellKind::HourType && m_doc.FindMasterCell(CellKind::Subject, cell->GetName()))
         return false;

@@ -83,6 +83,8 @@ bool DocEdit::SetHeaderCell(int index, const CellPtr& cell)
     // A shared subject's hour type takes its name: no other hour type may hold it, nor may it name a
     // weekly slot. Other subjects keep clear of the hour types' names, as an added one does.
     if (cell->GetCellType() == CellKind::Subject) {
+        if (!static_cast<const CellSubject2&>(*cell).HasCorrectionsInBounds())
+            return false;
         const int twin = m_doc.SubjectToHourTypeIndex(index);
         const int held = m_doc.GetHourTypeList()->IndexOfName(cell->GetName());
         if (held >= 0 && held != twin)

@@ -212,6 +212,11 @@ void CellSubject2::SerializeFields(SerializeArchive& ar)
     }
 }
 
+bool CellSubject2::HasCorrectionsInBounds() const
+{
+    return IsCorrectionInBounds(m_currOffset) && IsCorrectionInBounds(m_planOffset);
+}
+
 bool IsSameSubject(const CellBase2* a, const CellBase2* b)
 {
     if (!a || !b)

@@ -46,6 +46,8 @@ public:
     std::uint8_t m_maxOverall = 0;
     std::int32_t m_currOffset = 0; // actual correction
     std::int32_t m_planOffset = 0; // planned correction
+    // Both within the bound every correction keeps (kMaxCorrection).
+    bool HasCorrectionsInBounds() const;
 
 private:
     void CopyOwn(const CellSubject2& from);

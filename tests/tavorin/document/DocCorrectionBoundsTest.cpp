@@ -1,5 +1,6 @@
-// Every correction, of a subject, a class and subject or a pair, lies within one bound: a file holding
-// one beyond it is a damaged file, one at the bound opens as it was saved.
+// Every correction, of a subject, a class and subject or a pair, lies within one bound: the edit door
+// refuses one beyond it, a file holding one beyond it is a damaged file, one at the bound opens as it
+// was saved.
 
 #include "CellSum.h"
 #include "DocFileIOTestFixture.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -140,5 +142,50 @@ const BoundCase kBoundCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Corrections, CorrectionBoundInTheFile, ::testing::ValuesIn(kBoundCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The edit door takes no subject correction beyond the bound, of a subject changed or added.
+class CorrectionBoundAtTheDoor : public DocFileIOFixture {
+protected:
+    void SetUp() override
+    {
+        DocFileIOFixture::SetUp();
+        doc.ResetContents();
+        BuildSchool(doc, TwoClassShape());
+        doc.GetCommandManager().Clear();
+    }
+};
+
+TEST_F(CorrectionBoundAtTheDoor, RefusesASubjectCorrectionBeyondTheBound)
+{
+    const std::int32_t beyond[] = {kMaxCorrection + 1, -kMaxCorrection - 1, std::numeric_limits<std::int32_t>::max(),
+                                   std::numeric_limits<std::int32_t>::min()};
+    for (const std::int32_t value : beyond)
+        for (const bool plan : {false, true}) {
+            SCOPED_TRACE(FormatStr("%s %d", plan ? "plan" : "actual", value));
+            const int at = doc.GetSubjectList()->IndexOfName("B");
+            CellPtr changed = doc.GetSubjectList()->GetCells()[static_cast<size_t>(at)]->Clone();
+            (plan ? static_cast<CellSubject2&>(*changed).m_planOffset : static_cast<CellSubject2&>(*changed).m_currOffset) =
+                value;
+            EXPECT_FALSE(DocOperations(doc).SetHeaderCells({at}, {changed}));
+            auto added = std::make_shared<CellSubject2>("C", "", true, false, true, true, false, false, false, 0);
+            (plan ? added->m_planOffset : added->m_currOffset) = value;
+            EXPECT_FALSE(DocOperations(doc).AddHeaderCell(-1, added));
+
+            const auto& kept = static_cast<const CellSubject2&>(*Master(doc, CellKind::Subject, "B"));
+            EXPECT_EQ(kept.m_currOffset, 0);
+            EXPECT_EQ(kept.m_planOffset, 0);
+            EXPECT_FALSE(Master(doc, CellKind::Subject, "C"));
+            EXPECT_FALSE(doc.IsModified());
+            EXPECT_EQ(doc.GetCommandManager().GetCount(), 0u);
+        }
+    // At the bound both are taken.
+    const int at = doc.GetSubjectList()->IndexOfName("B");
+    CellPtr changed = doc.GetSubjectList()->GetCells()[static_cast<size_t>(at)]->Clone();
+    static_cast<CellSubject2&>(*changed).m_currOffset = -kMaxCorrection;
+    EXPECT_TRUE(DocOperations(doc).SetHeaderCells({at}, {changed}));
+    auto added = std::make_shared<CellSubject2>("C", "", true, false, true, true, false, false, false, 0);
+    added->m_planOffset = kMaxCorrection;
+    EXPECT_TRUE(DocOperations(doc).AddHeaderCell(-1, added));
+}
 
 } // namespace
