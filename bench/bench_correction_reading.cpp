@@ -47,8 +47,8 @@ int CorrectPairs(CTavorinDoc& doc, int wanted)
     for (size_t i = 0; i < count; ++i) {
         const CellSubjectRoom& pair = *ofClasses[i * ofClasses.size() / count];
         ++corrected;
-        doc.PutPairCorrection(pair.GetRefCell(0), pair.GetRefCell(1), pair.GetRefCell(2),
-                              PairCorrections::Values{corrected % 5 + 1, -(corrected % 3)});
+        doc.PutCorrection(CorrectionPlace::OfPair(pair.GetRefCell(0), pair.GetRefCell(1), pair.GetRefCell(2)),
+                          CorrectionValues{corrected % 5 + 1, -(corrected % 3)});
     }
     return corrected;
 }

@@ -94,8 +94,7 @@ struct Timings {
 // One pane's medians: its first showing over fresh documents, then switches of the week pattern while
 // it shows. show hands the summary out as the pane does when it first shows.
 template <class Grid, class Summary>
-Timings TimePane(wxFrame* frame, int size, const std::function<std::shared_ptr<Summary>(CTavorinDoc&)>& show,
-                 const std::function<void(Grid&, CTavorinDoc&)>& prepare = {})
+Timings TimePane(wxFrame* frame, int size, const std::function<std::shared_ptr<Summary>(CTavorinDoc&)>& show)
 {
     std::unique_ptr<CTavorinDoc> doc;
     std::shared_ptr<Summary> shown;
@@ -117,8 +116,6 @@ Timings TimePane(wxFrame* frame, int size, const std::function<std::shared_ptr<S
         grid = new Grid();
         grid->Create(frame);
         grid->SetSize(frame->GetClientSize());
-        if (prepare)
-            prepare(*grid, *doc);
         wx_bench::Pump();
     };
     Timings t;
@@ -175,10 +172,7 @@ int main(int argc, char** argv)
         {"pair_week",
          [size](wxFrame* frame) {
              return TimePane<CGridCtrlSubjectRoomWeek, MatrixSumSubjectRoomWeek>(
-                 frame, size, [](CTavorinDoc& doc) { return doc.GetSummary<MatrixSumSubjectRoomWeek>(); },
-                 [](CGridCtrlSubjectRoomWeek& grid, CTavorinDoc& doc) {
-                     grid.SetClassSum(doc.GetSumRoomSubjectMatrix().get());
-                 });
+                 frame, size, [](CTavorinDoc& doc) { return doc.GetSummary<MatrixSumSubjectRoomWeek>(); });
          }},
         {"class_subject",
          [size](wxFrame* frame) {

@@ -54,7 +54,6 @@ void CGridSubjectRoomWeekSumCtrl::OnInitPane()
     m_subjects->SetHeaderCellList(m_doc.GetSubjectList(), false);
     if (m_subjects->GetCount() > 0)
         m_subjects->SetSelection(0);
-    m_grid->SetClassSum(m_doc.GetSumRoomSubjectMatrix().get());
     m_offsetCombo->SetSelection(m_doc.GetDrawSumOffsetType());
     m_colorCombo->SetSelection(ReadUserSettingInt(kColorKey, 1));
     Check(this, "IDC_CHECK_PLAN")->SetValue(ReadUserSettingInt(kPlanKey, 0) != 0);
@@ -132,7 +131,6 @@ void CGridSubjectRoomWeekSumCtrl::BindWhenShown()
 void CGridSubjectRoomWeekSumCtrl::BindGrid()
 {
     m_bound = true;
-    m_grid->SetClassSum(m_doc.GetSumRoomSubjectMatrix().get());
     m_grid->SetMatrix(m_doc.GetSummary<MatrixSumSubjectRoomWeek>(), true, true);
     ResetGridLayout();
     FillWeeks();

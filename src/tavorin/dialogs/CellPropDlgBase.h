@@ -52,7 +52,8 @@ public:
     void SetTargetCells(const std::vector<CPoint>& positions, const CellVector& cells);
     void SetAddMode(bool addMode) { m_addMode = addMode; }
 
-    bool IsNoChange() const;
+    // Whether the working copies are the targets as they were and no watched control reports a change.
+    virtual bool IsNoChange() const;
     // OK is offered exactly while something changed and CanApply agrees.
     void UpdateControls() override;
 
@@ -75,6 +76,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // The item or cell edit on the document; false when it refused or applied nothing.
+    virtual bool ApplyToDocument();
     // The start of a derived OnInitDialog: the base's, then, with the initialising flag raised, the
     // same-subject combo (when there is one) bound to the document's subjects and the controls emptied of
     // collected values. The open document, or null.
@@ -130,8 +133,6 @@ private:
     void OnOK(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void ApplyIfChanged();
-    // The item or cell edit on the document; false when it refused or applied nothing.
-    bool ApplyToDocument();
 
     int m_colorId1 = 0;
     int m_colorId2 = 0;

@@ -4,7 +4,7 @@
 #include "CellMaster.h"
 #include "CellPropSubjectDlg.h"
 #include "CellSum.h"
-#include "MatrixSumRoomSubject2.h"
+#include "DocOperations.h"
 #include "MultiValueEdit.h"
 #include "TavorinDoc.h"
 #include "TextUtils.h"
@@ -52,24 +52,44 @@ bool CCellPropSumCorrectionDlg::IsEditableCell(const CellPtr& cell) const
     return cell && cell->GetCellType() == m_kind;
 }
 
+const Corrections* CCellPropSumCorrectionDlg::DocCorrections() const
+{
+    const CTavorinDoc* doc = GetActiveDoc();
+    return doc ? &doc->GetCorrections() : nullptr;
+}
+
 bool CCellPropSumCorrectionDlg::OnInitDialog()
 {
     std::vector<CSCtrlMultiDataBase*> controls = {m_own[0], m_own[1]};
     for (auto& level : m_upper)
         controls.insert(controls.end(), level.begin(), level.end());
     BeginInit(nullptr, controls);
-    std::vector<std::vector<std::string>> names(m_names.size());
-    ForEachWorkCell<CellBase2>(m_kind, [&](CellBase2& cell, bool last) {
-        const CellView view = Describe(cell);
-        for (size_t level = 0; level < m_upper.size(); ++level) {
-            m_upper[level][0]->AddValue(last, "%d", view.upper[level].first);
-            m_upper[level][1]->AddValue(last, "%d", view.upper[level].second);
+    const Corrections* corrections = DocCorrections();
+    m_targets.assign(m_workCells.size(), Target());
+    size_t last = m_workCells.size();
+    for (size_t i = 0; i < m_workCells.size(); ++i)
+        if (m_workCells[i] && m_workCells[i]->GetCellType() == m_kind) {
+            Target& target = m_targets[i];
+            target.place = CorrectionPlace::Of(*m_workCells[i]);
+            if (target.place && corrections)
+                target.before = corrections->Of(*target.place);
+            target.edited = target.before;
+            last = i;
         }
-        m_own[0]->AddValue(last, "%d", Own(cell, false));
-        m_own[1]->AddValue(last, "%d", Own(cell, true));
+    std::vector<std::vector<std::string>> names(m_names.size());
+    for (size_t i = 0; i < m_workCells.size(); ++i) {
+        if (!m_workCells[i] || m_workCells[i]->GetCellType() != m_kind)
+            continue;
+        const CellView view = Describe(*m_workCells[i]);
+        for (size_t level = 0; level < m_upper.size(); ++level) {
+            m_upper[level][0]->AddValue(i == last, "%d", view.upper[level].first);
+            m_upper[level][1]->AddValue(i == last, "%d", view.upper[level].second);
+        }
+        m_own[0]->AddValue(i == last, "%d", m_targets[i].before.curr);
+        m_own[1]->AddValue(i == last, "%d", m_targets[i].before.plan);
         for (size_t level = 0; level < names.size(); ++level)
             names[level].push_back(view.names[level]);
-    });
+    }
     for (size_t level = 0; level < names.size(); ++level)
         m_names[level]->ChangeValue(wxString::FromUTF8(JoinUniqueNames(names[level])));
     m_initializing = false;
@@ -89,16 +109,37 @@ void CCellPropSumCorrectionDlg::OnChange()
     const bool changed[2] = {m_own[0]->IsChanged(), m_own[1]->IsChanged()};
     const int value[2] = {CorrectionValue(m_own[0]->GetValue().utf8_string()),
                           CorrectionValue(m_own[1]->GetValue().utf8_string())};
-    for (size_t i = 0; i < m_workCells.size(); ++i) {
-        if (!m_workCells[i] || !m_refCells[i] || m_workCells[i]->GetCellType() != m_kind)
+    for (Target& target : m_targets) {
+        if (!target.place)
             continue;
-        CellBase2& cell = RestartWorkCell(i);
-        for (int plan = 0; plan < 2; ++plan)
-            if (changed[plan])
-                Own(cell, plan) = value[plan];
+        target.edited = target.before;
+        if (changed[0])
+            target.edited.curr = value[0];
+        if (changed[1])
+            target.edited.plan = value[1];
     }
     ShowTotal(false);
     ShowTotal(true);
+}
+
+bool CCellPropSumCorrectionDlg::IsNoChange() const
+{
+    for (const Target& target : m_targets)
+        if (target.edited != target.before)
+            return false;
+    return CCellPropDlgBase::IsNoChange();
+}
+
+bool CCellPropSumCorrectionDlg::ApplyToDocument()
+{
+    CTavorinDoc* doc = GetActiveDoc();
+    if (!doc)
+        return false;
+    std::vector<std::pair<CorrectionPlace, CorrectionValues>> corrections;
+    for (const Target& target : m_targets)
+        if (target.place && target.edited != target.before)
+            corrections.emplace_back(*target.place, target.edited);
+    return DocOperations(*doc).SetCorrections(corrections);
 }
 
 void CCellPropSumCorrectionDlg::ShowTotal(bool plan)
@@ -151,12 +192,6 @@ CCellPropSumCorrectionDlg::CellView CCellPropSumRoomSubjectDlg::Describe(const C
     return {{SubjectCorrection(subject)}, {subjectName, room ? subjectName + "-" + room->GetName() : std::string()}};
 }
 
-std::int32_t& CCellPropSumRoomSubjectDlg::Own(CellBase2& cell, bool plan)
-{
-    auto& sum = static_cast<CellSumRoomSubject2&>(cell);
-    return plan ? sum.m_planOffset : sum.m_currOffset;
-}
-
 CCellPropSubjectRoomTeacherDlg::CCellPropSubjectRoomTeacherDlg(const MatrixPtr& matrix)
     : CCellPropSumCorrectionDlg(matrix, {"IDD_CELL_SUBJECT_ROOM_TEACHER_PROP_DLG",
                                          CellKind::SubjectRoom,
@@ -168,33 +203,18 @@ CCellPropSubjectRoomTeacherDlg::CCellPropSubjectRoomTeacherDlg(const MatrixPtr& 
 {
 }
 
-bool CCellPropSubjectRoomTeacherDlg::OnInitDialog()
-{
-    CTavorinDoc* doc = GetActiveDoc();
-    m_sumRoomSubject = doc ? doc->GetSumRoomSubjectMatrix() : nullptr;
-    // The class-subject corrections are read from it: a pending recount first.
-    if (m_sumRoomSubject)
-        m_sumRoomSubject->BringUpToDate();
-    return CCellPropSumCorrectionDlg::OnInitDialog();
-}
-
 CCellPropSumCorrectionDlg::CellView CCellPropSubjectRoomTeacherDlg::Describe(const CellBase2& cell)
 {
     const auto& pair = static_cast<const CellSubjectRoom&>(cell);
     const CellSubject2* subject = pair.GetSubject();
     const std::string subjectName = NameOf(subject);
-    CellView view{{SubjectCorrection(subject),
-                   {pair.GetSumCurrOffset(m_sumRoomSubject.get()), pair.GetSumPlanOffset(m_sumRoomSubject.get())}},
-                  {subjectName, std::string(), std::string()}};
+    const Corrections* corrections = DocCorrections();
+    const CorrectionValues ofClass =
+        corrections && pair.GetRoom() ? corrections->OfClass(pair.GetRoom(), subject) : CorrectionValues();
+    CellView view{{SubjectCorrection(subject), {ofClass.curr, ofClass.plan}}, {subjectName, std::string(), std::string()}};
     if (pair.GetRoom() && pair.GetTeacher()) {
         view.names[1] = subjectName + "-" + pair.GetRoom()->GetName();
         view.names[2] = view.names[1] + "-" + pair.GetTeacher()->GetName();
     }
     return view;
-}
-
-std::int32_t& CCellPropSubjectRoomTeacherDlg::Own(CellBase2& cell, bool plan)
-{
-    auto& pair = static_cast<CellSubjectRoom&>(cell);
-    return plan ? pair.m_planOffset : pair.m_currOffset;
 }

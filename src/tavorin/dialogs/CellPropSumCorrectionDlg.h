@@ -1,24 +1,28 @@
 #pragma once
 
 #include "CellPropDlgBase.h"
+#include "Corrections.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CSEditBase;
-class MatrixSumRoomSubject2;
 class wxTextCtrl;
 
 // The hand corrections of the counted periods below a subject's own: a class-subject correction and a
 // subject-class-teacher correction, each an actual and a planned value. The levels above the edited one
 // are shown read only, and the totals of all levels while every level shows one value for all cells.
+// The targets are summary places or pairs, which stand for the places the corrections are kept for in
+// the document (Corrections): the dialog reads and enters them there.
 class CCellPropSumCorrectionDlg : public CCellPropDlgBase {
 public:
     bool IsEditableCell(const CellPtr& cell) const override;
     bool CheckBeforeApply() override;
+    bool IsNoChange() const override;
 
     // The edited level's values, the totals, and the levels above from the subject's (0) down.
     CSEditBase* OwnEdit(bool plan) const { return m_own[plan]; }
@@ -46,8 +50,10 @@ protected:
     CCellPropSumCorrectionDlg(const MatrixPtr& matrix, const Controls& controls);
 
     virtual CellView Describe(const CellBase2& cell) = 0;
-    virtual std::int32_t& Own(CellBase2& cell, bool plan) = 0;
     bool OnInitDialog() override;
+    bool ApplyToDocument() override;
+    // The document's corrections; null without a document.
+    const Corrections* DocCorrections() const;
 
 private:
     void OnChange();
@@ -60,6 +66,14 @@ private:
     CSEditBase* m_total[2] = {};
     std::vector<std::array<CSEditBase*, 2>> m_upper;
     std::vector<wxTextCtrl*> m_names;
+    // Per target: its place (none for a cell of another kind), its corrections as they were and as
+    // edited.
+    struct Target {
+        std::optional<CorrectionPlace> place;
+        CorrectionValues before;
+        CorrectionValues edited;
+    };
+    std::vector<Target> m_targets;
 };
 
 // Dialog 380: the corrections of class-subject sum cells (kind 7) of the class-by-subject summary.
@@ -69,7 +83,6 @@ public:
 
 protected:
     CellView Describe(const CellBase2& cell) override;
-    std::int32_t& Own(CellBase2& cell, bool plan) override;
 };
 
 // Dialog 382: the corrections of subject-class-teacher pairs (kind 8) of the weekly subject-class summary,
@@ -79,10 +92,5 @@ public:
     explicit CCellPropSubjectRoomTeacherDlg(const MatrixPtr& matrix);
 
 protected:
-    bool OnInitDialog() override;
     CellView Describe(const CellBase2& cell) override;
-    std::int32_t& Own(CellBase2& cell, bool plan) override;
-
-private:
-    std::shared_ptr<MatrixSumRoomSubject2> m_sumRoomSubject;
 };

@@ -3,6 +3,7 @@
 #include "CellBase2.h"
 #include "CellPosition.h"
 #include "Command.h"
+#include "Corrections.h"
 #include "Date.h"
 #include "DocumentBase.h"
 #include "SelCellInfo.h"
@@ -98,13 +99,12 @@ public:
     bool SetHourType(int day, int grade, int period, CellBase2* hourType);
     bool SetFldText(int day, int type, const std::string& text);
     bool SetDefaultHourType(const CPoint& pos, const CellPtr& hourType);
+    // A subject or class cell of the class-by-subject summary's axes: the master item.
     bool SetSumCell(const CPoint& pos, const CellPtr& cell);
-    // Gives the pair of the document's pair list with the triple of the given pair (a CellSubjectRoom)
-    // its corrections. The pair is found by its triple when done and undone: the list is rebuilt lazily.
-    bool SetPairCorrection(const CellPtr& pair);
-    // Gives the class and subject of the given class-by-subject place (a CellSumRoomSubject2) its
-    // corrections, in the document's store; the places show them whatever rebuilds them.
-    bool SetRoomSubjectCorrection(const CellPtr& sum);
+    // Gives the place (a class and subject, or a pair's items) its corrections in the document's store;
+    // the summaries and the pair list show them whatever rebuilds them. Its items are found again when
+    // done and undone. A value beyond the bound is refused.
+    bool SetCorrection(const CorrectionPlace& place, const CorrectionValues& values);
     bool SetWeekNoAB(int day, int type, const std::string& text, bool reletter);
     bool CopyYearScheduleCell(const CPoint& source, const CPoint& target);
     bool ClearYearScheduleCell(int day, int type);

@@ -86,116 +86,67 @@ bool DocEdit::FillTeacherRow(int t)
     return recorded;
 }
 
-bool DocEdit::SetPairCorrection(const CellPtr& cell)
+bool DocEdit::SetCorrection(const CorrectionPlace& place, const CorrectionValues& values)
 {
-    // Changes the store of pair corrections, never the pair list's cells: the list is rebuilt from the
-    // lessons whenever they change which pairs exist, and its cells show what the store holds then.
-    class CommandSetPair : public CommandBase {
+    // Changes the store of corrections, never a summary's places or the pair list: those are rebuilt
+    // and show what the store holds then.
+    class CommandSetCorrection : public CommandBase {
     public:
-        CommandSetPair(CTavorinDoc& doc, const CellSubjectRoom& pair, PairCorrections::Values values)
-            : m_doc(doc), m_teacher(pair.GetRefCell(0)), m_room(pair.GetRefCell(1)), m_subject(pair.GetRefCell(2)),
+        CommandSetCorrection(CTavorinDoc& doc, const CorrectionPlace& place, const CorrectionValues& values)
+            : m_doc(doc), m_pair(place.pair), m_teacher(place.teacher), m_room(place.room), m_subject(place.subject),
               m_new(values)
         {
         }
         bool Do() override
         {
-            CellPtr teacher, room, subject;
-            if (!Lock(teacher, room, subject) || m_doc.PairCorrectionOf(teacher.get(), room.get(), subject.get()) == m_new)
+            const std::optional<CorrectionPlace> place = Lock();
+            if (!place || m_doc.GetCorrections().Of(*place) == m_new)
                 return false;
-            m_before = m_doc.GetPairCorrections().Find(teacher.get(), room.get(), subject.get());
-            m_doc.PutPairCorrection(teacher, room, subject, m_new);
+            m_before = m_doc.GetCorrections().FindOwn(*place);
+            m_doc.PutCorrection(*place, m_new);
             return true;
         }
         bool Undo() override
         {
-            CellPtr teacher, room, subject;
-            if (!Lock(teacher, room, subject))
+            const std::optional<CorrectionPlace> place = Lock();
+            if (!place)
                 return false;
-            m_doc.PutPairCorrection(teacher, room, subject, m_before);
+            m_doc.PutCorrection(*place, m_before);
             return true;
         }
         std::string Describe() override
         {
-            return FormatStr("SetPairCorrection [%s]->%d/%d", m_subject.GetName().c_str(), m_new.curr, m_new.plan);
+            return FormatStr("SetCorrection [%s-%s-%s]->%d/%d", m_subject.GetName().c_str(), m_room.GetName().c_str(),
+                             m_teacher.GetName().c_str(), m_new.curr, m_new.plan);
         }
 
     private:
-        // The pair's items as listed now (an item an undo put back is the very object); false when one of
-        // them is gone.
-        bool Lock(CellPtr& teacher, CellPtr& room, CellPtr& subject) const
+        // The place's items as listed now (an item an undo put back is the very object); none when one
+        // of them is gone.
+        std::optional<CorrectionPlace> Lock() const
         {
-            teacher = m_teacher.Lock();
-            room = m_room.Lock();
-            subject = m_subject.Lock();
-            return subject && (teacher || !m_teacher.IsMadeFromCell()) && (room || !m_room.IsMadeFromCell());
+            CellPtr teacher = m_teacher.Lock();
+            CellPtr room = m_room.Lock();
+            CellPtr subject = m_subject.Lock();
+            if (!subject || (!teacher && m_teacher.IsMadeFromCell()) || (!room && m_room.IsMadeFromCell()))
+                return std::nullopt;
+            return m_pair ? CorrectionPlace::OfPair(std::move(teacher), std::move(room), std::move(subject))
+                          : CorrectionPlace::OfClass(std::move(room), std::move(subject));
         }
 
         CTavorinDoc& m_doc;
+        bool m_pair;
         CellWeakRef m_teacher;
-        CellWeakRef m_room;
-        CellWeakRef m_subject;
-        PairCorrections::Values m_new;
-        // The pair's own entry before, none when it had none (it may have shown another's by a name).
-        std::optional<PairCorrections::Values> m_before;
-    };
-    const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get());
-    if (!pair || !pair->GetSubject() || !IsCorrectionInBounds(pair->m_currOffset) ||
-        !IsCorrectionInBounds(pair->m_planOffset))
-        return false;
-    auto command = std::make_shared<CommandSetPair>(m_doc, *pair, PairCorrections::Values{pair->m_currOffset, pair->m_planOffset});
-    return command->Do() && Record(command);
-}
-
-bool DocEdit::SetRoomSubjectCorrection(const CellPtr& cell)
-{
-    // Changes the store of class-by-subject corrections, never the summary's cells: they are rebuilt
-    // with the summary's axes and show what the store holds then.
-    class CommandSetRoomSubject : public CommandBase {
-    public:
-        CommandSetRoomSubject(CTavorinDoc& doc, const CellSumRoomSubject2& sum)
-            : m_doc(doc), m_room(sum.GetRefCell(0)), m_subject(sum.GetRefCell(1)),
-              m_new{sum.m_currOffset, sum.m_planOffset}
-        {
-        }
-        bool Do() override
-        {
-            // The items as listed now (an item an undo put back is the very object).
-            const CellPtr room = m_room.Lock();
-            const CellPtr subject = m_subject.Lock();
-            if (!room || !subject || m_doc.RoomSubjectCorrectionOf(room.get(), subject.get()) == m_new)
-                return false;
-            m_before = m_doc.GetRoomSubjectCorrections().Find(room.get(), subject.get());
-            m_doc.PutRoomSubjectCorrection(room, subject, m_new);
-            return true;
-        }
-        bool Undo() override
-        {
-            const CellPtr room = m_room.Lock();
-            const CellPtr subject = m_subject.Lock();
-            if (!room || !subject)
-                return false;
-            m_doc.PutRoomSubjectCorrection(room, subject, m_before);
-            return true;
-        }
-        std::string Describe() override
-        {
-            return FormatStr("SetRoomSubjectCorrection [%s-%s]->%d/%d", m_subject.GetName().c_str(),
-                             m_room.GetName().c_str(), m_new.curr, m_new.plan);
-        }
-
-    private:
-        CTavorinDoc& m_doc;
         CellWeakRef m_room;
         CellWeakRef m_subject;
         CorrectionValues m_new;
         // The place's own entry before, none when it had none (it may have shown another's by a name).
         std::optional<CorrectionValues> m_before;
     };
-    const auto* sum = dynamic_cast<const CellSumRoomSubject2*>(cell.get());
-    if (!sum || !sum->GetRefCell(0) || !sum->GetRefCell(1) || !IsCorrectionInBounds(sum->m_currOffset) ||
-        !IsCorrectionInBounds(sum->m_planOffset))
+    if (!place.subject || (!place.pair && !place.room) || !IsCorrectionInBounds(values.curr) ||
+        !IsCorrectionInBounds(values.plan))
         return false;
-    auto command = std::make_shared<CommandSetRoomSubject>(m_doc, *sum);
+    auto command = std::make_shared<CommandSetCorrection>(m_doc, place, values);
     return command->Do() && Record(command);
 }
 

@@ -320,7 +320,6 @@ bool DocEdit::SetSumCell(const CPoint& pos, const CellPtr& cell)
     switch (cell->GetCellType()) {
     case CellKind::Subject: return SetHeaderCell(pos.x, cell);
     case CellKind::Room: return SetHeaderCell(pos.y, cell);
-    case CellKind::SumRoomSubject: return SetRoomSubjectCorrection(cell);
     default: return false;
     }
 }

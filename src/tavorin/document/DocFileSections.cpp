@@ -6,11 +6,9 @@
 #include "TavorinDoc.h"
 #include "ThrowException.h"
 
-#include <unordered_map>
 
 namespace {
 
-const char* const kTagSubjectRoomOffset = "HeaderSubjectRoomCellList_OffsetInfo";
 const char* const kTagDayOnlyList = "HeaderDayOnlyList";
 const char* const kTagLastYearDefault = "LastYearRoom2DefaultFlag";
 const char* const kTagEnableWarnings = "EnableWarninigConditionFlag";
@@ -31,16 +29,6 @@ CellPtr FindByName(const HeaderCellListPtr& list, const std::string& name)
     return list && !name.empty() ? list->GetCellByName(name) : CellPtr();
 }
 
-struct TripleHash {
-    std::size_t operator()(const PairCorrections::Triple& triple) const
-    {
-        const auto mix = [](std::size_t seed, const void* p) {
-            return (seed ^ std::hash<const void*>()(p)) * 0x9E3779B97F4A7C15ull;
-        };
-        return mix(mix(mix(0, std::get<0>(triple)), std::get<1>(triple)), std::get<2>(triple));
-    }
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -48,7 +36,7 @@ struct TripleHash {
 
 void DocSerialize::StoreTaggedSections(SerializeArchive& ar)
 {
-    m_doc.GetSumRoomSubjectMatrix()->WriteExtra(ar);
+    WriteRoomSubjectOffsetInfo(ar);
     WriteSubjectRoomOffsetInfo(ar);
     WriteDayOnlyList(ar);
     WriteWarningConditions(ar);
@@ -57,28 +45,6 @@ void DocSerialize::StoreTaggedSections(SerializeArchive& ar)
     WriteHeldHourTypes(ar);
     for (const std::string& tag : m_doc.GetUnclaimedTags())
         ar.WriteString(tag);
-}
-
-void DocSerialize::WriteSubjectRoomOffsetInfo(SerializeArchive& ar)
-{
-    m_doc.BuildSubjectRoomList();
-    std::vector<const CellSubjectRoom*> corrected;
-    for (const CellPtr& cell : m_doc.GetSubjectRoomList()->GetCells()) {
-        const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get());
-        if (pair && (pair->m_currOffset != 0 || pair->m_planOffset != 0))
-            corrected.push_back(pair);
-    }
-    if (corrected.empty())
-        return;
-    ar.WriteString(kTagSubjectRoomOffset);
-    ar.WriteUInt32(static_cast<std::uint32_t>(corrected.size()));
-    for (const CellSubjectRoom* pair : corrected) {
-        ar.WriteString(NameOf(pair->GetSubject()));
-        ar.WriteString(NameOf(pair->GetRoom()));
-        ar.WriteString(NameOf(pair->GetTeacher()));
-        ar.WriteInt32(pair->m_currOffset);
-        ar.WriteInt32(pair->m_planOffset);
-    }
 }
 
 void DocSerialize::WriteDayOnlyList(SerializeArchive& ar)
@@ -143,7 +109,7 @@ void DocSerialize::LoadTaggedSections(SerializeArchive& ar)
             return;
         }
         bool stop = false;
-        if (m_doc.GetSumRoomSubjectMatrix()->ReadExtra(tag, ar) || ReadSubjectRoomOffsetInfo(tag, ar) ||
+        if (ReadRoomSubjectOffsetInfo(tag, ar) || ReadSubjectRoomOffsetInfo(tag, ar) ||
             ReadDayOnlyList(tag, ar) || ReadWarningConditions(tag, ar, stop)) {
             if (stop)
                 return;
@@ -161,50 +127,6 @@ void DocSerialize::LoadTaggedSections(SerializeArchive& ar)
             continue;
         unclaimed.push_back(tag);
     }
-}
-
-bool DocSerialize::ReadSubjectRoomOffsetInfo(const std::string& tag, SerializeArchive& ar)
-{
-    if (tag != kTagSubjectRoomOffset)
-        return false;
-    m_doc.BuildSubjectRoomList();
-    // The pairs as built from what was read, by their items: an entry names its subject, class and
-    // teacher, and two pairs may share the name their short names run together into.
-    std::unordered_map<PairCorrections::Triple, const CellBase2*, TripleHash> pairs;
-    for (const CellPtr& pair : m_doc.GetSubjectRoomList()->GetCells())
-        if (pair && pair->GetCellType() == CellKind::SubjectRoom)
-            // Slots: teacher, class, subject.
-            pairs.try_emplace({pair->PeekRefCell(0), pair->PeekRefCell(1), pair->PeekRefCell(2)}, pair.get());
-
-    const std::uint32_t count = ar.ReadUInt32();
-    // Three texts of at least their length byte and two 32-bit numbers.
-    ar.CheckCount(count, 11);
-    std::vector<CTavorinDoc::PairCorrectionEntry> entries;
-    entries.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::string subjectName = ar.ReadString();
-        const std::string roomName = ar.ReadString();
-        const std::string teacherName = ar.ReadString();
-        const std::int32_t curr = ar.ReadInt32();
-        const std::int32_t plan = ar.ReadInt32();
-        const CellPtr teacher = FindByName(m_doc.GetTeacherList(), teacherName);
-        const CellPtr room = FindByName(m_doc.GetRoomList(), roomName);
-        const CellPtr subject = FindByName(m_doc.GetSubjectList(), subjectName);
-        const auto found = pairs.find({teacher.get(), room.get(), subject.get()});
-        if (found == pairs.end()) {
-            CellSubjectRoom probe;
-            probe.SetRefCell(0, teacher, CellKind::Teacher);
-            probe.SetRefCell(1, room, CellKind::Room);
-            probe.SetRefCell(2, subject, CellKind::Subject);
-            const std::string message = "時数補正値の読み込みに失敗しました。" + probe.GetName() + "-" + subjectName;
-            THROW_ERROR(ERRTYPE_MESSAGE, message.c_str());
-        }
-        if (!IsCorrectionInBounds(curr) || !IsCorrectionInBounds(plan))
-            throw CArchiveException(CArchiveException::badSchema, "pair correction out of bounds");
-        entries.push_back({teacher, room, subject, PairCorrections::Values{curr, plan}});
-    }
-    m_doc.PutPairCorrections(entries);
-    return true;
 }
 
 bool DocSerialize::ReadDayOnlyList(const std::string& tag, SerializeArchive& ar)

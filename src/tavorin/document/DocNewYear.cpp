@@ -259,7 +259,7 @@ void DocNewYear::ResetMatrices(bool fresh)
     m_doc.ResetSubjectRoomList();
     // A new year counts its classes afresh: the class-by-subject corrections stay with the old one (the
     // pairs' go over to the new year's pairs of the same items).
-    m_doc.ClearRoomSubjectCorrections();
+    m_doc.ClearClassCorrections();
 }
 
 void DocNewYear::BuildHourList(int periods)

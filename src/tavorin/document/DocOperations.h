@@ -2,10 +2,12 @@
 
 #include "CellBase2.h"
 #include "CellPosition.h"
+#include "Corrections.h"
 #include "SelCellInfo.h"
 #include "YearScheduleFiledType.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CTavorinDoc;
@@ -46,7 +48,11 @@ public:
     // True when the custom field list changed; a change of the standard names alone is recorded too.
     bool SetYearScheduleFldNames(const CellVector& customList, const std::vector<YearScheduleFiledType::FiledType>& stdTypes,
                                  const std::vector<std::string>& stdNames);
+    // Cells of the grid's matrix; of the class-by-subject summary, its subject and class cells.
     bool SetCells(const std::vector<CPoint>& positions, const CellVector& cells, MatrixBase2* matrix);
+    // Gives each place (a class and subject, or a pair's items) its corrections; a value beyond the
+    // bound refuses the whole edit.
+    bool SetCorrections(const std::vector<std::pair<CorrectionPlace, CorrectionValues>>& corrections);
 
     // Copies one week pattern's timetable onto another (the view's copy command); a teacher-schedule
     // range outside the year is refused with its message and the document left as it was.

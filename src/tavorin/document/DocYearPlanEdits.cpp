@@ -146,10 +146,6 @@ bool DocOperations::SetCells(const std::vector<CPoint>& positions, const CellVec
     if (!matrix)
         return false;
     const size_t n = std::min(positions.size(), cells.size());
-    if (matrix == m_doc.GetSumSubjectRoomWeekMatrix().get())
-        for (size_t i = 0; i < n; ++i)
-            if (!cells[i] || cells[i]->GetCellType() != CellKind::SubjectRoom)
-                return false;
     DocEdit edit(m_doc);
     if (matrix == m_doc.GetCurrentMatrix().get()) {
         edit.SetCells(positions, cells);
@@ -159,12 +155,26 @@ bool DocOperations::SetCells(const std::vector<CPoint>& positions, const CellVec
             changed = edit.SetSumCell(positions[i], cells[i]) || changed;
         if (changed)
             m_doc.Send(&CTavorinDocReceiver::OnMatrixChanged, &m_doc, matrix);
-    } else if (matrix == m_doc.GetSumSubjectRoomWeekMatrix().get()) {
-        bool changed = false;
-        for (size_t i = 0; i < n; ++i)
-            changed = edit.SetPairCorrection(cells[i]) || changed;
-        if (changed)
-            m_doc.Send(&CTavorinDocReceiver::OnMatrixChanged, &m_doc, matrix);
     }
+    return edit.Commit();
+}
+
+bool DocOperations::SetCorrections(const std::vector<std::pair<CorrectionPlace, CorrectionValues>>& corrections)
+{
+    for (const auto& [place, values] : corrections)
+        if (!IsCorrectionInBounds(values.curr) || !IsCorrectionInBounds(values.plan))
+            return false;
+    DocEdit edit(m_doc);
+    bool classes = false;
+    bool pairs = false;
+    for (const auto& [place, values] : corrections)
+        if (edit.SetCorrection(place, values))
+            (place.pair ? pairs : classes) = true;
+    // The panes showing the summaries of those places lay them out again.
+    if (classes)
+        m_doc.Send(&CTavorinDocReceiver::OnMatrixChanged, &m_doc, static_cast<MatrixBase2*>(m_doc.GetSumRoomSubjectMatrix().get()));
+    if (pairs)
+        m_doc.Send(&CTavorinDocReceiver::OnMatrixChanged, &m_doc,
+                   static_cast<MatrixBase2*>(m_doc.GetSumSubjectRoomWeekMatrix().get()));
     return edit.Commit();
 }

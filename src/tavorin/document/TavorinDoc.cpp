@@ -70,10 +70,13 @@ CTavorinDoc::~CTavorinDoc()
     m_carriedSelection.clear();
     m_copiedSelection.clear();
     m_commandManager.Clear();
-    // A window may keep the summary longer than the plan it counts, and the teacher summary longer than
-    // the document whose pair watch and pair corrections it reads.
+    // A window may keep the summary longer than the plan it counts, and the other summaries longer than
+    // the document whose corrections (and pair watch) they read.
     m_sumYearSchedule->Unbind();
     m_sumTeacherSubject->SetCorrectionHost(nullptr);
+    m_sumRoomSubject->SetCorrections(nullptr);
+    m_sumSubjectRoomWeek->SetCorrections(nullptr);
+    m_sumTeacherSubject->SetCorrections(nullptr);
 }
 
 void CTavorinDoc::CreateMatrices()
@@ -88,7 +91,6 @@ void CTavorinDoc::CreateMatrices()
     m_workAreas[0] = std::make_shared<MatrixWorkAreaList2>();
     m_workAreas[1] = std::make_shared<MatrixWorkAreaList2>();
     m_sumRoomSubject = std::make_shared<MatrixSumRoomSubject2>();
-    m_sumRoomSubject->SetCorrections(m_roomSubjectCorrections);
     m_sumTeacherSubject = std::make_shared<MatrixSumTeacherSubject>();
     m_sumSubjectRoomWeek = std::make_shared<MatrixSumSubjectRoomWeek>();
     m_matrixYearSchedule = std::make_shared<MatrixYearSchedule>();
@@ -118,10 +120,14 @@ void CTavorinDoc::CreateLists()
     m_subjectRoomList = std::make_shared<HeaderCellListBase>(std::make_shared<CellSubjectRoom>(), false);
     m_subjectRoomStale = true;
     m_yearTypeList = std::make_shared<GradeList>();
+    m_corrections = std::make_unique<Corrections>(*m_teacherList, *m_roomList, *m_subjectList);
 }
 
 void CTavorinDoc::RegisterReceivers()
 {
+    m_sumRoomSubject->SetCorrections(m_corrections.get());
+    m_sumSubjectRoomWeek->SetCorrections(m_corrections.get());
+    m_sumTeacherSubject->SetCorrections(m_corrections.get());
     m_matrixTeacherHour->AddReceiver(this);
     for (const auto& matrix : m_matrixTeacherSchedules)
         matrix->AddReceiver(this);
@@ -196,9 +202,8 @@ bool CTavorinDoc::ResetContents()
     ClearDragMarks();
     ClearSwapMarks();
     m_referenceMap.clear();
-    // The pair corrections belong to the contents that go; the next contents bring their own.
-    m_pairCorrections.Clear();
-    m_roomSubjectCorrections->Clear();
+    // The corrections belong to the contents that go; the next contents bring their own.
+    m_corrections->Clear();
     m_previousSubjectRooms.clear();
     const bool pairsHeld = m_subjectRoomList->GetCount() != 0;
 

@@ -23,7 +23,7 @@
 #include "MatrixSumTeacherSubject.h"
 #include "MatrixWorkAreaList2.h"
 #include "MatrixYearScheduleSum.h"
-#include "PairCorrections.h"
+#include "Corrections.h"
 #include "SelCellInfo.h"
 #include "SettingInfo.h"
 #include "SubjectRoomWatch.h"
@@ -256,34 +256,16 @@ public:
     void BuildSubjectRoomList() override;
     bool ResetSubjectRoomList() override;
     SubjectRoomWatch& GetSubjectRoomWatch() override { return m_subjectRoomWatch; }
-    // The corrections entered on pairs; the pair list's cells show them. Changed only through
-    // PutPairCorrection (an edit's command, the file reader).
-    const PairCorrections& GetPairCorrections() const override { return m_pairCorrections; }
-    // Gives the pair of these items its own correction, or takes it away (none), and shows the result on
-    // the listed pair, if the list is built and holds it.
-    void PutPairCorrection(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject,
-                           const std::optional<PairCorrections::Values>& values);
-    // The correction the pair of these listed items shows, whether or not the list holds it now.
-    PairCorrections::Values PairCorrectionOf(const CellBase2* teacher, const CellBase2* room,
-                                             const CellBase2* subject) const;
-    // PutPairCorrection of many pairs at once (a file's), showing the results on the list once.
-    struct PairCorrectionEntry {
-        CellPtr teacher;
-        CellPtr room;
-        CellPtr subject;
-        PairCorrections::Values values;
-    };
-    void PutPairCorrections(const std::vector<PairCorrectionEntry>& entries);
-    // The corrections entered on the class-by-subject summary, which its places show whatever rebuilt
-    // them. Changed only through PutRoomSubjectCorrection (an edit's command, the file reader); emptied
-    // with the contents and for a new year.
-    const RoomSubjectCorrections& GetRoomSubjectCorrections() const { return *m_roomSubjectCorrections; }
-    // Gives the place of these items its own correction, or takes it away (none), and shows the result.
-    void PutRoomSubjectCorrection(const CellPtr& room, const CellPtr& subject,
-                                  const std::optional<CorrectionValues>& values);
-    // What the place of these listed items shows.
-    CorrectionValues RoomSubjectCorrectionOf(const CellBase2* room, const CellBase2* subject) const;
-    void ClearRoomSubjectCorrections();
+    // Every correction entered below a subject's own (on a class and subject, on a pair): the one store
+    // and the one door through which every reader takes a correction. Changed only through
+    // PutCorrection(s) (an edit's command and its undo, the file reader) and emptied with the contents;
+    // the classes' entries also for a new year.
+    const Corrections& GetCorrections() const { return *m_corrections; }
+    // Gives the place its own correction, or takes it away (none); the summaries follow the store.
+    void PutCorrection(const CorrectionPlace& place, const std::optional<CorrectionValues>& values);
+    // PutCorrection of many places at once (a file's).
+    void PutCorrections(const std::vector<std::pair<CorrectionPlace, CorrectionValues>>& entries);
+    void ClearClassCorrections();
     void RebuildDerivedHeaders();
     void RebuildStandardHours();
 
@@ -456,8 +438,7 @@ private:
     bool m_subjectRoomStale = true;
     // The pairs of the last list, which the next build may hand out again.
     CellVector m_previousSubjectRooms;
-    PairCorrections m_pairCorrections;
-    std::shared_ptr<RoomSubjectCorrections> m_roomSubjectCorrections = std::make_shared<RoomSubjectCorrections>();
+    std::unique_ptr<Corrections> m_corrections; // made with the lists it follows
     SubjectRoomWatch m_subjectRoomWatch{*this};
     std::shared_ptr<GradeList> m_yearTypeList;
     std::map<const CellBase2*, RelatedRooms> m_referenceMap;

@@ -1,7 +1,6 @@
 #include "TavorinDoc.h"
 
 #include "CellSum.h"
-#include "ListedItems.h"
 #include "TextUtils.h"
 #include "YearScheduleFiledType.h"
 
@@ -32,20 +31,6 @@ CellGrid MakeSumGrid(const HeaderCellListBase& rows, int rowKind, const HeaderCe
         grid.push_back(std::move(line));
     }
     return grid;
-}
-
-// Gives a listed pair the correction the store holds for it, told as a change of the pair so that the
-// summaries reading it count again; a pair already showing it is left alone.
-void ShowPairCorrection(HeaderCellListBase& list, unsigned index, const CellSubjectRoom& pair,
-                        const PairCorrections::Values& shown)
-{
-    if (pair.m_currOffset == shown.curr && pair.m_planOffset == shown.plan)
-        return;
-    CellPtr copy = pair.Clone();
-    auto& corrected = static_cast<CellSubjectRoom&>(*copy);
-    corrected.m_currOffset = shown.curr;
-    corrected.m_planOffset = shown.plan;
-    list.DoSet(index, copy, nullptr, true);
 }
 
 } // namespace
@@ -84,7 +69,7 @@ void CTavorinDoc::BuildSubjectRoomList()
     std::vector<LessonCombination> combinations;
     const bool counted = m_subjectRoomWatch.CollectCombinations(combinations);
     CellVector pairs = MakeSubjectRoomCells(*m_teacherList, *m_roomList, *m_subjectList, m_matrixTeacherHour.get(),
-                                            m_matrixTeacherHourPlan.get(), m_previousSubjectRooms, &m_pairCorrections,
+                                            m_matrixTeacherHourPlan.get(), m_previousSubjectRooms,
                                             counted ? &combinations : nullptr);
     m_subjectRoomList->SetCells(pairs, true);
 }
@@ -93,7 +78,7 @@ bool CTavorinDoc::ResetSubjectRoomList()
 {
     const bool held = m_subjectRoomList->GetCount() != 0;
     if (held) {
-        // Handed out again by the next build where they can be; what they show comes from the store.
+        // Handed out again by the next build where they can be.
         m_previousSubjectRooms = m_subjectRoomList->GetCells();
         m_subjectRoomList->SetCells({}, true);
     }
@@ -101,76 +86,17 @@ bool CTavorinDoc::ResetSubjectRoomList()
     return held;
 }
 
-PairCorrections::Values CTavorinDoc::PairCorrectionOf(const CellBase2* teacher, const CellBase2* room,
-                                                      const CellBase2* subject) const
+void CTavorinDoc::PutCorrection(const CorrectionPlace& place, const std::optional<CorrectionValues>& values)
 {
-    if (m_pairCorrections.Empty())
-        return {};
-    ListedItems teachers, rooms, subjects;
-    teachers.Assign(m_teacherList->GetCells());
-    rooms.Assign(m_roomList->GetCells());
-    subjects.Assign(m_subjectList->GetCells());
-    return m_pairCorrections.Resolve(teachers, rooms, subjects).Of(teacher, room, subject);
+    m_corrections->Put(place, values);
 }
 
-void CTavorinDoc::PutPairCorrection(const CellPtr& teacher, const CellPtr& room, const CellPtr& subject,
-                                    const std::optional<PairCorrections::Values>& values)
+void CTavorinDoc::PutCorrections(const std::vector<std::pair<CorrectionPlace, CorrectionValues>>& entries)
 {
-    m_pairCorrections.Put(teacher, room, subject, values);
-    // The teacher summary reads the store itself, also while the pair list waits to be built.
-    m_sumTeacherSubject->OnPairCorrectionsChanged();
-    if (m_subjectRoomStale)
-        return;
-    HeaderCellListBase& list = *m_subjectRoomList;
-    const CellVector& pairs = list.GetCells();
-    for (unsigned i = 0; i < pairs.size(); ++i) {
-        // The pair is the only cell of its kind; its slots are teacher, class, subject.
-        const CellBase2* cell = pairs[i].get();
-        if (!cell || cell->GetCellType() != CellKind::SubjectRoom || cell->PeekRefCell(0) != teacher.get() ||
-            cell->PeekRefCell(1) != room.get() || cell->PeekRefCell(2) != subject.get())
-            continue;
-        ShowPairCorrection(list, i, static_cast<const CellSubjectRoom&>(*cell),
-                           PairCorrectionOf(teacher.get(), room.get(), subject.get()));
-        return;
-    }
+    m_corrections->PutAll(entries);
 }
 
-void CTavorinDoc::PutPairCorrections(const std::vector<PairCorrectionEntry>& entries)
-{
-    for (const PairCorrectionEntry& entry : entries)
-        m_pairCorrections.Put(entry.teacher, entry.room, entry.subject, entry.values);
-    if (m_subjectRoomStale || entries.empty())
-        return;
-    ListedItems teachers, rooms, subjects;
-    teachers.Assign(m_teacherList->GetCells());
-    rooms.Assign(m_roomList->GetCells());
-    subjects.Assign(m_subjectList->GetCells());
-    const PairCorrections::Resolved resolved = m_pairCorrections.Resolve(teachers, rooms, subjects);
-    HeaderCellListBase& list = *m_subjectRoomList;
-    for (unsigned i = 0; i < list.GetCount(); ++i) {
-        const CellBase2* cell = list.GetCells()[i].get();
-        if (!cell || cell->GetCellType() != CellKind::SubjectRoom)
-            continue;
-        ShowPairCorrection(list, i, static_cast<const CellSubjectRoom&>(*cell),
-                           resolved.Of(cell->PeekRefCell(0), cell->PeekRefCell(1), cell->PeekRefCell(2)));
-    }
-}
-
-void CTavorinDoc::PutRoomSubjectCorrection(const CellPtr& room, const CellPtr& subject,
-                                           const std::optional<CorrectionValues>& values)
-{
-    m_sumRoomSubject->PutCorrection(room, subject, values);
-}
-
-CorrectionValues CTavorinDoc::RoomSubjectCorrectionOf(const CellBase2* room, const CellBase2* subject) const
-{
-    return m_sumRoomSubject->CorrectionOf(room, subject);
-}
-
-void CTavorinDoc::ClearRoomSubjectCorrections()
-{
-    m_sumRoomSubject->ClearCorrections();
-}
+void CTavorinDoc::ClearClassCorrections() { m_corrections->ClearClasses(); }
 
 void CTavorinDoc::RebuildDerivedHeaders()
 {
@@ -193,8 +119,6 @@ void CTavorinDoc::RebuildDerivedHeaders()
     // Bound, it counts eagerly: the fresh cells must not stay at zero until the plan next changes.
     if (m_sumYearSchedule->GetPlan())
         m_sumYearSchedule->OnChanged(m_sumYearSchedule->GetSource().get());
-    m_sumSubjectRoomWeek->SetClassSum(m_sumRoomSubject.get());
-    m_sumTeacherSubject->SetClassSum(m_sumRoomSubject.get());
     m_sumTeacherSubject->SetCorrectionHost(this);
 }
 

@@ -539,6 +539,7 @@ void CTavorinDoc::BringUpToDate()
     };
     bringListsUp();
     EnsurePeriodIndex();
+    m_corrections->BringUpToDate();
     // The matrices' axes are these lists: the matrices leave them to the walk above and below.
     std::vector<const HeaderCellListBase*> listsDone;
     for (int kind : kKinds)

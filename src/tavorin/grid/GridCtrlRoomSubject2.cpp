@@ -176,8 +176,9 @@ std::string CGridCtrlRoomSubject2::GetClassTotalText(int row, bool toolTip)
             continue;
         a += cell->m_currNum;
         p += cell->m_planNum;
-        ca += cell->m_currOffset;
-        cp += cell->m_planOffset;
+        const CorrectionValues correction = sum->CorrectionAt(CPoint(c, row));
+        ca += correction.curr;
+        cp += correction.plan;
         if (auto* subject = dynamic_cast<CellSubject2*>(SumHeaderCell(sum->GetColHeaderList(), c))) {
             sa += subject->m_currOffset;
             sp += subject->m_planOffset;
@@ -231,8 +232,11 @@ SumTexts CGridCtrlRoomSubject2::CellTexts(const CPoint& pos, CellBase2* cell, in
         return out;
     }
     const int o = SumGridCorrectionType();
-    int actual = sumCell->GetCurrNum(o != 0);
-    int plan = sumCell->GetPlanNum(o != 0);
+    MatrixSumRoomSubject2* sum = GetSumMatrix();
+    const CorrectionValues corrected =
+        o != 0 && sum ? sum->CorrectedCountsAt(pos) : CorrectionValues{sumCell->m_currNum, sumCell->m_planNum};
+    int actual = corrected.curr;
+    int plan = corrected.plan;
     if (o == 2) {
         actual -= sumCell->m_currNum;
         plan -= sumCell->m_planNum;
@@ -336,17 +340,18 @@ std::string CGridCtrlRoomSubject2::GetToolTipText(const CPoint& pos, MatrixBase2
         if (timetable)
             return {};
         auto* cell = dynamic_cast<CellSumRoomSubject2*>(matrix->GetCell(pos));
+        auto* sum = dynamic_cast<MatrixSumRoomSubject2*>(matrix);
         CellBase2* room = SumHeaderCell(matrix->GetRowHeaderList(), pos.y);
         auto* subject = dynamic_cast<CellSubject2*>(SumHeaderCell(matrix->GetColHeaderList(), pos.x));
-        if (!cell || !room || !subject)
+        if (!cell || !sum || !room || !subject)
             return {};
         std::string tip = FormatStr("[%s]-[%s]\r\n補正値無し：%4d/%4d (実績/計画)\r\n", subject->GetName().c_str(),
                                     room->GetName().c_str(), cell->m_currNum, cell->m_planNum);
-        if (cell->m_currOffset == 0 && cell->m_planOffset == 0 && subject->m_currOffset == 0 &&
-            subject->m_planOffset == 0)
+        const CorrectionValues correction = sum->CorrectionAt(pos);
+        if (correction.curr == 0 && correction.plan == 0 && subject->m_currOffset == 0 && subject->m_planOffset == 0)
             return tip + "ダブルクリックで時数補正値設定";
-        return tip + CorrectionLines(cell->m_currNum, cell->m_planNum, subject->m_currOffset, cell->m_currOffset,
-                                     subject->m_planOffset, cell->m_planOffset);
+        return tip + CorrectionLines(cell->m_currNum, cell->m_planNum, subject->m_currOffset, correction.curr,
+                                     subject->m_planOffset, correction.plan);
     }
     }
 }

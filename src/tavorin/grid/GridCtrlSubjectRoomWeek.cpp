@@ -6,7 +6,7 @@
 #include "CellSum.h"
 #include "GridCtrlRoomSubject2.h"
 #include "GridDC.h"
-#include "MatrixSumRoomSubject2.h"
+#include "Corrections.h"
 #include "MatrixSumSubjectRoomWeek.h"
 #include "TavorinDoc.h"
 #include "TextUtils.h"
@@ -19,20 +19,33 @@ struct RowCorrections {
     bool Any() const { return ta || tp || sa || sp || ca || cp; }
 };
 
-RowCorrections CorrectionsOf(const CellSubjectRoom& pair, MatrixSumRoomSubject2* classSum)
+RowCorrections CorrectionsOf(const CellSubjectRoom& pair, const Corrections* corrections)
 {
     RowCorrections c;
-    c.ta = pair.m_currOffset;
-    c.tp = pair.m_planOffset;
-    if (const CellSubject2* subject = pair.GetSubject()) {
-        c.sa = subject->m_currOffset;
-        c.sp = subject->m_planOffset;
-        if (classSum) {
-            c.ca = pair.GetSumCurrOffset(classSum);
-            c.cp = pair.GetSumPlanOffset(classSum);
-        }
+    const CellSubject2* subject = pair.GetSubject();
+    if (!subject)
+        return c;
+    c.sa = subject->m_currOffset;
+    c.sp = subject->m_planOffset;
+    if (!corrections)
+        return c;
+    // Slots: teacher, class, subject.
+    const CorrectionValues own = corrections->OfPair(pair.PeekRefCell(0), pair.PeekRefCell(1), subject);
+    c.ta = own.curr;
+    c.tp = own.plan;
+    if (const CellRoom2* room = pair.GetRoom()) {
+        const CorrectionValues ofClass = corrections->OfClass(room, subject);
+        c.ca = ofClass.curr;
+        c.cp = ofClass.plan;
     }
     return c;
+}
+
+// What the pair's row adds to its counts: its own, its class's and its subject's correction.
+int RowTotal(const CellSubjectRoom& pair, const Corrections* corrections, bool plan)
+{
+    const RowCorrections c = CorrectionsOf(pair, corrections);
+    return plan ? c.tp + c.cp + c.sp : c.ta + c.ca + c.sa;
 }
 
 } // namespace
@@ -223,7 +236,8 @@ SumTexts CGridCtrlSubjectRoomWeek::CellTexts(const CPoint& /*pos*/, CellBase2* c
         out.push_back({SumText::Run, room ? room->GetName() : std::string(), room ? room->GetTextColor() : kGridBlack});
         out.push_back({SumText::Run, teacher ? teacher->GetName() : std::string(),
                        teacher ? teacher->GetTextColor() : kGridBlack});
-        const int correction = m_drawPlan ? pair->GetPlanOffset(m_classSum) : pair->GetCurrOffset(m_classSum);
+        const MatrixSumSubjectRoomWeek* sum = GetSumMatrix();
+        const int correction = RowTotal(*pair, sum ? sum->GetCorrections() : nullptr, m_drawPlan);
         out.push_back({SumText::Right, correction != 0 ? FormatStr("%+d ", correction) : std::string("0 "), kGridBlack});
         return out;
     }
@@ -279,7 +293,8 @@ std::string CGridCtrlSubjectRoomWeek::GetToolTipText(const CPoint& pos, MatrixBa
     auto* pair = dynamic_cast<CellSubjectRoom*>(SumHeaderCell(matrix->GetRowHeaderList(), pos.y));
     if (!pair)
         return {};
-    const RowCorrections c = CorrectionsOf(*pair, m_classSum);
+    const auto* sum = dynamic_cast<const MatrixSumSubjectRoomWeek*>(matrix);
+    const RowCorrections c = CorrectionsOf(*pair, sum ? sum->GetCorrections() : nullptr);
     const bool room = pair->GetRoom() != nullptr;
     const bool teacher = pair->GetTeacher() != nullptr;
     const std::string name = pair->GetName();

@@ -8,7 +8,6 @@
 #include "GridSumTexts.h"
 
 class CellWeek;
-class MatrixSumRoomSubject2;
 class MatrixSumSubjectRoomWeek;
 
 class CGridCtrlSubjectRoomWeek : public CGridCtrlBase2 {
@@ -26,7 +25,6 @@ public:
     // Take effect at the next paint.
     void SetColorType(int type);
     void SetDrawTermTotal(bool flag);
-    void SetClassSum(MatrixSumRoomSubject2* classSum) { m_classSum = classSum; }
 
     bool GetDrawAllCell() const { return m_drawAll; }
     bool GetDrawTeacher() const { return m_drawTeacher; }
@@ -73,6 +71,5 @@ private:
     bool m_drawTeacherRoom = true;
     bool m_drawPlan = false;
     bool m_termTotal = false;
-    MatrixSumRoomSubject2* m_classSum = nullptr; // not owned
     std::vector<int> m_rowToDisp;
 };

@@ -224,24 +224,6 @@ CellSubject2* CellSubjectRoom::GetSubject() const
     return SlotCell<CellSubject2>(*this, SlotSubject, CellKind::Subject);
 }
 
-void CellSubjectRoom::CopyFields(const CellBase2& other)
-{
-    const auto& o = static_cast<const CellSubjectRoom&>(other);
-    m_currOffset = o.m_currOffset;
-    m_planOffset = o.m_planOffset;
-}
-
-void CellSubjectRoom::CopyFieldsTo(CellBase2& newCell) const
-{
-    static_cast<CellSubjectRoom&>(newCell).CopyFields(*this);
-}
-
-bool CellSubjectRoom::IsEqualFields(const CellBase2& other) const
-{
-    const auto& o = static_cast<const CellSubjectRoom&>(other);
-    return m_currOffset == o.m_currOffset && m_planOffset == o.m_planOffset;
-}
-
 void CellSubjectRoom::UpdateName() const
 {
     const CellSubject2* subject = GetSubject();

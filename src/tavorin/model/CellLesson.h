@@ -8,7 +8,6 @@
 class CellTeacher2;
 class CellRoom2;
 class CellSubject2;
-class MatrixBase2;
 
 // A lesson (kind 6): a teacher teaching a subject to a class in one period, or a free comment, which
 // then replaces the three as the lesson's identity and name. Slots: 0 teacher, 1 class, 2 subject.
@@ -52,8 +51,9 @@ private:
 // a class; false for non-lessons and when both lessons are empty.
 bool IsSameClassAndSubject(const CellBase2* a, const CellBase2* b);
 
-// One entry of the subject-class pair list (kind 8), identified by its (teacher, class, subject) triple,
-// with corrections to the hour counts of that triple. Slots: 0 teacher, 1 class, 2 subject.
+// One entry of the subject-class pair list (kind 8), identified by its (teacher, class, subject) triple.
+// The corrections entered on it are the document's (Corrections), never the pair's. Slots: 0 teacher,
+// 1 class, 2 subject.
 class CellSubjectRoom : public CellBase2 {
 public:
     CellSubjectRoom();
@@ -66,9 +66,6 @@ public:
 
     int GetCellType() const override { return CellKind::SubjectRoom; }
     CellPtr CreateNew() const override;
-    void CopyFields(const CellBase2& other) override;
-    bool IsEqualFields(const CellBase2& other) const override;
-    void CopyFieldsTo(CellBase2& newCell) const override;
     void UpdateName() const override;
     bool IsEmpty() const override;
     bool IsSameName(const CellBase2& other) const override;
@@ -79,16 +76,6 @@ public:
     CellSubject2* GetSubject() const;
     // Same teacher, class and subject objects: the pair's identity (the run-together name is for display).
     bool IsSameTriple(const CellSubjectRoom& other) const;
-
-    // Corrections read from the class-by-subject summary matrix (kind 7 cell at class row, subject column).
-    int GetSumCurrOffset(MatrixBase2* sumRoomSubject) const;
-    int GetSumPlanOffset(MatrixBase2* sumRoomSubject) const;
-    // Summary-matrix correction + this pair's correction + the subject's correction.
-    int GetCurrOffset(MatrixBase2* sumRoomSubject) const;
-    int GetPlanOffset(MatrixBase2* sumRoomSubject) const;
-
-    std::int32_t m_currOffset = 0;
-    std::int32_t m_planOffset = 0;
 };
 
 // The pair of that teacher, class and subject among the cells; empty when none. Lookups that know the

@@ -60,8 +60,6 @@ CellPtr CellSumRoomSubject2::CreateNew() const { return std::make_shared<CellSum
 void CellSumRoomSubject2::CopyFields(const CellBase2& other)
 {
     const auto& o = static_cast<const CellSumRoomSubject2&>(other);
-    m_currOffset = o.m_currOffset;
-    m_planOffset = o.m_planOffset;
     m_currNum = o.m_currNum;
     m_planNum = o.m_planNum;
     m_weekNum = o.m_weekNum;
@@ -78,27 +76,10 @@ void CellSumRoomSubject2::CopyFieldsTo(CellBase2& newCell) const
 bool CellSumRoomSubject2::IsEqualFields(const CellBase2& other) const
 {
     const auto& o = static_cast<const CellSumRoomSubject2&>(other);
-    return m_currOffset == o.m_currOffset && m_planOffset == o.m_planOffset && m_currNum == o.m_currNum &&
-           m_planNum == o.m_planNum && m_weekNum == o.m_weekNum;
+    return m_currNum == o.m_currNum && m_planNum == o.m_planNum && m_weekNum == o.m_weekNum;
 }
 
 void CellSumRoomSubject2::UpdateName() const { StorePairName(NameCache(), m_currNum, m_planNum); }
-
-int CellSumRoomSubject2::GetCurrNum(bool withOffset) const
-{
-    if (!withOffset)
-        return m_currNum;
-    const auto* subject = dynamic_cast<const CellSubject2*>(GetRefCell(1).get());
-    return m_currNum + m_currOffset + (subject ? subject->m_currOffset : 0);
-}
-
-int CellSumRoomSubject2::GetPlanNum(bool withOffset) const
-{
-    if (!withOffset)
-        return m_planNum;
-    const auto* subject = dynamic_cast<const CellSubject2*>(GetRefCell(1).get());
-    return m_planNum + m_planOffset + (subject ? subject->m_planOffset : 0);
-}
 
 double CellSumRoomSubject2::GetRelatedElapsedSec() const
 {

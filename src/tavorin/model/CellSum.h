@@ -23,12 +23,7 @@ public:
     void PropagateSelect() override;
     void SerializeFields(SerializeArchive& ar) override;
 
-    // With corrections: this class's and the subject's corrections added.
-    int GetCurrNum(bool withOffset) const;
-    int GetPlanNum(bool withOffset) const;
-
-    std::int32_t m_currOffset = 0;
-    std::int32_t m_planOffset = 0;
+    // The corrections entered on its place are the document's (Corrections), never the cell's.
     std::int32_t m_currNum = 0;
     std::int32_t m_planNum = 0;
     std::int32_t m_weekNum = 0;
@@ -55,6 +50,8 @@ public:
 
     std::int32_t m_currNum = 0;
     std::int32_t m_planNum = 0;
+    // What the summary derives, as it derives the counts: the total of the corrections of the classes
+    // and pairs the teacher teaches the subject to, and of the subject.
     std::int32_t m_currOffset = 0;
     std::int32_t m_planOffset = 0;
     std::int32_t m_currRank = 0;

@@ -143,27 +143,6 @@ void ForEachLivePair(const CellVector& previous, F f)
     }
 }
 
-// Each pair shows what the store holds for its triple; a pair handed out again drops what it showed.
-void ShowCorrections(const PairCorrections* corrections, const HeaderCellListBase& teachers,
-                     const ListedItems& rooms, const ListedItems& subjects, const CellVector& pairs)
-{
-    PairCorrections::Resolved resolved;
-    if (corrections && !corrections->Empty()) {
-        ListedItems listedTeachers;
-        listedTeachers.Assign(teachers.GetCells());
-        resolved = corrections->Resolve(listedTeachers, rooms, subjects);
-    }
-    for (const CellPtr& cell : pairs) {
-        auto& pair = static_cast<CellSubjectRoom&>(*cell);
-        // Slots: teacher, class, subject, bound to the listed items themselves.
-        const PairCorrections::Values values =
-            resolved.Empty() ? PairCorrections::Values()
-                             : resolved.Of(pair.PeekRefCell(0), pair.PeekRefCell(1), pair.PeekRefCell(2));
-        pair.m_currOffset = values.curr;
-        pair.m_planOffset = values.plan;
-    }
-}
-
 ReusablePairs::ReusablePairs(const CellVector& previous) : m_kept(KeptTables(m_own))
 {
     m_kept.index.clear();
@@ -209,7 +188,7 @@ CellPtr ReusablePairs::Make(const CellPtr& teacher, const CellPtr& room, const C
 
 CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase& rooms, HeaderCellListBase& subjects,
                                 MatrixBase2* actual, MatrixBase2* plan, const CellVector& previous,
-                                const PairCorrections* corrections, const std::vector<LessonCombination>* combinations)
+                                const std::vector<LessonCombination>* combinations)
 {
     TeacherSets sets;
     const CellVector& teacherCells = teachers.GetCells();
@@ -258,6 +237,5 @@ CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase
             addTeachers(subject, room);
         }
     }
-    ShowCorrections(corrections, teachers, listedRooms, listedSubjects, out);
     return out;
 }

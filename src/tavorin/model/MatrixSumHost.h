@@ -2,7 +2,6 @@
 
 #include "CellBase2.h"
 #include "Date.h"
-#include "PairCorrections.h"
 
 #include <tuple>
 #include <vector>
@@ -28,8 +27,6 @@ public:
     virtual int FindTermIndex(const Date& date) = 0;
     // What the lessons of both dated timetables name, which the pair list is derived from.
     virtual SubjectRoomWatch& GetSubjectRoomWatch() = 0;
-    // The corrections entered on pairs.
-    virtual const PairCorrections& GetPairCorrections() const = 0;
 };
 
 // The active document as a summary host; null when there is none or it is no host.
@@ -43,11 +40,9 @@ using LessonCombination = std::tuple<const CellBase2*, const CellBase2*, int>;
 // class-less pair per teacher who teaches it, then per class a teacher-less pair followed by one pair
 // per teacher of that class, teachers in list order. The list keeps them as given: two subjects with
 // the same short name give pairs of the same name that differ by their triple.
-// previous: the last list, whose pairs may be handed out again. corrections: what each pair shows for
-// its triple (none without it). combinations: what the lessons of actual and plan name, when the
-// caller knows it already; null to read every lesson.
+// previous: the last list, whose pairs may be handed out again. combinations: what the lessons of
+// actual and plan name, when the caller knows it already; null to read every lesson.
 CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase& rooms, HeaderCellListBase& subjects,
                                 MatrixBase2* actual, MatrixBase2* plan, const CellVector& previous,
-                                const PairCorrections* corrections = nullptr,
                                 const std::vector<LessonCombination>* combinations = nullptr);
 

@@ -1,9 +1,7 @@
 #include "MatrixSumRoomSubject2.h"
 
-#include "Archive.h"
 #include "CellLesson.h"
 #include "CellMaster.h"
-#include "ThrowException.h"
 
 #include <algorithm>
 
@@ -30,15 +28,8 @@ void MatrixSumRoomSubject2::Bind(const MatrixPtr& actual, const MatrixPtr& plan,
     m_cache.valid = false;
 }
 
-std::uint64_t MatrixSumRoomSubject2::NextCorrectionsRevision()
-{
-    static std::uint64_t next = 0;
-    return ++next;
-}
-
 void MatrixSumRoomSubject2::Unbind()
 {
-    m_correctionsRevision = NextCorrectionsRevision();
     ReplaceSources(m_actual, m_plan, m_week, nullptr, nullptr, nullptr);
     UnbindLists();
     m_memberRows.clear();
@@ -90,17 +81,14 @@ void MatrixSumRoomSubject2::CopyParamsTo(const std::shared_ptr<MatrixBase2>& oth
 
 void MatrixSumRoomSubject2::OnInit()
 {
-    m_correctionsRevision = NextCorrectionsRevision();
-    ShowCorrections();
     OnChanged(m_actual.get());
     OnChanged(m_week.get());
 }
 
 void MatrixSumRoomSubject2::OnCellReplaced(const CPoint& pos, CellBase2* oldCopy, CellBase2* newCell)
 {
-    // The counts are the summary's, only the corrections come with the cell: a copy taken before the last
-    // recount (a file's correction, a stale copy of a window, an undo) takes over what the cell it
-    // replaces was counted to, and recounting goes on in it.
+    // The counts are the summary's: a copy taken before the last recount (a stale copy of a window, an
+    // undo) takes over what the cell it replaces was counted to, and recounting goes on in it.
     auto* leaving = dynamic_cast<CellSumRoomSubject2*>(oldCopy);
     auto* arriving = dynamic_cast<CellSumRoomSubject2*>(newCell);
     if (leaving && arriving && leaving != arriving) {
@@ -116,16 +104,10 @@ void MatrixSumRoomSubject2::OnCellReplaced(const CPoint& pos, CellBase2* oldCopy
             m_cache.cells[at] == leaving)
             m_cache.cells[at] = arriving;
     }
-    // Whatever it carries, a place shows what the store holds for it.
-    if (arriving)
-        ShowCorrection(pos, *arriving);
-    NoteCorrectionsShown();
 }
 
-void MatrixSumRoomSubject2::NoteCorrectionsShown()
+void MatrixSumRoomSubject2::OnCorrectionsChanged(Corrections* /*corrections*/)
 {
-    m_correctionsRevision = NextCorrectionsRevision();
-    m_rankCorrected = true;
     SetDirty();
 }
 
@@ -200,22 +182,9 @@ void MatrixSumRoomSubject2::OnSet(HeaderCellListBase* list, int /*index*/, CellB
         MarkDirty(nullptr);
     // Lessons of a replaced class may no longer find their row: changed periods alone cannot tell.
     m_cache.valid = false;
-    // A renamed item may take the entry of a deleted one of its new name.
-    ShowCorrections();
+    // A renamed item may take the correction of a deleted one of its new name.
+    SetDirty();
     SendChanged();
-}
-
-void MatrixSumRoomSubject2::OnInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers)
-{
-    MatrixSumBase::OnInsert(list, index, cell, followers);
-    // The new item's places, and those an undone deletion puts back before its held cells return.
-    ShowCorrections();
-}
-
-void MatrixSumRoomSubject2::OnDelete(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers)
-{
-    MatrixSumBase::OnDelete(list, index, cell, followers);
-    ShowCorrections();
 }
 
 // ---- recount ----
@@ -225,10 +194,7 @@ bool MatrixSumRoomSubject2::onUpdate()
     const HeaderCellListPtr& rows = MutableRowList();
     if ((rows ? rows->GetCount() : 0u) < StoredCells().size())
         return false;
-    // Cells put back whole (a filled column's undo) show the store too, before anything reads them.
-    ShowCorrections();
-    const bool rerank = m_rankCorrected;
-    m_rankCorrected = false;
+    const bool rerank = m_rankedCorrections != (m_corrections ? m_corrections->GetRevision() : 0);
     if (m_actualDirty || m_planDirty) {
         m_actualDirty = m_planDirty = false;
         m_changedPlaces.Clear();
@@ -396,16 +362,32 @@ void MatrixSumRoomSubject2::RankColumns(const std::vector<CellSumRoomSubject2*>&
     const size_t cols = MutableColList() ? MutableColList()->GetCount() : 0;
     if (kind != KindWeek)
         m_rankEnds[kind].assign(cols * m_gradeEnds.size(), RankEnds());
+    if (kind == KindCorrected)
+        m_rankedCorrections = m_corrections ? m_corrections->GetRevision() : 0;
     for (size_t x = 0; x < cols; ++x)
         for (size_t grade = 0; grade < m_gradeEnds.size(); ++grade)
             RankGroup(cells, kind, x, grade);
 }
 
-int MatrixSumRoomSubject2::RankValue(const CellSumRoomSubject2& cell, int kind, int count)
+int MatrixSumRoomSubject2::ActualCorrection(size_t y, size_t x)
 {
-    if (kind == KindCorrected)
-        return count != 0 ? count + cell.GetCurrNum(true) - cell.m_currNum : 0;
-    return count;
+    const CellVector& rooms = MutableRowList()->GetCells();
+    const CellVector& subjects = MutableColList()->GetCells();
+    if (y >= rooms.size() || x >= subjects.size() || !subjects[x])
+        return 0;
+    const CellBase2* subject = subjects[x].get();
+    int correction = m_corrections ? m_corrections->OfClass(rooms[y].get(), subject).curr : 0;
+    if (subject->GetCellType() == CellKind::Subject)
+        correction += static_cast<const CellSubject2&>(*subject).m_currOffset;
+    return correction;
+}
+
+int MatrixSumRoomSubject2::RankValue(size_t i, int kind, int count)
+{
+    if (kind != KindCorrected || count == 0)
+        return count;
+    const size_t cols = MutableColList()->GetCount();
+    return count + ActualCorrection(i / cols, i % cols);
 }
 
 void MatrixSumRoomSubject2::RankGroup(const std::vector<CellSumRoomSubject2*>& cells, int kind, size_t x, size_t grade)
@@ -414,10 +396,11 @@ void MatrixSumRoomSubject2::RankGroup(const std::vector<CellSumRoomSubject2*>& c
     std::vector<RankEntry>& entries = m_rankEntries;
     entries.clear();
     for (int y = grade == 0 ? 0 : m_gradeEnds[grade - 1]; y < m_gradeEnds[grade]; ++y) {
-        CellSumRoomSubject2* cell = cells[static_cast<size_t>(y) * cols + x];
+        const size_t i = static_cast<size_t>(y) * cols + x;
+        CellSumRoomSubject2* cell = cells[i];
         if (!cell)
             continue;
-        EnterRank(entries, *cell, kind, RankValue(*cell, kind, kind == KindWeek ? cell->m_weekNum : cell->m_currNum));
+        EnterRank(entries, *cell, kind, RankValue(i, kind, kind == KindWeek ? cell->m_weekNum : cell->m_currNum));
     }
     ApplyRankRule(entries);
     if (kind == KindWeek)
@@ -448,8 +431,8 @@ void MatrixSumRoomSubject2::RankTouched(const std::vector<CellSumRoomSubject2*>&
             continue;
         }
         rank_ends::FollowGroups(
-            ends, byGroup, [&](std::uint32_t i) { return RankValue(*cells[i], kind, touched.was[0][i]); },
-            [&](std::uint32_t i) { return RankValue(*cells[i], kind, cells[i]->m_currNum); },
+            ends, byGroup, [&](std::uint32_t i) { return RankValue(i, kind, touched.was[0][i]); },
+            [&](std::uint32_t i) { return RankValue(i, kind, cells[i]->m_currNum); },
             [&](std::uint32_t i, int mark) { (kind == KindActual ? cells[i]->m_currRank : cells[i]->m_offsetRank) = mark; },
             [&](size_t g) { RankGroup(cells, kind, g / grades, g % grades); });
     }
@@ -488,8 +471,6 @@ void MatrixSumRoomSubject2::RecountDated(bool changedOnly)
     long long sumBefore = 0;
     const std::vector<std::vector<int>> before = Snapshot(KindActual, sumBefore);
     FitGridRows(0, CellKind::Room, 1, CellKind::Subject);
-    ShowCorrections();
-    m_correctionsRevision = NextCorrectionsRevision();
     if (!m_plan->GetRowHeaderList() || !m_plan->GetColHeaderList())
         return;
 
@@ -685,8 +666,6 @@ void MatrixSumRoomSubject2::RecountWeek()
     long long sumBefore = 0;
     const std::vector<std::vector<int>> before = Snapshot(KindWeek, sumBefore);
     FitGridRows(0, CellKind::Room, 1, CellKind::Subject);
-    ShowCorrections();
-    m_correctionsRevision = NextCorrectionsRevision();
     std::vector<CellSumRoomSubject2*> cells = SumCells();
     for (CellSumRoomSubject2* cell : cells)
         if (cell)
@@ -719,225 +698,41 @@ void MatrixSumRoomSubject2::RecountWeek()
     SendChanged();
 }
 
-// ---- corrections: the store and the places that show it ----
+// ---- corrections ----
 
-void MatrixSumRoomSubject2::SetCorrections(std::shared_ptr<RoomSubjectCorrections> corrections)
+void MatrixSumRoomSubject2::SetCorrections(Corrections* corrections)
 {
-    m_corrections = corrections ? std::move(corrections) : std::make_shared<RoomSubjectCorrections>();
-    m_resolution.valid = false;
+    if (m_corrections)
+        m_corrections->RemoveReceiver(this);
+    m_corrections = corrections;
+    if (m_corrections)
+        m_corrections->AddReceiver(this);
+    m_rankedCorrections = 0;
+    SetDirty();
 }
 
-const MatrixSumRoomSubject2::Resolution& MatrixSumRoomSubject2::Resolved()
+CorrectionValues MatrixSumRoomSubject2::CorrectionAt(const CPoint& pos)
 {
-    Resolution& r = m_resolution;
-    const HeaderCellListBase* rows = MutableRowList().get();
-    const HeaderCellListBase* cols = MutableColList().get();
-    if (r.valid && r.storeRevision == m_corrections->GetRevision() && r.rows.Holds(rows) && r.cols.Holds(cols))
-        return r;
-    static const CellVector none;
-    r.rooms.Assign(rows ? rows->GetCells() : none);
-    r.subjects.Assign(cols ? cols->GetCells() : none);
-    r.values = m_corrections->Resolve(r.rooms, r.subjects);
-    r.storeRevision = m_corrections->GetRevision();
-    r.rows = ListStamp::Of(rows);
-    r.cols = ListStamp::Of(cols);
-    r.valid = true;
-    ++r.generation;
-    return r;
+    const HeaderCellListPtr& rooms = GetRowHeaderList();
+    const HeaderCellListPtr& subjects = GetColHeaderList();
+    if (!m_corrections || !rooms || !subjects || pos.x < 0 || pos.y < 0 ||
+        static_cast<unsigned>(pos.y) >= rooms->GetCount() || static_cast<unsigned>(pos.x) >= subjects->GetCount())
+        return {};
+    return m_corrections->OfClass(rooms->GetCells()[static_cast<size_t>(pos.y)].get(),
+                                  subjects->GetCells()[static_cast<size_t>(pos.x)].get());
 }
 
-CorrectionValues MatrixSumRoomSubject2::CorrectionOf(const CellBase2* room, const CellBase2* subject)
+CorrectionValues MatrixSumRoomSubject2::CorrectedCountsAt(const CPoint& pos)
 {
-    return Resolved().values.Of({room, subject});
-}
-
-void MatrixSumRoomSubject2::ShowCorrection(const CPoint& pos, CellSumRoomSubject2& cell)
-{
-    const Resolution& r = Resolved();
-    const std::vector<const CellBase2*>& rooms = r.rooms.Items();
-    const std::vector<const CellBase2*>& subjects = r.subjects.Items();
-    CorrectionValues values;
-    if (pos.y >= 0 && pos.x >= 0 && static_cast<size_t>(pos.y) < rooms.size() &&
-        static_cast<size_t>(pos.x) < subjects.size())
-        values = r.values.Of({rooms[static_cast<size_t>(pos.y)], subjects[static_cast<size_t>(pos.x)]});
-    cell.m_currOffset = values.curr;
-    cell.m_planOffset = values.plan;
-}
-
-bool MatrixSumRoomSubject2::ShowCorrections()
-{
-    const Resolution& r = Resolved();
-    if (m_shownGrid == GetStoreRevision() && m_shownGeneration == r.generation)
-        return false;
-    bool changed = false;
-    const CellGrid& grid = StoredCells();
-    const size_t rows = std::min(grid.size(), r.rooms.Items().size());
-    const size_t cols = r.subjects.Items().size();
-    for (size_t y = 0; y < rows; ++y)
-        for (size_t x = 0; x < grid[y].size() && x < cols; ++x) {
-            CellBase2* cell = grid[y][x].get();
-            if (!cell || cell->GetCellType() != CellKind::SumRoomSubject)
-                continue;
-            auto& sum = static_cast<CellSumRoomSubject2&>(*cell);
-            const CorrectionValues values = r.values.Empty() ? CorrectionValues()
-                                                             : r.values.Of({r.rooms.Items()[y], r.subjects.Items()[x]});
-            if (sum.m_currOffset == values.curr && sum.m_planOffset == values.plan)
-                continue;
-            sum.m_currOffset = values.curr;
-            sum.m_planOffset = values.plan;
-            changed = true;
-        }
-    m_shownGrid = GetStoreRevision();
-    m_shownGeneration = r.generation;
-    if (changed)
-        NoteCorrectionsShown();
-    return changed;
-}
-
-void MatrixSumRoomSubject2::PutCorrection(const CellPtr& room, const CellPtr& subject,
-                                          const std::optional<CorrectionValues>& values)
-{
-    m_corrections->Put(room, subject, values);
-    HeaderCellListBase* rows = MutableRowList().get();
-    HeaderCellListBase* cols = MutableColList().get();
-    if (!rows || !cols || !room || !subject)
-        return;
-    // An item that left its list stands for the listed item of its name.
-    auto placeOf = [](HeaderCellListBase& list, const CellBase2& item) {
-        const int at = list.IndexOf(&item);
-        return at >= 0 || !item.HasLeftList() ? at : list.IndexOfName(item.GetName());
-    };
-    const CPoint pos(placeOf(*cols, *subject), placeOf(*rows, *room));
-    if (pos.x < 0 || pos.y < 0 || !IsValidPos(pos))
-        return;
-    const CellPtr& current = StoredCells()[static_cast<size_t>(pos.y)][static_cast<size_t>(pos.x)];
-    if (!current || current->GetCellType() != CellKind::SumRoomSubject)
-        return;
-    CellPtr copy = current->Clone();
-    auto& shown = static_cast<CellSumRoomSubject2&>(*copy);
-    ShowCorrection(pos, shown);
-    const auto& was = static_cast<const CellSumRoomSubject2&>(*current);
-    if (shown.m_currOffset == was.m_currOffset && shown.m_planOffset == was.m_planOffset)
-        return;
-    // Told as a change of the place, so that the summaries reading it count again.
-    DoSetCell(pos, copy);
-}
-
-void MatrixSumRoomSubject2::ClearCorrections()
-{
-    m_corrections->Clear();
-    if (ShowCorrections())
-        SendChanged();
-}
-
-// ---- corrections in the document file ----
-
-void MatrixSumRoomSubject2::WriteExtra(SerializeArchive& ar)
-{
-    struct Entry {
-        std::string subject;
-        std::string room;
-        std::int32_t curr;
-        std::int32_t plan;
-    };
-    // What the store gives each listed class and subject, row by row.
-    const Resolution& r = Resolved();
-    std::vector<Entry> entries;
-    if (!r.values.Empty())
-        for (const CellBase2* room : r.rooms.Items())
-            for (const CellBase2* subject : r.subjects.Items()) {
-                if (!room || !subject)
-                    continue;
-                const CorrectionValues values = r.values.Of({room, subject});
-                if (values.curr != 0 || values.plan != 0)
-                    entries.push_back({subject->GetName(), room->GetName(), values.curr, values.plan});
-            }
-    if (entries.empty())
-        return;
-    ar.WriteString(kOffsetTag);
-    ar.WriteUInt32(static_cast<std::uint32_t>(entries.size()));
-    for (const Entry& e : entries) {
-        ar.WriteString(e.subject);
-        ar.WriteString(e.room);
-        ar.WriteInt32(e.curr);
-        ar.WriteInt32(e.plan);
+    const auto* cell = dynamic_cast<const CellSumRoomSubject2*>(GetCell(pos));
+    if (!cell)
+        return {};
+    CorrectionValues counts = CorrectionAt(pos);
+    counts.curr += cell->m_currNum;
+    counts.plan += cell->m_planNum;
+    if (const auto* subject = dynamic_cast<const CellSubject2*>(GetColHeaderCell(pos).get())) {
+        counts.curr += subject->m_currOffset;
+        counts.plan += subject->m_planOffset;
     }
-}
-
-bool MatrixSumRoomSubject2::ReadExtra(const std::string& tag, SerializeArchive& ar)
-{
-    if (tag != kOffsetTag)
-        return false;
-    const std::uint32_t count = ar.ReadUInt32();
-    // Two texts of at least their length byte and two 32-bit numbers each.
-    ar.CheckCount(count, 10);
-    const HeaderCellListPtr& rows = MutableRowList();
-    const HeaderCellListPtr& cols = MutableColList();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::string subject = ar.ReadString();
-        const std::string room = ar.ReadString();
-        const std::int32_t curr = ar.ReadInt32();
-        const std::int32_t plan = ar.ReadInt32();
-        const int x = cols ? cols->IndexOfName(subject) : -1;
-        const int y = rows ? rows->IndexOfName(room) : -1;
-        if (x < 0 || y < 0) {
-            const std::string message = "時数補正値の読み込みに失敗しました。" + subject + "-" + room;
-            ThrowError(ThrowException("matrixsumroomsubject2", __LINE__), ERRTYPE_MESSAGE, message.c_str());
-        }
-        if (!IsCorrectionInBounds(curr) || !IsCorrectionInBounds(plan))
-            throw CArchiveException(CArchiveException::badSchema, "class correction out of bounds");
-        // Loading records no undo step; the places show the whole block at once.
-        m_corrections->Put(rows->GetCells()[static_cast<size_t>(y)], cols->GetCells()[static_cast<size_t>(x)],
-                           CorrectionValues{curr, plan});
-    }
-    if (ShowCorrections())
-        SendChanged();
-    return true;
-}
-
-// ---- corrections for the other summaries ----
-
-RoomSubjectOffsets::RoomSubjectOffsets(MatrixSumRoomSubject2* sum)
-{
-    if (!sum)
-        return;
-    m_grid = &sum->GetCells();
-    m_rowList = sum->GetRowHeaderList().get();
-    m_colList = sum->GetColHeaderList().get();
-    if (m_rowList)
-        for (size_t i = 0; i < m_rowList->GetCount(); ++i)
-            m_rows.emplace(m_rowList->GetCells()[i].get(), static_cast<int>(i));
-    if (m_colList)
-        for (size_t i = 0; i < m_colList->GetCount(); ++i)
-            m_cols.emplace(m_colList->GetCells()[i].get(), static_cast<int>(i));
-}
-
-bool RoomSubjectOffsets::Place(const CellBase2* room, const CellBase2* subject, int& y, int& x) const
-{
-    y = x = -1;
-    if (!m_grid || !m_rowList || !m_colList || !room || !subject)
-        return false;
-    auto r = m_rows.find(room);
-    auto c = m_cols.find(subject);
-    y = r != m_rows.end() ? r->second : m_rowList->IndexOfName(room->GetName());
-    x = c != m_cols.end() ? c->second : m_colList->IndexOfName(subject->GetName());
-    if (y < 0 || x < 0 || static_cast<size_t>(y) >= m_grid->size() ||
-        static_cast<size_t>(x) >= (*m_grid)[static_cast<size_t>(y)].size()) {
-        y = x = -1;
-        return false;
-    }
-    return true;
-}
-
-int RoomSubjectOffsets::Get(const CellBase2* room, const CellBase2* subject, bool plan) const
-{
-    int y = -1;
-    int x = -1;
-    if (!Place(room, subject, y, x))
-        return 0;
-    const CellBase2* cell = (*m_grid)[static_cast<size_t>(y)][static_cast<size_t>(x)].get();
-    if (!cell || cell->GetCellType() != CellKind::SumRoomSubject)
-        return 0;
-    const auto* sumCell = static_cast<const CellSumRoomSubject2*>(cell);
-    return plan ? sumCell->m_planOffset : sumCell->m_currOffset;
+    return counts;
 }

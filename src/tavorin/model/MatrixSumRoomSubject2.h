@@ -5,7 +5,7 @@
 #include "Date.h"
 #include "MatrixSumBase.h"
 #include "RankEnds.h"
-#include "RoomSubjectCorrections.h"
+#include "Corrections.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,48 +15,40 @@
 #include <vector>
 
 // Classes x subjects: the lesson periods of each class in each subject, in the actual and the planned
-// dated timetables over a counting period and in the current week pattern, with the corrections the
-// user enters per class and subject (the only part of it the document file keeps). The corrections live
-// in their own store (the document's); every place shows what the store holds for its class and subject,
-// however it was made (a rebuild of the axes, a list's new item, an undo putting a row back).
+// dated timetables over a counting period and in the current week pattern. The corrections the user
+// enters per class and subject are the document's (Corrections): a place shows what they hold for its
+// class and subject, however it was made (a rebuild of the axes, a list's new item, an undo putting a
+// row back), and ranks its corrected count by them.
 //
 // It counts lazily: its sources only mark it dirty. A change of single lessons is followed by
 // reading just the places that changed, which gives the counts a full recount would; anything else
 // (a source's shape, a list, the members of a class, the counting period) recounts everything.
-class MatrixSumRoomSubject2 : public MatrixSumBase {
+class MatrixSumRoomSubject2 : public MatrixSumBase, public CorrectionsReceiver {
 public:
-    static constexpr const char* kOffsetTag = "MatrixSumRoomSubject2_OffsetInfo";
-
     MatrixSumRoomSubject2();
     ~MatrixSumRoomSubject2() override;
 
     int GetMatrixType() const override { return MatrixKind::SumRoomSubject; }
-    void WriteExtra(SerializeArchive& ar) override;
-    bool ReadExtra(const std::string& tag, SerializeArchive& ar) override;
     bool onUpdate() override;
     void OnInit() override;
-    // A correction was edited: the marks by corrected count follow at the next read.
     void OnCellReplaced(const CPoint& pos, CellBase2* oldCopy, CellBase2* newCell) override;
+    // The marks by corrected count follow at the next read.
+    void OnCorrectionsChanged(Corrections* corrections) override;
     void CopyParamsTo(const std::shared_ptr<MatrixBase2>& other) override;
 
     void OnChanged(MatrixBase2* matrix) override;
     void OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* oldCell, CellBase2* newCell) override;
     void OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,
                CommandList* followers) override;
-    void OnInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
-    void OnDelete(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
 
-    // The store the places show (the document's), given before they are made; without one, the summary
-    // keeps its own.
-    void SetCorrections(std::shared_ptr<RoomSubjectCorrections> corrections);
-    const RoomSubjectCorrections& GetCorrections() const { return *m_corrections; }
-    // The store's one writer: gives exactly these objects their own entry (none takes it away) and shows
-    // it on their place, told to the receivers as a change of that place.
-    void PutCorrection(const CellPtr& room, const CellPtr& subject, const std::optional<CorrectionValues>& values);
-    // Empties the store and shows it.
-    void ClearCorrections();
-    // What the place of a listed class and subject shows.
-    CorrectionValues CorrectionOf(const CellBase2* room, const CellBase2* subject);
+    // The corrections the places show (the document's, followed); none without them.
+    void SetCorrections(Corrections* corrections);
+    const Corrections* GetCorrections() const { return m_corrections; }
+    // What the place's class and subject show (the subject's own correction not added); 0/0 outside
+    // the grid.
+    CorrectionValues CorrectionAt(const CPoint& pos);
+    // The counts of the place's cell with the place's and its subject's corrections added.
+    CorrectionValues CorrectedCountsAt(const CPoint& pos);
 
     void Bind(const MatrixPtr& actual, const MatrixPtr& plan, const MatrixPtr& week);
     void Unbind();
@@ -73,9 +65,6 @@ public:
     const MatrixPtr& GetWeekSource() const { return m_week; }
     const std::vector<std::vector<int>>& GetMemberRows() const { return m_memberRows; }
     const std::vector<int>& GetGradeEnds() const { return m_gradeEnds; }
-    // Moves whenever a class's corrections may have changed: a cell replaced, or places made or
-    // dropped. No two summaries ever share one.
-    std::uint64_t GetCorrectionsRevision() const { return m_correctionsRevision; }
 
 protected:
     PlaceRefs GetPlaceRefs() const override { return {0, CellKind::Room, 1, CellKind::Subject}; }
@@ -135,31 +124,13 @@ private:
     // After an update that changed the counts of the touched cells alone: a group whose ends keep their
     // shape marks only those cells again; the others rank whole.
     void RankTouched(const std::vector<CellSumRoomSubject2*>& cells, const ChangedCells& touched);
-    // The value a cell ranks by in a dated kind when its actual count is count: the corrected kind adds
-    // the corrections to a count that is not 0.
-    static int RankValue(const CellSumRoomSubject2& cell, int kind, int count);
+    // The value the cell at i (row-major) ranks by in a dated kind when its actual count is count: the
+    // corrected kind adds the actual corrections of its place and subject to a count that is not 0.
+    int RankValue(size_t i, int kind, int count);
+    // The actual corrections of the place of row y and column x and of its subject.
+    int ActualCorrection(size_t y, size_t x);
     void StampChanged(const std::vector<std::vector<int>>& before, long long sumBefore, int kind);
     std::vector<std::vector<int>> Snapshot(int kind, long long& sum);
-
-    // What the store gives each listed class and subject, kept while the store and both lists stay.
-    struct Resolution {
-        bool valid = false;
-        std::uint64_t generation = 0; // moves with every resolving
-        std::uint64_t storeRevision = 0;
-        ListStamp rows;
-        ListStamp cols;
-        ListedItems rooms;
-        ListedItems subjects;
-        CorrectionStore<2>::Resolved values;
-    };
-    const Resolution& Resolved();
-    // Sets every place's corrections from the store; true when one changed. Walks the grid only when it,
-    // the store or a list changed since the last walk.
-    bool ShowCorrections();
-    // The corrections of the place's class and subject, into the cell at it.
-    void ShowCorrection(const CPoint& pos, CellSumRoomSubject2& cell);
-    // A correction shown anew: the marks by corrected count follow at the next read.
-    void NoteCorrectionsShown();
 
     Date m_from;
     Date m_to;
@@ -176,7 +147,8 @@ private:
     bool m_actualDirty = true;
     bool m_planDirty = true;
     bool m_weekDirty = true;
-    bool m_rankCorrected = false;
+    // The corrections' revision the marks by corrected count were made at.
+    std::uint64_t m_rankedCorrections = 0;
 
     // Source places changed one at a time since the last recount.
     ToldPlaces m_changedPlaces;
@@ -203,32 +175,7 @@ private:
     std::vector<RankEnds> m_rankEnds[2];
     std::vector<RankEntry> m_rankEntries;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_touchedByGroup;
-    static std::uint64_t NextCorrectionsRevision();
-    std::uint64_t m_correctionsRevision = NextCorrectionsRevision();
     std::uint32_t m_seenMark = 0;
 
-    std::shared_ptr<RoomSubjectCorrections> m_corrections = std::make_shared<RoomSubjectCorrections>();
-    Resolution m_resolution;
-    // The grid store revision and the resolution the places were last all shown at (0: never).
-    std::uint64_t m_shownGrid = 0;
-    std::uint64_t m_shownGeneration = 0;
-};
-
-// The corrections a class-by-subject summary holds, looked up by class and subject cell many times in a
-// row. Reading it brings the summary up to date.
-class RoomSubjectOffsets {
-public:
-    explicit RoomSubjectOffsets(MatrixSumRoomSubject2* sum);
-    // 0 without a class or a subject, or where the summary holds no class-by-subject cell for them.
-    int Get(const CellBase2* room, const CellBase2* subject, bool plan) const;
-    // The summary's place of a class and a subject: their own cells, else those of the same names.
-    // False without one.
-    bool Place(const CellBase2* room, const CellBase2* subject, int& y, int& x) const;
-
-private:
-    const CellGrid* m_grid = nullptr;
-    HeaderCellListBase* m_rowList = nullptr;
-    HeaderCellListBase* m_colList = nullptr;
-    std::unordered_map<const CellBase2*, int> m_rows;
-    std::unordered_map<const CellBase2*, int> m_cols;
+    Corrections* m_corrections = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "CellMaster.h"
 #include "CellPeriod.h"
 #include "MatrixSumHost.h"
-#include "MatrixSumRoomSubject2.h"
+#include "Corrections.h"
 
 #include <algorithm>
 #include <array>
@@ -86,7 +86,6 @@ void MatrixSumSubjectRoomWeek::Bind(const MatrixPtr& actual, const MatrixPtr& pl
 
 void MatrixSumSubjectRoomWeek::Unbind()
 {
-    SetClassSum(nullptr);
     for (const MatrixPtr* source : {&m_actual, &m_plan, &m_week})
         if (*source)
             (*source)->RemoveReceiver(this);
@@ -121,18 +120,22 @@ void MatrixSumSubjectRoomWeek::Unbind()
     m_cache[1] = SetCache();
 }
 
-void MatrixSumSubjectRoomWeek::SetClassSum(MatrixSumRoomSubject2* classSum)
+void MatrixSumSubjectRoomWeek::SetCorrections(Corrections* corrections)
 {
-    if (IsListeningTo(m_classSum))
-        m_classSum->RemoveReceiver(this);
-    m_classSum = classSum;
-    if (m_classSum)
-        m_classSum->AddReceiver(this);
+    if (m_corrections)
+        m_corrections->RemoveReceiver(this);
+    // The rows take them at the next read (onUpdate compares their revision).
+    m_corrections = corrections;
+    m_correctionsSeen = 0;
+    if (m_corrections)
+        m_corrections->AddReceiver(this);
 }
 
-MatrixSumRoomSubject2* MatrixSumSubjectRoomWeek::GetClassSum() const
+void MatrixSumSubjectRoomWeek::OnCorrectionsChanged(Corrections* /*corrections*/)
 {
-    return IsListeningTo(m_classSum) ? m_classSum : nullptr;
+    if (!MutableRowList() || !MutableColList() || !m_teachers || !m_rooms || !m_subjects)
+        return;
+    SetDirty();
 }
 
 void MatrixSumSubjectRoomWeek::CopyParamsTo(const std::shared_ptr<MatrixBase2>& other)
@@ -143,7 +146,7 @@ void MatrixSumSubjectRoomWeek::CopyParamsTo(const std::shared_ptr<MatrixBase2>& 
     to->m_actual = m_actual;
     to->m_plan = m_plan;
     to->m_week = m_week;
-    to->m_classSum = m_classSum;
+    to->m_corrections = m_corrections;
     to->SetDirty(false);
     to->m_rowIndex.clear();
     to->ForgetHits();
@@ -220,17 +223,12 @@ void MatrixSumSubjectRoomWeek::OnCellChanged(MatrixBase2* matrix, const CPoint* 
         return;
     if (!CanFollowPlaces())
         return;
-    const bool fromClassSum = m_classSum && matrix == static_cast<MatrixBase2*>(m_classSum);
-    if (!fromClassSum && matrix != m_actual.get() && matrix != m_plan.get() && matrix != m_week.get())
+    if (matrix != m_actual.get() && matrix != m_plan.get() && matrix != m_week.get())
         return;
 
-    for (int set = 0; set < 2; ++set) {
+    for (int set = 0; set < 2; ++set)
         if (matrix == (set == 0 ? m_actual : m_plan).get())
             NoteChangedPlace(set, *pos);
-        // A correction changed: the counts stay, the corrections and the ranks follow.
-        if (fromClassSum)
-            m_changedOnly[set] = true;
-    }
     // The weekly timetable is counted by neither set: its lessons change the counts through the dated
     // periods they rewrite, and only one that asks for new pairs below recounts.
     if (matrix != m_week.get())
@@ -508,33 +506,22 @@ std::vector<int> MatrixSumSubjectRoomWeek::RowCorrections(int set)
     std::vector<int> out(rowList ? rowList->GetCount() : 0u, 0);
     if (!rowList)
         return out;
-
-    const RoomSubjectOffsets offsets(GetClassSum());
+    if (m_corrections)
+        m_correctionsSeen = m_corrections->GetRevision();
     const CellVector& rows = rowList->GetCells();
-    // The pairs of one class and subject sit together (one per teacher): their summary place is
-    // looked up once.
-    const CellBase2* lastRoom = nullptr;
-    const CellBase2* lastSubject = nullptr;
-    int lastOffset = 0;
-    bool looked = false;
     for (size_t r = 0; r < rows.size(); ++r) {
-        // The pair is the only cell of its kind: the kind tells it without a cast per row.
-        if (!rows[r] || rows[r]->GetCellType() != CellKind::SubjectRoom)
+        // The pair is the only cell of its kind; its slots are teacher, class, subject.
+        const CellBase2* pair = rows[r].get();
+        if (!pair || pair->GetCellType() != CellKind::SubjectRoom)
             continue;
-        const auto* pair = static_cast<const CellSubjectRoom*>(rows[r].get());
-        const CellSubject2* subject = pair->GetSubject();
-        const CellBase2* room = pair->GetRoom();
-        if (!looked || room != lastRoom || subject != lastSubject) {
-            lastOffset = offsets.Get(room, subject, set == 1);
-            lastRoom = room;
-            lastSubject = subject;
-            looked = true;
+        const CellBase2* subject = pair->PeekRefCell(2);
+        if (m_corrections) {
+            const CorrectionValues total = m_corrections->RowTotalOf(pair->PeekRefCell(0), pair->PeekRefCell(1), subject);
+            out[r] = set == 0 ? total.curr : total.plan;
+        } else if (subject && subject->GetCellType() == CellKind::Subject) {
+            const auto& s = static_cast<const CellSubject2&>(*subject);
+            out[r] = set == 0 ? s.m_currOffset : s.m_planOffset;
         }
-        int value = lastOffset;
-        value += set == 0 ? pair->m_currOffset : pair->m_planOffset;
-        if (subject)
-            value += set == 0 ? subject->m_currOffset : subject->m_planOffset;
-        out[r] = value;
     }
     return out;
 }
@@ -1613,6 +1600,9 @@ bool MatrixSumSubjectRoomWeek::FollowPlaces(int set, int col, const ToldPlace* b
 
 bool MatrixSumSubjectRoomWeek::onUpdate()
 {
+    // The counts stay where only the corrections changed; the rows' corrections and their ranks follow.
+    if (m_corrections && m_corrections->GetRevision() != m_correctionsSeen)
+        m_changedOnly[0] = m_changedOnly[1] = true;
     const HeaderCellListPtr& rows = MutableRowList();
     const bool resized = (rows ? rows->GetCount() : 0u) != MutableCells().size();
     // Rebuilt by the remap either way; counts kept only when it is done.
@@ -1636,12 +1626,8 @@ bool MatrixSumSubjectRoomWeek::onUpdate()
                 same = pairs[y] ? !m_countedPairs[y].owner_before(pairs[y]) &&
                                       !pairs[y].owner_before(m_countedPairs[y])
                                 : m_countedPairs[y].expired();
-            if (same) {
+            if (same)
                 m_countedRevision = rows->GetRevision();
-                // The very pairs came back from a rebuild: the corrections they show may have changed
-                // while the list waited (one entered or undone then reached no listed pair).
-                m_changedOnly[0] = m_changedOnly[1] = true;
-            }
         }
         if (!same) {
             m_memberRows.clear();

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-class MatrixSumRoomSubject2;
+#include "Corrections.h"
 
 // Subject-class pairs x weeks: the lessons of each (subject, class, teacher) pair per week in the
 // actual (set 0) and the planned (set 1) dated timetables, with running totals over the year and within
@@ -30,7 +30,7 @@ class MatrixSumRoomSubject2;
 // that holds the places of the pairs that count some lesson (most count none), and a place's cell is
 // made only when it is read (GetCell, or GetCells for all of them) and from then on kept in step with
 // the array. Readers that walk many places ask GetCounts instead.
-class MatrixSumSubjectRoomWeek : public MatrixSumBase {
+class MatrixSumSubjectRoomWeek : public MatrixSumBase, public CorrectionsReceiver {
 public:
     // A row's key: subject, class, teacher, any of them none. Compared by identity.
     class CellTrio {
@@ -82,10 +82,11 @@ public:
     void Bind(const MatrixPtr& actual, const MatrixPtr& plan, const MatrixPtr& week, HeaderCellListBase* teachers,
               HeaderCellListBase* rooms, HeaderCellListBase* subjects);
     void Unbind();
-    // The class-by-subject summary whose corrections the rows carry; listened to.
-    void SetClassSum(MatrixSumRoomSubject2* classSum);
-    // Null once that summary is gone.
-    MatrixSumRoomSubject2* GetClassSum() const;
+    // The corrections the rows carry (the document's, followed); none without them.
+    void SetCorrections(Corrections* corrections);
+    const Corrections* GetCorrections() const { return m_corrections; }
+    // The rows' corrections follow at the next read, without counting a lesson again.
+    void OnCorrectionsChanged(Corrections* corrections) override;
 
     // The row of exactly that key; -1 when there is none or no class list is bound.
     int FindRow(const CellBase2* subject, const CellBase2* room, const CellBase2* teacher);
@@ -290,7 +291,9 @@ private:
     std::vector<bool> m_pendingWeeks;
     bool m_actualDirty = true;
     bool m_planDirty = true;
-    MatrixSumRoomSubject2* m_classSum = nullptr; // not owned
+    Corrections* m_corrections = nullptr; // not owned
+    // Their revision when the rows' corrections were last asked for.
+    std::uint64_t m_correctionsSeen = 0;
 
     // Per set: lessons changed one place at a time since the last recount, and whether a correction
     // changed (which needs no lesson counted again).

@@ -4,7 +4,7 @@
 #include "CellMaster.h"
 #include "CellPeriod.h"
 #include "MatrixSumHost.h"
-#include "MatrixSumRoomSubject2.h"
+#include "Corrections.h"
 #include "RankEnds.h"
 #include "SubjectRoomWatch.h"
 
@@ -48,7 +48,6 @@ void MatrixSumTeacherSubject::Bind(const MatrixPtr& actual, const MatrixPtr& pla
 void MatrixSumTeacherSubject::Unbind()
 {
     SetCorrectionHost(nullptr);
-    SetClassSum(nullptr);
     ReplaceSources(m_actual, m_plan, m_week, nullptr, nullptr, nullptr);
     UnbindLists();
     m_gradeEnds.clear();
@@ -63,13 +62,16 @@ void MatrixSumTeacherSubject::Unbind()
     m_lookupValid = false;
 }
 
-void MatrixSumTeacherSubject::SetClassSum(MatrixSumRoomSubject2* classSum)
+void MatrixSumTeacherSubject::SetCorrections(Corrections* corrections)
 {
-    if (IsListeningTo(m_classSum))
-        m_classSum->RemoveReceiver(this);
-    m_classSum = classSum;
-    if (m_classSum)
-        m_classSum->AddReceiver(this);
+    if (m_corrections)
+        m_corrections->RemoveReceiver(this);
+    m_corrections = corrections;
+    if (m_corrections)
+        m_corrections->AddReceiver(this);
+    m_derived.valid = false;
+    m_correctionsDirty = true;
+    SetDirty();
 }
 
 void MatrixSumTeacherSubject::SetCorrectionHost(MatrixSumHost* host)
@@ -77,12 +79,13 @@ void MatrixSumTeacherSubject::SetCorrectionHost(MatrixSumHost* host)
     if (host == m_host)
         return;
     m_host = host;
-    OnPairCorrectionsChanged();
+    m_derived.valid = false;
+    m_correctionsDirty = true;
+    SetDirty();
 }
 
-void MatrixSumTeacherSubject::OnPairCorrectionsChanged()
+void MatrixSumTeacherSubject::OnCorrectionsChanged(Corrections* /*corrections*/)
 {
-    m_derived.valid = false;
     m_correctionsDirty = true;
     SetDirty();
 }
@@ -128,11 +131,6 @@ void MatrixSumTeacherSubject::OnInit()
 void MatrixSumTeacherSubject::OnCellReplaced(const CPoint& /*pos*/, CellBase2* /*oldCopy*/, CellBase2* /*newCell*/)
 {
     m_cache.valid = false;
-}
-
-MatrixSumRoomSubject2* MatrixSumTeacherSubject::ClassSum() const
-{
-    return IsListeningTo(m_classSum) ? m_classSum : nullptr;
 }
 
 // ---- reads of the grid ----
@@ -201,11 +199,6 @@ void MatrixSumTeacherSubject::OnChanged(MatrixBase2* matrix)
         m_weekDirty = true;
         any = true;
     }
-    // The counts do not depend on the class summary; only the corrections and their ranks do.
-    if (matrix == static_cast<MatrixBase2*>(m_classSum)) {
-        m_correctionsDirty = true;
-        any = true;
-    }
     if (any)
         SetDirty();
 }
@@ -218,11 +211,6 @@ void MatrixSumTeacherSubject::OnCellChanged(MatrixBase2* matrix, const CPoint* p
     matrix->Update();
     if (matrix == m_week.get()) {
         m_weekDirty = true;
-        SetDirty();
-        return;
-    }
-    if (matrix == static_cast<MatrixBase2*>(m_classSum)) {
-        m_correctionsDirty = true;
         SetDirty();
         return;
     }
@@ -262,10 +250,6 @@ bool MatrixSumTeacherSubject::onUpdate()
     const HeaderCellListPtr& rows = MutableRowList();
     if ((rows ? rows->GetCount() : 0u) < StoredCells().size())
         return false;
-    // The summary the corrections come from recounts first, so that what it tells while doing so does
-    // not outlast this recount.
-    if (MatrixSumRoomSubject2* classSum = ClassSum())
-        classSum->Update();
     if (m_actualDirty || m_planDirty) {
         m_actualDirty = m_planDirty = false;
         m_changedPlaces.Clear();
@@ -419,26 +403,22 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
     }
     SubjectRoomWatch& watch = m_host->GetSubjectRoomWatch();
     watch.BringUpToDate();
-    MatrixSumRoomSubject2* classSum = ClassSum();
     const CellVector& subjects = colList->GetCells();
 
-    // The corrections of the classes and subjects and the classes as they stand: a derivation holds
-    // while they do (the pair corrections tell of their changes).
+    // The entered and the subjects' corrections and the classes as they stand: a derivation holds while
+    // they do.
     std::vector<std::int32_t>& given = d.givenNow;
     given.clear();
-    if (classSum) {
-        // The class-by-subject summary counts before its corrections are read.
-        classSum->Update();
-        const std::uint64_t revision = classSum->GetCorrectionsRevision();
-        given.push_back(static_cast<std::int32_t>(revision & 0x7FFFFFFF));
-        given.push_back(static_cast<std::int32_t>(revision >> 31));
-    }
+    const std::uint64_t revision = m_corrections ? m_corrections->GetRevision() : 0;
+    given.push_back(static_cast<std::int32_t>(revision & 0x7FFFFFFF));
+    given.push_back(static_cast<std::int32_t>(revision >> 31));
     for (const CellPtr& subject : subjects) {
         const bool isSubject = subject && subject->GetCellType() == CellKind::Subject;
         given.push_back(isSubject ? static_cast<const CellSubject2&>(*subject).m_currOffset : 0);
         given.push_back(isSubject ? static_cast<const CellSubject2&>(*subject).m_planOffset : 0);
     }
-    const std::vector<const CellBase2*>& rooms = watch.ListedRooms().Items();
+    const ListedItems& listedRooms = watch.ListedRooms();
+    const std::vector<const CellBase2*>& rooms = listedRooms.Items();
     const std::uint64_t moved = watch.GetMovedRevision();
     given.push_back(static_cast<std::int32_t>(moved & 0x7FFFFFFF));
     given.push_back(static_cast<std::int32_t>(moved >> 31));
@@ -474,37 +454,52 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
     d.cellsGeneration = generation;
     d.given.swap(given);
     d.rooms = rooms;
+    const Lookup& lookup = CurrentLookup();
     // A class's lessons bring its correction and the subject's; a subject with neither brings nothing.
     d.classParts.assign(cols, {});
-    const RoomSubjectOffsets classOffsets(classSum);
+    const bool anyEntered = m_corrections && !m_corrections->NoneShown();
+    if (anyEntered)
+        m_corrections->ForEachClass([&](const CellBase2* room, const CellBase2* subject, const CorrectionValues& values) {
+            const int x = lookup.cols.IndexOf(subject);
+            const int r = listedRooms.IndexOf(room);
+            if (x >= 0 && r >= 0 && static_cast<size_t>(x) < cols)
+                d.classParts[static_cast<size_t>(x)].push_back({static_cast<std::uint32_t>(r), values.curr, values.plan});
+        });
     for (size_t x = 0; x < cols; ++x) {
         const CellBase2* subject = subjects[x].get();
-        if (!subject || subject->GetCellType() != CellKind::Subject)
+        std::vector<ClassPart>& parts = d.classParts[x];
+        if (!subject || subject->GetCellType() != CellKind::Subject) {
+            parts.clear();
             continue;
+        }
         const auto& s = static_cast<const CellSubject2&>(*subject);
+        if (s.m_currOffset == 0 && s.m_planOffset == 0) {
+            parts.erase(std::remove_if(parts.begin(), parts.end(),
+                                       [](const ClassPart& part) { return part.curr == 0 && part.plan == 0; }),
+                        parts.end());
+            continue;
+        }
+        // The subject's own correction comes with every class's lessons.
+        parts.clear();
         for (size_t r = 0; r < rooms.size(); ++r) {
-            const std::int32_t curr = classOffsets.Get(rooms[r], subject, false) + s.m_currOffset;
-            const std::int32_t plan = classOffsets.Get(rooms[r], subject, true) + s.m_planOffset;
+            const CorrectionValues entered = anyEntered ? m_corrections->OfClass(rooms[r], subject) : CorrectionValues();
+            const std::int32_t curr = entered.curr + s.m_currOffset;
+            const std::int32_t plan = entered.plan + s.m_planOffset;
             if (curr != 0 || plan != 0)
-                d.classParts[x].push_back({static_cast<std::uint32_t>(r), curr, plan});
+                parts.push_back({static_cast<std::uint32_t>(r), curr, plan});
         }
     }
     // A pair's own correction, by the teacher and subject of the listed items it stands for.
     d.pairParts.assign(rowCount, {});
-    const PairCorrections& corrections = m_host->GetPairCorrections();
-    if (!corrections.Empty()) {
-        const Lookup& lookup = CurrentLookup();
-        corrections.Resolve(lookup.rows, watch.ListedRooms(), lookup.cols)
-            .ForEach([&](const CellBase2* teacher, const CellBase2* room, const CellBase2* subject,
-                         const PairCorrections::Values& values) {
-                const int y = lookup.rows.IndexOf(teacher);
-                const int x = lookup.cols.IndexOf(subject);
-                if (y < 0 || x < 0 || static_cast<size_t>(y) >= rowCount || (values.curr == 0 && values.plan == 0))
-                    return;
-                d.pairParts[static_cast<size_t>(y)].push_back(
-                    {static_cast<std::uint32_t>(x), room, values.curr, values.plan});
-            });
-    }
+    if (anyEntered)
+        m_corrections->ForEachPair([&](const CellBase2* teacher, const CellBase2* room, const CellBase2* subject,
+                                       const CorrectionValues& values) {
+            const int y = lookup.rows.IndexOf(teacher);
+            const int x = lookup.cols.IndexOf(subject);
+            if (y < 0 || x < 0 || static_cast<size_t>(y) >= rowCount || (values.curr == 0 && values.plan == 0))
+                return;
+            d.pairParts[static_cast<size_t>(y)].push_back({static_cast<std::uint32_t>(x), room, values.curr, values.plan});
+        });
     d.valid = true;
     for (size_t y = 0; y < rowCount; ++y)
         DeriveRow(cells, y, watch, touched);

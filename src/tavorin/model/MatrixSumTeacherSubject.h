@@ -13,7 +13,7 @@
 class CellSubject2;
 class CellTeacher2;
 class MatrixSumHost;
-class MatrixSumRoomSubject2;
+#include "Corrections.h"
 class SubjectRoomWatch;
 
 // Teachers x subjects: each teacher's lesson periods per subject in the actual and the planned dated
@@ -28,9 +28,9 @@ class SubjectRoomWatch;
 // pair-by-week summary and do not depend on which summary is read first.
 //
 // Lazy like the other summaries. Single lesson changes recount just their places and the corrections of
-// their teachers; a change of the class-by-subject corrections, the subjects or the pair corrections
-// renews the corrections and the ranks that use them, which is all of this matrix that depends on them.
-class MatrixSumTeacherSubject : public MatrixSumBase {
+// their teachers; a change of the entered corrections (Corrections) or the subjects renews the
+// corrections and the ranks that use them, which is all of this matrix that depends on them.
+class MatrixSumTeacherSubject : public MatrixSumBase, public CorrectionsReceiver {
 public:
     MatrixSumTeacherSubject();
     ~MatrixSumTeacherSubject() override;
@@ -48,13 +48,13 @@ public:
 
     void Bind(const MatrixPtr& actual, const MatrixPtr& plan, const MatrixPtr& week);
     void Unbind();
-    // Where the corrections come from: the class-by-subject summary (listened to; it also tells of a
-    // change of the classes) and the host's pair watch and pair corrections. The document sets them
-    // when it rebuilds its summaries.
-    void SetClassSum(MatrixSumRoomSubject2* classSum);
+    // Where the corrections come from: the entered corrections (the document's), and the host's pair
+    // watch, which tells which pairs the lessons name. The document sets the host when it rebuilds its
+    // summaries.
+    void SetCorrections(Corrections* corrections);
     void SetCorrectionHost(MatrixSumHost* host);
-    // The host's pair corrections changed: the corrections are derived again at the next read.
-    void OnPairCorrectionsChanged();
+    // The corrections are derived again at the next read, where they changed.
+    void OnCorrectionsChanged(Corrections* corrections) override;
     bool SetDateRange(const Date& from, const Date& to);
     void SetWholeYear(bool wholeYear);
 
@@ -115,7 +115,6 @@ private:
     };
 
     // The class-by-subject summary while it exists.
-    MatrixSumRoomSubject2* ClassSum() const;
     void MarkAll();
     // Made again only when the teacher or the subject list changed.
     const Lookup& CurrentLookup();
@@ -182,20 +181,20 @@ private:
     std::vector<std::int32_t> m_freeSlots;
     std::vector<bool> m_workSlots;
     int m_workSlotCount = 0;
-    MatrixSumRoomSubject2* m_classSum = nullptr;      // not owned
-    MatrixSumHost* m_host = nullptr;                  // not owned; the document that owns this
+    Corrections* m_corrections = nullptr; // not owned
+    MatrixSumHost* m_host = nullptr;            // not owned; the document that owns this
     bool m_updating = false;
 
     ToldPlaces m_changedPlaces;
-    // The class-by-subject summary changed: the corrections may have to be derived again.
+    // The entered corrections changed: the corrections may have to be derived again.
     bool m_correctionsDirty = false;
     DatedCache m_cache;
     Lookup m_lookup;
     bool m_lookupValid = false;
     Touched m_touched;
 
-    // What the last derivation gathered, valid while the class and subject corrections, the classes
-    // and the pair corrections are those: per subject column the classes whose lessons bring the
+    // What the last derivation gathered, valid while the entered and the subjects' corrections and the
+    // classes are those: per subject column the classes whose lessons bring the
     // class's and the subject's corrections (the watch's index of the class, and the two values), and
     // per teacher row the pair corrections (subject column, class or none, values). The corrections
     // it gave stay in the cells, which only it writes.
@@ -214,7 +213,7 @@ private:
         bool valid = false;
         std::vector<CellSumTeacherSubject*> cells;
         std::uint64_t cellsGeneration = 0; // the kept cells' generation they were found equal to
-        std::vector<std::int32_t> given;   // the class and subject corrections derived from
+        std::vector<std::int32_t> given;   // the corrections' revision and the subjects' derived from
         std::vector<const CellBase2*> rooms; // the watch's classes derived with
         std::vector<std::vector<ClassPart>> classParts;
         std::vector<std::vector<PairPart>> pairParts;

@@ -114,7 +114,7 @@ MonthSumInput GatherMonthSum(const ReportSources& sources, int month)
     if (!in.weekColumnFound)
         return in;
 
-    MatrixBase2* classSum = doc.GetSumRoomSubjectMatrix().get();
+    const Corrections& corrections = doc.GetCorrections();
     HeaderCellListBase& subjects = *doc.GetSubjectList();
     const HeaderCellListPtr& pairs = doc.GetSubjectRoomList();
     const CellVector& pairCells = pairs ? pairs->GetCells() : CellVector();
@@ -130,8 +130,11 @@ MonthSumInput GatherMonthSum(const ReportSources& sources, int month)
             out.hasTeacher = pair->GetTeacher() != nullptr;
             out.hasRoom = room != nullptr;
             out.alwaysShown = subject != nullptr && subject->IsSumAlwaysShow() && (room == nullptr || room->m_alwaysInSums);
-            out.currOffset = pair->GetCurrOffset(classSum);
-            out.planOffset = pair->GetPlanOffset(classSum);
+            // Slots: teacher, class, subject.
+            const CorrectionValues total =
+                corrections.RowTotalOf(pair->PeekRefCell(0), pair->PeekRefCell(1), pair->PeekRefCell(2));
+            out.currOffset = total.curr;
+            out.planOffset = total.plan;
         }
         for (size_t w = 0; w < mondays.size(); ++w) {
             // Read without making the places' cells: a report walks every pair.

@@ -33,16 +33,18 @@ bool IsChosen(const CellBase2& subject, const CellVector& chosen)
                        [&subject](const CellPtr& cell) { return cell && subject.IsEqual(*cell); });
 }
 
-// The pair as the correction type shows it, and its emphasis by the grid's colour type.
-RoomSubjectSumValue ValueOf(const CellSumRoomSubject2& cell, int offsetType, int colorType)
+// The place as the correction type shows it, and its emphasis by the grid's colour type.
+RoomSubjectSumValue ValueOf(MatrixSumRoomSubject2& sums, const CPoint& pos, const CellSumRoomSubject2& cell,
+                            int offsetType, int colorType)
 {
     RoomSubjectSumValue value;
     if (offsetType == 0) {
         value.actual = cell.m_currNum;
         value.planned = cell.m_planNum;
     } else {
-        value.actual = cell.GetCurrNum(true);
-        value.planned = cell.GetPlanNum(true);
+        const CorrectionValues corrected = sums.CorrectedCountsAt(pos);
+        value.actual = corrected.curr;
+        value.planned = corrected.plan;
         if (offsetType != 1) {
             value.actual -= cell.m_currNum;
             value.planned -= cell.m_planNum;
@@ -151,7 +153,7 @@ RoomSubjectSumInput GatherRoomSubjectSum(CTavorinDoc& doc, const RoomSubjectSumV
                 const auto* cell = in.columns[j].isSubject
                                        ? dynamic_cast<const CellSumRoomSubject2*>(sums.GetCell(CPoint(c, r)))
                                        : nullptr;
-                row.values.push_back(cell ? std::optional(ValueOf(*cell, offsetType, view.colorType))
+                row.values.push_back(cell ? std::optional(ValueOf(sums, CPoint(c, r), *cell, offsetType, view.colorType))
                                           : std::nullopt);
             }
         }

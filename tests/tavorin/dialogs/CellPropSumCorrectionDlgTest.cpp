@@ -86,16 +86,39 @@ protected:
         return cell ? cell->GetCorrectionNum(0) : INT_MIN;
     }
 
+    // What the document holds for a class and subject, and for a pair.
+    CorrectionValues SumCorrection(const std::string& room, const std::string& subject)
+    {
+        return doc.GetCorrections().OfClass(Master(doc, CellKind::Room, room).get(),
+                                            Master(doc, CellKind::Subject, subject).get());
+    }
+    CorrectionValues PairCorrection(const std::string& subject, const std::string& room, const std::string& teacher)
+    {
+        return doc.GetCorrections().OfPair(Master(doc, CellKind::Teacher, teacher).get(),
+                                           Master(doc, CellKind::Room, room).get(),
+                                           Master(doc, CellKind::Subject, subject).get());
+    }
+    // The actual correction the pair's row counts: its class's, its own and its subject's.
+    int PairTotal(const std::string& subject, const std::string& room, const std::string& teacher)
+    {
+        return doc.GetCorrections()
+            .RowTotalOf(Master(doc, CellKind::Teacher, teacher).get(), Master(doc, CellKind::Room, room).get(),
+                        Master(doc, CellKind::Subject, subject).get())
+            .curr;
+    }
+    // The class's counts with its and the subject's corrections, as the summary's pane shows them.
+    CorrectionValues Corrected(const std::string& room, const std::string& subject)
+    {
+        return doc.GetSumRoomSubjectMatrix()->CorrectedCountsAt(SumPos(room, subject));
+    }
+
     // Class-subject corrections as the user would have set them: one edit of the summary.
     void SetSumCorrection(const std::string& room, const std::string& subject, int curr, int plan)
     {
-        const CPoint pos = SumPos(room, subject);
-        if (Sum(room, subject).m_currOffset == curr && Sum(room, subject).m_planOffset == plan)
+        if (SumCorrection(room, subject) == CorrectionValues{curr, plan})
             return;
-        CellPtr cell = Sums().GetCellPtr(pos)->Clone();
-        static_cast<CellSumRoomSubject2&>(*cell).m_currOffset = curr;
-        static_cast<CellSumRoomSubject2&>(*cell).m_planOffset = plan;
-        ASSERT_TRUE(DocOperations(doc).SetCells({pos}, {cell}, &Sums()));
+        ASSERT_TRUE(DocOperations(doc).SetCorrections(
+            {{*CorrectionPlace::Of(*Sums().GetCell(SumPos(room, subject))), CorrectionValues{curr, plan}}}));
     }
 
     static std::string Text(wxTextCtrl* edit) { return edit->GetValue().utf8_string(); }
@@ -190,8 +213,7 @@ TEST_F(CellPropSumCorrectionDlgTest, ClassSubjectBoxesBeforeAndAfterAStepOrAType
         });
         EXPECT_EQ(result, wxID_OK);
         for (const Target& t : c.targets) {
-            EXPECT_EQ(Sum(t.room, t.subject).m_currOffset, t.currAfter) << t.room << t.subject;
-            EXPECT_EQ(Sum(t.room, t.subject).m_planOffset, t.planAfter) << t.room << t.subject;
+            EXPECT_EQ(SumCorrection(t.room, t.subject), (CorrectionValues{t.currAfter, t.planAfter})) << t.room << t.subject;
         }
         EXPECT_EQ(doc.GetCommandManager().GetCount(), 1u);
         ASSERT_TRUE(doc.Undo());
@@ -202,8 +224,8 @@ TEST_F(CellPropSumCorrectionDlgTest, ClassSubjectBoxesBeforeAndAfterAStepOrAType
 TEST_F(CellPropSumCorrectionDlgTest, ClassSubjectCorrectionIsCountedByBothSummaries)
 {
     Subject("国語").m_currOffset = 1;
-    const int counted = Sum("1-1", "国語").GetCurrNum(false);
-    const int pairCorrection = Pair("国語", "1-1", "佐藤").GetCurrOffset(&Sums());
+    const int counted = Sum("1-1", "国語").m_currNum;
+    const int pairCorrection = PairTotal("国語", "1-1", "佐藤");
     const int weekly = WeeklyCorrection("国語", "1-1", "佐藤");
     EXPECT_EQ(weekly, pairCorrection);
     CCellPropSumRoomSubjectDlg dialog(doc.GetSumRoomSubjectMatrix());
@@ -215,14 +237,14 @@ TEST_F(CellPropSumCorrectionDlgTest, ClassSubjectCorrectionIsCountedByBothSummar
         Ok(&dialog);
     });
     ASSERT_EQ(result, wxID_OK);
-    EXPECT_EQ(Sum("1-1", "国語").GetCurrNum(true), counted + 1 + 3);
-    EXPECT_EQ(Sum("1-1", "国語").GetPlanNum(true), Sum("1-1", "国語").GetPlanNum(false) - 2);
-    EXPECT_EQ(Pair("国語", "1-1", "佐藤").GetCurrOffset(&Sums()), pairCorrection + 3);
+    EXPECT_EQ(Corrected("1-1", "国語").curr, counted + 1 + 3);
+    EXPECT_EQ(Corrected("1-1", "国語").plan, Sum("1-1", "国語").m_planNum - 2);
+    EXPECT_EQ(PairTotal("国語", "1-1", "佐藤"), pairCorrection + 3);
     EXPECT_EQ(WeeklyCorrection("国語", "1-1", "佐藤"), weekly + 3);
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(WeeklyCorrection("国語", "1-1", "佐藤"), weekly);
-    EXPECT_EQ(Sum("1-1", "国語").GetCurrNum(true), counted + 1);
-    EXPECT_EQ(Pair("国語", "1-1", "佐藤").GetCurrOffset(&Sums()), pairCorrection);
+    EXPECT_EQ(Corrected("1-1", "国語").curr, counted + 1);
+    EXPECT_EQ(PairTotal("国語", "1-1", "佐藤"), pairCorrection);
 }
 
 TEST_F(CellPropSumCorrectionDlgTest, PairDialogShowsTheLevelsAboveAndStoresItsOwnCorrections)
@@ -266,10 +288,9 @@ TEST_F(CellPropSumCorrectionDlgTest, PairDialogShowsTheLevelsAboveAndStoresItsOw
         });
         EXPECT_EQ(result, wxID_OK);
         for (const auto& p : c.pairs) {
-            EXPECT_EQ(Pair(p[0], p[1], p[2]).m_currOffset, 1) << p[1] << p[2];
-            EXPECT_EQ(Pair(p[0], p[1], p[2]).m_planOffset, 0) << p[1] << p[2];
+            EXPECT_EQ(PairCorrection(p[0], p[1], p[2]), (CorrectionValues{1, 0})) << p[1] << p[2];
         }
-        EXPECT_EQ(Pair("国語", "1-1", "佐藤").GetCurrOffset(&Sums()), 6);
+        EXPECT_EQ(PairTotal("国語", "1-1", "佐藤"), 6);
         EXPECT_EQ(WeeklyCorrection("国語", "1-1", "佐藤"), 6);
         EXPECT_EQ(doc.GetCommandManager().GetCount(), 1u);
         ASSERT_TRUE(doc.Undo());

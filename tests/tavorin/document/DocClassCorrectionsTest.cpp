@@ -60,12 +60,7 @@ public:
     // Entered on the class-by-subject summary's place as its correction dialog enters it.
     bool CorrectClass(const std::string& room, const std::string& subject, int curr, int plan)
     {
-        MatrixSumRoomSubject2& classes = *doc.GetSummary<MatrixSumRoomSubject2>();
-        const CPoint place(doc.GetSubjectList()->IndexOfName(subject), doc.GetRoomList()->IndexOfName(room));
-        CellPtr cell = classes.GetCell(place)->Clone();
-        static_cast<CellSumRoomSubject2&>(*cell).m_currOffset = curr;
-        static_cast<CellSumRoomSubject2&>(*cell).m_planOffset = plan;
-        return DocOperations(doc).SetCells({place}, {cell}, &classes);
+        return CorrectClassOnSummary(doc, room, subject, curr, plan);
     }
     bool CorrectPair(const std::string& subject, const std::string& room, const std::string& teacher, int curr, int plan)
     {
@@ -76,12 +71,15 @@ public:
     static std::vector<std::string> ClassCorrections(CTavorinDoc& d)
     {
         std::vector<std::string> out;
-        for (const CellRow& row : d.GetSummary<MatrixSumRoomSubject2>()->GetCells())
-            for (const CellPtr& cell : row) {
-                const auto& sum = static_cast<const CellSumRoomSubject2&>(*cell);
-                if (sum.m_currOffset || sum.m_planOffset)
+        MatrixSumRoomSubject2& classes = *d.GetSummary<MatrixSumRoomSubject2>();
+        const CellGrid& grid = classes.GetCells();
+        for (size_t y = 0; y < grid.size(); ++y)
+            for (size_t x = 0; x < grid[y].size(); ++x) {
+                const CellBase2& sum = *grid[y][x];
+                const CorrectionValues shown = classes.CorrectionAt(CPoint(static_cast<int>(x), static_cast<int>(y)));
+                if (shown.curr || shown.plan)
                     out.push_back(FormatStr("%s %s %d/%d", sum.GetRefCell(0)->GetName().c_str(),
-                                            sum.GetRefCell(1)->GetName().c_str(), sum.m_currOffset, sum.m_planOffset));
+                                            sum.GetRefCell(1)->GetName().c_str(), shown.curr, shown.plan));
             }
         return out;
     }
@@ -107,9 +105,9 @@ public:
         MatrixSumSubjectRoomWeek& week = *doc.GetSummary<MatrixSumSubjectRoomWeek>();
         std::string out;
         for (const auto& [room, subject] : {std::pair{"1-1", "A"}, std::pair{"1-2", "B"}, std::pair{"1-1", "行事"}}) {
-            const auto& cell = static_cast<const CellSumRoomSubject2&>(*classes.GetCell(
-                CPoint(doc.GetSubjectList()->IndexOfName(subject), doc.GetRoomList()->IndexOfName(room))));
-            out += FormatStr("%s %s %d/%d; ", room, subject, cell.GetCurrNum(true), cell.GetPlanNum(true));
+            const CorrectionValues corrected = classes.CorrectedCountsAt(
+                CPoint(doc.GetSubjectList()->IndexOfName(subject), doc.GetRoomList()->IndexOfName(room)));
+            out += FormatStr("%s %s %d/%d; ", room, subject, corrected.curr, corrected.plan);
         }
         for (const auto& [teacher, subject] : {std::pair{"T1", "A"}, std::pair{"T2", "B"}}) {
             const auto& cell = static_cast<const CellSumTeacherSubject&>(*teachers.GetCell(

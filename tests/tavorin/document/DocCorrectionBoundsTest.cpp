@@ -20,7 +20,7 @@ namespace {
 // Where a correction is entered; each case enters one, of the value given, and nothing else.
 struct BoundCase {
     const char* name;
-    std::function<void(CTavorinDoc&, std::int32_t, bool plan)> enter;
+    std::function<bool(CTavorinDoc&, std::int32_t, bool plan)> enter;
     std::function<CorrectionValues(CTavorinDoc&)> shown;
 };
 
@@ -29,22 +29,26 @@ void PrintTo(const BoundCase& c, std::ostream* out)
     *out << c.name;
 }
 
+std::string Int32Bytes(std::int32_t value)
+{
+    std::string bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
+    return bytes;
+}
+
 class CorrectionBoundInTheFile : public DocFileIOFixture, public ::testing::WithParamInterface<BoundCase> {
 protected:
     void SetUp() override
     {
         DocFileIOFixture::SetUp();
+        Rebuild();
+    }
+    void Rebuild()
+    {
         doc.ResetContents();
         BuildSchool(doc, TwoClassShape());
         doc.GetSummary<MatrixSumSubjectRoomWeek>()->Update();
-    }
-
-    static std::string Int32Bytes(std::int32_t value)
-    {
-        std::string bytes;
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
-        return bytes;
     }
 };
 
@@ -53,10 +57,8 @@ TEST_P(CorrectionBoundInTheFile, OneBeyondTheBoundIsADamagedFile)
     for (const bool plan : {false, true})
         for (const std::int32_t bound : {kMaxCorrection, -kMaxCorrection}) {
             SCOPED_TRACE(FormatStr("%s %d", plan ? "plan" : "actual", bound));
-            doc.ResetContents();
-            BuildSchool(doc, TwoClassShape());
-            doc.GetSummary<MatrixSumSubjectRoomWeek>()->Update();
-            GetParam().enter(doc, bound, plan);
+            Rebuild();
+            ASSERT_TRUE(GetParam().enter(doc, bound, plan));
             const std::string path = dir / "school.tavo";
             doc.SetModifiedFlag(true);
             ASSERT_TRUE(doc.DoSave(path));
@@ -88,14 +90,6 @@ CPoint ClassPlace(CTavorinDoc& d)
     return CPoint(d.GetSubjectList()->IndexOfName("B"), d.GetRoomList()->IndexOfName("1-2"));
 }
 
-int PairRow(CTavorinDoc& d)
-{
-    MatrixSumSubjectRoomWeek& week = *d.GetSummary<MatrixSumSubjectRoomWeek>();
-    week.Update();
-    return week.FindRow(Master(d, CellKind::Subject, "B").get(), Master(d, CellKind::Room, "1-2").get(),
-                        Master(d, CellKind::Teacher, "T2").get());
-}
-
 // Each entered as its dialog enters it.
 const BoundCase kBoundCases[] = {
     {"Subject",
@@ -104,7 +98,7 @@ const BoundCase kBoundCases[] = {
          CellPtr subject = d.GetSubjectList()->GetCells()[static_cast<size_t>(at)]->Clone();
          auto& corrected = static_cast<CellSubject2&>(*subject);
          (plan ? corrected.m_planOffset : corrected.m_currOffset) = value;
-         ASSERT_TRUE(DocOperations(d).SetHeaderCells({at}, {subject}));
+         return DocOperations(d).SetHeaderCells({at}, {subject});
      },
      [](CTavorinDoc& d) {
          const auto& subject = static_cast<const CellSubject2&>(*Master(d, CellKind::Subject, "B"));
@@ -112,38 +106,23 @@ const BoundCase kBoundCases[] = {
      }},
     {"ClassAndSubject",
      [](CTavorinDoc& d, std::int32_t value, bool plan) {
-         MatrixSumRoomSubject2& classes = *d.GetSummary<MatrixSumRoomSubject2>();
-         CellPtr cell = classes.GetCell(ClassPlace(d))->Clone();
-         auto& corrected = static_cast<CellSumRoomSubject2&>(*cell);
-         (plan ? corrected.m_planOffset : corrected.m_currOffset) = value;
-         ASSERT_TRUE(DocOperations(d).SetCells({ClassPlace(d)}, {cell}, &classes));
+         return CorrectClassOnSummary(d, "1-2", "B", plan ? 0 : value, plan ? value : 0);
      },
-     [](CTavorinDoc& d) {
-         const auto& cell = static_cast<const CellSumRoomSubject2&>(*d.GetSummary<MatrixSumRoomSubject2>()->GetCell(ClassPlace(d)));
-         return CorrectionValues{cell.m_currOffset, cell.m_planOffset};
-     }},
+     [](CTavorinDoc& d) { return d.GetSummary<MatrixSumRoomSubject2>()->CorrectionAt(ClassPlace(d)); }},
     {"Pair",
      [](CTavorinDoc& d, std::int32_t value, bool plan) {
-         const int row = PairRow(d);
-         ASSERT_GE(row, 0);
-         CellPtr pair = d.GetSubjectRoomList()->GetCells()[static_cast<size_t>(row)]->Clone();
-         auto& corrected = static_cast<CellSubjectRoom&>(*pair);
-         (plan ? corrected.m_planOffset : corrected.m_currOffset) = value;
-         ASSERT_TRUE(DocOperations(d).SetCells({CPoint(0, row)}, {pair}, d.GetSummary<MatrixSumSubjectRoomWeek>().get()));
+         return CorrectPairOnWeeklySummary(d, "B", "1-2", "T2", plan ? 0 : value, plan ? value : 0);
      },
      [](CTavorinDoc& d) {
-         const int row = PairRow(d);
-         if (row < 0)
-             return CorrectionValues{};
-         const auto& pair = static_cast<const CellSubjectRoom&>(*d.GetSubjectRoomList()->GetCells()[static_cast<size_t>(row)]);
-         return CorrectionValues{pair.m_currOffset, pair.m_planOffset};
+         return d.GetCorrections().OfPair(Master(d, CellKind::Teacher, "T2").get(), Master(d, CellKind::Room, "1-2").get(),
+                                          Master(d, CellKind::Subject, "B").get());
      }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corrections, CorrectionBoundInTheFile, ::testing::ValuesIn(kBoundCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The edit door takes no subject correction beyond the bound, of a subject changed or added.
+// The edit door takes no correction beyond the bound, of a subject changed or added as of a place.
 class CorrectionBoundAtTheDoor : public DocFileIOFixture {
 protected:
     void SetUp() override
@@ -186,6 +165,19 @@ TEST_F(CorrectionBoundAtTheDoor, RefusesASubjectCorrectionBeyondTheBound)
     auto added = std::make_shared<CellSubject2>("C", "", true, false, true, true, false, false, false, 0);
     added->m_planOffset = kMaxCorrection;
     EXPECT_TRUE(DocOperations(doc).AddHeaderCell(-1, added));
+}
+
+TEST_F(CorrectionBoundAtTheDoor, RefusesAPlaceCorrectionBeyondTheBoundAndEntersNoneOfTheEdit)
+{
+    const CorrectionPlace classPlace =
+        CorrectionPlace::OfClass(Master(doc, CellKind::Room, "1-1"), Master(doc, CellKind::Subject, "A"));
+    const CorrectionPlace pairPlace = CorrectionPlace::OfPair(
+        Master(doc, CellKind::Teacher, "T1"), Master(doc, CellKind::Room, "1-1"), Master(doc, CellKind::Subject, "A"));
+    EXPECT_FALSE(DocOperations(doc).SetCorrections(
+        {{classPlace, CorrectionValues{1, 1}}, {pairPlace, CorrectionValues{0, kMaxCorrection + 1}}}));
+    EXPECT_EQ(doc.GetCorrections().OfClass(classPlace.room.get(), classPlace.subject.get()), CorrectionValues());
+    EXPECT_TRUE(doc.GetCorrections().NoneShown());
+    EXPECT_EQ(doc.GetCommandManager().GetCount(), 0u);
 }
 
 } // namespace

@@ -187,8 +187,8 @@ inline void BuildSchool(CTavorinDoc& doc, const SchoolSize& size)
     doc.BuildSubjectRoomList();
     for (const CellPtr& cell : doc.GetSubjectRoomList()->GetCells())
         if (const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get()); pair && pair->GetRoom()) {
-            doc.PutPairCorrection(pair->GetRefCell(0), pair->GetRefCell(1), pair->GetRefCell(2),
-                                  PairCorrections::Values{3, -1});
+            doc.PutCorrection(CorrectionPlace::OfPair(pair->GetRefCell(0), pair->GetRefCell(1), pair->GetRefCell(2)),
+                              CorrectionValues{3, -1});
             break;
         }
     doc.GetUnclaimedTags().push_back("FutureSection");

@@ -366,16 +366,19 @@ TEST_F(DocNewYearTest, TakingOverKeepsThePairCorrectionsButNotTheClassSubjectOne
     const CellPtr teacher = Master(doc, CellKind::Teacher, "佐藤");
     const CellPtr room = Master(doc, CellKind::Room, "1-1");
     const CellPtr subject = Master(doc, CellKind::Subject, "数学");
-    doc.PutPairCorrection(teacher, room, subject, CorrectionValues{2, 1});
-    doc.PutRoomSubjectCorrection(room, subject, CorrectionValues{3, 0});
+    doc.PutCorrection(CorrectionPlace::OfPair(teacher, room, subject), CorrectionValues{2, 1});
+    doc.PutCorrection(CorrectionPlace::OfClass(room, subject), CorrectionValues{3, 0});
     shell.yesNoAnswers = {true, true};
     shell.newYearSettings = YearSettings(2025, 6);
 
     ASSERT_TRUE(Run());
     doc.BuildSubjectRoomList();
-    EXPECT_EQ(doc.PairCorrectionOf(teacher.get(), room.get(), subject.get()), (CorrectionValues{2, 1}));
-    EXPECT_EQ(doc.RoomSubjectCorrectionOf(room.get(), subject.get()), CorrectionValues());
-    EXPECT_TRUE(doc.GetRoomSubjectCorrections().Empty());
+    EXPECT_EQ(doc.GetCorrections().OfPair(teacher.get(), room.get(), subject.get()), (CorrectionValues{2, 1}));
+    EXPECT_EQ(doc.GetCorrections().OfClass(room.get(), subject.get()), CorrectionValues());
+    int classEntries = 0;
+    doc.GetCorrections().ForEachEntry(
+        [&](bool pair, const CellBase2*, const CellBase2*, const CellBase2*, const CorrectionValues&) { classEntries += !pair; });
+    EXPECT_EQ(classEntries, 0);
 }
 
 // A fresh year after a protected file is a new file of its own: no password, none asked when it is

@@ -70,8 +70,13 @@ public:
                                              Master(d, CellKind::Room, room).get(), Master(d, CellKind::Subject, subject).get());
         if (!pair)
             return "none";
-        const auto& p = static_cast<const CellSubjectRoom&>(*pair);
-        return FormatStr("%d/%d", p.m_currOffset, p.m_planOffset);
+        const CorrectionValues shown = Shown(d, *pair);
+        return FormatStr("%d/%d", shown.curr, shown.plan);
+    }
+    // What a listed pair shows.
+    static CorrectionValues Shown(CTavorinDoc& d, const CellBase2& pair)
+    {
+        return d.GetCorrections().OfPair(pair.PeekRefCell(0), pair.PeekRefCell(1), pair.PeekRefCell(2));
     }
     std::string ShownPair(const std::string& subject, const std::string& room, const std::string& teacher)
     {
@@ -83,9 +88,10 @@ public:
         std::vector<std::string> out;
         for (const CellPtr& cell : doc.GetHeaderCellList(CellKind::SubjectRoom)->GetCells()) {
             const auto& p = static_cast<const CellSubjectRoom&>(*cell);
-            if (p.m_currOffset || p.m_planOffset)
+            const CorrectionValues shown = Shown(doc, p);
+            if (shown.curr || shown.plan)
                 out.push_back(FormatStr("%s %s %s %d/%d", NameOf(p.GetSubject()).c_str(), NameOf(p.GetRoom()).c_str(),
-                                        NameOf(p.GetTeacher()).c_str(), p.m_currOffset, p.m_planOffset));
+                                        NameOf(p.GetTeacher()).c_str(), shown.curr, shown.plan));
         }
         return out;
     }
@@ -370,13 +376,7 @@ protected:
         }
         ASSERT_TRUE(SetLesson(0, Place(4, "T1"), "T1", "1-1", "行事"));
         // A class correction, a weekly one on the same class and one on the shared subject.
-        MatrixSumRoomSubject2& classes = *doc.GetSummary<MatrixSumRoomSubject2>();
-        const CPoint place(doc.GetSubjectList()->IndexOfName("A"), doc.GetRoomList()->IndexOfName("1-1"));
-        classes.Update();
-        CellPtr cell = classes.GetCell(place)->Clone();
-        static_cast<CellSumRoomSubject2&>(*cell).m_currOffset = 2;
-        static_cast<CellSumRoomSubject2&>(*cell).m_planOffset = 2;
-        ASSERT_TRUE(DocOperations(doc).SetCells({place}, {cell}, &classes));
+        ASSERT_TRUE(CorrectClassOnSummary(doc, "1-1", "A", 2, 2));
         ASSERT_TRUE(CorrectPair("A", "1-1", "T1", -1, -1));
         ASSERT_TRUE(CorrectPair("行事", "1-1", "T1", 3, 3));
     }
@@ -459,8 +459,9 @@ TEST_F(PairCorrectionFixture, TheTeacherSummaryAloneShowsTheWeeklyCorrectionsWit
     fresh.SetViewMatrixType(2, true);
     ASSERT_TRUE(DocOperations(fresh).SetCells({place}, {lesson}, fresh.GetCurrentMatrix().get()));
     ASSERT_TRUE(fresh.IsSubjectRoomListStale());
-    fresh.PutPairCorrection(Master(fresh, CellKind::Teacher, "T1"), Master(fresh, CellKind::Room, "1-2"),
-                            Master(fresh, CellKind::Subject, "A"), std::nullopt);
+    fresh.PutCorrection(CorrectionPlace::OfPair(Master(fresh, CellKind::Teacher, "T1"), Master(fresh, CellKind::Room, "1-2"),
+                                                Master(fresh, CellKind::Subject, "A")),
+                        std::nullopt);
     EXPECT_EQ(shown("T1"), "1/1 +0/+0");
     EXPECT_FALSE(weekly.GetActualSource());
     fresh.ClearAll();

@@ -6,11 +6,13 @@
 #include "CellPeriod.h"
 #include "DocEdit.h"
 #include "DocOperations.h"
+#include "MatrixSumRoomSubject2.h"
 #include "MatrixSumSubjectRoomWeek.h"
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,8 +171,19 @@ inline bool CorrectPairOnWeeklySummary(CTavorinDoc& doc, const std::string& subj
                                  Master(doc, CellKind::Teacher, teacher).get());
     if (row < 0)
         return false;
-    CellPtr pair = doc.GetSubjectRoomList()->GetCells()[static_cast<size_t>(row)]->Clone();
-    static_cast<CellSubjectRoom&>(*pair).m_currOffset = curr;
-    static_cast<CellSubjectRoom&>(*pair).m_planOffset = plan;
-    return DocOperations(doc).SetCells({CPoint(0, row)}, {pair}, &week);
+    const std::optional<CorrectionPlace> place =
+        CorrectionPlace::Of(*doc.GetSubjectRoomList()->GetCells()[static_cast<size_t>(row)]);
+    return place && DocOperations(doc).SetCorrections({{*place, CorrectionValues{curr, plan}}});
+}
+
+// Enters a correction on the class-by-subject summary's place of the class and subject, as its correction
+// dialog enters it.
+inline bool CorrectClassOnSummary(CTavorinDoc& doc, const std::string& room, const std::string& subject, int curr,
+                                  int plan)
+{
+    const CPoint place(doc.GetSubjectList()->IndexOfName(subject), doc.GetRoomList()->IndexOfName(room));
+    MatrixSumRoomSubject2& classes = *doc.GetSummary<MatrixSumRoomSubject2>();
+    const CellBase2* cell = classes.GetCell(place);
+    const std::optional<CorrectionPlace> at = cell ? CorrectionPlace::Of(*cell) : std::nullopt;
+    return at && DocOperations(doc).SetCorrections({{*at, CorrectionValues{curr, plan}}});
 }

@@ -409,10 +409,8 @@ std::string Session::Correction()
         return "left out";
     if (op == 0) {
         const CPoint at(Pick(static_cast<int>(doc.GetSubjectList()->GetCount())), Pick(static_cast<int>(doc.GetRoomList()->GetCount())));
-        CellPtr cell = classes->GetCell(at)->Clone();
-        static_cast<CellSumRoomSubject2&>(*cell).m_currOffset = curr;
-        static_cast<CellSumRoomSubject2&>(*cell).m_planOffset = plan;
-        ops.SetCells({at}, {cell}, classes.get());
+        const CellBase2* cell = classes->GetCell(at);
+        ops.SetCorrections({{*CorrectionPlace::Of(*cell), CorrectionValues{curr, plan}}});
         return FormatStr("class correction %d/%d of %s %s", curr, plan, doc.GetRoomList()->GetCells()[static_cast<size_t>(at.y)]->GetName().c_str(),
                          doc.GetSubjectList()->GetCells()[static_cast<size_t>(at.x)]->GetName().c_str());
     }
@@ -423,10 +421,9 @@ std::string Session::Correction()
         if (listed.GetCount() == 0)
             return "no pair to correct";
         const int row = Pick(static_cast<int>(listed.GetCount()));
-        CellPtr pair = listed.GetCells()[static_cast<size_t>(row)]->Clone();
-        static_cast<CellSubjectRoom&>(*pair).m_currOffset = curr;
-        static_cast<CellSubjectRoom&>(*pair).m_planOffset = plan;
-        ops.SetCells({CPoint(0, row)}, {pair}, pairs.get());
+        const CellPtr pair = listed.GetCells()[static_cast<size_t>(row)];
+        if (const std::optional<CorrectionPlace> place = CorrectionPlace::Of(*pair))
+            ops.SetCorrections({{*place, CorrectionValues{curr, plan}}});
         return FormatStr("pair correction %d/%d of %s", curr, plan, statetext::Place(doc, pair.get()).c_str());
     }
     const int index = Pick(static_cast<int>(doc.GetSubjectList()->GetCount()));

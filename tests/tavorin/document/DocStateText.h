@@ -140,17 +140,18 @@ inline void AddGrid(const std::string& title, const Lines& grid, Lines& out)
     out.insert(out.end(), grid.begin(), grid.end());
 }
 
-// The counts, corrections and marks of a class-by-subject or teacher-by-subject summary, row by row.
-template <class Cell>
-void AddCountRows(const CellGrid& grid, Lines& out)
+// The counts, corrections and marks of a class-by-subject or teacher-by-subject summary, row by row;
+// correction(place, cell) is what the place shows.
+template <class Cell, class Correction>
+void AddCountRows(const CellGrid& grid, Correction correction, Lines& out)
 {
-    int row = 0;
-    for (const CellRow& cells : grid) {
-        std::string line = std::to_string(row++) + ":";
-        for (const CellPtr& c : cells) {
-            const auto& cell = static_cast<const Cell&>(*c);
-            line += FormatStr("%d/%d/%d/%d/%d/%d/%d/%d ", cell.m_currNum, cell.m_planNum, cell.m_weekNum,
-                              cell.m_currOffset, cell.m_planOffset, cell.m_currRank, cell.m_offsetRank, cell.m_weekRank);
+    for (size_t y = 0; y < grid.size(); ++y) {
+        std::string line = std::to_string(y) + ":";
+        for (size_t x = 0; x < grid[y].size(); ++x) {
+            const auto& cell = static_cast<const Cell&>(*grid[y][x]);
+            const CorrectionValues shown = correction(CPoint(static_cast<int>(x), static_cast<int>(y)), cell);
+            line += FormatStr("%d/%d/%d/%d/%d/%d/%d/%d ", cell.m_currNum, cell.m_planNum, cell.m_weekNum, shown.curr,
+                              shown.plan, cell.m_currRank, cell.m_offsetRank, cell.m_weekRank);
         }
         out.push_back(line);
     }
@@ -163,7 +164,10 @@ inline Lines SummaryLines(CTavorinDoc& doc)
 {
     Lines out{"== teacher sum"};
     MatrixSumTeacherSubject& teachers = *doc.GetSummary<MatrixSumTeacherSubject>();
-    AddCountRows<CellSumTeacherSubject>(teachers.GetCells(), out);
+    AddCountRows<CellSumTeacherSubject>(
+        teachers.GetCells(),
+        [](const CPoint&, const CellSumTeacherSubject& cell) { return CorrectionValues{cell.m_currOffset, cell.m_planOffset}; },
+        out);
     out.push_back(FormatStr("work %d slots %d", teachers.GetWorkPeriodCount(), teachers.GetWorkSlotCount()));
     out.push_back("== pair sum");
     MatrixSumSubjectRoomWeek& pairs = *doc.GetSummary<MatrixSumSubjectRoomWeek>();
@@ -183,7 +187,8 @@ inline Lines SummaryLines(CTavorinDoc& doc)
     }
     MatrixSumRoomSubject2& classes = *doc.GetSummary<MatrixSumRoomSubject2>();
     out.push_back(FormatStr("== class sum tt %d", classes.IsSumWithTT()));
-    AddCountRows<CellSumRoomSubject2>(classes.GetCells(), out);
+    AddCountRows<CellSumRoomSubject2>(
+        classes.GetCells(), [&](const CPoint& at, const CellSumRoomSubject2&) { return classes.CorrectionAt(at); }, out);
     return out;
 }
 
@@ -218,29 +223,33 @@ inline void RecountAfresh(CTavorinDoc& doc)
 inline void AddCorrections(CTavorinDoc& doc, Kept kept, Lines& out)
 {
     out.push_back("== corrections");
-    for (const CellRow& cells : doc.GetSummary<MatrixSumRoomSubject2>()->GetCells())
-        for (const CellPtr& c : cells) {
-            const auto& cell = static_cast<const CellSumRoomSubject2&>(*c);
-            if (cell.m_currOffset || cell.m_planOffset)
+    MatrixSumRoomSubject2& classes = *doc.GetSummary<MatrixSumRoomSubject2>();
+    const CellGrid& places = classes.GetCells();
+    for (size_t y = 0; y < places.size(); ++y)
+        for (size_t x = 0; x < places[y].size(); ++x) {
+            const CellBase2& cell = *places[y][x];
+            const CorrectionValues shown = classes.CorrectionAt(CPoint(static_cast<int>(x), static_cast<int>(y)));
+            if (shown.curr || shown.plan)
                 out.push_back("class " + Ref(doc, cell.GetRefCell(0).get()) + " " + Ref(doc, cell.GetRefCell(1).get()) +
-                              FormatStr(" %d/%d", cell.m_currOffset, cell.m_planOffset));
+                              FormatStr(" %d/%d", shown.curr, shown.plan));
         }
     for (const CellPtr& cell : doc.GetHeaderCellList(CellKind::SubjectRoom)->GetCells()) {
         const auto& pair = static_cast<const CellSubjectRoom&>(*cell);
+        const CorrectionValues shown =
+            doc.GetCorrections().OfPair(pair.PeekRefCell(0), pair.PeekRefCell(1), pair.PeekRefCell(2));
         out.push_back("pair " + Ref(doc, pair.GetSubject()) + " " + Ref(doc, pair.GetRoom()) + " " +
-                      Ref(doc, pair.GetTeacher()) + FormatStr(" %d/%d", pair.m_currOffset, pair.m_planOffset));
+                      Ref(doc, pair.GetTeacher()) + FormatStr(" %d/%d", shown.curr, shown.plan));
     }
     if (kept == Kept::Everything) {
         Lines stored;
-        doc.GetPairCorrections().ForEach([&](const CellBase2* teacher, const CellBase2* room, const CellBase2* subject,
-                                             const PairCorrections::Values& values) {
-            stored.push_back("stored " + NameOr(subject) + " " + NameOr(room) + " " + NameOr(teacher) +
-                             FormatStr(" %d/%d", values.curr, values.plan));
-        });
-        doc.GetRoomSubjectCorrections().ForEach([&](const CellBase2* room, const CellBase2* subject,
-                                                    const CorrectionValues& values) {
-            stored.push_back("stored class " + NameOr(room) + " " + NameOr(subject) +
-                             FormatStr(" %d/%d", values.curr, values.plan));
+        doc.GetCorrections().ForEachEntry([&](bool pair, const CellBase2* teacher, const CellBase2* room,
+                                              const CellBase2* subject, const CorrectionValues& values) {
+            if (pair)
+                stored.push_back("stored " + NameOr(subject) + " " + NameOr(room) + " " + NameOr(teacher) +
+                                 FormatStr(" %d/%d", values.curr, values.plan));
+            else
+                stored.push_back("stored class " + NameOr(room) + " " + NameOr(subject) +
+                                 FormatStr(" %d/%d", values.curr, values.plan));
         });
         std::sort(stored.begin(), stored.end());
         out.insert(out.end(), stored.begin(), stored.end());

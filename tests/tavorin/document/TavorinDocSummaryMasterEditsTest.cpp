@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -90,12 +91,15 @@ protected:
             out.push_back(Describe(static_cast<const CellSubjectRoom&>(*cell), false));
         return out;
     }
-    static std::string Describe(const CellSubjectRoom& pair, bool corrections)
+    std::string Describe(const CellSubjectRoom& pair, bool corrections)
     {
         auto name = [](const CellBase2* c) { return c ? c->GetName() : std::string("-"); };
         std::string text = name(pair.GetSubject()) + " " + name(pair.GetRoom()) + " " + name(pair.GetTeacher());
-        if (corrections)
-            text += " " + std::to_string(pair.m_currOffset) + "/" + std::to_string(pair.m_planOffset);
+        if (corrections) {
+            const CorrectionValues shown =
+                doc->GetCorrections().OfPair(pair.PeekRefCell(0), pair.PeekRefCell(1), pair.PeekRefCell(2));
+            text += " " + std::to_string(shown.curr) + "/" + std::to_string(shown.plan);
+        }
         return text;
     }
     // Enters a pair correction on the weekly summary as its pane does.
@@ -107,9 +111,8 @@ protected:
                                          teacher.empty() ? nullptr : Item(CellKind::Teacher, teacher).get());
         if (row < 0)
             return false;
-        CellPtr pair = doc->GetSubjectRoomList()->GetCells()[static_cast<size_t>(row)]->Clone();
-        static_cast<CellSubjectRoom&>(*pair).m_currOffset = curr;
-        return DocOperations(*doc).SetCells({CPoint(0, row)}, {pair}, weekSum.get());
+        const CellPtr& pair = doc->GetSubjectRoomList()->GetCells()[static_cast<size_t>(row)];
+        return DocOperations(*doc).SetCorrections({{*CorrectionPlace::Of(*pair), CorrectionValues{curr, 0}}});
     }
     const CellSumRoomSubject2* ClassCell(const std::string& room, const std::string& subject)
     {
@@ -198,18 +201,15 @@ TEST_F(MasterEditFixture, AddedClassAndSubjectPlacesReferToTheirItemsAndKeepCorr
     }
 
     // A correction entered on the added class is written with the file and read back.
-    CellPtr corrected = ClassCell("1-3", "A")->Clone();
-    static_cast<CellSumRoomSubject2&>(*corrected).m_currOffset = 3;
-    const CPoint at(doc->GetSubjectList()->IndexOfName("A"), doc->GetRoomList()->IndexOfName("1-3"));
-    ASSERT_TRUE(DocOperations(*doc).SetCells({at}, {corrected}, classSum.get()));
+    ASSERT_TRUE(CorrectClassOnSummary(*doc, "1-3", "A", 3, 0));
     const docfile::Bytes bytes = docfile::SaveDocument(*doc);
     CTavorinDoc reopened;
     SetActiveDoc(&reopened);
     docfile::LoadDocument(reopened, bytes);
-    const auto* cell = dynamic_cast<const CellSumRoomSubject2*>(reopened.GetSumRoomSubjectMatrix()->GetCell(
-        CPoint(reopened.GetSubjectList()->IndexOfName("A"), reopened.GetRoomList()->IndexOfName("1-3"))));
-    ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->m_currOffset, 3);
+    EXPECT_EQ(reopened.GetSumRoomSubjectMatrix()
+                  ->CorrectionAt(CPoint(reopened.GetSubjectList()->IndexOfName("A"), reopened.GetRoomList()->IndexOfName("1-3")))
+                  .curr,
+              3);
     reopened.ClearAll();
     SetActiveDoc(doc.get());
 }
@@ -488,10 +488,7 @@ protected:
             return "pair correction " + subject + " " + room;
         }
         if (op == 5 && !room.empty()) {
-            const CPoint at(doc->GetSubjectList()->IndexOfName(subject), doc->GetRoomList()->IndexOfName(room));
-            CellPtr cell = classSum->GetCell(at)->Clone();
-            static_cast<CellSumRoomSubject2&>(*cell).m_currOffset = Pick(5) - 2;
-            DocOperations(*doc).SetCells({at}, {cell}, classSum.get());
+            CorrectClassOnSummary(*doc, room, subject, Pick(5) - 2, 0);
             return "class correction " + subject + " " + room;
         }
         if (op == 6) {
@@ -521,15 +518,16 @@ protected:
     }
     // The counts, corrections and marks of a class or teacher summary, row by row.
     template <class Cell>
-    static void AddRows(const CellGrid& grid, std::vector<std::string>& out)
+    static void AddRows(const CellGrid& grid, const std::function<CorrectionValues(const CPoint&, const Cell&)>& correction,
+                        std::vector<std::string>& out)
     {
-        for (const CellRow& row : grid) {
+        for (size_t y = 0; y < grid.size(); ++y) {
             std::string line;
-            for (const CellPtr& c : row) {
-                const auto& cell = static_cast<const Cell&>(*c);
-                line += FormatStr("%d/%d/%d/%d/%d/%d/%d/%d ", cell.m_currNum, cell.m_planNum, cell.m_weekNum,
-                                  cell.m_currOffset, cell.m_planOffset, cell.m_currRank, cell.m_offsetRank,
-                                  cell.m_weekRank);
+            for (size_t x = 0; x < grid[y].size(); ++x) {
+                const auto& cell = static_cast<const Cell&>(*grid[y][x]);
+                const CorrectionValues shown = correction(CPoint(static_cast<int>(x), static_cast<int>(y)), cell);
+                line += FormatStr("%d/%d/%d/%d/%d/%d/%d/%d ", cell.m_currNum, cell.m_planNum, cell.m_weekNum, shown.curr,
+                                  shown.plan, cell.m_currRank, cell.m_offsetRank, cell.m_weekRank);
             }
             out.push_back(line);
         }
@@ -538,8 +536,13 @@ protected:
     std::vector<std::string> Counts()
     {
         std::vector<std::string> out;
-        AddRows<CellSumRoomSubject2>(classSum->GetCells(), out);
-        AddRows<CellSumTeacherSubject>(teacherSum->GetCells(), out);
+        AddRows<CellSumRoomSubject2>(
+            classSum->GetCells(), [&](const CPoint& at, const CellSumRoomSubject2&) { return classSum->CorrectionAt(at); },
+            out);
+        AddRows<CellSumTeacherSubject>(
+            teacherSum->GetCells(),
+            [](const CPoint&, const CellSumTeacherSubject& cell) { return CorrectionValues{cell.m_currOffset, cell.m_planOffset}; },
+            out);
         weekSum->RecalcPendingRows();
         for (const CellRow& row : weekSum->GetCells()) {
             std::string line;
@@ -564,11 +567,12 @@ protected:
     std::vector<std::string> Corrections()
     {
         std::vector<std::string> out = Pairs();
-        for (const CellRow& row : classSum->GetCells())
-            for (const CellPtr& c : row) {
-                const auto& cell = static_cast<const CellSumRoomSubject2&>(*c);
+        const CellGrid& grid = classSum->GetCells();
+        for (size_t y = 0; y < grid.size(); ++y)
+            for (size_t x = 0; x < grid[y].size(); ++x) {
+                const CellBase2& cell = *grid[y][x];
                 out.push_back(cell.GetRefCell(0)->GetName() + " " + cell.GetRefCell(1)->GetName() + " " +
-                              std::to_string(cell.m_currOffset));
+                              std::to_string(classSum->CorrectionAt(CPoint(static_cast<int>(x), static_cast<int>(y))).curr));
             }
         return out;
     }

@@ -307,17 +307,20 @@ TEST_F(DocFixture, PairListKeepsPairsWhoseSubjectsShareAShortName)
     EXPECT_EQ(doc.FindMasterCell(CellKind::SubjectRoom, "数1-1佐藤"), pairA);
 
     // Corrections follow each pair by its triple through a rebuild, not by the shared name.
-    doc.PutPairCorrection(teacher, room, b, PairCorrections::Values{2, 0});
-    EXPECT_EQ(static_cast<const CellSubjectRoom&>(*pairB).m_currOffset, 2);
-    EXPECT_EQ(static_cast<const CellSubjectRoom&>(*pairA).m_currOffset, 0);
+    const auto shown = [&](const CellPtr& pair) {
+        return doc.GetCorrections().OfPair(pair->PeekRefCell(0), pair->PeekRefCell(1), pair->PeekRefCell(2)).curr;
+    };
+    doc.PutCorrection(CorrectionPlace::OfPair(teacher, room, b), CorrectionValues{2, 0});
+    EXPECT_EQ(shown(pairB), 2);
+    EXPECT_EQ(shown(pairA), 0);
     EXPECT_TRUE(doc.ResetSubjectRoomList());
     pairs = doc.GetHeaderCellList(CellKind::SubjectRoom);
     auto rebuiltA = std::dynamic_pointer_cast<CellSubjectRoom>(FindSubjectRoom(pairs->GetCells(), teacher.get(), room.get(), a.get()));
     auto rebuiltB = std::dynamic_pointer_cast<CellSubjectRoom>(FindSubjectRoom(pairs->GetCells(), teacher.get(), room.get(), b.get()));
     ASSERT_TRUE(rebuiltA && rebuiltB);
     EXPECT_NE(rebuiltB, pairB);
-    EXPECT_EQ(rebuiltA->m_currOffset, 0);
-    EXPECT_EQ(rebuiltB->m_currOffset, 2);
+    EXPECT_EQ(shown(rebuiltA), 0);
+    EXPECT_EQ(shown(rebuiltB), 2);
 }
 
 // New contents (a file read over the open one) bring their own corrections: the pairs of the contents
@@ -347,21 +350,26 @@ TEST_F(DocFixture, NewContentsStartWithoutTheCorrectionsOfTheContentsBefore)
             FindSubjectRoom(pairs->GetCells(), doc.GetTeacherList()->GetCells()[0].get(),
                             doc.GetRoomList()->GetCells()[0].get(), doc.GetSubjectList()->GetCells()[subject].get()));
     };
+    const auto shown = [&](size_t subject) {
+        const auto p = pair(subject);
+        return doc.GetCorrections().OfPair(p->PeekRefCell(0), p->PeekRefCell(1), p->PeekRefCell(2));
+    };
     fill(2);
     for (size_t i = 0; i < 2; ++i) {
         ASSERT_TRUE(pair(i));
-        doc.PutPairCorrection(doc.GetTeacherList()->GetCells()[0], doc.GetRoomList()->GetCells()[0],
-                              doc.GetSubjectList()->GetCells()[i], PairCorrections::Values{3 - static_cast<int>(i), -1});
-        EXPECT_EQ(pair(i)->m_currOffset, 3 - static_cast<int>(i));
+        doc.PutCorrection(CorrectionPlace::OfPair(doc.GetTeacherList()->GetCells()[0], doc.GetRoomList()->GetCells()[0],
+                                                  doc.GetSubjectList()->GetCells()[i]),
+                          CorrectionValues{3 - static_cast<int>(i), -1});
+        EXPECT_EQ(shown(i).curr, 3 - static_cast<int>(i));
     }
     doc.ResetContents();
     fill(3);
     for (size_t i = 0; i < 3; ++i) {
         ASSERT_TRUE(pair(i));
-        EXPECT_EQ(pair(i)->m_currOffset, 0) << subjectNames[i];
-        EXPECT_EQ(pair(i)->m_planOffset, 0) << subjectNames[i];
+        EXPECT_EQ(shown(i).curr, 0) << subjectNames[i];
+        EXPECT_EQ(shown(i).plan, 0) << subjectNames[i];
     }
-    EXPECT_TRUE(doc.GetPairCorrections().Empty());
+    EXPECT_TRUE(doc.GetCorrections().NoneShown());
     doc.ResetContents();
 }
 

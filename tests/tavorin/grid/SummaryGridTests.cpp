@@ -138,6 +138,13 @@ protected:
     }
     SumTexts Body(int col, int row) { return grid->CellTexts(CPoint(col, row), &Cell(col, row), GRID_PANE_BODY); }
     SumTexts RowHeaderTexts(int row) { return grid->CellTexts(CPoint(0, row), RowHeader(row), GRID_PANE_ROW_HEADER); }
+    // The correction of the place's class and subject, as the document takes it.
+    void Correct(int col, int row, int curr, int plan)
+    {
+        doc.PutCorrection(CorrectionPlace::OfClass(doc.GetRoomList()->GetCells()[static_cast<size_t>(row)],
+                                                   doc.GetSubjectList()->GetCells()[static_cast<size_t>(col)]),
+                          CorrectionValues{curr, plan});
+    }
 };
 
 TEST_F(RoomSubjectGrid, BodyCellsShowCountsCorrectionsAndEmphasisByTheChosenTypes)
@@ -167,11 +174,12 @@ TEST_F(RoomSubjectGrid, BodyCellsShowCountsCorrectionsAndEmphasisByTheChosenType
     for (const Case& c : cases) {
         doc.SetDrawSumOffsetType(c.correction);
         grid->SetColorType(c.colorType);
+        // Entered first: the summary ranks again after a correction, before the marks are set by hand.
+        Correct(0, 0, c.currOffset, c.planOffset);
+        Sum().Update();
         CellSumRoomSubject2& cell = Cell(0, 0);
         cell.m_currNum = c.currNum;
         cell.m_planNum = c.planNum;
-        cell.m_currOffset = c.currOffset;
-        cell.m_planOffset = c.planOffset;
         cell.m_currRank = c.currRank;
         cell.m_offsetRank = c.offsetRank;
         Subject("国語").m_currOffset = c.subjectCurr;
@@ -218,7 +226,7 @@ TEST_F(RoomSubjectGrid, ClassTotalsCountTheSubjectsOfTheCountType)
     Cell(1, 0).m_currNum = 10;
     Cell(2, 0).m_currNum = 100;
     Cell(2, 0).m_planNum = 3;
-    Cell(1, 0).m_currOffset = 5;
+    Correct(1, 0, 5, 0);
     Subject("英語").m_planOffset = 2;
 
     struct Case {
@@ -264,7 +272,7 @@ TEST_F(RoomSubjectGrid, ClassTotalTipSaysEveryForm)
 {
     Cell(0, 0).m_currNum = 4;
     Cell(0, 0).m_planNum = 6;
-    Cell(0, 0).m_currOffset = 1;
+    Correct(0, 0, 1, 0);
     Subject("国語").m_planOffset = -2;
     EXPECT_EQ(grid->GetClassTotalText(0, true),
               "[1-1] クラス合計時数(常に集計の教科合計)\r\n補正値無し：   4/   6 (実績/計画)\r\n"
@@ -281,7 +289,7 @@ TEST_F(RoomSubjectGrid, BodyTipsOfferEditingUntilACorrectionExists)
     EXPECT_EQ(grid->GetToolTipText(CPoint(1, 2), &Sum(), GRID_PANE_BODY),
               "[数学]-[3-1]\r\n補正値無し：   3/   4 (実績/計画)\r\nダブルクリックで時数補正値設定");
     Subject("数学").m_currOffset = 2;
-    Cell(1, 2).m_planOffset = 1;
+    Correct(1, 2, 0, 1);
     EXPECT_EQ(grid->GetToolTipText(CPoint(1, 2), &Sum(), GRID_PANE_BODY),
               "[数学]-[3-1]\r\n補正値無し：   3/   4 (実績/計画)\r\n補正値込み：   5/   5\r\n補正値のみ：   2/   1\r\n"
               "　　　　　=( 2+ 0)/( 0+ 1)  (教科＋教科-ｸﾗｽ 補正値)");
@@ -359,8 +367,12 @@ protected:
         Lesson(0, 1, 0, "1-1", "国語");
         Lesson(1, 1, 0, "1-1", "国語", true);
         Lesson(0, 2, 1, "2-1", "数学");
-        grid->SetClassSum(doc.GetSummary<MatrixSumRoomSubject2>().get());
         Bind(doc.GetSummary<MatrixSumSubjectRoomWeek>());
+    }
+    // The pair's own correction, as the document takes it.
+    void Correct(int row, int curr, int plan)
+    {
+        doc.PutCorrection(*CorrectionPlace::Of(Pair(row)), CorrectionValues{curr, plan});
     }
     MatrixSumSubjectRoomWeek& Sum() { return *grid->GetSumMatrix(); }
     int Row(const std::string& subject, const std::string& room, const std::string& teacher)
@@ -474,7 +486,7 @@ TEST_F(PairWeekGrid, PairHeadersShowTheirPartsAndTheCorrectionOfTheShownSet)
     const int row = Row("国語", "1-1", "佐藤");
     Subject("国語").m_currOffset = 1;
     Subject("国語").m_planOffset = -3;
-    Pair(row).m_currOffset = 1;
+    Correct(row, 1, 0);
     const SumTexts texts = grid->CellTexts(CPoint(0, row), RowHeader(row), GRID_PANE_ROW_HEADER);
     EXPECT_EQ(texts, (SumTexts{Top("国語"), Then("1-1"), Then("佐藤"), Right("+2 ")})) << Describe(texts);
     grid->SetDrawPlan(true);
@@ -502,15 +514,21 @@ TEST_F(PairWeekGrid, TipsComposeTheCorrectionsOfThePairsKind)
     doc.SetViewMatrixType(1);
     EXPECT_EQ(tip(0, classOnly, GRID_PANE_ROW_HEADER), "");
 
-    Cell(1, both).m_counts.weekNum[0] = 2;
-    Cell(1, both).m_counts.weekNum[1] = 1;
+    // Set by hand after each change the summary counts again at.
+    const auto setCounts = [&] {
+        Sum().Update();
+        Cell(1, both).m_counts.weekNum[0] = 2;
+        Cell(1, both).m_counts.weekNum[1] = 1;
+    };
+    setCounts();
     const std::string name = Pair(both).GetName();
     const int weekNo = static_cast<CellWeek*>(ColHeader(1))->GetWeekNumber();
     const std::string head = "[第" + std::to_string(weekNo) + "週]-[" + name + "]\r\n補正値無し：   2/   1 (実績/計画)\r\n";
     EXPECT_EQ(tip(1, both, GRID_PANE_BODY), head);
 
     Subject("国語").m_currOffset = 1;
-    Pair(both).m_planOffset = 2;
+    Correct(both, 0, 2);
+    setCounts();
     EXPECT_EQ(tip(0, both, GRID_PANE_ROW_HEADER),
               "[" + name + "]\r\n補正値： 1/ 2(実績/計画) \r\n　　  =( 1+ 0+ 0)/( 0+ 0+ 2)\r\n"
                            "　　　 (教科＋教科-ｸﾗｽ＋教科-ｸﾗｽ-先生 補正値)");

@@ -495,13 +495,9 @@ TEST(SummaryCells, CountReadersAndEqualityIgnoreRanks)
     EXPECT_TRUE(w.IsEqualFields(w2));
 
     auto subject = Named<CellSubject2>("国語");
-    subject->m_currOffset = 2;
     CellSumRoomSubject2 a, b;
     a.SetRefCell(1, subject, CellKind::Subject);
     a.m_currNum = 10;
-    a.m_currOffset = 1;
-    EXPECT_EQ(a.GetCurrNum(false), 10);
-    EXPECT_EQ(a.GetCurrNum(true), 13);
     b = a;
     b.m_currRank = 3;
     b.m_weekRank = 1;

@@ -395,11 +395,11 @@ TEST(CellRecord, NumberFieldNameAndSummaryBytes)
     s.Common(7, Bytes{' ', '1', '2', '/', ' ', ' ', '0'}, 0, 0xFFFFFF, &kEmpty);
     EXPECT_EQ(Store(sum), s.b);
     // Loading resets every count: the summaries recount after a load.
-    sum.m_currOffset = 4;
+    sum.m_weekNum = 4;
     auto back = std::dynamic_pointer_cast<CellSumRoomSubject2>(Load(Store(sum)));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->m_currNum, 0);
-    EXPECT_EQ(back->m_currOffset, 0);
+    EXPECT_EQ(back->m_weekNum, 0);
     EXPECT_EQ(back->GetName(), "");
 }
 

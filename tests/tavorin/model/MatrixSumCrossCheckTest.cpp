@@ -257,8 +257,7 @@ public:
             const int y = Pick(static_cast<int>(rooms->GetCount()));
             const int curr = Pick(5) - 2;
             const int plan = Pick(3);
-            classSum->PutCorrection(rooms->GetCells()[static_cast<size_t>(y)], subjects->GetCells()[static_cast<size_t>(x)],
-                                    CorrectionValues{curr, plan});
+            CorrectClass(rooms->GetCells()[static_cast<size_t>(y)], subjects->GetCells()[static_cast<size_t>(x)], curr, plan);
             what << "correction " << x << "," << y;
         } else if (op < 19) {
             const bool whole = m_keepWholeYear || Pick(3) == 0;
@@ -456,9 +455,10 @@ public:
                 std::vector<int> a, corr, w;
                 std::vector<bool> aIn, corrIn, wIn;
                 for (int r = from; r < to; ++r) {
-                    const auto& cell = static_cast<const CellSumRoomSubject2&>(*grid[static_cast<size_t>(r)][x]);
                     a.push_back(act[static_cast<size_t>(r)][x]);
-                    const int corrected = cell.GetCurrNum(true) - cell.m_currNum + a.back();
+                    const CellBase2* subject = subjects->GetCells()[x].get();
+                    const int corrected = corrections.OfClass(rooms->GetCells()[static_cast<size_t>(r)].get(), subject).curr +
+                                          static_cast<const CellSubject2&>(*subject).m_currOffset + a.back();
                     corr.push_back(corrected);
                     w.push_back(wk[static_cast<size_t>(r)][x]);
                     aIn.push_back(a.back() != 0);
@@ -539,13 +539,13 @@ public:
             }
             for (size_t r = 0; r < R; ++r) {
                 const auto& pr = static_cast<const CellSubjectRoom&>(*rows[r]);
-                int correction = (set == 0 ? pr.m_currOffset : pr.m_planOffset);
+                const CorrectionValues own = corrections.OfPair(pr.GetTeacher(), pr.GetRoom(), pr.GetSubject());
+                int correction = set == 0 ? own.curr : own.plan;
                 if (pr.GetSubject())
                     correction += set == 0 ? pr.GetSubject()->m_currOffset : pr.GetSubject()->m_planOffset;
                 if (pr.GetRoom() && pr.GetSubject()) {
-                    const auto* c = static_cast<const CellSumRoomSubject2*>(classSum->GetCell(
-                        CPoint(IndexIn(*subjects, pr.GetSubject()), IndexIn(*rooms, pr.GetRoom()))));
-                    correction += set == 0 ? c->m_currOffset : c->m_planOffset;
+                    const CorrectionValues ofClass = corrections.OfClass(pr.GetRoom(), pr.GetSubject());
+                    correction += set == 0 ? ofClass.curr : ofClass.plan;
                 }
                 int year = 0, term = 0;
                 for (size_t w = 0; w < W; ++w) {
@@ -665,16 +665,12 @@ public:
                 continue;
             const size_t t = static_cast<size_t>(IndexIn(*teachers, pr.GetTeacher()));
             const size_t x = static_cast<size_t>(IndexIn(*subjects, pr.GetSubject()));
-            int fromClass = 0, planFromClass = 0;
-            if (pr.GetRoom()) {
-                const auto* c = static_cast<const CellSumRoomSubject2*>(
-                    classSum->GetCell(CPoint(static_cast<int>(x), IndexIn(*rooms, pr.GetRoom()))));
-                fromClass = c->m_currOffset;
-                planFromClass = c->m_planOffset;
-            }
+            const CorrectionValues ofClass =
+                pr.GetRoom() ? corrections.OfClass(pr.GetRoom(), pr.GetSubject()) : CorrectionValues();
+            const CorrectionValues own = corrections.OfPair(pr.GetTeacher(), pr.GetRoom(), pr.GetSubject());
             // A pair's own correction; the class's and the subject's for a pair with a class only.
-            corr[t][x] += fromClass + pr.m_currOffset;
-            planCorr[t][x] += planFromClass + pr.m_planOffset;
+            corr[t][x] += ofClass.curr + own.curr;
+            planCorr[t][x] += ofClass.plan + own.plan;
             if (pr.GetRoom()) {
                 corr[t][x] += pr.GetSubject()->m_currOffset;
                 planCorr[t][x] += pr.GetSubject()->m_planOffset;

@@ -1,8 +1,5 @@
 #include "MatrixSumSmallSchool.h"
 
-#include "Archive.h"
-#include "TextCodec.h"
-#include "ThrowException.h"
 #include "../../lib/utils/TestClock.h"
 
 #include <gtest/gtest.h>
@@ -192,7 +189,8 @@ TEST(ClassSum, RanksClassesOfOneGradeAndLeavesZerosUnmarked)
     // A correction on 1-1 raises its corrected count: three values now, so 1-1 is highest.
     s.CorrectClass(s.c11, s.kokugo, -1);
     s.Put(*s.actual, s.Col(3, 1), s.tA, s.c1x, s.kokugo); // 1-1: 3 (2 corrected), 1-2: 2, 1-12: 1
-    EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).GetCurrNum(true), 2);
+    EXPECT_EQ(s.classSum->CorrectedCountsAt(CPoint(s.subjects->IndexOf(s.kokugo.get()), s.rooms->IndexOf(s.c11.get()))).curr,
+              2);
     EXPECT_EQ(s.ClassCell(s.c11, s.kokugo).m_currRank, 1);
     EXPECT_EQ(s.ClassCell(s.c1x, s.kokugo).m_currRank, -1);
     EXPECT_EQ(s.ClassCell(s.c1x, s.kokugo).m_offsetRank, -1);
@@ -254,123 +252,3 @@ TEST(ClassSum, ASubjectThatLeftTheListCountsAsGoneThoughSomethingStillHoldsIt)
     EXPECT_EQ(s.ClassCell(s.c11, s.ttSugaku).m_currNum, 0);
 }
 
-// ---- the correction block ----
-
-namespace {
-
-std::vector<std::uint8_t> WriteBlock(MatrixSumRoomSubject2& m)
-{
-    CArchive out(CArchive::store);
-    SerializeArchive ar(out, DocFormat::kCurrent);
-    m.WriteExtra(ar);
-    return out.GetData();
-}
-
-void SetCorrection(SmallSchool& s, const CellPtr& room, const CellPtr& subject, int curr, int plan)
-{
-    s.CorrectClass(room, subject, curr, plan);
-}
-
-void PutText(std::vector<std::uint8_t>& bytes, const std::string& cp932)
-{
-    bytes.push_back(static_cast<std::uint8_t>(cp932.size()));
-    bytes.insert(bytes.end(), cp932.begin(), cp932.end());
-}
-
-void PutInt(std::vector<std::uint8_t>& bytes, std::int32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<std::uint8_t>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
-}
-
-} // namespace
-
-TEST(ClassSumCorrections, NothingIsWrittenWithoutCorrections)
-{
-    SmallSchool s;
-    EXPECT_TRUE(WriteBlock(*s.classSum).empty());
-}
-
-TEST(ClassSumCorrections, BlockHoldsTagCountAndEntriesByteForByte)
-{
-    SmallSchool s;
-    SetCorrection(s, s.c12, s.sugaku, 2, -1);
-    std::vector<std::uint8_t> expected;
-    PutText(expected, "MatrixSumRoomSubject2_OffsetInfo");
-    PutInt(expected, 1);
-    PutText(expected, "\x90\x94\x8a\x77"); // 数学 in CP932
-    PutText(expected, "1-2");
-    PutInt(expected, 2);
-    PutInt(expected, -1);
-    EXPECT_EQ(WriteBlock(*s.classSum), expected);
-}
-
-TEST(ClassSumCorrections, ReadBackIntoTheSamePlacesWithoutAnUndoStep)
-{
-    SmallSchool s;
-    SetCorrection(s, s.c11, s.kokugo, 3, 0);
-    SetCorrection(s, s.c21, s.taiiku, 0, -4);
-    std::vector<std::uint8_t> bytes = WriteBlock(*s.classSum);
-
-    SmallSchool t;
-    CArchive in(CArchive::load, bytes);
-    SerializeArchive ar(in, DocFormat::kCurrent);
-    EXPECT_FALSE(t.classSum->ReadExtra("OtherTag", ar));
-    ASSERT_EQ(ar.ReadString(), "MatrixSumRoomSubject2_OffsetInfo");
-    EXPECT_TRUE(t.classSum->ReadExtra("MatrixSumRoomSubject2_OffsetInfo", ar));
-    EXPECT_EQ(t.ClassCell(t.c11, t.kokugo).m_currOffset, 3);
-    EXPECT_EQ(t.ClassCell(t.c21, t.taiiku).m_planOffset, -4);
-    EXPECT_EQ(t.ClassCell(t.c12, t.kokugo).m_currOffset, 0);
-    EXPECT_EQ(t.history.GetCount(), 0u);
-}
-
-TEST(ClassSumCorrections, EmptyBlockLoadsNothing)
-{
-    SmallSchool s;
-    std::vector<std::uint8_t> bytes;
-    PutInt(bytes, 0);
-    CArchive in(CArchive::load, bytes);
-    SerializeArchive ar(in, DocFormat::kCurrent);
-    EXPECT_TRUE(s.classSum->ReadExtra("MatrixSumRoomSubject2_OffsetInfo", ar));
-    EXPECT_EQ(ar.BytesLeft(), 0u);
-}
-
-TEST(ClassSumCorrections, UnknownSubjectOrClassFailsTheLoadNamingBoth)
-{
-    struct Row {
-        const char* subject;
-        const char* room;
-    };
-    for (const Row& row : {Row{"理科", "1-1"}, Row{"国語", "3-9"}}) {
-        SmallSchool s;
-        std::vector<std::uint8_t> bytes;
-        PutInt(bytes, 1);
-        PutText(bytes, TextCodec::Utf8ToCp932(row.subject).text);
-        PutText(bytes, row.room);
-        PutInt(bytes, 1);
-        PutInt(bytes, 1);
-        CArchive in(CArchive::load, bytes);
-        SerializeArchive ar(in, DocFormat::kCurrent);
-        try {
-            s.classSum->ReadExtra("MatrixSumRoomSubject2_OffsetInfo", ar);
-            ADD_FAILURE() << "no failure for " << row.subject << "-" << row.room;
-        } catch (const ThrowException& e) {
-            EXPECT_EQ(e.GetErrType(), ERRTYPE_MESSAGE);
-            EXPECT_EQ(e.GetSourceFile(), "matrixsumroomsubject2");
-            const std::string text = std::string("時数補正値の読み込みに失敗しました。") + row.subject + "-" + row.room;
-            const std::string& message = e.GetMessage();
-            EXPECT_TRUE(message.size() >= text.size() && message.compare(message.size() - text.size(), text.size(), text) == 0)
-                << message;
-        }
-    }
-}
-
-TEST(ClassSumCorrections, CountBeyondTheBytesLeftIsAReadError)
-{
-    SmallSchool s;
-    std::vector<std::uint8_t> bytes;
-    PutInt(bytes, 1000000);
-    CArchive in(CArchive::load, bytes);
-    SerializeArchive ar(in, DocFormat::kCurrent);
-    EXPECT_THROW(s.classSum->ReadExtra("MatrixSumRoomSubject2_OffsetInfo", ar), CArchiveException);
-}

@@ -213,12 +213,9 @@ std::map<std::pair<const CellBase2*, const CellBase2*>, int> CorrectionsOfCounte
         if (!pair.GetTeacher() || !s.weekSum->CountsSomeWeek(static_cast<int>(r)))
             continue;
         int& sum = out[{pair.GetTeacher(), pair.GetSubject()}];
-        sum += pair.m_currOffset;
+        sum += s.corrections.OfPair(pair.GetTeacher(), pair.GetRoom(), pair.GetSubject()).curr;
         if (pair.GetRoom())
-            sum += s.ClassCell(s.rooms->GetCellByName(pair.GetRoom()->GetName()), s.subjects->GetCellByName(
-                                                                                      pair.GetSubject()->GetName()))
-                       .m_currOffset +
-                   pair.GetSubject()->m_currOffset;
+            sum += s.corrections.OfClass(pair.GetRoom(), pair.GetSubject()).curr + pair.GetSubject()->m_currOffset;
     }
     return out;
 }

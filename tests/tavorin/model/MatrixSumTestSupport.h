@@ -51,8 +51,8 @@ public:
     int periodsPerDay = 2;
     bool pairsStale = true;
     CellVector previousPairs;
-    // What the pairs show, as the document keeps it.
-    PairCorrections corrections;
+    // The corrections entered, as the document keeps them.
+    Corrections corrections{*teachers, *rooms, *subjects};
     int pairRebuilds = 0;
     CommandManager history;
     // Keeps the pair list current as the document's does.
@@ -178,8 +178,9 @@ public:
         BuildSubjectRoomList();
         // As the document does: the pair-by-week places are made when first read.
         weekSum->Init(weeks, pairs, CellGrid(), std::make_shared<CellSumSubjectRoomWeek>());
-        weekSum->SetClassSum(classSum.get());
-        teacherSum->SetClassSum(classSum.get());
+        classSum->SetCorrections(&corrections);
+        weekSum->SetCorrections(&corrections);
+        teacherSum->SetCorrections(&corrections);
         teacherSum->SetCorrectionHost(this);
     }
     template <class Cell>
@@ -217,10 +218,10 @@ public:
         if (!list->IsEmpty())
             history.AddCommand(list);
     }
-    // A class-subject correction entered as the document takes it: into the store the places show.
+    // A class-subject correction entered as the document takes it: into the store the summaries follow.
     void CorrectClass(const CellPtr& room, const CellPtr& subject, int curr, int plan = 0)
     {
-        classSum->PutCorrection(room, subject, CorrectionValues{curr, plan});
+        corrections.Put(CorrectionPlace::OfClass(room, subject), CorrectionValues{curr, plan});
     }
     const CellSumRoomSubject2& ClassCell(const CellPtr& room, const CellPtr& subject)
     {
@@ -311,7 +312,7 @@ public:
         if (!pairsStale)
             return;
         pairs->SetCells(
-            MakeSubjectRoomCells(*teachers, *rooms, *subjects, actual.get(), plan.get(), previousPairs, &corrections), true);
+            MakeSubjectRoomCells(*teachers, *rooms, *subjects, actual.get(), plan.get(), previousPairs), true);
         pairsStale = false;
         ++pairRebuilds;
     }
@@ -324,25 +325,12 @@ public:
         pairs->SetCells({}, true);
         return true;
     }
-    // A pair correction entered as the document takes it: into the store, shown by the listed pair.
+    // A pair correction entered as the document takes it: into the store the summaries follow.
     void CorrectPair(const CellPtr& subject, const CellPtr& room, const CellPtr& teacher, int curr, int plan = 0)
     {
-        corrections.Put(teacher, room, subject, PairCorrections::Values{curr, plan});
-        teacherSum->OnPairCorrectionsChanged();
-        if (pairsStale)
-            return;
-        for (unsigned i = 0; i < pairs->GetCount(); ++i) {
-            const CellPtr& listed = pairs->GetCells()[i];
-            if (listed->GetRefCell(0) != teacher || listed->GetRefCell(1) != room || listed->GetRefCell(2) != subject)
-                continue;
-            CellPtr copy = listed->Clone();
-            static_cast<CellSubjectRoom&>(*copy).m_currOffset = curr;
-            static_cast<CellSubjectRoom&>(*copy).m_planOffset = plan;
-            pairs->SetCell(i, copy);
-        }
+        corrections.Put(CorrectionPlace::OfPair(teacher, room, subject), CorrectionValues{curr, plan});
     }
     SubjectRoomWatch& GetSubjectRoomWatch() override { return watch; }
-    const PairCorrections& GetPairCorrections() const override { return corrections; }
     int FindTermIndex(const Date& date) override
     {
         for (int i = static_cast<int>(terms.size()) - 1; i >= 0; --i) {

@@ -1,7 +1,6 @@
 #include "MatrixSumSmallSchool.h"
 
-#include "ListedItems.h"
-#include "PairCorrections.h"
+#include "Corrections.h"
 
 #include <gtest/gtest.h>
 
@@ -37,26 +36,27 @@ std::vector<std::string> PairsOf(const CellVector& pairs, const CellPtr& subject
 // A stored correction stands for the pair its references stand for among the listed items: a class
 // listed in the place of its name takes the correction of the one it replaced, an entry made for the
 // listed objects themselves comes first, and an item gone with nothing of its name listed gives no pair.
-TEST(PairCorrections, AnEntryStandsForThePairOfTheListedItemsItsReferencesStandFor)
+TEST(Corrections, APairEntryStandsForThePairOfTheListedItemsItsReferencesStandFor)
 {
     SmallSchool s;
-    using Values = PairCorrections::Values;
-    PairCorrections store;
+    using Values = CorrectionValues;
+    Corrections store(*s.teachers, *s.rooms, *s.subjects);
+    const auto put = [&](const CellPtr& teacher, const CellPtr& room, const CellPtr& subject,
+                         const std::optional<Values>& values) {
+        store.Put(CorrectionPlace::OfPair(teacher, room, subject), values);
+    };
+    // Asked after each change of the store or the lists, as the readers ask.
     const auto shown = [&](const CellPtr& teacher, const CellPtr& room, const CellPtr& subject) {
-        ListedItems teachers, rooms, subjects;
-        teachers.Assign(s.teachers->GetCells());
-        rooms.Assign(s.rooms->GetCells());
-        subjects.Assign(s.subjects->GetCells());
-        const Values values = store.Resolve(teachers, rooms, subjects).Of(teacher.get(), room.get(), subject.get());
+        const Values values = store.OfPair(teacher.get(), room.get(), subject.get());
         return std::to_string(values.curr) + "/" + std::to_string(values.plan);
     };
-    store.Put(s.tA, s.c11, s.kokugo, Values{2, 1});
-    store.Put(s.tA, nullptr, s.kokugo, Values{4, 0});
+    put(s.tA, s.c11, s.kokugo, Values{2, 1});
+    put(s.tA, nullptr, s.kokugo, Values{4, 0});
     EXPECT_EQ(shown(s.tA, s.c11, s.kokugo), "2/1");
     EXPECT_EQ(shown(s.tA, nullptr, s.kokugo), "4/0");
     EXPECT_EQ(shown(s.tA, s.c12, s.kokugo), "0/0");
-    EXPECT_EQ(store.Find(s.tA.get(), s.c11.get(), s.kokugo.get()), (std::optional<Values>(Values{2, 1})));
-    EXPECT_EQ(store.Find(s.tB.get(), s.c11.get(), s.kokugo.get()), std::nullopt);
+    EXPECT_EQ(store.FindOwn(CorrectionPlace::OfPair(s.tA, s.c11, s.kokugo)), (std::optional<Values>(Values{2, 1})));
+    EXPECT_EQ(store.FindOwn(CorrectionPlace::OfPair(s.tB, s.c11, s.kokugo)), std::nullopt);
 
     // Another class takes 1-1's place under its name.
     auto other = std::make_shared<CellRoom2>();
@@ -66,16 +66,16 @@ TEST(PairCorrections, AnEntryStandsForThePairOfTheListedItemsItsReferencesStandF
     s.rooms->SetCells(rooms, true);
     EXPECT_EQ(shown(s.tA, other, s.kokugo), "2/1");
     // Its own entry comes first, whichever was entered last; taken away, the other shows again.
-    store.Put(s.tA, other, s.kokugo, Values{5, 5});
-    store.Put(s.tA, s.c11, s.kokugo, Values{7, 7});
+    put(s.tA, other, s.kokugo, Values{5, 5});
+    put(s.tA, s.c11, s.kokugo, Values{7, 7});
     EXPECT_EQ(shown(s.tA, other, s.kokugo), "5/5");
-    store.Put(s.tA, other, s.kokugo, std::nullopt);
+    put(s.tA, other, s.kokugo, std::nullopt);
     EXPECT_EQ(shown(s.tA, other, s.kokugo), "7/7");
 
     // No class of the name listed: the entry stands for no pair, not for the class-less one.
     rooms.erase(std::find(rooms.begin(), rooms.end(), CellPtr(other)));
     s.rooms->SetCells(rooms, true);
-    store.Put(s.tA, nullptr, s.kokugo, std::nullopt);
+    put(s.tA, nullptr, s.kokugo, std::nullopt);
     EXPECT_EQ(shown(s.tA, nullptr, s.kokugo), "0/0");
 }
 
@@ -106,7 +106,7 @@ TEST(SubjectRoomPairs, LessonsAddTheirTeacherUnderTheSubjectAndEveryClassOfTheLe
 }
 
 // A rebuild hands a previous pair out again when it can: whatever a reader sees must be what a new
-// pair of the triple would show (change time, selection, name, the corrections the store holds).
+// pair of the triple would show (change time, selection, name).
 TEST(SubjectRoomPairs, ARebuildShowsTheSameAsNewPairsWhetherOrNotItReusesThePrevious)
 {
     SmallSchool s;
@@ -127,12 +127,6 @@ TEST(SubjectRoomPairs, ARebuildShowsTheSameAsNewPairsWhetherOrNotItReusesThePrev
     CellSubjectRoom* selected = pairAt(previous, "国語1-2A");
     CellSubjectRoom* plain = pairAt(previous, "数学1-1B");
     ASSERT_TRUE(corrected && selected && plain);
-    PairCorrections corrections;
-    corrections.Put(corrected->GetRefCell(0), corrected->GetRefCell(1), corrected->GetRefCell(2), PairCorrections::Values{3, -2});
-    corrected->m_currOffset = 3;
-    corrected->m_planOffset = -2;
-    // Shown before, taken back from the store since: the pair handed out again must not keep it.
-    plain->m_currOffset = 4;
     selected->SetSelect(true);
     // Read once, as a window would: the flag alone is left to tell the pair apart.
     ASSERT_TRUE(selected->IsSelect());
@@ -144,14 +138,12 @@ TEST(SubjectRoomPairs, ARebuildShowsTheSameAsNewPairsWhetherOrNotItReusesThePrev
         // Held elsewhere too, no previous pair is handed out again: every pair is new.
         const CellVector held = previous;
         CellBase2::CreationTimeScope made(5000);
-        fresh = MakeSubjectRoomCells(*s.teachers, *s.rooms, *s.subjects, s.actual.get(), s.plan.get(), previous,
-                                     &corrections);
+        fresh = MakeSubjectRoomCells(*s.teachers, *s.rooms, *s.subjects, s.actual.get(), s.plan.get(), previous);
     }
     CellVector rebuilt;
     {
         CellBase2::CreationTimeScope made(5000);
-        rebuilt = MakeSubjectRoomCells(*s.teachers, *s.rooms, *s.subjects, s.actual.get(), s.plan.get(), previous,
-                                       &corrections);
+        rebuilt = MakeSubjectRoomCells(*s.teachers, *s.rooms, *s.subjects, s.actual.get(), s.plan.get(), previous);
     }
     ASSERT_EQ(rebuilt.size(), fresh.size());
     for (size_t i = 0; i < fresh.size(); ++i) {
@@ -162,20 +154,15 @@ TEST(SubjectRoomPairs, ARebuildShowsTheSameAsNewPairsWhetherOrNotItReusesThePrev
         EXPECT_TRUE(a.IsSameTriple(b));
         EXPECT_EQ(b.GetName(), a.GetName());
         EXPECT_EQ(b.GetShortName(), a.GetShortName());
-        EXPECT_EQ(b.m_currOffset, a.m_currOffset);
-        EXPECT_EQ(b.m_planOffset, a.m_planOffset);
         EXPECT_EQ(b.IsSelect(), a.IsSelect());
         EXPECT_EQ(b.GetFlags(), a.GetFlags());
         EXPECT_EQ(b.GetChangeTime(), 5000);
         EXPECT_EQ(a.GetChangeTime(), 5000);
     }
-    // The corrections came along, the unselected pairs were handed out again, the selected one was not.
+    // The unselected pairs were handed out again, the selected one was not.
     const auto listed = [&](const CellSubjectRoom* pair) {
         return std::any_of(rebuilt.begin(), rebuilt.end(), [&](const CellPtr& cell) { return cell.get() == pair; });
     };
-    EXPECT_EQ(pairAt(rebuilt, "国語1-1A")->m_currOffset, 3);
-    EXPECT_EQ(pairAt(rebuilt, "国語1-1A")->m_planOffset, -2);
-    EXPECT_EQ(pairAt(rebuilt, "数学1-1B")->m_currOffset, 0);
     EXPECT_TRUE(listed(corrected));
     EXPECT_TRUE(listed(plain));
     EXPECT_FALSE(listed(selected));

@@ -190,8 +190,9 @@ TEST_F(RoomSubjectSumGatherTest, ColumnsAndRowsFollowTheGridsOrderAndSkipOtherHe
 
 TEST_F(RoomSubjectSumGatherTest, CorrectionTypesGiveCountsCountsWithCorrectionsOrCorrectionsAlone)
 {
-    Cell("1-1", "国語").m_currOffset = 2;
-    Cell("1-1", "国語").m_planOffset = -1;
+    doc.PutCorrection(CorrectionPlace::OfClass(doc.GetRoomList()->GetCellByName("1-1"),
+                                               doc.GetSubjectList()->GetCellByName("国語")),
+                      CorrectionValues{2, -1});
     const struct {
         int offsetType;
         int actual;

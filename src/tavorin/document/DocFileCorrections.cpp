@@ -1,0 +1,206 @@
+// The tagged sections of the document file that hold the corrections entered below a subject's own:
+// per class and subject, per listed pair, and per pair no lesson or teacher's subject lists now.
+
+#include "Archive.h"
+#include "DocFileFormat.h"
+#include "TavorinDoc.h"
+#include "ThrowException.h"
+
+#include <tuple>
+#include <unordered_set>
+
+namespace {
+
+const char* const kTagRoomSubjectOffset = "MatrixSumRoomSubject2_OffsetInfo";
+const char* const kTagSubjectRoomOffset = "HeaderSubjectRoomCellList_OffsetInfo";
+
+// Three texts of at least their length byte and two 32-bit numbers.
+constexpr std::size_t kMinPairEntryBytes = 11;
+
+// The two corrections of an entry; one beyond the bound is damage.
+CorrectionValues ReadCorrectionValues(SerializeArchive& ar)
+{
+    const std::int32_t curr = ar.ReadInt32();
+    const std::int32_t plan = ar.ReadInt32();
+    if (!IsCorrectionInBounds(curr) || !IsCorrectionInBounds(plan))
+        throw CArchiveException(CArchiveException::badSchema, "correction out of bounds");
+    return {curr, plan};
+}
+
+std::string NameOrEmpty(const CellBase2* cell)
+{
+    return cell ? cell->GetName() : std::string();
+}
+
+CellPtr ListedByName(const HeaderCellListPtr& list, const std::string& name)
+{
+    return list && !name.empty() ? list->GetCellByName(name) : CellPtr();
+}
+
+using Triple = std::tuple<const CellBase2*, const CellBase2*, const CellBase2*>;
+
+struct TripleHash {
+    std::size_t operator()(const Triple& triple) const
+    {
+        const auto mix = [](std::size_t seed, const void* p) {
+            return (seed ^ std::hash<const void*>()(p)) * 0x9E3779B97F4A7C15ull;
+        };
+        return mix(mix(mix(0, std::get<0>(triple)), std::get<1>(triple)), std::get<2>(triple));
+    }
+};
+
+// A pair entry of a section: its items' names and its values.
+struct PairEntry {
+    std::string subject;
+    std::string room;
+    std::string teacher;
+    CorrectionValues values;
+};
+
+void WritePairEntry(SerializeArchive& ar, const PairEntry& entry)
+{
+    ar.WriteString(entry.subject);
+    ar.WriteString(entry.room);
+    ar.WriteString(entry.teacher);
+    ar.WriteInt32(entry.values.curr);
+    ar.WriteInt32(entry.values.plan);
+}
+
+PairEntry ReadPairEntry(SerializeArchive& ar)
+{
+    PairEntry entry;
+    entry.subject = ar.ReadString();
+    entry.room = ar.ReadString();
+    entry.teacher = ar.ReadString();
+    entry.values = ReadCorrectionValues(ar);
+    return entry;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Classes and subjects
+
+void DocSerialize::WriteRoomSubjectOffsetInfo(SerializeArchive& ar)
+{
+    const Corrections& corrections = m_doc.GetCorrections();
+    if (corrections.NoneShown())
+        return;
+    struct Entry {
+        const CellBase2* subject;
+        const CellBase2* room;
+        CorrectionValues values;
+    };
+    // Class by class, subject by subject, as the summary's places stand.
+    std::vector<Entry> entries;
+    for (const CellPtr& room : m_doc.GetRoomList()->GetCells())
+        for (const CellPtr& subject : m_doc.GetSubjectList()->GetCells()) {
+            if (!room || !subject)
+                continue;
+            const CorrectionValues values = corrections.OfClass(room.get(), subject.get());
+            if (values.curr != 0 || values.plan != 0)
+                entries.push_back({subject.get(), room.get(), values});
+        }
+    if (entries.empty())
+        return;
+    ar.WriteString(kTagRoomSubjectOffset);
+    ar.WriteUInt32(static_cast<std::uint32_t>(entries.size()));
+    for (const Entry& e : entries) {
+        ar.WriteString(e.subject->GetName());
+        ar.WriteString(e.room->GetName());
+        ar.WriteInt32(e.values.curr);
+        ar.WriteInt32(e.values.plan);
+    }
+}
+
+bool DocSerialize::ReadRoomSubjectOffsetInfo(const std::string& tag, SerializeArchive& ar)
+{
+    if (tag != kTagRoomSubjectOffset)
+        return false;
+    const std::uint32_t count = ar.ReadUInt32();
+    // Two texts of at least their length byte and two 32-bit numbers each.
+    ar.CheckCount(count, 10);
+    std::vector<std::pair<CorrectionPlace, CorrectionValues>> entries;
+    entries.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::string subjectName = ar.ReadString();
+        const std::string roomName = ar.ReadString();
+        const CorrectionValues values = ReadCorrectionValues(ar);
+        CellPtr subject = ListedByName(m_doc.GetSubjectList(), subjectName);
+        CellPtr room = ListedByName(m_doc.GetRoomList(), roomName);
+        if (!subject || !room) {
+            const std::string message = "時数補正値の読み込みに失敗しました。" + subjectName + "-" + roomName;
+            THROW_ERROR(ERRTYPE_MESSAGE, message.c_str());
+        }
+        entries.emplace_back(CorrectionPlace::OfClass(std::move(room), std::move(subject)), values);
+    }
+    m_doc.PutCorrections(entries);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Pairs
+
+// The pairs of the list, in its order, that show a correction.
+void DocSerialize::WriteSubjectRoomOffsetInfo(SerializeArchive& ar)
+{
+    m_doc.BuildSubjectRoomList();
+    const Corrections& corrections = m_doc.GetCorrections();
+    if (corrections.NoneShown())
+        return;
+    std::vector<PairEntry> entries;
+    for (const CellPtr& cell : m_doc.GetSubjectRoomList()->GetCells()) {
+        const auto* pair = dynamic_cast<const CellSubjectRoom*>(cell.get());
+        if (!pair)
+            continue;
+        // Slots: teacher, class, subject.
+        const CorrectionValues values =
+            corrections.OfPair(pair->PeekRefCell(0), pair->PeekRefCell(1), pair->PeekRefCell(2));
+        if (values.curr != 0 || values.plan != 0)
+            entries.push_back({NameOrEmpty(pair->GetSubject()), NameOrEmpty(pair->GetRoom()),
+                               NameOrEmpty(pair->GetTeacher()), values});
+    }
+    if (entries.empty())
+        return;
+    ar.WriteString(kTagSubjectRoomOffset);
+    ar.WriteUInt32(static_cast<std::uint32_t>(entries.size()));
+    for (const PairEntry& entry : entries)
+        WritePairEntry(ar, entry);
+}
+
+bool DocSerialize::ReadSubjectRoomOffsetInfo(const std::string& tag, SerializeArchive& ar)
+{
+    if (tag != kTagSubjectRoomOffset)
+        return false;
+    m_doc.BuildSubjectRoomList();
+    // The pairs as built from what was read, by their items: an entry names its subject, class and
+    // teacher, and two pairs may share the name their short names run together into.
+    std::unordered_set<Triple, TripleHash> pairs;
+    for (const CellPtr& pair : m_doc.GetSubjectRoomList()->GetCells())
+        if (pair && pair->GetCellType() == CellKind::SubjectRoom)
+            // Slots: teacher, class, subject.
+            pairs.insert({pair->PeekRefCell(0), pair->PeekRefCell(1), pair->PeekRefCell(2)});
+
+    const std::uint32_t count = ar.ReadUInt32();
+    ar.CheckCount(count, kMinPairEntryBytes);
+    std::vector<std::pair<CorrectionPlace, CorrectionValues>> entries;
+    entries.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const PairEntry entry = ReadPairEntry(ar);
+        CellPtr teacher = ListedByName(m_doc.GetTeacherList(), entry.teacher);
+        CellPtr room = ListedByName(m_doc.GetRoomList(), entry.room);
+        CellPtr subject = ListedByName(m_doc.GetSubjectList(), entry.subject);
+        if (!pairs.count({teacher.get(), room.get(), subject.get()})) {
+            CellSubjectRoom probe;
+            probe.SetRefCell(0, teacher, CellKind::Teacher);
+            probe.SetRefCell(1, room, CellKind::Room);
+            probe.SetRefCell(2, subject, CellKind::Subject);
+            const std::string message = "時数補正値の読み込みに失敗しました。" + probe.GetName() + "-" + entry.subject;
+            THROW_ERROR(ERRTYPE_MESSAGE, message.c_str());
+        }
+        entries.emplace_back(CorrectionPlace::OfPair(std::move(teacher), std::move(room), std::move(subject)),
+                             entry.values);
+    }
+    m_doc.PutCorrections(entries);
+    return true;
+}

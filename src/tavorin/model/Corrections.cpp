@@ -1,0 +1,166 @@
+#include "Corrections.h"
+
+#include "CellMaster.h"
+#include "HeaderCellListBase.h"
+#include "ListedItems.h"
+
+CorrectionPlace CorrectionPlace::OfClass(CellPtr room, CellPtr subject)
+{
+    return {false, nullptr, std::move(room), std::move(subject)};
+}
+
+CorrectionPlace CorrectionPlace::OfPair(CellPtr teacher, CellPtr room, CellPtr subject)
+{
+    return {true, std::move(teacher), std::move(room), std::move(subject)};
+}
+
+std::optional<CorrectionPlace> CorrectionPlace::Of(const CellBase2& cell)
+{
+    // Slots: a summary cell's class and subject; a pair's teacher, class and subject.
+    if (cell.GetCellType() == CellKind::SumRoomSubject) {
+        CellPtr room = cell.GetRefCell(0);
+        CellPtr subject = cell.GetRefCell(1);
+        if (!room || !subject)
+            return std::nullopt;
+        return OfClass(std::move(room), std::move(subject));
+    }
+    if (cell.GetCellType() == CellKind::SubjectRoom) {
+        CellPtr subject = cell.GetRefCell(2);
+        if (!subject)
+            return std::nullopt;
+        return OfPair(cell.GetRefCell(0), cell.GetRefCell(1), std::move(subject));
+    }
+    return std::nullopt;
+}
+
+Corrections::Corrections(HeaderCellListBase& teachers, HeaderCellListBase& rooms, HeaderCellListBase& subjects)
+    : m_lists{&teachers, &rooms, &subjects}
+{
+    for (HeaderCellListBase* list : m_lists)
+        list->AddReceiver(this);
+}
+
+const Corrections::Resolution& Corrections::Shown() const
+{
+    Resolution& r = m_shown;
+    const std::uint64_t classStore = m_classes.GetRevision();
+    const std::uint64_t pairStore = m_pairs.GetRevision();
+    if (r.classStore == classStore && r.pairStore == pairStore && r.lists[0] == m_lists[0]->GetRevision() &&
+        r.lists[1] == m_lists[1]->GetRevision() && r.lists[2] == m_lists[2]->GetRevision())
+        return r;
+    const bool wasShown = !r.classes.Empty() || !r.pairs.Empty();
+    r.classes = {};
+    r.pairs = {};
+    // Nothing to stand for: the lists need not be read.
+    if (!m_classes.Empty() || !m_pairs.Empty()) {
+        ListedItems teachers, rooms, subjects;
+        teachers.Assign(m_lists[0]->GetCells());
+        rooms.Assign(m_lists[1]->GetCells());
+        subjects.Assign(m_lists[2]->GetCells());
+        if (!m_classes.Empty())
+            r.classes = m_classes.Resolve({&rooms, &subjects});
+        if (!m_pairs.Empty())
+            r.pairs = m_pairs.Resolve({&teachers, &rooms, &subjects});
+    }
+    if (wasShown || !r.classes.Empty() || !r.pairs.Empty())
+        ++r.revision;
+    r.classStore = classStore;
+    r.pairStore = pairStore;
+    for (int i = 0; i < 3; ++i)
+        r.lists[i] = m_lists[i]->GetRevision();
+    return r;
+}
+
+CorrectionValues Corrections::Of(const CorrectionPlace& place) const
+{
+    return place.pair ? OfPair(place.teacher.get(), place.room.get(), place.subject.get())
+                      : OfClass(place.room.get(), place.subject.get());
+}
+
+CorrectionValues Corrections::RowTotalOf(const CellBase2* teacher, const CellBase2* room,
+                                         const CellBase2* subject) const
+{
+    CorrectionValues total;
+    if (!subject)
+        return total;
+    const Resolution& r = Shown();
+    if (room && !r.classes.Empty())
+        total = r.classes.Of({room, subject});
+    if (!r.pairs.Empty()) {
+        const CorrectionValues own = r.pairs.Of({teacher, room, subject});
+        total.curr += own.curr;
+        total.plan += own.plan;
+    }
+    if (subject->GetCellType() == CellKind::Subject) {
+        const auto& s = static_cast<const CellSubject2&>(*subject);
+        total.curr += s.m_currOffset;
+        total.plan += s.m_planOffset;
+    }
+    return total;
+}
+
+std::optional<CorrectionValues> Corrections::FindOwn(const CorrectionPlace& place) const
+{
+    return place.pair ? m_pairs.Find({place.teacher.get(), place.room.get(), place.subject.get()})
+                      : m_classes.Find({place.room.get(), place.subject.get()});
+}
+
+void Corrections::Put(const CorrectionPlace& place, const std::optional<CorrectionValues>& values)
+{
+    if (place.pair)
+        m_pairs.Put({place.teacher, place.room, place.subject}, values);
+    else
+        m_classes.Put({place.room, place.subject}, values);
+    Tell();
+}
+
+void Corrections::PutAll(const std::vector<std::pair<CorrectionPlace, CorrectionValues>>& entries)
+{
+    for (const auto& [place, values] : entries)
+        if (place.pair)
+            m_pairs.Put({place.teacher, place.room, place.subject}, values);
+        else
+            m_classes.Put({place.room, place.subject}, values);
+    if (!entries.empty())
+        Tell();
+}
+
+void Corrections::Clear()
+{
+    m_classes.Clear();
+    m_pairs.Clear();
+    Tell();
+}
+
+void Corrections::ClearClasses()
+{
+    m_classes.Clear();
+    Tell();
+}
+
+void Corrections::Tell() { Send(&CorrectionsReceiver::OnCorrectionsChanged, this); }
+
+void Corrections::ListChanged()
+{
+    // Without entries no list change can show one; resolving waits for the next reader.
+    if (!m_classes.Empty() || !m_pairs.Empty() || !m_shown.classes.Empty() || !m_shown.pairs.Empty())
+        Tell();
+}
+
+void Corrections::OnSet(HeaderCellListBase*, int, CellBase2*, CellBase2*, CommandList*) { ListChanged(); }
+void Corrections::OnAfterDelete(HeaderCellListBase*, int, CellBase2*, CommandList*) { ListChanged(); }
+void Corrections::OnAfterInsert(HeaderCellListBase*, int, CellBase2*, CommandList*) { ListChanged(); }
+void Corrections::OnSwap(HeaderCellListBase*, int, int) { ListChanged(); }
+void Corrections::OnClear(HeaderCellListBase*) { ListChanged(); }
+void Corrections::OnReset(HeaderCellListBase*) { ListChanged(); }
+
+void Corrections::ForEachEntry(const std::function<void(bool, const CellBase2*, const CellBase2*, const CellBase2*,
+                                                        const CorrectionValues&)>& f) const
+{
+    m_classes.ForEach([&](const CorrectionStore<2>::Items& items, const CorrectionValues& values) {
+        f(false, nullptr, items[0], items[1], values);
+    });
+    m_pairs.ForEach([&](const CorrectionStore<3>::Items& items, const CorrectionValues& values) {
+        f(true, items[0], items[1], items[2], values);
+    });
+}

@@ -1,0 +1,43 @@
+#include "CellMaster.h"
+#include "Corrections.h"
+#include "HeaderCellListT.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> NamedListItem(const std::string& name)
+{
+    auto cell = std::make_shared<T>();
+    cell->SetName(name);
+    return cell;
+}
+
+TEST(Corrections, APairsRowAddsItsClasssItsOwnAndItsSubjectsCorrection)
+{
+    auto teachers = std::make_shared<HeaderCellListT<CellTeacher2>>();
+    auto rooms = std::make_shared<HeaderCellListT<CellRoom2>>();
+    auto subjects = std::make_shared<HeaderCellListT<CellSubject2>>();
+    teachers->SetCells({NamedListItem<CellTeacher2>("佐藤")}, false);
+    rooms->SetCells({NamedListItem<CellRoom2>("1-1"), NamedListItem<CellRoom2>("1-2")}, false);
+    subjects->SetCells({NamedListItem<CellSubject2>("国語"), NamedListItem<CellSubject2>("数学")}, false);
+    const CellPtr teacher = teachers->GetCellByName("佐藤");
+    const CellPtr room = rooms->GetCellByName("1-2");
+    auto subject = std::static_pointer_cast<CellSubject2>(subjects->GetCellByName("数学"));
+    subject->m_currOffset = 10;
+    subject->m_planOffset = 20;
+    Corrections corrections(*teachers, *rooms, *subjects);
+    corrections.Put(CorrectionPlace::OfClass(room, subject), CorrectionValues{3, -2});
+    corrections.Put(CorrectionPlace::OfPair(teacher, room, subject), CorrectionValues{100, 200});
+    EXPECT_EQ(corrections.RowTotalOf(teacher.get(), room.get(), subject.get()), (CorrectionValues{113, 218}));
+    // The class's row without a teacher has no pair correction of its own.
+    EXPECT_EQ(corrections.RowTotalOf(nullptr, room.get(), subject.get()), (CorrectionValues{13, 18}));
+
+    // A class not listed, or a row without a subject, takes no class correction.
+    const auto stranger = NamedListItem<CellRoom2>("3-1");
+    EXPECT_EQ(corrections.RowTotalOf(teacher.get(), stranger.get(), subject.get()), (CorrectionValues{10, 20}));
+    EXPECT_EQ(corrections.RowTotalOf(teacher.get(), room.get(), nullptr), CorrectionValues());
+}
+
+} // namespace
