@@ -17,16 +17,6 @@ const char* const kTagSubjectRoomOffset = "HeaderSubjectRoomCellList_OffsetInfo"
 // Three texts of at least their length byte and two 32-bit numbers.
 constexpr std::size_t kMinPairEntryBytes = 11;
 
-// The two corrections of an entry; one beyond the bound is damage.
-CorrectionValues ReadCorrectionValues(SerializeArchive& ar)
-{
-    const std::int32_t curr = ar.ReadInt32();
-    const std::int32_t plan = ar.ReadInt32();
-    if (!IsCorrectionInBounds(curr) || !IsCorrectionInBounds(plan))
-        throw CArchiveException(CArchiveException::badSchema, "correction out of bounds");
-    return {curr, plan};
-}
-
 std::string NameOrEmpty(const CellBase2* cell)
 {
     return cell ? cell->GetName() : std::string();
@@ -35,6 +25,16 @@ std::string NameOrEmpty(const CellBase2* cell)
 CellPtr ListedByName(const HeaderCellListPtr& list, const std::string& name)
 {
     return list && !name.empty() ? list->GetCellByName(name) : CellPtr();
+}
+
+// A pair's place as the user reads it: subject, class and teacher as far as it has them.
+std::string PairItemName(const std::string& subject, const std::string& room, const std::string& teacher)
+{
+    std::string name = subject;
+    for (const std::string* part : {&room, &teacher})
+        if (!part->empty())
+            name += "-" + *part;
+    return "「" + name + "」";
 }
 
 using Triple = std::tuple<const CellBase2*, const CellBase2*, const CellBase2*>;
@@ -72,7 +72,7 @@ PairEntry ReadPairEntry(SerializeArchive& ar)
     entry.subject = ar.ReadString();
     entry.room = ar.ReadString();
     entry.teacher = ar.ReadString();
-    entry.values = ReadCorrectionValues(ar);
+    entry.values = ReadCorrectionValues(ar, [&] { return PairItemName(entry.subject, entry.room, entry.teacher); });
     return entry;
 }
 
@@ -125,7 +125,8 @@ bool DocSerialize::ReadRoomSubjectOffsetInfo(const std::string& tag, SerializeAr
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::string subjectName = ar.ReadString();
         const std::string roomName = ar.ReadString();
-        const CorrectionValues values = ReadCorrectionValues(ar);
+        const CorrectionValues values =
+            ReadCorrectionValues(ar, [&] { return PairItemName(subjectName, roomName, std::string()); });
         CellPtr subject = ListedByName(m_doc.GetSubjectList(), subjectName);
         CellPtr room = ListedByName(m_doc.GetRoomList(), roomName);
         if (!subject || !room) {

@@ -1,7 +1,7 @@
 #include "CellMaster.h"
 
 #include "Archive.h"
-#include "CorrectionStore.h"
+#include "Corrections.h"
 #include "DocumentServices.h"
 
 #include <algorithm>
@@ -202,10 +202,9 @@ void CellSubject2::SerializeFields(SerializeArchive& ar)
     m_teacherSumsFreeHours = v >= 26 ? ar.ReadBool() : false;
     m_teacherSumsNoCount = v >= 27 ? ar.ReadBool() : false;
     if (v >= 0x20000) {
-        m_currOffset = ar.ReadInt32();
-        m_planOffset = ar.ReadInt32();
-        if (!IsCorrectionInBounds(m_currOffset) || !IsCorrectionInBounds(m_planOffset))
-            throw CArchiveException(CArchiveException::badSchema, "subject correction out of bounds");
+        const CorrectionValues values = ReadCorrectionValues(ar, [this] { return "教科「" + GetName() + "」"; });
+        m_currOffset = values.curr;
+        m_planOffset = values.plan;
     } else {
         m_currOffset = 0;
         m_planOffset = 0;

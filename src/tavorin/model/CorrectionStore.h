@@ -21,8 +21,8 @@ struct CorrectionValues {
 
 // Every correction lies within this bound either way: the summaries add up to 256 classes' corrections
 // of three levels for one teacher and subject, and a class's row total those of 255 subjects, which
-// then fit their 32-bit counts many times over. The dialogs refuse more and the file reader takes more
-// for damage.
+// then fit their 32-bit counts many times over. The dialogs and the edit door refuse more; the file
+// reader takes more as the bound (ReadCorrectionValues).
 constexpr std::int32_t kMaxCorrection = 99999;
 inline bool IsCorrectionInBounds(long long value) { return value >= -kMaxCorrection && value <= kMaxCorrection; }
 

@@ -3,7 +3,9 @@
 #include "CorrectionStore.h"
 #include "EventSender.h"
 #include "HeaderCellListBase.h"
+#include "SerializeArchive.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -144,3 +146,16 @@ private:
     CorrectionStore<3> m_pairs;           // teacher, room, subject
     mutable Resolution m_shown;
 };
+
+// Reads an actual and a planned correction as a file stores them. One beyond the bound is read as the
+// bound and its item (item(), named for the user) goes to the warning after opening.
+template <class Namer>
+CorrectionValues ReadCorrectionValues(SerializeArchive& ar, Namer item)
+{
+    const std::int32_t curr = ar.ReadInt32();
+    const std::int32_t plan = ar.ReadInt32();
+    if (IsCorrectionInBounds(curr) && IsCorrectionInBounds(plan))
+        return {curr, plan};
+    ar.NoteClampedCorrection(item());
+    return {std::clamp(curr, -kMaxCorrection, kMaxCorrection), std::clamp(plan, -kMaxCorrection, kMaxCorrection)};
+}

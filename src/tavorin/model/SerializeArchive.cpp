@@ -1,6 +1,7 @@
 #include "SerializeArchive.h"
 
 #include "Archive.h"
+#include "CorrectionStore.h"
 #include "TextUtils.h"
 
 #include <algorithm>
@@ -153,6 +154,8 @@ std::size_t SerializeArchive::BytesLeft() const { return archive->BytesLeft(); }
 void SerializeArchive::AdoptWarnings(const SerializeArchive& nested)
 {
     warnings.insert(warnings.end(), nested.warnings.begin(), nested.warnings.end());
+    clampedCorrections.insert(clampedCorrections.end(), nested.clampedCorrections.begin(),
+                              nested.clampedCorrections.end());
     const std::vector<std::string>& repaired = nested.archive->GetRepairedTexts();
     m_nestedRepairedTexts.insert(m_nestedRepairedTexts.end(), repaired.begin(), repaired.end());
     m_nestedRepairedTexts.insert(m_nestedRepairedTexts.end(), nested.m_nestedRepairedTexts.begin(),
@@ -162,6 +165,8 @@ void SerializeArchive::AdoptWarnings(const SerializeArchive& nested)
 std::vector<std::string> SerializeArchive::CollectWarnings(const ItemNamer& nameItem) const
 {
     std::vector<std::string> all = warnings;
+    if (!clampedCorrections.empty())
+        all.push_back(ClampedCorrectionsWarning(clampedCorrections));
     std::vector<std::string> items;
     auto name = [&](const std::string& text) {
         std::string item = nameItem ? nameItem(text) : std::string();
@@ -179,7 +184,7 @@ std::vector<std::string> SerializeArchive::CollectWarnings(const ItemNamer& name
     return all;
 }
 
-std::string SerializeArchive::RepairedTextsWarning(const std::vector<std::string>& items)
+std::string SerializeArchive::ItemsNamed(const std::vector<std::string>& items)
 {
     constexpr std::size_t kNamed = 5;
     std::string list;
@@ -187,5 +192,17 @@ std::string SerializeArchive::RepairedTextsWarning(const std::vector<std::string
         list += (i ? "、" : "") + items[i];
     if (items.size() > kNamed)
         list += FormatStr("、ほか%zu件", items.size() - kNamed);
-    return std::string("読めない文字を「") + CArchive::kReplacement + "」に置き換えました。(" + list + ")";
+    return list;
+}
+
+std::string SerializeArchive::RepairedTextsWarning(const std::vector<std::string>& items)
+{
+    return std::string("読めない文字を「") + CArchive::kReplacement + "」に置き換えました。(" + ItemsNamed(items) + ")";
+}
+
+std::string SerializeArchive::ClampedCorrectionsWarning(const std::vector<std::string>& items)
+{
+    return FormatStr("範囲(%dから%dまで)を超える補正値を、範囲の端の値にして読み込みました。(", -kMaxCorrection,
+                     kMaxCorrection) +
+           ItemsNamed(items) + ")";
 }

@@ -30,6 +30,7 @@ struct SerializeArchive {
     CArchive* archive; // not owned
     std::uint32_t version;
     std::vector<std::string> warnings;
+    std::vector<std::string> clampedCorrections;
 
     bool IsStoring() const;
     bool IsLoading() const;
@@ -71,15 +72,20 @@ struct SerializeArchive {
     std::size_t BytesLeft() const;
 
     void AddWarning(const std::string& text) { warnings.push_back(text); }
-    // Takes the warnings and the repaired texts of a record read from bytes of its own (a section that
-    // keeps a record inside its texts), to be reported with this archive's.
+    // Takes the warnings, the corrections read as the bound and the repaired texts of a record read from
+    // bytes of its own (a section that keeps a record inside its texts), to be reported with this archive's.
     void AdoptWarnings(const SerializeArchive& nested);
-    // The readers' warnings, then one line for the texts the archive had to repair, for the one report
-    // after opening. nameItem names the item a repaired text belongs to ("先生「〓田」"); without it, or
-    // where it answers nothing, the text itself is named.
+    // A correction beyond the bound was read as the bound: the item it belongs to, named for the user.
+    void NoteClampedCorrection(const std::string& item) { clampedCorrections.push_back(item); }
+    // The readers' warnings, then one line for the corrections read as the bound and one for the texts
+    // the archive had to repair, for the one report after opening. nameItem names the item a repaired
+    // text belongs to ("先生「〓田」"); without it, or where it answers nothing, the text itself is named.
     using ItemNamer = std::function<std::string(const std::string& text)>;
     std::vector<std::string> CollectWarnings(const ItemNamer& nameItem = {}) const;
     static std::string RepairedTextsWarning(const std::vector<std::string>& items);
+    static std::string ClampedCorrectionsWarning(const std::vector<std::string>& items);
+    // The first few items, then how many more: "A、B、C、D、E、ほか2件".
+    static std::string ItemsNamed(const std::vector<std::string>& items);
 
     // Converts a decimal text as the number readers do: skip leading blanks, optional sign, digits up to
     // the first other character, no digits gives 0, clamped to the signed 32-bit range.

@@ -1,6 +1,6 @@
 // Every correction, of a subject, a class and subject or a pair, lies within one bound: the edit door
-// refuses one beyond it, a file holding one beyond it is a damaged file, one at the bound opens as it
-// was saved.
+// refuses one beyond it, one at the bound opens as it was saved, and a file holding one beyond it opens
+// with the bound in its place, named in the warning after opening.
 
 #include "CellSum.h"
 #include "DocFileIOTestFixture.h"
@@ -22,6 +22,8 @@ struct BoundCase {
     const char* name;
     std::function<bool(CTavorinDoc&, std::int32_t, bool plan)> enter;
     std::function<CorrectionValues(CTavorinDoc&)> shown;
+    // How the warning after opening names the place.
+    const char* named;
 };
 
 void PrintTo(const BoundCase& c, std::ostream* out)
@@ -52,7 +54,7 @@ protected:
     }
 };
 
-TEST_P(CorrectionBoundInTheFile, OneBeyondTheBoundIsADamagedFile)
+TEST_P(CorrectionBoundInTheFile, OneBeyondTheBoundOpensAsTheBoundAndIsNamed)
 {
     for (const bool plan : {false, true})
         for (const std::int32_t bound : {kMaxCorrection, -kMaxCorrection}) {
@@ -63,24 +65,35 @@ TEST_P(CorrectionBoundInTheFile, OneBeyondTheBoundIsADamagedFile)
             doc.SetModifiedFlag(true);
             ASSERT_TRUE(doc.DoSave(path));
 
-            // At the bound it reads back.
+            // At the bound it reads back, without a word.
             ASSERT_TRUE(doc.OpenDocumentFile(path));
             const CorrectionValues shown = GetParam().shown(doc);
             EXPECT_EQ(plan ? shown.plan : shown.curr, bound);
             EXPECT_TRUE(shell.messages.empty());
 
-            // One beyond it, the file is damaged and nothing of it stays.
-            std::string bytes = ReadBytes(path);
+            // Beyond it, by one or as far as the file can hold, the rest of the year opens and the place
+            // shows the bound.
+            const std::string saved = ReadBytes(path);
             const std::string at = Int32Bytes(bound);
-            const size_t found = bytes.find(at);
+            const size_t found = saved.find(at);
             ASSERT_NE(found, std::string::npos);
-            ASSERT_EQ(bytes.find(at, found + 1), std::string::npos);
-            bytes.replace(found, 4, Int32Bytes(bound > 0 ? bound + 1 : bound - 1));
-            WriteBytes(path, bytes);
-            shell.messages.clear();
-            EXPECT_FALSE(doc.OpenDocumentFile(path));
-            EXPECT_EQ(shell.messages, std::vector<std::string>{DocFileIO::ReadErrorMessage()});
-            EXPECT_EQ(doc.GetMasterCount(CellKind::Room), 0);
+            ASSERT_EQ(saved.find(at, found + 1), std::string::npos);
+            const std::int32_t far = bound > 0 ? std::numeric_limits<std::int32_t>::max()
+                                               : std::numeric_limits<std::int32_t>::min();
+            for (const std::int32_t beyond : {bound > 0 ? bound + 1 : bound - 1, far}) {
+                std::string bytes = saved;
+                bytes.replace(found, 4, Int32Bytes(beyond));
+                WriteBytes(path, bytes);
+                shell.messages.clear();
+                ASSERT_TRUE(doc.OpenDocumentFile(path)) << beyond;
+                EXPECT_EQ(doc.GetMasterCount(CellKind::Room), 2);
+                const CorrectionValues clamped = GetParam().shown(doc);
+                EXPECT_EQ(plan ? clamped.plan : clamped.curr, bound);
+                ASSERT_EQ(shell.messages.size(), 1u);
+                EXPECT_EQ(shell.messages.front(),
+                          "範囲(-99999から99999まで)を超える補正値を、範囲の端の値にして読み込みました。(" +
+                              std::string(GetParam().named) + ")");
+            }
             shell.messages.clear();
         }
 }
@@ -103,12 +116,14 @@ const BoundCase kBoundCases[] = {
      [](CTavorinDoc& d) {
          const auto& subject = static_cast<const CellSubject2&>(*Master(d, CellKind::Subject, "B"));
          return CorrectionValues{subject.m_currOffset, subject.m_planOffset};
-     }},
+     },
+     "教科「B」"},
     {"ClassAndSubject",
      [](CTavorinDoc& d, std::int32_t value, bool plan) {
          return CorrectClassOnSummary(d, "1-2", "B", plan ? 0 : value, plan ? value : 0);
      },
-     [](CTavorinDoc& d) { return d.GetSummary<MatrixSumRoomSubject2>()->CorrectionAt(ClassPlace(d)); }},
+     [](CTavorinDoc& d) { return d.GetSummary<MatrixSumRoomSubject2>()->CorrectionAt(ClassPlace(d)); },
+     "「B-1-2」"},
     {"Pair",
      [](CTavorinDoc& d, std::int32_t value, bool plan) {
          return CorrectPairOnWeeklySummary(d, "B", "1-2", "T2", plan ? 0 : value, plan ? value : 0);
@@ -116,7 +131,8 @@ const BoundCase kBoundCases[] = {
      [](CTavorinDoc& d) {
          return d.GetCorrections().OfPair(Master(d, CellKind::Teacher, "T2").get(), Master(d, CellKind::Room, "1-2").get(),
                                           Master(d, CellKind::Subject, "B").get());
-     }},
+     },
+     "「B-1-2-T2」"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Corrections, CorrectionBoundInTheFile, ::testing::ValuesIn(kBoundCases),
