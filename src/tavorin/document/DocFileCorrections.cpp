@@ -3,9 +3,11 @@
 
 #include "Archive.h"
 #include "DocFileFormat.h"
+#include "DocFileTags.h"
 #include "TavorinDoc.h"
 #include "ThrowException.h"
 
+#include <algorithm>
 #include <tuple>
 #include <unordered_set>
 
@@ -13,6 +15,7 @@ namespace {
 
 const char* const kTagRoomSubjectOffset = "MatrixSumRoomSubject2_OffsetInfo";
 const char* const kTagSubjectRoomOffset = "HeaderSubjectRoomCellList_OffsetInfo";
+const char* const kTagUnlistedPairOffset = "SubjectRoomCorrectionsUnlisted";
 
 // Three texts of at least their length byte and two 32-bit numbers.
 constexpr std::size_t kMinPairEntryBytes = 11;
@@ -203,5 +206,82 @@ bool DocSerialize::ReadSubjectRoomOffsetInfo(const std::string& tag, SerializeAr
                              entry.values);
     }
     m_doc.PutCorrections(entries);
+    return true;
+}
+
+// A pair that neither a lesson nor its teacher's subjects list now keeps its correction, for when it is
+// listed again. The pair section may name listed pairs only (a reader finds each entry's pair in the
+// list it builds), so these go into a section of their own, written after the others, which a reader
+// that does not know it keeps as tags and writes back (DocFileTags::WriteRecordAsTags).
+void DocSerialize::WriteUnlistedPairCorrections(SerializeArchive& ar)
+{
+    const Corrections& corrections = m_doc.GetCorrections();
+    if (corrections.NoneShown())
+        return;
+    m_doc.BuildSubjectRoomList();
+    std::unordered_set<Triple, TripleHash> listed;
+    for (const CellPtr& pair : m_doc.GetSubjectRoomList()->GetCells())
+        if (pair && pair->GetCellType() == CellKind::SubjectRoom)
+            listed.insert({pair->PeekRefCell(0), pair->PeekRefCell(1), pair->PeekRefCell(2)});
+    struct Unlisted {
+        std::tuple<int, int, int> order; // subject, class, teacher positions; none first
+        PairEntry entry;
+    };
+    std::vector<Unlisted> unlisted;
+    HeaderCellListBase& teachers = *m_doc.GetTeacherList();
+    HeaderCellListBase& rooms = *m_doc.GetRoomList();
+    HeaderCellListBase& subjects = *m_doc.GetSubjectList();
+    corrections.ForEachPair([&](const CellBase2* teacher, const CellBase2* room, const CellBase2* subject,
+                                const CorrectionValues& values) {
+        if ((values.curr == 0 && values.plan == 0) || !subject || listed.count({teacher, room, subject}))
+            return;
+        unlisted.push_back({{subjects.IndexOf(subject), room ? rooms.IndexOf(room) : -1,
+                             teacher ? teachers.IndexOf(teacher) : -1},
+                            {subject->GetName(), NameOrEmpty(room), NameOrEmpty(teacher), values}});
+    });
+    if (unlisted.empty())
+        return;
+    // In the order the pair list would have them, so that a file read and written again is the same.
+    std::sort(unlisted.begin(), unlisted.end(), [](const Unlisted& a, const Unlisted& b) { return a.order < b.order; });
+    CArchive record(CArchive::store);
+    SerializeArchive rar(record, ar.version);
+    rar.WriteUInt32(static_cast<std::uint32_t>(unlisted.size()));
+    for (const Unlisted& u : unlisted)
+        WritePairEntry(rar, u.entry);
+    ar.WriteString(kTagUnlistedPairOffset);
+    DocFileTags::WriteRecordAsTags(ar, record.GetData());
+}
+
+bool DocSerialize::ReadUnlistedPairCorrections(const std::string& tag, SerializeArchive& ar)
+{
+    if (tag != kTagUnlistedPairOffset)
+        return false;
+    CArchive record(CArchive::load, DocFileTags::ReadRecordAsTags(ar));
+    SerializeArchive rar(record, ar.version);
+    const std::uint32_t count = rar.ReadUInt32();
+    rar.CheckCount(count, kMinPairEntryBytes);
+    std::vector<std::pair<CorrectionPlace, CorrectionValues>> entries;
+    std::vector<std::string> lost;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const PairEntry entry = ReadPairEntry(rar);
+        CellPtr teacher = ListedByName(m_doc.GetTeacherList(), entry.teacher);
+        CellPtr room = ListedByName(m_doc.GetRoomList(), entry.room);
+        CellPtr subject = ListedByName(m_doc.GetSubjectList(), entry.subject);
+        // A reader that kept the section may have saved the file after one of its items was deleted.
+        if (!subject || (!teacher && !entry.teacher.empty()) || (!room && !entry.room.empty())) {
+            lost.push_back(PairItemName(entry.subject, entry.room, entry.teacher));
+            continue;
+        }
+        CorrectionPlace place = CorrectionPlace::OfPair(std::move(teacher), std::move(room), std::move(subject));
+        // Where that reader listed the pair again and the pair section holds it, that entry is the later.
+        if (!m_doc.GetCorrections().FindOwn(place))
+            entries.emplace_back(std::move(place), entry.values);
+    }
+    m_doc.PutCorrections(entries);
+    for (const std::string& item : rar.clampedCorrections)
+        ar.NoteClampedCorrection(item);
+    if (!lost.empty())
+        ar.AddWarning("先生・クラス・教科が見つからないため、補正値を読み込みませんでした。(" +
+                      SerializeArchive::ItemsNamed(lost) + ")");
     return true;
 }

@@ -38,11 +38,14 @@ public:
 
     // The tagged sections of this routine. A reader answers false, consuming nothing, for a tag that
     // is not its own.
-    // The corrections of classes and subjects and of listed pairs (DocFileCorrections.cpp).
+    // The corrections of classes and subjects, of listed pairs and of pairs not listed now
+    // (DocFileCorrections.cpp).
     void WriteRoomSubjectOffsetInfo(SerializeArchive& ar);
     bool ReadRoomSubjectOffsetInfo(const std::string& tag, SerializeArchive& ar);
     void WriteSubjectRoomOffsetInfo(SerializeArchive& ar);
     bool ReadSubjectRoomOffsetInfo(const std::string& tag, SerializeArchive& ar);
+    void WriteUnlistedPairCorrections(SerializeArchive& ar);
+    bool ReadUnlistedPairCorrections(const std::string& tag, SerializeArchive& ar);
     void WriteDayOnlyList(SerializeArchive& ar);
     bool ReadDayOnlyList(const std::string& tag, SerializeArchive& ar);
     void WriteWarningConditions(SerializeArchive& ar);

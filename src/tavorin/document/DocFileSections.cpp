@@ -42,6 +42,7 @@ void DocSerialize::StoreTaggedSections(SerializeArchive& ar)
     WriteWarningConditions(ar);
     m_doc.GetYearSchedule()->WriteTaggedSections(ar);
     WriteCustomCountSubjects(ar);
+    WriteUnlistedPairCorrections(ar);
     WriteHeldHourTypes(ar);
     for (const std::string& tag : m_doc.GetUnclaimedTags())
         ar.WriteString(tag);
@@ -123,7 +124,7 @@ void DocSerialize::LoadTaggedSections(SerializeArchive& ar)
             continue;
         }
         if (m_doc.GetYearSchedule()->ReadTaggedSection(tag, ar) || ReadCustomCountSubjects(tag, ar) ||
-            ReadHeldHourTypes(tag, ar))
+            ReadUnlistedPairCorrections(tag, ar) || ReadHeldHourTypes(tag, ar))
             continue;
         unclaimed.push_back(tag);
     }

@@ -74,4 +74,42 @@ std::string UnreadablePartWarning()
            "ファイルのこれより後の内容は読み込んでいないため、このまま保存すると失われます。";
 }
 
+void WriteRecordAsTags(SerializeArchive& ar, const std::vector<std::uint8_t>& record)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::vector<std::string> texts;
+    for (const std::uint8_t byte : record) {
+        if (texts.empty() || texts.back().size() + 2 > kMaxTagBytes)
+            texts.emplace_back();
+        texts.back() += kDigits[byte >> 4];
+        texts.back() += kDigits[byte & 0xF];
+    }
+    ar.WriteUIntText(static_cast<std::uint32_t>(texts.size()));
+    for (const std::string& text : texts)
+        ar.WriteString(text);
+}
+
+std::vector<std::uint8_t> ReadRecordAsTags(SerializeArchive& ar)
+{
+    std::uint32_t textCount = 0;
+    ar.ReadUIntText(textCount);
+    ar.CheckCount(textCount, 2);
+    const auto digit = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        throw CArchiveException(CArchiveException::badSchema, "record texts: not a digit");
+    };
+    std::vector<std::uint8_t> record;
+    for (std::uint32_t i = 0; i < textCount; ++i) {
+        const std::string text = ar.ReadString();
+        if (text.empty() || text.size() % 2 != 0 || text.size() > kMaxTagBytes)
+            throw CArchiveException(CArchiveException::badSchema, "record texts: bad text");
+        for (size_t at = 0; at < text.size(); at += 2)
+            record.push_back(static_cast<std::uint8_t>(digit(text[at]) << 4 | digit(text[at + 1])));
+    }
+    return record;
+}
+
 } // namespace DocFileTags

@@ -2,8 +2,10 @@
 
 #include "SerializeArchive.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The tagged sections at the end of the document file: a tag text, then that section's payload.
 // Sections carry no length, so a reader that meets a tag it does not know takes the tag alone and
@@ -29,5 +31,12 @@ bool IsPlausibleTagBytes(std::string_view bytes);
 
 // The load warning of a file whose remaining sections cannot be read.
 std::string UnreadablePartWarning();
+
+// A section's record in the form a reader that does not know its tag keeps: a count (as a text number),
+// then that many texts of at most kMaxTagBytes hexadecimal digits, which such a reader takes for tags
+// and writes back in order.
+void WriteRecordAsTags(SerializeArchive& ar, const std::vector<std::uint8_t>& record);
+// The record read back; a text that is no such digits is damage (the archive's read error).
+std::vector<std::uint8_t> ReadRecordAsTags(SerializeArchive& ar);
 
 } // namespace DocFileTags

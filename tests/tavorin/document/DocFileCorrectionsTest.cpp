@@ -1,7 +1,8 @@
-// The section of the document file that holds the corrections of classes and subjects, built from its
-// byte layout.
+// The sections of the document file that hold the corrections below a subject's own: the classes', the
+// listed pairs' and those of pairs that nothing lists now, built from their byte layouts.
 
 #include "DocFileIOTestFixture.h"
+#include "DocFileTags.h"
 #include "DocOperations.h"
 #include "DocSchoolBuilder.h"
 #include "TextCodec.h"
@@ -18,6 +19,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 const char* const kClassTag = "MatrixSumRoomSubject2_OffsetInfo";
+const char* const kPairTag = "HeaderSubjectRoomCellList_OffsetInfo";
+const char* const kUnlistedTag = "SubjectRoomCorrectionsUnlisted";
 
 void PutText(Bytes& bytes, const std::string& cp932)
 {
@@ -29,6 +32,33 @@ void PutInt(Bytes& bytes, std::int32_t value)
 {
     for (int i = 0; i < 4; ++i)
         bytes.push_back(static_cast<std::uint8_t>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
+}
+
+void PutPairEntry(Bytes& bytes, const std::string& subject, const std::string& room, const std::string& teacher,
+                  std::int32_t curr, std::int32_t plan)
+{
+    PutText(bytes, subject);
+    PutText(bytes, room);
+    PutText(bytes, teacher);
+    PutInt(bytes, curr);
+    PutInt(bytes, plan);
+}
+
+// A record as texts a reader that does not know its tag keeps: a decimal count, then texts of at most
+// 64 hexadecimal digits.
+Bytes AsTagTexts(const Bytes& record)
+{
+    std::vector<std::string> texts;
+    for (std::uint8_t byte : record) {
+        if (texts.empty() || texts.back().size() == 64)
+            texts.emplace_back();
+        texts.back() += FormatStr("%02X", byte);
+    }
+    Bytes out;
+    PutText(out, std::to_string(texts.size()));
+    for (const std::string& text : texts)
+        PutText(out, text);
+    return out;
 }
 
 // One grade 1年 with classes 1-1 and 1-2, subjects A and B; T1 is in charge of A, T2 of nothing.
@@ -53,6 +83,17 @@ protected:
         SerializeArchive ar(out, DocFormat::kCurrent);
         (DocSerialize(d).*write)(ar);
         return out.GetData();
+    }
+    CorrectionPlace Pair(const std::string& teacher, const std::string& room, const std::string& subject)
+    {
+        return CorrectionPlace::OfPair(Master(doc, CellKind::Teacher, teacher), Master(doc, CellKind::Room, room),
+                                       Master(doc, CellKind::Subject, subject));
+    }
+    CorrectionValues ShownPair(CTavorinDoc& d, const std::string& teacher, const std::string& room,
+                               const std::string& subject)
+    {
+        return d.GetCorrections().OfPair(Master(d, CellKind::Teacher, teacher).get(), Master(d, CellKind::Room, room).get(),
+                                         Master(d, CellKind::Subject, subject).get());
     }
 };
 
@@ -149,6 +190,89 @@ TEST_F(CorrectionSections, AClassSectionCountBeyondTheBytesLeftIsAReadError)
     CArchive in(CArchive::load, bytes);
     SerializeArchive ar(in, DocFormat::kCurrent);
     EXPECT_THROW(DocSerialize(doc).ReadRoomSubjectOffsetInfo(kClassTag, ar), CArchiveException);
+}
+
+// ---- pairs that nothing lists ----
+
+// T1's pair of 1-1 B is in no lesson and not among T1's subjects: the pair section, whose every entry a
+// reader finds in the pair list it builds, leaves it out, and the section of its own holds it as texts
+// that read as tags.
+TEST_F(CorrectionSections, AnUnlistedPairIsWrittenApartAsTextsThatReadAsTags)
+{
+    doc.PutCorrection(Pair("T1", "1-1", "A"), CorrectionValues{1, 2});
+    doc.PutCorrection(Pair("T1", "1-1", "B"), CorrectionValues{-3, 4});
+    Bytes listed;
+    PutText(listed, kPairTag);
+    PutInt(listed, 1);
+    PutPairEntry(listed, "A", "1-1", "T1", 1, 2);
+    EXPECT_EQ(Written(doc, &DocSerialize::WriteSubjectRoomOffsetInfo), listed);
+
+    Bytes record;
+    PutInt(record, 1);
+    PutPairEntry(record, "B", "1-1", "T1", -3, 4);
+    Bytes expected;
+    PutText(expected, kUnlistedTag);
+    const Bytes texts = AsTagTexts(record);
+    expected.insert(expected.end(), texts.begin(), texts.end());
+    const Bytes written = Written(doc, &DocSerialize::WriteUnlistedPairCorrections);
+    EXPECT_EQ(written, expected);
+
+    // Read as a reader that knows no such section reads it: tag after tag, to the end.
+    CArchive in(CArchive::load, written);
+    SerializeArchive ar(in, DocFormat::kCurrent);
+    int tags = 0;
+    std::string tag;
+    while (DocFileTags::ReadTag(ar, tag) == DocFileTags::TagRead::Tag)
+        ++tags;
+    EXPECT_EQ(ar.BytesLeft(), 0u);
+    EXPECT_GE(tags, 3);
+}
+
+// A reader that kept the section as tags may have saved the file after one of its items went: that
+// entry is dropped and named, and one beyond the bound is read as the bound and named.
+TEST_F(CorrectionSections, AnUnlistedPairOfItemsGoneIsDroppedAndOneBeyondTheBoundIsReadAsTheBound)
+{
+    Bytes record;
+    PutInt(record, 3);
+    PutPairEntry(record, "B", "1-1", "T9", 5, 5);
+    PutPairEntry(record, "B", "1-2", "T1", 100000, -7);
+    PutPairEntry(record, "B", "", "T2", 0, -2147483647 - 1);
+    CArchive in(CArchive::load, AsTagTexts(record));
+    SerializeArchive ar(in, DocFormat::kCurrent);
+    EXPECT_TRUE(DocSerialize(doc).ReadUnlistedPairCorrections(kUnlistedTag, ar));
+    EXPECT_EQ(ar.BytesLeft(), 0u);
+
+    EXPECT_EQ(ShownPair(doc, "T1", "1-2", "B"), (CorrectionValues{kMaxCorrection, -7}));
+    EXPECT_EQ(doc.GetCorrections().OfPair(Master(doc, CellKind::Teacher, "T2").get(), nullptr,
+                                          Master(doc, CellKind::Subject, "B").get()),
+              (CorrectionValues{0, -kMaxCorrection}));
+    EXPECT_EQ(ar.warnings, std::vector<std::string>{"先生・クラス・教科が見つからないため、補正値を読み込みませんでした。(「B-1-1-T9」)"});
+    EXPECT_EQ(ar.clampedCorrections, (std::vector<std::string>{"「B-1-2-T1」", "「B-T2」"}));
+}
+
+// The pair section read before it names the pair too (a reader that lists the pair again saved its
+// own value there): that value stands.
+TEST_F(CorrectionSections, AnUnlistedEntryDoesNotReplaceThePairSectionsOwn)
+{
+    doc.PutCorrection(Pair("T1", "1-1", "A"), CorrectionValues{1, 2});
+    Bytes record;
+    PutInt(record, 1);
+    PutPairEntry(record, "A", "1-1", "T1", 9, 9);
+    CArchive in(CArchive::load, AsTagTexts(record));
+    SerializeArchive ar(in, DocFormat::kCurrent);
+    EXPECT_TRUE(DocSerialize(doc).ReadUnlistedPairCorrections(kUnlistedTag, ar));
+    EXPECT_EQ(ShownPair(doc, "T1", "1-1", "A"), (CorrectionValues{1, 2}));
+}
+
+// A text of the section that is no hexadecimal digits is damage, as any record the file cannot hold.
+TEST_F(CorrectionSections, AnUnlistedSectionTextOfOtherCharactersIsAReadError)
+{
+    Bytes bytes;
+    PutText(bytes, "1");
+    PutText(bytes, "01000000XY");
+    CArchive in(CArchive::load, bytes);
+    SerializeArchive ar(in, DocFormat::kCurrent);
+    EXPECT_THROW(DocSerialize(doc).ReadUnlistedPairCorrections(kUnlistedTag, ar), CArchiveException);
 }
 
 } // namespace

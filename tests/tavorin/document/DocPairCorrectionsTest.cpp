@@ -43,6 +43,7 @@ public:
     }
 
     CellPtr Item(int kind, const std::string& name) { return Master(doc, kind, name); }
+    CTavorinDoc& Doc() { return doc; }
     CPoint Place(int day, const std::string& teacher)
     {
         return CPoint(PeriodColumn(doc, day, 1), doc.GetTeacherList()->IndexOfName(teacher));
@@ -259,6 +260,44 @@ TEST_F(PairCorrectionFixture, APairGoneForAWhileComesBackWithItsCorrection)
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(Corrected(), (std::vector<std::string>{"A 1-1 T2 -1/3", "A 1-2 T1 2/1"}));
 }
+
+// A pair that no lesson and no teacher's subjects list any more keeps its correction in the file as it
+// does in memory: set again after a save and an open, the lesson shows it; saved again, the file is
+// the same. T2's pair of 1-1 A comes from its lesson alone.
+class PairOffTheList : public PairCorrectionFixture,
+                       public ::testing::WithParamInterface<std::pair<const char*, bool (*)(PairCorrectionFixture&)>> {};
+
+TEST_P(PairOffTheList, KeepsItsCorrectionThroughASaveAndAnOpen)
+{
+    ASSERT_TRUE(SetLesson(0, Place(3, "T2"), "T2", "1-1", "A"));
+    ASSERT_TRUE(CorrectPair("A", "1-1", "T2", -1, 3));
+    ASSERT_TRUE(GetParam().second(*this));
+    ASSERT_EQ(ShownPair("A", "1-1", "T2"), "none");
+    const std::string path = dir / "school.tavo";
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.DoSave(path));
+    const std::string saved = ReadBytes(path);
+    shell.messages.clear();
+    ASSERT_TRUE(doc.OpenDocumentFile(path));
+    EXPECT_TRUE(shell.messages.empty()) << shell.messages.front();
+    HandOutSummaries();
+    EXPECT_TRUE(docfile::SaveDocument(doc) == docfile::Bytes(saved.begin(), saved.end()));
+
+    ASSERT_TRUE(SetLesson(0, Place(5, "T2"), "T2", "1-1", "A"));
+    EXPECT_EQ(ShownPair("A", "1-1", "T2"), "-1/3");
+    EXPECT_EQ(TeacherPlace("T2", "A"), "1/0 -1/+3");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gone, PairOffTheList,
+    ::testing::Values(
+        std::pair<const char*, bool (*)(PairCorrectionFixture&)>{
+            "ByItsLessonTakenAway",
+            [](PairCorrectionFixture& f) { return f.SetLesson(0, f.Place(3, "T2"), "T2", "", ""); }},
+        // The week pattern is empty: the rebuilt daily schedules hold no lesson.
+        std::pair<const char*, bool (*)(PairCorrectionFixture&)>{
+            "ByTheDailySchedulesRebuilt", [](PairCorrectionFixture& f) { return f.Doc().RebuildTeacherSchedules(); }}),
+    [](const auto& info) { return std::string(info.param.first); });
 
 // A file names each correction's pair by its subject, class and teacher: it goes back to that pair,
 // though several pairs run their names together alike (two subjects of one short name, classes and

@@ -254,6 +254,16 @@ inline void AddCorrections(CTavorinDoc& doc, Kept kept, Lines& out)
         std::sort(stored.begin(), stored.end());
         out.insert(out.end(), stored.begin(), stored.end());
     }
+    // What every pair of listed items shows once it is listed, listed now or not: a file keeps it.
+    Lines showable;
+    doc.GetCorrections().ForEachPair(
+        [&](const CellBase2* teacher, const CellBase2* room, const CellBase2* subject, const CorrectionValues& values) {
+            if (values.curr || values.plan)
+                showable.push_back("showable " + NameOr(subject) + " " + NameOr(room) + " " + NameOr(teacher) +
+                                   FormatStr(" %d/%d", values.curr, values.plan));
+        });
+    std::sort(showable.begin(), showable.end());
+    out.insert(out.end(), showable.begin(), showable.end());
     // A chosen subject deleted since is kept for the deletion's undo; a file has no place for it.
     for (const CellPtr& subject : doc.GetCustumDispCountSubjectList())
         if (kept == Kept::Everything || doc.GetSubjectList()->IndexOf(subject.get()) >= 0)
