@@ -147,6 +147,16 @@ private:
     mutable Resolution m_shown;
 };
 
+// Has the receiver follow next in place of held (either may be null), which then holds next.
+inline void FollowCorrections(CorrectionsReceiver& receiver, Corrections*& held, Corrections* next)
+{
+    if (held)
+        held->RemoveReceiver(&receiver);
+    held = next;
+    if (held)
+        held->AddReceiver(&receiver);
+}
+
 // Reads an actual and a planned correction as a file stores them. One beyond the bound is read as the
 // bound and its item (item(), named for the user) goes to the warning after opening.
 template <class Namer>

@@ -702,11 +702,7 @@ void MatrixSumRoomSubject2::RecountWeek()
 
 void MatrixSumRoomSubject2::SetCorrections(Corrections* corrections)
 {
-    if (m_corrections)
-        m_corrections->RemoveReceiver(this);
-    m_corrections = corrections;
-    if (m_corrections)
-        m_corrections->AddReceiver(this);
+    FollowCorrections(*this, m_corrections, corrections);
     m_rankedCorrections = 0;
     SetDirty();
 }

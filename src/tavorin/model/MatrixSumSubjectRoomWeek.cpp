@@ -122,13 +122,9 @@ void MatrixSumSubjectRoomWeek::Unbind()
 
 void MatrixSumSubjectRoomWeek::SetCorrections(Corrections* corrections)
 {
-    if (m_corrections)
-        m_corrections->RemoveReceiver(this);
     // The rows take them at the next read (onUpdate compares their revision).
-    m_corrections = corrections;
+    FollowCorrections(*this, m_corrections, corrections);
     m_correctionsSeen = 0;
-    if (m_corrections)
-        m_corrections->AddReceiver(this);
 }
 
 void MatrixSumSubjectRoomWeek::OnCorrectionsChanged(Corrections* /*corrections*/)

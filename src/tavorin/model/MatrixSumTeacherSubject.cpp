@@ -64,11 +64,7 @@ void MatrixSumTeacherSubject::Unbind()
 
 void MatrixSumTeacherSubject::SetCorrections(Corrections* corrections)
 {
-    if (m_corrections)
-        m_corrections->RemoveReceiver(this);
-    m_corrections = corrections;
-    if (m_corrections)
-        m_corrections->AddReceiver(this);
+    FollowCorrections(*this, m_corrections, corrections);
     m_derived.valid = false;
     m_correctionsDirty = true;
     SetDirty();
