@@ -1,10 +1,24 @@
+#include "CellLesson.h"
 #include "CellMaster.h"
+#include "CellSum.h"
 #include "Corrections.h"
 #include "HeaderCellListT.h"
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace {
+
+// The places that show a correction entered below a subject's own carry no copy of it, so a reader can
+// only take it from the document's store.
+template <class T, class = void>
+struct CarriesCorrection : std::false_type {};
+template <class T>
+struct CarriesCorrection<T, std::void_t<decltype(&T::m_currOffset), decltype(&T::m_planOffset)>> : std::true_type {};
+static_assert(CarriesCorrection<CellSubject2>::value, "the subject keeps its own");
+static_assert(!CarriesCorrection<CellSubjectRoom>::value, "a pair keeps no correction");
+static_assert(!CarriesCorrection<CellSumRoomSubject2>::value, "a class-by-subject place keeps no correction");
 
 template <class T>
 std::shared_ptr<T> NamedListItem(const std::string& name)
