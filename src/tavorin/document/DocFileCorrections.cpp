@@ -5,9 +5,11 @@
 #include "DocFileFormat.h"
 #include "DocFileTags.h"
 #include "TavorinDoc.h"
+#include "TextUtils.h"
 #include "ThrowException.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 #include <unordered_set>
 
@@ -256,32 +258,43 @@ bool DocSerialize::ReadUnlistedPairCorrections(const std::string& tag, Serialize
 {
     if (tag != kTagUnlistedPairOffset)
         return false;
-    CArchive record(CArchive::load, DocFileTags::ReadRecordAsTags(ar));
+    const std::optional<std::vector<std::uint8_t>> bytes = DocFileTags::ReadRecordAsTags(ar);
+    CArchive record(CArchive::load, bytes.value_or(std::vector<std::uint8_t>()));
     SerializeArchive rar(record, ar.version);
-    const std::uint32_t count = rar.ReadUInt32();
-    rar.CheckCount(count, kMinPairEntryBytes);
     std::vector<std::pair<CorrectionPlace, CorrectionValues>> entries;
     std::vector<std::string> lost;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const PairEntry entry = ReadPairEntry(rar);
-        CellPtr teacher = ListedByName(m_doc.GetTeacherList(), entry.teacher);
-        CellPtr room = ListedByName(m_doc.GetRoomList(), entry.room);
-        CellPtr subject = ListedByName(m_doc.GetSubjectList(), entry.subject);
-        // A reader that kept the section may have saved the file after one of its items was deleted.
-        if (!subject || (!teacher && !entry.teacher.empty()) || (!room && !entry.room.empty())) {
-            lost.push_back(PairItemName(entry.subject, entry.room, entry.teacher));
-            continue;
+    // Damage ends the reading with a warning, the entries before it kept and the rest of the file read.
+    std::uint32_t read = 0;
+    bool whole = false;
+    try {
+        const std::uint32_t count = bytes ? rar.ReadUInt32() : 0;
+        rar.CheckCount(count, kMinPairEntryBytes);
+        for (; read < count; ++read) {
+            const PairEntry entry = ReadPairEntry(rar);
+            CellPtr teacher = ListedByName(m_doc.GetTeacherList(), entry.teacher);
+            CellPtr room = ListedByName(m_doc.GetRoomList(), entry.room);
+            CellPtr subject = ListedByName(m_doc.GetSubjectList(), entry.subject);
+            // A reader that kept the section may have saved the file after one of its items was deleted.
+            if (!subject || (!teacher && !entry.teacher.empty()) || (!room && !entry.room.empty())) {
+                lost.push_back(PairItemName(entry.subject, entry.room, entry.teacher));
+                continue;
+            }
+            CorrectionPlace place = CorrectionPlace::OfPair(std::move(teacher), std::move(room), std::move(subject));
+            // Where that reader listed the pair again and the pair section holds it, that entry is the later.
+            if (!m_doc.GetCorrections().FindOwn(place))
+                entries.emplace_back(std::move(place), entry.values);
         }
-        CorrectionPlace place = CorrectionPlace::OfPair(std::move(teacher), std::move(room), std::move(subject));
-        // Where that reader listed the pair again and the pair section holds it, that entry is the later.
-        if (!m_doc.GetCorrections().FindOwn(place))
-            entries.emplace_back(std::move(place), entry.values);
+        // The writer writes the section only with something in it, and nothing after the entries.
+        whole = count > 0 && rar.BytesLeft() == 0;
+    } catch (const CArchiveException&) {
     }
+    if (!whole)
+        rar.AddWarning(FormatStr("一覧にない組み合わせの時数補正値の記録が壊れているため、%u件目から後を読み込めませんでした。",
+                                 read + 1));
     m_doc.PutCorrections(entries);
-    for (const std::string& item : rar.clampedCorrections)
-        ar.NoteClampedCorrection(item);
     if (!lost.empty())
-        ar.AddWarning("先生・クラス・教科が見つからないため、補正値を読み込みませんでした。(" +
-                      SerializeArchive::ItemsNamed(lost) + ")");
+        rar.AddWarning("先生・クラス・教科が見つからないため、補正値を読み込みませんでした。(" +
+                       SerializeArchive::ItemsNamed(lost) + ")");
+    ar.AdoptWarnings(rar);
     return true;
 }

@@ -38,7 +38,6 @@ const char* const kTagHeldByName = "WorkAreaHourTypeList2";
 
 // Holding place, row, a name's length byte and the count of carried places.
 constexpr std::size_t kMinHeldEntryBytes = 13;
-constexpr std::size_t kMaxListedInWarning = 5;
 
 std::string HeldItemName(const CellBase2* cell)
 {
@@ -57,13 +56,8 @@ std::string HeldColumnUnnamedWarning(std::uint32_t entry)
 
 std::string ItemsLeftOutWarning(const std::string& hourType, const std::vector<std::string>& items)
 {
-    std::string list;
-    for (std::size_t i = 0; i < items.size() && i < kMaxListedInWarning; ++i)
-        list += (i ? "、" : "") + items[i];
-    if (items.size() > kMaxListedInWarning)
-        list += FormatStr("、ほか%zu件", items.size() - kMaxListedInWarning);
-    return "退避場所に置いた時間コマ「" + ShortTextForMessage(hourType) + "」の列から、一覧にない" + list +
-           "のコマを除きました。";
+    return "退避場所に置いた時間コマ「" + ShortTextForMessage(hourType) + "」の列から、一覧にない" +
+           SerializeArchive::ItemsNamed(items) + "のコマを除きました。";
 }
 
 std::string NotLessonsLeftOutWarning(const std::string& hourType)
@@ -180,31 +174,6 @@ private:
     std::vector<std::string> m_unlisted; // of the entry being read
 };
 
-// The bytes the texts spell; nothing when one is not of the writer's digits.
-std::optional<std::vector<std::uint8_t>> HeldRecordBytes(const std::vector<std::string>& texts)
-{
-    const auto digit = [](char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
-    std::vector<std::uint8_t> bytes;
-    for (const std::string& text : texts) {
-        if (text.empty() || text.size() % 2 != 0 || text.size() > DocFileTags::kMaxTagBytes)
-            return std::nullopt;
-        for (size_t at = 0; at < text.size(); at += 2) {
-            const int high = digit(text[at]);
-            const int low = digit(text[at + 1]);
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
-        }
-    }
-    return bytes;
-}
-
 } // namespace
 
 void DocSerialize::WriteHeldHourTypes(SerializeArchive& ar)
@@ -249,18 +218,8 @@ void DocSerialize::WriteHeldHourTypes(SerializeArchive& ar)
             StoreLessonDetails(rar, lesson);
         }
     }
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::vector<std::string> texts;
-    for (const std::uint8_t byte : record.GetData()) {
-        if (texts.empty() || texts.back().size() + 2 > DocFileTags::kMaxTagBytes)
-            texts.emplace_back();
-        texts.back() += kDigits[byte >> 4];
-        texts.back() += kDigits[byte & 0xF];
-    }
     ar.WriteString(kTagHeldByName);
-    ar.WriteUIntText(static_cast<std::uint32_t>(texts.size()));
-    for (const std::string& text : texts)
-        ar.WriteString(text);
+    DocFileTags::WriteRecordAsTags(ar, record.GetData());
 }
 
 bool DocSerialize::ReadHeldHourTypes(const std::string& tag, SerializeArchive& ar)
@@ -268,13 +227,7 @@ bool DocSerialize::ReadHeldHourTypes(const std::string& tag, SerializeArchive& a
     const bool byName = tag == kTagHeldByName;
     if (!byName && tag != kTagHeldByPosition)
         return false;
-    std::uint32_t textCount = 0;
-    ar.ReadUIntText(textCount);
-    ar.CheckCount(textCount, 2);
-    std::vector<std::string> texts(textCount);
-    for (std::string& text : texts)
-        text = ar.ReadString();
-    const std::optional<std::vector<std::uint8_t>> bytes = HeldRecordBytes(texts);
+    const std::optional<std::vector<std::uint8_t>> bytes = DocFileTags::ReadRecordAsTags(ar);
     if (!bytes) {
         ar.AddWarning(HeldColumnsUnreadableWarning(1));
         return true;

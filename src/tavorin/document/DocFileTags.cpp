@@ -89,25 +89,32 @@ void WriteRecordAsTags(SerializeArchive& ar, const std::vector<std::uint8_t>& re
         ar.WriteString(text);
 }
 
-std::vector<std::uint8_t> ReadRecordAsTags(SerializeArchive& ar)
+std::optional<std::vector<std::uint8_t>> ReadRecordAsTags(SerializeArchive& ar)
 {
     std::uint32_t textCount = 0;
     ar.ReadUIntText(textCount);
     ar.CheckCount(textCount, 2);
+    std::vector<std::string> texts(textCount);
+    for (std::string& text : texts)
+        text = ar.ReadString();
     const auto digit = [](char c) {
         if (c >= '0' && c <= '9')
             return c - '0';
         if (c >= 'A' && c <= 'F')
             return c - 'A' + 10;
-        throw CArchiveException(CArchiveException::badSchema, "record texts: not a digit");
+        return -1;
     };
     std::vector<std::uint8_t> record;
-    for (std::uint32_t i = 0; i < textCount; ++i) {
-        const std::string text = ar.ReadString();
+    for (const std::string& text : texts) {
         if (text.empty() || text.size() % 2 != 0 || text.size() > kMaxTagBytes)
-            throw CArchiveException(CArchiveException::badSchema, "record texts: bad text");
-        for (size_t at = 0; at < text.size(); at += 2)
-            record.push_back(static_cast<std::uint8_t>(digit(text[at]) << 4 | digit(text[at + 1])));
+            return std::nullopt;
+        for (size_t at = 0; at < text.size(); at += 2) {
+            const int high = digit(text[at]);
+            const int low = digit(text[at + 1]);
+            if (high < 0 || low < 0)
+                return std::nullopt;
+            record.push_back(static_cast<std::uint8_t>(high << 4 | low));
+        }
     }
     return record;
 }

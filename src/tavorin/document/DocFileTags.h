@@ -3,6 +3,7 @@
 #include "SerializeArchive.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,7 @@ std::string UnreadablePartWarning();
 // then that many texts of at most kMaxTagBytes hexadecimal digits, which such a reader takes for tags
 // and writes back in order.
 void WriteRecordAsTags(SerializeArchive& ar, const std::vector<std::uint8_t>& record);
-// The record read back; a text that is no such digits is damage (the archive's read error).
-std::vector<std::uint8_t> ReadRecordAsTags(SerializeArchive& ar);
+// The record read back, all its texts taken; nothing when one is not of the writer's digits.
+std::optional<std::vector<std::uint8_t>> ReadRecordAsTags(SerializeArchive& ar);
 
 } // namespace DocFileTags

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -264,15 +265,63 @@ TEST_F(CorrectionSections, AnUnlistedEntryDoesNotReplaceThePairSectionsOwn)
     EXPECT_EQ(ShownPair(doc, "T1", "1-1", "A"), (CorrectionValues{1, 2}));
 }
 
-// A text of the section that is no hexadecimal digits is damage, as any record the file cannot hold.
-TEST_F(CorrectionSections, AnUnlistedSectionTextOfOtherCharactersIsAReadError)
+// Damage inside the section keeps the entries read before it, is named in the warning after opening,
+// and leaves the rest of the file to be read.
+struct UnlistedDamage {
+    const char* name;
+    std::function<Bytes()> section; // the section's payload
+    CorrectionValues kept;          // what T1's pair of 1-1 B, the first entry, shows
+    unsigned from;                  // the entry the reading stopped at
+};
+
+class UnlistedSectionDamage : public CorrectionSections, public ::testing::WithParamInterface<UnlistedDamage> {};
+
+TEST_P(UnlistedSectionDamage, KeepsWhatCameBeforeAndIsNamed)
 {
-    Bytes bytes;
-    PutText(bytes, "1");
-    PutText(bytes, "01000000XY");
+    Bytes bytes = GetParam().section();
+    const Bytes after = {2, 'O', 'K'};
+    bytes.insert(bytes.end(), after.begin(), after.end());
     CArchive in(CArchive::load, bytes);
     SerializeArchive ar(in, DocFormat::kCurrent);
-    EXPECT_THROW(DocSerialize(doc).ReadUnlistedPairCorrections(kUnlistedTag, ar), CArchiveException);
+    EXPECT_TRUE(DocSerialize(doc).ReadUnlistedPairCorrections(kUnlistedTag, ar));
+    EXPECT_EQ(ar.ReadString(), "OK");
+    EXPECT_EQ(ShownPair(doc, "T1", "1-1", "B"), GetParam().kept);
+    EXPECT_EQ(ar.warnings, std::vector<std::string>{FormatStr(
+                               "一覧にない組み合わせの時数補正値の記録が壊れているため、%u件目から後を読み込めませんでした。",
+                               GetParam().from)});
 }
+
+Bytes UnlistedRecord(std::uint32_t count, int entries)
+{
+    Bytes record;
+    PutInt(record, static_cast<std::int32_t>(count));
+    for (int i = 0; i < entries; ++i)
+        PutPairEntry(record, "B", i == 0 ? "1-1" : "1-2", "T1", 1, 2);
+    return record;
+}
+
+const UnlistedDamage kUnlistedDamage[] = {
+    {"NotDigits",
+     [] {
+         Bytes bytes;
+         PutText(bytes, "1");
+         PutText(bytes, "01000000XY");
+         return bytes;
+     },
+     {}, 1},
+    {"NoEntries", [] { return AsTagTexts(UnlistedRecord(0, 0)); }, {}, 1},
+    {"CountOneShort", [] { return AsTagTexts(UnlistedRecord(1, 2)); }, {1, 2}, 2},
+    {"CountBeyondTheBytes", [] { return AsTagTexts(UnlistedRecord(1000, 2)); }, {}, 1},
+    {"EntryCut",
+     [] {
+         Bytes record = UnlistedRecord(2, 2);
+         record.resize(record.size() - 3);
+         return AsTagTexts(record);
+     },
+     {1, 2}, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Corrections, UnlistedSectionDamage, ::testing::ValuesIn(kUnlistedDamage),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
