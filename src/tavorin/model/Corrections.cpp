@@ -77,26 +77,59 @@ CorrectionValues Corrections::Of(const CorrectionPlace& place) const
                       : OfClass(place.room.get(), place.subject.get());
 }
 
-CorrectionValues Corrections::RowTotalOf(const CellBase2* teacher, const CellBase2* room,
-                                         const CellBase2* subject) const
+CorrectionValues Corrections::ClassAndSubjectIn(const Resolution& r, const CellBase2* room, const CellBase2* subject)
 {
     CorrectionValues total;
-    if (!subject)
-        return total;
-    const Resolution& r = Shown();
     if (room && !r.classes.Empty())
         total = r.classes.Of({room, subject});
-    if (!r.pairs.Empty()) {
-        const CorrectionValues own = r.pairs.Of({teacher, room, subject});
-        total.curr += own.curr;
-        total.plan += own.plan;
-    }
     if (subject->GetCellType() == CellKind::Subject) {
         const auto& s = static_cast<const CellSubject2&>(*subject);
         total.curr += s.m_currOffset;
         total.plan += s.m_planOffset;
     }
     return total;
+}
+
+CorrectionValues Corrections::RowTotalOf(const CellBase2* teacher, const CellBase2* room,
+                                         const CellBase2* subject) const
+{
+    if (!subject)
+        return {};
+    const Resolution& r = Shown();
+    CorrectionValues total = ClassAndSubjectIn(r, room, subject);
+    if (!r.pairs.Empty()) {
+        const CorrectionValues own = r.pairs.Of({teacher, room, subject});
+        total.curr += own.curr;
+        total.plan += own.plan;
+    }
+    return total;
+}
+
+std::vector<int> Corrections::RowTotalsOf(const CellVector& rows, int set) const
+{
+    std::vector<int> out(rows.size(), 0);
+    const Resolution& r = Shown();
+    const auto pick = [set](const CorrectionValues& values) { return set == 0 ? values.curr : values.plan; };
+    const CellBase2* lastRoom = nullptr;
+    const CellBase2* lastSubject = nullptr;
+    int lastBase = 0;
+    for (size_t at = 0; at < rows.size(); ++at) {
+        // The pair is the only cell of its kind; its slots are teacher, class, subject.
+        const CellBase2* pair = rows[at].get();
+        if (!pair || pair->GetCellType() != CellKind::SubjectRoom)
+            continue;
+        const CellBase2* room = pair->PeekRefCell(1);
+        const CellBase2* subject = pair->PeekRefCell(2);
+        if (!subject)
+            continue;
+        if (subject != lastSubject || room != lastRoom) {
+            lastBase = pick(ClassAndSubjectIn(r, room, subject));
+            lastRoom = room;
+            lastSubject = subject;
+        }
+        out[at] = lastBase + (r.pairs.Empty() ? 0 : pick(r.pairs.Of({pair->PeekRefCell(0), room, subject})));
+    }
+    return out;
 }
 
 std::optional<CorrectionValues> Corrections::FindOwn(const CorrectionPlace& place) const

@@ -70,6 +70,10 @@ public:
     // What a pair's row counts on top of its lessons: its class's correction in the subject, its own and
     // the subject's own.
     CorrectionValues RowTotalOf(const CellBase2* teacher, const CellBase2* room, const CellBase2* subject) const;
+    // RowTotalOf of every row, the actual (set 0) or the planned (set 1) one; a row that is no pair
+    // takes none. The pairs of one class and subject sit together: their class's correction is looked
+    // up once.
+    std::vector<int> RowTotalsOf(const CellVector& rows, int set) const;
     // No listed items show a correction.
     bool NoneShown() const
     {
@@ -140,6 +144,8 @@ private:
         std::uint64_t revision = 1;
     };
     const Resolution& Shown() const;
+    // A row's class's correction in the subject and the subject's own.
+    static CorrectionValues ClassAndSubjectIn(const Resolution& r, const CellBase2* room, const CellBase2* subject);
 
     HeaderCellListBase* m_lists[3]; // teachers, rooms, subjects
     CorrectionStore<2> m_classes;         // room, subject

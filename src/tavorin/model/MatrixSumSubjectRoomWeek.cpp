@@ -502,19 +502,16 @@ std::vector<int> MatrixSumSubjectRoomWeek::RowCorrections(int set)
     std::vector<int> out(rowList ? rowList->GetCount() : 0u, 0);
     if (!rowList)
         return out;
-    if (m_corrections)
-        m_correctionsSeen = m_corrections->GetRevision();
     const CellVector& rows = rowList->GetCells();
+    if (m_corrections) {
+        m_correctionsSeen = m_corrections->GetRevision();
+        return m_corrections->RowTotalsOf(rows, set);
+    }
     for (size_t r = 0; r < rows.size(); ++r) {
         // The pair is the only cell of its kind; its slots are teacher, class, subject.
         const CellBase2* pair = rows[r].get();
-        if (!pair || pair->GetCellType() != CellKind::SubjectRoom)
-            continue;
-        const CellBase2* subject = pair->PeekRefCell(2);
-        if (m_corrections) {
-            const CorrectionValues total = m_corrections->RowTotalOf(pair->PeekRefCell(0), pair->PeekRefCell(1), subject);
-            out[r] = set == 0 ? total.curr : total.plan;
-        } else if (subject && subject->GetCellType() == CellKind::Subject) {
+        const CellBase2* subject = pair && pair->GetCellType() == CellKind::SubjectRoom ? pair->PeekRefCell(2) : nullptr;
+        if (subject && subject->GetCellType() == CellKind::Subject) {
             const auto& s = static_cast<const CellSubject2&>(*subject);
             out[r] = set == 0 ? s.m_currOffset : s.m_planOffset;
         }

@@ -52,6 +52,34 @@ TEST(Corrections, APairsRowAddsItsClasssItsOwnAndItsSubjectsCorrection)
     const auto stranger = NamedListItem<CellRoom2>("3-1");
     EXPECT_EQ(corrections.RowTotalOf(teacher.get(), stranger.get(), subject.get()), (CorrectionValues{10, 20}));
     EXPECT_EQ(corrections.RowTotalOf(teacher.get(), room.get(), nullptr), CorrectionValues());
+
+    // The rows of the weekly summary at once: each row takes what it takes alone, the pairs of one
+    // class and subject their own corrections, a row that is no pair none.
+    const CellPtr kokugo = subjects->GetCellByName("国語");
+    const CellPtr other = rooms->GetCellByName("1-1");
+    corrections.Put(CorrectionPlace::OfClass(other, subject), CorrectionValues{-7, 7});
+    const auto pair = [](const CellPtr& t, const CellPtr& r, const CellPtr& s) {
+        auto cell = std::make_shared<CellSubjectRoom>();
+        cell->SetRefCell(0, t, CellKind::Teacher);
+        cell->SetRefCell(1, r, CellKind::Room);
+        cell->SetRefCell(2, s, CellKind::Subject);
+        return cell;
+    };
+    const CellVector rows = {pair(nullptr, room, subject), pair(teacher, room, subject), pair(teacher, other, subject),
+                             CellPtr(),                    pair(teacher, room, kokugo),  pair(nullptr, room, subject),
+                             pair(teacher, nullptr, subject), stranger};
+    std::vector<int> actual, planned;
+    for (const CellPtr& row : rows) {
+        const bool isPair = row && row->GetCellType() == CellKind::SubjectRoom;
+        const CorrectionValues alone = isPair ? corrections.RowTotalOf(row->PeekRefCell(0), row->PeekRefCell(1),
+                                                                      row->PeekRefCell(2))
+                                              : CorrectionValues();
+        actual.push_back(alone.curr);
+        planned.push_back(alone.plan);
+    }
+    EXPECT_EQ(actual, (std::vector<int>{13, 113, 3, 0, 0, 13, 10, 0}));
+    EXPECT_EQ(corrections.RowTotalsOf(rows, 0), actual);
+    EXPECT_EQ(corrections.RowTotalsOf(rows, 1), planned);
 }
 
 } // namespace
