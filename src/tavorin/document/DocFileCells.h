@@ -40,6 +40,17 @@ constexpr std::uint64_t kMaxSummaryCells = 1u << 20;
 constexpr int kMaxCellNesting = 4;
 } // namespace DocFileLimits
 
+// The name a section stores for an item: empty for none.
+inline std::string StoredNameOf(const CellBase2* cell)
+{
+    return cell ? cell->GetName() : std::string();
+}
+// The listed item of a stored name; none for an empty name or one the list does not hold.
+inline CellPtr ListedByStoredName(const HeaderCellListPtr& list, const std::string& name)
+{
+    return list && !name.empty() ? list->GetCellByName(name) : CellPtr();
+}
+
 // The fields of a lesson record after its three items, by the archive's version: the free comment and
 // both colours (from version 1), the emphasis flag (from version 23).
 void StoreLessonDetails(SerializeArchive& ar, const CellClass2& lesson);

@@ -2,6 +2,7 @@
 // per class and subject, per listed pair, and per pair no lesson or teacher's subject lists now.
 
 #include "Archive.h"
+#include "DocFileCells.h"
 #include "DocFileFormat.h"
 #include "DocFileTags.h"
 #include "TavorinDoc.h"
@@ -22,16 +23,6 @@ const char* const kTagUnlistedPairOffset = "SubjectRoomCorrectionsUnlisted";
 // Three texts of at least their length byte and two 32-bit numbers.
 constexpr std::size_t kMinPairEntryBytes = 11;
 
-std::string NameOrEmpty(const CellBase2* cell)
-{
-    return cell ? cell->GetName() : std::string();
-}
-
-CellPtr ListedByName(const HeaderCellListPtr& list, const std::string& name)
-{
-    return list && !name.empty() ? list->GetCellByName(name) : CellPtr();
-}
-
 // A pair's place as the user reads it: subject, class and teacher as far as it has them.
 std::string PairItemName(const std::string& subject, const std::string& room, const std::string& teacher)
 {
@@ -42,17 +33,21 @@ std::string PairItemName(const std::string& subject, const std::string& room, co
     return "「" + name + "」";
 }
 
-using Triple = std::tuple<const CellBase2*, const CellBase2*, const CellBase2*>;
+// Pairs by their teacher, class and subject.
+using PairItemsSet = std::unordered_set<CorrectionStore<3>::Items, CorrectionStore<3>::Hash>;
 
-struct TripleHash {
-    std::size_t operator()(const Triple& triple) const
-    {
-        const auto mix = [](std::size_t seed, const void* p) {
-            return (seed ^ std::hash<const void*>()(p)) * 0x9E3779B97F4A7C15ull;
-        };
-        return mix(mix(mix(0, std::get<0>(triple)), std::get<1>(triple)), std::get<2>(triple));
-    }
-};
+// The pairs the document lists now: an entry names its subject, class and teacher, and two pairs may
+// share the name their short names run together into.
+PairItemsSet ListedPairs(CTavorinDoc& doc)
+{
+    doc.BuildSubjectRoomList();
+    PairItemsSet pairs;
+    for (const CellPtr& pair : doc.GetSubjectRoomList()->GetCells())
+        if (pair && pair->GetCellType() == CellKind::SubjectRoom)
+            // Slots: teacher, class, subject.
+            pairs.insert({pair->PeekRefCell(0), pair->PeekRefCell(1), pair->PeekRefCell(2)});
+    return pairs;
+}
 
 // A pair entry of a section: its items' names and its values.
 struct PairEntry {
@@ -132,8 +127,8 @@ bool DocSerialize::ReadRoomSubjectOffsetInfo(const std::string& tag, SerializeAr
         const std::string roomName = ar.ReadString();
         const CorrectionValues values =
             ReadCorrectionValues(ar, [&] { return PairItemName(subjectName, roomName, std::string()); });
-        CellPtr subject = ListedByName(m_doc.GetSubjectList(), subjectName);
-        CellPtr room = ListedByName(m_doc.GetRoomList(), roomName);
+        CellPtr subject = ListedByStoredName(m_doc.GetSubjectList(), subjectName);
+        CellPtr room = ListedByStoredName(m_doc.GetRoomList(), roomName);
         if (!subject || !room) {
             const std::string message = "時数補正値の読み込みに失敗しました。" + subjectName + "-" + roomName;
             THROW_ERROR(ERRTYPE_MESSAGE, message.c_str());
@@ -163,8 +158,8 @@ void DocSerialize::WriteSubjectRoomOffsetInfo(SerializeArchive& ar)
         const CorrectionValues values =
             corrections.OfPair(pair->PeekRefCell(0), pair->PeekRefCell(1), pair->PeekRefCell(2));
         if (values.curr != 0 || values.plan != 0)
-            entries.push_back({NameOrEmpty(pair->GetSubject()), NameOrEmpty(pair->GetRoom()),
-                               NameOrEmpty(pair->GetTeacher()), values});
+            entries.push_back({StoredNameOf(pair->GetSubject()), StoredNameOf(pair->GetRoom()),
+                               StoredNameOf(pair->GetTeacher()), values});
     }
     if (entries.empty())
         return;
@@ -178,14 +173,8 @@ bool DocSerialize::ReadSubjectRoomOffsetInfo(const std::string& tag, SerializeAr
 {
     if (tag != kTagSubjectRoomOffset)
         return false;
-    m_doc.BuildSubjectRoomList();
-    // The pairs as built from what was read, by their items: an entry names its subject, class and
-    // teacher, and two pairs may share the name their short names run together into.
-    std::unordered_set<Triple, TripleHash> pairs;
-    for (const CellPtr& pair : m_doc.GetSubjectRoomList()->GetCells())
-        if (pair && pair->GetCellType() == CellKind::SubjectRoom)
-            // Slots: teacher, class, subject.
-            pairs.insert({pair->PeekRefCell(0), pair->PeekRefCell(1), pair->PeekRefCell(2)});
+    // The pairs as built from what was read.
+    const PairItemsSet pairs = ListedPairs(m_doc);
 
     const std::uint32_t count = ar.ReadUInt32();
     ar.CheckCount(count, kMinPairEntryBytes);
@@ -193,9 +182,9 @@ bool DocSerialize::ReadSubjectRoomOffsetInfo(const std::string& tag, SerializeAr
     entries.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         const PairEntry entry = ReadPairEntry(ar);
-        CellPtr teacher = ListedByName(m_doc.GetTeacherList(), entry.teacher);
-        CellPtr room = ListedByName(m_doc.GetRoomList(), entry.room);
-        CellPtr subject = ListedByName(m_doc.GetSubjectList(), entry.subject);
+        CellPtr teacher = ListedByStoredName(m_doc.GetTeacherList(), entry.teacher);
+        CellPtr room = ListedByStoredName(m_doc.GetRoomList(), entry.room);
+        CellPtr subject = ListedByStoredName(m_doc.GetSubjectList(), entry.subject);
         if (!pairs.count({teacher.get(), room.get(), subject.get()})) {
             CellSubjectRoom probe;
             probe.SetRefCell(0, teacher, CellKind::Teacher);
@@ -220,11 +209,7 @@ void DocSerialize::WriteUnlistedPairCorrections(SerializeArchive& ar)
     const Corrections& corrections = m_doc.GetCorrections();
     if (corrections.NoneShown())
         return;
-    m_doc.BuildSubjectRoomList();
-    std::unordered_set<Triple, TripleHash> listed;
-    for (const CellPtr& pair : m_doc.GetSubjectRoomList()->GetCells())
-        if (pair && pair->GetCellType() == CellKind::SubjectRoom)
-            listed.insert({pair->PeekRefCell(0), pair->PeekRefCell(1), pair->PeekRefCell(2)});
+    const PairItemsSet listed = ListedPairs(m_doc);
     struct Unlisted {
         std::tuple<int, int, int> order; // subject, class, teacher positions; none first
         PairEntry entry;
@@ -239,7 +224,7 @@ void DocSerialize::WriteUnlistedPairCorrections(SerializeArchive& ar)
             return;
         unlisted.push_back({{subjects.IndexOf(subject), room ? rooms.IndexOf(room) : -1,
                              teacher ? teachers.IndexOf(teacher) : -1},
-                            {subject->GetName(), NameOrEmpty(room), NameOrEmpty(teacher), values}});
+                            {subject->GetName(), StoredNameOf(room), StoredNameOf(teacher), values}});
     });
     if (unlisted.empty())
         return;
@@ -271,9 +256,9 @@ bool DocSerialize::ReadUnlistedPairCorrections(const std::string& tag, Serialize
         rar.CheckCount(count, kMinPairEntryBytes);
         for (; read < count; ++read) {
             const PairEntry entry = ReadPairEntry(rar);
-            CellPtr teacher = ListedByName(m_doc.GetTeacherList(), entry.teacher);
-            CellPtr room = ListedByName(m_doc.GetRoomList(), entry.room);
-            CellPtr subject = ListedByName(m_doc.GetSubjectList(), entry.subject);
+            CellPtr teacher = ListedByStoredName(m_doc.GetTeacherList(), entry.teacher);
+            CellPtr room = ListedByStoredName(m_doc.GetRoomList(), entry.room);
+            CellPtr subject = ListedByStoredName(m_doc.GetSubjectList(), entry.subject);
             // A reader that kept the section may have saved the file after one of its items was deleted.
             if (!subject || (!teacher && !entry.teacher.empty()) || (!room && !entry.room.empty())) {
                 lost.push_back(PairItemName(entry.subject, entry.room, entry.teacher));

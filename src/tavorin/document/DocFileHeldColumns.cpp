@@ -22,6 +22,7 @@
 #include "Archive.h"
 #include "CellLesson.h"
 #include "CellPeriod.h"
+#include "DocFileCells.h"
 #include "DocFileFormat.h"
 #include "DocFileTags.h"
 #include "MatrixWorkAreaList2.h"
@@ -38,11 +39,6 @@ const char* const kTagHeldByName = "WorkAreaHourTypeList2";
 
 // Holding place, row, a name's length byte and the count of carried places.
 constexpr std::size_t kMinHeldEntryBytes = 13;
-
-std::string HeldItemName(const CellBase2* cell)
-{
-    return cell ? cell->GetName() : std::string();
-}
 
 std::string HeldColumnsUnreadableWarning(std::uint32_t entry)
 {
@@ -160,7 +156,7 @@ private:
     {
         if (name.empty())
             return CellPtr();
-        if (CellPtr item = list ? list->GetCellByName(name) : CellPtr())
+        if (CellPtr item = ListedByStoredName(list, name))
             return item;
         const std::string noted = what + ("「" + ShortTextForMessage(name) + "」");
         if (std::find(m_unlisted.begin(), m_unlisted.end(), noted) == m_unlisted.end())
@@ -212,9 +208,9 @@ void DocSerialize::WriteHeldHourTypes(SerializeArchive& ar)
             // Items gone from their lists are written as none, as the holding place's block writes them.
             const auto& lesson = static_cast<const CellClass2&>(*cell);
             rar.WriteByte(CellKind::Lesson);
-            rar.WriteString(HeldItemName(lesson.GetTeacher()));
-            rar.WriteString(HeldItemName(lesson.GetRoom()));
-            rar.WriteString(HeldItemName(lesson.GetSubject()));
+            rar.WriteString(StoredNameOf(lesson.GetTeacher()));
+            rar.WriteString(StoredNameOf(lesson.GetRoom()));
+            rar.WriteString(StoredNameOf(lesson.GetSubject()));
             StoreLessonDetails(rar, lesson);
         }
     }

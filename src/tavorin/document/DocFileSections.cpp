@@ -1,6 +1,7 @@
 // The tagged sections of the document file, after the fixed blocks.
 
 #include "Archive.h"
+#include "DocFileCells.h"
 #include "DocFileFormat.h"
 #include "DocFileTags.h"
 #include "TavorinDoc.h"
@@ -18,16 +19,6 @@ const char* const kTagCustomCount = "CustumDispCountSubjectList";
 
 // The standard weekly hours name weekdays x periods; both lists are short.
 constexpr std::uint64_t kMaxDayOnlySide = 256;
-
-std::string NameOf(const CellBase2* cell)
-{
-    return cell ? cell->GetName() : std::string();
-}
-
-CellPtr FindByName(const HeaderCellListPtr& list, const std::string& name)
-{
-    return list && !name.empty() ? list->GetCellByName(name) : CellPtr();
-}
 
 } // namespace
 
@@ -61,7 +52,7 @@ void DocSerialize::WriteDayOnlyList(SerializeArchive& ar)
             const CPoint pos(static_cast<int>(x), static_cast<int>(y));
             const auto* ref = matrix ? dynamic_cast<const CellHourTypeRef*>(matrix->GetCell(pos)) : nullptr;
             const CellPtr hourType = ref ? ref->GetHourType() : CellPtr();
-            ar.WriteString(NameOf(hourType.get()));
+            ar.WriteString(StoredNameOf(hourType.get()));
         }
     ar.WriteString(kTagLastYearDefault);
     ar.WriteByte(GetLastYearRoom2DefaultFlag() ? 1 : 0);
@@ -149,7 +140,7 @@ bool DocSerialize::ReadDayOnlyList(const std::string& tag, SerializeArchive& ar)
         for (CellPtr& cell : row) {
             const std::string name = ar.ReadString();
             if (!name.empty())
-                cell = std::make_shared<CellHourTypeRef>(FindByName(hourTypes, name));
+                cell = std::make_shared<CellHourTypeRef>(ListedByStoredName(hourTypes, name));
         }
     // Places beyond the weekday and period lists have nowhere to be shown.
     const size_t rowCount = m_doc.GetWeekdayList()->GetCount();

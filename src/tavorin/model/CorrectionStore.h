@@ -37,7 +37,6 @@ class CorrectionStore {
 public:
     using Items = std::array<const CellBase2*, N>; // an item may be null for none
 
-private:
     struct Hash {
         std::size_t operator()(const Items& items) const
         {
@@ -48,7 +47,6 @@ private:
         }
     };
 
-public:
     // The entry made for exactly these objects; none when they have none of their own.
     std::optional<CorrectionValues> Find(const Items& items) const
     {
