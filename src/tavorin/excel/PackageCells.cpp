@@ -297,30 +297,17 @@ void ThrowIfSheetsBroken(const std::string& path)
     if (!archive)
         return;
     const std::optional<package_xml::WorkbookLayout> workbook = package_xml::ReadWorkbookLayout(archive.get());
-    if (!workbook) {
-        // The office loads every sheet of a workbook without its relationships empty.
-        const std::string part = package_xml::WorkbookPart(archive.get());
-        const std::string rels = package_xml::RelsOf(part);
-        if (!part.empty() && zip_name_locate(archive.get(), part.c_str(), 0) >= 0 &&
-            zip_name_locate(archive.get(), rels.c_str(), 0) < 0)
-            throw package_xml::BrokenPackage(rels, "", 0, 0, "ブックからシートへの関係を記した部品がありません。");
+    // Checked before the copy already; the office would load sheets empty or lose every format.
+    package_xml::ThrowIfNamedPartsMissing(archive.get(), workbook);
+    if (!workbook)
         return;
-    }
     // The sheet whose cells name the last shared string, and that string.
     const package_xml::WorkbookSheet* sharing = nullptr;
     unsigned long last = 0;
     for (const package_xml::WorkbookSheet& sheet : workbook->sheets) {
-        // The office loads a sheet whose part it does not find empty.
-        const auto related = std::find_if(workbook->rels.begin(), workbook->rels.end(),
-                                          [&](const package_xml::PartRelationship& rel) { return rel.id == sheet.relId; });
-        if (related == workbook->rels.end())
-            throw package_xml::BrokenPackage(package_xml::RelsOf(workbook->part), sheet.name, 0, 0,
-                                             "シートへの関係(" + sheet.relId + ")がありません。");
         if (sheet.part.empty())
             continue;
         const sheet_survey::Surveyed surveyed = sheet_survey::SurveyPart(archive.get(), sheet.part);
-        if (surveyed.reading.outcome == xml_stream::Outcome::Missing)
-            throw package_xml::BrokenPackage(sheet.part, sheet.name, 0, 0, "部品がありません。");
         package_xml::ThrowIfBroken(surveyed.reading, sheet.part, sheet.name);
         if (!surveyed.reading.Read())
             continue;

@@ -25,9 +25,8 @@ std::optional<TextGrid> ReadStoredTexts(const std::string& path, const std::stri
 
 // Raises package_xml::BrokenPackage where the office would load the .xlsx file at path only in part: its
 // workbook part or a worksheet part not well-formed XML, or the shared strings its cells name missing
-// or broken; a sheet whose relationship or part is missing, or a workbook without its relationships part
-// (the office loads such sheets empty). What cannot be read for sure (a document type, a part past the
-// limit) is left to the office.
+// or broken; a part the workbook names missing (package_xml::ThrowIfNamedPartsMissing). What cannot be
+// read for sure (a document type, a part past the limit) is left to the office.
 void ThrowIfSheetsBroken(const std::string& path);
 
 // The same reading, for the package fix-ups that read a worksheet part themselves.

@@ -137,16 +137,6 @@ private:
     bool m_typed = false;
 };
 
-// The worksheet parts the workbook names, which ThrowIfSheetsBroken reads whole before the office loads them.
-std::set<std::string> SheetParts(zip_t* archive)
-{
-    std::set<std::string> parts;
-    if (const std::optional<package_xml::WorkbookLayout> workbook = package_xml::ReadWorkbookLayout(archive))
-        for (const package_xml::WorkbookSheet& sheet : workbook->sheets)
-            parts.insert(sheet.part);
-    return parts;
-}
-
 } // namespace
 
 void ThrowIfPackageDamaged(const std::string& path, std::uint64_t limit)
@@ -200,7 +190,12 @@ void ThrowIfPackageDamaged(const std::string& path, std::uint64_t limit)
     for (const Entry& entry : entries)
         if (isTypes(entry))
             package_xml::ThrowIfBroken(xml_stream::ReadPart(archive.get(), entry.name, types, partLimit), entry.name);
-    const std::set<std::string> sheets = SheetParts(archive.get());
+    const std::optional<package_xml::WorkbookLayout> workbook = package_xml::ReadWorkbookLayout(archive.get());
+    // The worksheet parts, which ThrowIfSheetsBroken reads whole before the office loads them.
+    std::set<std::string> sheets;
+    if (workbook)
+        for (const package_xml::WorkbookSheet& sheet : workbook->sheets)
+            sheets.insert(sheet.part);
     for (const Entry& entry : entries) {
         if (isTypes(entry))
             continue;
@@ -213,4 +208,5 @@ void ThrowIfPackageDamaged(const std::string& path, std::uint64_t limit)
         if (reading.outcome == xml_stream::Outcome::Entities || (xml && reading.outcome == xml_stream::Outcome::Broken))
             package_xml::ThrowIfBroken(reading, entry.name);
     }
+    package_xml::ThrowIfNamedPartsMissing(archive.get(), workbook);
 }

@@ -24,8 +24,9 @@ inline constexpr std::uint64_t kInflationRatio = 400;
 // inflate to another size than the directory states (the office reads the stated bytes alone) or fail
 // their checksum; whose entries state more than limit bytes together, or more than kInflationRatio times
 // the file's size; one of whose parts declares entities in a document type, or refers to one that the
-// document type leaves to an external subset (the office stops reading the part at the first); or one of
+// document type leaves to an external subset (the office stops reading the part at the first); one of
 // whose XML parts is not well-formed (the office loses what follows the fault: every style of a broken
-// styles part), the sheets being read so by ThrowIfSheetsBroken. Part names are taken in any case.
+// styles part), the sheets being read so by ThrowIfSheetsBroken; or where a part the workbook names is
+// missing (package_xml::ThrowIfNamedPartsMissing). Part names are taken in any case.
 // A missing file is left to the copy that follows.
 void ThrowIfPackageDamaged(const std::string& path, std::uint64_t limit = package_damage::kPackageLimit);

@@ -145,7 +145,8 @@ bool PlannedSheet(zip_t* archive, PackageLook& look, const WorkbookLayout& workb
     if (rows.Empty() && columns.Empty())
         return true;
     // The sheet's own relationships may only be its printer settings.
-    const std::optional<std::vector<package_xml::PartRelationship>> own = package_xml::ReadRelationships(archive, surveyed.part);
+    const std::optional<std::vector<package_xml::PartRelationship>> own = package_xml::ReadRelationships(
+        archive, surveyed.part, workbook.sheets[static_cast<size_t>(surveyed.index)].rels);
     if (!own)
         return false;
     for (const package_xml::PartRelationship& rel : *own)

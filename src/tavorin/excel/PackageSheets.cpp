@@ -349,12 +349,12 @@ bool RemoveSheets(zip_t* archive, const std::vector<std::string>& names)
             return false;
         relsCut.insert(sheet.relId);
         goneParts.insert(sheet.part);
-        const std::optional<std::vector<package_xml::PartRelationship>> own = package_xml::ReadRelationships(archive, sheet.part);
+        const std::optional<std::vector<package_xml::PartRelationship>> own =
+            package_xml::ReadRelationships(archive, sheet.part, sheet.rels);
         if (!own)
             return false;
-        const std::string ownRels = package_xml::RelsOf(sheet.part);
-        if (zip_name_locate(archive, ownRels.c_str(), 0) >= 0)
-            goneParts.insert(ownRels);
+        if (zip_name_locate(archive, sheet.rels.c_str(), 0) >= 0)
+            goneParts.insert(sheet.rels);
         for (const package_xml::PartRelationship& sub : *own) {
             if (sub.external)
                 continue;
@@ -370,7 +370,7 @@ bool RemoveSheets(zip_t* archive, const std::vector<std::string>& names)
     for (const int index : removed)
         removedNames.push_back(workbook->sheets[static_cast<size_t>(index)].name);
     const SheetNames named(removedNames);
-    const std::string relsPart = package_xml::RelsOf(workbook->part);
+    const std::string& relsPart = workbook->relsPart;
     const std::optional<std::string> newWorkbook = Rewritten<WorkbookWithout>(archive, workbook->part, named, removed, remaining);
     const std::optional<std::string> newRels =
         newWorkbook ? Rewritten<RelationshipsWithout>(archive, relsPart, named, relsCut) : std::nullopt;

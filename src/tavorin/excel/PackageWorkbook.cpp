@@ -1,5 +1,6 @@
 #include "PackageWorkbook.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace package_xml {
@@ -52,7 +53,7 @@ public:
             const xml_stream::XmlAttribute* id = element.Find("id", kRelNs);
             if (name == nullptr || id == nullptr)
                 return Unsure();
-            m_layout.sheets.push_back({std::string(name->value), std::string(id->value), std::string()});
+            m_layout.sheets.push_back({std::string(name->value), std::string(id->value), std::string(), std::string()});
         } else if (m_section == "definedNames" && element.Is("definedName")) {
             WorkbookName name;
             name.name = element.Value("name");
@@ -112,8 +113,9 @@ std::optional<WorkbookLayout> ReadWorkbookLayout(zip_t* archive)
     if (layout.part.empty())
         return std::nullopt;
     // A workbook's sheets, styles and strings are all reached through its relationships.
-    std::optional<std::vector<PartRelationship>> rels = ReadRelationships(archive, layout.part);
-    if (!rels || zip_name_locate(archive, RelsOf(layout.part).c_str(), 0) < 0)
+    layout.relsPart = OfficeEntry(archive, RelsOf(layout.part));
+    std::optional<std::vector<PartRelationship>> rels = ReadRelationships(archive, layout.part, layout.relsPart);
+    if (!rels || zip_name_locate(archive, layout.relsPart.c_str(), 0) < 0)
         return std::nullopt;
     layout.rels = std::move(*rels);
     WorkbookReader reader(layout);
@@ -123,9 +125,32 @@ std::optional<WorkbookLayout> ReadWorkbookLayout(zip_t* archive)
         return std::nullopt;
     for (WorkbookSheet& sheet : layout.sheets)
         for (const PartRelationship& rel : layout.rels)
-            if (rel.id == sheet.relId && EndsWith(rel.type, "/worksheet"))
+            if (rel.id == sheet.relId && EndsWith(rel.type, "/worksheet")) {
                 sheet.part = rel.part;
+                sheet.rels = rel.rels;
+            }
     return layout;
+}
+
+void ThrowIfNamedPartsMissing(zip_t* archive, const std::optional<WorkbookLayout>& workbook)
+{
+    const auto missing = [archive](const std::string& part) { return zip_name_locate(archive, part.c_str(), 0) < 0; };
+    if (!workbook) {
+        const std::string part = WorkbookPart(archive);
+        const std::string rels = OfficeEntry(archive, RelsOf(part));
+        if (!part.empty() && !missing(part) && missing(rels))
+            throw BrokenPackage(rels, "", 0, 0, "ブックからシートへの関係を記した部品がありません。");
+        return;
+    }
+    for (const WorkbookSheet& sheet : workbook->sheets) {
+        if (std::none_of(workbook->rels.begin(), workbook->rels.end(), [&](const PartRelationship& rel) { return rel.id == sheet.relId; }))
+            throw BrokenPackage(workbook->relsPart, sheet.name, 0, 0, "シートへの関係(" + sheet.relId + ")がありません。");
+        if (!sheet.part.empty() && missing(sheet.part))
+            throw BrokenPackage(sheet.part, sheet.name, 0, 0, "部品がありません。");
+    }
+    const PartRelationship* styles = workbook->Related("/styles");
+    if (styles != nullptr && !styles->external && !styles->part.empty() && missing(styles->part))
+        throw BrokenPackage(styles->part, "", 0, 0, "ブックが書式に使う部品(スタイル)がありません。");
 }
 
 } // namespace package_xml

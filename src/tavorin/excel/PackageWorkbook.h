@@ -14,8 +14,11 @@ namespace package_xml {
 struct WorkbookSheet {
     std::string name; // decoded
     std::string relId;
-    // Its worksheet part; empty when the relationship names something else or leaves the package.
+    // Its worksheet part (the entry the office opens); empty when the relationship names something else
+    // or leaves the package.
     std::string part;
+    // The entry of that part's relationships.
+    std::string rels;
 };
 
 struct WorkbookName {
@@ -26,6 +29,7 @@ struct WorkbookName {
 
 struct WorkbookLayout {
     std::string part;        // "xl/workbook.xml"
+    std::string relsPart;    // "xl/_rels/workbook.xml.rels"
     std::vector<PartRelationship> rels;
     std::vector<WorkbookSheet> sheets;
     std::vector<WorkbookName> names;
@@ -46,5 +50,11 @@ std::string WorkbookPart(zip_t* archive);
 // The package's main part, found through the package's relationships. Nothing when there is none, it has
 // no relationships part or it cannot be read for sure; raises BrokenPackage when its XML is not well-formed.
 std::optional<WorkbookLayout> ReadWorkbookLayout(zip_t* archive);
+
+// Raises BrokenPackage where a part the workbook (workbook, as read of archive) names is missing, so that
+// the office would load it otherwise than it is written: the workbook's relationships part (every sheet
+// loads empty), a sheet's relationship or worksheet part (the sheet loads empty) or the styles part
+// (every cell loses its format).
+void ThrowIfNamedPartsMissing(zip_t* archive, const std::optional<WorkbookLayout>& workbook);
 
 } // namespace package_xml

@@ -59,6 +59,16 @@ bool EndsWithInAnyCase(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && LowerAscii(text.substr(text.size() - tail.size())) == tail;
 }
 
+std::string OfficeEntry(zip_t* archive, const std::string& part)
+{
+    if (part.empty() || zip_name_locate(archive, part.c_str(), 0) >= 0)
+        return part;
+    const size_t slash = part.rfind('/');
+    const size_t name = slash == std::string::npos ? 0 : slash + 1;
+    const std::string lower = part.substr(0, name) + LowerAscii(part.substr(name));
+    return lower != part && zip_name_locate(archive, lower.c_str(), 0) >= 0 ? lower : part;
+}
+
 BrokenPackage::BrokenPackage(std::string part, std::string sheet, int line, int column, std::string problem)
     : std::runtime_error(part + ": " + problem), m_part(std::move(part)), m_sheet(std::move(sheet)),
       m_problem(std::move(problem)), m_line(line), m_column(column)
@@ -87,7 +97,7 @@ namespace {
 
 class RelationshipReader : public xml_stream::XmlHandler {
 public:
-    explicit RelationshipReader(std::string folder) : m_folder(std::move(folder)) {}
+    RelationshipReader(zip_t* archive, std::string folder) : m_archive(archive), m_folder(std::move(folder)) {}
 
     void Start(const xml_stream::XmlElement& element) override
     {
@@ -107,8 +117,11 @@ public:
         rel.external = mode == "External";
         if (rel.id.empty() || (!mode.empty() && mode != "External" && mode != "Internal"))
             Unsure();
-        if (!rel.external)
-            rel.part = PartOfTarget(m_folder, rel.target);
+        const std::string named = rel.external ? std::string() : PartOfTarget(m_folder, rel.target);
+        if (!named.empty()) {
+            rel.part = OfficeEntry(m_archive, named);
+            rel.rels = OfficeEntry(m_archive, RelsOf(named));
+        }
         found.push_back(std::move(rel));
     }
     void End(const xml_stream::XmlElement&) override { --m_depth; }
@@ -116,18 +129,20 @@ public:
     std::vector<PartRelationship> found;
 
 private:
+    zip_t* m_archive;
     std::string m_folder;
     int m_depth = 0;
 };
 
 } // namespace
 
-std::optional<std::vector<PartRelationship>> ReadRelationships(zip_t* archive, const std::string& part)
+std::optional<std::vector<PartRelationship>> ReadRelationships(zip_t* archive, const std::string& part,
+                                                               const std::string& rels)
 {
-    const std::string rels = RelsOf(part);
-    RelationshipReader reader(FolderOf(part));
-    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, rels, reader);
-    ThrowIfBroken(reading, rels);
+    const std::string entry = rels.empty() ? OfficeEntry(archive, RelsOf(part)) : rels;
+    RelationshipReader reader(archive, FolderOf(part));
+    const xml_stream::PartReading reading = xml_stream::ReadPart(archive, entry, reader);
+    ThrowIfBroken(reading, entry);
     if (reading.outcome == xml_stream::Outcome::Missing)
         return std::vector<PartRelationship>();
     if (!reading.Read())

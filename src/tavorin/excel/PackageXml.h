@@ -22,6 +22,10 @@ bool EndsWith(const std::string& text, const std::string& tail);
 // Part names compare in any case of their ASCII letters: the name so, and whether it ends in tail (lower case).
 std::string LowerAscii(std::string text);
 bool EndsWithInAnyCase(const std::string& text, const std::string& tail);
+// The entry the office opens for a part a relationship names: the part itself, or where the package
+// lacks it, the same name with its last segment in lower case (the office looks once more so, never
+// changing a folder's name); the part itself where the package lacks both.
+std::string OfficeEntry(zip_t* archive, const std::string& part);
 
 // A package whose parts the office would read otherwise than they are written: a part that is not
 // well-formed XML or declares entities, a part a sheet needs missing, a part name held twice, a zip entry
@@ -47,12 +51,17 @@ void ThrowIfBroken(const xml_stream::PartReading& reading, const std::string& pa
 struct PartRelationship {
     std::string id, type, target;
     bool external = false;
-    // The part it names, from the folder of the part holding it; empty when it leaves the package or
-    // is written in a way PartOfTarget does not follow.
+    // The entry of the part it names (OfficeEntry), from the folder of the part holding it; empty when it
+    // leaves the package or is written in a way PartOfTarget does not follow.
     std::string part;
+    // The entry of that part's own relationships, which the office finds from the name the target gives
+    // the part, as it finds the part.
+    std::string rels;
 };
-// The relationships of part (none when it has no relationships part); nothing when they cannot be
-// read for sure. Raises BrokenPackage when they are not well-formed.
-std::optional<std::vector<PartRelationship>> ReadRelationships(zip_t* archive, const std::string& part);
+// The relationships of part, read from the entry rels (by default the part's own relationships part,
+// found as the office finds it); none when there is no such entry, nothing when they cannot be read for
+// sure. Raises BrokenPackage when they are not well-formed.
+std::optional<std::vector<PartRelationship>> ReadRelationships(zip_t* archive, const std::string& part,
+                                                               const std::string& rels = {});
 
 } // namespace package_xml

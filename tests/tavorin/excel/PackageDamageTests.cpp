@@ -17,10 +17,16 @@ using package_parts::kMain;
 const std::string kSheet = "xl/worksheets/sheet1.xml";
 const std::string kStyles = "xl/styles.xml";
 
+const std::string kWorkbookRels = "xl/_rels/workbook.xml.rels";
+
 // One sheet of texts and a styles part that no package reader reads, of about 100 kB each.
 std::string Book()
 {
     package_parts::Entries entries = package_parts::WorkbookParts({"表"}, "", false);
+    for (auto& [name, xml] : entries)
+        if (name == kWorkbookRels)
+            xml.insert(xml.rfind("</Relationships>"),
+                       "<Relationship Id=\"rIdStyles\" Type=\"" + package_parts::kRel + "/styles\" Target=\"styles.xml\"/>");
     std::string rows;
     for (int r = 1; r <= 1000; ++r)
         rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
@@ -43,6 +49,14 @@ void PutDocumentType(const std::string& path, const std::string& part, const std
     const size_t declaration = xml.find("?>");
     xml.insert(declaration == std::string::npos ? 0 : declaration + 2, documentType);
     PutZipEntry(path, part, xml);
+}
+
+void Edit(const std::string& path, const std::string& part, const std::string& from, const std::string& to)
+{
+    std::string xml = ReadZipEntry(path, part);
+    const size_t at = xml.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    PutZipEntry(path, part, xml.replace(at, from.size(), to));
 }
 
 } // namespace package_damage_tests
@@ -85,6 +99,7 @@ TEST(PackageDamage, ATemplateTheOfficeWouldReadOtherwiseIsRefused)
          [](const std::string& path) {
              PutDocumentType(path, kStyles, "<!DOCTYPE styleSheet [<!ENTITY f \"ＭＳ\">]>");
              NameEntry(path, kStyles, "xl/STYLES.XML");
+             Edit(path, kWorkbookRels, "styles.xml", "STYLES.XML");
          },
          "xl/STYLES.XML", "文書型宣言(DOCTYPE)で実体が宣言されています。"},
         // The office reads no external subset and stops at the first entity only one could declare.
@@ -123,6 +138,30 @@ TEST(PackageDamage, ATemplateTheOfficeWouldReadOtherwiseIsRefused)
         {"part names differing in case alone",
          [](const std::string& path) { PutZipEntry(path, "xl/Styles.xml", ReadZipEntry(path, kStyles)); }, "xl/Styles.xml",
          "同じ名前の部品が二つあります"},
+        // The office looks for a part once more with the last segment of its name in lower case.
+        {"styles named in capitals, stored in lower case",
+         [](const std::string& path) { Edit(path, kWorkbookRels, "styles.xml", "STYLES.XML"); }, "-", ""},
+        {"styles named in capitals, stored in lower case, not well-formed",
+         [](const std::string& path) {
+             Edit(path, kWorkbookRels, "styles.xml", "STYLES.XML");
+             Edit(path, kStyles, "</fonts>", "");
+         },
+         kStyles, "開始タグと終了タグが対応していません。"},
+        {"a sheet named in capitals, stored in lower case",
+         [](const std::string& path) { Edit(path, kWorkbookRels, "worksheets/sheet1.xml", "worksheets/Sheet1.xml"); }, "-", ""},
+        // The office would load the sheet empty.
+        {"a sheet named in lower case, stored in capitals", [](const std::string& path) { NameEntry(path, kSheet, "xl/worksheets/Sheet1.xml"); },
+         "シート「表」(" + kSheet + ")", "部品がありません。"},
+        {"a sheet part missing", [](const std::string& path) { RemoveZipEntry(path, kSheet); }, "シート「表」(" + kSheet + ")",
+         "部品がありません。"},
+        {"a sheet's relationship missing",
+         [](const std::string& path) { Edit(path, kWorkbookRels, "Id=\"rId1\"", "Id=\"rId8\""); }, "シート「表」(" + kWorkbookRels + ")",
+         "シートへの関係(rId1)がありません。"},
+        {"the workbook's relationships missing", [](const std::string& path) { RemoveZipEntry(path, kWorkbookRels); }, kWorkbookRels,
+         "ブックからシートへの関係を記した部品がありません。"},
+        // The office would lose every format.
+        {"styles the workbook names missing", [](const std::string& path) { RemoveZipEntry(path, kStyles); }, kStyles,
+         "ブックが書式に使う部品(スタイル)がありません。"},
         {"parts inflating past the bound together",
          [](const std::string& path) { PutZeroFilledEntry(path, "xl/media/image1.bin", package_damage::kPackageLimit); },
          "xl/media/image1.bin", "ひな形の上限(256 MB)を超えます。"},

@@ -153,6 +153,16 @@ std::string Inserted(std::string xml, const std::string& before, const std::stri
     return at == std::string::npos ? xml : xml.insert(at, text);
 }
 
+std::string Replaced(std::string xml, const std::string& from, const std::string& to)
+{
+    const size_t at = xml.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? xml : xml.replace(at, from.size(), to);
+}
+
+const std::string kWorkbookRels = "xl/_rels/workbook.xml.rels";
+const std::string kRelTypes = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
 struct Variant {
     const char* what;
     const std::string& book;
@@ -166,6 +176,8 @@ struct Variant {
     // Whether the office loads the template: otherwise the report ends with the message that it could
     // not be read, naming it.
     bool officeLoads = true;
+    // Whether the report is also, part by part, the one the office writes from the shipped template.
+    bool asShipped = false;
 };
 
 const std::vector<Variant> kVariants = {
@@ -215,6 +227,15 @@ const std::vector<Variant> kVariants = {
      },
      true},
     {"styles under a name in capitals", kMonthTemplate, StylesInCapitals, true},
+    // The office looks for a part once more with the last segment of its name in lower case.
+    {"the main sheet named in capitals by its relationship, stored in lower case", kMonthTemplate,
+     [](const std::string& path) {
+         Edit(path, kWorkbookRels, [](std::string xml) { return Replaced(xml, "worksheets/sheet1.xml", "worksheets/Sheet1.xml"); });
+     },
+     true, {}, true, true},
+    {"styles named in capitals by their relationship, stored in lower case", kMonthTemplate,
+     [](const std::string& path) { Edit(path, kWorkbookRels, [](std::string xml) { return Replaced(xml, "styles.xml", "STYLES.XML"); }); },
+     true, {}, true, true},
     // Left to the office, which reads it as written.
     {"a sheet part whose document type names an external subset no reference needs", kMonthTemplate,
      [](const std::string& path) {
@@ -308,6 +329,13 @@ const std::vector<Variant> kVariants = {
      false, {"xl/STYLES.XML", "文書型宣言(DOCTYPE)で実体が宣言されています。"}},
     {"the main sheet's part missing", kMonthTemplate, [](const std::string& path) { RemoveZipEntry(path, kMonthSheet); }, false,
      {"シート「月報」(xl/worksheets/sheet1.xml): 部品がありません。"}},
+    // The office would load the sheet empty: it looks again with the name in lower case, not in capitals.
+    {"the main sheet stored in capitals, named in lower case by its relationship", kMonthTemplate,
+     [](const std::string& path) { NameEntry(path, kMonthSheet, "xl/worksheets/Sheet1.xml"); }, false,
+     {"シート「月報」(xl/worksheets/sheet1.xml): 部品がありません。"}},
+    // The office would lose every format.
+    {"styles the workbook names missing", kMonthTemplate, [](const std::string& path) { RemoveZipEntry(path, "xl/styles.xml"); },
+     false, {"xl/styles.xml: ブックが書式に使う部品(スタイル)がありません。"}},
     {"the workbook's relationships missing", kMonthTemplate,
      [](const std::string& path) { RemoveZipEntry(path, "xl/_rels/workbook.xml.rels"); }, false, {"xl/_rels/workbook.xml.rels: "}},
     // The office would take seconds and gigabytes over the one value.
@@ -435,6 +463,42 @@ TEST_F(TemplateVariantsTest, EachReportIsTheOfficesOwnOrTheTemplateIsNamedBroken
                 EXPECT_TRUE(parts.at(part) == xml) << part;
             }
         }
+        if (!variant.asShipped)
+            continue;
+        const std::string shipped = ScratchPath("-shipped.xlsx");
+        std::filesystem::copy_file(ShippedTemplate(variant.book), shipped);
+        EXPECT_TRUE(StoredParts(Report(variant.book, shipped, OutputFolder("shipped"))) == parts);
+    }
+}
+
+// A template the office would load otherwise is refused before anything is copied beside the report.
+TEST_F(TemplateVariantsTest, ATemplateMissingASheetOrItsStylesIsRefusedBeforeItIsCopied)
+{
+    const std::pair<std::string, std::string> missing[] = {
+        {kMonthSheet, "シート「月報」(" + kMonthSheet + "): 部品がありません。"},
+        {"xl/styles.xml", "xl/styles.xml: ブックが書式に使う部品(スタイル)がありません。"},
+    };
+    for (const auto& [part, told] : missing) {
+        SCOPED_TRACE(part);
+        const std::string path = ScratchPath("-missing.xlsx");
+        std::filesystem::copy_file(ShippedTemplate(kMonthTemplate), path);
+        RemoveZipEntry(path, part);
+        const std::string folder = OutputFolder("missing");
+        std::filesystem::create_directories(folder);
+        bool copied = false;
+        int type = 0;
+        const std::string message = ExceptionOf(
+            [&] {
+                WriteStagedReport(
+                    path, folder + "/月報.xlsx", ReportFillContext(),
+                    [](ExcelAccess&, ReportResult&) { return std::optional<bool>(true); }, [&copied] { copied = true; });
+            },
+            &type);
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(type, ERRTYPE_MESSAGE);
+        EXPECT_NE(message.find("[" + path + "]ひな形ファイルが壊れています。\r\n"), std::string::npos) << message;
+        EXPECT_NE(message.find(told), std::string::npos) << message;
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
     }
 }
 
@@ -510,6 +574,8 @@ const std::vector<Damage> kDamages = {
      "]ひな形ファイルが壊れています。", "xl/styles.xml: 同じ名前の部品が二つあります"},
     {"an empty template", [](const std::string& path) { std::ofstream(path, std::ios::trunc); }, "]ひな形ファイルが壊れています。",
      "ファイルが空です(0 バイト)。"},
+    {"styles the workbook names missing", [](const std::string& path) { RemoveZipEntry(path, "xl/styles.xml"); },
+     "]ひな形ファイルが壊れています。", "xl/styles.xml: ブックが書式に使う部品(スタイル)がありません。"},
     {"a package without its content types, which the office does not load",
      [](const std::string& path) { RemoveZipEntry(path, "[Content_Types].xml"); }, "]ひな形ファイルを読み込めませんでした。", ""},
 };
