@@ -5,6 +5,7 @@
 #include "XmlStream.h"
 #include "ZipEntries.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -76,6 +78,33 @@ void ThrowIfInflatedOtherwise(zip_t* archive, const Entry& entry)
     }
 }
 
+// Whether two entries inflate to the same bytes; both have been inflated whole and checked already.
+bool SameBytes(zip_t* archive, const Entry& one, const Entry& other)
+{
+    zip_stat_t a;
+    zip_stat_t b;
+    zip_stat_init(&a);
+    zip_stat_init(&b);
+    if (one.size != other.size || zip_stat_index(archive, one.index, 0, &a) != 0 ||
+        zip_stat_index(archive, other.index, 0, &b) != 0 || (a.valid & b.valid & ZIP_STAT_CRC) == 0 || a.crc != b.crc)
+        return false;
+    const std::unique_ptr<zip_file_t, CloseFile> first(zip_fopen_index(archive, one.index, 0));
+    const std::unique_ptr<zip_file_t, CloseFile> second(zip_fopen_index(archive, other.index, 0));
+    if (!first || !second)
+        return false;
+    std::vector<char> x(64 * 1024);
+    std::vector<char> y(x.size());
+    for (zip_uint64_t left = one.size; left > 0;) {
+        const zip_uint64_t piece = std::min<zip_uint64_t>(left, x.size());
+        if (zip_fread(first.get(), x.data(), piece) != static_cast<zip_int64_t>(piece) ||
+            zip_fread(second.get(), y.data(), piece) != static_cast<zip_int64_t>(piece) ||
+            !std::equal(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(piece), y.begin()))
+            return false;
+        left -= piece;
+    }
+    return true;
+}
+
 // The content types the package gives its parts, by part name and by extension, in lower case.
 class ContentTypes : public xml_stream::XmlHandler {
 public:
@@ -137,6 +166,32 @@ private:
     bool m_typed = false;
 };
 
+// The parts the office reads beside the content types: the package's relationships and every part they
+// reach, through its own relationships too, found as the office finds them. It leaves the rest alone, and
+// the calculation chain (it calculates anew). Nothing when a relationship cannot be followed for sure.
+std::optional<std::set<std::string>> PartsTheOfficeReads(zip_t* archive)
+{
+    std::set<std::string> read;
+    std::vector<std::pair<std::string, std::string>> waiting = {{"", package_xml::OfficeEntry(archive, package_xml::RelsOf(""))}};
+    while (!waiting.empty()) {
+        const auto [part, rels] = waiting.back();
+        waiting.pop_back();
+        read.insert(rels);
+        const std::optional<std::vector<package_xml::PartRelationship>> related = package_xml::ReadRelationships(archive, part, rels);
+        if (!related)
+            return std::nullopt;
+        for (const package_xml::PartRelationship& rel : *related) {
+            if (rel.external || package_xml::EndsWith(rel.type, "/calcChain"))
+                continue;
+            if (rel.part.empty())
+                return std::nullopt;
+            if (read.insert(rel.part).second)
+                waiting.emplace_back(rel.part, rel.rels);
+        }
+    }
+    return read;
+}
+
 } // namespace
 
 void ThrowIfPackageDamaged(const std::string& path, std::uint64_t limit)
@@ -158,6 +213,10 @@ void ThrowIfPackageDamaged(const std::string& path, std::uint64_t limit)
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     std::vector<Entry> entries;
     std::set<std::string> names;
+    // Entries whose names differ in case alone: the office reads by the name a relationship gives, other
+    // programs in any case.
+    std::map<std::string, size_t> byCaseFreeName;
+    std::vector<std::pair<size_t, size_t>> caseTwins;
     std::uint64_t total = 0;
     const Entry* largest = nullptr;
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -166,8 +225,11 @@ void ThrowIfPackageDamaged(const std::string& path, std::uint64_t limit)
         if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
             (stat.valid & (ZIP_STAT_NAME | ZIP_STAT_SIZE)) != (ZIP_STAT_NAME | ZIP_STAT_SIZE))
             throw BrokenPackage("", "", 0, 0, "zip の書庫の目録が読めません。");
-        if (!names.insert(LowerAscii(stat.name)).second)
-            throw BrokenPackage(stat.name, "", 0, 0, "同じ名前の部品が二つあります(大文字と小文字の違いは名前の違いになりません)。");
+        if (!names.insert(stat.name).second)
+            throw BrokenPackage(stat.name, "", 0, 0, "同じ名前の部品が二つあります。");
+        const auto [twin, first] = byCaseFreeName.emplace(LowerAscii(stat.name), entries.size());
+        if (!first)
+            caseTwins.emplace_back(twin->second, entries.size());
         entries.push_back({static_cast<zip_uint64_t>(i), stat.name, stat.size});
         total += std::min<std::uint64_t>(stat.size, std::numeric_limits<std::uint64_t>::max() - total);
     }
@@ -184,12 +246,17 @@ void ThrowIfPackageDamaged(const std::string& path, std::uint64_t limit)
                                 std::to_string(package_damage::kInflationRatio) + " 倍を超えます。");
     for (const Entry& entry : entries)
         ThrowIfInflatedOtherwise(archive.get(), entry);
+    for (const auto& [one, other] : caseTwins)
+        if (!SameBytes(archive.get(), entries[one], entries[other]))
+            throw BrokenPackage(entries[other].name, "", 0, 0,
+                                "大文字と小文字だけが違う名前の部品(" + entries[one].name + ")と中身が違います。");
     const size_t partLimit = static_cast<size_t>(std::min<std::uint64_t>(limit, SIZE_MAX));
     ContentTypes types;
     const auto isTypes = [](const Entry& entry) { return LowerAscii(entry.name) == "[content_types].xml"; };
     for (const Entry& entry : entries)
         if (isTypes(entry))
             package_xml::ThrowIfBroken(xml_stream::ReadPart(archive.get(), entry.name, types, partLimit), entry.name);
+    const std::optional<std::set<std::string>> read = PartsTheOfficeReads(archive.get());
     const std::optional<package_xml::WorkbookLayout> workbook = package_xml::ReadWorkbookLayout(archive.get());
     // The worksheet parts, which ThrowIfSheetsBroken reads whole before the office loads them.
     std::set<std::string> sheets;
@@ -197,7 +264,7 @@ void ThrowIfPackageDamaged(const std::string& path, std::uint64_t limit)
         for (const package_xml::WorkbookSheet& sheet : workbook->sheets)
             sheets.insert(sheet.part);
     for (const Entry& entry : entries) {
-        if (isTypes(entry))
+        if (isTypes(entry) || (read && read->count(entry.name) == 0))
             continue;
         const bool sheet = sheets.count(entry.name) != 0;
         // As the office reads them: VML drawings leniently, images and printer settings not as XML.

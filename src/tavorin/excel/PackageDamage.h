@@ -20,13 +20,15 @@ inline constexpr std::uint64_t kInflationRatio = 400;
 
 // Raises package_xml::BrokenPackage where the file at path is empty or no zip package (a template is an
 // .xlsx file); a zip package that is cut short or whose directory cannot be read; that holds two entries
-// of one part name, in any case (the office reads the last, the package readers the first); whose entries
-// inflate to another size than the directory states (the office reads the stated bytes alone) or fail
-// their checksum; whose entries state more than limit bytes together, or more than kInflationRatio times
-// the file's size; one of whose parts declares entities in a document type, or refers to one that the
-// document type leaves to an external subset (the office stops reading the part at the first); one of
-// whose XML parts is not well-formed (the office loses what follows the fault: every style of a broken
-// styles part), the sheets being read so by ThrowIfSheetsBroken; or where a part the workbook names is
-// missing (package_xml::ThrowIfNamedPartsMissing). Part names are taken in any case.
+// of one part name, or of names differing in case alone with other bytes (the office reads the one a
+// relationship names, other programs either); whose entries inflate to another size than the directory
+// states (the office reads the stated bytes alone) or fail their checksum; whose entries state more than
+// limit bytes together, or more than kInflationRatio times the file's size; one of whose parts the office
+// reads declares entities in a document type, or refers to one that the document type leaves to an
+// external subset (the office stops reading the part at the first); one of whose XML parts the office
+// reads is not well-formed (it loses what follows the fault: every style of a broken styles part), the
+// sheets being read so by ThrowIfSheetsBroken; or where a part the workbook names is missing
+// (package_xml::ThrowIfNamedPartsMissing). The office reads the parts the package's relationships reach,
+// by the names they give or with the last segment in lower case, but not the calculation chain.
 // A missing file is left to the copy that follows.
 void ThrowIfPackageDamaged(const std::string& path, std::uint64_t limit = package_damage::kPackageLimit);

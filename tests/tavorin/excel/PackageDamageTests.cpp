@@ -135,10 +135,33 @@ TEST(PackageDamage, ATemplateTheOfficeWouldReadOtherwiseIsRefused)
              NameEntry(path, "xl/styles.xmx", kStyles);
          },
          kStyles, "同じ名前の部品が二つあります"},
-        {"part names differing in case alone",
-         [](const std::string& path) { PutZipEntry(path, "xl/Styles.xml", ReadZipEntry(path, kStyles)); }, "xl/Styles.xml",
-         "同じ名前の部品が二つあります"},
-        // The office looks for a part once more with the last segment of its name in lower case.
+        // Whichever the office reads, the same bytes: another program reading names in any case may read the other.
+        {"part names differing in case alone, of the same bytes",
+         [](const std::string& path) { PutZipEntry(path, "xl/Styles.xml", ReadZipEntry(path, kStyles)); }, "-", ""},
+        {"part names differing in case alone, of other bytes",
+         [](const std::string& path) { PutZipEntry(path, "xl/Styles.xml", "<styleSheet xmlns=\"" + kMain + "\"/>"); },
+         "xl/Styles.xml", "大文字と小文字だけが違う名前の部品(xl/styles.xml)と中身が違います。"},
+        // The office reads what the relationships reach, by the name they give or with its last segment in lower case.
+        {"an empty calculation chain nothing names", [](const std::string& path) { PutZipEntry(path, "xl/calcChain.xml", ""); }, "-", ""},
+        {"application properties nothing names, empty",
+         [](const std::string& path) { PutZipEntry(path, "docProps/app.xml", ""); }, "-", ""},
+        {"a part nothing names, not well-formed", [](const std::string& path) { PutZipEntry(path, "xl/extra.xml", "<a><b></a>"); },
+         "-", ""},
+        {"application properties the package names, empty",
+         [](const std::string& path) {
+             PutZipEntry(path, "docProps/app.xml", "");
+             Edit(path, "_rels/.rels", "</Relationships>",
+                  "<Relationship Id=\"rId9\" Type=\"" + package_parts::kRel + "/extended-properties\" Target=\"docProps/app.xml\"/></Relationships>");
+         },
+         "docProps/app.xml", "XML の中身がありません。"},
+        // The office calculates anew.
+        {"an empty calculation chain the workbook names",
+         [](const std::string& path) {
+             PutZipEntry(path, "xl/calcChain.xml", "");
+             Edit(path, kWorkbookRels, "</Relationships>",
+                  "<Relationship Id=\"rId9\" Type=\"" + package_parts::kRel + "/calcChain\" Target=\"calcChain.xml\"/></Relationships>");
+         },
+         "-", ""},
         {"styles named in capitals, stored in lower case",
          [](const std::string& path) { Edit(path, kWorkbookRels, "styles.xml", "STYLES.XML"); }, "-", ""},
         {"styles named in capitals, stored in lower case, not well-formed",

@@ -236,6 +236,31 @@ const std::vector<Variant> kVariants = {
     {"styles named in capitals by their relationship, stored in lower case", kMonthTemplate,
      [](const std::string& path) { Edit(path, kWorkbookRels, [](std::string xml) { return Replaced(xml, "styles.xml", "STYLES.XML"); }); },
      true, {}, true, true},
+    {"the main sheet stored twice under names differing in case alone, of the same bytes", kMonthTemplate,
+     [](const std::string& path) { PutZipEntry(path, "xl/worksheets/Sheet1.xml", ReadZipEntry(path, kMonthSheet)); }, true, {}, true,
+     true},
+    // The office reads no part that no relationship names, and no calculation chain: the package readers
+    // leave the rows to it, as a calculation chain could point into them.
+    {"an empty calculation chain and empty application properties that nothing names", kMonthTemplate,
+     [](const std::string& path) {
+         PutZipEntry(path, "xl/calcChain.xml", "");
+         PutZipEntry(path, "docProps/app.xml", "");
+         Edit(path, "_rels/.rels", [](std::string xml) {
+             const size_t app = xml.find("docProps/app.xml");
+             const size_t begin = xml.rfind("<Relationship ", app);
+             return xml.erase(begin, xml.find("/>", app) + 2 - begin);
+         });
+     },
+     false, {}, true, true},
+    {"an empty calculation chain the workbook names", kMonthTemplate,
+     [](const std::string& path) {
+         PutZipEntry(path, "xl/calcChain.xml", "");
+         Edit(path, kWorkbookRels, [](std::string xml) {
+             return Inserted(xml, "</Relationships>",
+                             "<Relationship Type=\"" + kRelTypes + "/calcChain\" Target=\"calcChain.xml\" Id=\"rId9\"/>");
+         });
+     },
+     false, {}, true, true},
     // Left to the office, which reads it as written.
     {"a sheet part whose document type names an external subset no reference needs", kMonthTemplate,
      [](const std::string& path) {
