@@ -7,9 +7,11 @@
 // than it is written, or at a cost no template has.
 namespace package_damage {
 
-// What the parts of one template may inflate to together, whatever its size. The shipped templates hold
-// at most 4 MB; a larger part is still left to the office (xml_stream::kPartLimit).
-inline constexpr std::uint64_t kPackageLimit = std::uint64_t{256} << 20;
+// What the parts of one template may inflate to together, whatever its size. The shipped templates
+// inflate to 4 MB at most, the same stored by the office or written by other programs to 3 MB; eight
+// times that leaves room for many more sheets and pictures. What the office takes grows with it: up to
+// 1.5 GB for 32 MB of cells (formulas; 0.4 GB for one long text), 3.5 GB and a minute for a text of 256 MB.
+inline constexpr std::uint64_t kPackageLimit = std::uint64_t{32} << 20;
 // What they may inflate to against the template's own size. The shipped templates, and the same stored
 // by the office, inflate to 14 times their file at most, 80 with their rows and cells written without
 // references (a writer may leave them out); deflate reaches 1,000. Past it a package is mostly filler,

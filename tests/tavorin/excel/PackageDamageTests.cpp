@@ -5,6 +5,7 @@
 #include "XlsxFixture.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,38 @@ void Edit(const std::string& path, const std::string& part, const std::string& f
     const size_t at = xml.find(from);
     ASSERT_NE(at, std::string::npos) << from;
     PutZipEntry(path, part, xml.replace(at, from.size(), to));
+}
+
+// What the entries of the package inflate to together.
+std::uint64_t Inflated(const std::string& path)
+{
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    std::uint64_t total = 0;
+    for (zip_int64_t i = 0; archive != nullptr && i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) == 0)
+            total += stat.size;
+    }
+    if (archive != nullptr)
+        zip_discard(archive);
+    return total;
+}
+
+// Filler beside the parts, so that they inflate to total, in a file large enough for that: beside a
+// picture that deflate does not shrink.
+void FillTo(const std::string& path, std::uint64_t total)
+{
+    std::string picture(128 * 1024, '\0');
+    std::uint32_t state = 20261217;
+    for (char& byte : picture) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    PutZipEntry(path, "xl/media/image2.png", picture);
+    PutZeroFilledEntry(path, "xl/media/image1.bin", 0);
+    PutZeroFilledEntry(path, "xl/media/image1.bin", total - Inflated(path));
 }
 
 } // namespace package_damage_tests
@@ -185,9 +218,11 @@ TEST(PackageDamage, ATemplateTheOfficeWouldReadOtherwiseIsRefused)
         // The office would lose every format.
         {"styles the workbook names missing", [](const std::string& path) { RemoveZipEntry(path, kStyles); }, kStyles,
          "ブックが書式に使う部品(スタイル)がありません。"},
-        {"parts inflating past the bound together",
-         [](const std::string& path) { PutZeroFilledEntry(path, "xl/media/image1.bin", package_damage::kPackageLimit); },
-         "xl/media/image1.bin", "ひな形の上限(256 MB)を超えます。"},
+        {"parts inflating to the bound together", [](const std::string& path) { FillTo(path, package_damage::kPackageLimit); }, "-",
+         ""},
+        {"parts inflating one byte past the bound together",
+         [](const std::string& path) { FillTo(path, package_damage::kPackageLimit + 1); }, "xl/media/image1.bin",
+         "展開すると全部で 33 MB になり、ひな形の上限(32 MB)を超えます。"},
         {"parts inflating past many times the file",
          [](const std::string& path) {
              const std::uint64_t past = 2 * std::filesystem::file_size(path) * package_damage::kInflationRatio;

@@ -321,7 +321,17 @@ const std::vector<Variant> kVariants = {
      false, {"xl/worksheets/sheet1.xmlの1行目", "文書型宣言(DOCTYPE)で実体が宣言されています。"}},
     {"a part inflating past any template's size (a zip bomb)", kYearTemplate,
      [](const std::string& path) { PutZeroFilledEntry(path, "xl/media/image9.png", std::uint64_t{1200} << 20); }, false,
-     {"xl/media/image9.png: 展開すると全部で 1204 MB になり、ひな形の上限(256 MB)を超えます。"}},
+     {"xl/media/image9.png: 展開すると全部で 1204 MB になり、ひな形の上限(32 MB)を超えます。"}},
+    // Eight times what the shipped templates need: the office would take seconds and a gigabyte.
+    {"a value inflating just past what any template needs", kYearTemplate,
+     [](const std::string& path) {
+         const std::string xml = ReadZipEntry(path, "xl/worksheets/sheet6.xml");
+         const size_t end = xml.find("</sheetData>");
+         PutFilledEntry(path, "xl/worksheets/sheet6.xml",
+                        xml.substr(0, end) + "<row r=\"900\"><c r=\"A900\" t=\"inlineStr\"><is><t>", 'a', std::uint64_t{29} << 20,
+                        "</t></is></c></row>" + xml.substr(end));
+     },
+     false, {"xl/worksheets/sheet6.xml: 展開すると全部で 33 MB になり、ひな形の上限(32 MB)を超えます。"}},
     {"a template cut short", kMonthTemplate,
      [](const std::string& path) {
          const std::string bytes = FileBytes(path);
@@ -363,7 +373,7 @@ const std::vector<Variant> kVariants = {
      false, {"xl/styles.xml: ブックが書式に使う部品(スタイル)がありません。"}},
     {"the workbook's relationships missing", kMonthTemplate,
      [](const std::string& path) { RemoveZipEntry(path, "xl/_rels/workbook.xml.rels"); }, false, {"xl/_rels/workbook.xml.rels: "}},
-    // The office would take seconds and gigabytes over the one value.
+    // The office would take a minute and gigabytes over the one value.
     {"a value inflating past the template's size many times over", kMonthTemplate,
      [](const std::string& path) {
          const std::string xml = ReadZipEntry(path, "xl/worksheets/sheet3.xml");
@@ -373,8 +383,7 @@ const std::vector<Variant> kVariants = {
                         "</t></is></c></row>" + xml.substr(end));
      },
      false,
-     {"xl/worksheets/sheet3.xml: 展開すると全部で 130 MB になり、ファイルの大きさ(",
-      " KB)の " + std::to_string(package_damage::kInflationRatio) + " 倍を超えます。"}},
+     {"xl/worksheets/sheet3.xml: 展開すると全部で 130 MB になり、ひな形の上限(32 MB)を超えます。"}},
     {"an empty template", kMonthTemplate, [](const std::string& path) { std::ofstream(path, std::ios::trunc); }, false,
      {"ひな形ファイルが壊れています。\r\nファイルが空です(0 バイト)。"}},
     {"a template that is no zip package", kMonthTemplate,
