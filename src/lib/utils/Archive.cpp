@@ -1,17 +1,14 @@
 #include "Archive.h"
 
 #include "AtomicFileWriter.h"
+#include "FileUtils.h"
 
 #include "Log.h"
 #include "TextCodec.h"
 #include "ThrowException.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,22 +26,6 @@ const char* CauseText(CArchiveException::Cause cause)
     }
     return "archive error";
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 } // namespace
 
@@ -68,22 +49,16 @@ CArchive::CArchive(Mode mode, std::vector<std::uint8_t> data) : m_mode(mode), m_
         m_inlineEnd = m_data.size();
 }
 
-CArchive CArchive::LoadFile(const std::string& path)
+CArchive CArchive::LoadFile(const std::string& path, std::size_t maxBytes)
 {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0)
-        ThrowError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_OPEN, path.c_str());
     std::vector<std::uint8_t> data;
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ThrowError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_READ, path.c_str(), errno);
-        if (n == 0)
-            break;
-        data.insert(data.end(), buffer, buffer + n);
+    FileReadFailure failure;
+    if (!ReadBoundedFile(path, maxBytes, data, failure)) {
+        const bool opened = failure.cause == FileReadFailure::Cause::ReadError
+                         || failure.cause == FileReadFailure::Cause::NoMemory;
+        ThrowPlainError(ThrowException(__FILE__, __LINE__), opened ? ERRTYPE_FILE_READ : ERRTYPE_FILE_OPEN,
+                        "[" + path + "] " + (opened ? "ファイルが読み込めませんでした。" : "ファイルが開けません。")
+                            + failure.Describe());
     }
     return CArchive(load, std::move(data));
 }

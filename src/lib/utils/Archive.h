@@ -60,9 +60,14 @@ public:
     // A storing archive starts empty; a loading one reads data.
     explicit CArchive(Mode mode, std::vector<std::uint8_t> data = {});
 
-    // The whole file as a loading archive; ThrowException 6 (cannot open) or 8
-    // (read error) on failure.
-    static CArchive LoadFile(const std::string& path);
+    // The most a document file may hold: a year is a few megabytes, and whatever is read is held whole.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{256} * 1024 * 1024;
+
+    // The whole file as a loading archive. Only a regular file of at most maxBytes is read, without
+    // waiting on what is none; anything else raises ThrowException 6 (not opened: missing, no regular
+    // file, too large, no access) or 8 (a read that failed, the memory short), its message naming
+    // the path and the reason in the user's words.
+    static CArchive LoadFile(const std::string& path, std::size_t maxBytes = kMaxFileBytes);
     // Writes the stored bytes to a temporary file beside path and renames it
     // over path, so a failed save leaves the old file as it was; ThrowException
     // 6 (cannot create) or 11 (write failed).

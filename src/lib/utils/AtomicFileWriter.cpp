@@ -1,5 +1,6 @@
 #include "AtomicFileWriter.h"
 
+#include "PathEntry.h"
 #include "ThrowException.h"
 
 #include <cerrno>
@@ -46,16 +47,21 @@ mode_t CurrentUmask()
     return 022;
 }
 
-// A target that is a symbolic link is written where the link points.
+// Only a regular file is replaced, or one made where nothing is: a target that is a symbolic link is
+// written where the link leads, and refused when that is a folder, a pipe, a device or a socket, so
+// that nothing is ever renamed onto them.
 std::string WritePathOf(const std::string& target)
 {
-    std::error_code ec;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) {
-        const auto linked = std::filesystem::canonical(target, ec);
-        if (!ec)
-            return linked.string();
-    }
-    return target;
+    return ReplaceablePathOrThrow(target, ERRTYPE_FILE_WRITE);
+}
+
+// Whether what lies at the write path now may still be replaced: nothing, or a regular file.
+bool StillReplaceable(const std::string& writePath)
+{
+    struct stat st = {};
+    if (::lstat(writePath.c_str(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode);
 }
 
 // The temporaries' names: "." + name + "~" + six characters, as mkstemp makes them.
@@ -153,6 +159,12 @@ void AtomicFileWriter::Commit()
         Fail();
     if (m_tempPath.empty())
         LinkTemporary();
+    // What was put at the target meanwhile is no more replaced than what was there at the start.
+    if (!StillReplaceable(m_writePath)) {
+        Abort();
+        WritePathOf(m_targetPath);
+        Fail();
+    }
     // Renamed while still held, so that no sweep takes the name away first.
     if (::rename(m_tempPath.c_str(), m_writePath.c_str()) != 0)
         Fail();
@@ -203,13 +215,24 @@ void AtomicFileWriter::LinkTemporary()
 
 void AtomicFileWriter::RemoveStrayTemporaries(const std::string& targetPath)
 {
-    const std::string writePath = WritePathOf(targetPath);
-    const std::string prefix = TemporaryPrefix(writePath);
+    PathEntry found;
+    const std::string writePath = ReplaceablePathOf(targetPath, found);
+    if (writePath.empty())
+        return;
+    const std::string name = NameOf(writePath);
+    RemoveStrayTemporariesIn(FolderOf(writePath), [&](const std::string& target) { return target == name; });
+}
+
+void AtomicFileWriter::RemoveStrayTemporariesIn(const std::string& folder,
+                                                const std::function<bool(const std::string& targetName)>& ours)
+{
     std::error_code ec;
-    std::filesystem::directory_iterator it(FolderOf(writePath), ec);
+    std::filesystem::directory_iterator it(folder, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + kSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+        // "." + target name + "~" + the suffix.
+        if (name.size() < 2 + 1 + kSuffixLength || name.front() != '.' || name[name.size() - kSuffixLength - 1] != '~'
+            || !ours(name.substr(1, name.size() - 2 - kSuffixLength)))
             continue;
         const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)

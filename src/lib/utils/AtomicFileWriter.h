@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // Replaces a file as a whole or not at all: the bytes go to a temporary file
@@ -14,9 +15,13 @@
 // is written, and every writer of a target first removes the temporaries of its
 // pattern that nobody holds, left by a writer that was killed.
 //
-// A target that is a symbolic link keeps its link: the file it names is
-// replaced. Failures raise ThrowException with the write-error type, naming
-// the target.
+// Only a regular file is replaced, or one made where nothing is. A target that
+// is a symbolic link keeps its link: the file it leads to is replaced, or made
+// where it leads to nothing; a target that is, or leads to, anything else (a
+// folder, a pipe, a socket, a device) is refused before anything is written,
+// and again just before the rename, so nothing is ever renamed onto it.
+// Failures raise ThrowException with the write-error type, naming the target
+// (a refused target with the reason alone, in the user's words).
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::string targetPath);
@@ -42,6 +47,11 @@ public:
     // Removes the temporaries of targetPath's pattern that no living writer
     // holds; quietly does nothing where the folder cannot be read or changed.
     static void RemoveStrayTemporaries(const std::string& targetPath);
+    // The same for every target in folder whose name ours accepts: writers of
+    // names that change from write to write (time-stamped copies) sweep their
+    // own pattern of names.
+    static void RemoveStrayTemporariesIn(const std::string& folder,
+                                         const std::function<bool(const std::string& targetName)>& ours);
 
     // The whole file in one call.
     static void WriteFile(const std::string& targetPath, const void* data, std::size_t size);

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <limits>
+#include <new>
 
 namespace fs = std::filesystem;
 
@@ -28,9 +29,17 @@ mode_t ExistingModeOr(const fs::path& file, mode_t fallback)
 
 bool CopyFileAtomically(const fs::path& source, const fs::path& target)
 {
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is copied: a device is not opened, a pipe not waited on.
+    struct stat info {};
+    if (::stat(source.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (in < 0)
         return false;
+    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(in);
+        return false;
+    }
     bool ok = true;
     try {
         AtomicFileWriter out(target.string());
@@ -119,40 +128,126 @@ bool CopyOne(const fs::path& source, const fs::path& target)
     return CopyFileAtomically(source, destination);
 }
 
-// The content of a regular file of at most maxBytes; false for anything else. Opened without
-// waiting, so that a pipe or a device is refused rather than read (or waited on).
+FileReadFailure::Cause CauseOfOpenError(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return FileReadFailure::Cause::Missing;
+    case EACCES:
+    case EPERM: return FileReadFailure::Cause::NoAccess;
+    case ENOMEM: return FileReadFailure::Cause::NoMemory;
+    default: return FileReadFailure::Cause::ReadError;
+    }
+}
+
+bool Refuse(FileReadFailure& failure, FileReadFailure::Cause cause, int error = 0)
+{
+    failure.cause = cause;
+    failure.error = error;
+    return false;
+}
+
+bool RefuseAsNotRegular(FileReadFailure& failure, const fs::path& file)
+{
+    failure.found = PathEntry::At(file.string());
+    return Refuse(failure, FileReadFailure::Cause::NotRegular);
+}
+
+class OpenFile {
+public:
+    explicit OpenFile(int fd) : m_fd(fd) {}
+    ~OpenFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The content of a regular file of at most maxBytes, given to append piece by piece after reserve was
+// told its size; false for anything else. What is no regular file is refused before it is opened (a
+// device may act on an open, a pipe's open waits for a writer), and the open itself does not wait,
+// for what was swapped in meanwhile.
+template <class Reserve, class Append>
+bool ReadRegular(const fs::path& file, int extraFlags, std::size_t maxBytes, Reserve reserve, Append append,
+                 FileReadFailure& failure)
+{
+    failure = FileReadFailure();
+    failure.maxSize = maxBytes;
+    const bool followLinks = (extraFlags & O_NOFOLLOW) == 0;
+    struct stat info {};
+    if ((followLinks ? ::stat(file.c_str(), &info) : ::lstat(file.c_str(), &info)) != 0) {
+        const int error = errno;
+        if (error == ELOOP)
+            return RefuseAsNotRegular(failure, file);
+        return Refuse(failure, CauseOfOpenError(error), error);
+    }
+    if (!S_ISREG(info.st_mode))
+        return RefuseAsNotRegular(failure, file);
+    const OpenFile fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | extraFlags));
+    if (fd.Get() < 0) {
+        const int error = errno;
+        if (error == ELOOP)
+            return RefuseAsNotRegular(failure, file);
+        return Refuse(failure, CauseOfOpenError(error), error);
+    }
+    if (::fstat(fd.Get(), &info) != 0)
+        return Refuse(failure, FileReadFailure::Cause::ReadError, errno);
+    if (!S_ISREG(info.st_mode))
+        return RefuseAsNotRegular(failure, file);
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        failure.size = static_cast<std::uintmax_t>(info.st_size);
+        return Refuse(failure, FileReadFailure::Cause::TooLarge);
+    }
+    try {
+        reserve(static_cast<std::size_t>(info.st_size));
+        char buffer[65536];
+        std::size_t total = 0;
+        for (;;) {
+            const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return Refuse(failure, FileReadFailure::Cause::ReadError, errno);
+            if (got == 0)
+                return true;
+            // The file may grow while it is read.
+            if (static_cast<std::size_t>(got) > maxBytes - total) {
+                failure.size = total + static_cast<std::size_t>(got);
+                return Refuse(failure, FileReadFailure::Cause::TooLarge);
+            }
+            append(buffer, static_cast<std::size_t>(got));
+            total += static_cast<std::size_t>(got);
+        }
+    } catch (const std::bad_alloc&) {
+        return Refuse(failure, FileReadFailure::Cause::NoMemory, ENOMEM);
+    }
+}
+
 bool ReadRegularFile(const fs::path& file, std::string& bytes, int extraFlags, std::size_t maxBytes)
 {
     bytes.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | extraFlags);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        ::close(fd);
-        return false;
-    }
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        // The file may grow while it is read.
-        if (static_cast<std::size_t>(got) > maxBytes - bytes.size()) {
-            ok = false;
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    if (!ok)
-        bytes.clear();
-    return ok;
+    FileReadFailure failure;
+    const bool read = ReadRegular(
+        file, extraFlags, maxBytes, [&](std::size_t size) { bytes.reserve(size); },
+        [&](const char* data, std::size_t size) { bytes.append(data, size); }, failure);
+    if (!read)
+        std::string().swap(bytes);
+    return read;
+}
+
+// "12MB"; a size under a megabyte in bytes.
+std::string SizeText(std::uintmax_t bytes)
+{
+    constexpr std::uintmax_t kMegabyte = 1024 * 1024;
+    if (bytes < kMegabyte)
+        return FormatStr("%juバイト", bytes);
+    return FormatStr("%juMB", (bytes + kMegabyte - 1) / kMegabyte);
 }
 
 } // namespace
@@ -160,6 +255,35 @@ bool ReadRegularFile(const fs::path& file, std::string& bytes, int extraFlags, s
 bool WriteFileAtomically(const fs::path& file, std::string_view bytes)
 {
     return AtomicFileWriter::TryWriteFile(file.string(), bytes.data(), bytes.size());
+}
+
+std::string FileReadFailure::Describe() const
+{
+    switch (cause) {
+    case Cause::None: return std::string();
+    case Cause::Missing: return "ファイルが見つかりません。";
+    case Cause::NotRegular: return found.NotRegularReason();
+    case Cause::TooLarge:
+        return "大きさが" + SizeText(size) + "以上あり、読み込める上限の" + SizeText(maxSize) + "を超えています。";
+    case Cause::NoAccess: return "読み取る権限がありません。";
+    case Cause::ReadError:
+        return error == EIO ? std::string("読み込み中に入出力エラーが起きました。")
+                            : FormatStr("読み込み中にエラーが起きました(err=%d)。", error);
+    case Cause::NoMemory: return "読み込むためのメモリが足りません。";
+    }
+    return std::string();
+}
+
+bool ReadBoundedFile(const fs::path& file, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
+                     FileReadFailure& failure)
+{
+    bytes.clear();
+    const bool read = ReadRegular(
+        file, 0, maxBytes, [&](std::size_t size) { bytes.reserve(size); },
+        [&](const char* data, std::size_t size) { bytes.insert(bytes.end(), data, data + size); }, failure);
+    if (!read)
+        std::vector<std::uint8_t>().swap(bytes);
+    return read;
 }
 
 bool ReadWholeFile(const fs::path& file, std::string& bytes)
@@ -236,6 +360,7 @@ void CopyFileReplace(const fs::path& source, const fs::path& target)
         THROW_ERROR(ERRTYPE_FILE_NOT_FOUND, source.c_str());
     if (fs::is_directory(target, error))
         THROW_ERROR(ERRTYPE_FILE_DELETE, target.c_str());
+    ReplaceablePathOrThrow(target.string(), ERRTYPE_FILE_COPY);
     if (!CopyFileAtomically(source, target))
         THROW_ERROR(ERRTYPE_FILE_COPY, source.c_str(), target.c_str());
 }

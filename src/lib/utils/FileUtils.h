@@ -3,6 +3,9 @@
 // Files and folders. Every write goes to a temporary file beside the target that is then
 // renamed over it, so a failure never leaves a cut or mixed file behind.
 
+#include "PathEntry.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,6 +15,25 @@
 // Writes the bytes as the whole new content of the file; false when that failed, in which
 // case the old file is untouched and no temporary file remains.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+
+// Why a file was not read.
+struct FileReadFailure {
+    enum class Cause { None, Missing, NotRegular, TooLarge, NoAccess, ReadError, NoMemory };
+    Cause cause = Cause::None;
+    PathEntry found;            // what lies at the path (NotRegular)
+    std::uintmax_t size = 0;    // of a file too large
+    std::uintmax_t maxSize = 0; // the bound it passed
+    int error = 0;              // the system's code (NoAccess, ReadError)
+
+    // The reason in one or two sentences, in the user's words; empty for None.
+    std::string Describe() const;
+};
+
+// The whole content of a regular file of at most maxBytes, links followed. Whatever else lies at the
+// path (a folder, a pipe, a device) is refused without being opened, and what is opened is opened
+// without waiting and read no further than the bound: false, with the cause in failure.
+bool ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
+                     FileReadFailure& failure);
 
 // The whole content of a regular file; false when it cannot be read or is no regular file.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
@@ -34,7 +56,8 @@ bool DeleteFileOrFolder(const std::string& path);
 std::string WorkbookLockPath(const std::string& workbook);
 
 // Copies the file over the target. Raises ThrowException: type 3 for a missing source,
-// 12 for a target that is a folder, 13 when the copy fails (the old target stays as it was).
+// 12 for a target that is a folder, 13 when the copy fails (the old target stays as it was),
+// also when the source is no regular file, or the target leads to no regular file (said so).
 void CopyFileReplace(const std::filesystem::path& source, const std::filesystem::path& target);
 
 // Copies each source to the target of the same index (a folder with everything in it);

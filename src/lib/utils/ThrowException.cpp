@@ -128,6 +128,15 @@ void ThrowError(ThrowException e, int errType, ...)
     TraceAndThrow(e);
 }
 
+void ThrowPlainError(ThrowException e, int errType, const std::string& text)
+{
+    e.m_errType = errType;
+    e.m_message = CutUtf8(text, kMaxTextBytes);
+    Log scope;
+    scope.WriteString(FormatStr("%s(%4d): errtype(%4d) : ", e.m_sourceFile.c_str(), e.m_line, errType) + e.m_message);
+    throw e;
+}
+
 void ThrowInternalError(ThrowException e, unsigned code, const std::string& systemText)
 {
     FillThrowException(e, ERRTYPE_INTERNAL, FormatTable(ERRTYPE_INTERNAL, code),

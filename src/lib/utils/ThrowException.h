@@ -3,6 +3,12 @@
 #include <exception>
 #include <string>
 
+class ThrowException;
+
+// A failure whose message is the text alone, in the user's words, without the place it was raised at
+// (which only the trace keeps): a file refused for what it is, which the user can set right.
+[[noreturn]] void ThrowPlainError(ThrowException e, int errType, const std::string& text);
+
 // The program's own failure: where it was raised, an error type indexing the
 // fixed message table, and the finished message. Raise it with THROW_ERROR (or
 // ThrowError), which fills the message, traces it and throws it by value;
@@ -21,6 +27,7 @@ public:
 private:
     friend void FillThrowException(ThrowException& e, int errType, const std::string& text,
                                    const std::string& systemText);
+    friend void ThrowPlainError(ThrowException e, int errType, const std::string& text);
 
     std::string m_sourceFile;
     int m_line = 0;

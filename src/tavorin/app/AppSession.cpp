@@ -17,6 +17,7 @@
 #include "LayoutCatalog.h"
 #include "Log.h"
 #include "MainFrame.h"
+#include "PathEntry.h"
 #include "PathUtils.h"
 #include "PlanOperations.h"
 #include "Registry.h"
@@ -49,6 +50,22 @@ void MakeFolder(const std::string& folder)
 {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
+}
+
+// The settings files among paths that lead to no regular file (a link to a pipe, a device or a
+// folder): the program neither reads them nor renames anything onto them, and says so once.
+std::string RefusedSettingsMessage(const std::vector<std::string>& paths)
+{
+    std::string text;
+    for (const std::string& path : paths) {
+        PathEntry found;
+        if (path.empty() || !ReplaceablePathOf(path, found).empty())
+            continue;
+        text += "設定ファイル[" + path + "]は" + found.NotRegularReason() + "\n";
+    }
+    if (!text.empty())
+        text += "そのため設定を読み込めず、変更した設定も保存されません（このファイルは置き換えません）。";
+    return text;
 }
 
 // The frame's term command: the term dialog on the school year's terms.
@@ -118,6 +135,7 @@ bool AppSession::Start(const Options& options)
         trace.Write(" CreatePath OK  %s ok \n", userFolder.c_str());
         const std::string userIni = userFolder + "Tavorin.ini";
         m_userIni.Load(userIni);
+        m_settingsRefusal = RefusedSettingsMessage({userIni, GetProfilePath()});
         SettingInfo::Instance().Load(m_userIni);
         trace.Write(" m_historyIni.Load OK  %s ok \n", userIni.c_str());
     }
@@ -201,6 +219,8 @@ bool AppSession::StartDocument()
     if (!m_started || !m_doc)
         return false;
     Log trace(kStartScope, false, false);
+    if (!m_settingsRefusal.empty())
+        DocMessageBox(m_settingsRefusal);
     bool opened = true;
     const AutoSaveRestore::Outcome offer = AutoSaveRestore::Offer(*m_doc, *m_fileIO, *m_autoSaveFiles, *m_autoSave);
     if (!offer.restored) {

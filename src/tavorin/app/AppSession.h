@@ -31,7 +31,8 @@ class WxDocShell;
 //   its file layer; the autosave; the main window (the application's top window) with the
 //   application's own commands plugged in; when asked, the program made the user's opener of ".tavo" files if they
 //   have none.
-// Once the window is up, StartDocument makes the first document: the offer of earlier runs'
+// Once the window is up, StartDocument says first when a settings file leads to no regular file
+// (which is then neither read nor replaced), then makes the first document: the offer of earlier runs'
 // autosave copies; after a restore nothing else; otherwise the file named on the command line
 // (File > Open of that path; a file that does not open ends the run), else the file of a copy
 // declined as older than it, else File > New.
@@ -96,5 +97,7 @@ private:
     std::unique_ptr<AutoSaveDriver> m_autoSaveDriver;
     std::unique_ptr<PlanOperations> m_planOperations;
     wxWeakRef<CMainFrame> m_frame;
+    // Why a settings file is neither read nor written, said at the start; empty when both are files.
+    std::string m_settingsRefusal;
     bool m_started = false;
 };

@@ -1,5 +1,6 @@
 #include "DocBackup.h"
 
+#include "AtomicFileWriter.h"
 #include "FileUtils.h"
 #include "IniFile.h"
 #include "Log.h"
@@ -116,6 +117,10 @@ void DocBackup::BackUpBeforeSave(const std::string& docPath, const BackupLimits&
     fs::create_directories(folder, ec);
     if (ec)
         log.Write("create folder failed [%s] %s", folder.c_str(), ec.message().c_str());
+    // A save killed while its copy was being written left the copy's temporary; its name is stamped
+    // with that save's time, so no later copy's write would ever sweep it.
+    AtomicFileWriter::RemoveStrayTemporariesIn(folder.string(),
+                                               [&](const std::string& name) { return IsCopyName(stem, name); });
 
     // Oldest first; a refused delete still drops the name, so the limits end.
     std::vector<std::string> copies = ListCopies(folder.string(), stem);

@@ -6,6 +6,7 @@
 #include "PackageDamage.h"
 #include "PackageSheets.h"
 #include "PackageXml.h"
+#include "PathEntry.h"
 #include "ThrowException.h"
 #include "WorkbookLock.h"
 
@@ -38,6 +39,8 @@ StagedReport::StagedReport(const std::string& templatePath, const std::string& r
     std::error_code error;
     if (std::filesystem::is_directory(reportPath, error))
         THROW_ERROR(ERRTYPE_FILE_DELETE, reportPath.c_str());
+    // Nothing is ever moved onto a pipe, a socket or a device, nor onto a link leading to one.
+    ReplaceablePathOrThrow(reportPath, ERRTYPE_FILE_WRITE);
     try {
         // Before anything is copied: neither the package readers nor the office see such a template.
         ThrowIfPackageDamaged(templatePath);
@@ -78,6 +81,9 @@ void StagedReport::Open(ExcelAccess& excel, ExcelAccess::Loading loading)
 
 bool StagedReport::Commit()
 {
+    PathEntry found;
+    if (ReplaceablePathOf(m_report, found).empty())
+        return false;
     std::error_code error;
     std::filesystem::rename(m_staged, m_report, error);
     m_committed = !error;

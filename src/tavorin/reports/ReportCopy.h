@@ -15,6 +15,8 @@
 // an uncommitted copy is removed when the object goes.
 // A report another user's office holds open (its lock file lies beside it) raises error type 12: that
 // office would later save its own copy over the new report; so does a folder of the report's name. A
+// report name that is, or leads through a link to, a pipe, a socket or a device raises type 11 saying
+// so, and Commit never moves the copy onto one. A
 // missing template raises type 3, a failed copy type 13, a damaged template (ThrowIfPackageDamaged) type
 // 19 with the message naming it, before anything is copied.
 // Sheets the fill would only delete are left out of the copy where the template allows it for sure, so

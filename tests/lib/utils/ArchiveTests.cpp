@@ -1,6 +1,7 @@
 #include "Archive.h"
 #include "ScratchFolder.h"
 #include "ThrowException.h"
+#include "../../support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -331,11 +332,13 @@ TEST_F(ArchiveFileTest, FileFailuresAreProgramExceptions)
     } catch (const ThrowException& e) {
         EXPECT_EQ(e.GetErrType(), ERRTYPE_FILE_WRITE);
     }
+    // A folder is refused before it is opened, in the user's words rather than as a system error.
     try {
         CArchive::LoadFile(m_folder.string());
         FAIL();
     } catch (const ThrowException& e) {
-        EXPECT_EQ(e.GetErrType(), ERRTYPE_FILE_READ);
+        EXPECT_EQ(e.GetErrType(), ERRTYPE_FILE_OPEN);
+        EXPECT_EQ(e.GetMessage(), "[" + m_folder.string() + "] ファイルが開けません。フォルダで、通常のファイルではありません。");
     }
     // Renaming over a folder fails after the write: the folder stays, no temporary is left.
     std::filesystem::create_directory(m_folder / "taken");
@@ -347,6 +350,39 @@ TEST_F(ArchiveFileTest, FileFailuresAreProgramExceptions)
     }
     EXPECT_TRUE(std::filesystem::is_directory(m_folder / "taken"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 1);
+}
+
+// A document file is read no further than the bound, far above any year's file, which the refusal names;
+// a pipe named as the file is refused without waiting for a writer.
+TEST_F(ArchiveFileTest, OnlyARegularFileWithinTheBoundIsLoaded)
+{
+    EXPECT_EQ(CArchive::kMaxFileBytes, std::size_t{256} << 20);
+    const std::string huge = (m_folder / "z.tavo").string();
+    ASSERT_TRUE(special_files::MakeSparseFile(huge, off_t{3} << 30));
+    try {
+        CArchive::LoadFile(huge);
+        FAIL();
+    } catch (const ThrowException& e) {
+        EXPECT_EQ(e.GetErrType(), ERRTYPE_FILE_OPEN);
+        EXPECT_EQ(e.GetMessage(),
+                  "[" + huge + "] ファイルが開けません。大きさが3072MB以上あり、読み込める上限の256MBを超えています。");
+    }
+    const std::string pipe = (m_folder / "x.tavo").string();
+    ASSERT_TRUE(special_files::MakePipe(pipe));
+    special_files::PipeReaderWatch watch(pipe);
+    try {
+        CArchive::LoadFile(pipe);
+        FAIL();
+    } catch (const ThrowException& e) {
+        EXPECT_EQ(e.GetErrType(), ERRTYPE_FILE_OPEN);
+        EXPECT_EQ(e.GetMessage(), "[" + pipe + "] ファイルが開けません。名前付きパイプで、通常のファイルではありません。");
+    }
+    EXPECT_FALSE(watch.ReaderCame());
+
+    const std::string bound = (m_folder / "bound.tavo").string();
+    std::ofstream(bound) << "1234";
+    EXPECT_EQ(CArchive::LoadFile(bound, 4).BytesLeft(), 4u);
+    EXPECT_THROW(CArchive::LoadFile(bound, 3), ThrowException);
 }
 
 } // namespace

@@ -1,14 +1,18 @@
 #include "FileUtils.h"
 
+#include "AtomicFileWriter.h"
+#include "IniFile.h"
 #include "Registry.h"
 #include "ScratchFolder.h"
 #include "ThrowException.h"
+#include "../../support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -46,7 +50,9 @@ TEST(FileUtilsTest, AtomicWriteReplacesWholeAndKeepsMode)
     std::string bytes;
     EXPECT_FALSE(ReadWholeFile(folder.File("missing.txt"), bytes));
     EXPECT_FALSE(ReadWholeFile(folder.Path(), bytes));
-    EXPECT_FALSE(ReadWholeFile("/dev/zero", bytes));
+    // A socket of the test's own stands for a device: a test never points at the machine's devices.
+    ASSERT_TRUE(special_files::MakeSocket(folder.File("socket")));
+    EXPECT_FALSE(ReadWholeFile(folder.File("socket"), bytes));
 }
 
 // A pipe nobody writes to, or a link to a device, is refused at once rather than waited on or read.
@@ -67,8 +73,127 @@ TEST(FileUtilsTest, ReadingTakesOnlyRegularFilesAndASmallReadOnlyUpToItsBound)
     fs::create_symlink(file, folder.Path() / "link.txt");
     EXPECT_TRUE(ReadWholeFile(folder.File("link.txt"), bytes));
     EXPECT_FALSE(ReadSmallFile(folder.File("link.txt"), 5, bytes));
-    fs::create_symlink("/dev/zero", folder.Path() / "zero");
-    EXPECT_FALSE(ReadSmallFile(folder.File("zero"), 5, bytes));
+    fs::create_symlink(pipe, folder.Path() / "link-to-pipe");
+    EXPECT_FALSE(ReadSmallFile(folder.File("link-to-pipe"), 5, bytes));
+}
+
+// A document is read only from a regular file, no further than its bound, and what is refused is said
+// in the user's words. A pipe is neither opened nor waited on, whatever leads to it.
+TEST(FileUtilsTest, ABoundedReadRefusesAtOnceWhatIsNoRegularFileOrTooLargeAndSaysWhy)
+{
+    ScratchFolder folder;
+    const std::string pipe = folder.File("x.tavo");
+    ASSERT_TRUE(special_files::MakePipe(pipe));
+    ASSERT_TRUE(special_files::MakeSocket(folder.File("socket.tavo")));
+    fs::create_directory(folder.Path() / "w.tavo");
+    fs::create_symlink(pipe, folder.Path() / "y.tavo");
+    fs::create_symlink(folder.File("loop.tavo"), folder.Path() / "loop.tavo");
+    ASSERT_TRUE(special_files::MakeSparseFile(folder.File("z.tavo"), off_t{300} << 20));
+    folder.Write("eleven.tavo", "12345678901");
+    folder.Write("ten.tavo", "1234567890");
+    const std::size_t bound = std::size_t{256} << 20;
+    struct Case {
+        const char* name;
+        std::size_t maxBytes;
+        FileReadFailure::Cause cause;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing.tavo", bound, FileReadFailure::Cause::Missing, "ファイルが見つかりません。"},
+        {"x.tavo", bound, FileReadFailure::Cause::NotRegular, "名前付きパイプで、通常のファイルではありません。"},
+        {"y.tavo", bound, FileReadFailure::Cause::NotRegular,
+         "名前付きパイプへのシンボリックリンクで、通常のファイルではありません。"},
+        {"socket.tavo", bound, FileReadFailure::Cause::NotRegular, "ソケットで、通常のファイルではありません。"},
+        {"w.tavo", bound, FileReadFailure::Cause::NotRegular, "フォルダで、通常のファイルではありません。"},
+        {"loop.tavo", bound, FileReadFailure::Cause::NotRegular,
+         "行き先を辿れないシンボリックリンクで、通常のファイルではありません。"},
+        {"z.tavo", bound, FileReadFailure::Cause::TooLarge,
+         "大きさが300MB以上あり、読み込める上限の256MBを超えています。"},
+        {"eleven.tavo", 10, FileReadFailure::Cause::TooLarge,
+         "大きさが11バイト以上あり、読み込める上限の10バイトを超えています。"},
+    };
+    special_files::PipeReaderWatch watch(pipe);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes{1, 2, 3};
+        FileReadFailure failure;
+        EXPECT_FALSE(ReadBoundedFile(folder.File(c.name), c.maxBytes, bytes, failure));
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_EQ(failure.cause, c.cause);
+        EXPECT_EQ(failure.Describe(), c.reason);
+    }
+    EXPECT_FALSE(watch.ReaderCame());
+    EXPECT_EQ(special_files::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
+
+    std::vector<std::uint8_t> bytes;
+    FileReadFailure failure;
+    ASSERT_TRUE(ReadBoundedFile(folder.File("ten.tavo"), 10, bytes, failure));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "1234567890");
+    EXPECT_EQ(failure.cause, FileReadFailure::Cause::None);
+    fs::create_symlink(folder.File("ten.tavo"), folder.Path() / "link.tavo");
+    EXPECT_TRUE(ReadBoundedFile(folder.File("link.tavo"), 10, bytes, failure));
+}
+
+// Every atomic write replaces only a regular file, or makes one where nothing is: a target that is, or
+// leads through links to, a pipe, a socket or a folder is refused with the reason naming the path, and
+// stays what it was. A link to a regular file is written through and kept, and so is one leading to
+// nothing yet.
+TEST(FileUtilsTest, AnAtomicWriteReplacesOnlyARegularFileAndRefusesWhatElseALinkLeadsTo)
+{
+    ScratchFolder folder;
+    ASSERT_TRUE(special_files::MakePipe(folder.File("pipe")));
+    ASSERT_TRUE(special_files::MakeSocket(folder.File("socket")));
+    fs::create_directory(folder.Path() / "folder");
+    fs::create_symlink(folder.File("pipe"), folder.Path() / "to-pipe");
+    fs::create_symlink(folder.File("to-pipe"), folder.Path() / "to-link-to-pipe");
+    fs::create_symlink(folder.File("socket"), folder.Path() / "to-socket");
+    fs::create_symlink(folder.File("folder"), folder.Path() / "to-folder");
+    fs::create_symlink(folder.File("loop"), folder.Path() / "loop");
+    struct Case {
+        const char* target;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"pipe", "名前付きパイプで"},
+        {"socket", "ソケットで"},
+        {"folder", "フォルダで"},
+        {"to-pipe", "名前付きパイプへのシンボリックリンクで"},
+        {"to-link-to-pipe", "名前付きパイプへのシンボリックリンクで"},
+        {"to-socket", "ソケットへのシンボリックリンクで"},
+        {"to-folder", "フォルダへのシンボリックリンクで"},
+        {"loop", "行き先を辿れないシンボリックリンクで"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const std::string target = folder.File(c.target);
+        const mode_t kind = special_files::KindOf(target);
+        EXPECT_FALSE(WriteFileAtomically(target, "settings"));
+        try {
+            AtomicFileWriter::WriteFile(target, "x", 1);
+            ADD_FAILURE() << "written";
+        } catch (const ThrowException& e) {
+            EXPECT_EQ(e.GetErrType(), ERRTYPE_FILE_WRITE);
+            EXPECT_EQ(e.GetMessage(),
+                      "[" + target + "] ファイルに書き込めません。" + c.reason + "、通常のファイルではありません。");
+        }
+        const std::string source = folder.Write("source.txt", "copied");
+        EXPECT_THROW(CopyFileReplace(source, target), ThrowException);
+        IniFile settings;
+        settings.SetString("Setting", "Key", "value");
+        EXPECT_FALSE(settings.Save(target));
+        EXPECT_EQ(special_files::KindOf(target), kind);
+    }
+    EXPECT_EQ(special_files::KindOf(folder.File("pipe")), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(special_files::KindOf(folder.File("socket")), static_cast<mode_t>(S_IFSOCK));
+    EXPECT_TRUE(fs::is_directory(folder.Path() / "folder"));
+    EXPECT_TRUE(fs::is_empty(folder.Path() / "folder"));
+
+    // A link leading to nothing yet: the file is made where it leads, and the link stays.
+    fs::create_directory(folder.Path() / "elsewhere");
+    fs::create_symlink("elsewhere/new.ini", folder.Path() / "to-nothing");
+    ASSERT_TRUE(WriteFileAtomically(folder.File("to-nothing"), "made"));
+    EXPECT_TRUE(fs::is_symlink(folder.Path() / "to-nothing"));
+    EXPECT_EQ(ScratchFolder::Read(folder.Path() / "elsewhere" / "new.ini"), "made");
 }
 
 TEST(FileUtilsTest, MakeSureFolderExists)

@@ -34,6 +34,7 @@
 #include "FrameOnDisplay.h"
 #include "WxDocShell.h"
 #include "YearSchedule.h"
+#include "SpecialFiles.h"
 #include "../../lib/utils/TestClock.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +315,99 @@ TEST_F(AppSessionTest, TheFileNamedOnTheCommandLineOpensAndOneThatDoesNotEndsThe
     gui_test::MessageBoxRecorder boxes(wxID_OK);
     EXPECT_FALSE(session->StartDocument());
     EXPECT_FALSE(boxes.Boxes().empty());
+}
+
+// A pipe, or a folder, named on the command line as the document is refused at once with what it is, and
+// the run ends with no lock left behind; the pipe is never opened, so the start does not wait for a writer.
+TEST_F(AppSessionTest, APipeOrAFolderOnTheCommandLineIsRefusedAtOnceSayingWhatItIs)
+{
+    const std::string pipe = install.Folder() + "x.tavo";
+    ASSERT_TRUE(special_files::MakePipe(pipe));
+    fs::create_directory(install.Folder() + "w.tavo");
+    special_files::PipeReaderWatch watch(pipe);
+    for (const auto& [name, found] : {std::pair<std::string, std::string>{"x.tavo", "名前付きパイプ"},
+                                      std::pair<std::string, std::string>{"w.tavo", "フォルダ"}}) {
+        SCOPED_TRACE(name);
+        const std::string path = install.Folder() + name;
+        Begin(path);
+        gui_test::MessageBoxRecorder boxes(wxID_OK);
+        EXPECT_FALSE(session->StartDocument());
+        EXPECT_EQ(boxes.Messages(), std::vector<std::string>{"[" + path + "] ファイルが開けません。" + found
+                                                             + "で、通常のファイルではありません。"});
+        EXPECT_FALSE(fs::exists(path + ".lock"));
+        End();
+    }
+    EXPECT_FALSE(watch.ReaderCame());
+    EXPECT_EQ(special_files::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
+}
+
+// A pipe among the recent files: choosing it says what it is and leaves the run as it was, at once, every
+// time it is chosen.
+TEST_F(AppSessionTest, APipeAmongTheRecentFilesIsRefusedAtOnceEachTimeItIsChosen)
+{
+    const std::string pipe = install.Folder() + "x.tavo";
+    ASSERT_TRUE(special_files::MakePipe(pipe));
+    special_files::PipeReaderWatch watch(pipe);
+    Begin();
+    ASSERT_TRUE(session->StartDocument());
+    session->GetRecentFiles().Add(pipe);
+    session->GetFrame()->RefreshRecentFiles();
+    for (int choice = 0; choice < 2; ++choice) {
+        gui_test::MessageBoxRecorder boxes(wxID_OK);
+        ASSERT_TRUE(session->GetFrame()->RunCommand(Cmd::RecentFirst));
+        EXPECT_EQ(boxes.Messages(), std::vector<std::string>{"[" + pipe + "] ファイルが開けません。"
+                                                             "名前付きパイプで、通常のファイルではありません。"});
+    }
+    EXPECT_FALSE(fs::exists(pipe + ".lock"));
+    EXPECT_TRUE(session->GetDocument()->GetPathName().empty());
+    EXPECT_FALSE(watch.ReaderCame());
+}
+
+// The settings files linked to a pipe or a socket, the test's own (never a device of the machine): the
+// run starts and ends, says once that the file is neither read nor replaced, and the link and what it
+// leads to stay as they were, whatever the run changed that would have been saved.
+TEST_F(AppSessionTest, ASettingsFileLinkedToAPipeOrASocketIsSaidOnceAndNeverReplaced)
+{
+    gui_test::TempDir elsewhere;
+    const bool option = SettingInfo::Instance().GetBool(SettingInfo::BOOL_MOVE_SERIES_CLASS);
+    fs::create_directories(user.UserFolder());
+    struct Case {
+        const char* file;
+        const char* target;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"Tavorin.ini", "pipe", "名前付きパイプへのシンボリックリンク"},
+        {"Tavorin.ini", "socket", "ソケットへのシンボリックリンク"},
+        {"Profile.ini", "pipe", "名前付きパイプへのシンボリックリンク"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " -> " + c.target);
+        const std::string settings = user.UserFolder() + c.file;
+        const std::string target = elsewhere.Folder() + c.target;
+        fs::remove(settings);
+        fs::remove(target);
+        ASSERT_TRUE(std::string(c.target) == "pipe" ? special_files::MakePipe(target) : special_files::MakeSocket(target));
+        fs::create_symlink(target, settings);
+        const mode_t kind = special_files::KindOf(target);
+        {
+            gui_test::MessageBoxRecorder boxes(wxID_OK);
+            Begin();
+            ASSERT_TRUE(session->StartDocument());
+            SettingInfo::Instance().SetBool(SettingInfo::BOOL_MOVE_SERIES_CLASS, !option);
+            session->GetRecentFiles().Add("/schools/2024.tavo");
+            End();
+            EXPECT_EQ(boxes.Messages(),
+                      std::vector<std::string>{"設定ファイル[" + settings + "]は" + c.found
+                                               + "で、通常のファイルではありません。\n"
+                                               + "そのため設定を読み込めず、変更した設定も保存されません"
+                                                 "（このファイルは置き換えません）。"});
+        }
+        SettingInfo::Instance().SetBool(SettingInfo::BOOL_MOVE_SERIES_CLASS, option);
+        EXPECT_EQ(special_files::KindOf(settings), static_cast<mode_t>(S_IFLNK));
+        EXPECT_EQ(special_files::KindOf(target), kind);
+        fs::remove(settings);
+    }
 }
 
 TEST_F(AppSessionTest, TheDayPaneNamesTheGradesOfTheOpenedSchoolBeforeAnythingIsSelected)

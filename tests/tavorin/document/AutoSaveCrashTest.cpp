@@ -3,6 +3,7 @@
 
 #include "AutoSaveTestSupport.h"
 #include "CellMaster.h"
+#include "SpecialFiles.h"
 #include "../../lib/utils/TestClock.h"
 
 #include <chrono>
@@ -276,7 +277,11 @@ TEST_F(AutoSaveCrashTest, AnOriginRecordReadsBackAndOneThatDoesNotProveItselfNam
              WriteBytes(dir / "record", valid);
              std::filesystem::create_symlink(dir / "record", record);
          }},
-        {"link to an endless device", [&] { std::filesystem::create_symlink("/dev/zero", record); }},
+        // The test's own socket stands for a device: a test never points at the machine's devices.
+        {"link to a socket", [&] {
+             ASSERT_TRUE(special_files::MakeSocket(dir / "socket"));
+             std::filesystem::create_symlink(dir / "socket", record);
+         }},
         // Opened without waiting for a writer that never comes.
         {"pipe", [&] { ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0); }},
         {"folder", [&] { std::filesystem::create_directories(record); }},

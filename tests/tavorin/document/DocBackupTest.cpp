@@ -3,8 +3,11 @@
 #include "DocTestSupport.h"
 #include "IniFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +113,34 @@ TEST(DocBackup, StemWithPatternCharactersIsMatchedLiterally)
     WriteBytes(folder + "/abc1_20240101_000000.tavo", "not mine");
     DocBackup::BackUpBeforeSave(doc, BackupLimits{0, -1}, kNow);
     EXPECT_EQ(EntryNames(folder), Names{"abc1_20240101_000000.tavo"});
+}
+
+// A save killed between giving its copy's temporary a name and renaming it left ".<copy>~XXXXXX" in the
+// backup folder, under a time no later copy bears: the next backup pass takes it away. Temporaries of other
+// names, and one a living writer still holds, stay.
+TEST(DocBackup, TheNextSaveTakesTheTemporaryAKilledCopyLeftAndOnlyThatOne)
+{
+    TempFolder dir;
+    const std::string doc = dir / "school.tavo";
+    WriteBytes(doc, "current year");
+    const std::string folder = dir / "school.backup";
+    ::mkdir(folder.c_str(), 0755);
+    const Names others = {".other_20240101_090000.tavo~Ab3dE9", ".school_20240101_090000.tavo~Ab3dE",
+                          ".school_20240101_090000.tavo.txt~Ab3dE9", "school_20240101_090000.tavo~Ab3dE9",
+                          ".school_20240101_090000.tavo~Held01"};
+    for (const std::string& name : others)
+        WriteBytes(folder + "/" + name, "x");
+    WriteBytes(folder + "/.school_20240101_090000.tavo~Ab3dE9", "half a copy");
+    const int held = ::open((folder + "/.school_20240101_090000.tavo~Held01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    DocBackup::BackUpBeforeSave(doc, BackupLimits{}, kNow);
+    ::close(held);
+
+    Names left = others;
+    left.insert(kNewCopy);
+    EXPECT_EQ(EntryNames(folder), left);
 }
 
 TEST(DocBackup, FolderNamedLikeACopyIsNotDeleted)

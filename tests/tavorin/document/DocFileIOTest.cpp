@@ -1,5 +1,7 @@
 #include "DocFileIO.h"
 
+#include "AutoSaveFiles.h"
+#include "AutoSaveOrigin.h"
 #include "DocBackup.h"
 #include "DocFileFixture.h"
 #include "DocFileIOTestFixture.h"
@@ -8,8 +10,11 @@
 #include "DocTestSupport.h"
 #include "IniFile.h"
 #include "RecordingDocShell.h"
+#include "SpecialFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <sys/stat.h>
@@ -187,6 +192,48 @@ TEST_F(DocFileIOTest, AFileThatIsNoDocumentFailsWithTheReadErrorAndLeavesNoLockA
     EXPECT_EQ(OtherProgramOpening(mine)->Answer(), 'O');
 }
 
+// A document is opened only from a regular file within the bound: a named pipe, a link to one, a socket,
+// a folder or a file far larger than any year's is refused at once, saying what it is, and leaves no lock
+// behind. The pipe is never opened, so nothing waits for a writer.
+TEST_F(DocFileIOTest, WhatIsNoRegularFileOrFarTooLargeIsRefusedAtOnceSayingWhatAndLeavesNoLock)
+{
+    const std::string mine = dir / "mine.tavo";
+    WriteSchoolFile(mine);
+    const std::string pipe = dir / "x.tavo";
+    ASSERT_TRUE(special_files::MakePipe(pipe));
+    ASSERT_TRUE(special_files::MakeSocket(dir / "s.tavo"));
+    std::filesystem::create_directory(dir / "w.tavo");
+    std::filesystem::create_symlink(pipe, dir / "y.tavo");
+    ASSERT_TRUE(special_files::MakeSparseFile(dir / "z.tavo", off_t{3} << 30));
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"x.tavo", "名前付きパイプで、通常のファイルではありません。"},
+        {"y.tavo", "名前付きパイプへのシンボリックリンクで、通常のファイルではありません。"},
+        {"s.tavo", "ソケットで、通常のファイルではありません。"},
+        {"w.tavo", "フォルダで、通常のファイルではありません。"},
+        {"z.tavo", "大きさが3072MB以上あり、読み込める上限の256MBを超えています。"},
+    };
+    special_files::PipeReaderWatch watch(pipe);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(doc.OpenDocumentFile(mine));
+        shell.messages.clear();
+        const std::string path = dir / c.name;
+        EXPECT_FALSE(doc.OpenDocumentFile(path));
+        EXPECT_EQ(shell.messages, std::vector<std::string>{"[" + path + "] ファイルが開けません。" + c.reason});
+        EXPECT_FALSE(Exists(path + ".lock"));
+        EXPECT_FALSE(Exists(mine + ".lock"));
+        EXPECT_EQ(io.GetLockedPath(), "");
+        EXPECT_TRUE(doc.GetPathName().empty());
+    }
+    EXPECT_FALSE(watch.ReaderCame());
+    EXPECT_EQ(special_files::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(special_files::KindOf(dir / "y.tavo"), static_cast<mode_t>(S_IFLNK));
+}
+
 // The read error is shown with the document already empty: what the half-read file took is given
 // back before the message needs memory of its own.
 TEST_F(DocFileIOTest, TheHalfReadDocumentIsGoneBeforeTheMessage)
@@ -324,7 +371,8 @@ TEST_F(DocFileIOTest, SaveAsMovesTheLockAndIsRefusedForAFileAnotherHolderHasOpen
     EXPECT_TRUE(other.IsHeld());
 }
 
-// Save As where the lock can be had but the file cannot be written: a folder stands at the path.
+// Save As where the lock can be had but the file cannot be written: a folder stands at the path, which
+// the refusal names.
 TEST_F(DocFileIOTest, AFailedWriteShowsTheWriteErrorAndKeepsPathLockAndModifiedFlag)
 {
     const std::string path = dir / "school.tavo";
@@ -334,12 +382,46 @@ TEST_F(DocFileIOTest, AFailedWriteShowsTheWriteErrorAndKeepsPathLockAndModifiedF
     ASSERT_EQ(::mkdir(blocked.c_str(), 0755), 0);
     doc.SetModifiedFlag(true);
     EXPECT_FALSE(doc.DoSave(blocked));
-    EXPECT_TRUE(IsWriteError(shell.messages, blocked)) << ::testing::PrintToString(shell.messages);
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"[" + blocked + "] ファイルに書き込めません。"
+                                                       "フォルダで、通常のファイルではありません。"});
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), path);
     EXPECT_EQ(io.GetLockedPath(), path);
     EXPECT_FALSE(Exists(blocked + ".lock"));
     EXPECT_EQ(ReadBytes(path), old);
+}
+
+// A save, an autosave copy and its record go through a link to a regular file, but never replace what a
+// link leads to when that is a pipe: the write is refused naming the path, and the pipe stays.
+TEST_F(DocFileIOTest, ASaveThroughALinkToAPipeIsRefusedNamingThePathAndTheLinkAndPipeStay)
+{
+    const std::string pipe = dir / "pipe";
+    ASSERT_TRUE(special_files::MakePipe(pipe));
+    const std::string linked = dir / "linked.tavo";
+    std::filesystem::create_symlink(pipe, linked);
+    const std::string refusal = "[" + linked + "] ファイルに書き込めません。"
+                                "名前付きパイプへのシンボリックリンクで、通常のファイルではありません。";
+
+    doc.SetModifiedFlag(true);
+    EXPECT_FALSE(doc.DoSave(linked));
+    EXPECT_EQ(shell.messages, std::vector<std::string>{refusal});
+    EXPECT_TRUE(doc.IsModified());
+    std::string error;
+    EXPECT_FALSE(io.WriteCopy(doc, linked, error));
+    EXPECT_EQ(error, refusal);
+    const std::string copy = dir / "school.1-0badcafe.tavo";
+    std::filesystem::create_symlink(pipe, AutoSaveFiles::OriginRecordFor(copy));
+    EXPECT_FALSE(AutoSaveOrigin::Of(dir / "school.tavo").WriteFor(copy));
+    EXPECT_EQ(special_files::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(special_files::KindOf(linked), static_cast<mode_t>(S_IFLNK));
+
+    // Through a link to a regular file the save goes on as it went.
+    const std::string real = dir / "real.tavo";
+    WriteBytes(real, "old");
+    std::filesystem::create_symlink(real, dir / "to-real.tavo");
+    ASSERT_TRUE(doc.DoSave(dir / "to-real.tavo"));
+    EXPECT_EQ(special_files::KindOf(dir / "to-real.tavo"), static_cast<mode_t>(S_IFLNK));
+    EXPECT_NE(ReadBytes(real), "old");
 }
 
 // Saving the open file into a folder that became read-only. Root writes through mode bits, so the

@@ -1,6 +1,7 @@
 #include "FileUtils.h"
 #include "ReportCopy.h"
 #include "ReportTestSupport.h"
+#include "SpecialFiles.h"
 #include "XlsxFixture.h"
 #include "YearPlanReports.h"
 
@@ -102,6 +103,36 @@ TEST(StagedReport, AWorkbookAnotherUsersOfficeHoldsIsNotReplaced)
     ASSERT_TRUE(ReadWholeFile(target, bytes));
     EXPECT_TRUE(bytes == templateBytes);
     EXPECT_FALSE(std::filesystem::exists(StagedReportPath(target)));
+}
+
+// A report's name that is a pipe, or a link leading to one, is refused before anything is copied, and a
+// filled copy is never moved onto one that came meanwhile: the pipe and the link stay.
+TEST(StagedReport, NothingIsMovedOntoAPipeOrALinkLeadingToOne)
+{
+    const std::string source = ShippedTemplate("週報テンプレート.xlsx");
+    const std::string pipe = ScratchPath(".xlsx");
+    ASSERT_TRUE(special_files::MakePipe(pipe));
+    const std::string linked = ScratchPath(".xlsx");
+    std::filesystem::create_symlink(pipe, linked);
+    for (const auto& [target, found] : {std::pair<std::string, std::string>{pipe, "名前付きパイプ"},
+                                        std::pair<std::string, std::string>{linked, "名前付きパイプへのシンボリックリンク"}}) {
+        SCOPED_TRACE(target);
+        int type = 0;
+        EXPECT_EQ(ExceptionOf([&] { StagedReport staged(source, target); }, &type),
+                  "[" + target + "] ファイルに書き込めません。" + found + "で、通常のファイルではありません。");
+        EXPECT_EQ(type, ERRTYPE_FILE_WRITE);
+        EXPECT_FALSE(std::filesystem::exists(StagedReportPath(target)));
+    }
+    const std::string report = ScratchPath(".xlsx");
+    {
+        StagedReport staged(source, report);
+        std::filesystem::create_symlink(pipe, report);
+        EXPECT_FALSE(staged.Commit());
+    }
+    EXPECT_EQ(special_files::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(special_files::KindOf(linked), static_cast<mode_t>(S_IFLNK));
+    EXPECT_EQ(special_files::KindOf(report), static_cast<mode_t>(S_IFLNK));
+    EXPECT_FALSE(std::filesystem::exists(StagedReportPath(report)));
 }
 
 TEST_F(WeekReportTest, ACancelledRunStopsBeforeTheOfficeIsAsked)

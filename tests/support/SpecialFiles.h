@@ -1,0 +1,94 @@
+#pragma once
+
+// Files that are no regular files, made in a test's own folder and never taken from the machine's
+// devices: a write that goes wrong then replaces nothing but the test's own pipe or socket.
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace special_files {
+
+inline bool MakePipe(const std::string& path)
+{
+    return ::mkfifo(path.c_str(), 0600) == 0;
+}
+
+// A socket's file, which nobody listens on once it is made: as foreign to a writer as a device.
+inline bool MakeSocket(const std::string& path)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool made = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return made;
+}
+
+// A file of the size given whose bytes take no room on the disk (they read as zeros).
+inline bool MakeSparseFile(const std::string& path, off_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool made = ::ftruncate(fd, size) == 0;
+    ::close(fd);
+    return made;
+}
+
+// The kind of the entry itself, links not followed: S_IFIFO, S_IFSOCK, S_IFLNK, S_IFREG...; 0 for none.
+inline mode_t KindOf(const std::string& path)
+{
+    struct stat st = {};
+    return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+// While it lives, notices whoever opens the pipe to read it and lets them go at once, as a writer that
+// came and went, so that a reader waiting for a writer is told apart from one that never opens the pipe
+// rather than hanging the test.
+class PipeReaderWatch {
+public:
+    explicit PipeReaderWatch(std::string pipe) : m_pipe(std::move(pipe)), m_thread([this] { Run(); }) {}
+    ~PipeReaderWatch()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    PipeReaderWatch(const PipeReaderWatch&) = delete;
+    PipeReaderWatch& operator=(const PipeReaderWatch&) = delete;
+
+    bool ReaderCame() const { return m_readerCame; }
+
+private:
+    void Run()
+    {
+        while (!m_stop) {
+            // Opened for writing without waiting only while a reader has it open.
+            const int fd = ::open(m_pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                m_readerCame = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::string m_pipe;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_readerCame{false};
+    std::thread m_thread;
+};
+
+} // namespace special_files
