@@ -93,12 +93,13 @@ void RecordingDocShell::ShowMessage(const std::string& text, const std::string& 
     Record(Entry("message", text, caption, "OK", "OK"), "message:" + text);
 }
 
-bool RecordingDocShell::AskYesNo(const std::string& text, const std::string& caption)
+bool RecordingDocShell::AskYesNo(const std::string& text, const std::string& caption, Answer preset)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     questions.push_back(text);
     const bool yes = Pop(yesNoAnswers, false);
-    Record(Entry("yesno", text, caption, "YesNo", yes ? "Yes" : "No"), "yesno:" + text);
+    const std::string buttons = preset == Answer::No ? "YesNo/No" : "YesNo";
+    Record(Entry("yesno", text, caption, buttons, yes ? "Yes" : "No"), "yesno:" + text);
     return yes;
 }
 

@@ -45,7 +45,7 @@ public:
     ~RecordingDocShell() override;
 
     void ShowMessage(const std::string& text, const std::string& caption) override;
-    bool AskYesNo(const std::string& text, const std::string& caption) override;
+    bool AskYesNo(const std::string& text, const std::string& caption, Answer preset) override;
     Answer AskYesNoCancel(const std::string& text, const std::string& caption, Answer preset) override;
     void BeginBusy() override;
     void EndBusy() override;

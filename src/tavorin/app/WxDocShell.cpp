@@ -135,9 +135,10 @@ void WxDocShell::ShowMessage(const std::string& text, const std::string& caption
     ShowBox(text, caption, wxOK | wxICON_EXCLAMATION);
 }
 
-bool WxDocShell::AskYesNo(const std::string& text, const std::string& caption)
+bool WxDocShell::AskYesNo(const std::string& text, const std::string& caption, Answer preset)
 {
-    return ShowBox(text, caption, wxYES_NO | wxICON_QUESTION) == wxYES;
+    const long focus = preset == Answer::No ? wxNO_DEFAULT : wxYES_DEFAULT;
+    return ShowBox(text, caption, wxYES_NO | wxICON_QUESTION | focus) == wxYES;
 }
 
 DocShell::Answer WxDocShell::AskYesNoCancel(const std::string& text, const std::string& caption, Answer preset)

@@ -59,14 +59,19 @@ bool ReadInto(CTavorinDoc& doc, DocFileIO& io, const OfferedCopy& copy, const st
 {
     doc.ResetContents();
     doc.GetRememberedAnswers() = {-1, -1, -1};
-    const DocFileIO::CopyRead read = io.ReadCopy(doc, copy.path);
+    std::string reason;
+    const DocFileIO::CopyRead read = io.ReadCopy(doc, copy.path, &reason);
     // Never bound to the copy, which takes no lock.
     doc.ClearPathName();
     if (read != DocFileIO::CopyRead::Read) {
         doc.ResetContents();
         doc.SetModifiedFlag(false);
+        // Only a copy proven damaged is offered to go by Enter: one that merely could not be read now
+        // may be the only copy of the work, and Enter keeps it.
+        const bool damaged = read == DocFileIO::CopyRead::Damaged;
         if (read != DocFileIO::CopyRead::Refused
-            && DocAskYesNo(AutoSaveRestore::UnreadableCopyText(copy.path, read == DocFileIO::CopyRead::Damaged)))
+            && DocAskYesNo(AutoSaveRestore::UnreadableCopyText(copy.path, damaged, reason), std::string(),
+                           damaged ? DocShell::Answer::Yes : DocShell::Answer::No))
             copy.leftover->DiscardCopy(copy.path);
         return false;
     }
@@ -110,10 +115,14 @@ std::string AutoSaveRestore::NewerFileQuestionText(const std::string& documentNa
            "古い自動保存ファイルを復元しますか？\n（「いいえ」を選ぶと自動保存ファイルを削除します。）";
 }
 
-std::string AutoSaveRestore::UnreadableCopyText(const std::string& copyPath, bool damaged)
+std::string AutoSaveRestore::UnreadableCopyText(const std::string& copyPath, bool damaged, const std::string& reason)
 {
-    return "自動保存ファイル[" + copyPath + "]" + (damaged ? "が壊れているため、" : "が") +
-           "読み込めませんでした。\n\nこの自動保存ファイルを削除しますか？";
+    if (damaged)
+        return "自動保存ファイル[" + copyPath + "]が壊れているため、読み込めませんでした。\n\n"
+               "この自動保存ファイルを削除しますか？";
+    return "自動保存ファイル[" + copyPath + "]が読み込めませんでした。\n" + reason +
+           "\n\n壊れているとは限らないため、残しておけば次回の起動時にもう一度確かめます。\n"
+           "この自動保存ファイルを削除しますか？";
 }
 
 AutoSaveRestore::Outcome AutoSaveRestore::Offer(CTavorinDoc& doc, DocFileIO& io, AutoSaveFiles& files,

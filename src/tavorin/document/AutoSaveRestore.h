@@ -20,8 +20,10 @@ class DocFileIO;
 // in the file's folder. This run's own copy of it is written at once and only then the leftover
 // goes, so a crash right after the restore still leaves the work on disk. The other leftovers stay
 // for the next start. No deletes the copy offered and goes on with the next; Cancel keeps all that
-// are left. A copy that cannot be read is named with the offer to delete it (kept, it is offered
-// again at the next start); one whose password is not given stays. The next one is offered.
+// are left. A copy proven damaged is named with the offer to delete it, Yes preset; one that merely
+// could not be read (no access, far too large, the memory short) is named with why and the same
+// offer, No preset (kept, it is offered again at the next start); one whose password is not given
+// stays. The next one is offered.
 //
 // A copy whose file was saved after it (AutoSaveOrigin) is no newer work: the question says that the
 // file is newer and No, the answer Enter gives, deletes the copy and chooses the file.
@@ -42,6 +44,8 @@ public:
                                     const std::string& filePath = std::string());
     static std::string NewerFileQuestionText(const std::string& documentName, std::time_t copyTime,
                                              const std::string& filePath, std::time_t fileTime);
-    // damaged: the copy's bytes are no document, rather than bytes that could not be had.
-    static std::string UnreadableCopyText(const std::string& copyPath, bool damaged);
+    // damaged: the copy's bytes are no document, rather than bytes that could not be had, which the
+    // reason tells (the file's name in it).
+    static std::string UnreadableCopyText(const std::string& copyPath, bool damaged,
+                                          const std::string& reason = std::string());
 };

@@ -123,28 +123,39 @@ bool DocFileIO::Read(CTavorinDoc& doc, const std::string& path)
     return true;
 }
 
-DocFileIO::CopyRead DocFileIO::ReadCopy(CTavorinDoc& doc, const std::string& path)
+DocFileIO::CopyRead DocFileIO::ReadCopy(CTavorinDoc& doc, const std::string& path, std::string* reason)
 {
     std::exception_ptr failure = Load(doc, path);
     if (!failure)
         return CopyRead::Read;
+    std::string why;
+    CopyRead read = CopyRead::Unreadable;
+    const std::string notRead = "[" + path + "] ファイルが読み込めませんでした。";
     try {
         std::rethrow_exception(failure);
     } catch (const ThrowException& e) {
         switch (e.GetErrType()) {
         case ERRTYPE_PASSWORD_SET:
         case ERRTYPE_PASSWORD_WRONG: DocMessageBox(e.GetMessage()); return CopyRead::Refused;
-        case ERRTYPE_FILE_OPEN:
-        case ERRTYPE_FILE_READ: return CopyRead::Unreadable;
-        default: return CopyRead::Damaged;
+        // What the reader found in the bytes: a copy is only ever written by this program, so whatever
+        // it holds that cannot be read, even a format word of no version, is damage.
+        case ERRTYPE_FILE_FORMAT:
+        case ERRTYPE_FILE_VERSION:
+        case ERRTYPE_MESSAGE: read = CopyRead::Damaged; break;
+        default: why = e.GetMessage(); break;
         }
+    } catch (const CArchiveException&) {
+        read = CopyRead::Damaged;
     } catch (const std::bad_alloc&) {
-        return CopyRead::Unreadable;
+        why = notRead + "読み込むためのメモリが足りません。";
     } catch (...) {
-        // A copy is only ever written by this program: whatever it holds that cannot be read,
-        // even a format word of no version, is damage.
-        return CopyRead::Damaged;
+        // Nothing says the bytes are at fault.
+        why = notRead;
     }
+    failure = nullptr;
+    if (reason)
+        *reason = why;
+    return read;
 }
 
 bool DocFileIO::TakeOverLock(const std::string& path)

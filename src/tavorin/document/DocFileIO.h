@@ -39,17 +39,20 @@ public:
     enum class CopyRead {
         Read,
         Refused,    // its password was not given or not the right one (said as an open says it)
-        Damaged,    // its bytes are no document: cut short, damaged, or not of a format this program writes
-        Unreadable, // its bytes could not be had (no access, a failing disk) or held (the memory ran out)
+        Damaged,    // its bytes were read and are no document: cut short, damaged, or of no format this
+                    // program writes
+        Unreadable, // anything else: its bytes could not be had (no access, a failing disk, far too
+                    // large) or held (the memory ran out), which proves nothing of the copy
     };
 
     // An autosave copy: the document written to path, or read back from it, without taking a lock and
     // without touching the lock held, and leaving the modified flag as it was. A write shows nothing
     // and answers false with the reason in error; a read shows the password's questions and refusals
-    // as an open does, and nothing of a copy it could not read, which the caller names. When the
-    // document holds a text the file cannot hold, refusal gets the message a save would show.
+    // as an open does, and nothing of a copy it could not read, which the caller names (with why, in
+    // reason, for an unreadable one). When the document holds a text the file cannot hold, refusal
+    // gets the message a save would show.
     bool WriteCopy(CTavorinDoc& doc, const std::string& path, std::string& error, std::string* refusal = nullptr);
-    CopyRead ReadCopy(CTavorinDoc& doc, const std::string& path);
+    CopyRead ReadCopy(CTavorinDoc& doc, const std::string& path, std::string* reason = nullptr);
     // A document read back from an autosave copy becomes its file's: the file's lock is taken as an
     // open takes it (showing why when it is refused) and held for the document. False keeps the
     // locks as they were.

@@ -12,7 +12,7 @@ namespace {
 class NoWindowShell : public DocShell {
 public:
     void ShowMessage(const std::string&, const std::string&) override {}
-    bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    bool AskYesNo(const std::string&, const std::string&, Answer) override { return false; }
     Answer AskYesNoCancel(const std::string&, const std::string&, Answer) override { return Answer::Cancel; }
     void BeginBusy() override {}
     void EndBusy() override {}
@@ -109,9 +109,10 @@ void DocMessageBox(const std::string& text, const std::string& caption)
     }, true);
 }
 
-bool DocAskYesNo(const std::string& text, const std::string& caption)
+bool DocAskYesNo(const std::string& text, const std::string& caption, DocShell::Answer preset)
 {
-    return Ask<bool>("question failed", false, [&](DocShell& shell) { return shell.AskYesNo(text, caption); }, true);
+    return Ask<bool>("question failed", false, [&](DocShell& shell) { return shell.AskYesNo(text, caption, preset); },
+                     true);
 }
 
 DocShell::Answer DocAskYesNoCancel(const std::string& text, const std::string& caption, DocShell::Answer preset)

@@ -59,8 +59,9 @@ public:
 
     // An empty caption means the program's own.
     virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
-    virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
-    // preset: the answer Enter gives, the button that has the focus when the box comes up.
+    // preset: the answer Enter gives, the button that has the focus when the box comes up (Yes or No
+    // for a question without Cancel).
+    virtual bool AskYesNo(const std::string& text, const std::string& caption, Answer preset) = 0;
     virtual Answer AskYesNoCancel(const std::string& text, const std::string& caption, Answer preset) = 0;
 
     virtual void BeginBusy() = 0;
@@ -126,7 +127,8 @@ DocShell& GetDocShell();
 
 // --- the helpers the document calls ---
 void DocMessageBox(const std::string& text, const std::string& caption = std::string());
-bool DocAskYesNo(const std::string& text, const std::string& caption = std::string());
+bool DocAskYesNo(const std::string& text, const std::string& caption = std::string(),
+                 DocShell::Answer preset = DocShell::Answer::Yes);
 DocShell::Answer DocAskYesNoCancel(const std::string& text, const std::string& caption = std::string(),
                                    DocShell::Answer preset = DocShell::Answer::Yes);
 std::optional<std::string> DocChoosePath(const DocFileChoice& choice);

@@ -103,8 +103,15 @@ TEST(WxDocShell, QuestionsAndMessagesGoIntoBoxesUnderTheProgramsCaption)
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_TRUE(boxes.Boxes()[0].style & wxNO_DEFAULT);
     }
+    {
+        gui_test::MessageBoxRecorder boxes(wxID_NO);
+        EXPECT_FALSE(shell.AskYesNo("削除しますか？", "", DocShell::Answer::No));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_TRUE(boxes.Boxes()[0].style & wxNO_DEFAULT);
+        EXPECT_FALSE(boxes.Boxes()[0].style & wxCANCEL);
+    }
     gui_test::MessageBoxRecorder boxes(wxID_YES);
-    EXPECT_TRUE(shell.AskYesNo("新規作成しますか？", ""));
+    EXPECT_TRUE(shell.AskYesNo("新規作成しますか？", "", DocShell::Answer::Yes));
     shell.ShowMessage("読み取りエラーです。", "");
     shell.ShowMessage("取り込みました。", "取り込み");
     ASSERT_EQ(boxes.Boxes().size(), 3u);

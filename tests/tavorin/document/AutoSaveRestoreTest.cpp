@@ -5,6 +5,7 @@
 #include "RecentFileList.h"
 
 #include "DocPassword.h"
+#include "SpecialFiles.h"
 
 #include <filesystem>
 #include <functional>
@@ -146,10 +147,14 @@ INSTANTIATE_TEST_SUITE_P(AutoSaveRestore, AutoSaveRestoreAnswers, ::testing::Val
                          [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
 // A copy that cannot be read is named as the autosave copy it is, with the offer to delete it; kept, it
-// is offered again at the next start. A copy of a protected school whose password is not given is no
-// damage: it is said as an open says it, and stays. Either way the next copy is offered.
+// is offered again at the next start. Only a copy proven damaged has Enter delete it: one whose bytes
+// merely could not be had (here far too large, as no access or a failing disk would be) is said with
+// why, and Enter keeps it. A copy of a protected school whose password is not given is no damage: it is
+// said as an open says it, and stays. Either way the next copy is offered.
 TEST_F(AutoSaveRestoreTest, ACopyThatCannotBeReadIsNamedWithTheOfferToDeleteIt)
 {
+    const std::string tooLarge = "[" + newerCopy + "] ファイルが開けません。"
+                                 "大きさが300MB以上あり、読み込める上限の256MBを超えています。";
     std::mt19937 random(86);
     std::string noise(4096, '\0');
     for (char& byte : noise)
@@ -160,11 +165,17 @@ TEST_F(AutoSaveRestoreTest, ACopyThatCannotBeReadIsNamedWithTheOfferToDeleteIt)
         bool deleted;         // the answer to the offer to delete it
         bool offered;         // the offer to delete it came
         bool passwordRefused; // the password's refusal was said instead
+        std::string reason;   // why a copy not proven damaged could not be read; empty for damage
     };
     const Case cases[] = {
-        {"cut short, deleted", [&] { WriteBytes(newerCopy, contents[newerCopy].substr(0, 100)); }, true, true, false},
-        {"not a document, kept", [&] { WriteBytes(newerCopy, "not a document"); }, false, true, false},
-        {"random bytes, deleted", [&] { WriteBytes(newerCopy, noise); }, true, true, false},
+        {"cut short, deleted", [&] { WriteBytes(newerCopy, contents[newerCopy].substr(0, 100)); }, true, true, false,
+         ""},
+        {"not a document, kept", [&] { WriteBytes(newerCopy, "not a document"); }, false, true, false, ""},
+        {"random bytes, deleted", [&] { WriteBytes(newerCopy, noise); }, true, true, false, ""},
+        {"far too large, kept", [&] { ASSERT_TRUE(special_files::MakeSparseFile(newerCopy, off_t{300} << 20)); },
+         false, true, false, tooLarge},
+        {"far too large, deleted", [&] { ASSERT_TRUE(special_files::MakeSparseFile(newerCopy, off_t{300} << 20)); },
+         true, true, false, tooLarge},
         {"password not given", [&] {
              CTavorinDoc locked;
              ASSERT_EQ(io.ReadCopy(locked, newerCopy), DocFileIO::CopyRead::Read);
@@ -173,7 +184,7 @@ TEST_F(AutoSaveRestoreTest, ACopyThatCannotBeReadIsNamedWithTheOfferToDeleteIt)
              std::string error;
              ASSERT_TRUE(io.WriteCopy(locked, newerCopy, error)) << error;
              SetActiveDoc(&doc);
-         }, false, false, true},
+         }, false, false, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,7 +204,9 @@ TEST_F(AutoSaveRestoreTest, ACopyThatCannotBeReadIsNamedWithTheOfferToDeleteIt)
         const std::vector<RecordingDocShell::Call> offers = shell.CallsOf("yesno");
         ASSERT_EQ(offers.size(), c.offered ? 1u : 0u);
         if (c.offered) {
-            EXPECT_EQ(offers[0].text, AutoSaveRestore::UnreadableCopyText(newerCopy, true));
+            EXPECT_EQ(offers[0].text, AutoSaveRestore::UnreadableCopyText(newerCopy, c.reason.empty(), c.reason));
+            // Enter deletes only what is proven damaged.
+            EXPECT_EQ(offers[0].buttons, c.reason.empty() ? "YesNo" : "YesNo/No");
         }
         EXPECT_EQ(shell.messages.size(), c.passwordRefused ? 1u : 0u);
         // The next copy was offered, and is kept by Cancel.
@@ -219,8 +232,12 @@ TEST(AutoSaveRestoreText, ACopyThatCannotBeReadIsNamedAsTheAutosaveCopy)
     EXPECT_EQ(AutoSaveRestore::UnreadableCopyText("/home/u/AutoSave/学校.1-0badcafe.tavo", true),
               "自動保存ファイル[/home/u/AutoSave/学校.1-0badcafe.tavo]が壊れているため、読み込めませんでした。\n\n"
               "この自動保存ファイルを削除しますか？");
-    EXPECT_EQ(AutoSaveRestore::UnreadableCopyText("/a/s.1-0badcafe.tavo", false),
-              "自動保存ファイル[/a/s.1-0badcafe.tavo]が読み込めませんでした。\n\nこの自動保存ファイルを削除しますか？");
+    EXPECT_EQ(AutoSaveRestore::UnreadableCopyText("/a/s.1-0badcafe.tavo", false,
+                                                  "[/a/s.1-0badcafe.tavo] ファイルが開けません。読み取る権限がありません。"),
+              "自動保存ファイル[/a/s.1-0badcafe.tavo]が読み込めませんでした。\n"
+              "[/a/s.1-0badcafe.tavo] ファイルが開けません。読み取る権限がありません。\n\n"
+              "壊れているとは限らないため、残しておけば次回の起動時にもう一度確かめます。\n"
+              "この自動保存ファイルを削除しますか？");
 }
 
 TEST_F(AutoSaveRestoreTest, TheLeftoverStaysWhenTheRestoredWorkCannotBeCopiedAtOnce)

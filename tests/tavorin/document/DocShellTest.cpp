@@ -133,7 +133,7 @@ TEST(DocShell, AWindowThatThrowsIsTracedAndCountsAsCancel)
 {
     class Failing : public RecordingDocShell {
     public:
-        bool AskYesNo(const std::string&, const std::string&) override { throw std::runtime_error("yes/no"); }
+        bool AskYesNo(const std::string&, const std::string&, Answer) override { throw std::runtime_error("yes/no"); }
         Answer AskYesNoCancel(const std::string&, const std::string&, Answer) override { throw std::runtime_error("ync"); }
         std::optional<std::string> ChoosePath(const DocFileChoice&) override { throw std::runtime_error("path"); }
         std::optional<std::string> GetClipboardText() override { throw std::runtime_error("clipboard"); }
