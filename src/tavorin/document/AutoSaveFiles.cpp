@@ -127,7 +127,7 @@ std::string AutoSaveFiles::CopyPathFor(const std::string& docPath) const
 {
     if (!IsStarted())
         return {};
-    std::string stem = fs::path(docPath).stem().string();
+    std::string stem = CopyStemFor(docPath);
     if (stem.empty())
         stem = kUntitled;
     return m_folder + "/" + stem + "." + m_sessionId + kCopySuffix;
@@ -220,10 +220,17 @@ std::string AutoSaveFiles::DocumentStemOfCopy(const std::string& name)
     return name.substr(0, name.size() - id.size() - 1 - std::char_traits<char>::length(kCopySuffix));
 }
 
+std::string AutoSaveFiles::CopyStemFor(const std::string& docPath)
+{
+    const std::string stem = fs::path(docPath).filename().stem().string();
+    const std::size_t shown = stem.find_first_not_of('.');
+    return shown == std::string::npos ? std::string() : stem.substr(shown);
+}
+
 bool AutoSaveFiles::IsCopyOf(const std::string& copyName, const std::string& filePath)
 {
     const std::string stem = DocumentStemOfCopy(copyName);
-    return !stem.empty() && fs::path(filePath).filename().string() == stem + kCopySuffix;
+    return !stem.empty() && CopyStemFor(filePath) == stem;
 }
 
 std::vector<std::string> AutoSaveFiles::CopiesOf(const std::string& sessionId) const

@@ -75,8 +75,12 @@ public:
     // The name of the document a copy was made of, without extension ("school" for
     // "school.<id>.tavo"); empty when the name is not a copy's.
     static std::string DocumentStemOfCopy(const std::string& name);
+    // The name a copy of the document at docPath takes before its session id: the file's name without
+    // its extension, whatever that is ("SCHOOL" for "SCHOOL.TAVO", "school" for "school"), and
+    // without leading dots, so that the copy is no hidden file; empty for a path naming no file.
+    static std::string CopyStemFor(const std::string& docPath);
     // Whether a copy of this name can have been made of the document file at filePath: the copy takes
-    // the file's name, so a file of another name, or one that is not named as a document, is not its.
+    // the name the file gives it (CopyStemFor), so a file that gives another name is not its.
     static bool IsCopyOf(const std::string& copyName, const std::string& filePath);
 
 private:

@@ -47,7 +47,7 @@ std::string FolderOfRecentFile(const CTavorinDoc& doc, const std::string& docume
 {
     if (const RecentFileList* recent = doc.GetRecentFileList())
         for (const std::string& file : recent->GetEntries())
-            if (GetFileNameNoExt(file) == documentName)
+            if (AutoSaveFiles::CopyStemFor(file) == documentName)
                 return GetParentFolder(file);
     return std::string();
 }

@@ -269,8 +269,10 @@ TEST_F(AutoSaveCrashTest, AnOriginRecordReadsBackAndOneThatDoesNotProveItselfNam
         {"NUL in the state", text(file + "\n" + std::to_string(written.modifiedNs) + std::string(1, '\0') + " 2\n")},
         {"relative path", text("school.tavo\n" + state)},
         {"another file", text((dir / "other.tavo") + "\n" + state)},
-        {"not a document's name", text((dir / "school.txt") + "\n" + state)},
-        {"no extension", text((dir / "school") + "\n" + state)},
+        {"another name without an extension", text((dir / "schools") + "\n" + state)},
+        {"the name in other letter case", text((dir / "School.tavo") + "\n" + state)},
+        {"a folder's path", text(dir.Path().string() + "/\n" + state)},
+        {"dots only", text((dir / "..") + "\n" + state)},
         {"control character", text((dir / "a\tb/school.tavo") + "\n" + state)},
         {"longer than any path", text(padded + "/school.tavo\n" + state)},
         {"link to a record", [&] {
@@ -322,12 +324,67 @@ TEST_F(AutoSaveCrashTest, ARecordWhosePathANulCutsShortNeverCostsTheFile)
     }
 }
 
+// The program's own record is believed whatever the name of the file it opened and saved: in capitals, with
+// no extension or another, hidden behind a dot, with dots inside. The copy comes back as that file's, and a
+// copy older than the file is said to be so.
+TEST_F(AutoSaveCrashTest, TheProgramsOwnRecordIsBelievedWhateverTheFilesName)
+{
+    struct Case {
+        const char* name;
+        const char* shown; // the name the question gives the copy
+    };
+    const Case cases[] = {
+        {"SCHOOL.TAVO", "SCHOOL"}, {"school", "school"},          {"school.txt", "school"},
+        {".school.tavo", "school"}, {"年度.2025.tavo", "年度.2025"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file = dir / c.name;
+        Edit("保存済み");
+        ASSERT_TRUE(doc.DoSave(file));
+        io.ReleaseLock();
+
+        CrashedRun([&](AutoSaveScheduler& run) { return Edit("自動保存") && Autosave(run); });
+        std::vector<std::string> left = LeftCopies();
+        ASSERT_EQ(left.size(), 1u);
+        std::time_t copyTime = CopyTime(left[0]);
+        shell.calls.clear();
+        shell.answers = {Answer::Yes};
+        ASSERT_TRUE(AutoSaveRestore::Offer(doc, io, files, scheduler).restored);
+        ASSERT_EQ(shell.CallsOf("yesnocancel").size(), 1u);
+        EXPECT_EQ(shell.CallsOf("yesnocancel")[0].text, AutoSaveRestore::QuestionText(c.shown, copyTime, file));
+        EXPECT_EQ(doc.GetPathName(), file);
+        EXPECT_EQ(io.GetLockedPath(), file);
+        EXPECT_EQ(Work(), "自動保存");
+        ASSERT_TRUE(doc.DoFileSave());
+        io.ReleaseLock();
+
+        // The file written after the copy, and the run dead before its save ended.
+        CrashedRun([&](AutoSaveScheduler& run) {
+            return Edit("自動保存") && Autosave(run) && Edit("保存") && io.Write(doc, file);
+        });
+        left = LeftCopies();
+        ASSERT_EQ(left.size(), 1u);
+        copyTime = CopyTime(left[0]);
+        shell.calls.clear();
+        shell.answers = {Answer::No};
+        EXPECT_EQ(AutoSaveRestore::Offer(doc, io, files, scheduler).newerFile, file);
+        ASSERT_EQ(shell.CallsOf("yesnocancel").size(), 1u);
+        EXPECT_EQ(shell.CallsOf("yesnocancel")[0].text,
+                  AutoSaveRestore::NewerFileQuestionText(c.shown, copyTime, file, AutoSaveOrigin::Of(file).FileTime()));
+        EXPECT_TRUE(LeftCopies().empty());
+        // The start opens the file instead, and the next case is saved from it.
+        ASSERT_TRUE(doc.OpenDocumentFile(file));
+        io.ReleaseLock();
+    }
+}
+
 // A record naming a file other than the copy's is believed in nothing: the copy comes back bound to no
 // file, the question names none, and Save asks where rather than writing over the file named.
 TEST_F(AutoSaveCrashTest, ARecordNamingAnotherFileBindsTheCopyToNothing)
 {
     const std::string copy = files.GetFolder() + "/school.123-0badcafe.tavo";
-    for (const char* name : {"other.tavo", "school.txt"}) {
+    for (const char* name : {"other.tavo", "School.txt"}) {
         SCOPED_TRACE(name);
         const std::string other = dir / name;
         WriteBytes(other, "not to be written over");

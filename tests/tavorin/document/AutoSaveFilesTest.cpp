@@ -224,3 +224,22 @@ TEST(AutoSaveFiles, TheDocumentNameOfACopy)
     for (const auto& [name, stem] : cases)
         EXPECT_EQ(AutoSaveFiles::DocumentStemOfCopy(name), stem) << name;
 }
+
+// Whatever the name of the file a document was opened from or saved as, its copy bears a name this run
+// and the next find (not hidden behind a dot), and which the file's record can prove; another file's
+// record cannot.
+TEST(AutoSaveFiles, EveryFileNameGivesACopyThatIsFoundAndThatItsFilesRecordProves)
+{
+    TempFolder dir;
+    AutoSaveFiles files(dir / "AutoSave");
+    ASSERT_TRUE(files.Start());
+    for (const char* file : {"/d/school.tavo", "/d/SCHOOL.TAVO", "/d/school", "/d/school.txt", "/d/.school.tavo",
+                             "/d/a.b.tavo", "/d/a..tavo"}) {
+        SCOPED_TRACE(file);
+        const std::string copy = std::filesystem::path(files.CopyPathFor(file)).filename().string();
+        EXPECT_EQ(AutoSaveFiles::SessionIdOfCopy(copy), files.GetSessionId()) << copy;
+        EXPECT_TRUE(AutoSaveFiles::IsCopyOf(copy, file)) << copy;
+        EXPECT_FALSE(AutoSaveFiles::IsCopyOf(copy, "/d/other.tavo")) << copy;
+    }
+    EXPECT_FALSE(AutoSaveFiles::IsCopyOf("school." + files.GetSessionId() + ".tavo", "/d/"));
+}
