@@ -82,6 +82,7 @@ bool DocFileIO::TakeLock(const std::string& path)
     case DocLockFile::Result::Locked: return true;
     case DocLockFile::Result::HeldElsewhere: DocMessageBox(DocLockFile::HeldElsewhereMessage(path)); return false;
     case DocLockFile::Result::CannotCreate: DocMessageBox(DocLockFile::CannotCreateMessage(path)); return false;
+    case DocLockFile::Result::NotALockFile: DocMessageBox(DocLockFile::NotALockFileMessage(path)); return false;
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "DocLockFile.h"
 
+#include "PathEntry.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,6 +24,12 @@ bool SameFile(const struct stat& a, const struct stat& b)
 bool IsLockFile(const struct stat& st)
 {
     return S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+// The open refused for what lies there: a link (O_NOFOLLOW), a folder, a socket.
+bool IsNoFileError(int error)
+{
+    return error == ELOOP || error == EISDIR || error == ENXIO || error == EOPNOTSUPP;
 }
 
 } // namespace
@@ -63,15 +71,24 @@ DocLockFile::Result DocLockFile::Lock(const std::string& docPath)
             return Result::Locked;
     }
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        // Looked at before it is opened: a device may act on an open.
+        struct stat there = {};
+        if (::lstat(lockPath.c_str(), &there) == 0 && !IsLockFile(there))
+            return Result::NotALockFile;
         // No O_TRUNC: the file may be another holder's. No following a link
         // planted in its place.
-        const int fd = ::open(lockPath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+        const int fd =
+            ::open(lockPath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
         if (fd < 0)
-            return Result::CannotCreate;
+            return IsNoFileError(errno) ? Result::NotALockFile : Result::CannotCreate;
         struct stat opened = {};
-        if (::fstat(fd, &opened) != 0 || !IsLockFile(opened)) {
+        if (::fstat(fd, &opened) != 0) {
             ::close(fd);
             return Result::CannotCreate;
+        }
+        if (!IsLockFile(opened)) {
+            ::close(fd);
+            return Result::NotALockFile;
         }
 
         struct flock fl = {};
@@ -134,4 +151,11 @@ std::string DocLockFile::HeldElsewhereMessage(const std::string& docPath)
 std::string DocLockFile::CannotCreateMessage(const std::string& docPath)
 {
     return "ロックファイル[" + LockPathFor(docPath) + "]が削除できません。";
+}
+
+std::string DocLockFile::NotALockFileMessage(const std::string& docPath)
+{
+    return "ロックファイルの場所[" + LockPathFor(docPath) + "]に、ロックファイルではない"
+         + PathEntry::At(LockPathFor(docPath)).Describe() + "があります。\n"
+         + "これを移動するか削除してから、もう一度やり直してください。";
 }

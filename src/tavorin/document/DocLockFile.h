@@ -17,6 +17,7 @@ public:
         Locked,        // this object now holds the lock
         HeldElsewhere, // another holder has the document open
         CannotCreate,  // the lock file could not be opened or locked (folder not writable...)
+        NotALockFile,  // something else lies under the lock's name (a file with content, a link, a pipe...)
     };
 
     DocLockFile() = default;
@@ -44,6 +45,8 @@ public:
     // The texts shown for a refused lock (UTF-8).
     static std::string HeldElsewhereMessage(const std::string& docPath);
     static std::string CannotCreateMessage(const std::string& docPath);
+    // Says what lies under the lock's name now.
+    static std::string NotALockFileMessage(const std::string& docPath);
 
 private:
     int m_fd = -1;

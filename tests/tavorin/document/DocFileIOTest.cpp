@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include <memory>
 #include <sys/stat.h>
@@ -232,6 +233,39 @@ TEST_F(DocFileIOTest, WhatIsNoRegularFileOrFarTooLargeIsRefusedAtOnceSayingWhatA
     EXPECT_FALSE(watch.ReaderCame());
     EXPECT_EQ(special_files::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
     EXPECT_EQ(special_files::KindOf(dir / "y.tavo"), static_cast<mode_t>(S_IFLNK));
+}
+
+// Something at the lock's place that is no lock file refuses the open and is said for what it is: a file
+// with content, a link, a pipe, a folder. Nothing tried to delete it, and it stays.
+TEST_F(DocFileIOTest, WhatLiesAtTheLocksPlaceIsSaidWhenItRefusesTheOpen)
+{
+    const std::string path = dir / "school.tavo";
+    WriteSchoolFile(path);
+    const std::string lockPath = path + ".lock";
+    struct Case {
+        const char* found;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"中身のあるファイル", [&] { WriteBytes(lockPath, "x"); }},
+        {"中身のあるファイルへのシンボリックリンク", [&] { std::filesystem::create_symlink(path, lockPath); }},
+        {"行き先のないシンボリックリンク", [&] { std::filesystem::create_symlink(dir / "gone", lockPath); }},
+        {"名前付きパイプ", [&] { ASSERT_TRUE(special_files::MakePipe(lockPath)); }},
+        {"ソケット", [&] { ASSERT_TRUE(special_files::MakeSocket(lockPath)); }},
+        {"フォルダ", [&] { std::filesystem::create_directory(lockPath); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.found);
+        std::filesystem::remove_all(lockPath);
+        c.plant();
+        const mode_t kind = special_files::KindOf(lockPath);
+        shell.messages.clear();
+        EXPECT_FALSE(doc.OpenDocumentFile(path));
+        EXPECT_EQ(shell.messages, std::vector<std::string>{"ロックファイルの場所[" + lockPath + "]に、ロックファイルではない"
+                                                           + c.found + "があります。\n"
+                                                           + "これを移動するか削除してから、もう一度やり直してください。"});
+        EXPECT_EQ(special_files::KindOf(lockPath), kind);
+    }
 }
 
 // The read error is shown with the document already empty: what the half-read file took is given

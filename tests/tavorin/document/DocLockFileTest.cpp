@@ -1,6 +1,7 @@
 #include "DocLockFile.h"
 
 #include "DocTestSupport.h"
+#include "SpecialFiles.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -129,8 +130,8 @@ TEST(DocLockFile, APathThatANulCutsShortIsNeverLockedAndTheDocumentStays)
     }
 }
 
-// Only an empty regular file is a lock file: whatever else lies under the lock's name is refused as a
-// lock that cannot be made, without waiting on it, and left as it is.
+// Only an empty regular file is a lock file: whatever else lies under the lock's name is refused as no
+// lock file, without waiting on it or opening it, and left as it is.
 TEST(DocLockFile, WhatIsNoLockFileUnderItsNameIsNeitherLockedNorDeleted)
 {
     struct Case {
@@ -145,6 +146,19 @@ TEST(DocLockFile, WhatIsNoLockFileUnderItsNameIsNeitherLockedNorDeleted)
         {"a pipe", [](const std::string&, const std::string& lockPath) {
              ASSERT_EQ(::mkfifo(lockPath.c_str(), 0600), 0);
          }},
+        {"a socket", [](const std::string&, const std::string& lockPath) {
+             ASSERT_TRUE(special_files::MakeSocket(lockPath));
+         }},
+        {"a folder", [](const std::string&, const std::string& lockPath) {
+             ASSERT_EQ(::mkdir(lockPath.c_str(), 0700), 0);
+         }},
+        {"a link to an empty file", [](const std::string& doc, const std::string& lockPath) {
+             WriteBytes(doc + ".empty", "");
+             ASSERT_EQ(::symlink((doc + ".empty").c_str(), lockPath.c_str()), 0);
+         }},
+        {"a link to nothing", [](const std::string& doc, const std::string& lockPath) {
+             ASSERT_EQ(::symlink((doc + ".gone").c_str(), lockPath.c_str()), 0);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,10 +166,12 @@ TEST(DocLockFile, WhatIsNoLockFileUnderItsNameIsNeitherLockedNorDeleted)
         const std::string doc = dir / "school.tavo";
         WriteBytes(doc, "the school");
         c.plant(doc, DocLockFile::LockPathFor(doc));
+        const mode_t kind = special_files::KindOf(DocLockFile::LockPathFor(doc));
         DocLockFile lock;
-        EXPECT_EQ(lock.Lock(doc), DocLockFile::Result::CannotCreate);
+        EXPECT_EQ(lock.Lock(doc), DocLockFile::Result::NotALockFile);
         lock.Release();
-        EXPECT_TRUE(Exists(DocLockFile::LockPathFor(doc)));
+        EXPECT_EQ(special_files::KindOf(DocLockFile::LockPathFor(doc)), kind);
+        EXPECT_FALSE(Exists(doc + ".gone"));
         EXPECT_EQ(ReadBytes(doc), "the school");
     }
 }
@@ -172,4 +188,10 @@ TEST(DocLockFile, Messages)
 {
     EXPECT_EQ(DocLockFile::HeldElsewhereMessage("/data/学校.tavo"), "[/data/学校.tavo]ファイルは既に開かれています。");
     EXPECT_EQ(DocLockFile::CannotCreateMessage("/data/学校.tavo"), "ロックファイル[/data/学校.tavo.lock]が削除できません。");
+    TempFolder dir;
+    const std::string doc = dir / "学校.tavo";
+    ASSERT_EQ(::mkfifo((doc + ".lock").c_str(), 0600), 0);
+    EXPECT_EQ(DocLockFile::NotALockFileMessage(doc), "ロックファイルの場所[" + doc + ".lock]に、ロックファイルではない"
+                                                     "名前付きパイプがあります。\n"
+                                                     "これを移動するか削除してから、もう一度やり直してください。");
 }
