@@ -41,10 +41,12 @@ protected:
     void SetUp() override { ResizeLayout::s_lastRects.clear(); }
     void TearDown() override { ResizeLayout::s_lastRects.clear(); }
 
+    // Until the display shows the dialog framed and at the size the toolkit gives it, the sizes read are
+    // not those it keeps: a window manager's frame is added to it later.
     static void ShowAndWait(wxDialog* dialog)
     {
         dialog->Show();
-        ASSERT_TRUE(WaitFor([dialog] { return dialog->IsShownOnScreen(); }));
+        ASSERT_TRUE(WaitFor([dialog] { return dialog->IsShownOnScreen() && ServerHasSize(dialog); }));
         Pump();
     }
 
@@ -134,14 +136,16 @@ TEST_F(ResizeDialogTest, MinimumSizeHolds)
     const wxSize client = dialog->GetClientSize();
     const wxRect corner = RectOf(dialog, "IDC_BUTTON_CORNER");
     dialog->SetSize(wxSize(100, 100));
-    // The display server's answer has come when the controls follow the new size.
+    // Asked for less, the area inside the frame comes to the smallest the dialog allows: the display
+    // server has answered when it holds the size and the controls follow it.
+    const wxSize smallest(280, 180);
+    const wxPoint cornerThen = corner.GetTopLeft() + wxPoint(smallest.x - client.x, smallest.y - client.y);
     EXPECT_TRUE(WaitFor([&] {
-        const wxSize now = dialog->GetClientSize();
-        return now != client && ServerHasSize(dialog) && RectOf(dialog, "IDC_BUTTON_CORNER").GetTopLeft() ==
-                                    corner.GetTopLeft() + wxPoint(now.x - client.x, now.y - client.y);
-    }));
-    EXPECT_GE(dialog->GetSize().x, 280);
-    EXPECT_GE(dialog->GetSize().y, 180);
+        return dialog->GetClientSize() == smallest && ServerHasSize(dialog) &&
+               RectOf(dialog, "IDC_BUTTON_CORNER").GetTopLeft() == cornerThen;
+    })) << dialog->GetClientSize().x << "x" << dialog->GetClientSize().y;
+    EXPECT_GE(dialog->GetClientSize().x, 280);
+    EXPECT_GE(dialog->GetClientSize().y, 180);
     dialog->Destroy();
     Pump();
 }

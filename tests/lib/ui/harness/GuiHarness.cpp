@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DisplayHold.h"
+#include "FrameOnDisplay.h"
 #include "../../utils/PollUntil.h"
 #include "LayoutCatalog.h"
 #include "NativeFunction.h"
@@ -136,21 +137,14 @@ wxPoint PointerRest()
 namespace {
 
 // The display's rectangle of the framed top-level window (the window alone without a window manager);
-// empty while it has no place on the display.
+// empty until the display shows the window framed. Until a manager has framed a window, the display's
+// rectangle is the bare window's, and the toolkit learns of the frame later still, when it adds the frame
+// to the window's size: a size read before then is not the one the window keeps.
 wxRect ServerFrameRect(wxWindow* topLevel)
 {
-    struct Rectangle {
-        int x, y, width, height;
-    };
-    using GetWindow = void* (*)(void*);
-    using FrameExtents = void (*)(void*, Rectangle*);
-    static const auto getWindow = NativeFunction<GetWindow>("gtk_widget_get_window");
-    static const auto frameExtents = NativeFunction<FrameExtents>("gdk_window_get_frame_extents");
-    void* window = getWindow(topLevel->GetHandle());
-    if (!window)
+    if (!IsFramedOnDisplay(topLevel->GetHandle()))
         return {};
-    Rectangle frame{};
-    frameExtents(window, &frame);
+    const FrameRect frame = FrameOnDisplay(topLevel->GetHandle());
     return {frame.x, frame.y, frame.width, frame.height};
 }
 

@@ -55,7 +55,8 @@ void Pump();
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000);
 // Whether the display server has answered the top-level window's latest size request: the
 // toolkit reports a requested size at once, while the answers to earlier requests may still
-// be on their way and move the controls again.
+// be on their way and move the controls again. Under a window manager, also that the display shows
+// the window framed: until then the toolkit leaves the frame out of the window's size.
 bool ServerHasSize(wxWindow* topLevel);
 // Whether the toolkit's idea of the top-level window's place and size is the display's. Under a window
 // manager the toolkit takes the window's place from each configure report, and a report the server
