@@ -236,10 +236,10 @@ bool AppSession::StartDocument()
     return opened;
 }
 
-void AppSession::StartDocumentWhenShown(std::function<void(bool started)> done)
+void AppSession::StartDocumentWhenShown(std::function<void(bool started)> done, std::chrono::milliseconds bound)
 {
     if (m_frame)
-        CallWhenOnScreen(*m_frame, [this, done = std::move(done)] { done(StartDocument()); });
+        CallWhenOnScreen(*m_frame, [this, done = std::move(done)] { done(StartDocument()); }, bound);
 }
 
 bool AppSession::CanClose()

@@ -3,6 +3,7 @@
 #include "IniFile.h"
 #include "RecentFileList.h"
 #include "VersionNotice.h"
+#include "WindowOnScreen.h"
 
 #include <wx/weakref.h>
 
@@ -65,7 +66,9 @@ public:
     bool StartDocument();
     // StartDocument from the event loop once the main window is on the screen, so that every
     // question of the start comes up over it and stays above it; done gets StartDocument's answer.
-    void StartDocumentWhenShown(std::function<void(bool started)> done);
+    // A window the manager neither maps nor minimises is waited for only as long as the bound.
+    void StartDocumentWhenShown(std::function<void(bool started)> done,
+                                std::chrono::milliseconds bound = kOnScreenWaitBound);
     // The save prompt before the window closes; false keeps the run going.
     bool CanClose();
     void Shutdown();

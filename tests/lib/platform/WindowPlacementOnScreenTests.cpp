@@ -82,14 +82,15 @@ TEST(WindowOnScreenTest, AWindowShownAsPlacedComesUpAtItsPlace)
 }
 
 // A manager may start a window minimised, as a rule of the user's: it is never mapped then, and what
-// waited for it waited until the user brought it back.
+// waited for it waited until the user brought it back. The bound lies beyond the test's wait, so only
+// the window's being minimised (or, without a manager, mapped) can run the task.
 TEST(WindowOnScreenTest, ATaskRunsForAWindowThatStartsMinimised)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "minimised");
     frame->SetSize(wxRect(300, 200, 600, 400));
     frame->Iconize();
     bool ran = false;
-    CallWhenOnScreen(*frame, [&] { ran = true; });
+    CallWhenOnScreen(*frame, [&] { ran = true; }, std::chrono::hours(1));
     ShowAsPlaced(*frame);
     EXPECT_TRUE(WaitFor([&] { return ran; }));
     frame->Destroy();

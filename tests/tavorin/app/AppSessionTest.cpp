@@ -577,7 +577,9 @@ TEST_F(AppSessionTest, ARecordWhosePathANulCutsShortLeavesTheFileWhateverTheStar
 // Under a window manager the main window comes on the screen a while after it is shown: the start's
 // dialogs wait for it, and then each comes up over it and in its middle, frame on frame, so that it stays
 // above it. A manager may start the window minimised (a rule of the user's): the dialogs come all the
-// same, in the middle of the work area or of the window when the manager brings it back with them.
+// same, in the middle of the work area or of the window when the manager brings it back with them. The
+// start's wait is bound beyond the test's, so only the window's coming on the screen or being minimised
+// can start it.
 TEST_F(AppSessionTest, EveryDialogOfTheStartComesUpOverTheMainWindowOnceItIsOnTheScreen)
 {
     startChoice.active = false;
@@ -609,7 +611,7 @@ TEST_F(AppSessionTest, EveryDialogOfTheStartComesUpOverTheMainWindowOnceItIsOnTh
             frame.Iconize();
         StartDialogLook look(frame);
         std::optional<bool> started;
-        session->StartDocumentWhenShown([&](bool answer) { started = answer; });
+        session->StartDocumentWhenShown([&](bool answer) { started = answer; }, std::chrono::hours(1));
         gui_test::Pump();
         EXPECT_TRUE(look.seen.empty());
         EXPECT_FALSE(started.has_value());
