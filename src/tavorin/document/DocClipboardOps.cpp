@@ -27,6 +27,37 @@ void ForgetClipboardText(CTavorinDoc& doc)
     doc.SetClipboardText(std::string());
 }
 
+// Nothing copied is left to paste.
+void ForgetCopies(CTavorinDoc& doc)
+{
+    doc.GetClipboardCells().clear();
+    doc.GetCopiedSelection().clear();
+    ForgetClipboardText(doc);
+}
+
+bool IsHoldingPlace(CTavorinDoc& doc, const MatrixBase2* matrix)
+{
+    return matrix && (matrix == doc.GetWorkArea(0).get() || matrix == doc.GetWorkArea(1).get());
+}
+
+// What the clipboard keeps of a selected entry: a copy, so that reading for the clipboard changes
+// nothing it reads and no later edit reaches what was copied. A period's or a day's header in a grid
+// carries copies of the cells it stands for now; a held column carries what it holds.
+CellPtr ClipboardCopyOf(CTavorinDoc& doc, SelCellInfo& record)
+{
+    const CellPtr cell = record.GetCell();
+    if (!cell)
+        return nullptr;
+    CellPtr copy = cell->Clone();
+    if (copy->GetCellList() && !IsHoldingPlace(doc, record.GetMatrix())) {
+        CellVector standsFor;
+        for (const CellPtr& c : doc.CellsOfHeaderCell(cell.get(), record.GetPos()))
+            standsFor.push_back(c ? c->Clone() : nullptr);
+        copy->SetCellList(standsFor);
+    }
+    return copy;
+}
+
 } // namespace
 
 std::string DocOperations::CopyText()
@@ -54,12 +85,8 @@ bool DocOperations::Copy()
     selection.erase(std::unique(selection.begin(), selection.end(),
                                 [](const SelCellInfo& a, const SelCellInfo& b) { return a.GetPos() == b.GetPos(); }),
                     selection.end());
-    for (SelCellInfo& record : selection) {
-        CellPtr cell = record.GetCell();
-        if (cell && cell->GetCellList())
-            cell->SetCellList(m_doc.CellsOfHeaderCell(cell.get(), record.GetPos()));
-        cells.push_back(cell);
-    }
+    for (SelCellInfo& record : selection)
+        cells.push_back(ClipboardCopyOf(m_doc, record));
     for (SelCellInfo& record : selection)
         AppendLineCells(record, cells);
     m_doc.GetCopiedSelection() = selection;
@@ -86,16 +113,10 @@ bool DocOperations::DeleteSelection(bool discard)
     LastCutCells::Clear(m_doc);
     CopyText();
     m_doc.GetCopiedSelection() = selection;
-    for (SelCellInfo& record : selection) {
-        CellPtr cell = record.GetCell();
-        if (!cell)
-            continue;
-        clipboard.push_back(cell);
-        const CellVector standsFor = m_doc.CellsOfHeaderCell(cell.get(), record.GetPos());
-        if (!standsFor.empty())
-            cell->SetCellList(standsFor);
+    for (SelCellInfo& record : selection)
+        clipboard.push_back(ClipboardCopyOf(m_doc, record));
+    for (SelCellInfo& record : selection)
         AppendLineCells(record, clipboard);
-    }
 
     const int heldBefore = area ? static_cast<int>(area->GetRowCount()) : 0;
     DocEdit edit(m_doc);
@@ -138,12 +159,10 @@ bool DocOperations::DeleteSelection(bool discard)
     if (!heldRows.empty()) {
         for (auto it = heldRows.rbegin(); it != heldRows.rend(); ++it)
             edit.DeleteWorkAreaCell(CPoint(0, *it));
-        clipboard.clear();
-        ForgetClipboardText(m_doc);
+        ForgetCopies(m_doc);
     }
     if (discard) {
-        clipboard.clear();
-        ForgetClipboardText(m_doc);
+        ForgetCopies(m_doc);
         if (mainRemoved)
             return edit.Commit();
     } else if (mainRemoved && area) {

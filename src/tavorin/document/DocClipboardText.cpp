@@ -64,6 +64,18 @@ void LastCutCells::Clear(const CTavorinDoc& doc)
     CutMemos().erase(&doc);
 }
 
+CellPtr LastCutCells::Find(const CTavorinDoc& doc, const CellBase2* like)
+{
+    const auto found = CutMemos().find(&doc);
+    if (found == CutMemos().end() || !like)
+        return nullptr;
+    const auto& memo = found->second;
+    for (auto it = memo.rbegin(); it != memo.rend(); ++it)
+        if (CellPtr cell = it->lock(); cell && cell->IsSameTypeAndName(like))
+            return cell;
+    return nullptr;
+}
+
 CellPtr LastCutCells::Take(const CTavorinDoc& doc, const CellBase2* like)
 {
     const auto found = CutMemos().find(&doc);

@@ -23,4 +23,6 @@ public:
     static void Clear(const CTavorinDoc& doc);
     // Takes out and returns the live held cell of the same kind and name as the given cell, if any.
     static CellPtr Take(const CTavorinDoc& doc, const CellBase2* like);
+    // The cell Take would return, left in.
+    static CellPtr Find(const CTavorinDoc& doc, const CellBase2* like);
 };

@@ -48,7 +48,10 @@ bool DocEdit::SetCell(const CPoint& pos, const CellPtr& cell)
         return Record(main->SetCell(pos, nullptr));
     }
     const int kind = cell->GetCellType();
-    if ((kind == CellKind::Hour || kind == CellKind::Lesson) && !DocRules::CanPlaceCell(m_doc, pos, cell.get()))
+    // A period column too: a week pattern's column has no place in a dated timetable, nor a date's
+    // column in a week pattern.
+    if ((kind == CellKind::Hour || kind == CellKind::HourType || kind == CellKind::Lesson) &&
+        !DocRules::CanPlaceCell(m_doc, pos, cell.get()))
         return false;
     switch (kind) {
     case CellKind::Teacher:
@@ -59,12 +62,13 @@ bool DocEdit::SetCell(const CPoint& pos, const CellPtr& cell)
     case CellKind::HourType: {
         // A held period put on a column: the column's lessons go to the holding place as one item and
         // the lessons the item carries fill the column, each in the row of its teacher. A lesson without
-        // such a row keeps the item whole where it is. Each place changed counts as changed, so that the
-        // dated schedules follow a week pattern's column back in as they followed it out.
+        // such a row does not go (the caller asked whether the rest may go without it); when none can,
+        // nothing is done. Each place changed counts as changed, so that the dated schedules follow a
+        // week pattern's column back in as they followed it out.
         if (pos.x < 0 || static_cast<unsigned>(pos.x) >= main->GetColCount())
             return false;
         const DocRules::HeldColumnReturn back = DocRules::ReturnOfHeldColumn(m_doc, *cell);
-        if (!back.refusal.empty())
+        if (back.NoneGoes())
             return false;
         const int rows = static_cast<int>(main->GetRowCount());
         if (const CellPtr header = main->GetColHeaderCell(CPoint(pos.x, -1))) {
@@ -176,6 +180,9 @@ bool DocEdit::MoveCellToWorkArea(const CPoint& pos, bool deleteOnly, int index)
             members.push_back(c && !c->IsEmpty() ? c : CellPtr());
             anyMember = anyMember || (c && !c->IsEmpty());
         }
+        // A column without a lesson has nothing to hold: no step that changes nothing.
+        if (!anyMember)
+            return false;
         item->SetCellList(members);
         for (int y = 0; y < rows; ++y) {
             if (CellPtr teacher = m_doc.GetMasterCell(CellKind::Teacher, y))
@@ -190,8 +197,6 @@ bool DocEdit::MoveCellToWorkArea(const CPoint& pos, bool deleteOnly, int index)
                 NoteChanged(at, previous);
             }
         }
-        if (!anyMember)
-            return false;
     } else {
         if (!main->IsValidPos(pos))
             return false;

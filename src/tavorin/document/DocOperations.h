@@ -103,8 +103,10 @@ public:
     bool PasteText();
 
 private:
-    bool PasteIntoMainGrid(const std::vector<SelCellInfo>& targets, const std::vector<SelCellInfo>& copied);
-    bool PasteIntoYearPlan(const std::vector<SelCellInfo>& targets, const std::vector<SelCellInfo>& copied);
+    // cells: what the clipboard keeps of each copied entry, in the order of the targets.
+    bool PasteIntoMainGrid(const std::vector<SelCellInfo>& targets, const CellVector& cells);
+    bool PasteIntoYearPlan(const std::vector<SelCellInfo>& targets, const std::vector<SelCellInfo>& copied,
+                           const CellVector& cells);
     bool PasteTextIntoTeacherHours(const std::vector<SelCellInfo>& targets, int minX, int minY,
                                    const std::vector<std::vector<std::string>>& rows);
 

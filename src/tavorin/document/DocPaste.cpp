@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <set>
 
 namespace {
@@ -24,6 +25,10 @@ constexpr const char* kAllRefused = "移動制限が有効のため貼り付け�
 constexpr const char* kSomeRefused = "移動制限が有効のため貼り付けできないコマがあります。無視して移動しますか？\r\n"
                                      "[はい:全て移動][いいえ：移動できるコマのみ移動][貼り付けをキャンセル]";
 constexpr const char* kSizeMismatch = "領域サイズが異なるためコピーできません。";
+constexpr const char* kColumnNeedsHeader = "列は、貼り付け先の列の見出しを選んでから貼り付けてください。";
+constexpr const char* kShapesDiffer =
+    "コピーしたもの(コマ・行・列)と貼り付け先の形が合わないため、貼り付けできません。";
+constexpr const char* kNothingToPaste = "コピーしたものに貼り付けるコマがありません。";
 
 enum class Shape { None, Cell, RowHeader, ColHeader };
 
@@ -50,14 +55,29 @@ bool PositionExists(MatrixBase2* matrix, const CPoint& p)
     }
 }
 
-CPoint MinPos(const std::vector<SelCellInfo>& records)
+CPoint MinPos(const std::vector<CPoint>& positions)
 {
     CPoint m(INT_MAX, INT_MAX);
-    for (const SelCellInfo& r : records) {
-        m.x = std::min(m.x, r.GetPos().x);
-        m.y = std::min(m.y, r.GetPos().y);
+    for (const CPoint& p : positions) {
+        m.x = std::min(m.x, p.x);
+        m.y = std::min(m.y, p.y);
     }
     return m;
+}
+
+CPoint MinPos(const std::vector<SelCellInfo>& records)
+{
+    std::vector<CPoint> positions;
+    for (const SelCellInfo& r : records)
+        positions.push_back(r.GetPos());
+    return MinPos(positions);
+}
+
+// A period column held in a holding place: pasted as a column is.
+bool IsHeldColumn(CTavorinDoc& doc, const MatrixBase2* matrix, const CellBase2* cell)
+{
+    const bool held = matrix && (matrix == doc.GetWorkArea(0).get() || matrix == doc.GetWorkArea(1).get());
+    return held && cell && (cell->GetCellType() == CellKind::Hour || cell->GetCellType() == CellKind::HourType);
 }
 
 // Clears the document's move-limit suspension when the paste ends, whichever way it ends.
@@ -119,13 +139,23 @@ bool DocOperations::Paste()
             return PasteText();
         return false;
     }
-    const CPoint cmin = MinPos(copied);
+    // The copies the clipboard keeps, one per copied entry; a held period column counts as a column, its
+    // row in the holding place as its column's place beside the others.
+    const CellVector& kept = m_doc.GetClipboardCells();
+    CellVector cells;
+    std::vector<CPoint> from;
+    for (size_t i = 0; i < copied.size(); ++i) {
+        cells.push_back(i < kept.size() ? kept[i] : CellPtr());
+        const CPoint pos = copied[i].GetPos();
+        from.push_back(IsHeldColumn(m_doc, copied[i].GetMatrix(), cells.back().get()) ? CPoint(pos.y, -1) : pos);
+    }
+    const CPoint cmin = MinPos(from);
     if (selection.size() == 1 && copied.size() > 1) {
         const SelCellInfo anchor = selection.front();
         std::vector<SelCellInfo> grown;
-        for (const SelCellInfo& c : copied)
+        for (const CPoint& c : from)
             grown.emplace_back(anchor.GetMatrix(),
-                               CPoint(anchor.GetPos().x + c.GetPos().x - cmin.x, anchor.GetPos().y + c.GetPos().y - cmin.y),
+                               CPoint(anchor.GetPos().x + c.x - cmin.x, anchor.GetPos().y + c.y - cmin.y),
                                anchor.GetKind());
         m_doc.SetSelection(grown, false);
     }
@@ -142,85 +172,125 @@ bool DocOperations::Paste()
     DocBusyCursor busy;
     MatrixBase2* matrix = current.front().GetMatrix();
     std::vector<SelCellInfo> targets;
-    for (const SelCellInfo& c : copied) {
-        const CPoint at(smin.x + c.GetPos().x - cmin.x, smin.y + c.GetPos().y - cmin.y);
-        if (ShapeOf(at) != ShapeOf(c.GetPos()))
+    for (size_t i = 0; i < copied.size(); ++i) {
+        const CPoint at(smin.x + from[i].x - cmin.x, smin.y + from[i].y - cmin.y);
+        if (ShapeOf(at) != ShapeOf(from[i])) {
+            DocMessageBox(ShapeOf(from[i]) == Shape::ColHeader ? kColumnNeedsHeader : kShapesDiffer);
             return false;
+        }
         targets.emplace_back(matrix, at, current.front().GetKind());
     }
     if (matrix == m_doc.GetCurrentMatrix().get())
-        return PasteIntoMainGrid(targets, copied);
+        return PasteIntoMainGrid(targets, cells);
     if (matrix == m_doc.GetMatrixYearSchedule().get())
-        return PasteIntoYearPlan(targets, copied);
+        return PasteIntoYearPlan(targets, copied, cells);
     return true;
 }
 
-bool DocOperations::PasteIntoMainGrid(const std::vector<SelCellInfo>& targets, const std::vector<SelCellInfo>& copied)
+bool DocOperations::PasteIntoMainGrid(const std::vector<SelCellInfo>& targets, const CellVector& cells)
 {
     SuspensionScope suspension(m_doc);
-    CellVector cells;
-    size_t refused = 0;
+    // Whether each copy goes now, only once the move limits are set aside, or not at all (and why).
+    enum class Fit { Nothing, Goes, PastTheLimits, Never };
+    std::vector<Fit> fits;
+    size_t goes = 0;
+    size_t pastTheLimits = 0;
+    std::string never;
     for (size_t i = 0; i < targets.size(); ++i) {
-        cells.push_back(SelCellInfo(copied[i]).GetCell());
-        if (!DocRules::CanPlaceCell(m_doc, targets[i].GetPos(), cells.back().get()))
-            ++refused;
+        const CPoint at = targets[i].GetPos();
+        const CellBase2* cell = cells[i].get();
+        Fit fit = Fit::Nothing;
+        if (!cell) {
+        } else if (std::string why = DocRules::WhyCellCannotGo(m_doc, at, cell); !why.empty()) {
+            fit = Fit::Never;
+            if (never.empty())
+                never = std::move(why);
+        } else {
+            fit = DocRules::CanPlaceCell(m_doc, at, cell) ? Fit::Goes : Fit::PastTheLimits;
+        }
+        fits.push_back(fit);
+        goes += fit == Fit::Goes;
+        pastTheLimits += fit == Fit::PastTheLimits;
     }
-    if (refused == targets.size()) {
+    // The move-limit question only where setting the limits aside lets something more go.
+    if (goes == 0 && pastTheLimits == 0) {
+        DocMessageBox(never.empty() ? kNothingToPaste : never);
+        return false;
+    }
+    if (pastTheLimits > 0 && goes == 0) {
         if (DocAskYesNoCancel(kAllRefused) != DocShell::Answer::Yes)
             return false;
         m_doc.SetMoveLimitSuspended(true);
-    } else if (refused > 0) {
+    } else if (pastTheLimits > 0) {
         const DocShell::Answer answer = DocAskYesNoCancel(kSomeRefused);
         if (answer == DocShell::Answer::Cancel)
             return false;
         if (answer == DocShell::Answer::Yes)
             m_doc.SetMoveLimitSuspended(true);
     }
-    DocEdit edit(m_doc);
-    std::vector<SelCellInfo> noted;
-    CellVector placed;
+    // The targets that take their copies now. A column whose lessons cannot all go to their teachers'
+    // rows goes without them only when the user says so; one none of whose lessons can is left out.
+    MatrixWorkAreaList2* area = m_doc.GetCurrentWorkArea().get();
+    std::vector<std::string> messages;
+    if (!never.empty())
+        messages.push_back(never);
+    std::vector<std::string> partly;
+    std::vector<size_t> going;
     for (size_t i = 0; i < targets.size(); ++i) {
-        const CPoint at = targets[i].GetPos();
-        if (!DocRules::CanPlaceCell(m_doc, at, cells[i].get()))
+        const CellPtr& cell = cells[i];
+        if ((fits[i] != Fit::Goes && fits[i] != Fit::PastTheLimits) ||
+            !DocRules::CanPlaceCell(m_doc, targets[i].GetPos(), cell.get()))
             continue;
-        noted.push_back(targets[i]);
-        placed.push_back(cells[i]);
-    }
-    std::string refusal;
-    for (size_t i = 0; i < noted.size(); ++i) {
-        if (placed[i]) {
-            if (std::string why = DocRules::ReturnOfHeldColumn(m_doc, *placed[i]).refusal; !why.empty()) {
-                refusal = std::move(why);
-                placed[i] = nullptr;
+        if (cell->GetCellType() != CellKind::Lesson) {
+            const DocRules::HeldColumnReturn back = DocRules::ReturnOfHeldColumn(m_doc, *cell);
+            // Put back from the holding place when the last cut put it there.
+            const bool held = area && LastCutCells::Find(m_doc, cell.get());
+            if (back.NoneGoes()) {
+                messages.push_back(back.Refusal(cell->GetName(), held));
                 continue;
             }
+            if (!back.AllGo())
+                partly.push_back(back.Question(cell->GetName(), held));
         }
-        if (placed[i] && placed[i]->GetCellType() == CellKind::Lesson)
-            edit.HoldDisplacedLesson(noted[i].GetPos());
-        if (!edit.SetCell(noted[i].GetPos(), placed[i]))
-            placed[i] = nullptr;
+        going.push_back(i);
     }
+    if (going.empty()) {
+        if (!messages.empty())
+            DocMessageBox(DocRules::Paragraphs(messages));
+        return false;
+    }
+    if (!partly.empty() && !DocAskYesNo(DocRules::Paragraphs(partly)))
+        return false;
+    DocEdit edit(m_doc);
+    std::vector<SelCellInfo> noted;
     // Only what the last cut put into the holding place comes back out of it, once it is in the grid.
-    if (MatrixWorkAreaList2* area = m_doc.GetCurrentWorkArea().get()) {
-        std::set<int> rows;
-        for (const CellPtr& cell : placed)
-            if (const CellPtr held = LastCutCells::Take(m_doc, cell.get())) {
-                const CPoint at = area->FindCell(held.get());
-                if (area->IsValidPos(at))
-                    rows.insert(at.y);
-            }
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            edit.DeleteWorkAreaCell(CPoint(0, *it));
+    std::set<int, std::greater<int>> heldRows;
+    for (const size_t i : going) {
+        const CPoint at = targets[i].GetPos();
+        const CellPtr& cell = cells[i];
+        noted.push_back(targets[i]);
+        if (cell->GetCellType() == CellKind::Lesson)
+            edit.HoldDisplacedLesson(at);
+        if (!edit.SetCell(at, cell))
+            continue;
+        if (const CellPtr held = area ? LastCutCells::Take(m_doc, cell.get()) : nullptr) {
+            const CPoint row = area->FindCell(held.get());
+            if (area->IsValidPos(row))
+                heldRows.insert(row.y);
+        }
     }
+    for (const int row : heldRows)
+        edit.DeleteWorkAreaCell(CPoint(0, row));
     const std::vector<SelCellInfo>& selection = m_doc.GetSelection();
     const bool same = noted.size() == selection.size() && std::equal(noted.begin(), noted.end(), selection.begin());
     edit.Commit(same ? std::vector<SelCellInfo>() : noted);
-    if (!refusal.empty())
-        DocMessageBox(refusal);
+    if (!messages.empty())
+        DocMessageBox(DocRules::Paragraphs(messages));
     return true;
 }
 
-bool DocOperations::PasteIntoYearPlan(const std::vector<SelCellInfo>& targets, const std::vector<SelCellInfo>& copied)
+bool DocOperations::PasteIntoYearPlan(const std::vector<SelCellInfo>& targets, const std::vector<SelCellInfo>& copied,
+                                      const CellVector& cells)
 {
     SuspensionScope suspension(m_doc);
     YearSchedule* plan = m_doc.GetYearSchedule().get();
@@ -237,12 +307,11 @@ bool DocOperations::PasteIntoYearPlan(const std::vector<SelCellInfo>& targets, c
             edit.SetHourType(day, (type - 30) / periods, (type - 30) % periods, ReferencedHourType(cell, keep));
     };
     for (size_t i = 0; i < targets.size(); ++i) {
-        SelCellInfo source = copied[i];
-        const CPoint from = source.GetPos();
+        const CPoint from = copied[i].GetPos();
         const CPoint to = targets[i].GetPos();
+        const CellPtr& source = cells[i];
         if (from.x < 0 && to.x < 0) {
-            const CellPtr date = source.GetCell();
-            const CellVector* list = date ? date->GetCellList() : nullptr;
+            const CellVector* list = source ? source->GetCellList() : nullptr;
             if (!list)
                 continue;
             for (size_t k = 0; k < list->size(); ++k) {
@@ -260,7 +329,7 @@ bool DocOperations::PasteIntoYearPlan(const std::vector<SelCellInfo>& targets, c
         const bool bothTexts = m >= 0 && l >= 0 && YearSchedule::IsTextFld(static_cast<unsigned>(m)) &&
                                YearSchedule::IsTextFld(static_cast<unsigned>(l));
         if (bothHours || bothTexts)
-            write(to.y, l, source.GetCell());
+            write(to.y, l, source);
     }
     edit.Commit();
     return true;

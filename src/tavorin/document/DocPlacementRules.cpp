@@ -28,26 +28,14 @@ bool TeacherTeaches(const CellTeacher2& teacher, const CellSubject2& subject)
     return false;
 }
 
-constexpr const char* kNoTeacher = "退避場所の列のコマ「%s」に先生がないため、この列は戻せません。";
-constexpr const char* kTeacherNotListed =
-    "退避場所の列のコマ「%s」の先生「%s」が先生の一覧にないため、この列は戻せません。";
-constexpr const char* kTwoOfOneTeacher = "退避場所の列に先生「%s」のコマが2つあるため、この列は戻せません。";
-
-// The name of the teacher a lesson was given, also when it has left the list since.
-std::string GivenTeacherName(const CellBase2& lesson)
+// Five weekdays of periods head the week pattern's timetable; the hour types without a weekday follow.
+int WeekdaySlots(CTavorinDoc& doc)
 {
-    if (lesson.PeekRefStorageCount() == 0)
-        return {};
-    const CellWeakRef& ref = lesson.PeekRefStorage()[0];
-    const CellPtr given = ref.LockDirect();
-    return given ? given->GetName() : ref.GetName();
+    const YearSchedule* plan = doc.GetYearSchedule().get();
+    return 5 * static_cast<int>(plan ? plan->GetHourNum() : 0);
 }
 
-} // namespace
-
-namespace DocRules {
-
-bool CanPlaceCell(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell)
+bool Placeable(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell, bool limits)
 {
     if (!cell)
         return false;
@@ -60,10 +48,8 @@ bool CanPlaceCell(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell)
             return false;
         if (headerKind == CellKind::Hour)
             return true;
-        const YearSchedule* plan = doc.GetYearSchedule().get();
-        const int weekSlots = 5 * static_cast<int>(plan ? plan->GetHourNum() : 0);
         const int weekday = static_cast<const CellHourType*>(cell)->GetWeekday();
-        return weekday != 0 ? pos.x < weekSlots : pos.x >= weekSlots;
+        return weekday != 0 ? pos.x < WeekdaySlots(doc) : pos.x >= WeekdaySlots(doc);
     }
     const CellPtr rowHeader = main->GetRowHeaderCell(pos);
     if (!rowHeader)
@@ -72,7 +58,7 @@ bool CanPlaceCell(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell)
         return false;
     if (cell->GetCellType() != CellKind::Lesson)
         return false;
-    if (doc.IsMoveLimitSuspended() || !Option(SettingInfo::BOOL_ENABLE_MOVE_LIMIT))
+    if (!limits || doc.IsMoveLimitSuspended() || !Option(SettingInfo::BOOL_ENABLE_MOVE_LIMIT))
         return true;
     const auto* lesson = static_cast<const CellClass2*>(cell);
     if (Option(SettingInfo::BOOL_LIMIT_SAME_TEACHER) && lesson->GetTeacher() &&
@@ -88,36 +74,42 @@ bool CanPlaceCell(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell)
     return true;
 }
 
-HeldColumnReturn ReturnOfHeldColumn(CTavorinDoc& doc, CellBase2& held)
+} // namespace
+
+namespace DocRules {
+
+bool CanPlaceCell(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell)
 {
-    HeldColumnReturn back;
-    const CellVector* carried = held.GetCellList();
+    return Placeable(doc, pos, cell, true);
+}
+
+bool CanPlaceCellWithoutLimits(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell)
+{
+    return Placeable(doc, pos, cell, false);
+}
+
+std::string WhyCellCannotGo(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell)
+{
     MatrixBase2* main = doc.GetCurrentMatrix().get();
-    if (!carried || !main)
-        return back;
-    const HeaderCellListPtr& teachers = main->GetRowHeaderList();
-    std::vector<char> taken(main->GetRowCount(), 0);
-    for (const CellPtr& cell : *carried) {
-        if (!cell || cell->IsEmpty())
-            continue;
-        const bool isLesson = cell->GetCellType() == CellKind::Lesson;
-        const CellTeacher2* teacher = isLesson ? static_cast<const CellClass2&>(*cell).GetTeacher() : nullptr;
-        const int row = teacher && teachers ? teachers->IndexOf(teacher) : -1;
-        if (row < 0 || static_cast<size_t>(row) >= taken.size()) {
-            const std::string given = isLesson ? GivenTeacherName(*cell) : std::string();
-            const std::string lesson = cell->GetName();
-            back.refusal = given.empty() ? FormatStr(kNoTeacher, lesson.c_str())
-                                         : FormatStr(kTeacherNotListed, lesson.c_str(), given.c_str());
-            return back;
-        }
-        if (taken[static_cast<size_t>(row)]) {
-            back.refusal = FormatStr(kTwoOfOneTeacher, teacher->GetName().c_str());
-            return back;
-        }
-        taken[static_cast<size_t>(row)] = 1;
-        back.rows.emplace_back(row, cell);
-    }
-    return back;
+    const int kind = cell ? cell->GetCellType() : CellKind::None;
+    const bool column = kind == CellKind::Hour || kind == CellKind::HourType;
+    const bool inside = main && (column ? pos.x >= 0 && static_cast<unsigned>(pos.x) < main->GetColCount()
+                                        : main->IsValidPos(pos));
+    if (inside && CanPlaceCellWithoutLimits(doc, pos, cell))
+        return {};
+    const std::string name = cell ? "「" + ShortTextForMessage(cell->GetName()) + "」" : std::string();
+    const bool weekView = doc.GetViewMatrixType() == 1;
+    if (kind == CellKind::HourType && !weekView)
+        return "時間割の列" + name + "は、先生日課表には貼り付けできません。時間割に貼り付けてください。";
+    if (kind == CellKind::Hour && weekView)
+        return "先生日課表の列" + name + "は、時間割には貼り付けできません。先生日課表に貼り付けてください。";
+    if (!inside)
+        return "貼り付け先が表の外にあるため、貼り付けできません。";
+    if (kind == CellKind::HourType)
+        return static_cast<const CellHourType*>(cell)->GetWeekday() != 0
+                   ? "曜日と時限の列" + name + "は、曜日と時限の列にだけ貼り付けできます。"
+                   : "曜日と時限のない列" + name + "は、曜日と時限の列には貼り付けできません。";
+    return (name.empty() ? std::string("コピーしたもの") : "コピーした" + name) + "は、ここには貼り付けできません。";
 }
 
 bool CanPlaceYearScheduleCell(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell)

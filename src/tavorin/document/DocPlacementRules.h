@@ -2,6 +2,7 @@
 
 #include "CellBase2.h"
 #include "CellPosition.h"
+#include "DocHeldColumnReturn.h"
 
 #include <set>
 #include <string>
@@ -31,15 +32,12 @@ namespace DocRules {
 // Whether the cell may be put at the position of the current main matrix. A period column dragged as a
 // whole is judged by its column alone; a lesson by the row's teacher and the teacher's subjects.
 bool CanPlaceCell(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell);
-// Where the lessons a held period column carries go when it is put back on the current main matrix:
-// each to the row of its own teacher, whatever teachers were added, deleted or reordered since it was
-// held. The refusal, when not empty, is the message that tells why the column cannot go back whole (a
-// lesson whose teacher is no longer listed, or that names none; two lessons of one teacher).
-struct HeldColumnReturn {
-    std::vector<std::pair<int, CellPtr>> rows; // row of the main matrix, lesson
-    std::string refusal;
-};
-HeldColumnReturn ReturnOfHeldColumn(CTavorinDoc& doc, CellBase2& held);
+// Whether the cell could be put there were the move limits off or suspended: false when no answer to
+// the move-limit question would let it go there.
+bool CanPlaceCellWithoutLimits(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell);
+// Why the cell can go to the position of the current main matrix whatever the move limits say, as the
+// user is told; empty when it can, or when only the limits stand in its way.
+std::string WhyCellCannotGo(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell);
 // Whether the cell may be dropped at the position of the year-plan matrix.
 bool CanPlaceYearScheduleCell(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell);
 // Appends, in row order, the lessons of the position's column that would clash with the cell put there.

@@ -103,7 +103,8 @@ bool DocOperations::MoveCellsFromWorkArea(const CPoint& grabbed, const std::vect
 {
     MatrixBase2* main = m_doc.GetCurrentMatrix().get();
     MatrixWorkAreaList2* area = m_doc.GetCurrentWorkArea().get();
-    if (!main || !area || TimetableLocked(m_doc))
+    // Nothing is asked about a grid that takes nothing.
+    if (!main || !area || main->IsSharedCells() || TimetableLocked(m_doc))
         return false;
     const CPoint grabbedRow(0, grabbed.y);
     const CellPtr grabbedCell = area->IsValidPos(grabbedRow) ? area->GetCellPtr(grabbedRow) : CellPtr();
@@ -114,21 +115,38 @@ bool DocOperations::MoveCellsFromWorkArea(const CPoint& grabbed, const std::vect
     for (const CPoint& p : dragged)
         if (std::find(rows.begin(), rows.end(), p.y) == rows.end())
             rows.push_back(p.y);
+    // Before anything changes: a held column whose lessons cannot all go back to their teachers' rows
+    // goes back without them only when the user says so; one none of whose lessons can stays as it is.
+    std::vector<std::string> refusals;
+    std::vector<std::string> partly;
+    std::set<int> refused;
+    const auto targetOf = [&](int row) {
+        return drop.y < 0 ? CPoint(drop.x, drop.y) : CPoint(drop.x, drop.y + row - grabbed.y);
+    };
+    for (int row : rows) {
+        CellBase2* cell = area->IsValidPos(CPoint(0, row)) ? area->GetCell(CPoint(0, row)) : nullptr;
+        if (!cell || cell->GetCellType() == CellKind::Lesson || !DocRules::CanPlaceCell(m_doc, targetOf(row), cell))
+            continue;
+        const DocRules::HeldColumnReturn back = DocRules::ReturnOfHeldColumn(m_doc, *cell);
+        if (back.NoneGoes()) {
+            refusals.push_back(back.Refusal(cell->GetName(), true));
+            refused.insert(row);
+        } else if (!back.AllGo()) {
+            partly.push_back(back.Question(cell->GetName(), true));
+        }
+    }
+    if (!partly.empty() && !DocAskYesNo(DocRules::Paragraphs(partly)))
+        return false;
     DocEdit edit(m_doc);
     std::vector<int> placed;
-    std::string refusal;
     for (int row : rows) {
         const CPoint held(0, row);
-        if (!area->IsValidPos(held))
+        if (!area->IsValidPos(held) || refused.count(row))
             continue;
         const CellPtr cell = area->GetCellPtr(held);
-        const CPoint target = drop.y < 0 ? CPoint(drop.x, drop.y) : CPoint(drop.x, drop.y + row - grabbed.y);
+        const CPoint target = targetOf(row);
         if (!cell || !DocRules::CanPlaceCell(m_doc, target, cell.get()))
             continue;
-        if (std::string why = DocRules::ReturnOfHeldColumn(m_doc, *cell).refusal; !why.empty()) {
-            refusal = std::move(why);
-            continue;
-        }
         if (cell->GetCellType() == CellKind::Lesson)
             edit.HoldDisplacedLesson(target);
         // The held row goes only once its cell is in the grid, so a refused write loses nothing.
@@ -140,8 +158,8 @@ bool DocOperations::MoveCellsFromWorkArea(const CPoint& grabbed, const std::vect
         edit.DeleteWorkAreaCell(CPoint(0, row));
     const int selectKind = drop.y < 0 ? SELKIND_COL : SELKIND_CELL;
     const bool changed = edit.Commit({SelCellInfo(main, drop, selectKind)});
-    if (!refusal.empty())
-        DocMessageBox(refusal);
+    if (!refusals.empty())
+        DocMessageBox(DocRules::Paragraphs(refusals));
     return changed;
 }
 

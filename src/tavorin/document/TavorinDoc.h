@@ -211,6 +211,9 @@ public:
     std::array<int, 3>& GetRememberedAnswers() { return m_rememberedAnswers; }
     bool IsMoveLimitSuspended() const { return m_moveLimitSuspended; }
     void SetMoveLimitSuspended(bool suspended) { m_moveLimitSuspended = suspended; }
+    // The internal clipboard: copies made at the last copy or cut, one per entry of the copied
+    // selection in its order (none for an entry without a cell), which a paste puts down; then the
+    // cells of whole copied rows and columns, kept for the entries' references.
     CellVector& GetClipboardCells() { return m_clipboardCells; }
     std::vector<SelCellInfo>& GetCopiedSelection() { return m_copiedSelection; }
 

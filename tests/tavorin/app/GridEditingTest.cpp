@@ -27,6 +27,7 @@
 #include <wx/textctrl.h>
 
 #include <climits>
+#include <functional>
 #include <set>
 
 using namespace edittest;
@@ -977,6 +978,59 @@ TEST_F(GridEditingTest, DropsBetweenTheTimetableAndTheHoldingPlace)
     EXPECT_TRUE(Dump(doc) == before);
     EXPECT_EQ(Done(), steps);
     doc.SetEditLock(0);
+}
+
+// A period column cut with the keyboard, its held item copied with the keyboard in the holding place and
+// dragged back onto its column: the copy changed nothing, so the column gets its own lessons, each in its
+// teacher's row; the copy pasted on another column's header pastes them there. Pasted into a dated
+// timetable, a week pattern's column asks nothing and says why it does not go.
+TEST_F(GridEditingTest, AHeldColumnCopiedWithTheKeyboardComesBackWithItsOwnLessons)
+{
+    Put(CPoint(0, 0), "佐藤", "1-1", "国語");
+    Put(CPoint(0, 2), "高橋", "2-1", "数学");
+    Put(CPoint(1, 1), "鈴木", "3-1", "英語");
+    const std::string sato = NameAt(Main(), CPoint(0, 0));
+    const std::string takahashi = NameAt(Main(), CPoint(0, 2));
+    CGridMatrixBase2* header = Timetable()->GetColHeader();
+    CGridMatrixBase2* held = WorkArea()->GetBody();
+    gui_test::DisplayKeyboard keyboard(header);
+    const auto type = [&](CGridMatrixBase2* pane, const CPoint& at, const char* key, const std::function<bool()>& done) {
+        Click(pane, at);
+        pane->SetFocus();
+        keyboard.Type({key});
+        EXPECT_TRUE(gui_test::WaitFor(done)) << key;
+        Pump();
+    };
+    type(header, CPoint(0, 0), "Control+x", [&] { return Held().GetRowCount() == 1; });
+    EXPECT_EQ(NameAt(Main(), CPoint(0, 0)), "");
+    const int steps = Done();
+    type(held, CPoint(0, 0), "Control+c", [&] { return !doc.GetCopiedSelection().empty(); });
+    EXPECT_EQ(Done(), steps);
+
+    type(header, CPoint(2, 0), "Control+v", [&] { return Done() == steps + 1; });
+    EXPECT_EQ(NameAt(Main(), CPoint(2, 0)), sato);
+    EXPECT_EQ(NameAt(Main(), CPoint(2, 2)), takahashi);
+    EXPECT_EQ(Held().GetRowCount(), 1u);
+    ASSERT_TRUE(doc.Undo());
+    Pump();
+
+    Drop(held, CPoint(0, 0), Across(held, header, CellCenter(header, CPoint(0, 0))));
+    EXPECT_EQ(NameAt(Main(), CPoint(0, 0)), sato);
+    EXPECT_EQ(NameAt(Main(), CPoint(0, 2)), takahashi);
+    EXPECT_EQ(Held().GetRowCount(), 0u);
+
+    // The week pattern's column, cut again, pasted on a period of the dated timetable.
+    type(header, CPoint(0, 0), "Control+x", [&] { return Held().GetRowCount() == 1; });
+    SwitchTo(2);
+    CGridMatrixBase2* dated = Timetable()->GetColHeader();
+    shell.messages.clear();
+    shell.questions.clear();
+    const std::string before = Dump(doc);
+    type(dated, CPoint(PeriodColumn(doc, 1, 1), 0), "Control+v", [&] { return !shell.messages.empty(); });
+    EXPECT_EQ(shell.questions, std::vector<std::string>());
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_NE(shell.messages[0].find("先生日課表には貼り付けできません"), std::string::npos) << shell.messages[0];
+    EXPECT_TRUE(Dump(doc) == before);
 }
 
 TEST_F(GridEditingTest, DropsInTheYearPlanMoveAFieldOrWholeDays)

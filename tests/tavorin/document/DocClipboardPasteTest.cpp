@@ -231,4 +231,89 @@ TEST_F(DocClipboardPasteTest, ACutDayRowOfThePlanClearsAllButTheWeekFields)
     ExpectUndoRedo(before);
 }
 
+// A week pattern's column pasted into a dated timetable, or a dated column into a week pattern, cannot go
+// there whatever the move limits say: the paste asks nothing and says why.
+TEST_F(DocClipboardPasteTest, AColumnOfTheOtherKindOfTimetableIsRefusedWithWhyAndNoQuestion)
+{
+    const struct {
+        const char* what;
+        int from;
+        int to;
+        const char* said;
+    } cases[] = {
+        {"a week pattern's column into the dated timetable", 1, 2,
+         "時間割の列「月１」は、先生日課表には貼り付けできません。時間割に貼り付けてください。"},
+        {"a dated column into the week pattern", 2, 1, ""},
+    };
+    for (const auto& c : cases)
+        for (const bool limits : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (limits ? ", move limits on" : ", move limits off"));
+            SetOptions(limits, limits, limits);
+            doc.SetViewMatrixType(c.from, true);
+            const int column = c.from == 1 ? 0 : PeriodColumn(doc, 2, 0);
+            Put(CPoint(column, 1), "鈴木", "1-1", "数学");
+            doc.ClearSelection();
+            doc.SetSelection({SelCellInfo(&Main(), CPoint(column, -1), SELKIND_COL)}, false);
+            ASSERT_TRUE(ops.DeleteSelection(false));
+            doc.SetViewMatrixType(c.to, true);
+            const int other = c.to == 1 ? 3 : PeriodColumn(doc, 3, 2);
+            doc.ClearSelection();
+            doc.SetSelection({SelCellInfo(&Main(), CPoint(other, -1), SELKIND_COL)}, false);
+            const std::string before = Dump(doc);
+            const size_t steps = doc.GetCommandManager().GetCount();
+            shell.questions.clear();
+            shell.messages.clear();
+            shell.answers = {DocShell::Answer::Yes};
+            shell.yesNoAnswers = {true};
+            EXPECT_FALSE(ops.Paste());
+            EXPECT_EQ(shell.questions, std::vector<std::string>());
+            ASSERT_EQ(shell.messages.size(), 1u);
+            if (c.to == 2)
+                EXPECT_EQ(shell.messages[0], c.said);
+            else
+                EXPECT_NE(shell.messages[0].find("時間割には貼り付けできません"), std::string::npos) << shell.messages[0];
+            EXPECT_TRUE(Dump(doc) == before);
+            EXPECT_EQ(doc.GetCommandManager().GetCount(), steps);
+            while (doc.GetCommandManager().CanUndo())
+                ASSERT_TRUE(doc.Undo());
+        }
+}
+
+// The move-limit question comes only where setting the limits aside lets more go: with the limits off a
+// block reaching past the grid's last teacher pastes what fits and says why the rest did not go.
+TEST_F(DocClipboardPasteTest, ABlockReachingPastTheGridAsksNothingAndSaysWhy)
+{
+    Put(CPoint(0, 0), "佐藤", "1-1", "国語");
+    Put(CPoint(0, 1), "鈴木", "1-2", "数学");
+    Select({CPoint(0, 0), CPoint(0, 1)});
+    ASSERT_TRUE(ops.Copy());
+    const int last = static_cast<int>(Main().GetRowCount()) - 1;
+    Select({CPoint(5, last)});
+    shell.answers = {DocShell::Answer::Yes};
+    EXPECT_TRUE(ops.Paste());
+    EXPECT_EQ(shell.questions, std::vector<std::string>());
+    EXPECT_EQ(NameAt(Main(), CPoint(5, last)), MakeLesson(doc, "田中", "1-1", "国語")->GetName());
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"貼り付け先が表の外にあるため、貼り付けできません。"});
+}
+
+// A column without a lesson has nothing to hold: holding or cutting it records no step and leaves the
+// document unmodified.
+TEST_F(DocClipboardPasteTest, HoldingOrCuttingAnEmptyColumnRecordsNothing)
+{
+    for (const int view : {1, 2}) {
+        SCOPED_TRACE(view == 1 ? "week pattern" : "dated");
+        doc.SetViewMatrixType(view, true);
+        const int column = view == 1 ? 4 : PeriodColumn(doc, 2, 3);
+        const std::string before = Dump(doc);
+        EXPECT_FALSE(ops.MoveCellsToWorkArea(CPoint(column, -1), {}, CPoint(0, -1)));
+        doc.ClearSelection();
+        doc.SetSelection({SelCellInfo(&Main(), CPoint(column, -1), SELKIND_COL)}, false);
+        EXPECT_FALSE(ops.DeleteSelection(false));
+        EXPECT_FALSE(ops.MoveSelectionToWorkArea(CPoint(0, 0)));
+        EXPECT_EQ(doc.GetCommandManager().GetCount(), 0u);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_TRUE(Dump(doc) == before);
+    }
+}
+
 } // namespace

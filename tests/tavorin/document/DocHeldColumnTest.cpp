@@ -1,8 +1,10 @@
 // A whole period column held aside and put back, by a drop or by a cut and paste, after teachers were
 // added, deleted or reordered: each lesson goes back to its own teacher, and one whose teacher is gone
-// keeps the column held with a message.
+// is named in a question, and the rest go back only when the user says so.
+// Copying a held column changes nothing of it, and its copy pastes its lessons.
 
 #include "DocEditTestSupport.h"
+#include "DocFileTestSupport.h"
 
 #include <functional>
 
@@ -50,6 +52,49 @@ protected:
         if (!lesson || lesson->IsEmpty())
             return "";
         return NameOf(lesson->GetTeacher()) + " " + NameOf(lesson->GetRoom()) + " " + NameOf(lesson->GetSubject());
+    }
+
+    // The places the held column at the row carries: teacher/class/subject, "-" for none; a teacher no
+    // longer listed by the name the lesson was given, in brackets.
+    std::string Carried(int row = 0)
+    {
+        const CellBase2* held = Held().IsValidPos(CPoint(0, row)) ? Held().GetCell(CPoint(0, row)) : nullptr;
+        const CellVector* carried = held ? const_cast<CellBase2*>(held)->GetCellList() : nullptr;
+        if (!carried)
+            return "<no column>";
+        std::string out;
+        for (const CellPtr& cell : *carried) {
+            const auto* lesson = dynamic_cast<const CellClass2*>(cell.get());
+            if (!lesson || lesson->IsEmpty()) {
+                out += "- ";
+                continue;
+            }
+            const std::string teacher = lesson->GetTeacher() ? NameOf(lesson->GetTeacher())
+                                                              : "(" + DocRules::GivenTeacherName(*lesson) + ")";
+            out += teacher + "/" + NameOf(lesson->GetRoom()) + "/" + NameOf(lesson->GetSubject()) + " ";
+        }
+        return out;
+    }
+
+    void SelectHeld(int row)
+    {
+        doc.ClearSelection();
+        doc.SetSelection({SelCellInfo(&Held(), CPoint(0, row), SELKIND_CELL)}, false);
+    }
+
+    void AddTeacherNamed(const std::string& name)
+    {
+        auto teacher = std::make_shared<CellTeacher2>();
+        teacher->SetName(name);
+        ASSERT_TRUE(ops.AddHeaderCell(-1, teacher));
+    }
+
+    // Saved and opened again, in the view it was in.
+    void Reopen(const View& view)
+    {
+        const docfile::Bytes bytes = docfile::SaveDocument(doc);
+        EXPECT_EQ(docfile::LoadDocument(doc, bytes), std::vector<std::string>());
+        doc.SetViewMatrixType(view.type, true);
     }
 
     int LessonsIn(int column)
@@ -181,15 +226,90 @@ TEST_F(DocHeldColumnTest, TheDatedSchedulesGetAWeekPatternColumnBackWhenItIsPutB
     }
 }
 
-// The lessons of a deleted teacher have no row to go to: the column stays held, whole, until the
-// deletion is undone.
-TEST_F(DocHeldColumnTest, AColumnWithALessonOfADeletedTeacherStaysHeldWithAMessage)
+// The lesson of a deleted teacher has no row to go to. Putting the column back, by a drop or by a cut and
+// paste, asks first, naming the lesson and its teacher: No changes nothing, and once a teacher of that
+// name is listed again the whole column goes back; Yes puts the rest back without it.
+TEST_F(DocHeldColumnTest, ALessonOfADeletedTeacherIsNamedAndTheRestGoBackOnlyWhenTheUserSaysSo)
+{
+    const std::vector<std::pair<const char*, bool>> saves = {{"in one session", false}};
+    // An open starts the history anew: each case starts from the school as the fixture built it.
+    const docfile::Bytes school = docfile::SaveDocument(doc);
+    for (const View& view : kViews)
+        for (const auto& [when, reopen] : saves)
+            for (const bool byPaste : {false, true})
+                for (const bool yes : {false, true}) {
+                    SCOPED_TRACE(std::string(view.name) + ", " + when + (byPaste ? ", cut and pasted" : ", dropped") +
+                                 (yes ? ", yes" : ", no"));
+                    docfile::LoadDocument(doc, school);
+                    Restart(view);
+                    Put(CPoint(x, 1), "鈴木", "1-1", "数学");
+                    Put(CPoint(x, 2), "高橋", "1-2", "国語");
+                    SelectColumn(x);
+                    if (byPaste)
+                        ASSERT_TRUE(ops.DeleteSelection(false));
+                    else
+                        ASSERT_TRUE(ops.MoveCellsToWorkArea(CPoint(x, -1), {}, CPoint(0, -1)));
+                    DeleteTeacher("鈴木");
+                    if (reopen)
+                        Reopen(view);
+                    ASSERT_EQ(Held().GetRowCount(), 1u);
+                    ASSERT_NE(Carried().find("(鈴木)/1-1/数学"), std::string::npos) << Carried();
+                    // The clipboard goes with the document: after an open the held column is copied again,
+                    // and its copy pasted.
+                    const bool copied = byPaste && reopen;
+                    if (copied) {
+                        SelectHeld(0);
+                        ASSERT_TRUE(ops.Copy());
+                    }
+                    const std::string carried = Carried();
+                    const std::string before = Dump(doc);
+                    const size_t steps = doc.GetCommandManager().GetCount();
+                    shell.questions.clear();
+                    shell.yesNoAnswers = {yes};
+                    const auto putBack = [&] {
+                        if (byPaste) {
+                            SelectColumn(target);
+                            return ops.Paste();
+                        }
+                        return ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, -1));
+                    };
+                    EXPECT_EQ(putBack(), yes);
+                    ASSERT_EQ(shell.questions.size(), 1u);
+                    const std::string& question = shell.questions[0];
+                    for (const char* named : {"1-1", "「鈴木」", "先生の一覧", copied ? "貼り付け" : "戻し"})
+                        EXPECT_NE(question.find(named), std::string::npos) << named << " in " << question;
+                    EXPECT_TRUE(shell.messages.empty());
+                    if (!yes) {
+                        EXPECT_TRUE(Dump(doc) == before);
+                        EXPECT_EQ(doc.GetCommandManager().GetCount(), steps);
+                        AddTeacherNamed("鈴木");
+                        EXPECT_TRUE(putBack());
+                        EXPECT_EQ(LessonOf(target, "鈴木"), "鈴木 1-1 数学");
+                        EXPECT_EQ(LessonOf(target, "高橋"), "高橋 1-2 国語");
+                        EXPECT_EQ(shell.questions.size(), 1u);
+                        continue;
+                    }
+                    EXPECT_EQ(LessonOf(target, "高橋"), "高橋 1-2 国語");
+                    EXPECT_EQ(LessonsIn(target), 1);
+                    // A copy pasted leaves the held column as it was; a put-back takes it out.
+                    EXPECT_EQ(Held().GetRowCount(), copied ? 1u : 0u);
+                    if (copied) {
+                        EXPECT_EQ(Carried(), carried);
+                    }
+                    ExpectUndoRedo(before);
+                }
+}
+
+// Whatever the holding place keeps of a column none of whose lessons has a row is left as it is.
+TEST_F(DocHeldColumnTest, AColumnNoneOfWhoseLessonsHasARowStaysAsItWasWithAMessage)
 {
     for (const View& view : kViews) {
         SCOPED_TRACE(view.name);
         Restart(view);
         FillAndHold();
         DeleteTeacher("鈴木");
+        DeleteTeacher("高橋");
+        Put(CPoint(target, 0), "佐藤", "2-1", "英語");
         const std::string before = Dump(doc);
         const size_t steps = doc.GetCommandManager().GetCount();
         EXPECT_FALSE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, -1)));
@@ -197,30 +317,93 @@ TEST_F(DocHeldColumnTest, AColumnWithALessonOfADeletedTeacherStaysHeldWithAMessa
         EXPECT_EQ(doc.GetCommandManager().GetCount(), steps);
         ASSERT_EQ(shell.messages.size(), 1u);
         EXPECT_NE(shell.messages[0].find("「鈴木」"), std::string::npos) << shell.messages[0];
-
-        ASSERT_TRUE(doc.Undo());
-        EXPECT_TRUE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, -1)));
-        ExpectBackWithTheirTeachers(target);
+        EXPECT_NE(shell.messages[0].find("「高橋」"), std::string::npos) << shell.messages[0];
     }
 }
 
-TEST_F(DocHeldColumnTest, ACutColumnWithALessonOfADeletedTeacherStaysHeldWithAMessage)
+// Reading for the clipboard changes nothing it reads: a held column copied keeps what it carries, and
+// the header of a grid's column copied carries nothing. The copy of a held column pasted on a column
+// header pastes its lessons, each in its teacher's row, and leaves the held column where it is; pasted
+// on a lesson it is refused, with a message.
+TEST_F(DocHeldColumnTest, CopyingAHeldColumnChangesNothingAndItsCopyPastesItsLessons)
 {
     for (const View& view : kViews) {
         SCOPED_TRACE(view.name);
         Restart(view);
-        Put(CPoint(x, 1), "鈴木", "1-1", "数学");
-        Put(CPoint(x, 2), "高橋", "1-2", "国語");
-        Put(CPoint(target, 0), "佐藤", "2-1", "英語");
-        SelectColumn(x);
-        ASSERT_TRUE(ops.DeleteSelection(false));
-        DeleteTeacher("高橋");
+        FillAndHold();
+        const std::string carried = Carried();
         const std::string before = Dump(doc);
-        SelectColumn(target);
-        ops.Paste();
+        SelectHeld(0);
+        ASSERT_TRUE(ops.Copy());
+        EXPECT_EQ(Carried(), carried);
         EXPECT_TRUE(Dump(doc) == before);
-        ASSERT_EQ(shell.messages.size(), 1u);
-        EXPECT_NE(shell.messages[0].find("「高橋」"), std::string::npos) << shell.messages[0];
+
+        doc.ClearSelection();
+        doc.SetSelection({SelCellInfo(&Main(), CPoint(target, 3), SELKIND_CELL)}, false);
+        EXPECT_FALSE(ops.Paste());
+        EXPECT_EQ(shell.messages, std::vector<std::string>{"列は、貼り付け先の列の見出しを選んでから貼り付けてください。"});
+        EXPECT_TRUE(Dump(doc) == before);
+
+        SelectColumn(target);
+        EXPECT_TRUE(ops.Paste());
+        EXPECT_EQ(LessonOf(target, "鈴木"), "鈴木 1-1 数学");
+        EXPECT_EQ(LessonOf(target, "高橋"), "高橋 1-2 国語");
+        EXPECT_EQ(Held().GetRowCount(), 1u);
+        EXPECT_EQ(Carried(), carried);
+        ExpectUndoRedo(before);
+
+        // Dropped back, the held column brings its own lessons.
+        ASSERT_TRUE(doc.Undo());
+        EXPECT_TRUE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(x, -1)));
+        EXPECT_EQ(LessonOf(x, "鈴木"), "鈴木 1-1 数学");
+        EXPECT_EQ(LessonOf(x, "高橋"), "高橋 1-2 国語");
+        EXPECT_EQ(Held().GetRowCount(), 0u);
+
+        // The grid's own header copied: it carries what it did before.
+        const CellPtr header = Main().GetColHeaderCell(CPoint(x, -1));
+        ASSERT_TRUE(header && header->GetCellList());
+        const CellVector headerCarried = *header->GetCellList();
+        SelectColumn(x);
+        ASSERT_TRUE(ops.Copy());
+        EXPECT_TRUE(*header->GetCellList() == headerCarried);
+    }
+}
+
+// A held column deleted (a cut in the holding place) and the deletion undone: it carries its own lessons.
+TEST_F(DocHeldColumnTest, AHeldColumnDeletedAndBroughtBackCarriesItsOwnLessons)
+{
+    for (const View& view : kViews) {
+        SCOPED_TRACE(view.name);
+        Restart(view);
+        Put(CPoint(0, 3), "田中", "3-1", "英語");
+        FillAndHold();
+        const std::string carried = Carried();
+        SelectHeld(0);
+        ASSERT_TRUE(ops.DeleteSelection(false));
+        EXPECT_EQ(Held().GetRowCount(), 0u);
+        ASSERT_TRUE(doc.Undo());
+        EXPECT_EQ(Carried(), carried);
+    }
+}
+
+// A week pattern's column has no place in a dated timetable: the edit door refuses it there, so that
+// no answer to a question can put its lessons there while they stay held.
+TEST_F(DocHeldColumnTest, AWeekPatternsColumnIsNotPutIntoADatedTimetable)
+{
+    Restart(kViews[0]);
+    FillAndHold();
+    const CellPtr held = Held().GetCellPtr(CPoint(0, 0));
+    for (const bool limits : {false, true}) {
+        SCOPED_TRACE(limits ? "move limits on" : "move limits off");
+        SetOptions(limits);
+        doc.SetViewMatrixType(0, true);
+        const int column = PeriodColumn(doc, 3, 2);
+        const std::string before = Dump(doc);
+        {
+            DocEdit edit(doc);
+            EXPECT_FALSE(edit.SetCell(CPoint(column, -1), held));
+        }
+        EXPECT_TRUE(Dump(doc) == before);
     }
 }
 

@@ -63,12 +63,17 @@ void SetNumLock(Display* display, bool on)
 struct KeyStroke {
     KeyCode code = 0;
     bool shift = false;
+    bool control = false;
 };
 
-KeyStroke StrokeOf(Display* display, const std::string& name)
+KeyStroke StrokeOf(Display* display, const std::string& given)
 {
+    static const std::string kControl = "Control+";
+    const bool control = given.rfind(kControl, 0) == 0;
+    const std::string name = control ? given.substr(kControl.size()) : given;
     const KeySym symbol = XStringToKeysym(name.c_str());
     KeyStroke stroke;
+    stroke.control = control;
     if (symbol == NoSymbol) {
         ADD_FAILURE() << "no key named " << name;
         return stroke;
@@ -151,18 +156,23 @@ void DisplayKeyboard::Type(const std::vector<std::string>& keys)
     for (const std::string& key : keys)
         strokes.push_back(StrokeOf(display, key));
     const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
     TakeFocus();
     // Each key let go before the next is pressed, all sent at once: the server has queued them all for
     // the program before it handles the first.
     for (const KeyStroke& stroke : strokes) {
         if (stroke.code == 0)
             continue;
+        if (stroke.control)
+            Press(display, control, true);
         if (stroke.shift)
             Press(display, shift, true);
         Press(display, stroke.code, true);
         Press(display, stroke.code, false);
         if (stroke.shift)
             Press(display, shift, false);
+        if (stroke.control)
+            Press(display, control, false);
     }
     XSync(display, False);
 }

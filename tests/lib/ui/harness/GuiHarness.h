@@ -99,7 +99,8 @@ public:
     DisplayKeyboard& operator=(const DisplayKeyboard&) = delete;
 
     // Each key pressed and let go in turn, all sent before the program handles the first (a fast
-    // typist, a busy machine). Keys by their X names: "a", "A" (with Shift), "KP_1", "Return".
+    // typist, a busy machine). Keys by their X names: "a", "A" (with Shift), "KP_1", "Return"; held
+    // with Ctrl after "Control+": "Control+c".
     // Returns at once: the test waits for what the keys should do.
     void Type(const std::vector<std::string>& keys);
 

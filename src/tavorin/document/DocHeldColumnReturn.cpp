@@ -1,0 +1,112 @@
+#include "DocHeldColumnReturn.h"
+
+#include "CellLesson.h"
+#include "MatrixBase2.h"
+#include "TavorinDoc.h"
+#include "TextUtils.h"
+
+#include <map>
+
+namespace {
+
+// More lessons than this are counted rather than named.
+constexpr size_t kNamedLessons = 10;
+
+std::string Lessons(const std::vector<std::string>& reasons)
+{
+    std::string text;
+    for (size_t i = 0; i < reasons.size() && i < kNamedLessons; ++i)
+        text += "\n・" + reasons[i];
+    if (reasons.size() > kNamedLessons)
+        text += FormatStr("\n・ほか%zuコマ", reasons.size() - kNamedLessons);
+    return text;
+}
+
+std::string ColumnName(const std::string& column, bool held)
+{
+    return (held ? "退避場所の列「" : "コピーした列「") + ShortTextForMessage(column) + "」";
+}
+
+constexpr const char* kMendTheList = "先生の一覧を直してから(いない先生は加えてから)、もう一度";
+
+} // namespace
+
+namespace DocRules {
+
+std::string GivenTeacherName(const CellBase2& lesson)
+{
+    if (lesson.GetCellType() != CellKind::Lesson || lesson.PeekRefStorageCount() == 0)
+        return {};
+    const CellWeakRef& ref = lesson.PeekRefStorage()[0];
+    const CellPtr given = ref.LockDirect();
+    return given ? given->GetName() : ref.GetName();
+}
+
+HeldColumnReturn ReturnOfHeldColumn(CTavorinDoc& doc, CellBase2& column)
+{
+    HeldColumnReturn back;
+    const CellVector* carried = column.GetCellList();
+    MatrixBase2* main = doc.GetCurrentMatrix().get();
+    if (!carried || !main)
+        return back;
+    const HeaderCellListPtr& teachers = main->GetRowHeaderList();
+    const int rowCount = static_cast<int>(main->GetRowCount());
+    std::vector<int> rows(carried->size(), -1);
+    std::map<int, int> lessonsOfRow;
+    for (size_t i = 0; i < carried->size(); ++i) {
+        const CellPtr& cell = (*carried)[i];
+        if (!cell || cell->IsEmpty() || cell->GetCellType() != CellKind::Lesson)
+            continue;
+        const CellTeacher2* teacher = static_cast<const CellClass2&>(*cell).GetTeacher();
+        const int row = teacher && teachers ? teachers->IndexOf(teacher) : -1;
+        if (row >= 0 && row < rowCount) {
+            rows[i] = row;
+            ++lessonsOfRow[row];
+        }
+    }
+    for (size_t i = 0; i < carried->size(); ++i) {
+        const CellPtr& cell = (*carried)[i];
+        if (!cell || cell->IsEmpty())
+            continue;
+        const int row = rows[i];
+        if (row >= 0 && lessonsOfRow[row] == 1) {
+            back.rows.emplace_back(row, cell);
+            continue;
+        }
+        const std::string lesson = "「" + ShortTextForMessage(cell->GetName()) + "」";
+        const std::string given = GivenTeacherName(*cell);
+        if (row >= 0)
+            back.reasons.push_back(lesson + "(この列に先生「" + ShortTextForMessage(given) + "」のコマが2つあります)");
+        else if (cell->GetCellType() != CellKind::Lesson || given.empty())
+            back.reasons.push_back(lesson + "(先生がありません)");
+        else
+            back.reasons.push_back(lesson + "(先生「" + ShortTextForMessage(given) + "」が先生の一覧にありません)");
+    }
+    return back;
+}
+
+std::string Paragraphs(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "" : "\n\n") + text;
+    return joined;
+}
+
+std::string HeldColumnReturn::Refusal(const std::string& column, bool held) const
+{
+    return ColumnName(column, held) + (held ? "は、どのコマにも戻す先の先生の行がないため、戻せません。"
+                                            : "は、どのコマにも貼り付け先の先生の行がないため、貼り付けできません。") +
+           Lessons(reasons) + "\n" + kMendTheList +
+           (held ? "戻してください。要らない列なら、退避場所から削除してください。" : "貼り付けてください。");
+}
+
+std::string HeldColumnReturn::Question(const std::string& column, bool held) const
+{
+    const char* verb = held ? "戻し" : "貼り付け";
+    return ColumnName(column, held) + "の次のコマは、" + (held ? "戻す" : "貼り付け") + "先の先生の行がありません。" +
+           Lessons(reasons) + "\n\nはい: これらのコマを除いて、残りのコマを" + verb + "ます。\nいいえ: 何もしません。" +
+           kMendTheList + verb + "てください。";
+}
+
+} // namespace DocRules

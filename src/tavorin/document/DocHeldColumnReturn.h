@@ -1,0 +1,42 @@
+#pragma once
+
+#include "CellBase2.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class CTavorinDoc;
+
+namespace DocRules {
+
+// Where the lessons a period column carries go when it is put on a column of the current main matrix
+// (a held column put back, or a copied column pasted): each to the row of its own teacher, whatever
+// teachers were added, deleted or reordered since. A lesson that has no such row (its teacher is no
+// longer listed, it names none, or another lesson of the column names the same teacher) cannot go; the
+// rest go without it only when the user says so.
+struct HeldColumnReturn {
+    // Row of the main matrix and the lesson that goes there.
+    std::vector<std::pair<int, CellPtr>> rows;
+    // One line per lesson that cannot go: the lesson and why.
+    std::vector<std::string> reasons;
+
+    bool AllGo() const { return reasons.empty(); }
+    bool NoneGoes() const { return rows.empty() && !reasons.empty(); }
+    // held: the column is held (it is put back), otherwise a copy (it is pasted).
+    // When no lesson can go: the column, each lesson with its teacher, and what to do.
+    std::string Refusal(const std::string& column, bool held) const;
+    // When some cannot: the same, and whether the rest go without them (yes) or nothing is done (no).
+    std::string Question(const std::string& column, bool held) const;
+};
+
+HeldColumnReturn ReturnOfHeldColumn(CTavorinDoc& doc, CellBase2& column);
+
+// Several texts shown as one, a blank line between each two.
+std::string Paragraphs(const std::vector<std::string>& texts);
+
+// The name of the teacher a lesson was given, also when that teacher has left the list since; empty
+// when it names none.
+std::string GivenTeacherName(const CellBase2& lesson);
+
+} // namespace DocRules
