@@ -1,6 +1,7 @@
 #include "DocFileFormat.h"
 
 #include "Archive.h"
+#include "DocFileHeldColumns.h"
 #include "DocFileVersions.h"
 #include "DocTextItems.h"
 #include "TavorinDoc.h"
@@ -248,6 +249,7 @@ void DocSerialize::Load(CArchive& ar)
     // Every cell of the document is made anew within a moment: they share its start as their change time.
     const CellBase2::CreationTimeScope creationTime;
     m_warnings.clear();
+    m_heldReading.reset();
     std::uint32_t word = 0;
     ar >> word;
     m_doc.ResetContents();

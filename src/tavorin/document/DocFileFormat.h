@@ -6,11 +6,13 @@
 #include "SerializeArchive.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CArchive;
 class CTavorinDoc;
+class HeldColumnsReading;
 
 // The document file: one routine reads the whole school year from a loading archive or writes it to
 // a storing one (the layout and its versions are in DocFileVersions.h). Made on the stack for one
@@ -53,9 +55,13 @@ public:
     bool ReadWarningConditions(const std::string& tag, SerializeArchive& ar, bool& stop);
     void WriteCustomCountSubjects(SerializeArchive& ar);
     bool ReadCustomCountSubjects(const std::string& tag, SerializeArchive& ar);
-    // The hour types held in the holding places, with the lessons they carry.
+    // The hour types held in the holding places, with the lessons they carry, and the teachers no longer
+    // listed of lessons that held columns carry (DocFileHeldColumns.cpp). A reader gathers these sections;
+    // PutHeldColumns puts them into the holding places once every section is read.
     void WriteHeldHourTypes(SerializeArchive& ar);
+    void WriteHeldColumnTeachers(SerializeArchive& ar);
     bool ReadHeldHourTypes(const std::string& tag, SerializeArchive& ar);
+    void PutHeldColumns(SerializeArchive& ar);
 
     // The message that refuses to save a document whose teacher, class or subject list is longer
     // than a lesson's one-byte positions can name; empty when all fit.
@@ -70,6 +76,7 @@ private:
     void LoadDatesAndTerms(SerializeArchive& ar);
     void StoreTaggedSections(SerializeArchive& ar);
     void LoadTaggedSections(SerializeArchive& ar);
+    void ReadTaggedSections(SerializeArchive& ar);
     void SerializePatterns(SerializeArchive& ar);
     void SerializeMaps(SerializeArchive& ar);
     DocFileLists Lists() const;
@@ -78,6 +85,7 @@ private:
     DocPassword m_password;
     PasswordPrompt m_prompt;
     std::vector<std::string> m_warnings;
+    std::unique_ptr<HeldColumnsReading> m_heldReading;
 };
 
 // The term-date move of loading: a term date more than a school year after the year's first day

@@ -35,6 +35,7 @@ void DocSerialize::StoreTaggedSections(SerializeArchive& ar)
     WriteCustomCountSubjects(ar);
     WriteUnlistedPairCorrections(ar);
     WriteHeldHourTypes(ar);
+    WriteHeldColumnTeachers(ar);
     for (const std::string& tag : m_doc.GetUnclaimedTags())
         ar.WriteString(tag);
 }
@@ -86,6 +87,12 @@ void DocSerialize::WriteCustomCountSubjects(SerializeArchive& ar)
 // Reading
 
 void DocSerialize::LoadTaggedSections(SerializeArchive& ar)
+{
+    ReadTaggedSections(ar);
+    PutHeldColumns(ar);
+}
+
+void DocSerialize::ReadTaggedSections(SerializeArchive& ar)
 {
     std::vector<std::string>& unclaimed = m_doc.GetUnclaimedTags();
     unclaimed.clear();

@@ -1,12 +1,16 @@
-// The section that keeps the hour types held with their columns of a week pattern: lessons come back
-// with the teacher, class and subject they name, also after a reader that kept the section as tags
-// changed the lists, and damage inside it is named in the warning after opening.
+// The sections that keep what the holding places' block cannot: the hour types held with their columns
+// of a week pattern, whose lessons come back with the teacher, class and subject they name, also after a
+// reader that kept the section as tags changed the lists; and the teachers, no longer listed, of lessons
+// that held columns carry. Damage inside them is named in the warning after opening, and so is what a
+// file holding a section more than once had dropped.
 
 #include "ActiveDocumentScope.h"
 #include "DocFileFixture.h"
 
+#include "DocHeldColumnReturn.h"
 #include "DocOperations.h"
 #include "MatrixWorkAreaList2.h"
+#include "TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -34,14 +38,43 @@ protected:
         return out;
     }
 
+    // A teacher no longer listed shows by the name the lesson was given, in brackets.
     static std::string PlaceText(const CellBase2* cell)
     {
         const auto* lesson = dynamic_cast<const CellClass2*>(cell);
         if (!lesson)
             return "-";
         const auto name = [](const CellBase2* item) { return item ? item->GetName() : std::string(); };
-        return name(lesson->GetTeacher()) + "/" + name(lesson->GetRoom()) + "/" + name(lesson->GetSubject()) +
+        const std::string given = DocRules::GivenTeacherName(*lesson);
+        const std::string teacher = lesson->GetTeacher() || given.empty() ? name(lesson->GetTeacher()) : "(" + given + ")";
+        return teacher + "/" + name(lesson->GetRoom()) + "/" + name(lesson->GetSubject()) +
                (lesson->GetFreeComment().empty() ? "" : "[" + lesson->GetFreeComment() + "]");
+    }
+
+    // Holds a period column of the view with its lessons, at the end of its holding place; the teacher
+    // of its first lesson.
+    std::string HoldAColumn(int view)
+    {
+        doc.SetViewMatrixType(view, true);
+        const int column = view == 2 ? static_cast<int>(doc.GetPeriodsPerDay()) * 3 + 1 : 0;
+        EXPECT_TRUE(DocOperations(doc).MoveCellsToWorkArea(CPoint(column, -1), {}, CPoint(0, -1)));
+        for (const CellPtr& cell : *HeldColumnCell()->GetCellList())
+            if (const auto* lesson = dynamic_cast<const CellClass2*>(cell.get()); lesson && lesson->GetTeacher())
+                return lesson->GetTeacher()->GetName();
+        ADD_FAILURE() << "the held column carries no lesson";
+        return {};
+    }
+    CellBase2* HeldColumnCell()
+    {
+        MatrixWorkAreaList2& area = *doc.GetCurrentWorkArea();
+        return area.GetCell(CPoint(0, static_cast<int>(area.GetRowCount()) - 1));
+    }
+    std::string HeldColumn()
+    {
+        std::string text = HeldColumnCell()->GetName() + ":";
+        for (const CellPtr& cell : *HeldColumnCell()->GetCellList())
+            text += " " + PlaceText(cell.get());
+        return text;
     }
 
     static Bytes Renamed(Bytes bytes, const std::string& from, const std::string& to)
@@ -58,8 +91,10 @@ protected:
 };
 
 // A reader that does not know the section (here: its tag renamed) keeps it as tags and writes them back;
-// meanwhile a teacher was deleted there, which moves every later teacher up a place.
-TEST_F(DocFileHeldColumns, ALessonOfATeacherDeletedByAReaderNotKnowingTheSectionIsLeftOutAndNamed)
+// meanwhile a teacher was deleted there, which moves every later teacher up a place. The deleted
+// teacher's lesson keeps the name of its teacher and stays held, as it does when the teacher is deleted
+// here; every other lesson keeps its own teacher.
+TEST_F(DocFileHeldColumns, ALessonOfATeacherDeletedByAReaderNotKnowingTheSectionKeepsItsTeachersName)
 {
     BuildSchool(doc, SchoolSize{.teachers = 6, .calendar = false});
     doc.SetViewMatrixType(1, true);
@@ -74,13 +109,39 @@ TEST_F(DocFileHeldColumns, ALessonOfATeacherDeletedByAReaderNotKnowingTheSection
     const std::vector<std::string> warnings =
         LoadDocument(doc, Renamed(SaveDocument(doc), "WorkAreaHourTypeLisX2", "WorkAreaHourTypeList2"));
 
-    // The deleted teacher's place is empty; every other lesson keeps its own teacher.
     std::string expected = held[0];
-    const size_t first = expected.find(" 先生1/");
-    expected.replace(first + 1, expected.find(' ', first + 1) - first - 1, "-");
+    const std::string deleted = " 先生1/";
+    expected.replace(expected.find(deleted), deleted.size(), " (先生1)/");
     EXPECT_EQ(Held(), std::vector<std::string>{expected});
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("先生「先生1」"), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings, std::vector<std::string>());
+}
+
+// A held column (a period of a date, an hour type of a week pattern) whose lesson's teacher was deleted:
+// the lesson keeps its teacher's name through a save and an open, and a save right after writes the
+// bytes read. A reader not knowing the teachers' section (here: its tag renamed) gets every lesson, the
+// deleted teacher's without a teacher, as the reader before did, and nothing to warn of.
+TEST_F(DocFileHeldColumns, AHeldColumnsLessonKeepsTheNameOfItsDeletedTeacher)
+{
+    for (const auto& [what, view] : {std::pair{"a period of a date", 2}, std::pair{"an hour type", 1}}) {
+        SCOPED_TRACE(what);
+        BuildSchool(doc, SchoolSize{.teachers = 4});
+        const std::string teacher = HoldAColumn(view);
+        ASSERT_TRUE(DocOperations(doc).DelHeaderCells(CellKind::Teacher, {doc.GetTeacherList()->IndexOfName(teacher)}));
+        const std::string kept = HeldColumn();
+        ASSERT_NE(kept.find(" (" + teacher + ")/"), std::string::npos) << kept;
+
+        const Bytes saved = SaveDocument(doc);
+        EXPECT_EQ(LoadDocument(doc, saved), std::vector<std::string>());
+        EXPECT_EQ(HeldColumn(), kept);
+        EXPECT_TRUE(SaveDocument(doc) == saved);
+
+        const Bytes keptAsTags = Renamed(saved, "WorkAreaHeldColumnTeachers", "WorkAreaHeldColumnTeacherX");
+        EXPECT_EQ(LoadDocument(doc, keptAsTags), std::vector<std::string>());
+        std::string teacherless = kept;
+        teacherless.replace(teacherless.find(" (" + teacher + ")/"), teacher.size() + 4, " /");
+        EXPECT_EQ(HeldColumn(), teacherless);
+        EXPECT_TRUE(SaveDocument(doc) == keptAsTags);
+    }
 }
 
 // Texts as the file holds them (CP932).
@@ -160,7 +221,11 @@ TEST_F(DocFileHeldColumns, DamageInsideTheSectionIsNamedAndTheRestIsRead)
         {"a comment of unreadable bytes", byPosition, Record(1, {Entry(kMon1, {ByPosition(0, "\x81")})}),
          {"月１: 先生1/1-1/教科1[〓]"}, "読めない文字"},
         {"a teacher not listed", byName, Record(1, {Entry(kMon1, {ByName(kTeacher9), ByName(kTeacher1)})}),
-         {"月１: - 先生1/1-1/教科1"}, "先生「先生9」"},
+         {"月１: (先生9)/1-1/教科1 先生1/1-1/教科1"}, ""},
+        {"a class not listed", byName,
+         Record(1, {Entry(kMon1, {FixtureBytes().U8(CellKind::Lesson).Text(kTeacher1).Text("9-9").Text(kSubject1).Text("")
+                                      .U32(0).U32(0xFFFFFF).U8(0), ByName(kTeacher1)})}),
+         {"月１: - 先生1/1-1/教科1"}, "クラス「9-9」"},
         {"a period carried in the second form", byName, Record(1, {Entry(kMon1, {CarriedPeriod()})}), {},
          "1列目から後"},
     };
@@ -193,6 +258,120 @@ TEST_F(DocFileHeldColumns, TextsThatSpellNoRecordAreNamed)
     EXPECT_EQ(Held(), std::vector<std::string>());
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("1列目から後"), std::string::npos) << warnings[0];
+}
+
+// A file holding the held hour types' section more than once: in both forms when a reader of the first
+// form only saved a file of this one (its own section first, then the other kept as tags), or twice.
+// The first is the last writer's and is read; each later one is dropped and its columns named.
+TEST_F(DocFileHeldColumns, OfSectionsFoundMoreThanOnceTheFirstIsReadAndTheRestNamed)
+{
+    const char* const byPosition = "WorkAreaHourTypeList";
+    const char* const byName = "WorkAreaHourTypeList2";
+    const FixtureBytes mon1ByName = Record(1, {Entry(kMon1, {ByName(kTeacher1)})});
+    const FixtureBytes mon2ByPosition = Record(1, {Entry(kMon2, {ByPosition(2)})});
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, FixtureBytes>> sections;
+        std::vector<std::string> held;
+        const char* dropped; // named in the one warning
+    } cases[] = {
+        {"the first form, then the second kept as tags", {{byPosition, mon2ByPosition}, {byName, mon1ByName}},
+         {"月２: 先生3/1-1/教科1"}, "「月１」"},
+        {"the second form, then the first", {{byName, mon1ByName}, {byPosition, mon2ByPosition}},
+         {"月１: 先生1/1-1/教科1"}, "「月２」"},
+        {"the same column twice", {{byName, mon1ByName}, {byName, mon1ByName}}, {"月１: 先生1/1-1/教科1"}, "「月１」"},
+        {"three sections", {{byName, mon1ByName}, {byPosition, mon2ByPosition}, {byName, Record(1, {Entry(kMon2, {kNone})})}},
+         {"月１: 先生1/1-1/教科1"}, "「月２」"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildSchool(doc, SchoolSize{.teachers = 4, .calendar = false});
+        FixtureBytes file;
+        file.Append(SaveDocument(doc));
+        for (const auto& [tag, record] : c.sections)
+            file.Text(tag).Append(HeldColumnsSection(record));
+        std::vector<std::string> warnings;
+        ASSERT_NO_THROW(warnings = LoadDocument(doc, file.Get()));
+        EXPECT_EQ(Held(), c.held);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(std::string("の列") + c.dropped + "は読み込みませんでした"), std::string::npos) << warnings[0];
+        // Only the section read is written back.
+        EXPECT_EQ(LoadDocument(doc, SaveDocument(doc)), std::vector<std::string>());
+        EXPECT_EQ(Held(), c.held);
+    }
+}
+
+// The section of the teachers of held columns' lessons names a place whose lesson a reader keeping the
+// section as tags may have changed: an entry is taken only where the place holds, in a column of that
+// name, a lesson of that class and subject without a teacher.
+TEST_F(DocFileHeldColumns, ATeachersNameGoesOnlyToTheLessonItWasWrittenFor)
+{
+    BuildSchool(doc, SchoolSize{.teachers = 4});
+    const std::string teacher = HoldAColumn(2);
+    const std::uint32_t row = doc.GetWorkArea(0)->GetRowCount() - 1;
+    const std::string period = HeldColumnCell()->GetName();
+    std::uint32_t place = 0;
+    std::string room;
+    std::string subject;
+    const CellVector& carried = *HeldColumnCell()->GetCellList();
+    for (; place < carried.size(); ++place)
+        if (const auto* lesson = dynamic_cast<const CellClass2*>(carried[place].get());
+            lesson && lesson->GetTeacher() && lesson->GetTeacher()->GetName() == teacher) {
+            room = lesson->GetRoom()->GetName();
+            subject = lesson->GetSubject()->GetName();
+            break;
+        }
+    ASSERT_LT(place, carried.size());
+    ASSERT_TRUE(DocOperations(doc).DelHeaderCells(CellKind::Teacher, {doc.GetTeacherList()->IndexOfName(teacher)}));
+    // As a reader that does not know the section leaves the file: its own section kept as other tags.
+    const Bytes plain = Renamed(SaveDocument(doc), "WorkAreaHeldColumnTeachers", "WorkAreaHeldColumnTeacherX");
+    const auto entry = [&](std::uint32_t at, std::uint32_t where, const std::string& periodName,
+                           const std::string& roomName, const std::string& teacherName = "先生Y") {
+        const auto file = [](const std::string& text) { return TextCodec::Utf8ToCp932(text).text; };
+        return FixtureBytes().U32(0).U32(at).U32(where).Text(file(periodName)).Text(file(teacherName)).Text(file(roomName))
+            .Text(file(subject));
+    };
+    const struct {
+        const char* what;
+        FixtureBytes entry;
+        bool taken;
+    } cases[] = {
+        {"as written", entry(row, place, period, room), true},
+        {"another place", entry(row, place + 1, period, room), false},
+        {"another class", entry(row, place, period, "9-9"), false},
+        {"another period", entry(row, place, "火６", room), false},
+        {"a row not held", entry(row + 5, place, period, room), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureBytes file;
+        file.Append(plain).Text("WorkAreaHeldColumnTeachers").Append(HeldColumnsSection(FixtureBytes().U32(1).Append(c.entry.Get())));
+        std::vector<std::string> warnings;
+        ASSERT_NO_THROW(warnings = LoadDocument(doc, file.Get()));
+        EXPECT_EQ(warnings, std::vector<std::string>());
+        std::string given;
+        for (const CellPtr& cell : *HeldColumnCell()->GetCellList())
+            if (cell && DocRules::GivenTeacherName(*cell) == "先生Y")
+                given = PlaceText(cell.get());
+        EXPECT_EQ(given, c.taken ? "(先生Y)/" + room + "/" + subject : "");
+    }
+
+    // A later section of the names, kept from an earlier save, is dropped and its names are said.
+    const Bytes first = entry(row, place, period, room).Get();
+    const Bytes later = entry(row, place, period, room, "先生Z").Get();
+    FixtureBytes file;
+    file.Append(plain);
+    for (const Bytes& section : {first, later})
+        file.Text("WorkAreaHeldColumnTeachers").Append(HeldColumnsSection(FixtureBytes().U32(1).Append(section)));
+    std::vector<std::string> warnings;
+    ASSERT_NO_THROW(warnings = LoadDocument(doc, file.Get()));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("先生「先生Z」は読み込みませんでした"), std::string::npos) << warnings[0];
+    std::string given;
+    for (const CellPtr& cell : *HeldColumnCell()->GetCellList())
+        if (cell && !DocRules::GivenTeacherName(*cell).empty() && !static_cast<const CellClass2&>(*cell).GetTeacher())
+            given += PlaceText(cell.get());
+    EXPECT_EQ(given, "(先生Y)/" + room + "/" + subject);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A whole period column held aside and put back, by a drop or by a cut and paste, after teachers were
 // added, deleted or reordered: each lesson goes back to its own teacher, and one whose teacher is gone
-// is named in a question, and the rest go back only when the user says so.
+// is named in a question, and the rest go back only when the user says so, in one session and after a save
+// and an open.
 // Copying a held column changes nothing of it, and its copy pastes its lessons.
 
 #include "DocEditTestSupport.h"
@@ -227,11 +228,12 @@ TEST_F(DocHeldColumnTest, TheDatedSchedulesGetAWeekPatternColumnBackWhenItIsPutB
 }
 
 // The lesson of a deleted teacher has no row to go to. Putting the column back, by a drop or by a cut and
-// paste, asks first, naming the lesson and its teacher: No changes nothing, and once a teacher of that
-// name is listed again the whole column goes back; Yes puts the rest back without it.
+// paste, before and after a save and an open, asks first, naming the lesson and its teacher: No changes
+// nothing, and once a teacher of that name is listed again the whole column goes back; Yes puts the rest
+// back without it.
 TEST_F(DocHeldColumnTest, ALessonOfADeletedTeacherIsNamedAndTheRestGoBackOnlyWhenTheUserSaysSo)
 {
-    const std::vector<std::pair<const char*, bool>> saves = {{"in one session", false}};
+    const std::vector<std::pair<const char*, bool>> saves = {{"in one session", false}, {"saved and opened", true}};
     // An open starts the history anew: each case starts from the school as the fixture built it.
     const docfile::Bytes school = docfile::SaveDocument(doc);
     for (const View& view : kViews)

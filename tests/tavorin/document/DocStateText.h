@@ -15,6 +15,7 @@
 #include "CellSum.h"
 #include "DocFileTestSupport.h"
 #include "DocFileVersions.h"
+#include "DocHeldColumnReturn.h"
 #include "MatrixSumRoomSubject2.h"
 #include "MatrixSumSubjectRoomWeek.h"
 #include "MatrixSumTeacherSubject.h"
@@ -90,9 +91,10 @@ inline void AddList(CTavorinDoc& doc, int kind, Lines& out)
     }
 }
 
-// A place: "." for none, "_" for a lesson without teacher, class or subject, a lesson by its teacher,
-// class and subject with its comment, colours and emphasis unless told not to (then a lesson naming no
-// class and no subject is a teacher's empty place, "." too), a carried period by its lessons.
+// A place: "." for none, "_" for a lesson without teacher, class or subject, a lesson by its teacher (one
+// no longer listed by its name after "~"), class and subject with its comment, colours and emphasis unless
+// told not to (then a lesson naming no class and no subject is a teacher's empty place, "." too), a
+// carried period by its lessons.
 inline std::string Place(CTavorinDoc& doc, const CellBase2* cell, bool details = true)
 {
     if (!cell)
@@ -103,7 +105,10 @@ inline std::string Place(CTavorinDoc& doc, const CellBase2* cell, bool details =
             return ".";
         if (lesson.IsEmpty() && !lesson.GetTeacher())
             return "_";
-        std::string text = Ref(doc, lesson.GetTeacher()) + "/" + Ref(doc, lesson.GetRoom()) + "/" + Ref(doc, lesson.GetSubject());
+        // A teacher no longer listed, by the name the lesson was given: what a held column puts back.
+        const std::string given = lesson.GetTeacher() ? std::string() : DocRules::GivenTeacherName(lesson);
+        std::string text = (given.empty() ? Ref(doc, lesson.GetTeacher()) : "~" + given) + "/" + Ref(doc, lesson.GetRoom()) +
+                           "/" + Ref(doc, lesson.GetSubject());
         if (details)
             text += (lesson.GetFreeComment().empty() ? "" : "[" + lesson.GetFreeComment() + "]") +
                     FormatStr("/%x/%x%s", lesson.GetTextColor(), lesson.GetBkColor(), lesson.IsEmphasis() ? "!" : "");
