@@ -1,5 +1,6 @@
 // Long random editing sessions as a new user's would go: lessons set, moved, held and dropped, whole
-// period columns held and put back or cut and pasted (teachers added and deleted meanwhile), blocks of
+// period columns held and put back or cut and pasted (teachers added and deleted meanwhile, also the
+// teachers of held columns' lessons, a save and an open between), held items copied and pasted, blocks of
 // the dated timetable cut and pasted, classes, subjects and teachers added, renamed, deleted and
 // reordered (two subjects sharing a short name among them), corrections entered, team teaching counted
 // or not, undo and redo, the daily schedules made again from the plan, save and reopen. After every
@@ -11,6 +12,7 @@
 
 #include "DocEditTestSupport.h"
 #include "DocFileIO.h"
+#include "DocHeldColumnReturn.h"
 #include "DocStateText.h"
 #include "DocTestSupport.h"
 #include "ListedReferences.h"
@@ -98,8 +100,9 @@ public:
     // when the whole state comes back each time and a save right after writes the bytes read.
     std::string Reopen();
 
-    // Kinds of steps left out of the mix: "put", "block", "move", "column", "tt", "reopen", "rebuild", "add",
-    // "rename", "delete", "swap" (of any list, or of "class", "subject", "teacher" lists), "shared
+    // Kinds of steps left out of the mix: "put", "block", "move", "column" (or of it "copy held", "held
+    // teacher"), "tt", "reopen", "rebuild", "add", "rename", "delete", "swap" (of any list, or of "class",
+    // "subject", "teacher" lists), "shared
     // rename" (of a subject shared with hour types), "class correction", "pair correction", "subject
     // correction"; and "reads", the checks between the steps.
     std::set<std::string> skip;
@@ -160,11 +163,27 @@ private:
     std::string Block();
     std::string MoveOrHold();
     // A whole period column held, or a held one put back on some column; a column cut, or the cut
-    // one pasted on some column.
+    // one pasted on some column; a held item copied and pasted; a teacher of a held column's lesson
+    // deleted.
     std::string Column();
+    std::string HoldOrPutBackColumn();
+    std::string CutOrPasteColumn();
+    // A held item, copied from the holding place, changes nothing; its copy pasted on some place or
+    // column of some view pastes, or says why not.
+    std::string CopyHeld();
+    // The deleted teacher's lessons stay in their held columns, naming that teacher; now and then the
+    // file is saved and opened right after.
+    std::string DeleteHeldColumnsTeacher();
     // The lessons of the current main matrix, each with the teacher of its row, and of the current
     // holding place, each carried one with its teacher: what a column's moves keep.
     std::multiset<std::string> LessonsShownAndHeld();
+    // How LessonsShownAndHeld names a carried lesson.
+    std::string CarriedLesson(const CellBase2& lesson);
+    // The carried lessons of a column that a put-back or paste on the current main matrix leaves out
+    // (after the question, answered Yes), as LessonsShownAndHeld names them.
+    std::multiset<std::string> LeftOutOf(CellBase2& column);
+    // What a copy could change: both holding places and the current main matrix.
+    statetext::Lines HeldAndShown();
     std::string MasterEdit();
     std::string Correction();
     // The daily schedules made again from the plan, over the whole year or some weeks, by the button
@@ -264,6 +283,12 @@ std::string Session::MoveOrHold()
     return "nothing to move";
 }
 
+std::string Session::CarriedLesson(const CellBase2& lesson)
+{
+    const CellTeacher2* teacher = static_cast<const CellClass2&>(lesson).GetTeacher();
+    return (teacher ? teacher->GetName() : std::string("?")) + " " + statetext::Place(doc, &lesson);
+}
+
 std::multiset<std::string> Session::LessonsShownAndHeld()
 {
     std::multiset<std::string> lessons;
@@ -282,40 +307,108 @@ std::multiset<std::string> Session::LessonsShownAndHeld()
             add(held.get(), "");
             if (const CellVector* carried = held ? held->GetCellList() : nullptr)
                 for (const CellPtr& cell : *carried)
-                    if (const auto* lesson = dynamic_cast<const CellClass2*>(cell.get()))
-                        add(lesson, lesson->GetTeacher() ? lesson->GetTeacher()->GetName() : "?");
+                    if (cell && cell->GetCellType() == CellKind::Lesson && !cell->IsEmpty())
+                        lessons.insert(CarriedLesson(*cell));
         }
     return lessons;
 }
 
+std::multiset<std::string> Session::LeftOutOf(CellBase2& column)
+{
+    std::multiset<std::string> left;
+    const DocRules::HeldColumnReturn back = DocRules::ReturnOfHeldColumn(doc, column);
+    for (const CellPtr& cell : *column.GetCellList()) {
+        if (!cell || cell->IsEmpty() || cell->GetCellType() != CellKind::Lesson)
+            continue;
+        if (std::none_of(back.rows.begin(), back.rows.end(), [&](const auto& row) { return row.second == cell; }))
+            left.insert(CarriedLesson(*cell));
+    }
+    return left;
+}
+
+statetext::Lines Session::HeldAndShown()
+{
+    statetext::Lines lines;
+    statetext::AddGrid("held 0", statetext::Grid(doc, doc.GetWorkArea(0).get()), lines);
+    statetext::AddGrid("held 1", statetext::Grid(doc, doc.GetWorkArea(1).get()), lines);
+    statetext::AddGrid("shown", statetext::Grid(doc, &Main()), lines);
+    return lines;
+}
+
+// Takes each of the lessons out of the set once.
+std::multiset<std::string> Without(std::multiset<std::string> lessons, const std::multiset<std::string>& out)
+{
+    for (const std::string& lesson : out)
+        if (const auto at = lessons.find(lesson); at != lessons.end())
+            lessons.erase(at);
+    return lessons;
+}
+
+// The lessons without their teachers: a lesson a paste puts aside goes into the holding place without
+// its teacher.
+std::multiset<std::string> Untaught(const std::multiset<std::string>& lessons)
+{
+    std::multiset<std::string> untaught;
+    for (const std::string& lesson : lessons) {
+        const size_t place = lesson.find(' ') + 1;
+        untaught.insert(lesson.substr(lesson.find('/', place)));
+    }
+    return untaught;
+}
+
 std::string Session::Column()
 {
-    const int views[] = {0, 1, 3};
-    if (Pick(2) == 0) {
-        // Pasted in the view it was cut from, as a user pastes.
-        const std::vector<SelCellInfo> copied = doc.GetCopiedSelection();
-        if (copied.size() == 1 && copied.front().GetPos().y < 0)
-            for (const int view : views) {
-                doc.SetViewMatrixType(view);
-                if (copied.front().GetMatrix() != &Main())
-                    continue;
-                const int x = Pick(static_cast<int>(Main().GetColCount()));
-                const std::multiset<std::string> before = LessonsShownAndHeld();
-                doc.ClearSelection();
-                doc.SetSelection({SelCellInfo(&Main(), CPoint(x, -1), SELKIND_COL)}, false);
-                ops.Paste();
-                const std::multiset<std::string> after = LessonsShownAndHeld();
-                if (!std::includes(after.begin(), after.end(), before.begin(), before.end()))
-                    m_stepFault = "a paste of a cut column lost lessons";
-                return FormatStr("paste view %d column at %d", view, x);
-            }
-        doc.SetViewMatrixType(views[Pick(3)]);
-        const int column = Pick(static_cast<int>(Main().GetColCount()));
-        doc.ClearSelection();
-        doc.SetSelection({SelCellInfo(&Main(), CPoint(column, -1), SELKIND_COL)}, false);
-        ops.DeleteSelection(false);
-        return FormatStr("cut view %d column %d", doc.GetViewMatrixType(), column);
+    switch (Pick(4)) {
+    case 0:
+        return CutOrPasteColumn();
+    case 1:
+        return HoldOrPutBackColumn();
+    case 2:
+        return Off("copy held") ? "left out" : CopyHeld();
+    default:
+        return Off("held teacher") ? "left out" : DeleteHeldColumnsTeacher();
     }
+}
+
+std::string Session::CutOrPasteColumn()
+{
+    const int views[] = {0, 1, 3};
+    // Pasted in the view it was cut from, as a user pastes.
+    const std::vector<SelCellInfo> copied = doc.GetCopiedSelection();
+    const CellVector& kept = doc.GetClipboardCells();
+    if (Pick(2) == 0 && copied.size() == 1 && copied.front().GetPos().y < 0 && kept.size() == 1 && kept.front())
+        for (const int view : views) {
+            doc.SetViewMatrixType(view);
+            if (copied.front().GetMatrix() != &Main())
+                continue;
+            const int x = Pick(static_cast<int>(Main().GetColCount()));
+            const std::multiset<std::string> before = LessonsShownAndHeld();
+            const std::multiset<std::string> leftOut = LeftOutOf(*kept.front());
+            const bool yes = Pick(2) == 0;
+            shell.yesNoAnswers = {yes};
+            shell.questions.clear();
+            doc.ClearSelection();
+            doc.SetSelection({SelCellInfo(&Main(), CPoint(x, -1), SELKIND_COL)}, false);
+            const bool done = ops.Paste();
+            const std::multiset<std::string> after = LessonsShownAndHeld();
+            const std::multiset<std::string> stay = done && !shell.questions.empty() ? Without(before, leftOut) : before;
+            if (!std::includes(after.begin(), after.end(), stay.begin(), stay.end()))
+                m_stepFault = "a paste of a cut column lost lessons";
+            if (!leftOut.empty() && shell.questions.empty() && done)
+                m_stepFault = "a paste of a cut column left lessons out without a question";
+            return FormatStr("paste view %d column at %d%s", view, x, shell.questions.empty() ? "" : yes ? " (yes)" : " (no)");
+        }
+    doc.SetViewMatrixType(views[Pick(3)]);
+    const int column = Pick(static_cast<int>(Main().GetColCount()));
+    doc.ClearSelection();
+    doc.SetSelection({SelCellInfo(&Main(), CPoint(column, -1), SELKIND_COL)}, false);
+    ops.DeleteSelection(false);
+    return FormatStr("cut view %d column %d", doc.GetViewMatrixType(), column);
+}
+
+std::string Session::HoldOrPutBackColumn()
+{
+    const int views[] = {0, 1, 3};
     doc.SetViewMatrixType(views[Pick(3)]);
     const int column = Pick(static_cast<int>(Main().GetColCount()));
     MatrixWorkAreaList2& held = *doc.GetCurrentWorkArea();
@@ -329,11 +422,110 @@ std::string Session::Column()
     }
     const int row = columns[static_cast<size_t>(Pick(static_cast<int>(columns.size())))];
     const std::multiset<std::string> before = LessonsShownAndHeld();
+    const std::multiset<std::string> leftOut = LeftOutOf(*held.GetCell(CPoint(0, row)));
+    const bool yes = Pick(2) == 0;
+    shell.yesNoAnswers = {yes};
+    shell.questions.clear();
     const bool done = ops.MoveCellsFromWorkArea(CPoint(0, row), {}, CPoint(column, -1));
-    if (LessonsShownAndHeld() != before)
+    if (LessonsShownAndHeld() != (done && !shell.questions.empty() ? Without(before, leftOut) : before))
         m_stepFault = FormatStr("putting back a held column %s lessons", done ? "lost or moved" : "refused changed");
+    else if (done && !leftOut.empty() && shell.questions.empty())
+        m_stepFault = "putting back a held column left lessons out without a question";
     return FormatStr("put back view %d held column %d at %d%s", doc.GetViewMatrixType(), row, column,
-                     done ? "" : " (refused)");
+                     done ? shell.questions.empty() ? "" : " (yes)" : " (refused)");
+}
+
+std::string Session::CopyHeld()
+{
+    const int views[] = {0, 1, 3};
+    doc.SetViewMatrixType(views[Pick(3)]);
+    MatrixWorkAreaList2& held = *doc.GetCurrentWorkArea();
+    if (held.GetRowCount() == 0)
+        return "nothing held to copy";
+    const int row = Pick(static_cast<int>(held.GetRowCount()));
+    const CellPtr item = held.GetCellPtr(CPoint(0, row));
+    if (!item)
+        return "nothing held to copy";
+    const std::string itemBefore = statetext::Place(doc, item.get());
+    const statetext::Lines before = HeldAndShown();
+    const size_t steps = doc.GetCommandManager().GetCount();
+    const bool modified = doc.IsModified();
+    doc.ClearSelection();
+    doc.SetSelection({SelCellInfo(&held, CPoint(0, row), SELKIND_CELL)}, false);
+    ops.Copy();
+    if (std::string fault = FirstDifference(before, HeldAndShown()); !fault.empty())
+        m_stepFault = "copying a held item changed " + fault;
+    else if (doc.GetCommandManager().GetCount() != steps || doc.IsModified() != modified)
+        m_stepFault = "copying a held item recorded a step or marked the document modified";
+    const int copyView = doc.GetViewMatrixType();
+    if (!m_stepFault.empty())
+        return FormatStr("copy view %d held %d", copyView, row);
+
+    // Pasted where a user would, mostly: a column on a column's header, a lesson on a place; in a view
+    // that takes a paste (the planned dated timetable is made from the week patterns and takes none).
+    doc.SetViewMatrixType(views[Pick(2)]);
+    const bool column = item->GetCellList() != nullptr;
+    const bool header = Pick(5) == 0 ? !column : column;
+    const CPoint to = header ? CPoint(Pick(static_cast<int>(Main().GetColCount())), -1) : RandomPlace();
+    const std::multiset<std::string> lessons = Untaught(LessonsShownAndHeld());
+    const statetext::Lines shown = HeldAndShown();
+    shell.messages.clear();
+    shell.questions.clear();
+    doc.ClearSelection();
+    doc.SetSelection({SelCellInfo(&Main(), to, header ? SELKIND_COL : SELKIND_CELL)}, false);
+    const bool pasted = ops.Paste();
+    const std::multiset<std::string> after = Untaught(LessonsShownAndHeld());
+    const bool said = !shell.messages.empty() || !shell.questions.empty();
+    if (!pasted && !said)
+        m_stepFault = "a paste of a copied held item did nothing without a word";
+    else if (column && pasted && FirstDifference(shown, HeldAndShown()).empty())
+        m_stepFault = "a paste of a copied held column answered done changed nothing";
+    else if (!std::includes(after.begin(), after.end(), lessons.begin(), lessons.end()))
+        m_stepFault = "a paste of a copied held item lost lessons";
+    else if (!held.IsValidPos(held.FindCell(item.get())) || statetext::Place(doc, item.get()) != itemBefore)
+        m_stepFault = "a paste of a copied held item changed the item";
+    return FormatStr("copy view %d held %d, paste view %d at %d,%d%s", copyView, row, doc.GetViewMatrixType(), to.x, to.y,
+                     pasted ? "" : " (refused)");
+}
+
+std::string Session::DeleteHeldColumnsTeacher()
+{
+    if (Off("teacher") || Off("delete") || doc.GetTeacherList()->GetCount() <= 2)
+        return "left out";
+    // Each held column's lesson with its teacher listed: where it is, its teacher's name and the rest of it.
+    struct Carried {
+        int area;
+        size_t row;
+        size_t place;
+        std::string teacher;
+        std::string rest;
+    };
+    std::vector<Carried> carried;
+    const auto carriedAt = [this](int area, size_t row) -> CellVector* {
+        const CellGrid& rows = doc.GetWorkArea(area)->GetCells();
+        return row < rows.size() && !rows[row].empty() && rows[row][0] ? rows[row][0]->GetCellList() : nullptr;
+    };
+    for (int area = 0; area < 2; ++area)
+        for (size_t row = 0; row < doc.GetWorkArea(area)->GetCells().size(); ++row)
+            if (const CellVector* lessons = carriedAt(area, row))
+                for (size_t place = 0; place < lessons->size(); ++place)
+                    // A teacher's empty place (no class, no subject) is nothing once its teacher is gone.
+                    if (const auto* lesson = dynamic_cast<const CellClass2*>((*lessons)[place].get());
+                        lesson && lesson->GetTeacher() && (lesson->GetRoom() || lesson->GetSubject())) {
+                        const std::string text = statetext::Place(doc, lesson);
+                        carried.push_back({area, row, place, lesson->GetTeacher()->GetName(), text.substr(text.find('/'))});
+                    }
+    if (carried.empty())
+        return "no held column's teacher";
+    const std::string name = carried[static_cast<size_t>(Pick(static_cast<int>(carried.size())))].teacher;
+    ops.DelHeaderCells(CellKind::Teacher, {doc.GetTeacherList()->IndexOfName(name)});
+    for (const Carried& lesson : carried) {
+        const CellVector* lessons = carriedAt(lesson.area, lesson.row);
+        const CellBase2* now = lessons && lesson.place < lessons->size() ? (*lessons)[lesson.place].get() : nullptr;
+        if (lesson.teacher == name && statetext::Place(doc, now) != "~" + name + lesson.rest)
+            m_stepFault = "a held column's lesson lost its deleted teacher: " + statetext::Place(doc, now);
+    }
+    return FormatStr("delete held columns' teacher %s%s", name.c_str(), Pick(2) == 0 ? " then reopen" : "");
 }
 
 std::string Session::MasterEdit()
