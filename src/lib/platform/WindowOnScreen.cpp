@@ -80,6 +80,13 @@ void CallWhenOnScreen(wxTopLevelWindow& window, std::function<void()> task, std:
     wait->bound = g_timeout_add(guint(bound.count()), &OnBound, wait);
 }
 
+void ForgetLateMapping(wxTopLevelWindow& window)
+{
+    GtkWidget* widget = window.GetHandle();
+    if (window.IsShown() && widget && !gtk_widget_get_visible(widget))
+        window.Hide();
+}
+
 bool ShowAsPlaced(wxTopLevelWindow& window)
 {
     const wxRect place = window.GetRect();

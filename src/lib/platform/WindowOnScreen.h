@@ -24,6 +24,11 @@ inline constexpr std::chrono::milliseconds kOnScreenWaitBound{10000};
 void CallWhenOnScreen(wxTopLevelWindow& window, std::function<void()> task,
                       std::chrono::milliseconds bound = kOnScreenWaitBound);
 
+// Lets a hidden window be shown again. A window hidden while the display was still mapping it is
+// taken for shown when the display's late report of the mapping comes, though it stays hidden, and
+// showing it then does nothing: such a window is marked hidden again.
+void ForgetLateMapping(wxTopLevelWindow& window);
+
 // Shows the window with the place and size it was given. The first window the toolkit holds back that
 // way it maps at the screen's corner at a size of nothing, losing its place: its own area is given
 // the place and size while it is held. A window whose place was left to the manager keeps that.

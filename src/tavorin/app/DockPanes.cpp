@@ -4,6 +4,7 @@
 #include "DlgCtrlWnd.h"
 #include "IniFile.h"
 #include "TextUtils.h"
+#include "WindowOnScreen.h"
 
 #include <wx/aui/aui.h>
 #include <wx/frame.h>
@@ -123,6 +124,9 @@ void DockPane::Show()
 {
     if (!m_inGroup) {
         wxAuiPaneInfo& info = m_host.m_aui.GetPane(m_page);
+        // The layout shows a floating pane's frame only when it takes the frame for hidden.
+        if (info.frame)
+            ForgetLateMapping(*info.frame);
         const bool floated = m_floatsWhenShown;
         if (floated)
             info.Float();

@@ -24,6 +24,7 @@
 #include "Registry.h"
 #include "SearchCtrl.h"
 #include "TextUtils.h"
+#include "WindowOnScreen.h"
 #include "WindowPlacement.h"
 #include "WxDocShell.h"
 
@@ -483,7 +484,8 @@ TEST_F(MainFrameTest, TheSearchPaneFloatsInAFrameOfItsOwnWhenItFirstShows)
         EXPECT_GT(search.GetPage()->GetClientSize().GetWidth(), 100);
         search.Hide();
         gui_test::Pump();
-        EXPECT_FALSE(floating->IsShown());
+        // A display's late report of the frame's mapping may mark it shown again; the display does not.
+        EXPECT_TRUE(gui_test::WaitFor([&] { return !IsOnScreen(*floating); }));
     };
     Open();
     showsFloating();
@@ -493,6 +495,29 @@ TEST_F(MainFrameTest, TheSearchPaneFloatsInAFrameOfItsOwnWhenItFirstShows)
     Open(next);
     showsFloating();
     Close(); // before its document goes
+}
+
+// Hidden while the display was still mapping it, the search pane's frame is taken for shown when the
+// display's report of the mapping comes late (as on a busy machine), though it stays hidden: shown
+// again, the pane comes up all the same.
+TEST_F(MainFrameTest, TheSearchPaneComesUpAgainAfterItsFramesMappingWasReportedLate)
+{
+    Open();
+    DockPane& search = *frame->GetPane(PaneId::Search);
+    search.Show();
+    auto* floating = wxDynamicCast(wxGetTopLevelParent(search.GetPage()), wxAuiFloatingFrame);
+    ASSERT_NE(floating, nullptr);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return IsOnScreen(*floating); }));
+    search.Hide();
+    gui_test::Pump();
+    ASSERT_FALSE(IsOnScreen(*floating));
+    // What the toolkit does with a late report of a mapping.
+    floating->wxWindowBase::Show(true);
+    search.Show();
+    EXPECT_TRUE(gui_test::WaitFor([&] { return IsOnScreen(*floating); }));
+    search.Hide();
+    gui_test::Pump();
+    Close();
 }
 
 // A pane's content that keeps one value in its settings file.
