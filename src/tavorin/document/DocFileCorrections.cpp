@@ -84,7 +84,7 @@ PairEntry ReadPairEntry(SerializeArchive& ar)
 void DocSerialize::WriteRoomSubjectOffsetInfo(SerializeArchive& ar)
 {
     const Corrections& corrections = m_doc.GetCorrections();
-    if (corrections.NoneShown())
+    if (corrections.NoEntryShown())
         return;
     struct Entry {
         const CellBase2* subject;
@@ -147,7 +147,7 @@ void DocSerialize::WriteSubjectRoomOffsetInfo(SerializeArchive& ar)
 {
     m_doc.BuildSubjectRoomList();
     const Corrections& corrections = m_doc.GetCorrections();
-    if (corrections.NoneShown())
+    if (corrections.NoEntryShown())
         return;
     std::vector<PairEntry> entries;
     for (const CellPtr& cell : m_doc.GetSubjectRoomList()->GetCells()) {
@@ -207,7 +207,7 @@ bool DocSerialize::ReadSubjectRoomOffsetInfo(const std::string& tag, SerializeAr
 void DocSerialize::WriteUnlistedPairCorrections(SerializeArchive& ar)
 {
     const Corrections& corrections = m_doc.GetCorrections();
-    if (corrections.NoneShown())
+    if (corrections.NoEntryShown())
         return;
     const PairItemsSet listed = ListedPairs(m_doc);
     struct Unlisted {

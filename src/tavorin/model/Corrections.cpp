@@ -48,9 +48,10 @@ const Corrections::Resolution& Corrections::Shown() const
     if (r.classStore == classStore && r.pairStore == pairStore && r.lists[0] == m_lists[0]->GetRevision() &&
         r.lists[1] == m_lists[1]->GetRevision() && r.lists[2] == m_lists[2]->GetRevision())
         return r;
-    const bool wasShown = !r.classes.Empty() || !r.pairs.Empty();
+    const bool wasShown = r.ShowsAny();
     r.classes = {};
     r.pairs = {};
+    r.subjectsCorrected = AnySubjectCorrected();
     // Nothing to stand for: the lists need not be read.
     if (!m_classes.Empty() || !m_pairs.Empty()) {
         ListedItems teachers, rooms, subjects;
@@ -62,7 +63,7 @@ const Corrections::Resolution& Corrections::Shown() const
         if (!m_pairs.Empty())
             r.pairs = m_pairs.Resolve({&teachers, &rooms, &subjects});
     }
-    if (wasShown || !r.classes.Empty() || !r.pairs.Empty())
+    if (wasShown || r.ShowsAny())
         ++r.revision;
     r.classStore = classStore;
     r.pairStore = pairStore;
@@ -77,17 +78,36 @@ CorrectionValues Corrections::Of(const CorrectionPlace& place) const
                       : OfClass(place.room.get(), place.subject.get());
 }
 
+CorrectionValues Corrections::OfSubject(const CellBase2* subject)
+{
+    if (!subject || subject->GetCellType() != CellKind::Subject)
+        return {};
+    const auto& s = static_cast<const CellSubject2&>(*subject);
+    return {s.m_currOffset, s.m_planOffset};
+}
+
+bool Corrections::AnySubjectCorrected() const
+{
+    for (const CellPtr& subject : m_lists[2]->GetCells())
+        if (OfSubject(subject.get()) != CorrectionValues())
+            return true;
+    return false;
+}
+
 CorrectionValues Corrections::ClassAndSubjectIn(const Resolution& r, const CellBase2* room, const CellBase2* subject)
 {
-    CorrectionValues total;
-    if (room && !r.classes.Empty())
-        total = r.classes.Of({room, subject});
-    if (subject->GetCellType() == CellKind::Subject) {
-        const auto& s = static_cast<const CellSubject2&>(*subject);
-        total.curr += s.m_currOffset;
-        total.plan += s.m_planOffset;
+    CorrectionValues total = OfSubject(subject);
+    if (room && !r.classes.Empty()) {
+        const CorrectionValues ofClass = r.classes.Of({room, subject});
+        total.curr += ofClass.curr;
+        total.plan += ofClass.plan;
     }
     return total;
+}
+
+CorrectionValues Corrections::ClassTotalOf(const CellBase2* room, const CellBase2* subject) const
+{
+    return subject ? ClassAndSubjectIn(Shown(), room, subject) : CorrectionValues();
 }
 
 CorrectionValues Corrections::RowTotalOf(const CellBase2* teacher, const CellBase2* room,
@@ -175,8 +195,12 @@ void Corrections::Tell() { Send(&CorrectionsReceiver::OnCorrectionsChanged, this
 
 void Corrections::ListChanged()
 {
-    // Without entries no list change can show one; resolving waits for the next reader.
-    if (!m_classes.Empty() || !m_pairs.Empty() || !m_shown.classes.Empty() || !m_shown.pairs.Empty())
+    // Without entries and without a subject's own correction, before the change or after it, no list
+    // change can move a correction; resolving waits for the next reader.
+    const bool subjectsCorrected = AnySubjectCorrected();
+    const bool before = m_subjectsCorrected || m_shown.ShowsAny();
+    m_subjectsCorrected = subjectsCorrected;
+    if (before || subjectsCorrected || !m_classes.Empty() || !m_pairs.Empty())
         Tell();
 }
 

@@ -47,7 +47,9 @@ public:
 //
 // What listed items show is resolved when first asked after the store or one of the lists changed, and
 // kept until then: readers ask once per place or per row. The store follows its lists and tells its
-// receivers of every entry put and of every change of a list while it holds entries.
+// receivers of every entry put and of every change of a list while some correction may show, an entry
+// or a subject's own alike: a list change moves which places either reaches (a deleted class's lessons
+// bring their subject's own correction no more).
 class Corrections : public EventSenderT<Corrections, CorrectionsReceiver>, public HeaderCellListBaseEventReceiver {
 public:
     // The lists whose items the entries stand for.
@@ -67,6 +69,12 @@ public:
         return Shown().pairs.Of({teacher, room, subject});
     }
     CorrectionValues Of(const CorrectionPlace& place) const;
+    // A subject's own correction, which the subject keeps as a field (none for another item). Readers
+    // take it through here or the totals below, as they take the entries.
+    static CorrectionValues OfSubject(const CellBase2* subject);
+    // What a class's lessons in a subject bring: the class's correction in the subject and the subject's
+    // own (the room may be null for none: the subject's own alone).
+    CorrectionValues ClassTotalOf(const CellBase2* room, const CellBase2* subject) const;
     // What a pair's row counts on top of its lessons: its class's correction in the subject, its own and
     // the subject's own.
     CorrectionValues RowTotalOf(const CellBase2* teacher, const CellBase2* room, const CellBase2* subject) const;
@@ -74,8 +82,8 @@ public:
     // takes none. The pairs of one class and subject sit together: their class's correction is looked
     // up once.
     std::vector<int> RowTotalsOf(const CellVector& rows, int set) const;
-    // No listed items show a correction.
-    bool NoneShown() const
+    // No listed items show an entry (a subject's own correction aside).
+    bool NoEntryShown() const
     {
         const Resolution& r = Shown();
         return r.classes.Empty() && r.pairs.Empty();
@@ -98,8 +106,8 @@ public:
             f(items[0], items[1], items[2], values);
         });
     }
-    // Moves whenever what listed items show may have changed: a reader that keeps what it derived from
-    // them compares it.
+    // Moves whenever what listed items show may have changed, the subjects' own corrections included:
+    // a reader that keeps what it derived from them compares it.
     std::uint64_t GetRevision() const { return Shown().revision; }
     // Resolves what waits, so that readers on other threads find nothing to write.
     void BringUpToDate() const { Shown(); }
@@ -131,9 +139,12 @@ public:
     void OnReset(HeaderCellListBase* list) override;
 
 private:
-    // A list changed: a renamed, deleted or restored item may take an entry or give one up.
+    // A list changed: a renamed, deleted or restored item may take an entry or give one up, and the
+    // places a subject's own correction reaches may be others.
     void ListChanged();
     void Tell();
+    // Whether a listed subject keeps a correction of its own.
+    bool AnySubjectCorrected() const;
 
     struct Resolution {
         std::uint64_t classStore = ~std::uint64_t(0);
@@ -141,7 +152,9 @@ private:
         std::uint64_t lists[3] = {};
         CorrectionStore<2>::Resolved classes;
         CorrectionStore<3>::Resolved pairs;
+        bool subjectsCorrected = false;
         std::uint64_t revision = 1;
+        bool ShowsAny() const { return !classes.Empty() || !pairs.Empty() || subjectsCorrected; }
     };
     const Resolution& Shown() const;
     // A row's class's correction in the subject and the subject's own.
@@ -151,6 +164,8 @@ private:
     CorrectionStore<2> m_classes;         // room, subject
     CorrectionStore<3> m_pairs;           // teacher, room, subject
     mutable Resolution m_shown;
+    // Whether a listed subject kept a correction of its own at the last list change.
+    bool m_subjectsCorrected = false;
 };
 
 // Has the receiver follow next in place of held (either may be null), which then holds next.

@@ -375,11 +375,7 @@ int MatrixSumRoomSubject2::ActualCorrection(size_t y, size_t x)
     const CellVector& subjects = MutableColList()->GetCells();
     if (y >= rooms.size() || x >= subjects.size() || !subjects[x])
         return 0;
-    const CellBase2* subject = subjects[x].get();
-    int correction = m_corrections ? m_corrections->OfClass(rooms[y].get(), subject).curr : 0;
-    if (subject->GetCellType() == CellKind::Subject)
-        correction += static_cast<const CellSubject2&>(*subject).m_currOffset;
-    return correction;
+    return ClassTotal(rooms[y].get(), subjects[x].get()).curr;
 }
 
 int MatrixSumRoomSubject2::RankValue(size_t i, int kind, int count)
@@ -723,12 +719,13 @@ CorrectionValues MatrixSumRoomSubject2::CorrectedCountsAt(const CPoint& pos)
     const auto* cell = dynamic_cast<const CellSumRoomSubject2*>(GetCell(pos));
     if (!cell)
         return {};
-    CorrectionValues counts = CorrectionAt(pos);
+    CorrectionValues counts = ClassTotal(GetRowHeaderCell(pos).get(), GetColHeaderCell(pos).get());
     counts.curr += cell->m_currNum;
     counts.plan += cell->m_planNum;
-    if (const auto* subject = dynamic_cast<const CellSubject2*>(GetColHeaderCell(pos).get())) {
-        counts.curr += subject->m_currOffset;
-        counts.plan += subject->m_planOffset;
-    }
     return counts;
+}
+
+CorrectionValues MatrixSumRoomSubject2::ClassTotal(const CellBase2* room, const CellBase2* subject) const
+{
+    return m_corrections ? m_corrections->ClassTotalOf(room, subject) : Corrections::OfSubject(subject);
 }

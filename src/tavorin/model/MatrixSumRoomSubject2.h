@@ -129,6 +129,8 @@ private:
     int RankValue(size_t i, int kind, int count);
     // The actual corrections of the place of row y and column x and of its subject.
     int ActualCorrection(size_t y, size_t x);
+    // What a class's lessons in the subject bring: the class's correction and the subject's own.
+    CorrectionValues ClassTotal(const CellBase2* room, const CellBase2* subject) const;
     void StampChanged(const std::vector<std::vector<int>>& before, long long sumBefore, int kind);
     std::vector<std::vector<int>> Snapshot(int kind, long long& sum);
 

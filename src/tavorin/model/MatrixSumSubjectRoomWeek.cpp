@@ -511,10 +511,8 @@ std::vector<int> MatrixSumSubjectRoomWeek::RowCorrections(int set)
         // The pair is the only cell of its kind; its slots are teacher, class, subject.
         const CellBase2* pair = rows[r].get();
         const CellBase2* subject = pair && pair->GetCellType() == CellKind::SubjectRoom ? pair->PeekRefCell(2) : nullptr;
-        if (subject && subject->GetCellType() == CellKind::Subject) {
-            const auto& s = static_cast<const CellSubject2&>(*subject);
-            out[r] = set == 0 ? s.m_currOffset : s.m_planOffset;
-        }
+        const CorrectionValues own = Corrections::OfSubject(subject);
+        out[r] = set == 0 ? own.curr : own.plan;
     }
     return out;
 }

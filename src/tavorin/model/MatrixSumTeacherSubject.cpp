@@ -401,18 +401,13 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
     watch.BringUpToDate();
     const CellVector& subjects = colList->GetCells();
 
-    // The entered and the subjects' corrections and the classes as they stand: a derivation holds while
-    // they do.
+    // The corrections (the entered ones and the subjects' own, whose revision moves with either) and the
+    // classes as they stand: a derivation holds while they do.
     std::vector<std::int32_t>& given = d.givenNow;
     given.clear();
     const std::uint64_t revision = m_corrections ? m_corrections->GetRevision() : 0;
     given.push_back(static_cast<std::int32_t>(revision & 0x7FFFFFFF));
     given.push_back(static_cast<std::int32_t>(revision >> 31));
-    for (const CellPtr& subject : subjects) {
-        const bool isSubject = subject && subject->GetCellType() == CellKind::Subject;
-        given.push_back(isSubject ? static_cast<const CellSubject2&>(*subject).m_currOffset : 0);
-        given.push_back(isSubject ? static_cast<const CellSubject2&>(*subject).m_planOffset : 0);
-    }
     const ListedItems& listedRooms = watch.ListedRooms();
     const std::vector<const CellBase2*>& rooms = listedRooms.Items();
     const std::uint64_t moved = watch.GetMovedRevision();
@@ -453,7 +448,7 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
     const Lookup& lookup = CurrentLookup();
     // A class's lessons bring its correction and the subject's; a subject with neither brings nothing.
     d.classParts.assign(cols, {});
-    const bool anyEntered = m_corrections && !m_corrections->NoneShown();
+    const bool anyEntered = m_corrections && !m_corrections->NoEntryShown();
     if (anyEntered)
         m_corrections->ForEachClass([&](const CellBase2* room, const CellBase2* subject, const CorrectionValues& values) {
             const int x = lookup.cols.IndexOf(subject);
@@ -468,8 +463,8 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
             parts.clear();
             continue;
         }
-        const auto& s = static_cast<const CellSubject2&>(*subject);
-        if (s.m_currOffset == 0 && s.m_planOffset == 0) {
+        const CorrectionValues own = Corrections::OfSubject(subject);
+        if (own == CorrectionValues()) {
             parts.erase(std::remove_if(parts.begin(), parts.end(),
                                        [](const ClassPart& part) { return part.curr == 0 && part.plan == 0; }),
                         parts.end());
@@ -478,11 +473,9 @@ void MatrixSumTeacherSubject::DeriveCorrections(const std::vector<CellSumTeacher
         // The subject's own correction comes with every class's lessons.
         parts.clear();
         for (size_t r = 0; r < rooms.size(); ++r) {
-            const CorrectionValues entered = anyEntered ? m_corrections->OfClass(rooms[r], subject) : CorrectionValues();
-            const std::int32_t curr = entered.curr + s.m_currOffset;
-            const std::int32_t plan = entered.plan + s.m_planOffset;
-            if (curr != 0 || plan != 0)
-                parts.push_back({static_cast<std::uint32_t>(r), curr, plan});
+            const CorrectionValues total = m_corrections ? m_corrections->ClassTotalOf(rooms[r], subject) : own;
+            if (total != CorrectionValues())
+                parts.push_back({static_cast<std::uint32_t>(r), total.curr, total.plan});
         }
     }
     // A pair's own correction, by the teacher and subject of the listed items it stands for.

@@ -213,7 +213,7 @@ private:
         bool valid = false;
         std::vector<CellSumTeacherSubject*> cells;
         std::uint64_t cellsGeneration = 0; // the kept cells' generation they were found equal to
-        std::vector<std::int32_t> given;   // the corrections' revision and the subjects' derived from
+        std::vector<std::int32_t> given;   // the corrections' revision derived from
         std::vector<const CellBase2*> rooms; // the watch's classes derived with
         std::vector<std::vector<ClassPart>> classParts;
         std::vector<std::vector<PairPart>> pairParts;

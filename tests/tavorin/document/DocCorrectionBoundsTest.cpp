@@ -192,7 +192,7 @@ TEST_F(CorrectionBoundAtTheDoor, RefusesAPlaceCorrectionBeyondTheBoundAndEntersN
     EXPECT_FALSE(DocOperations(doc).SetCorrections(
         {{classPlace, CorrectionValues{1, 1}}, {pairPlace, CorrectionValues{0, kMaxCorrection + 1}}}));
     EXPECT_EQ(doc.GetCorrections().OfClass(classPlace.room.get(), classPlace.subject.get()), CorrectionValues());
-    EXPECT_TRUE(doc.GetCorrections().NoneShown());
+    EXPECT_TRUE(doc.GetCorrections().NoEntryShown());
     EXPECT_EQ(doc.GetCommandManager().GetCount(), 0u);
 }
 

@@ -153,7 +153,7 @@ TEST_F(CorrectionSections, AnEmptyClassSectionLoadsNothing)
     SerializeArchive ar(in, DocFormat::kCurrent);
     EXPECT_TRUE(DocSerialize(doc).ReadRoomSubjectOffsetInfo(kClassTag, ar));
     EXPECT_EQ(ar.BytesLeft(), 0u);
-    EXPECT_TRUE(doc.GetCorrections().NoneShown());
+    EXPECT_TRUE(doc.GetCorrections().NoEntryShown());
 }
 
 TEST_F(CorrectionSections, AnUnknownSubjectOrClassInTheClassSectionFailsTheLoadNamingBoth)

@@ -67,6 +67,8 @@ public:
         // Two subjects of one short name, as an ordinary school has them: their pairs are named alike.
         static_cast<CellSubject2&>(*subjects[1]).SetShortName(kSharedShortName);
         static_cast<CellSubject2&>(*subjects[2]).SetShortName(kSharedShortName);
+        // A subject's own correction, which every class's lessons of it bring.
+        static_cast<CellSubject2&>(*subjects[0]).m_planOffset = 2;
         doc.SetViewMatrixType(0, true);
         // Inside the year, where a selection can bring it back.
         doc.SetCurrentDate(doc.GetYearSchedule()->GetStartDate());
@@ -621,8 +623,9 @@ std::string Session::Correction()
     const int index = Pick(static_cast<int>(doc.GetSubjectList()->GetCount()));
     CellPtr subject = doc.GetSubjectList()->GetCells()[static_cast<size_t>(index)]->Clone();
     static_cast<CellSubject2&>(*subject).m_currOffset = curr;
+    static_cast<CellSubject2&>(*subject).m_planOffset = plan;
     ops.SetHeaderCells({index}, {subject});
-    return FormatStr("subject correction %d of %s", curr, subject->GetName().c_str());
+    return FormatStr("subject correction %d/%d of %s", curr, plan, subject->GetName().c_str());
 }
 
 std::string Session::Rebuild()
@@ -904,6 +907,14 @@ TEST_F(DocSessionRandomTest, SummariesReferencesReopenAndTheWholeHistoryStayExac
 TEST_F(DocSessionRandomTest, TheSameWithNothingReadBetweenTheSteps)
 {
     RunSessions(20261223u, 4, 100, false, {"reads"});
+}
+
+// The same with nothing entered in the store of corrections: the subjects' own corrections alone reach
+// the summaries through every list change. Among these sessions are some where a class's deletion is
+// all that moves the places a subject's own correction reaches.
+TEST_F(DocSessionRandomTest, TheSameWithOnlyTheSubjectsOwnCorrections)
+{
+    RunSessions(20261285u, 5, 100, false, {"class correction", "pair correction"});
 }
 
 // The long run: DocSessionRandomTest.DISABLED_* with --gtest_also_run_disabled_tests; every session

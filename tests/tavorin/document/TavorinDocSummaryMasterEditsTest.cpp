@@ -19,6 +19,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -280,6 +281,95 @@ TEST_F(DeletionFixture, DeletingTheSubjectOfAWeekPatternLessonFreesItsTeacher)
     EXPECT_EQ(teacherSum->GetWorkSlotCount(), 1);
     EXPECT_EQ(teacherSum->GetFreeSlots(), (std::vector<std::int32_t>{0, 1}));
 }
+
+// A lesson of T1 in A, whose own planned correction is 2, brings it through every pair with a class
+// it counts for: that of its class and, for a combined class, those of its members. A deletion, its
+// undo and its redo leave every summary as a save and an open of the document count it, whether the
+// store of entered corrections is empty or holds an entry of other places.
+enum class Placed { InAClass, InACombinedClass, InTheWeekPattern };
+enum class Deleted { Class, Teacher, Subject };
+
+class DeletionWithASubjectsCorrection : public DeletionFixture,
+                                        public ::testing::WithParamInterface<std::tuple<Placed, Deleted, bool>> {
+protected:
+    // The summaries as the reopened file of the document counts them.
+    statetext::Lines Reopened()
+    {
+        const docfile::Bytes bytes = docfile::SaveDocument(*doc);
+        CTavorinDoc reopened;
+        SetActiveDoc(&reopened);
+        docfile::LoadDocument(reopened, bytes);
+        statetext::CountWholeYear(reopened);
+        const statetext::Lines lines = statetext::SummaryLines(reopened);
+        reopened.ClearAll();
+        SetActiveDoc(doc.get());
+        return lines;
+    }
+    int PlannedCorrection(const std::string& teacher, const std::string& subject)
+    {
+        teacherSum->Update();
+        const CellSumTeacherSubject* cell = TeacherCell(teacher, subject);
+        return cell ? cell->m_planOffset : -1;
+    }
+};
+
+TEST_P(DeletionWithASubjectsCorrection, LeavesEverySummaryAsAReopenCountsIt)
+{
+    const auto [placed, deleted, storeFilled] = GetParam();
+    statetext::CountWholeYear(*doc);
+    CellPtr a = Item(CellKind::Subject, "A")->Clone();
+    static_cast<CellSubject2&>(*a).m_planOffset = 2;
+    ASSERT_TRUE(DocOperations(*doc).SetHeaderCells({doc->GetSubjectList()->IndexOfName("A")}, {a}));
+    if (storeFilled) {
+        ASSERT_TRUE(CorrectClassOnSummary(*doc, "1-1", "G", 1, 1));
+    }
+    const std::string room = placed == Placed::InACombinedClass ? "1-12" : "1-2";
+    if (placed == Placed::InTheWeekPattern) {
+        doc->SetViewMatrixType(1);
+        MatrixBase2* week = doc->GetCurrentMatrix().get();
+        auto lesson = std::make_shared<CellClass2>(Item(CellKind::Teacher, "T1"), Item(CellKind::Room, room),
+                                                   Item(CellKind::Subject, "A"));
+        ASSERT_TRUE(DocOperations(*doc).SetCells({CPoint(0, TeacherRow("T1"))}, {lesson}, week));
+        teacherSum->Update();
+        ASSERT_GT(TeacherCell("T1", "A")->m_planNum, 0) << "the dated timetables take the week pattern's lesson";
+    } else {
+        ASSERT_TRUE(Put(doc->GetMatrixTeacherHourPlan().operator*(), 0, "T1", room, "A"));
+    }
+    // 1-12 counts for its members 1-1 and 1-2 too.
+    const int before = placed == Placed::InACombinedClass ? 6 : 2;
+    EXPECT_EQ(PlannedCorrection("T1", "A"), before);
+    EXPECT_EQ(statetext::FirstDifference(Reopened(), statetext::SummaryLines(*doc)), "");
+
+    const char* names[] = {"1-2", "T1", "A"};
+    const int kinds[] = {CellKind::Room, CellKind::Teacher, CellKind::Subject};
+    const size_t which = static_cast<size_t>(deleted);
+    ASSERT_TRUE(DeleteListItem(*doc, kinds[which], names[which]));
+    // Without 1-2 the lesson of 1-2 names no class, and one of 1-12 counts for 1-12 and 1-1 alone.
+    if (deleted == Deleted::Class) {
+        EXPECT_EQ(PlannedCorrection("T1", "A"), placed == Placed::InACombinedClass ? 4 : 0);
+    }
+    EXPECT_EQ(statetext::FirstDifference(Reopened(), statetext::SummaryLines(*doc)), "") << "deleted " << names[which];
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(PlannedCorrection("T1", "A"), before);
+    EXPECT_EQ(statetext::FirstDifference(Reopened(), statetext::SummaryLines(*doc)), "") << "undone deletion of " << names[which];
+    ASSERT_TRUE(doc->Redo());
+    EXPECT_EQ(statetext::FirstDifference(Reopened(), statetext::SummaryLines(*doc)), "") << "redone deletion of " << names[which];
+}
+
+std::string DeletionCaseName(const ::testing::TestParamInfo<std::tuple<Placed, Deleted, bool>>& info)
+{
+    const char* placed[] = {"InAClass", "InACombinedClass", "InTheWeekPattern"};
+    const char* deleted[] = {"ClassDeleted", "TeacherDeleted", "SubjectDeleted"};
+    return std::string(placed[static_cast<int>(std::get<0>(info.param))]) +
+           deleted[static_cast<int>(std::get<1>(info.param))] + (std::get<2>(info.param) ? "StoreFilled" : "StoreEmpty");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeletionWithASubjectsCorrection,
+                         ::testing::Combine(::testing::Values(Placed::InAClass, Placed::InACombinedClass,
+                                                              Placed::InTheWeekPattern),
+                                            ::testing::Values(Deleted::Class, Deleted::Teacher, Deleted::Subject),
+                                            ::testing::Bool()),
+                         DeletionCaseName);
 
 TEST_F(DeletionFixture, NoSummaryKeepsADeletedClassAliveAndItsLessonsCountWithoutIt)
 {

@@ -369,7 +369,7 @@ TEST_F(DocFixture, NewContentsStartWithoutTheCorrectionsOfTheContentsBefore)
         EXPECT_EQ(shown(i).curr, 0) << subjectNames[i];
         EXPECT_EQ(shown(i).plan, 0) << subjectNames[i];
     }
-    EXPECT_TRUE(doc.GetCorrections().NoneShown());
+    EXPECT_TRUE(doc.GetCorrections().NoEntryShown());
     doc.ResetContents();
 }
 

@@ -110,10 +110,13 @@ public:
     // and redone. With the whole year kept, a change of the counting period keeps counting every dated
     // lesson, as the panes set it by default, so that every change set reaches the counts.
     // With an optional subject first, no subjects rank together: every subject of the teacher summary
-    // ranks alone. With pair corrections, they are entered on random pairs too.
+    // ranks alone. With pair corrections, they are entered on random pairs too. Without entered
+    // corrections the store stays empty: the subjects' own corrections are changed instead, through
+    // their list, as their dialog does.
     explicit Generated(unsigned seed, bool masterEdits = false, bool keepWholeYear = false, bool optionalFirst = false,
-                       bool pairCorrections = false)
-        : rng(seed), m_masterEdits(masterEdits), m_keepWholeYear(keepWholeYear), m_pairCorrections(pairCorrections)
+                       bool pairCorrections = false, bool enteredCorrections = true)
+        : rng(seed), m_masterEdits(masterEdits), m_keepWholeYear(keepWholeYear), m_pairCorrections(pairCorrections),
+          m_enteredCorrections(enteredCorrections)
     {
         subjectCells = {AddSubject("国語", !optionalFirst), AddSubject("数学"), AddSubject("英語"), AddSubject("TT英"),
                         AddSubject("体育", false), AddSubject("学活", false)};
@@ -123,6 +126,7 @@ public:
         static_cast<CellSubject2&>(*subjectCells[4]).m_teacherSumsFreeHours = true;
         static_cast<CellSubject2&>(*subjectCells[5]).m_teacherSumsNoCount = true;
         static_cast<CellSubject2&>(*subjectCells[0]).m_currOffset = 2;
+        static_cast<CellSubject2&>(*subjectCells[4]).m_planOffset = 1;
         CellPtr a = AddRoom("1-1", "1年");
         CellPtr b = AddRoom("1-2", "1年");
         CellPtr c = AddRoom("1-3", "1年");
@@ -257,6 +261,14 @@ public:
             const int y = Pick(static_cast<int>(rooms->GetCount()));
             const int curr = Pick(5) - 2;
             const int plan = Pick(3);
+            if (!m_enteredCorrections) {
+                CellPtr subject = subjects->GetCells()[static_cast<size_t>(x)]->Clone();
+                static_cast<CellSubject2&>(*subject).m_currOffset = curr;
+                static_cast<CellSubject2&>(*subject).m_planOffset = plan;
+                Record(subjects->SetCell(static_cast<unsigned>(x), subject));
+                what << "subject correction " << x << " " << curr << "/" << plan;
+                return what.str();
+            }
             CorrectClass(rooms->GetCells()[static_cast<size_t>(y)], subjects->GetCells()[static_cast<size_t>(x)], curr, plan);
             what << "correction " << x << "," << y;
         } else if (op < 19) {
@@ -727,6 +739,7 @@ private:
     bool m_masterEdits = false;
     bool m_keepWholeYear = false;
     bool m_pairCorrections = false;
+    bool m_enteredCorrections = true;
     int m_added = 0;
 };
 
@@ -820,6 +833,26 @@ TEST_P(SummaryCrossCheckRun, AgreesWithAPlainRecount)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, SummaryCrossCheckRun, ::testing::ValuesIn(kCrossCheckRuns), RunName);
+
+// The same with nothing entered in the store of corrections, only the subjects' own ones: a list change
+// moves which places they reach as it moves the entries'.
+class SummaryCrossCheckWithoutEntries : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(SummaryCrossCheckWithoutEntries, AgreeWithAPlainRecountThroughClassAndSubjectChanges)
+{
+    const unsigned seed = GetParam();
+    Generated school(seed * 7907u, true, false, false, false, false);
+    for (int i = 0; i < 500; ++i) {
+        const std::string step = school.Step();
+        SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(i) + ": " + step);
+        ASSERT_TRUE(school.corrections.NoEntryShown());
+        school.CheckPairsAndSums();
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SummaryCrossCheckWithoutEntries, ::testing::Range(1u, 9u));
 
 // A deleted class or subject lives on for a while (in the deleting call, in an undo step); the counts
 // must not depend on how long.
