@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -898,24 +899,42 @@ void DocSessionRandomTest::RunSessions(unsigned firstSeed, int sessions, int ste
     }
 }
 
-TEST_F(DocSessionRandomTest, SummariesReferencesReopenAndTheWholeHistoryStayExact)
+// Each session is a test of its own, so that the sessions share the processors: sessions with the
+// summaries read after every step; with nothing read between the steps (what is derived waits for no
+// reader); and with nothing entered in the store of corrections, the subjects' own corrections alone
+// reaching the summaries through every list change (among these sessions are some where a class's
+// deletion is all that moves the places a subject's own correction reaches).
+struct SessionRun {
+    const char* kind;
+    unsigned seed;
+    std::set<std::string> skip;
+};
+
+std::vector<SessionRun> SessionRuns()
 {
-    RunSessions(20261215u, 8, 100);
+    std::vector<SessionRun> runs;
+    for (unsigned seed = 20261215u; seed < 20261215u + 8; ++seed)
+        runs.push_back({"ReadAfterEveryStep", seed, {}});
+    for (unsigned seed = 20261223u; seed < 20261223u + 4; ++seed)
+        runs.push_back({"NothingReadBetweenTheSteps", seed, {"reads"}});
+    for (unsigned seed = 20261285u; seed < 20261285u + 5; ++seed)
+        runs.push_back({"OnlyTheSubjectsOwnCorrections", seed, {"class correction", "pair correction"}});
+    return runs;
 }
 
-// The same with no summary read between the steps: what is derived waits for no reader.
-TEST_F(DocSessionRandomTest, TheSameWithNothingReadBetweenTheSteps)
+void PrintTo(const SessionRun& run, std::ostream* out) { *out << run.kind << " seed " << run.seed; }
+
+class DocSessionRandomRun : public DocSessionRandomTest, public ::testing::WithParamInterface<SessionRun> {};
+
+TEST_P(DocSessionRandomRun, SummariesReferencesReopenAndTheWholeHistoryStayExact)
 {
-    RunSessions(20261223u, 4, 100, false, {"reads"});
+    RunSessions(GetParam().seed, 1, 100, false, GetParam().skip);
 }
 
-// The same with nothing entered in the store of corrections: the subjects' own corrections alone reach
-// the summaries through every list change. Among these sessions are some where a class's deletion is
-// all that moves the places a subject's own correction reaches.
-TEST_F(DocSessionRandomTest, TheSameWithOnlyTheSubjectsOwnCorrections)
-{
-    RunSessions(20261285u, 5, 100, false, {"class correction", "pair correction"});
-}
+INSTANTIATE_TEST_SUITE_P(Sessions, DocSessionRandomRun, ::testing::ValuesIn(SessionRuns()),
+                         [](const ::testing::TestParamInfo<SessionRun>& info) {
+                             return std::string(info.param.kind) + "Seed" + std::to_string(info.param.seed);
+                         });
 
 // The long run: DocSessionRandomTest.DISABLED_* with --gtest_also_run_disabled_tests; every session
 // is run and each faulty one shown. TAVORIN_SESSION_RUN="seed,sessions,steps" runs others.

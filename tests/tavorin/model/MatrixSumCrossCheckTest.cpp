@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -834,38 +835,57 @@ TEST_P(SummaryCrossCheckRun, AgreesWithAPlainRecount)
 
 INSTANTIATE_TEST_SUITE_P(Runs, SummaryCrossCheckRun, ::testing::ValuesIn(kCrossCheckRuns), RunName);
 
-// The same with nothing entered in the store of corrections, only the subjects' own ones: a list change
-// moves which places they reach as it moves the entries'.
-class SummaryCrossCheckWithoutEntries : public ::testing::TestWithParam<unsigned> {};
+// A deleted class or subject lives on for a while (in the deleting call, in an undo step); the counts
+// must not depend on how long. Each seed is a run of its own, so that the runs share the processors:
+// with corrections entered in the store, and with nothing entered there, only the subjects' own ones
+// (a list change moves which places they reach as it moves the entries').
+namespace {
 
-TEST_P(SummaryCrossCheckWithoutEntries, AgreeWithAPlainRecountThroughClassAndSubjectChanges)
+struct ListChangesRun {
+    bool enteredCorrections;
+    unsigned seed;
+};
+
+std::vector<ListChangesRun> ListChangesRuns()
 {
-    const unsigned seed = GetParam();
-    Generated school(seed * 7907u, true, false, false, false, false);
+    std::vector<ListChangesRun> runs;
+    for (unsigned seed = 1; seed <= 16; ++seed)
+        runs.push_back({true, seed});
+    for (unsigned seed = 1; seed <= 8; ++seed)
+        runs.push_back({false, seed});
+    return runs;
+}
+
+std::string ListChangesRunName(const ::testing::TestParamInfo<ListChangesRun>& info)
+{
+    return std::string(info.param.enteredCorrections ? "EnteredCorrections" : "OnlyTheSubjectsOwnCorrections") +
+           "Seed" + std::to_string(info.param.seed);
+}
+
+void PrintTo(const ListChangesRun& run, std::ostream* out)
+{
+    *out << (run.enteredCorrections ? "entered corrections" : "only the subjects' own corrections") << ", seed " << run.seed;
+}
+
+class SummaryCrossCheck : public ::testing::TestWithParam<ListChangesRun> {};
+
+} // namespace
+
+TEST_P(SummaryCrossCheck, AgreeWithAPlainRecountAndFreshPairsThroughClassAndSubjectChanges)
+{
+    const ListChangesRun& run = GetParam();
+    Generated school(run.seed * (run.enteredCorrections ? 7919u : 7907u), true, false, false, false,
+                     run.enteredCorrections);
     for (int i = 0; i < 500; ++i) {
         const std::string step = school.Step();
-        SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(i) + ": " + step);
-        ASSERT_TRUE(school.corrections.NoEntryShown());
+        SCOPED_TRACE("seed " + std::to_string(run.seed) + " step " + std::to_string(i) + ": " + step);
+        if (!run.enteredCorrections) {
+            ASSERT_TRUE(school.corrections.NoEntryShown());
+        }
         school.CheckPairsAndSums();
         if (::testing::Test::HasFatalFailure())
             return;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SummaryCrossCheckWithoutEntries, ::testing::Range(1u, 9u));
-
-// A deleted class or subject lives on for a while (in the deleting call, in an undo step); the counts
-// must not depend on how long.
-TEST(SummaryCrossCheck, AgreeWithAPlainRecountAndFreshPairsThroughClassAndSubjectChanges)
-{
-    for (unsigned seed = 1; seed <= 16; ++seed) {
-        Generated school(seed * 7919u, true);
-        for (int i = 0; i < 500; ++i) {
-            const std::string step = school.Step();
-            SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(i) + ": " + step);
-            school.CheckPairsAndSums();
-            if (::testing::Test::HasFatalFailure())
-                return;
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Runs, SummaryCrossCheck, ::testing::ValuesIn(ListChangesRuns()), ListChangesRunName);
