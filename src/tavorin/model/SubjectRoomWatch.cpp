@@ -4,6 +4,7 @@
 #include "CellMaster.h"
 #include "MatrixSumHost.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 
@@ -73,6 +74,7 @@ void SubjectRoomWatch::Watch(MatrixBase2* actual, MatrixBase2* plan, HeaderCellL
     m_lists[0] = teachers;
     m_lists[1] = rooms;
     m_lists[2] = subjects;
+    m_countedAt[0] = m_countedAt[1] = kNotCounted;
     for (MatrixBase2* matrix : {m_actual, m_plan})
         if (matrix)
             matrix->AddReceiver(this);
@@ -162,10 +164,13 @@ bool SubjectRoomWatch::ApplyItems(const CellBase2* subject, const CellBase2* roo
         }
     };
     count(nullptr);
-    if (room)
-        for (const CellRoom2* member : static_cast<const CellRoom2*>(room)->GetMemberRooms())
-            if (m_rooms.IndexOf(member) >= 0)
-                count(member);
+    if (room) {
+        // A class named twice among the members counts once, as the pair-by-week summary counts it.
+        const auto& members = static_cast<const CellRoom2*>(room)->GetMemberRooms();
+        for (auto it = members.begin(); it != members.end(); ++it)
+            if (m_rooms.IndexOf(*it) >= 0 && std::find(members.begin(), it, *it) == it)
+                count(*it);
+    }
     return same;
 }
 
@@ -218,6 +223,8 @@ bool SubjectRoomWatch::Recount()
         const CellGrid& grid = matrix->GetCells();
         for (size_t t = 0; t < grid.size(); ++t)
             CountRow(grid[t], static_cast<int>(t));
+        m_countedAt[matrix == m_actual ? 0 : 1] =
+            matrix->UntoldChanges().empty() ? matrix->GetStoreRevision() : kNotCounted;
     }
     // A source still to tell its muted run (the other one's told first) is counted as it was before
     // the run: its places come as changes next.
@@ -347,6 +354,8 @@ void SubjectRoomWatch::OnCellChanged(MatrixBase2* matrix, const CPoint* pos, Cel
             m_host.ResetSubjectRoomList();
         return;
     }
+    if (CountedAsItStands(matrix))
+        return;
     const bool keptOld = Apply(oldCell, pos->y, -1);
     const bool keptNew = Apply(newCell, pos->y, 1);
     // A lesson that was never counted: count afresh (the list is rebuilt in any case).
@@ -367,6 +376,8 @@ void SubjectRoomWatch::OnCellsChanged(MatrixBase2* matrix, const std::vector<Mut
             m_host.ResetSubjectRoomList();
         return;
     }
+    if (CountedAsItStands(matrix))
+        return;
     // The changes come by row, and a large edit replaces a row's few lessons many times over: lessons
     // that point straight at listed items are netted per row and combination and applied once. A
     // combination that leaves and comes back within the run is there before and after, so the pair

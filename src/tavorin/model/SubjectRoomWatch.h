@@ -143,6 +143,16 @@ private:
     std::uint64_t m_movedRevision = 0;
     // A list changed: the counts may name items that are gone, so they are redone before they are used.
     bool m_stale = true;
+    // Each source's store revision its lessons were last counted at, if they were counted as they stand
+    // (none while a muted run waited to be told). A change told at that revision was in the grid already:
+    // a swap or a fill stores all its places before it tells the first.
+    static constexpr std::uint64_t kNotCounted = ~std::uint64_t(0);
+    std::uint64_t m_countedAt[2] = {kNotCounted, kNotCounted};
+    bool CountedAsItStands(const MatrixBase2* matrix) const
+    {
+        const std::uint64_t counted = m_countedAt[matrix == m_actual ? 0 : 1];
+        return counted != kNotCounted && counted == matrix->GetStoreRevision();
+    }
     int m_deferred = 0;
     bool m_changedWhileDeferred = false;
 };

@@ -889,3 +889,59 @@ TEST_P(SummaryCrossCheck, AgreeWithAPlainRecountAndFreshPairsThroughClassAndSubj
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, SummaryCrossCheck, ::testing::ValuesIn(ListChangesRuns()), ListChangesRunName);
+
+namespace {
+
+// The generated school before any random step: 体育 (subject 4) brings its own planned correction of 1
+// with every class's lessons; T7 teaches it, T1 does not.
+struct ScriptedSchool : Generated {
+    ScriptedSchool() : Generated(1u, true) {}
+    CellPtr Teacher(const char* name) const { return teachers->GetCellByName(name); }
+    CellPtr Room(const char* name) const { return rooms->GetCellByName(name); }
+    CellPtr Subject(const char* name) const { return subjects->GetCellByName(name); }
+    int Row(const char* teacher) const { return teachers->IndexOf(Teacher(teacher).get()); }
+    void Swap(MatrixBase2& m, const CPoint& a, const CPoint& b) { Record(m.SwapCell(a, b)); }
+    void AddClass(const std::string& name, const CellVector& members = {})
+    {
+        auto room = std::make_shared<CellRoom2>();
+        room->SetName(name);
+        room->GetYearTypeRef() = CellHeaderWRef(Grade("2年"));
+        if (!members.empty())
+            room->SetMemberCells(members);
+        Record(rooms->AddCell(rooms->GetCount(), room));
+    }
+};
+
+} // namespace
+
+// A swap stores both places before it tells the first: told after a list change, when the pairs are
+// counted afresh, the second place must not be counted again (the lesson's subject's own correction
+// would stay with its teacher once the lesson is gone).
+TEST(SummaryCrossCheckScripted, ASwapToldAfterAListChangeCountsItsLessonOnce)
+{
+    ScriptedSchool school;
+    const int row = school.Row("T7");
+    school.Put(*school.actual, 0, school.Teacher("T7"), school.Room("2-2"), school.Subject("体育"));
+    school.CheckPairsAndSums();
+    school.AddClass("C1");
+    school.Swap(*school.actual, CPoint(0, row), CPoint(1, row));
+    school.CheckPairsAndSums();
+    school.Put(*school.actual, 1, school.Teacher("T7"), nullptr, nullptr);
+    school.CheckPairsAndSums();
+    // Undone all at once, with nothing read between, as the random sessions found it.
+    while (school.history.CanUndo())
+        school.history.Undo();
+    school.CheckPairsAndSums();
+}
+
+// A combined class that names one class twice among its members counts a lesson once for that class,
+// as the pair-by-week summary does, also for a lesson standing in another teacher's row.
+TEST(SummaryCrossCheckScripted, AClassNamedTwiceAmongTheMembersCountsALessonOnce)
+{
+    ScriptedSchool school;
+    school.AddClass("C1", {school.Room("2-2"), school.Room("2-2")});
+    school.Put(*school.actual, 0, school.Teacher("T7"), school.Room("C1"), school.Subject("体育"));
+    school.CheckPairsAndSums();
+    school.Swap(*school.actual, CPoint(0, school.Row("T7")), CPoint(0, school.Row("T1")));
+    school.CheckPairsAndSums();
+}
