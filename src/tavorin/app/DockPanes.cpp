@@ -4,6 +4,7 @@
 #include "DlgCtrlWnd.h"
 #include "IniFile.h"
 #include "TextUtils.h"
+#include "TypingWindow.h"
 #include "WindowOnScreen.h"
 
 #include <wx/aui/aui.h>
@@ -137,6 +138,7 @@ void DockPane::Show()
         HostWaitingContent();
         if (floated)
             m_page->FitFloatingFrame();
+        TakeKeyboard();
         return;
     }
     if (!IsInTabs())
@@ -157,6 +159,17 @@ void DockPane::Hide()
     }
     if (IsInTabs())
         m_host.RemovePage(*this);
+}
+
+void DockPane::TakeKeyboard()
+{
+    CPaneDialogBase* content = GetHostedContent();
+    wxWindow* first = content ? FirstChangeableControl(*content) : nullptr;
+    auto* frame = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(m_page));
+    if (frame && frame != m_host.m_frame)
+        BringUpForTyping(*frame, first, *m_host.m_frame);
+    else if (first)
+        first->SetFocus();
 }
 
 bool DockPane::IsVisible() const

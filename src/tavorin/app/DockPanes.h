@@ -30,7 +30,8 @@ public:
     bool IsInGroup() const { return m_inGroup; }
 
     // Shows the pane in front: a removed page goes back to where it was, is selected, and the group
-    // is shown; a pane of its own is shown.
+    // is shown; a pane of its own is shown with the keyboard, in its first field (its frame in front
+    // when it floats).
     void Show();
     // Takes the pane away: a page is removed from the group (which hides when it has no page left),
     // remembering its place; a pane of its own is hidden.
@@ -60,6 +61,7 @@ private:
     DockPane(DockPaneHost& host, int id, std::string caption, CDlgCtrlWnd* page, bool inGroup);
 
     void HostWaitingContent() const;
+    void TakeKeyboard();
 
     DockPaneHost& m_host;
     int m_id;

@@ -7,6 +7,8 @@
 #include "CommandIds.h"
 #include "DocEditTestSupport.h"
 #include "DragFeedback.h"
+#include "DlgCtrlWnd.h"
+#include "DockPanes.h"
 #include "DragPopupDlg.h"
 #include "FrameOnDisplay.h"
 #include "GridContextMenus.h"
@@ -16,6 +18,7 @@
 #include "MainFrame.h"
 #include "OpenerTestSupport.h"
 #include "TavorinView.h"
+#include "ToolkitFocus.h"
 #include "WindowOnScreen.h"
 #include "YearSchedule.h"
 
@@ -23,6 +26,7 @@
 
 #include <gtk/gtk.h>
 
+#include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
@@ -833,6 +837,34 @@ TEST_F(GridEditingTest, KeysTypedOnTheKeyboardReachTheYearPlanInTheOrderTyped)
                                                                        : std::vector<std::string>{c.editorLeftWith};
         EXPECT_EQ(editors.leftOpen, open);
     }
+}
+
+// Ctrl+F on the year plan brings up the search window for typing: it comes up active with the focus in its
+// keyword, and the keys typed after Ctrl+F, all queued before the program handles it, go there: none reaches
+// the year plan, whose cell editor stays closed.
+TEST_F(GridEditingTest, KeysTypedAfterCtrlFGoToTheKeywordOfTheSearchWindow)
+{
+    CGridMatrixBase2* body = YearPlan()->GetBody();
+    gui_test::DisplayKeyboard keyboard(body);
+    SwitchTo(0);
+    Click(body, CPoint(doc.GetYearSchedule()->GetFldColIdx(YearScheduleFiledType::FLD_SCHOOL_EVENT), 3));
+    body->SetFocus();
+    TextEditorWatch editors("");
+    DockPane& search = *frame->GetPane(PaneId::Search);
+    const auto keyword = [&]() -> wxComboBox* {
+        CPaneDialogBase* content = search.GetHostedContent();
+        return content ? gui_test::Find<wxComboBox>(content, "IDC_COMBO_KEYWORD") : nullptr;
+    };
+    const auto typed = [&] { return keyword() ? keyword()->GetValue().utf8_string() : std::string("(none)"); };
+    const auto window = [&] { return dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(search.GetPage())); };
+    const auto takesKeys = [&] {
+        return search.IsShown() && window() != frame && window()->IsActive() && keyword() &&
+               GetToolkitFocus(*window()) == keyword();
+    };
+
+    keyboard.Type({"Control+f", "a", "b", "c"});
+    EXPECT_TRUE(gui_test::WaitFor([&] { return takesKeys() && typed() == "abc"; })) << "keyword \"" << typed() << "\"";
+    EXPECT_EQ(editors.opened, 0);
 }
 
 class GridEditingPatternsTest : public GridEditingTest {
