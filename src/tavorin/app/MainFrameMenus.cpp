@@ -49,9 +49,9 @@ const MenuEntry kViewMenu[] = {
 };
 
 const MenuEntry kMasterMenu[] = {
-    {Cmd::EditGrades, "学年編集(Y)", "学年を編集します", Normal},
+    {Cmd::EditGrades, "学年編集(&Y)", "学年を編集します", Normal},
     {Cmd::EditHourTypes, "時間コマ編集(&H)", "時間コマを編集します", Normal},
-    {Cmd::EditSubjects, "教科編集(S)", "教科を編集します", Normal},
+    {Cmd::EditSubjects, "教科編集(&S)", "教科を編集します", Normal},
     {Cmd::EditClasses, "クラス編集(&C)", "クラスを編集します", Normal},
     {Cmd::EditTeachers, "先生編集(&T)", "先生を編集します", Normal},
     {0, nullptr, nullptr, Normal},

@@ -42,6 +42,9 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <set>
+#include <utility>
+
 namespace {
 
 const int kSummaryPanes[] = {PaneId::YearScheduleSum, PaneId::RoomSubject, PaneId::SubjectRoomWeek,
@@ -270,6 +273,44 @@ TEST_F(MainFrameTest, CutItemsShowBothTheirKeys)
         SCOPED_TRACE(c.menu);
         const std::unique_ptr<wxMenu> menu = MakeGridContextMenu(c.menu);
         EXPECT_EQ(ShownMenuKeys(menu->FindItem(c.command)), "Ctrl+X,Del");
+    }
+}
+
+// The letter a menu item shows in brackets chooses it: Alt with the menu's letter, then the item's, typed
+// on the keyboard. No two items of a menu share a letter.
+TEST_F(MainFrameTest, TheLetterEachMenuItemShowsChoosesIt)
+{
+    Open();
+    const wxMenuBar* bar = frame->GetMenuBar();
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m) {
+        std::set<wxUniChar> letters;
+        for (const wxMenuItem* item : bar->GetMenu(m)->GetMenuItems()) {
+            if (item->IsSeparator())
+                continue;
+            const wxString label = item->GetItemLabel().BeforeFirst('\t');
+            SCOPED_TRACE(label.utf8_string());
+            const int open = label.Find('(');
+            if (open != wxNOT_FOUND && label.Mid(static_cast<size_t>(open)).Len() >= 3 &&
+                wxIsalpha(label[static_cast<size_t>(open) + 1]) && label[static_cast<size_t>(open) + 2] == ')')
+                ADD_FAILURE() << "a letter shown without being the item's key";
+            const int marker = label.Find('&');
+            if (marker != wxNOT_FOUND && static_cast<size_t>(marker) + 1 < label.Len()) {
+                EXPECT_TRUE(letters.insert(wxToupper(label[static_cast<size_t>(marker) + 1])).second);
+            }
+        }
+    }
+
+    std::vector<int> ran;
+    for (int id : {Cmd::EditGrades, Cmd::EditSubjects, Cmd::EditTeachers})
+        frame->GetCommandSlots().Plug(id, [&ran, id] { ran.push_back(id); });
+    gui_test::DisplayKeyboard keyboard(frame);
+    std::vector<int> expected;
+    for (const auto& [key, command] : {std::pair{"s", Cmd::EditSubjects}, std::pair{"y", Cmd::EditGrades},
+                                       std::pair{"t", Cmd::EditTeachers}}) {
+        SCOPED_TRACE(key);
+        keyboard.Type({"Alt+m", key});
+        expected.push_back(command);
+        EXPECT_TRUE(gui_test::WaitFor([&] { return ran == expected; })) << ran.size();
     }
 }
 

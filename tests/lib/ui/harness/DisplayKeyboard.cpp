@@ -64,16 +64,20 @@ struct KeyStroke {
     KeyCode code = 0;
     bool shift = false;
     bool control = false;
+    bool alt = false;
 };
 
 KeyStroke StrokeOf(Display* display, const std::string& given)
 {
     static const std::string kControl = "Control+";
+    static const std::string kAlt = "Alt+";
     const bool control = given.rfind(kControl, 0) == 0;
-    const std::string name = control ? given.substr(kControl.size()) : given;
+    const bool alt = given.rfind(kAlt, 0) == 0;
+    const std::string name = control ? given.substr(kControl.size()) : alt ? given.substr(kAlt.size()) : given;
     const KeySym symbol = XStringToKeysym(name.c_str());
     KeyStroke stroke;
     stroke.control = control;
+    stroke.alt = alt;
     if (symbol == NoSymbol) {
         ADD_FAILURE() << "no key named " << name;
         return stroke;
@@ -157,6 +161,7 @@ void DisplayKeyboard::Type(const std::vector<std::string>& keys)
         strokes.push_back(StrokeOf(display, key));
     const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
     const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+    const KeyCode alt = XKeysymToKeycode(display, XK_Alt_L);
     TakeFocus();
     // Each key let go before the next is pressed, all sent at once: the server has queued them all for
     // the program before it handles the first.
@@ -165,12 +170,16 @@ void DisplayKeyboard::Type(const std::vector<std::string>& keys)
             continue;
         if (stroke.control)
             Press(display, control, true);
+        if (stroke.alt)
+            Press(display, alt, true);
         if (stroke.shift)
             Press(display, shift, true);
         Press(display, stroke.code, true);
         Press(display, stroke.code, false);
         if (stroke.shift)
             Press(display, shift, false);
+        if (stroke.alt)
+            Press(display, alt, false);
         if (stroke.control)
             Press(display, control, false);
     }

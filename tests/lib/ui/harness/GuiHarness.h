@@ -100,7 +100,7 @@ public:
 
     // Each key pressed and let go in turn, all sent before the program handles the first (a fast
     // typist, a busy machine). Keys by their X names: "a", "A" (with Shift), "KP_1", "Return"; held
-    // with Ctrl after "Control+": "Control+c".
+    // with Ctrl after "Control+", with Alt after "Alt+": "Control+c", "Alt+m".
     // Returns at once: the test waits for what the keys should do.
     void Type(const std::vector<std::string>& keys);
 
