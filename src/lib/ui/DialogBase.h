@@ -121,6 +121,14 @@ private:
     void OnCharHook(wxKeyEvent& event)
     {
         if (!SwallowsKey(event.GetKeyCode())) {
+            // The toolkit presses the Cancel button for Escape (never OK: see CDialogBase); a dialog
+            // without one closes as its close box closes it.
+            if constexpr (std::is_base_of_v<wxDialog, Window>) {
+                if (event.GetKeyCode() == WXK_ESCAPE && !m_keepEscape && !this->FindWindow(wxID_CANCEL)) {
+                    this->Close();
+                    return;
+                }
+            }
             event.Skip();
             return;
         }
@@ -141,6 +149,9 @@ class CDialogBase : public CDialogBaseT<wxDialog> {
 public:
     CDialogBase(const char* templateName, wxWindow* parent) : CDialogBaseT<wxDialog>(templateName, parent)
     {
+        // The toolkit's Escape and close box press the Cancel button, never OK, which they would press
+        // where no Cancel button can be: Escape then does nothing, the close box closes as cancelled.
+        SetEscapeId(wxID_CANCEL);
         Bind(wxEVT_SHOW, &CDialogBase::OnShowEvent, this);
     }
 

@@ -222,6 +222,45 @@ TEST_F(DialogBaseTest, EscapeIsTheCancelButtonOfAModalDialogAndEnterFollowsItsFl
     }
 }
 
+// Escape a dialog lets through, typed on the keyboard, is its Cancel button and never OK: a dialog without a
+// Cancel button closes as cancelled, and while its Cancel button cannot be pressed the key does nothing.
+// The toolkit pressed OK in the last three cases.
+TEST_F(DialogBaseTest, EscapeLetThroughNeverPressesOk)
+{
+    enum class Cancel { Enabled, Disabled, Hidden, None };
+    struct Case {
+        Cancel cancel;
+        int result; // wxID_APPLY: still open after the key
+    };
+    for (const Case c : {Case{Cancel::Enabled, wxID_CANCEL}, Case{Cancel::Disabled, wxID_APPLY},
+                         Case{Cancel::Hidden, wxID_APPLY}, Case{Cancel::None, wxID_CANCEL}}) {
+        SCOPED_TRACE(static_cast<int>(c.cancel));
+        SettingsTestDlg dialog("", true);
+        wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
+        if (c.cancel == Cancel::Disabled)
+            cancel->Disable();
+        else if (c.cancel == Cancel::Hidden)
+            cancel->Hide();
+        else if (c.cancel == Cancel::None)
+            cancel->Destroy();
+        bool okPressed = false;
+        dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
+            okPressed = true;
+            event.Skip();
+        }, wxID_OK);
+        const int result = RunModal(dialog, [&] {
+            DisplayKeyboard keyboard(dialog.NameEdit());
+            // The letter after the key shows that the key has been handled where the dialog stays.
+            keyboard.Type({"Escape", "x"});
+            EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal() || dialog.NameEdit()->GetValue().EndsWith("x"); }));
+            if (dialog.IsModal())
+                dialog.EndModal(wxID_APPLY);
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_FALSE(okPressed);
+    }
+}
+
 TEST_F(DialogBaseTest, PaneSavesFromItsTeardown)
 {
     class PaneTestDlg : public CPaneDialogBase {

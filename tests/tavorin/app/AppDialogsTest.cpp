@@ -107,6 +107,27 @@ TEST_F(AboutDlgTest, WithTheNoticeDueAtTheNextStartTheBoxIsTickedAndLocked)
     });
 }
 
+// The box has no Cancel button: Escape, typed on the keyboard, closes it without what OK does (the notice
+// at the next start, ticked).
+TEST_F(AboutDlgTest, EscapeClosesTheBoxWithoutItsOk)
+{
+    WriteRegString(kKey, "SkipMonth", "2");
+    CAboutDlg dialog(nullptr, std::string("1.6.8.0"), "");
+    const int result = gui_test::RunModal(dialog, [&] {
+        auto* nextStart = gui_test::Find<wxCheckBox>(&dialog, "IDC_CHECK_NEXT_START");
+        nextStart->SetValue(true);
+        wxCommandEvent clicked(wxEVT_CHECKBOX, nextStart->GetId());
+        clicked.SetEventObject(nextStart);
+        clicked.SetInt(1);
+        nextStart->GetEventHandler()->ProcessEvent(clicked);
+        gui_test::DisplayKeyboard keyboard(&dialog);
+        keyboard.Type({"Escape"});
+        EXPECT_TRUE(gui_test::WaitFor([&] { return !dialog.IsModal(); }));
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(ReadRegString(kKey, "SkipMonth"), "2");
+}
+
 TEST(SchoolNameDlg, OkStoresTheNameAndWritesTheSettingsFile)
 {
     gui_test::TempDir dir;
