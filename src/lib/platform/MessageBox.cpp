@@ -3,6 +3,7 @@
 #include "DialogCentring.h"
 
 #include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 
 namespace {
@@ -41,7 +42,9 @@ int ShowMessageBox(const wxString& text, const wxString& caption, long style, wx
 {
     if (!(style & wxICON_MASK))
         style |= (style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION;
-    wxMessageDialog box(parent, text, caption, style | wxCENTRE);
+    // Every window has a title: the program's name where the caller gives none.
+    const wxString title = caption.empty() && wxTheApp ? wxTheApp->GetAppDisplayName() : caption;
+    wxMessageDialog box(parent, text, title, style | wxCENTRE);
     const wxString yes = wxString::FromUTF8("はい(&Y)");
     const wxString no = wxString::FromUTF8("いいえ(&N)");
     const wxString cancel = wxString::FromUTF8("キャンセル");

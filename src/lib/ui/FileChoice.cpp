@@ -33,6 +33,16 @@ std::string AppendDefaultExtension(const std::string& path, const std::string& e
     return path + extension;
 }
 
+wxString FileChooserTitle(const std::string& title, bool open)
+{
+    return wxString::FromUTF8(!title.empty() ? title.c_str() : open ? "ファイルを開く" : "名前を付けて保存");
+}
+
+wxString FolderChooserTitle(const std::string& title)
+{
+    return wxString::FromUTF8(!title.empty() ? title.c_str() : "フォルダーの参照");
+}
+
 bool ChooseExcelFile(wxWindow* parent, std::string& path, bool open)
 {
     const std::filesystem::path start(path);
@@ -42,7 +52,7 @@ bool ChooseExcelFile(wxWindow* parent, std::string& path, bool open)
     const wxString folder = std::filesystem::is_directory(start.parent_path(), ec)
                                 ? wxString::FromUTF8(start.parent_path().string())
                                 : wxGetHomeDir();
-    wxFileDialog dialog(parent, wxFileSelectorPromptStr, folder, wxString::FromUTF8(start.filename().string()),
+    wxFileDialog dialog(parent, FileChooserTitle({}, open), folder, wxString::FromUTF8(start.filename().string()),
                         ExcelFileWildcard(), style);
     if (dialog.ShowModal() != wxID_OK)
         return false;
@@ -64,7 +74,7 @@ bool ChooseFolder(wxWindow* parent, const std::string& title, std::string& path)
     std::error_code ec;
     const wxString start =
         !path.empty() && std::filesystem::is_directory(path, ec) ? wxString::FromUTF8(path) : wxGetHomeDir();
-    wxDirDialog dialog(parent, wxString::FromUTF8(title), start, wxDD_DEFAULT_STYLE);
+    wxDirDialog dialog(parent, FolderChooserTitle(title), start, wxDD_DEFAULT_STYLE);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     std::string chosen = dialog.GetPath().utf8_string();

@@ -16,6 +16,11 @@ wxString AnyCasePattern(const wxString& pattern);
 // The path with the extension appended when its file name has none.
 std::string AppendDefaultExtension(const std::string& path, const std::string& extension);
 
+// The title of a chooser whose caller names none, as the system's own choosers are titled: every
+// window has one.
+wxString FileChooserTitle(const std::string& title, bool open);
+wxString FolderChooserTitle(const std::string& title);
+
 // True when the user chose; the path is then the choice, and it is left alone otherwise. The chooser
 // opens in the path's folder, or in the user's home when that is no folder.
 bool ChooseExcelFile(wxWindow* parent, std::string& path, bool open);

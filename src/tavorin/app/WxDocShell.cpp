@@ -55,7 +55,7 @@ std::optional<std::string> ChooseDocumentPath(const DocFileChoice& choice)
         folder = !choice.folder.empty() && std::filesystem::is_directory(choice.folder, ec)
                      ? wxString::FromUTF8(choice.folder)
                      : wxGetHomeDir();
-    wxFileDialog dialog(Parent(), wxString::FromUTF8(choice.title), folder, wxString::FromUTF8(name), kFileFilter,
+    wxFileDialog dialog(Parent(), FileChooserTitle(choice.title, !choice.save), folder, wxString::FromUTF8(name), kFileFilter,
                         style);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;

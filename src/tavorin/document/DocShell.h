@@ -32,7 +32,7 @@ struct DocFileChoice {
     enum class Kind { Document, Workbook, Folder };
     Kind kind = Kind::Document;
     bool save = false;
-    std::string title;     // empty: the toolkit's own
+    std::string title;     // empty: the usual one of such a choice ("ファイルを開く"...)
     std::string suggested; // the file name offered when saving, or the path to start from
     std::string folder;    // where a document's save opens; empty: the user's home
 };

@@ -1,4 +1,5 @@
 #include "GuiHarness.h"
+#include "NativeFunction.h"
 
 #include "DialogBase.h"
 #include "FormViewBase.h"
@@ -289,6 +290,7 @@ TEST_F(DialogBaseTest, PaneSavesFromItsTeardown)
     EXPECT_EQ(file.GetString("Setting", "Name", ""), "今回");
 }
 
+// The box has a title, the program's name, as every window has.
 TEST(WndUtilsTest, MessageBoxShowsUserTextAsTextWithOnlyAnOkButton)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "owner");
@@ -298,7 +300,8 @@ TEST(WndUtilsTest, MessageBoxShowsUserTextAsTextWithOnlyAnOkButton)
     view->MessageBoxF("「%s」は%d件です。", userText.c_str(), 3);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].message, "「100%の%sと%d」は3件です。");
-    EXPECT_EQ(boxes.Boxes()[0].caption, "");
+    EXPECT_EQ(boxes.Boxes()[0].caption, wxTheApp->GetAppDisplayName().utf8_string());
+    EXPECT_NE(boxes.Boxes()[0].caption, "");
     EXPECT_EQ(boxes.Boxes()[0].style & (wxOK | wxCANCEL | wxYES_NO), wxOK);
     frame->Destroy();
     Pump();
@@ -346,6 +349,37 @@ TEST(FileChoiceTest, WorkbookPatternsMatchAnyLetterCaseAndExtensionIsAppended)
     EXPECT_EQ(AppendDefaultExtension("/tmp/v1.0/plan", ".xlsx"), "/tmp/v1.0/plan.xlsx");
     EXPECT_EQ(AppendDefaultExtension("", ".xlsx"), "");
     EXPECT_EQ(AppendDefaultExtension("/tmp/", ".xlsx"), "/tmp/");
+}
+
+// Every chooser has a title: the one its caller names, else the usual one of its kind.
+TEST(FileChoiceTest, EveryChooserHasATitle)
+{
+    class TitleLook : public wxModalDialogHook {
+    public:
+        TitleLook() { Register(); }
+        ~TitleLook() override { Unregister(); }
+        std::vector<std::string> titles;
+
+    protected:
+        int Enter(wxDialog* dialog) override
+        {
+            // As the display shows it: the toolkit's chooser keeps its title to itself.
+            using GetTitle = const char* (*)(void*);
+            static const auto title = NativeFunction<GetTitle>("gtk_window_get_title");
+            const char* shown = title(dialog->GetHandle());
+            titles.push_back(shown ? shown : "");
+            return wxID_CANCEL;
+        }
+        void Exit(wxDialog*) override {}
+    };
+    TitleLook look;
+    std::string path;
+    EXPECT_FALSE(ChooseExcelFile(nullptr, path, true));
+    EXPECT_FALSE(ChooseExcelFile(nullptr, path, false));
+    EXPECT_FALSE(ChooseFolder(nullptr, "", path));
+    EXPECT_FALSE(ChooseFolder(nullptr, "出力フォルダを指定して下さい", path));
+    EXPECT_EQ(look.titles, (std::vector<std::string>{"ファイルを開く", "名前を付けて保存", "フォルダーの参照",
+                                                     "出力フォルダを指定して下さい"}));
 }
 
 TEST(FormViewBaseTest, HelpersAndTipsAddressTheViewsControls)

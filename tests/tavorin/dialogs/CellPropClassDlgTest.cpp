@@ -7,6 +7,7 @@
 #include "MultiValueControls.h"
 #include "TextUtils.h"
 
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/stattext.h>
@@ -396,7 +397,7 @@ TEST_F(CellPropClassDlgTest, ADeletedEntryIsGoneAndARefusedApplyStillSavesTheNew
             ClickButton(clear);
             ASSERT_EQ(no.Boxes().size(), 1u);
             EXPECT_EQ(no.Boxes()[0].message, "「遠足」を履歴から削除してよろしいですか？");
-            EXPECT_EQ(no.Boxes()[0].caption, "");
+            EXPECT_EQ(no.Boxes()[0].caption, wxTheApp->GetAppDisplayName().utf8_string());
         }
         EXPECT_EQ(dialog->CommentCombo()->GetCount(), 3u);
         {

@@ -1,13 +1,17 @@
 #include "CellPropTestSupport.h"
 
 #include "CellLesson.h"
+#include "FrameOnDisplay.h"
 #include "CellPropYearTypeDlg.h"
 #include "MasterItemDialogs.h"
 #include "PopupPlacement.h"
 #include "SettingInfo.h"
 #include "WxColorRef.h"
 
+#include <wx/app.h>
 #include <wx/display.h>
+
+#include <cstdlib>
 
 using namespace gui_test;
 using namespace celltest;
@@ -119,7 +123,7 @@ TEST_F(CellPropDlgBaseTest, ADuplicateNameIsRefusedButTheItemsOwnNamePasses)
     });
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].message, "既に同じ名前が登録されています。");
-    EXPECT_EQ(boxes.Boxes()[0].caption, "");
+    EXPECT_EQ(boxes.Boxes()[0].caption, wxTheApp->GetAppDisplayName().utf8_string());
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(Master(doc, CellKind::YearType, "1年")->GetTextColor(), 0x0000FFu);
 }

@@ -1,6 +1,7 @@
 #include "DialogTestFixture.h"
 #include "EditPasswordDlg.h"
 
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
@@ -105,7 +106,7 @@ TEST_F(EditPasswordDlgTest, NoPasswordIsConfirmedAndNoKeepsTheDialogOpen)
         EXPECT_EQ(result, c.result);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].message, kAskNone);
-        EXPECT_EQ(boxes.Boxes()[0].caption, "");
+        EXPECT_EQ(boxes.Boxes()[0].caption, wxTheApp->GetAppDisplayName().utf8_string());
         EXPECT_TRUE(boxes.Boxes()[0].style & wxYES_NO);
         if (result == wxID_OK) {
             EXPECT_TRUE(dialog.IsNoPassword());

@@ -2,6 +2,7 @@
 #include "DocPassword.h"
 #include "PasswordDlg.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
@@ -96,7 +97,7 @@ TEST_F(PasswordDlgTest, ThreeTriesThenTheFourthOkGivesUp)
         std::vector<std::string> shown;
         for (const auto& box : boxes.Boxes()) {
             shown.push_back(box.message);
-            EXPECT_EQ(box.caption, "");
+            EXPECT_EQ(box.caption, wxTheApp->GetAppDisplayName().utf8_string());
         }
         EXPECT_EQ(shown, c.boxes);
         // Nothing of the entry is left in the control.
@@ -132,7 +133,7 @@ TEST_F(PasswordDlgTest, TheHintButtonShowsTheHintInABoxWithoutCaption)
     EXPECT_EQ(result, wxID_CANCEL);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].message, "担任の名前 %s 100%\n＋年度");
-    EXPECT_EQ(boxes.Boxes()[0].caption, "");
+    EXPECT_EQ(boxes.Boxes()[0].caption, wxTheApp->GetAppDisplayName().utf8_string());
     EXPECT_TRUE(boxes.Boxes()[0].style & wxOK);
 }
 

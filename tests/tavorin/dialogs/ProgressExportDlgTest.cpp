@@ -3,6 +3,7 @@
 #include "ProgressExportDlg.h"
 #include "RecordingDocShell.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
 
@@ -137,7 +138,7 @@ TEST_F(ProgressExportDlgTest, CancelConfirmedDuringTheSecondOfFiveStepsRefusesTh
         EXPECT_TRUE(CancelEnabled(dialog));
         ClickButton(dialog.FindWindow(wxID_CANCEL));
         ASSERT_EQ(user.Messages(), std::vector<std::string>{"処理をキャンセルしますか？"});
-        EXPECT_EQ(user.Captions(), std::vector<std::string>{""});
+        EXPECT_EQ(user.Captions(), std::vector<std::string>{wxTheApp->GetAppDisplayName().utf8_string()});
         EXPECT_EQ(dialog.GetStatusText(), "キャンセル処理中");
         EXPECT_FALSE(CancelEnabled(dialog));
         job.Open(1);
