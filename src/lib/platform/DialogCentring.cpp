@@ -1,5 +1,7 @@
 #include "DialogCentring.h"
 
+#include "PopupPlacement.h"
+
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
@@ -100,10 +102,21 @@ GdkPoint CentredCorner(GtkWindow* dialog, int width, int height)
             within(over.y + (over.height - height) / 2, height, area.y, area.height)};
 }
 
-// One dialog being kept in the middle, and the parent it stands over; the toolkit frees it with the
-// dialog's last handler.
+// Where the frame of a popup of this outer size has its top-left corner: at the point, unless it would
+// reach the primary monitor's work area's right or bottom edge.
+GdkPoint CornerAt(GtkWindow* popup, const GdkPoint& point, int width, int height)
+{
+    const GdkRectangle area = WorkAreaFor(popup, nullptr);
+    const wxPoint corner =
+        PlacePopup(wxPoint(point.x, point.y), wxSize(width, height), wxRect(area.x, area.y, area.width, area.height));
+    return {corner.x, corner.y};
+}
+
+// One dialog being kept in the middle, and the parent it stands over, or a popup at a point; the toolkit
+// frees it with the dialog's last handler.
 struct Centring {
     GtkWindow* dialog = nullptr;
+    std::optional<GdkPoint> at;
     // Cleared by the toolkit when the parent goes.
     GtkWidget* parent = nullptr;
     bool resizable = false;
@@ -122,6 +135,9 @@ struct Centring {
     gulong parentChanged = 0;
     gulong parentMapped = 0;
     gulong parentState = 0;
+    // The corner to move to once the toolkit has sent the size changes the same report led to.
+    GdkPoint pending = {0, 0};
+    guint pendingMove = 0;
 
     bool Asked(const GdkPoint& corner) const
     {
@@ -130,17 +146,36 @@ struct Centring {
     }
 };
 
-// Asks for the corner that centres a dialog of this outer size, unless it stands there already.
+gboolean MovePending(gpointer data)
+{
+    auto* centring = static_cast<Centring*>(data);
+    centring->pendingMove = 0;
+    gtk_window_move(centring->dialog, centring->pending.x, centring->pending.y);
+    return G_SOURCE_REMOVE;
+}
+
+// Asks for the corner where a dialog of this outer size stands, unless it stands there already.
 void Place(Centring& centring, int width, int height, const GdkPoint* standing)
 {
-    const GdkPoint corner = CentredCorner(centring.dialog, width, height);
+    const GdkPoint corner = centring.at ? CornerAt(centring.dialog, *centring.at, width, height)
+                                        : CentredCorner(centring.dialog, width, height);
     centring.width = width;
     centring.height = height;
     if (!centring.Asked(corner))
         centring.asked.push_back(corner);
+    if (standing && standing->x == corner.x && standing->y == corner.y)
+        return;
     // The frame's corner: the toolkit's windows keep the north-west gravity.
-    if (!standing || standing->x != corner.x || standing->y != corner.y)
+    if (!standing) {
         gtk_window_move(centring.dialog, corner.x, corner.y);
+        return;
+    }
+    // A window on the display is moved after the toolkit has asked for the size the same report made
+    // the program give it (a frame told late): a move asked for first is taken for the answer to that
+    // size, which the display then never gives.
+    centring.pending = corner;
+    if (!centring.pendingMove)
+        centring.pendingMove = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, MovePending, &centring, nullptr);
 }
 
 void Stop(Centring* centring)
@@ -204,6 +239,8 @@ void OnHidden(GtkWidget*, gpointer data)
 void FreeCentring(gpointer data, GClosure*)
 {
     auto* centring = static_cast<Centring*>(data);
+    if (centring->pendingMove)
+        g_source_remove(centring->pendingMove);
     if (centring->parent) {
         g_signal_handler_disconnect(centring->parent, centring->parentChanged);
         g_signal_handler_disconnect(centring->parent, centring->parentMapped);
@@ -213,13 +250,12 @@ void FreeCentring(gpointer data, GClosure*)
     delete centring;
 }
 
-} // namespace
-
-void CentreOverParent(GtkWindow* dialog)
+void KeepPlaced(GtkWindow* dialog, std::optional<GdkPoint> at)
 {
     GtkWidget* widget = GTK_WIDGET(dialog);
     auto* centring = new Centring;
     centring->dialog = dialog;
+    centring->at = at;
     centring->resizable = gtk_window_get_resizable(dialog);
     // Until the manager has framed the dialog: as the last one of its kind, else as its parent.
     std::optional<FrameMargins> margins = LastFramed(centring->resizable);
@@ -235,7 +271,7 @@ void CentreOverParent(GtkWindow* dialog)
                                               FreeCentring, GConnectFlags(0));
     centring->mapped = g_signal_connect(widget, "map-event", G_CALLBACK(OnDialogPlaced), centring);
     centring->hidden = g_signal_connect(widget, "hide", G_CALLBACK(OnHidden), centring);
-    if (parent) {
+    if (parent && !at) {
         centring->parent = GTK_WIDGET(parent);
         g_object_add_weak_pointer(G_OBJECT(parent), reinterpret_cast<gpointer*>(&centring->parent));
         centring->parentChanged =
@@ -245,8 +281,21 @@ void CentreOverParent(GtkWindow* dialog)
     }
 }
 
+} // namespace
+
+void CentreOverParent(GtkWindow* dialog)
+{
+    KeepPlaced(dialog, std::nullopt);
+}
+
 void CentreOverParent(wxTopLevelWindow& dialog)
 {
     if (GtkWidget* widget = dialog.GetHandle())
         CentreOverParent(GTK_WINDOW(widget));
+}
+
+void PlaceAtPoint(wxTopLevelWindow& popup, const wxPoint& point)
+{
+    if (GtkWidget* widget = popup.GetHandle())
+        KeepPlaced(GTK_WINDOW(widget), GdkPoint{point.x, point.y});
 }

@@ -3,7 +3,7 @@
 // A dialog comes up in the middle of the window it stands over (its transient parent): its frame in the
 // middle of the parent's frame, as the display has both, kept within the work area of the parent's
 // monitor. A parent that is not on the screen (minimised, or not yet mapped) gives the middle of that
-// work area instead.
+// work area instead. A popup comes up at a point, its frame kept on the work area the same way.
 //
 // Under a window manager the program knows neither rectangle beforehand: the toolkit's idea of the
 // parent's place can lag behind the display's, the dialog's frame is known only once the manager has
@@ -14,8 +14,13 @@
 // size are the user's.
 
 typedef struct _GtkWindow GtkWindow;
+class wxPoint;
 class wxTopLevelWindow;
 
 // Before the dialog shows (or, for a toolkit dialog made inside its own showing, as it is realised).
 void CentreOverParent(GtkWindow* dialog);
 void CentreOverParent(wxTopLevelWindow& dialog);
+
+// A popup comes up with its frame's top-left corner at the point (the pointer), moved so that its whole
+// frame stays on the work area as PlacePopup says, the frame as the manager gives it.
+void PlaceAtPoint(wxTopLevelWindow& popup, const wxPoint& point);

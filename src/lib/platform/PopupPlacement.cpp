@@ -1,6 +1,9 @@
 #include "PopupPlacement.h"
 
+#include "DialogCentring.h"
+
 #include <wx/display.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -34,6 +37,11 @@ void MovePopupToCursor(wxWindow& window)
     const wxPoint cursor = CursorSource() ? CursorSource()() : wxGetMousePosition();
     const wxRect area = wxDisplay(0u).GetClientArea();
     window.Move(PlacePopup(cursor, window.GetSize(), area));
+    // Under a window manager the frame counts, known only once the manager has framed the window; and the
+    // toolkit asks for no place where the window stands already by its own count (0,0 for one not yet
+    // moved), which the manager takes for no place asked for.
+    if (auto* popup = dynamic_cast<wxTopLevelWindow*>(&window))
+        PlaceAtPoint(*popup, cursor);
 }
 
 PopupCursorOverride::PopupCursorOverride(wxPoint cursor) : m_previous(CursorSource())

@@ -11,8 +11,13 @@
 //
 // Escape and Enter are kept from the toolkit unless the dialog sets m_allowEscape / m_allowEnter in
 // its constructor; Escape kept so in a modal dialog presses its Cancel button, if it can be pressed,
-// unless the dialog also sets m_keepEscape.
+// unless the dialog also sets m_keepEscape. Escape let through presses the Cancel button too, never
+// another; a dialog without a Cancel button it closes as cancelled.
+//
+// A dialog comes up in the middle of the window it stands over, frame on frame as the display has both
+// (DialogCentring.h), unless it places itself (PlacesItself).
 
+#include "DialogCentring.h"
 #include "DialogFocus.h"
 #include "DialogSettings.h"
 #include "FileChoice.h"
@@ -165,8 +170,15 @@ public:
     {
         if (!show && IsShown())
             StoreSettings();
+        if (show && !IsShown() && !PlacesItself())
+            CentreOverParent(*this);
         return CDialogBaseT<wxDialog>::Show(show);
     }
+
+protected:
+    // Whether the dialog stands where it puts itself as it comes up (at the pointer, or where it was last
+    // left) rather than in the middle of the window it stands over, frame on frame.
+    virtual bool PlacesItself() const { return false; }
 
 private:
     void OnShowEvent(wxShowEvent& event)

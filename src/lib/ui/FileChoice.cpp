@@ -1,5 +1,6 @@
 #include "FileChoice.h"
 
+#include "DialogCentring.h"
 #include "PathUtils.h"
 
 #include <wx/dirdlg.h>
@@ -54,6 +55,7 @@ bool ChooseExcelFile(wxWindow* parent, std::string& path, bool open)
                                 : wxGetHomeDir();
     wxFileDialog dialog(parent, FileChooserTitle({}, open), folder, wxString::FromUTF8(start.filename().string()),
                         ExcelFileWildcard(), style);
+    CentreOverParent(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     std::string chosen = dialog.GetPath().utf8_string();
@@ -75,6 +77,7 @@ bool ChooseFolder(wxWindow* parent, const std::string& title, std::string& path)
     const wxString start =
         !path.empty() && std::filesystem::is_directory(path, ec) ? wxString::FromUTF8(path) : wxGetHomeDir();
     wxDirDialog dialog(parent, FolderChooserTitle(title), start, wxDD_DEFAULT_STYLE);
+    CentreOverParent(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     std::string chosen = dialog.GetPath().utf8_string();

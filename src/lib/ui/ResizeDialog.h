@@ -65,6 +65,12 @@ protected:
         Base::OnDialogClosing();
     }
 
+    // Reopened in a run, the dialog comes back where it was left.
+    bool PlacesItself() const override
+    {
+        return Base::PlacesItself() || ResizeLayout::s_lastRects.count(this->GetTemplateId()) > 0;
+    }
+
     // For a dialog that gives itself its size and place as it is about to show, which its initialisation
     // then keeps: the toolkit puts a window on the display before initialising it, and a size given
     // once the window is there races the window manager's framing of it, whose answer can carry the

@@ -1,5 +1,7 @@
 #include "WxDocProgress.h"
 
+#include "DialogCentring.h"
+
 #include <wx/app.h>
 #include <wx/progdlg.h>
 #include <wx/thread.h>
@@ -112,6 +114,8 @@ void WxDocProgress::Show()
         m_shownRun = run;
         m_dialog.reset(new wxProgressDialog(title, text, range, wxTheApp ? wxTheApp->GetTopWindow() : nullptr,
                                             wxPD_APP_MODAL | wxPD_CAN_ABORT));
+        // It shows as it is made; the display places it when the window manager frames it.
+        CentreOverParent(*m_dialog);
         // A click on Cancel refuses the job's very next step, not only the one after the next repaint.
         auto cancel = [this, run](wxEvent& event) {
             {

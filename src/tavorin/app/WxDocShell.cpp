@@ -1,6 +1,7 @@
 #include "WxDocShell.h"
 
 #include "Clipboard.h"
+#include "DialogCentring.h"
 #include "ExportFileDlg.h"
 #include "FileChoice.h"
 #include "HeaderCellListEditDlg.h"
@@ -57,6 +58,7 @@ std::optional<std::string> ChooseDocumentPath(const DocFileChoice& choice)
                      : wxGetHomeDir();
     wxFileDialog dialog(Parent(), FileChooserTitle(choice.title, !choice.save), folder, wxString::FromUTF8(name), kFileFilter,
                         style);
+    CentreOverParent(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return dialog.GetPath().utf8_string();

@@ -34,6 +34,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // At the cursor.
+    bool PlacesItself() const override { return true; }
 
 private:
     void OnPerWeek(wxCommandEvent& event);

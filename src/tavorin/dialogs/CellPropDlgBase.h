@@ -76,6 +76,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // At the cursor.
+    bool PlacesItself() const override { return true; }
     // The item or cell edit on the document; false when it refused or applied nothing.
     virtual bool ApplyToDocument();
     // The start of a derived OnInitDialog: the base's, then, with the initialising flag raised, the

@@ -38,6 +38,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    bool PlacesItself() const override { return true; }
     void GetLayout(std::vector<CtrlLayout>& layouts) override;
     void GetMinMaxSize(wxSize& minSize, wxSize& maxSize) override;
 

@@ -86,13 +86,23 @@ void CHeaderCellListEditDlg::SetListKind(int kind)
         RefreshList();
 }
 
+bool CHeaderCellListEditDlg::Show(bool show)
+{
+    if (show && !IsShown()) {
+        // A size given once the dialog is on the display races the window manager's framing of it,
+        // and its middle is worked out from its size as it comes up.
+        SetTitle(wxString::FromUTF8(Caption(m_kind)));
+        MeasureBeforeShowing();
+        RestorePlacement();
+    }
+    return CResizeDialog::Show(show);
+}
+
 bool CHeaderCellListEditDlg::OnInitDialog()
 {
     CResizeDialog::OnInitDialog();
-    SetTitle(wxString::FromUTF8(Caption(m_kind)));
     RefreshList();
     UpdateControls();
-    RestorePlacement();
     AddToolTip(kTips, m_standardGrade->GetId(), "IDC_CHECK_LAST_DEFAULT");
     return true;
 }
@@ -105,11 +115,11 @@ std::string CHeaderCellListEditDlg::PlacementName() const
 void CHeaderCellListEditDlg::RestorePlacement()
 {
     m_placement = std::make_unique<PlacementKeeper>(this, PlacementName());
-    bool restored = false;
-    ReadProfile([&](const IniFile& profile) { restored = m_placement->Restore(profile); });
+    m_placementRestored = false;
+    ReadProfile([&](const IniFile& profile) { m_placementRestored = m_placement->Restore(profile); });
     // The width is of the area inside the frame, where the list stands: a window manager's frame
     // comes on top.
-    if (!restored)
+    if (!m_placementRestored)
         SetClientSize(m_kind == CellKind::Subject ? 800 : 500, GetClientSize().y);
 }
 

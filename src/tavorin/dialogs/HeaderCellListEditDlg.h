@@ -67,8 +67,13 @@ public:
     wxButton* DownButton() const { return m_down; }
     wxCheckBox* StandardGradeCheck() const { return m_standardGrade; }
 
+    // Sized and placed before it comes up: where it was left for its kind, else in the middle of its
+    // parent at the width its kind starts with.
+    bool Show(bool show = true) override;
+
 protected:
     bool OnInitDialog() override;
+    bool PlacesItself() const override { return m_placementRestored; }
     void OnDialogClosing() override;
     void GetLayout(std::vector<CtrlLayout>& layouts) override;
     void GetMinMaxSize(wxSize& minSize, wxSize& maxSize) override;
@@ -96,6 +101,7 @@ private:
     HeaderCellListPtr m_list;
     std::vector<int> m_rowIndexes;
     std::unique_ptr<PlacementKeeper> m_placement;
+    bool m_placementRestored = false;
 
     CListCtrlEx* m_table = nullptr;
     wxButton* m_add = nullptr;

@@ -1,6 +1,5 @@
 #include "NewProjDlg.h"
 
-#include "DialogCentring.h"
 #include "DocUserSettings.h"
 #include "TavorinDoc.h"
 #include "TermEditDlg.h"
@@ -280,8 +279,6 @@ std::optional<NewYearSettings> NewYearWithDialog(wxWindow* parent, CTavorinDoc& 
 {
     CNewProjDlg dialog(parent, doc);
     dialog.SetGradeEditor(std::move(gradeEditor));
-    // Also from the start's choice: in the middle of the main window, not where the manager likes.
-    CentreOverParent(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return dialog.GetSettings();

@@ -1,6 +1,5 @@
 #include "PasswordDialogs.h"
 
-#include "DialogCentring.h"
 #include "DocPassword.h"
 #include "EditPasswordDlg.h"
 #include "PasswordDlg.h"
@@ -19,15 +18,12 @@ wxWindow* TopWindow()
 bool AskPasswordWithDialog(const std::string& hint, PasswordCheck& check)
 {
     CPasswordDlg dialog(TopWindow(), hint, check);
-    // Also at start, before anything else shows: in the middle of the main window, not where the manager likes.
-    CentreOverParent(dialog);
     return dialog.ShowModal() == wxID_OK;
 }
 
 bool EditPasswordWithDialog(std::string& password, std::string& hint)
 {
     CEditPasswordDlg dialog(TopWindow());
-    CentreOverParent(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     DocPassword::Wipe(password);

@@ -26,6 +26,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // At the cursor.
+    bool PlacesItself() const override { return true; }
 
 private:
     void OnHourButton(wxCommandEvent& event);

@@ -1,7 +1,6 @@
 #include "SelFileDlg.h"
 
 #include "CompactPathForWnd.h"
-#include "DialogCentring.h"
 
 #include <wx/button.h>
 
@@ -86,10 +85,6 @@ std::optional<int> ChooseStartWithDialog(wxWindow* parent, const std::vector<std
                                          bool offerOldImport)
 {
     CSelFileDlg dialog(parent, recentPaths, offerOldImport);
-    // The first File > New of a run comes before anything else shows: in the middle of the main window. Later
-    // ones come back where the last one closed.
-    if (!ResizeLayout::s_lastRects.count(dialog.GetTemplateId()))
-        CentreOverParent(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return dialog.m_choice;

@@ -1,5 +1,6 @@
 #include "GuiHarness.h"
 
+#include "FrameOnDisplay.h"
 #include "ResizeDialog.h"
 
 #include <gtest/gtest.h>
@@ -41,12 +42,19 @@ protected:
     void SetUp() override { ResizeLayout::s_lastRects.clear(); }
     void TearDown() override { ResizeLayout::s_lastRects.clear(); }
 
-    // Until the display shows the dialog framed and at the size the toolkit gives it, the sizes read are
-    // not those it keeps: a window manager's frame is added to it later.
-    static void ShowAndWait(wxDialog* dialog)
+    // Until the display shows the dialog framed and at the size the toolkit gives it (a window manager's
+    // frame is added to it later, and the sizes read before are not those it keeps), and standing where it
+    // comes up: the first time in the middle of the work area, where under a window manager it is placed
+    // again once framed, and a size asked for meanwhile could cross that; reopened, where it was left.
+    static void ShowAndWait(wxDialog* dialog, bool centred = true)
     {
         dialog->Show();
-        ASSERT_TRUE(WaitFor([dialog] { return dialog->IsShownOnScreen() && ServerHasSize(dialog); }));
+        ASSERT_TRUE(WaitFor([dialog, centred] {
+            GtkWidget* shown = dialog->GetHandle();
+            return dialog->IsShownOnScreen() && ServerHasSize(dialog) &&
+                   (!centred || (IsFramedOnDisplay(shown) &&
+                                 OffCentre(FrameOnDisplay(shown), WorkAreaOf(shown)) == 0 && ServerHasRect(dialog)));
+        }));
         Pump();
     }
 
@@ -120,7 +128,7 @@ TEST_F(ResizeDialogTest, ReopensWithTheSizeItHadWhenClosed)
     ASSERT_EQ(ResizeLayout::s_lastRects.size(), 1u);
 
     auto* reopened = new ResizeTestDlg;
-    ShowAndWait(reopened);
+    ShowAndWait(reopened, false);
     EXPECT_TRUE(WaitFor([&] { return reopened->GetSize() == enlarged; }));
     // Without a window manager the display server honours the position too.
     EXPECT_TRUE(WaitFor([&] { return reopened->GetScreenPosition() == moved; }));

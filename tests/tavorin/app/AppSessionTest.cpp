@@ -100,11 +100,13 @@ protected:
 // Each dialog of the start, once the display shows it framed in the middle of the main window (of the
 // work area while the main window is not on the screen), or after a while when it never comes there:
 // whether it stands over the main window (its transient window) and how far off the middle, and whether
-// the main window was on the screen; then it is cancelled (a message box answered No).
+// the main window was on the screen; then it is cancelled (a message box answered No). A file chooser's
+// kind is "chooser".
 class StartDialogLook : public wxModalDialogHook {
 public:
     struct Seen {
         std::string kind;
+        std::string title;
         bool overMain = false;
         bool mainOnScreen = false;
         int offCentre = -1;
@@ -117,9 +119,15 @@ public:
 protected:
     int Enter(wxDialog* dialog) override
     {
+        // A file chooser's showing passes the hook twice.
+        if (m_looking && dialog == m_dialog)
+            return wxID_NONE;
+        m_looking = true;
         m_dialog = dialog;
         m_seen = Seen();
-        m_seen.kind = dynamic_cast<wxMessageDialog*>(dialog) ? "box" : dialog->GetName().utf8_string();
+        m_seen.kind = dynamic_cast<wxMessageDialog*>(dialog)  ? "box"
+                      : dynamic_cast<wxFileDialog*>(dialog) ? "chooser"
+                                                            : dialog->GetName().utf8_string();
         PollFromLoop([this] { return Look() && m_seen.offCentre == 0; }, [this] { Answer(); });
         return wxID_NONE;
     }
@@ -148,6 +156,8 @@ private:
         GtkWidget* main = m_main.GetHandle();
         m_seen.mainOnScreen = IsOnScreen(m_main) && IsFramedOnDisplay(main);
         m_seen.overMain = gtk_window_get_transient_for(GTK_WINDOW(dialog)) == GTK_WINDOW(main);
+        const char* title = gtk_window_get_title(GTK_WINDOW(dialog));
+        m_seen.title = title ? title : "";
         m_seen.offCentre =
             OffCentre(FrameOnDisplay(dialog), m_seen.mainOnScreen ? FrameOnDisplay(main) : WorkAreaOf(dialog));
         return true;
@@ -155,10 +165,13 @@ private:
 
     void Answer()
     {
+        m_looking = false;
         seen.push_back(m_seen);
         if (dynamic_cast<wxMessageDialog*>(m_dialog)) {
             if (GtkWidget* box = Shown())
                 gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_NO);
+        } else if (dynamic_cast<wxFileDialog*>(m_dialog)) {
+            gtk_dialog_response(GTK_DIALOG(m_dialog->GetHandle()), GTK_RESPONSE_CANCEL);
         } else {
             m_dialog->EndModal(wxID_CANCEL);
         }
@@ -166,6 +179,7 @@ private:
 
     wxWindow& m_main;
     wxDialog* m_dialog = nullptr;
+    bool m_looking = false;
     Seen m_seen;
 };
 
@@ -630,6 +644,57 @@ TEST_F(AppSessionTest, EveryDialogOfTheStartComesUpOverTheMainWindowOnceItIsOnTh
         }
         EXPECT_EQ(kinds, c.dialogs);
         End();
+    }
+}
+
+// Every dialog the menus and the toolbar bring up stands over the main window and in its middle, frame
+// on frame as the display has both, with a title; so do the file choosers and the messages on the way.
+// Under a window manager they came up a title bar low, the subjects' editor 150 pixels to the right, and
+// the file choosers without a title.
+TEST_F(AppSessionTest, EveryDialogOfTheMenusComesUpTitledInTheMiddleOfTheMainWindow)
+{
+    const std::string file = install.Folder() + "school.tavo";
+    WriteSchool(file);
+    Begin(file, false);
+    CMainFrame& frame = *session->GetFrame();
+    frame.SetSize(wxRect(150, 100, 1100, 800));
+    ShowAsPlaced(frame);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return IsFramedOnDisplay(frame.GetHandle()); }));
+    ASSERT_TRUE(session->StartDocument());
+    struct Case {
+        int command;
+        std::vector<std::string> dialogs;
+    };
+    const std::string lists = "IDD_HEADER_CELL_LIST_EDIT_DLG";
+    const Case cases[] = {
+        {Cmd::FileOpen, {"chooser"}},
+        {Cmd::FileSaveAs, {"chooser"}},
+        {Cmd::SetPassword, {"IDD_EDIT_PASSWORD_DLG", "box"}},
+        {Cmd::SchoolName, {"IDD_SCHOOL_NAME_DLG"}},
+        {Cmd::ExportWorkbook, {"IDD_EXPORT_DLG"}},
+        {Cmd::YearScheduleFields, {"IDD_EDIT_YEAR_SCHEDULE_FLD_DLG"}},
+        {Cmd::EditGrades, {lists}},
+        {Cmd::EditHourTypes, {lists}},
+        {Cmd::EditSubjects, {lists}},
+        {Cmd::EditClasses, {lists}},
+        {Cmd::EditTeachers, {lists}},
+        {Cmd::EditTerms, {"IDD_TERM_EDIT_DLG"}},
+        {Cmd::EditDefaultYearHours, {"IDD_EDIT_DEFAOUT_YEAR_HOUR_DLG"}},
+        {Cmd::UpdatePlan, {"IDD_UPDATE_PLAN_DLG"}},
+        {Cmd::AppAbout, {"IDD_ABOUTBOX"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        StartDialogLook look(frame);
+        EXPECT_TRUE(frame.RunCommand(c.command));
+        std::vector<std::string> kinds;
+        for (const StartDialogLook::Seen& seen : look.seen) {
+            kinds.push_back(seen.kind);
+            EXPECT_TRUE(seen.overMain) << seen.kind;
+            EXPECT_EQ(seen.offCentre, 0) << seen.kind;
+            EXPECT_NE(seen.title, "") << seen.kind;
+        }
+        EXPECT_EQ(kinds, c.dialogs);
     }
 }
 

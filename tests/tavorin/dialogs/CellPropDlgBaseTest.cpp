@@ -200,6 +200,8 @@ TEST_F(CellPropDlgBaseTest, DifferingColoursShowMixedUntilAColourIsChosenForAll)
     ExpectOneUndoStep(CellKind::YearType, before);
 }
 
+// As the display shows it, its frame included, also under a window manager: it is not centred as other
+// dialogs are.
 TEST_F(CellPropDlgBaseTest, ThePopupOpensAtTheCursorAndStaysOnTheWorkArea)
 {
     const wxRect area = wxDisplay(0u).GetClientArea();
@@ -217,13 +219,25 @@ TEST_F(CellPropDlgBaseTest, ThePopupOpensAtTheCursorAndStaysOnTheWorkArea)
         auto dialog = GradeDialog({"1年"});
         PopupCursorOverride cursor(c.cursor);
         RunModal(*dialog, [&] {
-            const wxRect shown = dialog->GetRect();
-            const wxPoint expected = PlacePopup(c.cursor, shown.GetSize(), area);
-            EXPECT_EQ(shown.GetPosition(), expected) << c.cursor.x << "," << c.cursor.y;
+            const auto shown = [&] {
+                const FrameRect frame = FrameOnDisplay(dialog->GetHandle());
+                return wxRect(frame.x, frame.y, frame.width, frame.height);
+            };
+            // Where the popup of its size with its frame stands; the display's frame may be a pixel larger
+            // than the margins the manager tells.
+            const auto placed = [&] {
+                const wxPoint expected = PlacePopup(c.cursor, shown().GetSize(), area);
+                return std::abs(shown().x - expected.x) <= 1 && std::abs(shown().y - expected.y) <= 1;
+            };
+            EXPECT_TRUE(WaitFor([&] {
+                return IsFramedOnDisplay(dialog->GetHandle()) && ServerHasRect(dialog.get()) && placed() &&
+                       area.Contains(shown());
+            })) << c.cursor.x << "," << c.cursor.y;
+            EXPECT_TRUE(placed()) << shown().x << "," << shown().y;
             if (c.atCursor) {
-                EXPECT_EQ(shown.GetPosition(), c.cursor);
+                EXPECT_EQ(shown().GetPosition(), c.cursor);
             }
-            EXPECT_TRUE(area.Contains(shown)) << c.cursor.x << "," << c.cursor.y;
+            EXPECT_TRUE(area.Contains(shown())) << c.cursor.x << "," << c.cursor.y;
             dialog->EndModal(wxID_CANCEL);
         });
     }
