@@ -191,8 +191,9 @@ private:
     // The toolkit focuses the first control it reaches itself. Where it reaches none (a disabled list
     // first, then lists drawn by the program), the keys, Escape too, would go nowhere: the dialog takes
     // the focus, which gives it to its first control. Where it reaches a text shown read only (the names
-    // whose corrections a dialog edits), the user would tab past it to the first value: the first
-    // control a user can change takes it.
+    // whose corrections a dialog edits), the user would tab past it to the first value, and where it
+    // reaches a button past a list or grid the program draws (the master lists, the standard hours),
+    // the keys would press the button: the first control a user can change takes it.
     void TakeFocusIfNone()
     {
         if (!IsShown())
@@ -200,7 +201,7 @@ private:
         wxWindow* focus = GetToolkitFocus(*this);
         if (!focus) {
             SetFocus();
-        } else if (IsReadOnlyText(*focus)) {
+        } else if (IsReadOnlyText(*focus) || IsButton(*focus)) {
             if (wxWindow* first = FirstChangeableControl(*this))
                 first->SetFocus();
         }

@@ -5,7 +5,9 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/panel.h>
+#include <wx/statbox.h>
 #include <wx/textctrl.h>
+#include <wx/vlbox.h>
 
 bool IsReadOnlyText(const wxWindow& control)
 {
@@ -13,13 +15,20 @@ bool IsReadOnlyText(const wxWindow& control)
     return text && !text->IsEditable();
 }
 
+bool IsButton(const wxWindow& control)
+{
+    return dynamic_cast<const wxAnyButton*>(&control) != nullptr;
+}
+
 namespace {
 
 bool IsChangeable(const wxWindow& window)
 {
-    // Panels and books hold controls; a button starts something rather than holding a value.
-    if (dynamic_cast<const wxPanel*>(&window) || dynamic_cast<const wxBookCtrlBase*>(&window) ||
-        dynamic_cast<const wxAnyButton*>(&window))
+    // Panels, books and frames hold or group controls; a list the program draws is a panel too, but
+    // takes the keys itself.
+    const bool drawnList = dynamic_cast<const wxVListBox*>(&window) != nullptr;
+    if ((dynamic_cast<const wxPanel*>(&window) && !drawnList) || dynamic_cast<const wxBookCtrlBase*>(&window) ||
+        dynamic_cast<const wxStaticBox*>(&window) || IsButton(window))
         return false;
     return window.CanAcceptFocus() && !IsReadOnlyText(window);
 }

@@ -12,6 +12,8 @@ wxWindow* FirstChangeableControl(wxWindow& parent);
 
 // Whether the control is a text a user can only read.
 bool IsReadOnlyText(const wxWindow& control);
+// Whether the control is a button, which starts something rather than holding a value.
+bool IsButton(const wxWindow& control);
 
 // Presses the dialog's Cancel button as a click does, when it is shown and enabled; false when there is
 // none to press (never falling back to another button, as the toolkit's own Escape would).

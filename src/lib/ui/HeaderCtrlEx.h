@@ -27,6 +27,9 @@ public:
     // Draws the strip into any device context.
     void PaintStrip(wxDC& dc) const;
 
+    // The titles only name the columns: the keyboard goes to the table's rows.
+    bool AcceptsFocus() const override { return false; }
+
     // The width of a title: its wider line.
     static int MeasureTitle(wxDC& dc, const wxString& title);
 

@@ -7,6 +7,13 @@
 #include <cstdlib>
 #include <utility>
 
+bool WindowManagerOnDisplay()
+{
+    GdkScreen* screen = gdk_screen_get_default();
+    return screen && GDK_IS_X11_SCREEN(screen) &&
+           gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
+}
+
 bool IsFramedOnDisplay(GtkWidget* window)
 {
     GdkWindow* shown = window ? gtk_widget_get_window(window) : nullptr;

@@ -14,6 +14,9 @@ struct FrameRect {
     int height = 0;
 };
 
+// Whether a window manager frames, places and focuses the windows on the display; without one the
+// keyboard goes to the window under the pointer.
+bool WindowManagerOnDisplay();
 // Whether the display shows the window, and a manager on the display has framed it: before that the
 // toolkit's idea of a shown window is ahead of the display, and its outer rectangle is the bare window's.
 bool IsFramedOnDisplay(GtkWidget* window);

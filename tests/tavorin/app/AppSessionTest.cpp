@@ -9,6 +9,7 @@
 #include "CommandIds.h"
 #include "DocFileIO.h"
 #include "DocNewYear.h"
+#include "DialogFocus.h"
 #include "DocPassword.h"
 #include "DocSchoolBuilder.h"
 #include "DockPanes.h"
@@ -29,6 +30,7 @@
 #include "TavorinView.h"
 #include "TemplateFiles.h"
 #include "TermEditDlg.h"
+#include "ToolkitFocus.h"
 #include "UpdatePlanDlg.h"
 #include "WindowOnScreen.h"
 #include "FrameOnDisplay.h"
@@ -107,12 +109,19 @@ public:
     struct Seen {
         std::string kind;
         std::string title;
+        bool active = false;
+        // In the first control a user can change, where there is one.
+        bool firstFocused = true;
         bool overMain = false;
         bool mainOnScreen = false;
         int offCentre = -1;
     };
 
-    explicit StartDialogLook(wxWindow& main) : m_main(main) { Register(); }
+    // With keyboard, it waits for each dialog to have the keyboard too (a window manager gives it).
+    explicit StartDialogLook(wxWindow& main, bool keyboard = false) : m_main(main), m_keyboard(keyboard)
+    {
+        Register();
+    }
     ~StartDialogLook() override { Unregister(); }
     std::vector<Seen> seen;
 
@@ -128,7 +137,11 @@ protected:
         m_seen.kind = dynamic_cast<wxMessageDialog*>(dialog)  ? "box"
                       : dynamic_cast<wxFileDialog*>(dialog) ? "chooser"
                                                             : dialog->GetName().utf8_string();
-        PollFromLoop([this] { return Look() && m_seen.offCentre == 0; }, [this] { Answer(); });
+        PollFromLoop(
+            [this] {
+                return Look() && m_seen.offCentre == 0 && m_seen.firstFocused && (m_seen.active || !m_keyboard);
+            },
+            [this] { Answer(); });
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
@@ -158,6 +171,12 @@ private:
         m_seen.overMain = gtk_window_get_transient_for(GTK_WINDOW(dialog)) == GTK_WINDOW(main);
         const char* title = gtk_window_get_title(GTK_WINDOW(dialog));
         m_seen.title = title ? title : "";
+        m_seen.active = gtk_window_is_active(GTK_WINDOW(dialog));
+        // The program's own dialogs: the toolkit's make their own choice.
+        if (!dynamic_cast<wxMessageDialog*>(m_dialog) && !dynamic_cast<wxFileDialog*>(m_dialog)) {
+            wxWindow* first = FirstChangeableControl(*m_dialog);
+            m_seen.firstFocused = !first || GetToolkitFocus(*m_dialog) == first;
+        }
         m_seen.offCentre =
             OffCentre(FrameOnDisplay(dialog), m_seen.mainOnScreen ? FrameOnDisplay(main) : WorkAreaOf(dialog));
         return true;
@@ -178,6 +197,7 @@ private:
     }
 
     wxWindow& m_main;
+    bool m_keyboard = false;
     wxDialog* m_dialog = nullptr;
     bool m_looking = false;
     Seen m_seen;
@@ -607,10 +627,11 @@ TEST_F(AppSessionTest, EveryDialogOfTheStartComesUpOverTheMainWindowOnceItIsOnTh
         bool minimised;
         std::vector<std::string> dialogs;
     };
-    // The copy is declined, then the file's password cancelled, and the failed open said, which ends
-    // the run; without either the start choice comes.
+    // The copy is declined, which deletes it, then the file's password cancelled, and the failed open
+    // said, which ends the run; without either the start choice comes.
     const Case cases[] = {
         {"restore and password", file, false, {"box", "IDD_PASSWORD_DLG", "box"}},
+        {"password, minimised", file, true, {"IDD_PASSWORD_DLG", "box"}},
         {"start choice", "", false, {"IDD_SEL_FILE_DLG"}},
         {"start choice, minimised", "", true, {"IDD_SEL_FILE_DLG"}},
     };
@@ -648,7 +669,9 @@ TEST_F(AppSessionTest, EveryDialogOfTheStartComesUpOverTheMainWindowOnceItIsOnTh
 }
 
 // Every dialog the menus and the toolbar bring up stands over the main window and in its middle, frame
-// on frame as the display has both, with a title; so do the file choosers and the messages on the way.
+// on frame as the display has both, with a title and the keyboard in its first field; so do the file
+// choosers and the messages on the way. The master-list editors had a button focused, the standard
+// hours the OK button.
 // Under a window manager they came up a title bar low, the subjects' editor 150 pixels to the right, and
 // the file choosers without a title.
 TEST_F(AppSessionTest, EveryDialogOfTheMenusComesUpTitledInTheMiddleOfTheMainWindow)
@@ -685,11 +708,16 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesUpTitledInTheMiddleOfTheMainWin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        StartDialogLook look(frame);
+        StartDialogLook look(frame, WindowManagerOnDisplay());
         EXPECT_TRUE(frame.RunCommand(c.command));
         std::vector<std::string> kinds;
         for (const StartDialogLook::Seen& seen : look.seen) {
             kinds.push_back(seen.kind);
+            // Without a window manager the keyboard goes to the window under the pointer.
+            if (WindowManagerOnDisplay()) {
+                EXPECT_TRUE(seen.active) << seen.kind;
+            }
+            EXPECT_TRUE(seen.firstFocused) << seen.kind;
             EXPECT_TRUE(seen.overMain) << seen.kind;
             EXPECT_EQ(seen.offCentre, 0) << seen.kind;
             EXPECT_NE(seen.title, "") << seen.kind;
