@@ -92,13 +92,20 @@ std::string ColumnTeachersUnreadableWarning()
     return "退避場所に置いた列のコマの、一覧にない先生の名前の記録が壊れているため、その先生の名前の一部を読み込めませんでした。";
 }
 
-std::string LaterHeldColumnsDroppedWarning(const std::vector<std::string>& columns)
+// The names as a message quotes them, each once however often it was dropped.
+std::vector<std::string> EachNamedOnce(const std::vector<std::string>& names)
 {
     std::vector<std::string> named;
-    for (const std::string& column : columns)
-        if (const std::string name = "「" + ShortTextForMessage(column) + "」";
+    for (const std::string& each : names)
+        if (const std::string name = "「" + ShortTextForMessage(each) + "」";
             std::find(named.begin(), named.end(), name) == named.end())
             named.push_back(name);
+    return named;
+}
+
+std::string LaterHeldColumnsDroppedWarning(const std::vector<std::string>& columns)
+{
+    const std::vector<std::string> named = EachNamedOnce(columns);
     return "退避場所に置いた時間コマの列の記録が2つ以上あるため、最後の保存で書かれた記録を読み込み、それより前の保存で書かれた記録の列" +
            (named.empty() ? std::string() : SerializeArchive::ItemsNamed(named)) +
            "は読み込みませんでした。その列がまだ要るなら、もう一度退避場所に置いてください。";
@@ -106,11 +113,7 @@ std::string LaterHeldColumnsDroppedWarning(const std::vector<std::string>& colum
 
 std::string LaterColumnTeachersDroppedWarning(const std::vector<std::string>& teachers)
 {
-    std::vector<std::string> named;
-    for (const std::string& teacher : teachers)
-        if (const std::string name = "「" + ShortTextForMessage(teacher) + "」";
-            std::find(named.begin(), named.end(), name) == named.end())
-            named.push_back(name);
+    const std::vector<std::string> named = EachNamedOnce(teachers);
     return "退避場所に置いた列のコマの、一覧にない先生の名前の記録が2つ以上あるため、最後の保存で書かれた記録を読み込み、それより前の記録の先生" +
            SerializeArchive::ItemsNamed(named) + "は読み込みませんでした。";
 }
