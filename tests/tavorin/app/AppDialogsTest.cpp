@@ -58,6 +58,17 @@ TEST(ChkVersionDlg, ShowsBothVersionsAndKeepsTheChoiceHoweverItCloses)
 class AboutDlgTest : public ::testing::Test {
 protected:
     UserFolderScope user;
+
+    // Ticks "notice at the next start" as a click does: the box and what the dialog hears of it.
+    static void TickNextStart(CAboutDlg& dialog)
+    {
+        auto* nextStart = gui_test::Find<wxCheckBox>(&dialog, "IDC_CHECK_NEXT_START");
+        nextStart->SetValue(true);
+        wxCommandEvent clicked(wxEVT_CHECKBOX, nextStart->GetId());
+        clicked.SetEventObject(nextStart);
+        clicked.SetInt(1);
+        nextStart->GetEventHandler()->ProcessEvent(clicked);
+    }
 };
 
 TEST_F(AboutDlgTest, ShowsTheVersionWithItsStandingAndWhenTheNoticeComesNext)
@@ -81,12 +92,7 @@ TEST_F(AboutDlgTest, ShowsTheVersionWithItsStandingAndWhenTheNoticeComesNext)
     CAboutDlg again(nullptr, std::string("1.6.8.0"), "");
     gui_test::RunModal(again, [&] {
         EXPECT_EQ(LabelOf(&again, "IDC_STATIC_VERSION"), "Version 1.6.8.0 (最新です)");
-        auto* nextStart = gui_test::Find<wxCheckBox>(&again, "IDC_CHECK_NEXT_START");
-        nextStart->SetValue(true);
-        wxCommandEvent clicked(wxEVT_CHECKBOX, nextStart->GetId());
-        clicked.SetEventObject(nextStart);
-        clicked.SetInt(1);
-        nextStart->GetEventHandler()->ProcessEvent(clicked);
+        TickNextStart(again);
         gui_test::ClickButton(again.FindWindow(wxID_OK));
     });
     for (const char* name : {"SkipMonth", "StartDate", "SkipServerVer"})
@@ -114,12 +120,7 @@ TEST_F(AboutDlgTest, EscapeClosesTheBoxWithoutItsOk)
     WriteRegString(kKey, "SkipMonth", "2");
     CAboutDlg dialog(nullptr, std::string("1.6.8.0"), "");
     const int result = gui_test::RunModal(dialog, [&] {
-        auto* nextStart = gui_test::Find<wxCheckBox>(&dialog, "IDC_CHECK_NEXT_START");
-        nextStart->SetValue(true);
-        wxCommandEvent clicked(wxEVT_CHECKBOX, nextStart->GetId());
-        clicked.SetEventObject(nextStart);
-        clicked.SetInt(1);
-        nextStart->GetEventHandler()->ProcessEvent(clicked);
+        TickNextStart(dialog);
         gui_test::DisplayKeyboard keyboard(&dialog);
         keyboard.Type({"Escape"});
         EXPECT_TRUE(gui_test::WaitFor([&] { return !dialog.IsModal(); }));
