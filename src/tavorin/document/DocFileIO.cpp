@@ -78,12 +78,10 @@ bool DocFileIO::TakeLock(const std::string& path)
     if (m_pending.IsHeld() && SamePath(m_pending.GetDocPath(), path))
         return true;
     m_pending.Release();
-    switch (m_pending.Lock(path)) {
-    case DocLockFile::Result::Locked: return true;
-    case DocLockFile::Result::HeldElsewhere: DocMessageBox(DocLockFile::HeldElsewhereMessage(path)); return false;
-    case DocLockFile::Result::CannotCreate: DocMessageBox(DocLockFile::CannotCreateMessage(path)); return false;
-    case DocLockFile::Result::NotALockFile: DocMessageBox(DocLockFile::NotALockFileMessage(path)); return false;
-    }
+    const DocLockFile::Result result = m_pending.Lock(path);
+    if (result == DocLockFile::Result::Locked)
+        return true;
+    DocMessageBox(m_pending.RefusalMessage(result, path));
     return false;
 }
 
@@ -234,6 +232,8 @@ bool DocFileIO::Write(CTavorinDoc& doc, const std::string& path)
         m_pending.Release();
         return false;
     }
+    // The save put a new file under the name: its lock on the file itself goes with it.
+    (HoldsOpen(path) ? m_lock : m_pending).Renew();
     Adopt(path);
     return true;
 }

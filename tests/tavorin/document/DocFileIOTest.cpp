@@ -173,6 +173,45 @@ TEST_F(DocFileIOTest, AFileAnotherProgramHasOpenIsRefusedUntilThatProgramDies)
     EXPECT_FALSE(LockedByAnyone(mine));
 }
 
+// A year file on a shared folder, opened here; a second program reaches it through a link on its
+// desktop. It is refused by the file's path as it was given, and stays refused after this program has
+// saved (a new file under the name): also through a hard link made to the saved file.
+TEST_F(DocFileIOTest, ASecondProgramComingThroughALinkIsRefusedAlsoAfterASave)
+{
+    ASSERT_EQ(::mkdir((dir / "shared").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((dir / "desktop").c_str(), 0755), 0);
+    const std::string path = dir / "shared/school.tavo";
+    const std::string link = dir / "desktop/school.tavo";
+    const std::string hard = dir / "desktop/copy.tavo";
+    WriteSchoolFile(path);
+    ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(doc.OpenDocumentFile(path));
+
+    const auto refusedThrough = [&](const std::string& other) {
+        DocFileIO otherIo;
+        CTavorinDoc otherDoc;
+        otherDoc.SetFileIO(&otherIo);
+        shell.messages.clear();
+        const bool opened = otherDoc.OpenDocumentFile(other);
+        otherDoc.SetFileIO(nullptr);
+        SetActiveDoc(&doc);
+        return !opened && shell.messages == std::vector<std::string>{"[" + other + "]ファイルは既に開かれています。"};
+    };
+    EXPECT_TRUE(refusedThrough(link));
+
+    doc.GetYearSchedule()->SetHourNum(7);
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_TRUE(refusedThrough(link));
+    ASSERT_EQ(::link(path.c_str(), hard.c_str()), 0);
+    EXPECT_TRUE(refusedThrough(hard));
+    EXPECT_EQ(io.GetLockedPath(), path);
+
+    io.ReleaseLock();
+    EXPECT_FALSE(refusedThrough(link));
+    EXPECT_EQ(EntryNames(dir / "desktop"), (std::set<std::string>{"school.tavo", "copy.tavo"}));
+}
+
 // The failed open emptied the document, so nothing of the file open before is held: another program
 // opens that file at once.
 TEST_F(DocFileIOTest, AFileThatIsNoDocumentFailsWithTheReadErrorAndLeavesNoLockAtAll)

@@ -34,6 +34,62 @@ TEST(DocLockFile, SecondHolderIsRefusedAndLeavesTheFirstLockAlone)
     EXPECT_EQ(second.Lock(doc), DocLockFile::Result::Locked);
 }
 
+// However a path leads to the file (a symbolic link from another folder, a link to that link, a hard
+// link), its holders meet one lock, whoever came first; the refused one leaves nothing behind.
+TEST(DocLockFile, EveryPathThatLeadsToTheSameFileMeetsOneLock)
+{
+    struct Case {
+        const char* name;
+        bool symbolic;
+        void (*link)(const std::string& file, const std::string& other);
+    };
+    const Case cases[] = {
+        {"symbolic link", true, [](const std::string& file, const std::string& other) {
+             ASSERT_EQ(::symlink(file.c_str(), other.c_str()), 0);
+         }},
+        {"link to a link", true, [](const std::string& file, const std::string& other) {
+             ASSERT_EQ(::symlink(file.c_str(), (other + ".via").c_str()), 0);
+             ASSERT_EQ(::symlink((other + ".via").c_str(), other.c_str()), 0);
+         }},
+        {"hard link", false, [](const std::string& file, const std::string& other) {
+             ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool fileFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (fileFirst ? ", file first" : ", link first"));
+            TempFolder dir;
+            ASSERT_EQ(::mkdir((dir / "shared").c_str(), 0755), 0);
+            ASSERT_EQ(::mkdir((dir / "desktop").c_str(), 0755), 0);
+            const std::string file = dir / "shared/school.tavo";
+            const std::string other = dir / "desktop/year.tavo";
+            WriteBytes(file, "the school");
+            c.link(file, other);
+            const std::string& a = fileFirst ? file : other;
+            const std::string& b = fileFirst ? other : file;
+            const auto shared = EntryNames(dir / "shared");
+            const auto desktop = EntryNames(dir / "desktop");
+
+            DocLockFile first;
+            ASSERT_EQ(first.Lock(a), DocLockFile::Result::Locked);
+            DocLockFile second;
+            EXPECT_EQ(second.Lock(b), DocLockFile::Result::HeldElsewhere);
+            EXPECT_FALSE(second.IsHeld());
+            EXPECT_EQ(DocLockFile().Lock(a), DocLockFile::Result::HeldElsewhere);
+            // The one lock file beside the file itself stands only while its holder came through a link.
+            EXPECT_EQ(Exists(b + ".lock"), !fileFirst && c.symbolic);
+
+            first.Release();
+            EXPECT_EQ(second.Lock(b), DocLockFile::Result::Locked);
+            EXPECT_EQ(DocLockFile().Lock(a), DocLockFile::Result::HeldElsewhere);
+            second.Release();
+            EXPECT_EQ(EntryNames(dir / "shared"), shared);
+            EXPECT_EQ(EntryNames(dir / "desktop"), desktop);
+            EXPECT_EQ(ReadBytes(file), "the school");
+        }
+    }
+}
+
 TEST(DocLockFile, LeftoverLockFileOfAnEndedProgramIsTakenOver)
 {
     TempFolder dir;
@@ -187,11 +243,11 @@ TEST(DocLockFile, MissingFolderCannotBeLocked)
 TEST(DocLockFile, Messages)
 {
     EXPECT_EQ(DocLockFile::HeldElsewhereMessage("/data/学校.tavo"), "[/data/学校.tavo]ファイルは既に開かれています。");
-    EXPECT_EQ(DocLockFile::CannotCreateMessage("/data/学校.tavo"), "ロックファイル[/data/学校.tavo.lock]が削除できません。");
+    EXPECT_EQ(DocLockFile::CannotCreateMessage("/data/学校.tavo.lock", 0), "ロックファイル[/data/学校.tavo.lock]が削除できません。");
     TempFolder dir;
     const std::string doc = dir / "学校.tavo";
     ASSERT_EQ(::mkfifo((doc + ".lock").c_str(), 0600), 0);
-    EXPECT_EQ(DocLockFile::NotALockFileMessage(doc), "ロックファイルの場所[" + doc + ".lock]に、ロックファイルではない"
+    EXPECT_EQ(DocLockFile::NotALockFileMessage(doc + ".lock"), "ロックファイルの場所[" + doc + ".lock]に、ロックファイルではない"
                                                      "名前付きパイプがあります。\n"
                                                      "これを移動するか削除してから、もう一度やり直してください。");
 }
