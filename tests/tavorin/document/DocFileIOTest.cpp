@@ -212,6 +212,33 @@ TEST_F(DocFileIOTest, ASecondProgramComingThroughALinkIsRefusedAlsoAfterASave)
     EXPECT_EQ(EntryNames(dir / "desktop"), (std::set<std::string>{"school.tavo", "copy.tavo"}));
 }
 
+// A file in a folder the user may not write to: no lock can be made there, and the refusal says why.
+// Root writes through mode bits, so the open runs in a child that has become "nobody".
+TEST_F(DocFileIOTest, ALockThatCannotBeMadeSaysWhy)
+{
+    const std::string folder = dir / "ro";
+    const std::string path = folder + "/school.tavo";
+    ::chmod(dir.Path().c_str(), 0755);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    WriteSchoolFile(path);
+    ::chmod(path.c_str(), 0644);
+    ::chmod(folder.c_str(), 0555);
+    const int code = RunInChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 3;
+        shell.messages.clear();
+        if (doc.OpenDocumentFile(path))
+            return 10;
+        const std::string expected = "ロックファイル[" + path + ".lock]が削除できません。\n書き込む権限がありません。";
+        return shell.messages == std::vector<std::string>{expected} ? 0 : 11;
+    });
+    ::chmod(folder.c_str(), 0755);
+    if (code == 3)
+        GTEST_SKIP() << "root without the right to become another user: no read-only folder to be had";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(EntryNames(folder), std::set<std::string>{"school.tavo"});
+}
+
 // The failed open emptied the document, so nothing of the file open before is held: another program
 // opens that file at once.
 TEST_F(DocFileIOTest, AFileThatIsNoDocumentFailsWithTheReadErrorAndLeavesNoLockAtAll)
