@@ -1,6 +1,7 @@
 #include "DocBackup.h"
 
 #include "AtomicFileWriter.h"
+#include "FileErrorText.h"
 #include "FileUtils.h"
 #include "IniFile.h"
 #include "Log.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -102,13 +104,17 @@ std::vector<std::string> DocBackup::ListCopies(const std::string& folder, const 
     return names;
 }
 
-void DocBackup::BackUpBeforeSave(const std::string& docPath, const BackupLimits& limits, std::time_t now)
+std::string DocBackup::BackUpBeforeSave(const std::string& docPath, const BackupLimits& limits, std::time_t now)
 {
     if (!limits.DoesAnyWork())
-        return;
+        return std::string();
     std::error_code ec;
-    if (!fs::is_regular_file(docPath, ec) || ::access(docPath.c_str(), R_OK | W_OK) != 0)
-        return;
+    if (!fs::is_regular_file(docPath, ec))
+        return std::string();
+    // A file the user may not write is refused by the save before this; one that cannot be read is
+    // saved over without its copy, which the save says.
+    if (::faccessat(AT_FDCWD, docPath.c_str(), R_OK, AT_EACCESS) != 0)
+        return limits.MakesCopy() ? std::string("読み取る権限がありません。") : std::string();
 
     const fs::path folder = BackupFolderFor(docPath);
     const std::string stem = StemOf(docPath);
@@ -135,12 +141,15 @@ void DocBackup::BackUpBeforeSave(const std::string& docPath, const BackupLimits&
             DeleteCopy(folder, copies[oldest++]);
     }
 
-    if (limits.MakesCopy()) {
-        const fs::path copy = folder / CopyNameFor(docPath, now);
-        try {
-            CopyFileReplace(docPath, copy);
-        } catch (const ThrowException& e) {
-            log.Write("copy failed %s", e.GetMessage().c_str());
-        }
+    if (!limits.MakesCopy())
+        return std::string();
+    const fs::path copy = folder / CopyNameFor(docPath, now);
+    try {
+        CopyFileReplace(docPath, copy);
+    } catch (const ThrowException& e) {
+        log.Write("copy failed %s", e.GetMessage().c_str());
+        return ec ? "[" + folder.string() + "] フォルダを作成できません。" + FileErrorText(ec.value())
+                  : e.GetMessage();
     }
+    return std::string();
 }

@@ -24,7 +24,7 @@ struct BackupLimits {
 // The copies of a document made before each save: "<stem>.backup/" beside the
 // document, one "<stem>_YYYYMMDD_hhmmss.tavo" per save, stamped in Japan time,
 // so that name order is age order. Backup failures never stop a save: they
-// are traced and the save goes on.
+// are traced, and a copy not made is said by the save, which goes on.
 class DocBackup {
 public:
     static std::string BackupFolderFor(const std::string& docPath);
@@ -39,6 +39,8 @@ public:
     static std::vector<std::string> ListCopies(const std::string& folder, const std::string& stem);
 
     // Before a save to docPath: drops the copies beyond the limits, then copies
-    // the file as it is now, when it exists and may be read and written.
-    static void BackUpBeforeSave(const std::string& docPath, const BackupLimits& limits, std::time_t now);
+    // the file as it is now, when it exists. Answers why no copy was made where
+    // the limits ask for one (the file cannot be read, the folder or the copy
+    // cannot be made), so that the save that goes on says so; empty otherwise.
+    static std::string BackUpBeforeSave(const std::string& docPath, const BackupLimits& limits, std::time_t now);
 };

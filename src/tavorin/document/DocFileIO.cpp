@@ -9,6 +9,7 @@
 #include "DocTextItems.h"
 #include "IniFile.h"
 #include "ThrowException.h"
+#include "WriteAccess.h"
 
 #include <ctime>
 #include <exception>
@@ -40,6 +41,16 @@ std::string WriteErrorMessage(const std::string& path)
     } catch (const ThrowException& e) {
         return e.GetMessage();
     }
+}
+
+std::string NotWritableMessage(const std::string& path, const std::string& reason)
+{
+    return "[" + path + "] ファイルは上書き保存できません。" + reason + "\n別の名前で保存してください。";
+}
+
+std::string BackupSkippedMessage(const std::string& path, const std::string& reason)
+{
+    return "[" + path + "] ファイルは保存しましたが、保存前のバックアップを作成できませんでした。\n" + reason;
 }
 
 std::string JoinLines(const std::vector<std::string>& lines)
@@ -217,8 +228,16 @@ bool DocFileIO::Write(CTavorinDoc& doc, const std::string& path)
     // Save As and the first save lock the new path before anything touches it.
     if (!TakeLock(path))
         return false;
+    // The rename of the save would replace what the user may not write; nothing is changed then.
+    const WriteAccess access = WriteAccess::Of(path);
+    if (!access.MayWrite()) {
+        DocMessageBox(NotWritableMessage(path, access.Reason()));
+        m_pending.Release();
+        return false;
+    }
+    std::string backupSkipped;
     try {
-        WriteFile(doc, path);
+        WriteFile(doc, path, &backupSkipped);
     } catch (const ThrowException& e) {
         DocMessageBox(e.GetMessage());
         m_pending.Release();
@@ -235,6 +254,8 @@ bool DocFileIO::Write(CTavorinDoc& doc, const std::string& path)
     // The save put a new file under the name: its lock on the file itself goes with it.
     (HoldsOpen(path) ? m_lock : m_pending).Renew();
     Adopt(path);
+    if (!backupSkipped.empty())
+        DocMessageBox(BackupSkippedMessage(path, backupSkipped));
     return true;
 }
 
@@ -260,7 +281,7 @@ bool DocFileIO::WriteCopy(CTavorinDoc& doc, const std::string& path, std::string
     return error.empty();
 }
 
-void DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path)
+void DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path, std::string* backupSkipped)
 {
     // The writer clears the flag once the bytes are made; a save that then fails must leave it set.
     const bool wasModified = doc.IsModified();
@@ -269,8 +290,11 @@ void DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path)
         DocSerialize(doc, Password()).Serialize(ar);
         // Only a document that could be written replaces anything, so a refused save makes no copy.
         const IniFile* settings = DocInstallSettings();
-        DocBackup::BackUpBeforeSave(path, settings ? BackupLimits::FromSettings(*settings) : BackupLimits(),
-                                    static_cast<std::time_t>(Clock::WallSeconds()));
+        const std::string skipped = DocBackup::BackUpBeforeSave(
+            path, settings ? BackupLimits::FromSettings(*settings) : BackupLimits(),
+            static_cast<std::time_t>(Clock::WallSeconds()));
+        if (backupSkipped)
+            *backupSkipped = skipped;
         AtomicFileWriter writer(path);
         writer.Write(ar.GetData().data(), ar.GetData().size());
         writer.Commit();

@@ -70,7 +70,8 @@ private:
     // Reads the file into the document; what failed, the document then empty and unmodified.
     std::exception_ptr Load(CTavorinDoc& doc, const std::string& path);
     // Writes the file after its backup copy; throws on failure, the modified flag then as it was.
-    void WriteFile(CTavorinDoc& doc, const std::string& path);
+    // backupSkipped gets why no backup copy was made where one should have been.
+    void WriteFile(CTavorinDoc& doc, const std::string& path, std::string* backupSkipped = nullptr);
     // Answers true when path's lock is held (as the open file, or taken ahead into m_pending).
     bool TakeLock(const std::string& path);
     bool HoldsOpen(const std::string& path) const;

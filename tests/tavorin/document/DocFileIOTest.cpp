@@ -524,6 +524,93 @@ TEST_F(DocFileIOTest, ASaveThroughALinkToAPipeIsRefusedNamingThePathAndTheLinkAn
     EXPECT_NE(ReadBytes(real), "old");
 }
 
+// Ctrl+S on a file the user may not write: made read-only, or another user's file in a folder the user
+// may write (which the rename of a save could replace). The save is refused saying why and nothing
+// changes: the file, its owner, its backups, the document still modified and bound to it; Save As to
+// another name goes on. Root writes through mode bits, so the saves run in a child that has become
+// "nobody"; the child reports what it saw by its exit code.
+TEST_F(DocFileIOTest, ASaveOverAFileTheUserMayNotWriteIsRefusedSayingWhyAndChangesNothing)
+{
+    struct Case {
+        const char* name;
+        mode_t mode;
+        uid_t owner;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"made read-only", 0444, 65534, "読み取り専用のファイルです。"},
+        {"another user's", 0644, 0, "ほかのユーザーのファイルで、書き込む権限がありません。"},
+    };
+    ::chmod(dir.Path().c_str(), 0777);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / (std::string(c.name) + ".tavo");
+        const std::string other = dir / (std::string(c.name) + " copy.tavo");
+        ASSERT_TRUE(doc.DoSave(path));
+        io.ReleaseLock();
+        const std::string old = ReadBytes(path);
+        ASSERT_EQ(::chown(path.c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        doc.GetYearSchedule()->SetHourNum(7);
+        doc.SetModifiedFlag(true);
+        const std::string expected =
+            "[" + path + "] ファイルは上書き保存できません。" + c.reason + "\n別の名前で保存してください。";
+
+        const int code = RunInChild([&] {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                return 3;
+            shell.messages.clear();
+            if (doc.DoSave(path))
+                return 10;
+            if (shell.messages != std::vector<std::string>{expected})
+                return 11;
+            if (!doc.IsModified() || doc.GetPathName() != path)
+                return 12;
+            if (Exists(path + ".lock") || Exists(DocBackup::BackupFolderFor(path)))
+                return 13;
+            shell.messages.clear();
+            if (!doc.DoSave(other) || !shell.messages.empty() || doc.IsModified())
+                return 14;
+            return 0;
+        });
+        if (code == 3)
+            GTEST_SKIP() << "root without the right to become another user: every file may be written";
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(ReadBytes(path) == old);
+        struct stat st = {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.owner);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_TRUE(Exists(other));
+    }
+}
+
+// A file the user may write but not read has no backup copy: the save goes on and says so.
+TEST_F(DocFileIOTest, ASaveWithoutItsBackupCopySaysSo)
+{
+    ::chmod(dir.Path().c_str(), 0777);
+    const std::string path = dir / "school.tavo";
+    ASSERT_TRUE(doc.DoSave(path));
+    io.ReleaseLock();
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+    doc.SetModifiedFlag(true);
+    const int code = RunInChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 3;
+        shell.messages.clear();
+        if (!doc.DoSave(path))
+            return 10;
+        const std::string expected = "[" + path + "] ファイルは保存しましたが、保存前のバックアップを作成できませんでした。"
+                                     "\n読み取る権限がありません。";
+        return shell.messages == std::vector<std::string>{expected} ? 0 : 11;
+    });
+    if (code == 3)
+        GTEST_SKIP() << "root without the right to become another user: every file may be read";
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(DocBackup::ListCopies(DocBackup::BackupFolderFor(path), "school").empty());
+}
+
 // Saving the open file into a folder that became read-only. Root writes through mode bits, so the
 // save runs in a child that has become "nobody"; the child reports on what it saw by its exit code.
 TEST_F(DocFileIOTest, ASaveIntoAReadOnlyFolderFailsAndLeavesTheOldFileByteIdentical)
