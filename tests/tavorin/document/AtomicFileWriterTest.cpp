@@ -1,6 +1,7 @@
 #include "AtomicFileWriter.h"
 
 #include "DocTestSupport.h"
+#include "SpecialFiles.h"
 #include "ThrowException.h"
 
 #include <csignal>
@@ -211,4 +212,41 @@ TEST(AtomicFileWriter, SaveRemovesOnlyStrayTemporariesOfItsOwnPattern)
     AtomicFileWriter::RemoveStrayTemporaries(target);
     expected.erase(".school.tavo~held00");
     EXPECT_EQ(EntryNames(dir.Path()), expected);
+}
+
+// What is put at the target while the new file is written is looked at again just before the rename:
+// a pipe or a socket that took the file's place meanwhile stays, and the write fails naming the target.
+TEST(AtomicFileWriter, WhatTookTheTargetsPlaceDuringTheWriteIsNeverReplaced)
+{
+    struct Case {
+        const char* name;
+        bool (*plant)(const std::string& path);
+        mode_t kind;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const std::string& path) { return special_files::MakePipe(path); }, S_IFIFO},
+        {"a socket", [](const std::string& path) { return special_files::MakeSocket(path); }, S_IFSOCK},
+    };
+    for (const Case& c : cases) {
+        for (const bool existed : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (existed ? " in place of the old file" : " where nothing was"));
+            TempFolder dir;
+            const std::string target = dir / "school.tavo";
+            if (existed)
+                WriteBytes(target, kOld);
+            bool refused = false;
+            try {
+                AtomicFileWriter writer(target);
+                writer.Write("new", 3);
+                ::unlink(target.c_str());
+                ASSERT_TRUE(c.plant(target));
+                writer.Commit();
+            } catch (const ThrowException& e) {
+                refused = e.GetErrType() == ERRTYPE_FILE_WRITE && e.GetMessage().find(target) != std::string::npos;
+            }
+            EXPECT_TRUE(refused);
+            EXPECT_EQ(special_files::KindOf(target), c.kind);
+            EXPECT_EQ(EntryNames(dir.Path()), std::set<std::string>{"school.tavo"});
+        }
+    }
 }

@@ -3,12 +3,53 @@
 #include "DocTestSupport.h"
 #include "SpecialFiles.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Counts the opens of one path, as the system reports them at the moment of the open: a test that
+// reads the count after the call knows of every open the call made, whatever the timing.
+class OpenWatch {
+public:
+    explicit OpenWatch(const std::string& path)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          m_watch(m_fd >= 0 ? ::inotify_add_watch(m_fd, path.c_str(), IN_OPEN) : -1)
+    {
+    }
+    ~OpenWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    bool Watching() const { return m_watch >= 0; }
+    int Opens() const
+    {
+        alignas(inotify_event) char buffer[4096];
+        int opens = 0;
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                return opens;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                opens += (event->mask & IN_OPEN) ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int m_fd;
+    int m_watch;
+};
 
 } // namespace
 
@@ -250,4 +291,38 @@ TEST(DocLockFile, Messages)
     EXPECT_EQ(DocLockFile::NotALockFileMessage(doc + ".lock"), "ロックファイルの場所[" + doc + ".lock]に、ロックファイルではない"
                                                      "名前付きパイプがあります。\n"
                                                      "これを移動するか削除してから、もう一度やり直してください。");
+}
+
+// A pipe is looked at, never opened: at the lock's place (refused as no lock file) and at the document's
+// place, itself or through a link (no file to lock as itself; the lock files stand).
+TEST(DocLockFile, APipeAtTheLocksOrTheDocumentsPlaceIsNeverOpened)
+{
+    struct Case {
+        const char* name;
+        const char* pipe;   // made in the folder
+        const char* link;   // a link to the pipe, or nullptr
+        const char* locked; // the document locked, in the folder
+        DocLockFile::Result result;
+    };
+    const Case cases[] = {
+        {"at the lock's place", "school.tavo.lock", nullptr, "school.tavo", DocLockFile::Result::NotALockFile},
+        {"as the document", "school.tavo", nullptr, "school.tavo", DocLockFile::Result::Locked},
+        {"as where the document's link leads", "pipe", "school.tavo", "school.tavo", DocLockFile::Result::Locked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string pipe = dir / c.pipe;
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        if (c.link) {
+            ASSERT_EQ(::symlink(pipe.c_str(), (dir / c.link).c_str()), 0);
+        }
+        OpenWatch watch(pipe);
+        ASSERT_TRUE(watch.Watching());
+        DocLockFile lock;
+        EXPECT_EQ(lock.Lock(dir / c.locked), c.result);
+        lock.Release();
+        EXPECT_EQ(watch.Opens(), 0);
+        EXPECT_EQ(special_files::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
+    }
 }
