@@ -4,6 +4,7 @@
 // devices: a write that goes wrong then replaces nothing but the test's own pipe or socket.
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -55,39 +56,66 @@ inline mode_t KindOf(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
 }
 
-// While it lives, notices whoever opens the pipe to read it and lets them go at once, as a writer that
-// came and went, so that a reader waiting for a writer is told apart from one that never opens the pipe
-// rather than hanging the test.
+// While it lives, notices whoever opens the pipe, to read it or otherwise: the system reports every
+// completed open of it, however brief, so an open that was not to happen is seen every time. A reader
+// that waits for a writer is let go at once, as by a writer that came and went, rather than hanging the
+// test.
 class PipeReaderWatch {
 public:
-    explicit PipeReaderWatch(std::string pipe) : m_pipe(std::move(pipe)), m_thread([this] { Run(); }) {}
+    explicit PipeReaderWatch(std::string pipe)
+        : m_pipe(std::move(pipe)), m_notify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        m_watch = m_notify < 0 ? -1 : ::inotify_add_watch(m_notify, m_pipe.c_str(), IN_OPEN);
+        m_thread = std::thread([this] { Release(); });
+    }
     ~PipeReaderWatch()
     {
         m_stop = true;
         m_thread.join();
+        if (m_notify >= 0)
+            ::close(m_notify);
     }
     PipeReaderWatch(const PipeReaderWatch&) = delete;
     PipeReaderWatch& operator=(const PipeReaderWatch&) = delete;
 
-    bool ReaderCame() const { return m_readerCame; }
+    // Also true when the pipe could not be watched: nothing is then proven.
+    bool ReaderCame()
+    {
+        if (m_watch < 0)
+            return true;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(m_notify, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->mask & IN_OPEN)
+                    m_readerCame = true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return m_readerCame;
+    }
 
 private:
-    void Run()
+    void Release()
     {
         while (!m_stop) {
-            // Opened for writing without waiting only while a reader has it open.
+            // Opened for writing without waiting only while a reader has it open; that open is reported
+            // too, and only happens when a reader came.
             const int fd = ::open(m_pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0) {
-                m_readerCame = true;
+            if (fd >= 0)
                 ::close(fd);
-            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
     std::string m_pipe;
+    int m_notify;
+    int m_watch = -1;
+    bool m_readerCame = false;
     std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_readerCame{false};
     std::thread m_thread;
 };
 
