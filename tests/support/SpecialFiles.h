@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -56,10 +58,10 @@ inline mode_t KindOf(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
 }
 
-// While it lives, notices whoever opens the pipe, to read it or otherwise: the system reports every
-// completed open of it, however brief, so an open that was not to happen is seen every time. A reader
-// that waits for a writer is let go at once, as by a writer that came and went, rather than hanging the
-// test.
+// While it lives, notices whoever opens the pipe, to read it or to write it: the system reports every
+// completed open of it, however brief, so an open that was not to happen is seen every time. A thread of
+// this process that waits in an open for the other end is let go, by the watch opening that end, rather
+// than hanging the test; the watch opens the pipe only then, after the open it reports has begun.
 class PipeReaderWatch {
 public:
     explicit PipeReaderWatch(std::string pipe)
@@ -84,37 +86,54 @@ public:
         if (m_watch < 0)
             return true;
         alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            const ssize_t got = ::read(m_notify, buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            for (ssize_t at = 0; at < got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->mask & IN_OPEN)
-                    m_readerCame = true;
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
-        return m_readerCame;
+        while (::read(m_notify, buffer, sizeof buffer) > 0)
+            m_opened = true; // the only event watched for
+        return m_opened;
     }
 
 private:
+    // A thread of this process waits for the other end of a pipe.
+    static bool SomeoneWaits()
+    {
+        std::error_code error;
+        for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end;
+             it.increment(error)) {
+            std::ifstream wchan(it->path() / "wchan");
+            std::string where;
+            if (std::getline(wchan, where) && where == "wait_for_partner")
+                return true;
+        }
+        return false;
+    }
+
     void Release()
     {
+        int heldReadEnd = -1;
         while (!m_stop) {
-            // Opened for writing without waiting only while a reader has it open; that open is reported
-            // too, and only happens when a reader came.
-            const int fd = ::open(m_pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
+            if (SomeoneWaits()) {
+                // For writing this succeeds only while a reader is there; a writer waits for a reader,
+                // which is then kept open, so that its writes go somewhere.
+                const int fd = ::open(m_pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0)
+                    ::close(fd);
+                else if (heldReadEnd < 0)
+                    heldReadEnd = ::open(m_pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            }
+            if (heldReadEnd >= 0) {
+                char sink[4096];
+                while (::read(heldReadEnd, sink, sizeof sink) > 0) {
+                }
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        if (heldReadEnd >= 0)
+            ::close(heldReadEnd);
     }
 
     std::string m_pipe;
     int m_notify;
     int m_watch = -1;
-    bool m_readerCame = false;
+    bool m_opened = false;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
