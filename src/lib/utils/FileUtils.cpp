@@ -229,10 +229,10 @@ bool ReadRegular(const fs::path& file, int extraFlags, std::size_t maxBytes, Res
     }
 }
 
-bool ReadRegularFile(const fs::path& file, std::string& bytes, int extraFlags, std::size_t maxBytes)
+bool ReadRegularFile(const fs::path& file, std::string& bytes, int extraFlags, std::size_t maxBytes,
+                     FileReadFailure& failure)
 {
     bytes.clear();
-    FileReadFailure failure;
     const bool read = ReadRegular(
         file, extraFlags, maxBytes, [&](std::size_t size) { bytes.reserve(size); },
         [&](const char* data, std::size_t size) { bytes.append(data, size); }, failure);
@@ -286,14 +286,21 @@ bool ReadBoundedFile(const fs::path& file, std::size_t maxBytes, std::vector<std
     return read;
 }
 
+bool ReadBoundedFile(const fs::path& file, std::size_t maxBytes, std::string& bytes, FileReadFailure& failure)
+{
+    return ReadRegularFile(file, bytes, 0, maxBytes, failure);
+}
+
 bool ReadWholeFile(const fs::path& file, std::string& bytes)
 {
-    return ReadRegularFile(file, bytes, 0, std::numeric_limits<std::size_t>::max());
+    FileReadFailure failure;
+    return ReadRegularFile(file, bytes, 0, std::numeric_limits<std::size_t>::max(), failure);
 }
 
 bool ReadSmallFile(const fs::path& file, std::size_t maxBytes, std::string& bytes)
 {
-    return ReadRegularFile(file, bytes, O_NOFOLLOW, maxBytes);
+    FileReadFailure failure;
+    return ReadRegularFile(file, bytes, O_NOFOLLOW, maxBytes, failure);
 }
 
 bool MakeSureFolderExists(const std::string& path)

@@ -34,6 +34,8 @@ struct FileReadFailure {
 // without waiting and read no further than the bound: false, with the cause in failure.
 bool ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
                      FileReadFailure& failure);
+bool ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes,
+                     FileReadFailure& failure);
 
 // The whole content of a regular file; false when it cannot be read or is no regular file.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
