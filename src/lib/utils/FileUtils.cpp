@@ -308,7 +308,7 @@ bool ReadFileStart(const fs::path& file, std::size_t maxBytes, std::string& byte
     return read;
 }
 
-int OpenRegularFileForWriting(const fs::path& file, int flags, mode_t mode)
+int OpenRegularFile(const fs::path& file, int flags, mode_t mode)
 {
     // Looked at first, links as flags follow them: a pipe is never opened (its open waits for a reader),
     // a device never written.

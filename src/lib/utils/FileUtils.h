@@ -42,10 +42,10 @@ bool ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes, st
 // false when it cannot be read or is no regular file.
 bool ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes);
 
-// Opens a regular file for writing (flags and mode as open takes them: O_CREAT makes one where nothing
-// is) without waiting: whatever else lies there (a pipe, a device, a folder) is refused, -1, before it is
-// opened or, when it was swapped in meanwhile, right after. The descriptor does not wait either.
-int OpenRegularFileForWriting(const std::filesystem::path& file, int flags, mode_t mode);
+// Opens a regular file (flags and mode as open takes them: O_CREAT makes one where nothing is) without
+// waiting: whatever else lies there (a pipe, a device, a folder) is refused, -1, before it is opened or,
+// when it was swapped in meanwhile, right after. The descriptor does not wait either.
+int OpenRegularFile(const std::filesystem::path& file, int flags, mode_t mode);
 
 // The whole content of a regular file; false when it cannot be read or is no regular file.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);

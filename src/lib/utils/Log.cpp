@@ -31,7 +31,7 @@ const char kTraceFileName[] = "TavorinKunlog.txt";
 // written.
 int OpenTraceFile(const std::string& path, bool truncate)
 {
-    return OpenRegularFileForWriting(path, O_WRONLY | O_CREAT | O_NOFOLLOW | (truncate ? O_TRUNC : O_APPEND), 0644);
+    return OpenRegularFile(path, O_WRONLY | O_CREAT | O_NOFOLLOW | (truncate ? O_TRUNC : O_APPEND), 0644);
 }
 
 void WriteAll(int fd, const std::string& text)
