@@ -39,7 +39,7 @@ private:
     const std::function<void(bool)>& m_notice;
 };
 
-// Room the probe asks for: a copy of a school is far smaller.
+// Room the probe asks for, about what a copy of a school takes.
 constexpr off_t kProbeBytes = 1 << 20;
 
 // Why no copy can be written into folder, in the user's words, found by making a file of a copy's size
@@ -47,7 +47,7 @@ constexpr off_t kProbeBytes = 1 << 20;
 std::string WriteProblem(const std::string& folder, const std::string& copyPath, const std::string& error)
 {
     std::string probe = folder + "/.tavorin-probe-XXXXXX";
-    const int fd = ::mkstemp(probe.data());
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
     int cause = fd < 0 ? errno : 0;
     if (fd >= 0) {
         ::unlink(probe.c_str());
