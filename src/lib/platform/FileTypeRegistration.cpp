@@ -1,39 +1,29 @@
 #include "FileTypeRegistration.h"
 
+#include "FileUtils.h"
+
 #include <gio/gio.h>
 
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 namespace {
 
+// The shipped files are small; what is no regular file is not opened (a pipe would hold the start up).
 bool ReadFile(const std::filesystem::path& path, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return true;
+    constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
+    FileReadFailure failure;
+    return ReadBoundedFile(path, kMaxBytes, text, failure);
 }
 
+// The desktop watches these folders: it must never read a half-written file, and the temporary has no
+// name anything else could have put a pipe at.
 bool WriteFile(const std::filesystem::path& path, const std::string& text)
 {
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    const std::filesystem::path temporary = path.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush())
-            return false;
-    }
-    // The desktop watches these folders: it must never read a half-written file.
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-        std::filesystem::remove(temporary, error);
-    return !error;
+    return WriteFileAtomically(path, text);
 }
 
 // The desktop finds the type by the MIME database and its opener by the desktop folder's cache;
@@ -162,8 +152,9 @@ std::string EntryProgram(const std::filesystem::path& entry)
     GKeyFile* file = g_key_file_new();
     gchar* exec = nullptr;
     gchar** argv = nullptr;
+    std::string text;
     // The value unescaped, then split as the desktop splits it.
-    if (g_key_file_load_from_file(file, entry.c_str(), G_KEY_FILE_NONE, nullptr) &&
+    if (ReadFile(entry, text) && g_key_file_load_from_data(file, text.data(), text.size(), G_KEY_FILE_NONE, nullptr) &&
         (exec = g_key_file_get_string(file, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr)) != nullptr &&
         g_shell_parse_argv(exec, nullptr, &argv, nullptr)) {
         program = argv[0];

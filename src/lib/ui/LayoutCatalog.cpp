@@ -1,17 +1,21 @@
 #include "LayoutCatalog.h"
 
+#include "FileUtils.h"
+
 #include "UiXmlHandlers.h"
 
 #include <wx/filename.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <utility>
 
 namespace {
+
+// The shipped layout files are a few hundred kilobytes at most.
+constexpr std::size_t kMaxLayoutFileBytes = std::size_t{16} << 20;
 
 struct LayoutFile {
     std::filesystem::path path;
@@ -125,9 +129,10 @@ std::vector<std::string> IndexLayoutFolder(const std::filesystem::path& folder)
     // The order of a folder's listing is the file system's: sorted, a name found twice has one owner.
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& path : files) {
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        std::string text(in ? static_cast<size_t>(in.tellg()) : 0, '\0');
-        if (!in || !in.seekg(0) || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        // A pipe among them would hold the start up: only regular files are opened, without waiting.
+        std::string text;
+        FileReadFailure failure;
+        if (!ReadBoundedFile(path, kMaxLayoutFileBytes, text, failure)) {
             failed.push_back(path.string());
             continue;
         }

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <limits>
@@ -170,12 +171,12 @@ private:
 };
 
 // The content of a regular file of at most maxBytes, given to append piece by piece after reserve was
-// told its size; false for anything else. What is no regular file is refused before it is opened (a
+// told its size; false for anything else. With cutAtBound a larger file gives its first maxBytes. What is no regular file is refused before it is opened (a
 // device may act on an open, a pipe's open waits for a writer), and the open itself does not wait,
 // for what was swapped in meanwhile.
 template <class Reserve, class Append>
 bool ReadRegular(const fs::path& file, int extraFlags, std::size_t maxBytes, Reserve reserve, Append append,
-                 FileReadFailure& failure)
+                 FileReadFailure& failure, bool cutAtBound = false)
 {
     failure = FileReadFailure();
     failure.maxSize = maxBytes;
@@ -200,12 +201,12 @@ bool ReadRegular(const fs::path& file, int extraFlags, std::size_t maxBytes, Res
         return Refuse(failure, FileReadFailure::Cause::ReadError, errno);
     if (!S_ISREG(info.st_mode))
         return RefuseAsNotRegular(failure, file);
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    if (!cutAtBound && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
         failure.size = static_cast<std::uintmax_t>(info.st_size);
         return Refuse(failure, FileReadFailure::Cause::TooLarge);
     }
     try {
-        reserve(static_cast<std::size_t>(info.st_size));
+        reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(info.st_size), maxBytes)));
         char buffer[65536];
         std::size_t total = 0;
         for (;;) {
@@ -216,6 +217,10 @@ bool ReadRegular(const fs::path& file, int extraFlags, std::size_t maxBytes, Res
                 return Refuse(failure, FileReadFailure::Cause::ReadError, errno);
             if (got == 0)
                 return true;
+            if (cutAtBound && static_cast<std::size_t>(got) >= maxBytes - total) {
+                append(buffer, maxBytes - total);
+                return true;
+            }
             // The file may grow while it is read.
             if (static_cast<std::size_t>(got) > maxBytes - total) {
                 failure.size = total + static_cast<std::size_t>(got);
@@ -229,10 +234,10 @@ bool ReadRegular(const fs::path& file, int extraFlags, std::size_t maxBytes, Res
     }
 }
 
-bool ReadRegularFile(const fs::path& file, std::string& bytes, int extraFlags, std::size_t maxBytes)
+bool ReadRegularFile(const fs::path& file, std::string& bytes, int extraFlags, std::size_t maxBytes,
+                     FileReadFailure& failure)
 {
     bytes.clear();
-    FileReadFailure failure;
     const bool read = ReadRegular(
         file, extraFlags, maxBytes, [&](std::size_t size) { bytes.reserve(size); },
         [&](const char* data, std::size_t size) { bytes.append(data, size); }, failure);
@@ -286,14 +291,56 @@ bool ReadBoundedFile(const fs::path& file, std::size_t maxBytes, std::vector<std
     return read;
 }
 
+bool ReadBoundedFile(const fs::path& file, std::size_t maxBytes, std::string& bytes, FileReadFailure& failure)
+{
+    return ReadRegularFile(file, bytes, 0, maxBytes, failure);
+}
+
+bool ReadFileStart(const fs::path& file, std::size_t maxBytes, std::string& bytes)
+{
+    bytes.clear();
+    FileReadFailure failure;
+    const bool read = ReadRegular(
+        file, 0, maxBytes, [&](std::size_t size) { bytes.reserve(size); },
+        [&](const char* data, std::size_t size) { bytes.append(data, size); }, failure, true);
+    if (!read)
+        bytes.clear();
+    return read;
+}
+
+int OpenRegularFile(const fs::path& file, int flags, mode_t mode)
+{
+    // Looked at first, links as flags follow them: a pipe is never opened (its open waits for a reader),
+    // a device never written.
+    struct stat info {};
+    const int looked = (flags & O_NOFOLLOW) != 0 ? ::lstat(file.c_str(), &info) : ::stat(file.c_str(), &info);
+    if (looked == 0 && !S_ISREG(info.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    int fd;
+    do {
+        fd = ::open(file.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
+    } while (fd < 0 && errno == EINTR);
+    // What was swapped in after the look.
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
 bool ReadWholeFile(const fs::path& file, std::string& bytes)
 {
-    return ReadRegularFile(file, bytes, 0, std::numeric_limits<std::size_t>::max());
+    FileReadFailure failure;
+    return ReadRegularFile(file, bytes, 0, std::numeric_limits<std::size_t>::max(), failure);
 }
 
 bool ReadSmallFile(const fs::path& file, std::size_t maxBytes, std::string& bytes)
 {
-    return ReadRegularFile(file, bytes, O_NOFOLLOW, maxBytes);
+    FileReadFailure failure;
+    return ReadRegularFile(file, bytes, O_NOFOLLOW, maxBytes, failure);
 }
 
 bool MakeSureFolderExists(const std::string& path)

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <system_error>
 #include <vector>
 
@@ -34,6 +35,17 @@ struct FileReadFailure {
 // without waiting and read no further than the bound: false, with the cause in failure.
 bool ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
                      FileReadFailure& failure);
+bool ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes,
+                     FileReadFailure& failure);
+
+// At most the first maxBytes of a regular file, links followed, opened as ReadBoundedFile opens one;
+// false when it cannot be read or is no regular file.
+bool ReadFileStart(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes);
+
+// Opens a regular file (flags and mode as open takes them: O_CREAT makes one where nothing is) without
+// waiting: whatever else lies there (a pipe, a device, a folder) is refused, -1, before it is opened or,
+// when it was swapped in meanwhile, right after. The descriptor does not wait either.
+int OpenRegularFile(const std::filesystem::path& file, int flags, mode_t mode);
 
 // The whole content of a regular file; false when it cannot be read or is no regular file.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);

@@ -80,11 +80,16 @@ bool IniFile::Load(const std::string& path)
     return read;
 }
 
-bool IniFile::ReadLines(std::vector<std::string>& lines) const
+bool IniFile::ReadLines(std::vector<std::string>& lines)
 {
     std::string bytes;
-    if (m_path.empty() || !ReadWholeFile(m_path, bytes))
+    if (m_path.empty())
         return false;
+    if (!ReadBoundedFile(m_path, kMaxFileBytes, bytes, m_readFailure)) {
+        if (IsUnreadable())
+            m_unreadablePath = m_path;
+        return false;
+    }
     const std::string text = DecodeFileText(bytes);
     std::size_t begin = 0;
     while (begin < text.size()) {
@@ -151,9 +156,17 @@ bool IniFile::Save(const std::string& path)
     const std::string target = path.empty() ? m_path : path;
     if (target.empty())
         return false;
+    // What could not be read may hold settings the user made: a file of defaults must not replace it.
+    if (!m_unreadablePath.empty() && ToAbsolutePath(GetCurrentFolder(), target) == m_unreadablePath)
+        return false;
     const bool written = WriteFileAtomically(target, BuildText());
     SetPath(target);
     return written;
+}
+
+bool IniFile::IsUnreadable() const
+{
+    return m_readFailure.cause != FileReadFailure::Cause::None && m_readFailure.cause != FileReadFailure::Cause::Missing;
 }
 
 void IniFile::SetPath(const std::string& path)

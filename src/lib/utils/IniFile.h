@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ColorRef.h"
+#include "FileUtils.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,12 +24,22 @@ public:
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
+    // No settings file comes near this; a larger one is damage and is not read.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
     // Reads the file once: an object already loaded answers true and keeps what it has.
     // A missing file leaves the object loaded and empty, so later values are saved there.
+    // One that is there but cannot be read (no permission, a read error, too large, no
+    // regular file) leaves it loaded and empty too, and is never replaced by Save.
     bool Load(const std::string& path);
     // Writes the whole file (an empty path means the stored one) through a temporary file
-    // renamed over the old one; false when there is no path or the write failed.
+    // renamed over the old one; false when there is no path, the path is a file Load found
+    // but could not read, or the write failed.
     bool Save(const std::string& path = std::string());
+    // Why Load did not read the file; None when it did or there was none.
+    const FileReadFailure& GetReadFailure() const { return m_readFailure; }
+    // Load found a file there that it could not read.
+    bool IsUnreadable() const;
     void SetPath(const std::string& path);
     const std::string& GetPath() const { return m_path; }
     bool IsLoaded() const { return m_loaded; }
@@ -65,7 +77,7 @@ private:
     };
     using KeyMap = std::map<std::string, std::string, NoCaseLess>;
 
-    bool ReadLines(std::vector<std::string>& lines) const;
+    bool ReadLines(std::vector<std::string>& lines);
     void Parse(const std::vector<std::string>& lines);
     void StoreSection(const std::string& name, const KeyMap& keys);
     std::string BuildText() const;
@@ -73,5 +85,7 @@ private:
     std::string m_path;
     std::string m_folder;
     bool m_loaded = false;
+    FileReadFailure m_readFailure;
+    std::string m_unreadablePath; // kept whatever SetPath later does, so a save never reaches it
     std::map<std::string, KeyMap, NoCaseLess> m_sections;
 };

@@ -1,5 +1,6 @@
 #include "Log.h"
 
+#include "FileUtils.h"
 #include "PathUtils.h"
 #include "TextUtils.h"
 
@@ -26,14 +27,11 @@ std::set<std::string> g_traceFilePaths; // files TraceToFile has started in this
 
 const char kTraceFileName[] = "TavorinKunlog.txt";
 
+// A pipe at the trace's place would hold the program up until someone read it: only a regular file is
+// written.
 int OpenTraceFile(const std::string& path, bool truncate)
 {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (truncate ? O_TRUNC : O_APPEND);
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags, 0644);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+    return OpenRegularFile(path, O_WRONLY | O_CREAT | O_NOFOLLOW | (truncate ? O_TRUNC : O_APPEND), 0644);
 }
 
 void WriteAll(int fd, const std::string& text)

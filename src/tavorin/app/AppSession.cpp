@@ -17,7 +17,6 @@
 #include "LayoutCatalog.h"
 #include "Log.h"
 #include "MainFrame.h"
-#include "PathEntry.h"
 #include "PathUtils.h"
 #include "PlanOperations.h"
 #include "Registry.h"
@@ -52,20 +51,20 @@ void MakeFolder(const std::string& folder)
     std::filesystem::create_directories(folder, ignored);
 }
 
-// The settings files among paths that lead to no regular file (a link to a pipe, a device or a
-// folder): the program neither reads them nor renames anything onto them, and says so once.
-std::string RefusedSettingsMessage(const std::vector<std::string>& paths)
+// A settings file that is there but cannot be read (no permission, a read error, too large, a link to a
+// pipe, a device or a folder): the program neither uses nor replaces it, and says so once.
+std::string RefusedSettingsLine(const IniFile& settings)
 {
-    std::string text;
-    for (const std::string& path : paths) {
-        PathEntry found;
-        if (path.empty() || !ReplaceablePathOf(path, found).empty())
-            continue;
-        text += "設定ファイル[" + path + "]は" + found.NotRegularReason() + "\n";
-    }
-    if (!text.empty())
-        text += "そのため設定を読み込めず、変更した設定も保存されません（このファイルは置き換えません）。";
-    return text;
+    if (!settings.IsUnreadable())
+        return std::string();
+    return "設定ファイル[" + settings.GetPath() + "]は" + settings.GetReadFailure().Describe() + "\n";
+}
+
+std::string RefusedSettingsMessage(const std::string& lines)
+{
+    if (lines.empty())
+        return std::string();
+    return lines + "そのため設定を読み込めず、変更した設定も保存されません（このファイルは置き換えません）。";
 }
 
 // The frame's term command: the term dialog on the school year's terms.
@@ -135,7 +134,6 @@ bool AppSession::Start(const Options& options)
         trace.Write(" CreatePath OK  %s ok \n", userFolder.c_str());
         const std::string userIni = userFolder + "Tavorin.ini";
         m_userIni.Load(userIni);
-        m_settingsRefusal = RefusedSettingsMessage({userIni, GetProfilePath()});
         SettingInfo::Instance().Load(m_userIni);
         trace.Write(" m_historyIni.Load OK  %s ok \n", userIni.c_str());
     }
@@ -144,7 +142,12 @@ bool AppSession::Start(const Options& options)
     m_shell = std::make_unique<WxDocShell>(&m_userIni, &m_settingIni);
     InstallDocShell(m_shell.get());
     InstallTemplates(trace);
-    ReadProfile([this](const IniFile& profile) { m_recent.Load(profile); });
+    std::string refused = RefusedSettingsLine(m_userIni);
+    ReadProfile([&](const IniFile& profile) {
+        m_recent.Load(profile);
+        refused += RefusedSettingsLine(profile);
+    });
+    m_settingsRefusal = RefusedSettingsMessage(refused);
 
     m_fileIO = std::make_unique<DocFileIO>();
     m_doc = std::make_unique<CTavorinDoc>();

@@ -1,16 +1,16 @@
 #include "UpdateService.h"
 
 #include "AppVersion.h"
+#include "FileUtils.h"
 #include "IniFile.h"
 #include "TextUtils.h"
 
-#include <fstream>
 
 namespace {
 
 constexpr const char* kSection = "Update";
 // A version line is short; a larger file is not what the setting means.
-constexpr std::streamsize kMaxRead = 256;
+constexpr std::size_t kMaxRead = 256;
 
 std::string WebAddressOrEmpty(const std::string& text)
 {
@@ -41,12 +41,10 @@ std::optional<std::string> UpdateService::ReadLatestVersion() const
 {
     if (m_versionFile.empty())
         return std::nullopt;
-    std::ifstream file(m_versionFile, std::ios::binary);
-    if (!file)
+    // Only a regular file: a pipe there would hold the start up.
+    std::string text;
+    if (!ReadFileStart(m_versionFile, kMaxRead, text))
         return std::nullopt;
-    std::string text(kMaxRead, '\0');
-    file.read(text.data(), kMaxRead);
-    text.resize(static_cast<size_t>(file.gcount()));
     std::string line = text.substr(0, text.find_first_of("\r\n"));
     if (line.rfind("\xEF\xBB\xBF", 0) == 0)
         line.erase(0, 3);

@@ -6,7 +6,16 @@
 #include "DocNewYear.h"
 #include "DocShell.h"
 #include "Log.h"
+#include "PathEntry.h"
 #include "TavorinDoc.h"
+#include "TextUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 
 namespace {
 
@@ -30,7 +39,51 @@ private:
     const std::function<void(bool)>& m_notice;
 };
 
+// Room the probe asks for, about what a copy of a school takes.
+constexpr off_t kProbeBytes = 1 << 20;
+
+// Why no copy can be written into folder, in the user's words, found by making a file of a copy's size
+// there; the write's own error when the folder takes one.
+std::string WriteProblem(const std::string& folder, const std::string& copyPath, const std::string& error)
+{
+    std::string probe = folder + "/.tavorin-probe-XXXXXX";
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    int cause = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        ::unlink(probe.c_str());
+        cause = ::posix_fallocate(fd, 0, kProbeBytes);
+        ::close(fd);
+    }
+    switch (cause) {
+    case 0: {
+        const PathEntry copy = PathEntry::At(copyPath);
+        if (!copy.IsNothing() && !copy.IsRegularFile())
+            return "自動保存のファイル[" + copyPath + "]が" + copy.NotRegularReason();
+        return error;
+    }
+    case ENOENT: return "フォルダがありません。";
+    case ENOTDIR: return "フォルダの場所に" + PathEntry::At(folder).Describe() + "があります。";
+    case EACCES:
+    case EPERM: return "書き込む権限がありません。";
+    case EROFS: return "読み取り専用の場所です。";
+    case ENOSPC:
+    case EDQUOT: return "ディスクの空き容量が足りません。";
+    default: return FormatStr("書き込めません(err=%d)。", cause);
+    }
+}
+
 } // namespace
+
+std::string AutoSaveScheduler::UnwritableMessage(const std::string& folder, const std::string& reason)
+{
+    return std::string(kRefusalIntro) + "フォルダ[" + folder + "]に書き込めません。" + reason
+           + "\n書き込めるようになるまで、作業内容は自動保存されません。";
+}
+
+std::string AutoSaveScheduler::WritableAgainMessage(const std::string& folder)
+{
+    return "自動保存できるようになりました。フォルダ[" + folder + "]に書き込めました。";
+}
 
 AutoSaveScheduler::AutoSaveScheduler(CTavorinDoc& doc, DocFileIO& io, AutoSaveFiles& files)
     : m_doc(doc), m_io(io), m_files(files)
@@ -105,16 +158,25 @@ bool AutoSaveScheduler::WriteNow()
         const NoticeScope notice(m_notice);
         written = m_io.WriteCopy(m_doc, path, error, &refusal);
     }
+    const std::string folder = std::filesystem::path(path).parent_path().string();
     if (!written) {
         Log log("AutoSaveScheduler", true, false);
         log.Write("autosave failed [%s] %s", path.c_str(), error.c_str());
+        // The states are set before the box: idle passes run while it is up.
         if (!refusal.empty() && refusal != m_shownRefusal) {
-            m_shownRefusal = refusal; // before the box: idle passes run while it is up
+            m_shownRefusal = refusal;
             DocMessageBox(std::string(kRefusalIntro) + refusal);
+        } else if (refusal.empty() && !m_unwritableShown) {
+            m_unwritableShown = true;
+            DocMessageBox(UnwritableMessage(folder, WriteProblem(folder, path, error)));
         }
         return false;
     }
     m_shownRefusal.clear();
     m_copiedKey = DocumentKey();
+    if (m_unwritableShown) {
+        m_unwritableShown = false;
+        DocMessageBox(WritableAgainMessage(folder));
+    }
     return true;
 }

@@ -15,10 +15,11 @@ class DocFileIO;
 // and is tried at every idle pass until it can be written. Only a modified document is copied, and
 // copying changes nothing of it: not its modified flag, path, title, lock or recent files.
 //
-// A failed copy is traced, never shown (a box every ten minutes would make the program unusable);
-// the earlier copy stays as it was and the next interval tries again. The one failure the user can
-// mend, a text the file cannot hold, is shown as a save shows it, once: again only after a copy was
-// written or for another refusal. When the document changes to another file, this run's copies of
+// A failed copy is traced, and the earlier copy stays as it was; the next interval tries again. That
+// the folder cannot be written (a file in its place, no space, no permission) is said once, naming
+// the folder and why, and once more when a copy is written again: the user must not believe the work is
+// kept, nor get a box every ten minutes. A text the file cannot hold is shown as a save shows it,
+// once: again only after a copy was written or for another refusal. When the document changes to another file, this run's copies of
 // the old one go; so do they when a save leaves the document unmodified, since the file then holds
 // all of the work and a copy would only be older than it.
 //
@@ -28,6 +29,10 @@ public:
     static constexpr int kIntervalMs = 600000;
     // Put before a save's refusal when a copy is refused.
     static constexpr const char* kRefusalIntro = "自動保存できません。";
+
+    // What is said when copies cannot be written into the folder, and when they can again.
+    static std::string UnwritableMessage(const std::string& folder, const std::string& reason);
+    static std::string WritableAgainMessage(const std::string& folder);
 
     AutoSaveScheduler(CTavorinDoc& doc, DocFileIO& io, AutoSaveFiles& files);
     ~AutoSaveScheduler();
@@ -66,4 +71,5 @@ private:
     bool m_due = false;
     std::string m_copiedKey; // the document this run's copies are of; empty: none written
     std::string m_shownRefusal; // the refusal last shown, until a copy is written
+    bool m_unwritableShown = false; // said that the folder cannot be written, until a copy is written
 };

@@ -292,8 +292,7 @@ std::optional<TextGrid> BlockTexts::Grid(zip_t* archive, const package_xml::Work
 
 void ThrowIfSheetsBroken(const std::string& path)
 {
-    int error = 0;
-    const zip_entries::Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    const zip_entries::Archive archive(zip_entries::OpenForReading(path));
     if (!archive)
         return;
     const std::optional<package_xml::WorkbookLayout> workbook = package_xml::ReadWorkbookLayout(archive.get());
@@ -337,8 +336,7 @@ std::optional<TextGrid> ReadStoredTexts(const std::string& path, const std::stri
     std::vector<ExcelArea> areas;
     if (!ParseAreaList(address, areas) || areas.size() != 1 || areas.front().wholeColumns || areas.front().wholeRows)
         return std::nullopt;
-    int error = 0;
-    const zip_entries::Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    const zip_entries::Archive archive(zip_entries::OpenForReading(path));
     if (!archive)
         return std::nullopt;
     const std::optional<package_xml::WorkbookLayout> workbook = package_xml::ReadWorkbookLayout(archive.get());

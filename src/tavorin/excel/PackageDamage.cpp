@@ -1,14 +1,13 @@
 #include "PackageDamage.h"
 
+#include "FileUtils.h"
 #include "PackageWorkbook.h"
 #include "PackageXml.h"
 #include "XmlStream.h"
 #include "ZipEntries.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
@@ -25,11 +24,9 @@ using package_xml::LowerAscii;
 // A zip package begins with an entry's local header, or an empty one with its directory's end.
 bool StartsAsZip(const std::string& path)
 {
-    std::array<char, 4> head{};
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(head.data(), head.size()))
+    std::string signature;
+    if (!ReadFileStart(path, 4, signature))
         return false;
-    const std::string signature(head.data(), head.size());
     return signature == std::string("PK\x03\x04", 4) || signature == std::string("PK\x05\x06", 4);
 }
 
@@ -206,8 +203,7 @@ void ThrowIfPackageDamaged(const std::string& path, std::uint64_t limit)
         throw BrokenPackage("", "", 0, 0, "ファイルが空です(0 バイト)。");
     if (!StartsAsZip(path))
         throw BrokenPackage("", "", 0, 0, "xlsx 形式のファイル(zip の書庫)ではありません。");
-    int zipError = 0;
-    const zip_entries::Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &zipError));
+    const zip_entries::Archive archive(zip_entries::OpenForReading(path));
     if (!archive)
         throw BrokenPackage("", "", 0, 0, "zip の書庫として読めません(途中で切れているか、壊れています)。");
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);

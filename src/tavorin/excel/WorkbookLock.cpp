@@ -3,8 +3,9 @@
 #include "OfficeProcess.h"
 #include "OfficeUrl.h"
 
+#include "FileUtils.h"
+
 #include <filesystem>
-#include <fstream>
 
 std::string LockOwnerProfile(const std::string& lockText)
 {
@@ -37,10 +38,10 @@ bool IsLockedByAnotherUser(const std::string& workbook)
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(lockPath, ec)))
         return false;
-    std::ifstream in(lockPath, std::ios::binary);
-    std::string text(4096, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    // A lock file is a short line; what is no regular file (a pipe would hold the export up) reads as
+    // nobody's, so the report is refused.
+    std::string text;
+    ReadFileStart(lockPath, 4096, text);
     if (OfficeProcess::Instance().IsOwnProfile(LockOwnerProfile(text))) {
         std::filesystem::remove(lockPath, ec);
         return false;

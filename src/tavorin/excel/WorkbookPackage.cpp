@@ -250,8 +250,7 @@ std::string WithAttributeInXml(const std::string& xml, const std::string& elemen
 
 std::string ReadWorkbookRevision(const std::string& path)
 {
-    int error = 0;
-    zip_entries::Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    zip_entries::Archive archive(zip_entries::OpenForReading(path));
     if (!archive)
         return std::string();
     const std::string core = CorePart(archive.get());
@@ -263,8 +262,7 @@ std::string ReadWorkbookRevision(const std::string& path)
 
 bool MayHoldTextFormat(const std::string& path)
 {
-    int error = 0;
-    const zip_entries::Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    const zip_entries::Archive archive(zip_entries::OpenForReading(path));
     if (!archive)
         return true;
     try {

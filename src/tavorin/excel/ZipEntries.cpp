@@ -1,9 +1,27 @@
 #include "ZipEntries.h"
 
+#include "FileUtils.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace zip_entries {
+
+Archive OpenForReading(const std::string& path)
+{
+    const int fd = OpenRegularFile(path, O_RDONLY, 0);
+    if (fd < 0)
+        return Archive();
+    int error = 0;
+    zip_t* archive = zip_fdopen(fd, 0, &error);
+    // The archive owns the descriptor once it is open.
+    if (archive == nullptr)
+        ::close(fd);
+    return Archive(archive);
+}
 
 std::optional<std::vector<std::string>> Names(zip_t* archive)
 {

@@ -17,6 +17,9 @@ struct Discard {
 // An open archive dropped without writing unless released to zip_close.
 using Archive = std::unique_ptr<zip_t, Discard>;
 
+// The archive of a regular file, opened for reading only and without waiting (a pipe is never opened);
+// empty when it cannot be.
+Archive OpenForReading(const std::string& path);
 // The names of the archive's entries, in order; nothing when one cannot be had.
 std::optional<std::vector<std::string>> Names(zip_t* archive);
 // Stored: the entry is written as it is, for a package only the office reads before storing it anew

@@ -82,10 +82,22 @@ void StagedReport::Open(ExcelAccess& excel, ExcelAccess::Loading loading)
 bool StagedReport::Commit()
 {
     PathEntry found;
-    if (ReplaceablePathOf(m_report, found).empty())
+    // A link keeps its link: the report goes where it leads, as every other writer puts a file.
+    const std::string writePath = ReplaceablePathOf(m_report, found);
+    if (writePath.empty())
         return false;
     std::error_code error;
-    std::filesystem::rename(m_staged, m_report, error);
+    std::filesystem::rename(m_staged, writePath, error);
+    if (error == std::errc::cross_device_link) {
+        // Where the link leads to another file system the copy is written there whole instead.
+        try {
+            CopyFileReplace(m_staged, m_report);
+        } catch (const ThrowException&) {
+            return false;
+        }
+        std::filesystem::remove(m_staged, error);
+        error.clear();
+    }
     m_committed = !error;
     return m_committed;
 }

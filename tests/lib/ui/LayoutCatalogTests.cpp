@@ -3,6 +3,8 @@
 #include "DialogBase.h"
 #include "LayoutCatalog.h"
 
+#include "../../support/SpecialFiles.h"
+
 #include <wx/frame.h>
 #include <wx/xrc/xmlres.h>
 
@@ -94,6 +96,20 @@ TEST(LayoutCatalogTest, AFileLoadsWhenAWindowFirstAsksForOneOfItsLayouts)
     EXPECT_TRUE(IsLayoutFileLoaded(name("PANEL")));
     host->Destroy();
     gui_test::Pump();
+}
+
+// A pipe among the layout files is named as one that did not load, without being opened: the start would
+// wait on it before any window. The files beside it are indexed.
+TEST(LayoutCatalogTest, APipeAmongTheLayoutFilesIsNeitherOpenedNorWaitedOn)
+{
+    const LazyLayouts name;
+    const std::string pipe = (name.Folder() / "pipe.xrc").string();
+    ASSERT_TRUE(special_files::MakePipe(pipe));
+    special_files::PipeReaderWatch watch(pipe);
+    EXPECT_EQ(IndexLayoutFolder(name.Folder()), std::vector<std::string>{pipe});
+    EXPECT_FALSE(watch.ReaderCame());
+    EXPECT_FALSE(IsLayoutFileLoaded(name("DIALOG")));
+    EXPECT_TRUE(PrepareLayout(name("DIALOG")));
 }
 
 } // namespace

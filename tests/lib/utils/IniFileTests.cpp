@@ -2,9 +2,14 @@
 
 #include "PathUtils.h"
 #include "ScratchFolder.h"
+#include "../../support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -113,6 +118,51 @@ TEST(IniFileTest, LoadOnceAndMissingFile)
     // The values set after a failed load go to the path that was missing.
     ASSERT_TRUE(ini.Save());
     EXPECT_EQ(ScratchFolder::Read(folder.File("missing.ini")), "[S]\nK=3\n\n");
+}
+
+// A settings file that is there but cannot be read may hold what the user set: it is read as empty, said
+// why, and no save of the defaults replaces it, while a save elsewhere goes on. Far larger than any
+// settings file (the bound and a byte) is refused from its size, before a byte is read. Permissions do not bind root, so the
+// case of a file without read permission is only tried by another user.
+TEST(IniFileTest, AFileThatCannotBeReadIsNeverReplaced)
+{
+    ScratchFolder folder;
+    struct Case {
+        const char* name;
+        FileReadFailure::Cause cause;
+    };
+    std::vector<Case> cases = {
+        {"large.ini", FileReadFailure::Cause::TooLarge},
+        {"folder.ini", FileReadFailure::Cause::NotRegular},
+    };
+    ASSERT_TRUE(special_files::MakeSparseFile(folder.File("large.ini"), static_cast<off_t>(IniFile::kMaxFileBytes) + 1));
+    std::filesystem::create_directory(folder.Path() / "folder.ini");
+    if (::geteuid() != 0) {
+        folder.Write("locked.ini", "[S]\nK=1\n");
+        std::filesystem::permissions(folder.File("locked.ini"), std::filesystem::perms::none);
+        cases.push_back({"locked.ini", FileReadFailure::Cause::NoAccess});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.File(c.name);
+        struct stat before = {};
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+        IniFile ini;
+        EXPECT_FALSE(ini.Load(path));
+        EXPECT_TRUE(ini.IsLoaded());
+        EXPECT_TRUE(ini.IsUnreadable());
+        EXPECT_EQ(ini.GetReadFailure().cause, c.cause);
+        ini.SetInt("S", "K", 3);
+        EXPECT_FALSE(ini.Save());
+        EXPECT_FALSE(ini.Save(path));
+        struct stat after = {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        ASSERT_TRUE(ini.Save(folder.File("elsewhere.ini")));
+        EXPECT_EQ(ScratchFolder::Read(folder.File("elsewhere.ini")), "[S]\nK=3\n\n");
+    }
 }
 
 TEST(IniFileTest, TypedReads)

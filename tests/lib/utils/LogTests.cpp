@@ -1,6 +1,7 @@
 #include "Log.h"
 
 #include "ScratchFolder.h"
+#include "../../support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,21 @@ TEST_F(LogTest, NeverWritesThroughASymlink)
     }
     TraceToFile(TracePath().string(), "%s\n", "line");
     EXPECT_EQ(ReadFile(target), "keep");
+}
+
+// A pipe at the trace's place is never opened: the program would wait there for a reader before any window.
+TEST_F(LogTest, APipeAtTheTracesPlaceIsNeitherOpenedNorWaitedOn)
+{
+    ASSERT_TRUE(special_files::MakePipe(TracePath().string()));
+    special_files::PipeReaderWatch watch(TracePath().string());
+    Log::SetTrace(true);
+    {
+        Log scope("Scope", false, false);
+        scope.WriteString("line");
+    }
+    TraceToFile(TracePath().string(), "%s\n", "line");
+    EXPECT_FALSE(watch.ReaderCame());
+    EXPECT_EQ(special_files::KindOf(TracePath().string()), static_cast<mode_t>(S_IFIFO));
 }
 
 TEST_F(LogTest, ConcurrentScopesWriteWholeLinesAndBalanceDepth)

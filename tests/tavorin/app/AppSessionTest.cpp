@@ -397,33 +397,45 @@ TEST_F(AppSessionTest, APipeAmongTheRecentFilesIsRefusedAtOnceEachTimeItIsChosen
     EXPECT_FALSE(watch.ReaderCame());
 }
 
-// The settings files linked to a pipe or a socket, the test's own (never a device of the machine): the
-// run starts and ends, says once that the file is neither read nor replaced, and the link and what it
-// leads to stay as they were, whatever the run changed that would have been saved.
-TEST_F(AppSessionTest, ASettingsFileLinkedToAPipeOrASocketIsSaidOnceAndNeverReplaced)
+// The settings files linked to a pipe or a socket, the test's own (never a device of the machine), or too
+// large to be a settings file: the run starts and ends, says once that the file is neither read nor
+// replaced and why, and the file, or the link and what it leads to, stay as they were, whatever the run
+// changed that would have been saved.
+TEST_F(AppSessionTest, ASettingsFileThatCannotBeReadIsSaidOnceAndNeverReplaced)
 {
     gui_test::TempDir elsewhere;
     const bool option = SettingInfo::Instance().GetBool(SettingInfo::BOOL_MOVE_SERIES_CLASS);
     fs::create_directories(user.UserFolder());
     struct Case {
         const char* file;
-        const char* target;
-        std::string found;
+        const char* target; // "large": the file itself, a gigabyte that takes no room on the disk
+        std::string reason;
     };
+    const std::string notRegular = "で、通常のファイルではありません。";
+    const std::string tooLarge = "大きさが1024MB以上あり、読み込める上限の16MBを超えています。";
     const Case cases[] = {
-        {"Tavorin.ini", "pipe", "名前付きパイプへのシンボリックリンク"},
-        {"Tavorin.ini", "socket", "ソケットへのシンボリックリンク"},
-        {"Profile.ini", "pipe", "名前付きパイプへのシンボリックリンク"},
+        {"Tavorin.ini", "pipe", "名前付きパイプへのシンボリックリンク" + notRegular},
+        {"Tavorin.ini", "socket", "ソケットへのシンボリックリンク" + notRegular},
+        {"Profile.ini", "pipe", "名前付きパイプへのシンボリックリンク" + notRegular},
+        {"Tavorin.ini", "large", tooLarge},
+        {"Profile.ini", "large", tooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " -> " + c.target);
         const std::string settings = user.UserFolder() + c.file;
-        const std::string target = elsewhere.Folder() + c.target;
+        const std::string target = std::string(c.target) == "large" ? settings : elsewhere.Folder() + c.target;
         fs::remove(settings);
         fs::remove(target);
-        ASSERT_TRUE(std::string(c.target) == "pipe" ? special_files::MakePipe(target) : special_files::MakeSocket(target));
-        fs::create_symlink(target, settings);
-        const mode_t kind = special_files::KindOf(target);
+        if (std::string(c.target) == "large") {
+            ASSERT_TRUE(special_files::MakeSparseFile(target, off_t{1} << 30));
+        } else {
+            ASSERT_TRUE(std::string(c.target) == "pipe" ? special_files::MakePipe(target)
+                                                        : special_files::MakeSocket(target));
+            fs::create_symlink(target, settings);
+        }
+        struct stat before = {};
+        ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+        const mode_t kind = special_files::KindOf(settings);
         {
             gui_test::MessageBoxRecorder boxes(wxID_OK);
             Begin();
@@ -432,14 +444,18 @@ TEST_F(AppSessionTest, ASettingsFileLinkedToAPipeOrASocketIsSaidOnceAndNeverRepl
             session->GetRecentFiles().Add("/schools/2024.tavo");
             End();
             EXPECT_EQ(boxes.Messages(),
-                      std::vector<std::string>{"設定ファイル[" + settings + "]は" + c.found
-                                               + "で、通常のファイルではありません。\n"
+                      std::vector<std::string>{"設定ファイル[" + settings + "]は" + c.reason + "\n"
                                                + "そのため設定を読み込めず、変更した設定も保存されません"
                                                  "（このファイルは置き換えません）。"});
         }
         SettingInfo::Instance().SetBool(SettingInfo::BOOL_MOVE_SERIES_CLASS, option);
-        EXPECT_EQ(special_files::KindOf(settings), static_cast<mode_t>(S_IFLNK));
-        EXPECT_EQ(special_files::KindOf(target), kind);
+        EXPECT_EQ(special_files::KindOf(settings), kind);
+        struct stat after = {};
+        ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
         fs::remove(settings);
     }
 }

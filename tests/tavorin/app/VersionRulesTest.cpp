@@ -4,6 +4,7 @@
 #include "Registry.h"
 #include "UpdateService.h"
 #include "VersionNotice.h"
+#include "SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -139,11 +140,25 @@ TEST_F(VersionNoticeTest, NoNoticeWithoutANewerReadableVersion)
     EXPECT_EQ(ReadRegString(kKey, "SkipMonth"), "");
 
     // A good file, its path relative to the settings, with a byte-order mark and a line end.
-    gui_test::WriteFile(file, "\xEF\xBB\xBF" "1.9.0.0\r\nnotes\n");
+    gui_test::WriteFile(file, "\xEF\xBB\xBF" "1.9.0.0\r\nnotes\n" + std::string(4000, 'x'));
     IniFile settings;
     gui_test::WriteFile(dir.Folder() + "TavorinSetting.ini", "[Update]\nLatestVersionFile=latest.txt\n");
     settings.Load(dir.Folder() + "TavorinSetting.ini");
     EXPECT_EQ(UpdateService(settings).ReadLatestVersion(), std::optional<std::string>("1.9.0.0"));
+}
+
+// A pipe named as the version file is never opened: the start would wait on it before any window.
+TEST_F(VersionNoticeTest, AVersionFileThatIsAPipeIsNeitherOpenedNorWaitedOn)
+{
+    gui_test::TempDir dir;
+    const std::string pipe = dir.Folder() + "latest.txt";
+    ASSERT_TRUE(special_files::MakePipe(pipe));
+    special_files::PipeReaderWatch watch(pipe);
+    gui_test::WriteFile(dir.Folder() + "TavorinSetting.ini", "[Update]\nLatestVersionFile=latest.txt\n");
+    IniFile settings;
+    settings.Load(dir.Folder() + "TavorinSetting.ini");
+    EXPECT_EQ(UpdateService(settings).ReadLatestVersion(), std::nullopt);
+    EXPECT_FALSE(watch.ReaderCame());
 }
 
 TEST(UpdateService, OnlyWebAddressesAreOpened)

@@ -8,6 +8,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -115,21 +119,63 @@ TEST_F(AutoSaveTest, NoCopyIsWrittenWhileANewSchoolYearIsBeingBuilt)
     EXPECT_TRUE(scheduler.OnIdle());
 }
 
-TEST_F(AutoSaveTest, AFailedCopyIsOnlyTracedAndKeepsTheDocumentModified)
+// A copy that cannot be written keeps the document modified and is tried again at the next interval, not
+// at every idle pass. The user hears of it once, with the folder and why, however many intervals fail,
+// and once more when a copy is written again. (Permissions do not bind root: that case is only tried by
+// another user.)
+TEST_F(AutoSaveTest, ACopyThatCannotBeWrittenIsSaidOnceAndOnceMoreWhenItCanAgain)
 {
+    const std::string folder = std::filesystem::path(scheduler.CopyPath()).parent_path().string();
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {"a folder at the copy's name", [&] { std::filesystem::create_directories(scheduler.CopyPath()); },
+         [&] { std::filesystem::remove(scheduler.CopyPath()); },
+         "自動保存のファイル[" + scheduler.CopyPath() + "]がフォルダで、通常のファイルではありません。"},
+        {"a file in the folder's place",
+         [&] {
+             std::filesystem::rename(folder, folder + ".kept");
+             WriteBytes(folder, "x");
+         },
+         [&] {
+             std::filesystem::remove(folder);
+             std::filesystem::rename(folder + ".kept", folder);
+         },
+         "フォルダの場所に中身のあるファイルがあります。"},
+    };
+    if (::geteuid() != 0) {
+        cases.push_back({"no permission",
+                         [&] { std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec); },
+                         [&] { std::filesystem::permissions(folder, std::filesystem::perms::owner_all); },
+                         "書き込む権限がありません。"});
+    }
     doc.SetModifiedFlag(true);
-    // A folder where the copy goes makes its rename fail.
-    std::filesystem::create_directories(scheduler.CopyPath());
-    scheduler.OnTimer();
-    EXPECT_FALSE(scheduler.OnIdle());
-    EXPECT_EQ(notices, (std::vector<bool>{true, false}));
-    EXPECT_TRUE(doc.IsModified());
-    EXPECT_TRUE(shell.messages.empty());
-    EXPECT_FALSE(scheduler.IsDue()); // tried again at the next interval, not at every idle pass
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shell.messages.clear();
+        notices.clear();
+        c.spoil();
+        for (int interval = 0; interval < 3; ++interval) {
+            scheduler.OnTimer();
+            EXPECT_FALSE(scheduler.OnIdle());
+            EXPECT_FALSE(scheduler.IsDue());
+        }
+        EXPECT_EQ(notices, (std::vector<bool>{true, false, true, false, true, false}));
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(shell.messages, std::vector<std::string>{AutoSaveScheduler::UnwritableMessage(folder, c.reason)});
 
-    std::filesystem::remove(scheduler.CopyPath());
-    scheduler.OnTimer();
-    EXPECT_TRUE(scheduler.OnIdle());
+        c.mend();
+        for (int interval = 0; interval < 2; ++interval) {
+            scheduler.OnTimer();
+            EXPECT_TRUE(scheduler.OnIdle());
+        }
+        EXPECT_EQ(shell.messages, (std::vector<std::string>{AutoSaveScheduler::UnwritableMessage(folder, c.reason),
+                                                            AutoSaveScheduler::WritableAgainMessage(folder)}));
+    }
 }
 
 // A text the file cannot hold refuses the copy as it refuses a save, and the user hears of it once,

@@ -3,6 +3,8 @@
 #include "OfficeTestEnvironment.h"
 #include "OfficeUrl.h"
 #include "WorkbookLock.h"
+
+#include "../../support/SpecialFiles.h"
 #include "XlsxFixture.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +255,20 @@ TEST(OfficeProfile, TheOfficeStartedInTheBackgroundServesTheNextWorkbook)
     StartOfficeInBackground();
     ShutdownOffice();
     EXPECT_EQ(OfficeProcessId(), 0);
+}
+
+// A pipe at the place of a workbook's lock file is never opened (the export would wait on it): it is no
+// lock this program's office made, so the workbook counts as another's.
+TEST(OfficeProfile, APipeAsAWorkbooksLockIsNeitherOpenedNorTakenForOurs)
+{
+    const std::string path = ScratchPath("-pipe-lock") + "/book.xlsx";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const std::string lock = WorkbookLockPath(path);
+    ASSERT_TRUE(special_files::MakePipe(lock));
+    special_files::PipeReaderWatch watch(lock);
+    EXPECT_TRUE(IsLockedByAnotherUser(path));
+    EXPECT_FALSE(watch.ReaderCame());
+    EXPECT_EQ(special_files::KindOf(lock), static_cast<mode_t>(S_IFIFO));
 }
 
 TEST(OfficeProfile, LockTextsNameTheirOfficesProfile)

@@ -2,6 +2,8 @@
 #include "WorkbookPackage.h"
 #include "XlsxFixture.h"
 
+#include "../../support/SpecialFiles.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +87,18 @@ TEST(WorkbookPackage, ReadAndRestoredInThePackage)
     EXPECT_EQ(ReadWorkbookRevision(notZip), "");
     EXPECT_TRUE(FinishStoredWorkbook(notZip, "3"));
     EXPECT_EQ(ReadWorkbookRevision(ScratchPath(".missing")), "");
+}
+
+// A template's revision is read from a regular file only: a pipe in its place is never opened (the
+// export would wait on it), nor looked into for damage.
+TEST(WorkbookPackage, APipeInATemplatesPlaceIsNeitherOpenedNorWaitedOn)
+{
+    const std::string pipe = ScratchPath(".xlsx");
+    ASSERT_TRUE(special_files::MakePipe(pipe));
+    special_files::PipeReaderWatch watch(pipe);
+    EXPECT_EQ(ReadWorkbookRevision(pipe), "");
+    EXPECT_TRUE(MayHoldTextFormat(pipe));
+    EXPECT_FALSE(watch.ReaderCame());
 }
 
 } // namespace

@@ -6,6 +6,11 @@
 #include "YearPlanReports.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -133,6 +138,42 @@ TEST(StagedReport, NothingIsMovedOntoAPipeOrALinkLeadingToOne)
     EXPECT_EQ(special_files::KindOf(linked), static_cast<mode_t>(S_IFLNK));
     EXPECT_EQ(special_files::KindOf(report), static_cast<mode_t>(S_IFLNK));
     EXPECT_FALSE(std::filesystem::exists(StagedReportPath(report)));
+}
+
+// A report's name that is a symbolic link keeps its link, as with every other writer: the report is
+// written where it leads, replacing the file there or making it where the link leads to nothing, also
+// on another file system when there is one at hand.
+TEST(StagedReport, AReportWrittenWhereALinkStandsGoesWhereItLeads)
+{
+    const std::string source = ShippedTemplate("週報テンプレート.xlsx");
+    const std::string templateBytes = FileBytes(source);
+    std::vector<std::string> targets = {ScratchPath("-kept.xlsx"), ScratchPath("-new.xlsx")};
+    WriteTextFile(targets[0], "last year's report");
+    struct stat scratch = {};
+    struct stat shm = {};
+    std::string elsewhere;
+    if (::stat(std::filesystem::path(targets[0]).parent_path().c_str(), &scratch) == 0
+        && ::stat("/dev/shm", &shm) == 0 && shm.st_dev != scratch.st_dev && ::access("/dev/shm", W_OK) == 0) {
+        elsewhere = "/dev/shm/tavorin-report-" + std::to_string(::getpid()) + ".xlsx";
+        WriteTextFile(elsewhere, "on another file system");
+        targets.push_back(elsewhere);
+    }
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        const std::string link = ScratchPath(".xlsx");
+        std::filesystem::create_symlink(target, link);
+        {
+            StagedReport staged(source, link);
+            EXPECT_TRUE(staged.Commit());
+        }
+        EXPECT_EQ(special_files::KindOf(link), static_cast<mode_t>(S_IFLNK));
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(target, bytes));
+        EXPECT_TRUE(bytes == templateBytes);
+        EXPECT_FALSE(std::filesystem::exists(StagedReportPath(link)));
+    }
+    if (!elsewhere.empty())
+        std::filesystem::remove(elsewhere);
 }
 
 TEST_F(WeekReportTest, ACancelledRunStopsBeforeTheOfficeIsAsked)

@@ -1,5 +1,7 @@
 #include "FileTypeRegistration.h"
 
+#include "../../../support/SpecialFiles.h"
+
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -171,6 +175,51 @@ TEST_F(FileTypeRegistrationTest, MissingShippedFilesWriteNothing)
 
     EXPECT_EQ(Register(m_registration), static_cast<int>(FileTypeRegistrationResult::Failed));
     EXPECT_FALSE(fs::exists(m_dataHome));
+}
+
+// A pipe as a shipped file, or at the names of the temporaries an earlier writer used beside the user's
+// files, is never opened, so the start never waits on one: a shipped pipe registers nothing, and with
+// the shipped files back the type is registered and the pipes stay where they are. (The desktop's tools
+// are not run: one would wait forever on a pipe a faulty write put in place of a file.)
+TEST_F(FileTypeRegistrationTest, APipeWhereTheRegistrationReadsOrWritesIsNeverOpened)
+{
+    constexpr int kWaitedOnAPipe = 100;
+    const auto registerWatching = [&](const std::vector<fs::path>& pipes) {
+        return RunInChild([&] {
+            setenv("PATH", "/nonexistent", 1);
+            std::vector<std::unique_ptr<special_files::PipeReaderWatch>> watches;
+            for (const fs::path& pipe : pipes)
+                watches.push_back(std::make_unique<special_files::PipeReaderWatch>(pipe.string()));
+            const int result = static_cast<int>(RegisterFileTypeIfUnopened(m_registration));
+            for (const auto& watch : watches) {
+                if (watch->ReaderCame())
+                    return kWaitedOnAPipe;
+            }
+            return result;
+        });
+    };
+
+    fs::remove(m_registration.mimePackage);
+    ASSERT_TRUE(special_files::MakePipe(m_registration.mimePackage.string()));
+    EXPECT_EQ(registerWatching({m_registration.mimePackage}), static_cast<int>(FileTypeRegistrationResult::Failed));
+    EXPECT_FALSE(fs::exists(m_dataHome / "applications" / "tavorin.desktop"));
+    fs::remove(m_registration.mimePackage);
+    WriteText(m_registration.mimePackage, kMimePackage);
+
+    const std::vector<fs::path> pipes = {m_dataHome / "applications" / "tavorin.desktop.new",
+                                         m_dataHome / "mime" / "packages" / "tavorin.xml.new"};
+    for (const fs::path& pipe : pipes) {
+        fs::create_directories(pipe.parent_path());
+        ASSERT_TRUE(special_files::MakePipe(pipe.string()));
+    }
+    EXPECT_EQ(registerWatching(pipes), kRegistered);
+    for (const fs::path& pipe : pipes)
+        EXPECT_EQ(special_files::KindOf(pipe.string()), static_cast<mode_t>(S_IFIFO)) << pipe;
+    EXPECT_EQ(special_files::KindOf((m_dataHome / "mime" / "packages" / "tavorin.xml").string()),
+              static_cast<mode_t>(S_IFREG));
+    EXPECT_EQ(ReadText(m_dataHome / "mime" / "packages" / "tavorin.xml"), kMimePackage);
+    EXPECT_NE(ReadText(m_dataHome / "applications" / "tavorin.desktop").find("\nMimeType=application/x-tavorin;\n"),
+              std::string::npos);
 }
 
 // The program installed: its entry lies among the system's, where the desktop reads it, and it
