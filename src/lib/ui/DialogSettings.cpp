@@ -45,6 +45,15 @@ bool DialogBaseCore::WriteSettingsFile()
 {
     if (!ResolveIniPath())
         return true;
+    // A file that is there but could not be read may hold what the user set; it is never
+    // written over with what the dialog knows.
+    IniFile existing;
+    existing.Load(m_iniPath);
+    if (existing.IsUnreadable()) {
+        Log log("DialogBaseCore::WriteSettingsFile", false, false);
+        log.Write("settings file cannot be read, so it is not replaced: %s", m_iniPath.c_str());
+        return false;
+    }
     IniFile file;
     try {
         SaveSetting(file);

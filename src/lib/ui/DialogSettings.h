@@ -31,7 +31,8 @@ protected:
     // Reads the settings file into LoadSetting; a missing file reads as an empty one.
     void ReadSettingsFile();
     // Fills a fresh file through SaveSetting and writes it whole over the old one. A failed
-    // write, or a SaveSetting that throws, leaves the old file as it was; false then.
+    // write, a SaveSetting that throws, or an old file there that cannot be read leaves the
+    // old file as it was; false then.
     bool WriteSettingsFile();
     // Whether a key press is swallowed before any control or default handling sees it.
     bool SwallowsKey(int keyCode) const;

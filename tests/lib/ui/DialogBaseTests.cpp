@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <stdexcept>
@@ -162,6 +163,25 @@ TEST_F(DialogBaseTest, FailedWriteKeepsTheOldFile)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
         ++files;
     EXPECT_EQ(files, 1) << "a temporary file was left behind";
+}
+
+TEST_F(DialogBaseTest, ASettingsFileThatCannotBeReadIsNeitherUsedNorReplaced)
+{
+    // Larger than any settings file may be: refused unread, as a file without read permission is.
+    WriteFile(IniPath(), "[Setting]\nName=残す名前\n\n");
+    std::filesystem::resize_file(IniPath(), IniFile::kMaxFileBytes + 1);
+    struct stat before = {};
+    ASSERT_EQ(::stat(IniPath().c_str(), &before), 0);
+
+    EXPECT_EQ(NameShownByNextShowing(), "既定の名前");
+    EXPECT_EQ(EditAndClose("新しい名前", wxID_OK), wxID_OK);
+
+    struct stat after = {};
+    ASSERT_EQ(::stat(IniPath().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+    const std::string kept = "[Setting]\nName=残す名前\n";
+    EXPECT_EQ(ReadFile(IniPath()).compare(0, kept.size(), kept), 0);
 }
 
 TEST_F(DialogBaseTest, DialogWithoutFileNameReadsAndWritesNothing)
