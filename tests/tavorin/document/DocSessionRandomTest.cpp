@@ -429,11 +429,14 @@ std::string Session::HoldOrPutBackColumn()
     const bool yes = Pick(2) == 0;
     shell.yesNoAnswers = {yes};
     shell.questions.clear();
+    shell.messages.clear();
     const bool done = ops.MoveCellsFromWorkArea(CPoint(0, row), {}, CPoint(column, -1));
     if (LessonsShownAndHeld() != (done && !shell.questions.empty() ? Without(before, leftOut) : before))
         m_stepFault = FormatStr("putting back a held column %s lessons", done ? "lost or moved" : "refused changed");
     else if (done && !leftOut.empty() && shell.questions.empty())
         m_stepFault = "putting back a held column left lessons out without a question";
+    else if (!done && shell.questions.empty() && shell.messages.empty())
+        m_stepFault = "a held column that was not put back said nothing";
     return FormatStr("put back view %d held column %d at %d%s", doc.GetViewMatrixType(), row, column,
                      done ? shell.questions.empty() ? "" : " (yes)" : " (refused)");
 }
