@@ -177,7 +177,7 @@ bool DocOperations::MoveCellsFromWorkArea(const CPoint& grabbed, const std::vect
     }
     std::sort(placed.rbegin(), placed.rend());
     for (int row : placed)
-        edit.DeleteWorkAreaCell(CPoint(0, row));
+        edit.ReleaseHeldCell(row);
     const int selectKind = drop.y < 0 ? SELKIND_COL : SELKIND_CELL;
     const bool changed = edit.Commit({SelCellInfo(main, drop, selectKind)});
     if (!refusals.empty())

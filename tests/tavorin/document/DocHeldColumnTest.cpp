@@ -77,6 +77,20 @@ protected:
         return out;
     }
 
+    // The lessons held on their own, in row order: teacher/class/subject, "-" for no teacher.
+    std::string HeldLessons()
+    {
+        std::string out;
+        for (int row = 0; row < static_cast<int>(Held().GetRowCount()); ++row) {
+            const auto* lesson = dynamic_cast<const CellClass2*>(Held().GetCell(CPoint(0, row)));
+            if (!lesson)
+                continue;
+            const std::string teacher = lesson->GetTeacher() ? NameOf(lesson->GetTeacher()) : "-";
+            out += teacher + "/" + NameOf(lesson->GetRoom()) + "/" + NameOf(lesson->GetSubject()) + " ";
+        }
+        return out;
+    }
+
     void SelectHeld(int row)
     {
         doc.ClearSelection();
@@ -293,12 +307,29 @@ TEST_F(DocHeldColumnTest, ALessonOfADeletedTeacherIsNamedAndTheRestGoBackOnlyWhe
                     }
                     EXPECT_EQ(LessonOf(target, "高橋"), "高橋 1-2 国語");
                     EXPECT_EQ(LessonsIn(target), 1);
-                    // A copy pasted leaves the held column as it was; a put-back takes it out.
-                    EXPECT_EQ(Held().GetRowCount(), copied ? 1u : 0u);
+                    // A copy pasted leaves the held column as it was. A put-back takes the column out and
+                    // leaves held, where the column was, the lesson it could not take, as the question said.
                     if (copied) {
+                        EXPECT_EQ(Held().GetRowCount(), 1u);
                         EXPECT_EQ(Carried(), carried);
+                        EXPECT_NE(question.find("はい: これらのコマを除いて、残りのコマを貼り付けます。"), std::string::npos)
+                            << question;
+                        ExpectUndoRedo(before);
+                        continue;
                     }
+                    EXPECT_NE(question.find("はい: 残りのコマを戻し、これらのコマは退避場所に残します。"), std::string::npos)
+                        << question;
+                    EXPECT_EQ(HeldLessons(), "-/1-1/数学 ");
                     ExpectUndoRedo(before);
+                    // Kept across a save and an open.
+                    Reopen(view);
+                    EXPECT_EQ(HeldLessons(), "-/1-1/数学 ");
+                    // Once the teacher is listed again, the held lesson goes to the teacher's row.
+                    AddTeacherNamed("鈴木");
+                    const int row = doc.GetTeacherList()->IndexOfName("鈴木");
+                    EXPECT_TRUE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, row)));
+                    EXPECT_EQ(LessonOf(target, "鈴木"), "鈴木 1-1 数学");
+                    EXPECT_EQ(Held().GetRowCount(), 0u);
                 }
 }
 
