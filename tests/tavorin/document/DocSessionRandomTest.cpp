@@ -279,7 +279,13 @@ std::string Session::MoveOrHold()
     if (op == 2 && held.GetRowCount() > 0) {
         const int row = Pick(static_cast<int>(held.GetRowCount()));
         const CPoint to = RandomPlace();
-        ops.MoveCellsFromWorkArea(CPoint(0, row), {}, to);
+        const CellBase2* item = held.GetCell(CPoint(0, row));
+        const bool column = item && item->GetCellType() != CellKind::Lesson;
+        shell.questions.clear();
+        shell.messages.clear();
+        const bool done = ops.MoveCellsFromWorkArea(CPoint(0, row), {}, to);
+        if (column && !done && shell.questions.empty() && shell.messages.empty())
+            m_stepFault = "a held column dropped where it did not go said nothing";
         return FormatStr("drop view %d held %d at %d,%d", doc.GetViewMatrixType(), row, to.x, to.y);
     }
     if (FindLesson(from)) {
