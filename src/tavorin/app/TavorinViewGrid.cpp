@@ -7,6 +7,7 @@
 #include "Clipboard.h"
 #include "CommandIds.h"
 #include "DocOperations.h"
+#include "DocPlacementRules.h"
 #include "DocShell.h"
 #include "DockPanes.h"
 #include "DragFeedback.h"
@@ -27,11 +28,6 @@
 #include <climits>
 
 namespace {
-
-const char* const kPlanDisplayRefusal =
-    "現在計画表を表示中です。計画表は直接編集出来ません。\r\n年間計画、時間割を編集するか、\r\n"
-    "「計画表示」のチェックを外し実績表を編集後、メニュー＞設定＞計画時数の更新を実行してください。";
-const char* const kEditLockRefusal = "現在編集ロック中です。編集する場合は、ロック解除して下さい。";
 
 // Field numbers from here on are the user's own fields of the year plan.
 constexpr int kFirstCustomField = 14;
@@ -67,7 +63,7 @@ bool CTavorinView::IsMainGrid(const CGridCtrlBase2* grid) const
 
 std::string CTavorinView::ReadOnlyRefusal() const
 {
-    return m_doc.GetViewMatrixType() == MainView::TeacherDaysWithPlan ? kPlanDisplayRefusal : kEditLockRefusal;
+    return DocRules::ReadOnlyRefusal(m_doc);
 }
 
 bool CTavorinView::ShowDayPane()
@@ -407,12 +403,12 @@ bool CTavorinView::DropFromTimetable(const wxPoint& screen, const CPoint& presse
 bool CTavorinView::DropFromWorkArea(const wxPoint& screen, const CPoint& pressed, const CPoint& drop,
                                     const std::vector<CPoint>& positions)
 {
-    const MatrixPtr& main = m_doc.GetCurrentMatrix();
-    if (!main || main->IsSharedCells())
-        return false;
     DocOperations operations(m_doc);
-    if (m_workArea->ContainsScreenPoint(screen))
-        return operations.MoveCellsInWorkArea(pressed, positions, drop);
+    if (m_workArea->ContainsScreenPoint(screen)) {
+        const MatrixPtr& main = m_doc.GetCurrentMatrix();
+        return main && !main->IsSharedCells() && operations.MoveCellsInWorkArea(pressed, positions, drop);
+    }
+    // The document says why a held column does not go, also onto a grid that takes nothing.
     return operations.MoveCellsFromWorkArea(pressed, positions, m_timetable->HitTestScreen(screen));
 }
 

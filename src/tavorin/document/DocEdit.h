@@ -65,6 +65,9 @@ public:
     bool MoveCellToWorkArea(const CPoint& pos, bool deleteOnly, int index);
     bool MoveCellsToWorkArea(const std::vector<CPoint>& positions, bool deleteOnly, int firstIndex);
     bool DeleteWorkAreaCell(const CPoint& pos);
+    // Takes a held item out of the holding place once it is in the grid; the lessons a held column could
+    // not put back (no row of their teacher) stay held in its place, each on its own, without a teacher.
+    bool ReleaseHeldCell(int row);
     bool RemoveCellsFromWorkArea(const CellVector& cells);
     bool MoveConflictsToWorkArea(const CellPtr& lesson, const CPoint& pos);
     bool MoveCells(const std::vector<CPoint>& sources, const std::vector<CPoint>& targets);

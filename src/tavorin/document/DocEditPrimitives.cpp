@@ -5,6 +5,7 @@
 #include "CellMaster.h"
 #include "CellPeriod.h"
 #include "DocCandidateSwap.h"
+#include "DocHeldColumnReturn.h"
 #include "DocPlacementRules.h"
 #include "MatrixWorkAreaList2.h"
 #include "TavorinDoc.h"
@@ -242,6 +243,34 @@ bool DocEdit::DeleteWorkAreaCell(const CPoint& pos)
     if (!area->GetCell(CPoint(0, pos.y)))
         return false;
     return Record(area->Delete(pos.y));
+}
+
+bool DocEdit::ReleaseHeldCell(int row)
+{
+    MatrixWorkAreaList2* area = m_doc.GetCurrentWorkArea().get();
+    if (!area || row < 0 || static_cast<unsigned>(row) >= area->GetRowCount())
+        return false;
+    const CellPtr item = area->GetCellPtr(CPoint(0, row));
+    if (!item)
+        return false;
+    const int kind = item->GetCellType();
+    const CellVector left = kind == CellKind::Hour || kind == CellKind::HourType
+                                ? DocRules::ReturnOfHeldColumn(m_doc, *item).left
+                                : CellVector();
+    if (!Record(area->Delete(row)))
+        return false;
+    int at = m_doc.GetWorkAreaDistType() != 0 ? -1 : row;
+    for (const CellPtr& cell : left) {
+        // Held as every lesson the holding place takes from the grid: without a teacher, since the
+        // row it is put on later gives it one (and a teacher no longer listed has no place in the file).
+        const CellPtr lesson = cell->Clone();
+        if (lesson->GetCellType() == CellKind::Lesson)
+            lesson->ForgetRefCell(0);
+        Record(area->Insert(at, lesson));
+        if (at >= 0)
+            ++at;
+    }
+    return true;
 }
 
 bool DocEdit::RemoveCellsFromWorkArea(const CellVector& cells)

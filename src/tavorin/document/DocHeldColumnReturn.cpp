@@ -73,6 +73,7 @@ HeldColumnReturn ReturnOfHeldColumn(CTavorinDoc& doc, CellBase2& column)
             back.rows.emplace_back(row, cell);
             continue;
         }
+        back.left.push_back(cell);
         const std::string lesson = "「" + ShortTextForMessage(cell->GetName()) + "」";
         const std::string given = GivenTeacherName(*cell);
         if (row >= 0)
@@ -104,9 +105,11 @@ std::string HeldColumnReturn::Refusal(const std::string& column, bool held) cons
 std::string HeldColumnReturn::Question(const std::string& column, bool held) const
 {
     const char* verb = held ? "戻し" : "貼り付け";
+    // Put back, the column leaves the holding place: what it cannot take stays there, so nothing is lost.
+    const char* yes = held ? "残りのコマを戻し、これらのコマは退避場所に残します。"
+                           : "これらのコマを除いて、残りのコマを貼り付けます。";
     return ColumnName(column, held) + "の次のコマは、" + (held ? "戻す" : "貼り付け") + "先の先生の行がありません。" +
-           Lessons(reasons) + "\n\nはい: これらのコマを除いて、残りのコマを" + verb + "ます。\nいいえ: 何もしません。" +
-           kMendTheList + verb + "てください。";
+           Lessons(reasons) + "\n\nはい: " + yes + "\nいいえ: 何もしません。" + kMendTheList + verb + "てください。";
 }
 
 } // namespace DocRules

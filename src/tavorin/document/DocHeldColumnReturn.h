@@ -20,13 +20,16 @@ struct HeldColumnReturn {
     std::vector<std::pair<int, CellPtr>> rows;
     // One line per lesson that cannot go: the lesson and why.
     std::vector<std::string> reasons;
+    // Those lessons, in the order of the reasons: a held column put back leaves them held.
+    CellVector left;
 
     bool AllGo() const { return reasons.empty(); }
     bool NoneGoes() const { return rows.empty() && !reasons.empty(); }
     // held: the column is held (it is put back), otherwise a copy (it is pasted).
     // When no lesson can go: the column, each lesson with its teacher, and what to do.
     std::string Refusal(const std::string& column, bool held) const;
-    // When some cannot: the same, and whether the rest go without them (yes) or nothing is done (no).
+    // When some cannot: the same, and whether the rest go without them (yes; a held column's stay held)
+    // or nothing is done (no).
     std::string Question(const std::string& column, bool held) const;
 };
 

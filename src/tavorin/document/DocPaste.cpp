@@ -280,7 +280,7 @@ bool DocOperations::PasteIntoMainGrid(const std::vector<SelCellInfo>& targets, c
         }
     }
     for (const int row : heldRows)
-        edit.DeleteWorkAreaCell(CPoint(0, row));
+        edit.ReleaseHeldCell(row);
     const std::vector<SelCellInfo>& selection = m_doc.GetSelection();
     const bool same = noted.size() == selection.size() && std::equal(noted.begin(), noted.end(), selection.begin());
     edit.Commit(same ? std::vector<SelCellInfo>() : noted);

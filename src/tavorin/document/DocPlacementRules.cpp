@@ -88,7 +88,7 @@ bool CanPlaceCellWithoutLimits(CTavorinDoc& doc, const CPoint& pos, const CellBa
     return Placeable(doc, pos, cell, false);
 }
 
-std::string WhyCellCannotGo(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell)
+std::string WhyCellCannotGo(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell, Putting putting)
 {
     MatrixBase2* main = doc.GetCurrentMatrix().get();
     const int kind = cell ? cell->GetCellType() : CellKind::None;
@@ -97,19 +97,32 @@ std::string WhyCellCannotGo(CTavorinDoc& doc, const CPoint& pos, const CellBase2
                                         : main->IsValidPos(pos));
     if (inside && CanPlaceCellWithoutLimits(doc, pos, cell))
         return {};
+    const bool back = putting == Putting::Back;
+    const std::string cannot = back ? "には戻せません。" : "には貼り付けできません。";
     const std::string name = cell ? "「" + ShortTextForMessage(cell->GetName()) + "」" : std::string();
     const bool weekView = doc.GetViewMatrixType() == 1;
     if (kind == CellKind::HourType && !weekView)
-        return "時間割の列" + name + "は、先生日課表には貼り付けできません。時間割に貼り付けてください。";
+        return "時間割の列" + name + "は、先生日課表" + cannot + (back ? "時間割に戻してください。" : "時間割に貼り付けてください。");
     if (kind == CellKind::Hour && weekView)
-        return "先生日課表の列" + name + "は、時間割には貼り付けできません。先生日課表に貼り付けてください。";
+        return "先生日課表の列" + name + "は、時間割" + cannot +
+               (back ? "先生日課表に戻してください。" : "先生日課表に貼り付けてください。");
     if (!inside)
-        return "貼り付け先が表の外にあるため、貼り付けできません。";
+        return back ? "戻す先が表の外にあるため、戻せません。" : "貼り付け先が表の外にあるため、貼り付けできません。";
     if (kind == CellKind::HourType)
         return static_cast<const CellHourType*>(cell)->GetWeekday() != 0
-                   ? "曜日と時限の列" + name + "は、曜日と時限の列にだけ貼り付けできます。"
-                   : "曜日と時限のない列" + name + "は、曜日と時限の列には貼り付けできません。";
+                   ? "曜日と時限の列" + name + "は、曜日と時限の列にだけ" + (back ? "戻せます。" : "貼り付けできます。")
+                   : "曜日と時限のない列" + name + "は、曜日と時限の列" + cannot;
+    if (back)
+        return (name.empty() ? std::string("退避場所のコマ") : "退避場所の" + name) + "は、ここには戻せません。";
     return (name.empty() ? std::string("コピーしたもの") : "コピーした" + name) + "は、ここには貼り付けできません。";
+}
+
+std::string ReadOnlyRefusal(const CTavorinDoc& doc)
+{
+    if (doc.GetViewMatrixType() == 3)
+        return "現在計画表を表示中です。計画表は直接編集出来ません。\r\n年間計画、時間割を編集するか、\r\n"
+               "「計画表示」のチェックを外し実績表を編集後、メニュー＞設定＞計画時数の更新を実行してください。";
+    return "現在編集ロック中です。編集する場合は、ロック解除して下さい。";
 }
 
 bool CanPlaceYearScheduleCell(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell)

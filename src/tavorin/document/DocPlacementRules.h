@@ -35,9 +35,16 @@ bool CanPlaceCell(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell);
 // Whether the cell could be put there were the move limits off or suspended: false when no answer to
 // the move-limit question would let it go there.
 bool CanPlaceCellWithoutLimits(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell);
-// Why the cell can go to the position of the current main matrix whatever the move limits say, as the
-// user is told; empty when it can, or when only the limits stand in its way.
-std::string WhyCellCannotGo(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell);
+// Whether a cell is pasted (a copy, or a cut one) or put back from the holding place by a drop: the
+// reason a refusal gives says which.
+enum class Putting { Paste, Back };
+// Why the cell cannot go to the position of the current main matrix whatever the move limits say, as
+// the user is told; empty when it can, or when only the limits stand in its way.
+std::string WhyCellCannotGo(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell,
+                            Putting putting = Putting::Paste);
+// What the user is told when a grid of the current view is read-only: the plan is shown in the teachers'
+// days, or the timetable is locked.
+std::string ReadOnlyRefusal(const CTavorinDoc& doc);
 // Whether the cell may be dropped at the position of the year-plan matrix.
 bool CanPlaceYearScheduleCell(CTavorinDoc& doc, const CPoint& pos, const CellBase2* cell);
 // Appends, in row order, the lessons of the position's column that would clash with the cell put there.

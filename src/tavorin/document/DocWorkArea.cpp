@@ -19,6 +19,11 @@ std::vector<SelCellInfo> WorkAreaRows(MatrixBase2* area, int first, int count)
     return rows;
 }
 
+bool IsColumn(const CellBase2* cell)
+{
+    return cell && (cell->GetCellType() == CellKind::Hour || cell->GetCellType() == CellKind::HourType);
+}
+
 bool TimetableLocked(CTavorinDoc& doc)
 {
     const MatrixPtr& main = doc.GetCurrentMatrix();
@@ -103,13 +108,24 @@ bool DocOperations::MoveCellsFromWorkArea(const CPoint& grabbed, const std::vect
 {
     MatrixBase2* main = m_doc.GetCurrentMatrix().get();
     MatrixWorkAreaList2* area = m_doc.GetCurrentWorkArea().get();
-    // Nothing is asked about a grid that takes nothing.
-    if (!main || !area || main->IsSharedCells() || TimetableLocked(m_doc))
+    if (!main || !area)
         return false;
     const CPoint grabbedRow(0, grabbed.y);
     const CellPtr grabbedCell = area->IsValidPos(grabbedRow) ? area->GetCellPtr(grabbedRow) : CellPtr();
-    if (!DocRules::CanPlaceCell(m_doc, drop, grabbedCell.get()))
+    // A held column that does not go says why, as its paste would; a held lesson stays without a word.
+    const bool grabbedColumn = IsColumn(grabbedCell.get());
+    if (main->IsSharedCells() || TimetableLocked(m_doc)) {
+        if (grabbedColumn)
+            DocMessageBox(DocRules::ReadOnlyRefusal(m_doc));
         return false;
+    }
+    if (!DocRules::CanPlaceCell(m_doc, drop, grabbedCell.get())) {
+        const std::string why =
+            grabbedColumn ? DocRules::WhyCellCannotGo(m_doc, drop, grabbedCell.get(), DocRules::Putting::Back) : "";
+        if (!why.empty())
+            DocMessageBox(why);
+        return false;
+    }
 
     std::vector<int> rows{grabbed.y};
     for (const CPoint& p : dragged)
@@ -125,8 +141,14 @@ bool DocOperations::MoveCellsFromWorkArea(const CPoint& grabbed, const std::vect
     };
     for (int row : rows) {
         CellBase2* cell = area->IsValidPos(CPoint(0, row)) ? area->GetCell(CPoint(0, row)) : nullptr;
-        if (!cell || cell->GetCellType() == CellKind::Lesson || !DocRules::CanPlaceCell(m_doc, targetOf(row), cell))
+        if (!IsColumn(cell))
             continue;
+        if (!DocRules::CanPlaceCell(m_doc, targetOf(row), cell)) {
+            if (std::string why = DocRules::WhyCellCannotGo(m_doc, targetOf(row), cell, DocRules::Putting::Back);
+                !why.empty())
+                refusals.push_back(std::move(why));
+            continue;
+        }
         const DocRules::HeldColumnReturn back = DocRules::ReturnOfHeldColumn(m_doc, *cell);
         if (back.NoneGoes()) {
             refusals.push_back(back.Refusal(cell->GetName(), true));
@@ -155,7 +177,7 @@ bool DocOperations::MoveCellsFromWorkArea(const CPoint& grabbed, const std::vect
     }
     std::sort(placed.rbegin(), placed.rend());
     for (int row : placed)
-        edit.DeleteWorkAreaCell(CPoint(0, row));
+        edit.ReleaseHeldCell(row);
     const int selectKind = drop.y < 0 ? SELKIND_COL : SELKIND_CELL;
     const bool changed = edit.Commit({SelCellInfo(main, drop, selectKind)});
     if (!refusals.empty())

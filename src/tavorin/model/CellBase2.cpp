@@ -558,6 +558,16 @@ bool CellBase2::SetRefCell(unsigned index, const CellPtr& cell, int requiredKind
     return true;
 }
 
+void CellBase2::ForgetRefCell(unsigned index)
+{
+    if (index >= m_refs.size())
+        return;
+    if (CellPtr current = GetRefCell(index))
+        current->SetSelect(false);
+    ClearRefSlot(index);
+    UpdateName();
+}
+
 void CellBase2::ClearRefSlot(unsigned index)
 {
     if (index < m_refs.size())

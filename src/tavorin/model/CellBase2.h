@@ -395,6 +395,9 @@ public:
     size_t PeekRefStorageCount() const { return m_refs.size(); }
     // False when the slot does not exist, the cell is already there, or it is of another kind.
     bool SetRefCell(unsigned index, const CellPtr& cell, int requiredKind);
+    // Makes the slot refer to nothing, also where it names a cell no longer listed, whose name SetRefCell
+    // keeps so that the cell is found again should it come back.
+    void ForgetRefCell(unsigned index);
     unsigned GetRefCount() const { return std::max<unsigned>(m_refSlots, static_cast<unsigned>(m_refs.size())); }
     // Every slot; slots are allocated on first use (a file reader makes many cells whose references
     // are bound later or never), so this may allocate them.

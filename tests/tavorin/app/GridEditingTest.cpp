@@ -1065,6 +1065,47 @@ TEST_F(GridEditingTest, AHeldColumnCopiedWithTheKeyboardComesBackWithItsOwnLesso
     EXPECT_TRUE(Dump(doc) == before);
 }
 
+// The week pattern's 行事 column held and dragged onto 月４: the drag shows the place closed to it, and
+// the drop leaves it held, records nothing and says why, as its paste would. A dated column dragged onto
+// the plan shown in the teachers' days says why too.
+TEST_F(GridEditingTest, AHeldColumnDroppedWhereItCannotGoStaysHeldAndSaysWhy)
+{
+    ASSERT_TRUE(DocOperations(doc).AddHeaderCell(-1, std::make_shared<CellHourType>("行事")));
+    const int event = static_cast<int>(Main().GetColCount()) - 1;
+    Put(CPoint(event, 1), "鈴木", "1-1", "数学");
+    ASSERT_TRUE(DocOperations(doc).MoveCellsToWorkArea(CPoint(event, -1), {}, CPoint(0, -1)));
+    Pump();
+    CGridMatrixBase2* header = Timetable()->GetColHeader();
+    CGridMatrixBase2* held = WorkArea()->GetBody();
+    const std::string before = Dump(doc);
+    const int steps = Done();
+    shell.messages.clear();
+
+    const wxPoint monday4 = Across(held, header, CellCenter(header, CPoint(3, 0)));
+    DragTo(held, CPoint(0, 0), monday4);
+    Pump();
+    ASSERT_EQ(frame->GetDragFeedback().GetPopups().size(), 1u);
+    EXPECT_EQ(frame->GetDragFeedback().GetPopups().front()->GetFlags(), std::vector<bool>{false});
+    gui_test::MouseRelease(held, monday4);
+    Pump();
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"曜日と時限のない列「行事」は、曜日と時限の列には戻せません。"});
+    EXPECT_TRUE(Dump(doc) == before);
+    EXPECT_EQ(Done(), steps);
+
+    SwitchTo(2);
+    const int column = PeriodColumn(doc, 1, 1);
+    Put(CPoint(column, 1), "鈴木", "1-1", "数学");
+    ASSERT_TRUE(DocOperations(doc).MoveCellsToWorkArea(CPoint(column, -1), {}, CPoint(0, -1)));
+    SwitchTo(3);
+    const size_t heldDated = Held().GetRowCount();
+    shell.messages.clear();
+    CGridMatrixBase2* planHeader = Timetable()->GetColHeader();
+    Drop(held, CPoint(0, 0), Across(held, planHeader, CellCenter(planHeader, CPoint(column + 1, 0))));
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0].rfind("現在計画表を表示中です。", 0), 0u) << shell.messages[0];
+    EXPECT_EQ(Held().GetRowCount(), heldDated);
+}
+
 TEST_F(GridEditingTest, DropsInTheYearPlanMoveAFieldOrWholeDays)
 {
     SwitchTo(0);

@@ -77,6 +77,20 @@ protected:
         return out;
     }
 
+    // The lessons held on their own, in row order: teacher/class/subject, "-" for no teacher.
+    std::string HeldLessons()
+    {
+        std::string out;
+        for (int row = 0; row < static_cast<int>(Held().GetRowCount()); ++row) {
+            const auto* lesson = dynamic_cast<const CellClass2*>(Held().GetCell(CPoint(0, row)));
+            if (!lesson)
+                continue;
+            const std::string teacher = lesson->GetTeacher() ? NameOf(lesson->GetTeacher()) : "-";
+            out += teacher + "/" + NameOf(lesson->GetRoom()) + "/" + NameOf(lesson->GetSubject()) + " ";
+        }
+        return out;
+    }
+
     void SelectHeld(int row)
     {
         doc.ClearSelection();
@@ -293,13 +307,118 @@ TEST_F(DocHeldColumnTest, ALessonOfADeletedTeacherIsNamedAndTheRestGoBackOnlyWhe
                     }
                     EXPECT_EQ(LessonOf(target, "高橋"), "高橋 1-2 国語");
                     EXPECT_EQ(LessonsIn(target), 1);
-                    // A copy pasted leaves the held column as it was; a put-back takes it out.
-                    EXPECT_EQ(Held().GetRowCount(), copied ? 1u : 0u);
+                    // A copy pasted leaves the held column as it was. A put-back takes the column out and
+                    // leaves held, where the column was, the lesson it could not take, as the question said.
                     if (copied) {
+                        EXPECT_EQ(Held().GetRowCount(), 1u);
                         EXPECT_EQ(Carried(), carried);
+                        EXPECT_NE(question.find("はい: これらのコマを除いて、残りのコマを貼り付けます。"), std::string::npos)
+                            << question;
+                        ExpectUndoRedo(before);
+                        continue;
                     }
+                    EXPECT_NE(question.find("はい: 残りのコマを戻し、これらのコマは退避場所に残します。"), std::string::npos)
+                        << question;
+                    EXPECT_EQ(HeldLessons(), "-/1-1/数学 ");
                     ExpectUndoRedo(before);
+                    // Kept across a save and an open.
+                    Reopen(view);
+                    EXPECT_EQ(HeldLessons(), "-/1-1/数学 ");
+                    // Once the teacher is listed again, the held lesson goes to the teacher's row.
+                    AddTeacherNamed("鈴木");
+                    const int row = doc.GetTeacherList()->IndexOfName("鈴木");
+                    EXPECT_TRUE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, row)));
+                    EXPECT_EQ(LessonOf(target, "鈴木"), "鈴木 1-1 数学");
+                    EXPECT_EQ(Held().GetRowCount(), 0u);
                 }
+}
+
+// A held column dropped where it cannot go stays held, records nothing and says why, as its paste
+// would; a held lesson dropped where it cannot go stays without a word. A lesson dropped with a held
+// column that cannot go goes, and the column says why it stayed.
+TEST_F(DocHeldColumnTest, AHeldColumnDroppedWhereItCannotGoSaysWhy)
+{
+    // The week pattern's hour type without a weekday and period: the column after the weekday slots.
+    doc.SetViewMatrixType(1, true);
+    ASSERT_TRUE(ops.AddHeaderCell(-1, std::make_shared<CellHourType>("行事")));
+    const int event = static_cast<int>(Main().GetColCount()) - 1;
+    ASSERT_EQ(Main().GetColHeaderCell(CPoint(event, -1))->GetName(), "行事");
+    const int monday4 = 3;
+    ASSERT_EQ(Main().GetColHeaderCell(CPoint(monday4, -1))->GetName(), DayHourText(1, 3));
+    doc.GetCommandManager().Clear();
+
+    struct Case {
+        const char* what;
+        int view;   // where the column is held from
+        int column; // the held column, by its place in that view; -1: a held lesson
+        std::function<void()> before;
+        int dropView;
+        CPoint drop;
+        std::vector<CPoint> dragged;
+        bool done;
+        std::vector<std::string> said;
+    };
+    const auto nothing = [] {};
+    const std::string monday1 = DayHourText(1, 0);
+    const std::vector<Case> cases = {
+        {"行事 onto 月４", 1, event, nothing, 1, CPoint(monday4, -1), {}, false,
+         {"曜日と時限のない列「行事」は、曜日と時限の列には戻せません。"}},
+        {"月１ onto 行事", 1, 0, nothing, 1, CPoint(event, -1), {}, false,
+         {"曜日と時限の列「" + monday1 + "」は、曜日と時限の列にだけ戻せます。"}},
+        {"月１ onto a lesson's place of 行事", 1, 0, nothing, 1, CPoint(event, 2), {}, false,
+         {"曜日と時限の列「" + monday1 + "」は、曜日と時限の列にだけ戻せます。"}},
+        {"月１ past the last column", 1, 0, nothing, 1, CPoint(event + 1, -1), {}, false,
+         {"戻す先が表の外にあるため、戻せません。"}},
+        {"月１ outside the grid", 1, 0, nothing, 1, CPoint(-1, -1), {}, false, {"戻す先が表の外にあるため、戻せません。"}},
+        {"月１ onto the locked week pattern", 1, 0,
+         [this] { ASSERT_TRUE(doc.SetEditLock(CTavorinDoc::kEditLockLimit + 1)); }, 1,
+         CPoint(monday4, -1), {}, false, {"現在編集ロック中です。編集する場合は、ロック解除して下さい。"}},
+        {"a dated column onto the plan shown in the teachers' days", 2, -2, nothing, 3, CPoint(-2, -1), {}, false,
+         {"現在計画表を表示中です。計画表は直接編集出来ません。\r\n年間計画、時間割を編集するか、\r\n"
+          "「計画表示」のチェックを外し実績表を編集後、メニュー＞設定＞計画時数の更新を実行してください。"}},
+        {"a held lesson outside the grid", 1, -1, nothing, 1, CPoint(0, 99), {}, false, {}},
+        {"a lesson onto 行事 with 月１ held below it", 1, -1,
+         [this] {
+             Put(CPoint(0, 1), "鈴木", "1-1", "数学");
+             ASSERT_TRUE(ops.MoveCellsToWorkArea(CPoint(0, -1), {}, CPoint(0, -1)));
+         },
+         1,
+         CPoint(event, 3), {CPoint(0, 1)}, true,
+         {"曜日と時限の列「" + monday1 + "」は、曜日と時限の列にだけ戻せます。"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (doc.GetCommandManager().CanUndo())
+            ASSERT_TRUE(doc.Undo());
+        doc.SetViewMatrixType(c.view, true);
+        if (c.column == -1) {
+            Put(CPoint(1, 3), "田中", "3-1", "英語");
+            ASSERT_TRUE(ops.MoveCellsToWorkArea(CPoint(1, 3), {}, CPoint(0, -1)));
+        } else {
+            const int column = c.column == -2 ? PeriodColumn(doc, 2, 1) : c.column;
+            Put(CPoint(column, 1), "鈴木", "1-1", "数学");
+            ASSERT_TRUE(ops.MoveCellsToWorkArea(CPoint(column, -1), {}, CPoint(0, -1)));
+        }
+        c.before();
+        doc.SetViewMatrixType(c.dropView, true);
+        const CPoint drop = c.drop.x == -2 ? CPoint(PeriodColumn(doc, 3, 2), -1) : c.drop;
+        shell.messages.clear();
+        shell.questions.clear();
+        const std::string before = Dump(doc);
+        const size_t steps = doc.GetCommandManager().GetCount();
+        EXPECT_EQ(ops.MoveCellsFromWorkArea(CPoint(0, 0), c.dragged, drop), c.done);
+        EXPECT_EQ(shell.messages, c.said);
+        EXPECT_TRUE(shell.questions.empty());
+        if (c.done) {
+            EXPECT_EQ(LessonOf(event, "田中"), "田中 3-1 英語");
+            // The column stays held; the lesson of the place the held lesson took is held in its stead.
+            EXPECT_EQ(DumpMatrix(&Held()), monday1 + "|\n行事|\n");
+        } else {
+            EXPECT_TRUE(Dump(doc) == before);
+            EXPECT_EQ(doc.GetCommandManager().GetCount(), steps);
+        }
+        doc.SetEditLock(0);
+    }
 }
 
 // Whatever the holding place keeps of a column none of whose lessons has a row is left as it is.

@@ -10,6 +10,7 @@
 // with nothing read between the steps, undoing everything and redoing it gives the end state, and
 // undoing everything gives the state the history started from.
 
+#include "DocClipboardText.h"
 #include "DocEditTestSupport.h"
 #include "DocFileIO.h"
 #include "DocHeldColumnReturn.h"
@@ -185,6 +186,9 @@ private:
     // The carried lessons of a column that a put-back or paste on the current main matrix leaves out
     // (after the question, answered Yes), as LessonsShownAndHeld names them.
     std::multiset<std::string> LeftOutOf(CellBase2& column);
+    // The same lessons as LessonsShownAndHeld names them held on their own, without their teachers,
+    // where a held column put back leaves them.
+    std::multiset<std::string> LeftHeld(CellBase2& column);
     // What a copy could change: both holding places and the current main matrix.
     statetext::Lines HeldAndShown();
     std::string MasterEdit();
@@ -275,7 +279,13 @@ std::string Session::MoveOrHold()
     if (op == 2 && held.GetRowCount() > 0) {
         const int row = Pick(static_cast<int>(held.GetRowCount()));
         const CPoint to = RandomPlace();
-        ops.MoveCellsFromWorkArea(CPoint(0, row), {}, to);
+        const CellBase2* item = held.GetCell(CPoint(0, row));
+        const bool column = item && item->GetCellType() != CellKind::Lesson;
+        shell.questions.clear();
+        shell.messages.clear();
+        const bool done = ops.MoveCellsFromWorkArea(CPoint(0, row), {}, to);
+        if (column && !done && shell.questions.empty() && shell.messages.empty())
+            m_stepFault = "a held column dropped where it did not go said nothing";
         return FormatStr("drop view %d held %d at %d,%d", doc.GetViewMatrixType(), row, to.x, to.y);
     }
     if (FindLesson(from)) {
@@ -327,6 +337,28 @@ std::multiset<std::string> Session::LeftOutOf(CellBase2& column)
             left.insert(CarriedLesson(*cell));
     }
     return left;
+}
+
+std::multiset<std::string> Session::LeftHeld(CellBase2& column)
+{
+    std::multiset<std::string> held;
+    const DocRules::HeldColumnReturn back = DocRules::ReturnOfHeldColumn(doc, column);
+    for (const CellPtr& cell : *column.GetCellList()) {
+        if (!cell || cell->IsEmpty() || cell->GetCellType() != CellKind::Lesson ||
+            std::any_of(back.rows.begin(), back.rows.end(), [&](const auto& row) { return row.second == cell; }))
+            continue;
+        const CellPtr untaught = cell->Clone();
+        untaught->ForgetRefCell(0);
+        held.insert(" " + statetext::Place(doc, untaught.get()));
+    }
+    return held;
+}
+
+// Both sets of lessons as one.
+std::multiset<std::string> With(std::multiset<std::string> lessons, const std::multiset<std::string>& more)
+{
+    lessons.insert(more.begin(), more.end());
+    return lessons;
 }
 
 statetext::Lines Session::HeldAndShown()
@@ -387,6 +419,9 @@ std::string Session::CutOrPasteColumn()
             const int x = Pick(static_cast<int>(Main().GetColCount()));
             const std::multiset<std::string> before = LessonsShownAndHeld();
             const std::multiset<std::string> leftOut = LeftOutOf(*kept.front());
+            // A column the last cut held is put back: what it cannot take stays held.
+            const std::multiset<std::string> leftHeld =
+                LastCutCells::Find(doc, kept.front().get()) ? LeftHeld(*kept.front()) : std::multiset<std::string>();
             const bool yes = Pick(2) == 0;
             shell.yesNoAnswers = {yes};
             shell.questions.clear();
@@ -394,7 +429,8 @@ std::string Session::CutOrPasteColumn()
             doc.SetSelection({SelCellInfo(&Main(), CPoint(x, -1), SELKIND_COL)}, false);
             const bool done = ops.Paste();
             const std::multiset<std::string> after = LessonsShownAndHeld();
-            const std::multiset<std::string> stay = done && !shell.questions.empty() ? Without(before, leftOut) : before;
+            const std::multiset<std::string> stay =
+                done && !shell.questions.empty() ? With(Without(before, leftOut), leftHeld) : before;
             if (!std::includes(after.begin(), after.end(), stay.begin(), stay.end()))
                 m_stepFault = "a paste of a cut column lost lessons";
             if (!leftOut.empty() && shell.questions.empty() && done)
@@ -426,14 +462,18 @@ std::string Session::HoldOrPutBackColumn()
     const int row = columns[static_cast<size_t>(Pick(static_cast<int>(columns.size())))];
     const std::multiset<std::string> before = LessonsShownAndHeld();
     const std::multiset<std::string> leftOut = LeftOutOf(*held.GetCell(CPoint(0, row)));
+    const std::multiset<std::string> leftHeld = LeftHeld(*held.GetCell(CPoint(0, row)));
     const bool yes = Pick(2) == 0;
     shell.yesNoAnswers = {yes};
     shell.questions.clear();
+    shell.messages.clear();
     const bool done = ops.MoveCellsFromWorkArea(CPoint(0, row), {}, CPoint(column, -1));
-    if (LessonsShownAndHeld() != (done && !shell.questions.empty() ? Without(before, leftOut) : before))
+    if (LessonsShownAndHeld() != (done && !shell.questions.empty() ? With(Without(before, leftOut), leftHeld) : before))
         m_stepFault = FormatStr("putting back a held column %s lessons", done ? "lost or moved" : "refused changed");
     else if (done && !leftOut.empty() && shell.questions.empty())
         m_stepFault = "putting back a held column left lessons out without a question";
+    else if (!done && shell.questions.empty() && shell.messages.empty())
+        m_stepFault = "a held column that was not put back said nothing";
     return FormatStr("put back view %d held column %d at %d%s", doc.GetViewMatrixType(), row, column,
                      done ? shell.questions.empty() ? "" : " (yes)" : " (refused)");
 }

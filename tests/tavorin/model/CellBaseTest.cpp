@@ -235,6 +235,24 @@ TEST(CellBase, SetRefCellChecksSlotAndKindAndDeselectsTheOldCell)
     EXPECT_EQ(lesson.GetRefCell(7), nullptr);
 }
 
+// A reference to a cell that is gone keeps its name, so that the cell is found again should it come
+// back; setting the slot to nothing then changes nothing, forgetting it names nothing.
+TEST(CellBase, ForgettingAReferenceDropsTheNameOfACellThatIsGone)
+{
+    CellClass2 lesson;
+    auto teacher = std::make_shared<CellTeacher2>();
+    teacher->SetName("佐藤");
+    ASSERT_TRUE(lesson.SetRefCell(0, teacher, CellKind::Teacher));
+    teacher.reset();
+    EXPECT_EQ(lesson.GetRefCell(0), nullptr);
+    EXPECT_FALSE(lesson.SetRefCell(0, nullptr, CellKind::Teacher));
+    EXPECT_EQ(lesson.GetRefList()[0].GetName(), "佐藤");
+    lesson.ForgetRefCell(0);
+    EXPECT_EQ(lesson.GetRefList()[0].GetName(), "");
+    EXPECT_EQ(lesson.GetRefCell(0), nullptr);
+    lesson.ForgetRefCell(9);
+}
+
 TEST(CellBase, SlotsBoundBeforeTheListIsReadKeepTheirPlaces)
 {
     auto subject = Subject("国語");
