@@ -177,10 +177,9 @@ void MatrixSumRoomSubject2::OnSet(HeaderCellListBase* list, int /*index*/, CellB
     const bool isCol = list == MutableColList().get();
     if (!isRow && !isCol)
         return;
-    // A replaced subject may count as another subject now.
-    if (isCol)
-        MarkDirty(nullptr);
-    // Lessons of a replaced class may no longer find their row: changed periods alone cannot tell.
+    // A replaced subject may count as another subject now, and a renamed class or subject is what the
+    // lessons and members naming a deleted one of its new name stand for now: no lesson changed to tell it.
+    MarkDirty(nullptr);
     m_cache.valid = false;
     // A renamed item may take the correction of a deleted one of its new name.
     SetDirty();

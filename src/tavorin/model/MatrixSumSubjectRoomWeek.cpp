@@ -358,15 +358,22 @@ void MatrixSumSubjectRoomWeek::ListsChanged()
     OnChanged(nullptr);
 }
 
-void MatrixSumSubjectRoomWeek::OnSet(HeaderCellListBase* list, int /*index*/, CellBase2* /*oldCopy*/,
-                                     CellBase2* /*newCell*/, CommandList* /*followers*/)
+void MatrixSumSubjectRoomWeek::OnSet(HeaderCellListBase* list, int /*index*/, CellBase2* oldCopy,
+                                     CellBase2* newCell, CommandList* /*followers*/)
 {
     if (!list)
         return;
-    if (list == MutableRowList().get())
+    if (list == MutableRowList().get()) {
         OnChanged(nullptr);
-    else if (list == m_teachers || list == m_rooms || list == m_subjects)
+    } else if (list == m_teachers || list == m_rooms || list == m_subjects) {
+        // A renamed item keeps its object: the places read as naming nothing (a deleted item of its new
+        // name) are read again.
+        if (!oldCopy || !newCell || oldCopy->GetName() != newCell->GetName()) {
+            ForgetPlaceKeys(0);
+            ForgetPlaceKeys(1);
+        }
         ListsChanged();
+    }
 }
 
 void MatrixSumSubjectRoomWeek::OnSwap(HeaderCellListBase* list, int /*first*/, int /*second*/)
