@@ -645,6 +645,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenameToDeletedName,
                                     (info.param.readBetween ? "ReadBetween" : "NothingReadBetween");
                          });
 
+// 1選 names 1-2 and 1-3; with 1-2 deleted, a rename of 1-3 to 1-2 has it name 1-2 twice, and a rename of
+// 1選 itself to 1-2 has it name itself: each class its lesson counts for has one period of it, also after
+// a reopen.
+struct NamedTwiceCase {
+    const char* renamed;
+    // The classes the lesson counts for afterwards, the combined class first.
+    std::vector<std::string> counted;
+};
+
+void PrintTo(const NamedTwiceCase& c, std::ostream* out) { *out << "rename " << c.renamed << " to 1-2"; }
+
+class CombinedClassNamingAClassTwice : public ClassListFixture, public ::testing::WithParamInterface<NamedTwiceCase> {};
+
+TEST_P(CombinedClassNamingAClassTwice, CountsItsLessonOnceForEachClass)
+{
+    CellPtr combined = NewRoom("1選");
+    combined->SetMemberCells({Item(CellKind::Room, "1-2"), Item(CellKind::Room, "1-3")});
+    ASSERT_TRUE(AddItem(-1, combined));
+    ASSERT_TRUE(Put(0, "T1", "1選", "A"));
+    ASSERT_TRUE(DeleteRooms({"1-2"}));
+    ASSERT_TRUE(RenameRoom(GetParam().renamed, "1-2"));
+    auto expectOnce = [&](CTavorinDoc& d, const char* where) {
+        for (const std::string& room : GetParam().counted) {
+            EXPECT_EQ(ClassCount(d, room, "A"), 1) << room << where;
+            EXPECT_EQ(WeekTotal(d, "A", room, "T1"), 1) << room << where;
+        }
+    };
+    expectOnce(*doc, "");
+    EXPECT_EQ(TeacherCell("T1", "A")->m_currNum, 1);
+    OnReopened([&](CTavorinDoc& reopened) { expectOnce(reopened, " reopened"); });
+    EXPECT_EQ(statetext::FirstDifference(Reopened(), statetext::SummaryLines(*doc)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CombinedClassNamingAClassTwice,
+                         ::testing::Values(NamedTwiceCase{"1-3", {"1選", "1-2"}}, NamedTwiceCase{"1選", {"1-2", "1-3"}}),
+                         [](const ::testing::TestParamInfo<NamedTwiceCase>& info) {
+                             return std::string(info.index == 0 ? "AMemberNamedTwice" : "ItselfNamed");
+                         });
+
 // Random lessons, corrections, class and subject changes, undo and redo: after every step the pair rows
 // are a fresh build's and every summary holds what counting afresh gives; a whole history undone and
 // redone gives back every correction.

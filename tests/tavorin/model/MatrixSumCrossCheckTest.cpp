@@ -441,13 +441,23 @@ public:
         return marks;
     }
 
+    // The listed classes a class's lessons count for besides itself, each once: a combined class may
+    // name one class twice (two members standing for one class since a rename) or name itself.
+    std::set<const CellBase2*> MembersOf(const CellBase2& room)
+    {
+        std::set<const CellBase2*> members;
+        for (const CellPtr& member : room.GetMemberCells())
+            if (member && member.get() != &room && IndexIn(*rooms, member.get()) >= 0)
+                members.insert(member.get());
+        return members;
+    }
+
     void AddClassPairs(const std::set<std::pair<int, int>>& marks, std::vector<std::vector<int>>& counts)
     {
         for (const auto& [r, x] : marks) {
             ++counts[static_cast<size_t>(r)][static_cast<size_t>(x)];
-            for (const CellPtr& member : rooms->GetCells()[static_cast<size_t>(r)]->GetMemberCells())
-                if (const int m = IndexIn(*rooms, member.get()); m >= 0)
-                    ++counts[static_cast<size_t>(m)][static_cast<size_t>(x)];
+            for (const CellBase2* member : MembersOf(*rooms->GetCells()[static_cast<size_t>(r)]))
+                ++counts[static_cast<size_t>(IndexIn(*rooms, member))][static_cast<size_t>(x)];
         }
     }
 
@@ -543,8 +553,8 @@ public:
                     ++count[static_cast<size_t>(r)][static_cast<size_t>(w)];
                     const auto& pr = static_cast<const CellSubjectRoom&>(*rows[static_cast<size_t>(r)]);
                     if (pr.GetRoom())
-                        for (const CellPtr& member : pr.GetRoom()->GetMemberCells()) {
-                            const int mr = PairRow(pr.GetSubject(), member.get(), pr.GetTeacher());
+                        for (const CellBase2* member : MembersOf(*pr.GetRoom())) {
+                            const int mr = PairRow(pr.GetSubject(), member, pr.GetTeacher());
                             if (mr >= 0)
                                 ++count[static_cast<size_t>(mr)][static_cast<size_t>(w)];
                         }
