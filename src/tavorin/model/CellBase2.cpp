@@ -621,7 +621,15 @@ void CellBase2::StoreJoinedName(std::initializer_list<const std::string*> parts)
     m_name = std::move(name);
 }
 
-CellVector CellBase2::GetMemberCells() const { return LockCellWeakRefs(m_members.Get()); }
+CellVector CellBase2::GetMemberCells() const
+{
+    // An item is never its own member (a file cannot hold that): a member that stands for it, since it
+    // took a deleted member's name, is none.
+    CellVector members = LockCellWeakRefs(m_members.Get());
+    members.erase(std::remove_if(members.begin(), members.end(), [this](const CellPtr& cell) { return cell.get() == this; }),
+                  members.end());
+    return members;
+}
 
 bool CellBase2::SetMemberCells(const CellVector& cells)
 {

@@ -646,12 +646,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenameToDeletedName,
                          });
 
 // 1選 names 1-2 and 1-3; with 1-2 deleted, a rename of 1-3 to 1-2 has it name 1-2 twice, and a rename of
-// 1選 itself to 1-2 has it name itself: each class its lesson counts for has one period of it, also after
-// a reopen.
+// 1選 itself to 1-2 has it name itself, which stands for no member (a file cannot hold it): each class its
+// lesson counts for has one period of it, also after a reopen.
 struct NamedTwiceCase {
     const char* renamed;
-    // The classes the lesson counts for afterwards, the combined class first.
+    // The classes the lesson counts for afterwards, the combined class first, and its members' names.
     std::vector<std::string> counted;
+    std::vector<std::string> members;
 };
 
 void PrintTo(const NamedTwiceCase& c, std::ostream* out) { *out << "rename " << c.renamed << " to 1-2"; }
@@ -667,6 +668,10 @@ TEST_P(CombinedClassNamingAClassTwice, CountsItsLessonOnceForEachClass)
     ASSERT_TRUE(DeleteRooms({"1-2"}));
     ASSERT_TRUE(RenameRoom(GetParam().renamed, "1-2"));
     auto expectOnce = [&](CTavorinDoc& d, const char* where) {
+        std::vector<std::string> members;
+        for (const CellPtr& member : Master(d, CellKind::Room, GetParam().counted[0])->GetMemberCells())
+            members.push_back(member->GetName());
+        EXPECT_EQ(members, GetParam().members) << where;
         for (const std::string& room : GetParam().counted) {
             EXPECT_EQ(ClassCount(d, room, "A"), 1) << room << where;
             EXPECT_EQ(WeekTotal(d, "A", room, "T1"), 1) << room << where;
@@ -679,7 +684,8 @@ TEST_P(CombinedClassNamingAClassTwice, CountsItsLessonOnceForEachClass)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CombinedClassNamingAClassTwice,
-                         ::testing::Values(NamedTwiceCase{"1-3", {"1選", "1-2"}}, NamedTwiceCase{"1選", {"1-2", "1-3"}}),
+                         ::testing::Values(NamedTwiceCase{"1-3", {"1選", "1-2"}, {"1-2", "1-2"}},
+                                           NamedTwiceCase{"1選", {"1-2", "1-3"}, {"1-3"}}),
                          [](const ::testing::TestParamInfo<NamedTwiceCase>& info) {
                              return std::string(info.index == 0 ? "AMemberNamedTwice" : "ItselfNamed");
                          });
