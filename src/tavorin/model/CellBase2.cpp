@@ -547,8 +547,13 @@ bool CellBase2::SetRefCell(unsigned index, const CellPtr& cell, int requiredKind
     if (index >= GetRefCount())
         return false;
     CellPtr current = GetRefCell(index);
-    if (current == cell)
+    if (current == cell) {
+        // Standing for it by name alone (what it was made from left the list): bound to it itself, so
+        // that a rename of it takes the reference along. What the reference stands for is unchanged.
+        if (cell && index < m_refs.size() && m_refs[index].LockDirect() != cell)
+            RefSlot(index) = CellWeakRef(cell);
         return false;
+    }
     if (cell && cell->GetCellType() != requiredKind)
         return false;
     if (current)

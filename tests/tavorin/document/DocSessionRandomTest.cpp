@@ -328,10 +328,12 @@ std::multiset<std::string> Session::LeftOutOf(CellBase2& column)
 {
     std::multiset<std::string> left;
     const DocRules::HeldColumnReturn back = DocRules::ReturnOfHeldColumn(doc, column);
-    for (const CellPtr& cell : *column.GetCellList()) {
+    const CellVector& carried = *column.GetCellList();
+    for (size_t i = 0; i < carried.size(); ++i) {
+        const CellPtr& cell = carried[i];
         if (!cell || cell->IsEmpty() || cell->GetCellType() != CellKind::Lesson)
             continue;
-        if (std::none_of(back.rows.begin(), back.rows.end(), [&](const auto& row) { return row.second == cell; }))
+        if (std::find(back.carried.begin(), back.carried.end(), i) == back.carried.end())
             left.insert(CarriedLesson(*cell));
     }
     return left;
