@@ -631,8 +631,8 @@ CellVector CellBase2::GetMemberCells() const
     // An item is never its own member (a file cannot hold that): a member that stands for it, since it
     // took a deleted member's name, is none.
     CellVector members = LockCellWeakRefs(m_members.Get());
-    members.erase(std::remove_if(members.begin(), members.end(), [this](const CellPtr& cell) { return cell.get() == this; }),
-                  members.end());
+    const auto itself = [this](const CellPtr& cell) { return cell.get() == this; };
+    members.erase(std::remove_if(members.begin(), members.end(), itself), members.end());
     return members;
 }
 

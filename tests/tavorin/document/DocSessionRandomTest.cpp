@@ -2,8 +2,8 @@
 // period columns held and put back or cut and pasted (teachers added and deleted meanwhile, also the
 // teachers of held columns' lessons, a save and an open between), held items copied and pasted, blocks of
 // the dated timetable cut and pasted, classes, subjects and teachers added, renamed (mostly to a deleted
-// one's name), deleted and reordered (two subjects sharing a short name among them), corrections entered, team teaching counted
-// or not, undo and redo, the daily schedules made again from the plan, save and reopen. After every
+// one's name), deleted and reordered (two subjects sharing a short name among them), corrections
+// entered, team teaching counted or not, undo and redo, the daily schedules made again from the plan, save and reopen. After every
 // step each summary holds what counting afresh gives and every reference is the listed object of its
 // name; a rebuild of the daily schedules keeps every correction entered; a reopen gives back the whole
 // state whichever summary is read first, and a save right after writes the bytes read; at the end,
@@ -846,7 +846,8 @@ Replay RunSteps(unsigned seed, const std::vector<int>& steps, const std::set<std
         replay.done.push_back(FormatStr("%d: ", i) + session.Step(seed * 7919u + static_cast<unsigned>(i)));
         if (replay.done.back().ends_with("reopen"))
             replay.fault = session.Reopen();
-        const bool read = readBetween && (!someReads || std::minstd_rand(seed * 7919u + static_cast<unsigned>(i))() % 4 != 0);
+        const unsigned stepSeed = seed * 7919u + static_cast<unsigned>(i);
+        const bool read = readBetween && (!someReads || std::minstd_rand(stepSeed)() % 4 != 0);
         if (replay.fault.empty())
             replay.fault = read ? session.Check() : session.StepFault();
         if (!replay.fault.empty())
