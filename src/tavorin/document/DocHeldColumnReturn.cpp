@@ -29,6 +29,26 @@ std::string ColumnName(const std::string& column, bool held)
 
 constexpr const char* kMendTheList = "先生の一覧を直してから(いない先生は加えてから)、もう一度";
 
+// A lesson held while its teacher, class or subject left the list and one of that name came in stands
+// for that one by name alone: it goes back naming the listed item itself, so that a rename of the item
+// takes it along.
+CellPtr NamingListedItems(const CellPtr& lesson)
+{
+    if (!lesson || lesson->GetCellType() != CellKind::Lesson)
+        return lesson;
+    const int kinds[] = {CellKind::Teacher, CellKind::Room, CellKind::Subject};
+    CellPtr placed;
+    for (unsigned slot = 0; slot < 3 && slot < lesson->PeekRefStorageCount(); ++slot) {
+        const CellPtr item = lesson->GetRefCell(slot);
+        if (!item || item == lesson->PeekRefStorage()[slot].LockDirect())
+            continue;
+        if (!placed)
+            placed = lesson->Clone();
+        placed->SetRefCell(slot, item, kinds[slot]);
+    }
+    return placed ? placed : lesson;
+}
+
 } // namespace
 
 namespace DocRules {
@@ -70,7 +90,8 @@ HeldColumnReturn ReturnOfHeldColumn(CTavorinDoc& doc, CellBase2& column)
             continue;
         const int row = rows[i];
         if (row >= 0 && lessonsOfRow[row] == 1) {
-            back.rows.emplace_back(row, cell);
+            back.rows.emplace_back(row, NamingListedItems(cell));
+            back.carried.push_back(i);
             continue;
         }
         back.left.push_back(cell);

@@ -16,8 +16,10 @@ namespace DocRules {
 // longer listed, it names none, or another lesson of the column names the same teacher) cannot go; the
 // rest go without it only when the user says so.
 struct HeldColumnReturn {
-    // Row of the main matrix and the lesson that goes there.
+    // Row of the main matrix and the lesson that goes there, naming the listed items it stands for; and
+    // for each, the index of the lesson it is among those the column carries.
     std::vector<std::pair<int, CellPtr>> rows;
+    std::vector<size_t> carried;
     // One line per lesson that cannot go: the lesson and why.
     std::vector<std::string> reasons;
     // Those lessons, in the order of the reasons: a held column put back leaves them held.

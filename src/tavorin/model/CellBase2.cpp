@@ -547,8 +547,13 @@ bool CellBase2::SetRefCell(unsigned index, const CellPtr& cell, int requiredKind
     if (index >= GetRefCount())
         return false;
     CellPtr current = GetRefCell(index);
-    if (current == cell)
+    if (current == cell) {
+        // Standing for it by name alone (what it was made from left the list): bound to it itself, so
+        // that a rename of it takes the reference along. What the reference stands for is unchanged.
+        if (cell && index < m_refs.size() && m_refs[index].LockDirect() != cell)
+            RefSlot(index) = CellWeakRef(cell);
         return false;
+    }
     if (cell && cell->GetCellType() != requiredKind)
         return false;
     if (current)
@@ -631,7 +636,15 @@ void CellBase2::StoreJoinedName(std::initializer_list<const std::string*> parts)
     m_name = std::move(name);
 }
 
-CellVector CellBase2::GetMemberCells() const { return LockCellWeakRefs(m_members.Get()); }
+CellVector CellBase2::GetMemberCells() const
+{
+    // An item is never its own member (a file cannot hold that): a member that stands for it, since it
+    // took a deleted member's name, is none.
+    CellVector members = LockCellWeakRefs(m_members.Get());
+    const auto itself = [this](const CellPtr& cell) { return cell.get() == this; };
+    members.erase(std::remove_if(members.begin(), members.end(), itself), members.end());
+    return members;
+}
 
 bool CellBase2::SetMemberCells(const CellVector& cells)
 {

@@ -177,10 +177,9 @@ void MatrixSumRoomSubject2::OnSet(HeaderCellListBase* list, int /*index*/, CellB
     const bool isCol = list == MutableColList().get();
     if (!isRow && !isCol)
         return;
-    // A replaced subject may count as another subject now.
-    if (isCol)
-        MarkDirty(nullptr);
-    // Lessons of a replaced class may no longer find their row: changed periods alone cannot tell.
+    // A replaced subject may count as another subject now, and a renamed class or subject is what the
+    // lessons and members naming a deleted one of its new name stand for now: no lesson changed to tell it.
+    MarkDirty(nullptr);
     m_cache.valid = false;
     // A renamed item may take the correction of a deleted one of its new name.
     SetDirty();
@@ -300,10 +299,14 @@ void MatrixSumRoomSubject2::RebuildMembersAndGrades(bool keepStanding)
         const CellBase2* cell = rows[r].get();
         if (!cell)
             continue;
+        // A class named twice (two members standing for one class since a rename) or naming itself
+        // has one period of each lesson.
+        std::vector<int>& members = m_memberRows[r];
         for (const CellPtr& member : cell->GetMemberCells()) {
             const int index = rowList->IndexOf(member.get());
-            if (index >= 0 && static_cast<size_t>(index) < rowCount)
-                m_memberRows[r].push_back(index);
+            if (index >= 0 && static_cast<size_t>(index) < rowCount && index != static_cast<int>(r) &&
+                std::find(members.begin(), members.end(), index) == members.end())
+                members.push_back(index);
         }
     }
     m_gradeEnds = FindGradeRuns(m_gradeRuns, rowCount);

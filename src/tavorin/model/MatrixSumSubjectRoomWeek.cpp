@@ -358,15 +358,22 @@ void MatrixSumSubjectRoomWeek::ListsChanged()
     OnChanged(nullptr);
 }
 
-void MatrixSumSubjectRoomWeek::OnSet(HeaderCellListBase* list, int /*index*/, CellBase2* /*oldCopy*/,
-                                     CellBase2* /*newCell*/, CommandList* /*followers*/)
+void MatrixSumSubjectRoomWeek::OnSet(HeaderCellListBase* list, int /*index*/, CellBase2* oldCopy,
+                                     CellBase2* newCell, CommandList* /*followers*/)
 {
     if (!list)
         return;
-    if (list == MutableRowList().get())
+    if (list == MutableRowList().get()) {
         OnChanged(nullptr);
-    else if (list == m_teachers || list == m_rooms || list == m_subjects)
+    } else if (list == m_teachers || list == m_rooms || list == m_subjects) {
+        // A renamed item keeps its object: the places read as naming nothing (a deleted item of its new
+        // name) are read again.
+        if (!oldCopy || !newCell || oldCopy->GetName() != newCell->GetName()) {
+            ForgetPlaceKeys(0);
+            ForgetPlaceKeys(1);
+        }
         ListsChanged();
+    }
 }
 
 void MatrixSumSubjectRoomWeek::OnSwap(HeaderCellListBase* list, int /*first*/, int /*second*/)
@@ -452,10 +459,13 @@ void MatrixSumSubjectRoomWeek::BuildRowIndex()
         const RowKey& k = keys[r];
         if (!k.subject || !k.room)
             continue;
+        // A class named twice among the members, or naming itself, has one period of each lesson.
+        std::vector<int>& members = m_memberRows[r];
         for (const CellPtr& member : k.room->GetMemberCells()) {
             const int row = m_rowIndex.find(CellTrio(k.subject, member.get(), k.teacher));
-            if (row >= 0 && static_cast<size_t>(row) < rowCount)
-                m_memberRows[r].push_back(row);
+            if (row >= 0 && static_cast<size_t>(row) < rowCount && row != static_cast<int>(r) &&
+                std::find(members.begin(), members.end(), row) == members.end())
+                members.push_back(row);
         }
     }
     for (size_t i = 1; i < rowCount; ++i) {

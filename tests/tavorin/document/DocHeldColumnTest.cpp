@@ -8,6 +8,7 @@
 #include "DocFileTestSupport.h"
 
 #include <functional>
+#include <tuple>
 
 using namespace edittest;
 
@@ -545,6 +546,63 @@ TEST_F(DocHeldColumnTest, UndoingAHoldBringsBackALessonNamingADeletedClass)
         EXPECT_EQ(LessonOf(x, "鈴木"), "鈴木 2-1 ");
         EXPECT_TRUE(Dump(doc) == before);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A held column's lesson whose teacher was deleted and listed again by name (in one session, or saved
+// and opened between; its class likewise in one session) goes back naming the listed items themselves:
+// a later rename of them takes it along, as it takes every other lesson.
+TEST_F(DocHeldColumnTest, ALessonPutBackAfterItsItemsWereListedAgainFollowsTheirRename)
+{
+    const docfile::Bytes school = docfile::SaveDocument(doc);
+    for (const View& view : kViews)
+        for (const bool reopen : {false, true})
+            for (const bool byPaste : {false, true}) {
+                SCOPED_TRACE(std::string(view.name) + (reopen ? ", saved and opened" : "") +
+                             (byPaste ? ", cut and pasted" : ", dropped"));
+                docfile::LoadDocument(doc, school);
+                Restart(view);
+                Put(CPoint(x, 1), "鈴木", "1-1", "数学");
+                SelectColumn(x);
+                if (byPaste)
+                    ASSERT_TRUE(ops.DeleteSelection(false));
+                else
+                    ASSERT_TRUE(ops.MoveCellsToWorkArea(CPoint(x, -1), {}, CPoint(0, -1)));
+                DeleteTeacher("鈴木");
+                if (!reopen)
+                    DeleteClass("1-1");
+                if (reopen)
+                    Reopen(view);
+                AddTeacherNamed("鈴木");
+                if (!reopen) {
+                    auto room = std::make_shared<CellRoom2>();
+                    room->SetName("1-1");
+                    ASSERT_TRUE(ops.AddHeaderCell(-1, room));
+                }
+                if (byPaste) {
+                    if (reopen) {
+                        SelectHeld(0);
+                        ASSERT_TRUE(ops.Copy());
+                    }
+                    SelectColumn(target);
+                    ASSERT_TRUE(ops.Paste());
+                } else {
+                    ASSERT_TRUE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, -1)));
+                }
+                ASSERT_EQ(LessonOf(target, "鈴木"), "鈴木 1-1 数学");
+                for (const auto& [kind, from, to] : {std::tuple{CellKind::Teacher, "鈴木", "鈴木一"},
+                                                     std::tuple{CellKind::Room, "1-1", "1-1A"}}) {
+                    HeaderCellListBase& list = *doc.GetHeaderCellList(kind);
+                    const int at = list.IndexOfName(from);
+                    CellPtr renamed = list.GetCells()[static_cast<size_t>(at)]->Clone();
+                    renamed->SetName(to);
+                    ASSERT_TRUE(ops.SetHeaderCells({at}, {renamed}));
+                }
+                EXPECT_EQ(LessonOf(target, "鈴木一"), "鈴木一 1-1A 数学");
+            }
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // Long random editing sessions as a new user's would go: lessons set, moved, held and dropped, whole
 // period columns held and put back or cut and pasted (teachers added and deleted meanwhile, also the
 // teachers of held columns' lessons, a save and an open between), held items copied and pasted, blocks of
-// the dated timetable cut and pasted, classes, subjects and teachers added, renamed, deleted and
-// reordered (two subjects sharing a short name among them), corrections entered, team teaching counted
-// or not, undo and redo, the daily schedules made again from the plan, save and reopen. After every
+// the dated timetable cut and pasted, classes, subjects and teachers added, renamed (mostly to a deleted
+// one's name), deleted and reordered (two subjects sharing a short name among them), corrections
+// entered, team teaching counted or not, undo and redo, the daily schedules made again from the plan, save and reopen. After every
 // step each summary holds what counting afresh gives and every reference is the listed object of its
 // name; a rebuild of the daily schedules keeps every correction entered; a reopen gives back the whole
 // state whichever summary is read first, and a save right after writes the bytes read; at the end,
@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <random>
 #include <set>
@@ -108,7 +109,8 @@ public:
     // teacher"), "tt", "reopen", "rebuild", "add", "rename", "delete", "swap" (of any list, or of "class",
     // "subject", "teacher" lists), "shared
     // rename" (of a subject shared with hour types), "class correction", "pair correction", "subject
-    // correction"; and "reads", the checks between the steps.
+    // correction"; and "reads", the checks between the steps, or "some reads", some of them. A rename
+    // mostly takes the name of an item of its list deleted before.
     std::set<std::string> skip;
     RecordingDocShell shell;
     DocFileIO io;
@@ -205,6 +207,12 @@ private:
     std::mt19937 m_rng;
     std::string m_path;
     int m_names = 0;
+    // The names of the classes, subjects and teachers deleted so far, by kind: a rename mostly takes one
+    // that is free, and with it the lessons, members and team-teaching subjects that named the deleted
+    // item.
+    std::map<int, std::vector<std::string>> m_deletedNames;
+    // A rename's new name: mostly a deleted item's that no listed item holds, else a new one.
+    std::string NewNameOf(int kind);
     statetext::Lines m_base;
     // What a user looks at rather than edits, and no undo puts back: the team-teaching switch of the
     // class summary and the current date, which a selection moves.
@@ -330,10 +338,12 @@ std::multiset<std::string> Session::LeftOutOf(CellBase2& column)
 {
     std::multiset<std::string> left;
     const DocRules::HeldColumnReturn back = DocRules::ReturnOfHeldColumn(doc, column);
-    for (const CellPtr& cell : *column.GetCellList()) {
+    const CellVector& carried = *column.GetCellList();
+    for (size_t i = 0; i < carried.size(); ++i) {
+        const CellPtr& cell = carried[i];
         if (!cell || cell->IsEmpty() || cell->GetCellType() != CellKind::Lesson)
             continue;
-        if (std::none_of(back.rows.begin(), back.rows.end(), [&](const auto& row) { return row.second == cell; }))
+        if (std::find(back.carried.begin(), back.carried.end(), i) == back.carried.end())
             left.insert(CarriedLesson(*cell));
     }
     return left;
@@ -561,7 +571,8 @@ std::string Session::DeleteHeldColumnsTeacher()
     if (carried.empty())
         return "no held column's teacher";
     const std::string name = carried[static_cast<size_t>(Pick(static_cast<int>(carried.size())))].teacher;
-    ops.DelHeaderCells(CellKind::Teacher, {doc.GetTeacherList()->IndexOfName(name)});
+    if (ops.DelHeaderCells(CellKind::Teacher, {doc.GetTeacherList()->IndexOfName(name)}))
+        m_deletedNames[CellKind::Teacher].push_back(name);
     for (const Carried& lesson : carried) {
         const CellVector* lessons = carriedAt(lesson.area, lesson.row);
         const CellBase2* now = lessons && lesson.place < lessons->size() ? (*lessons)[lesson.place].get() : nullptr;
@@ -620,19 +631,32 @@ std::string Session::MasterEdit()
         if (subject && subject->m_sharedWithHourTypes && Off("shared rename"))
             return "left out";
         CellPtr renamed = list.GetCells()[static_cast<size_t>(index)]->Clone();
-        const std::string newName = "R" + std::to_string(++m_names);
+        const std::string newName = NewNameOf(kind);
         renamed->SetName(newName);
-        ops.SetHeaderCells({index}, {renamed});
-        return FormatStr("rename %s %s to %s", kindName, name.c_str(), newName.c_str());
+        const bool done = ops.SetHeaderCells({index}, {renamed});
+        return FormatStr("rename %s %s to %s%s", kindName, name.c_str(), newName.c_str(), done ? "" : " refused");
     }
     if (op == 2 && count > 2) {
-        ops.DelHeaderCells(kind, {index});
+        if (ops.DelHeaderCells(kind, {index}))
+            m_deletedNames[kind].push_back(name);
         return FormatStr("delete %s %s", kindName, name.c_str());
     }
     const int other = Pick(count);
     ops.SwapHeaderCell(kind, index, other);
     return FormatStr("swap %s %s with %s", kindName, name.c_str(),
                      list.GetCells()[static_cast<size_t>(index)]->GetName().c_str());
+}
+
+std::string Session::NewNameOf(int kind)
+{
+    HeaderCellListBase& list = *doc.GetHeaderCellList(kind);
+    std::vector<std::string> free;
+    for (const std::string& name : m_deletedNames[kind])
+        if (list.IndexOfName(name) < 0 && std::find(free.begin(), free.end(), name) == free.end())
+            free.push_back(name);
+    if (free.empty() || Pick(4) == 0)
+        return "R" + std::to_string(++m_names);
+    return free[static_cast<size_t>(Pick(static_cast<int>(free.size())))];
 }
 
 std::string Session::Correction()
@@ -853,19 +877,23 @@ Replay RunSteps(unsigned seed, const std::vector<int>& steps, const std::set<std
     Session session(dir / "school.tavo");
     session.skip = skip;
     // "reads" left out: nothing reads the summaries between the steps (a reopen and a rebuild read what
-    // they must); they are checked at the end.
+    // they must); they are checked at the end. "some reads" left out: about every fourth step is not
+    // followed by a read, chosen by the step's number so that a shorter replay reads where this one did.
     const bool readBetween = skip.count("reads") == 0;
+    const bool someReads = skip.count("some reads") > 0;
     Replay replay;
     for (int i : steps) {
         replay.done.push_back(FormatStr("%d: ", i) + session.Step(seed * 7919u + static_cast<unsigned>(i)));
         if (replay.done.back().ends_with("reopen"))
             replay.fault = session.Reopen();
+        const unsigned stepSeed = seed * 7919u + static_cast<unsigned>(i);
+        const bool read = readBetween && (!someReads || std::minstd_rand(stepSeed)() % 4 != 0);
         if (replay.fault.empty())
-            replay.fault = readBetween ? session.Check() : session.StepFault();
+            replay.fault = read ? session.Check() : session.StepFault();
         if (!replay.fault.empty())
             return replay;
     }
-    if (!readBetween)
+    if (!readBetween || someReads)
         replay.fault = session.Check();
     if (replay.fault.empty())
         replay.fault = session.UndoAllRedoAll();
@@ -943,7 +971,9 @@ void DocSessionRandomTest::RunSessions(unsigned firstSeed, int sessions, int ste
 // summaries read after every step; with nothing read between the steps (what is derived waits for no
 // reader); and with nothing entered in the store of corrections, the subjects' own corrections alone
 // reaching the summaries through every list change (among these sessions are some where a class's
-// deletion is all that moves the places a subject's own correction reaches).
+// deletion is all that moves the places a subject's own correction reaches); and with the summaries read
+// after most steps only, so that several list changes (a rename to a deleted item's name among them) come
+// before a read.
 struct SessionRun {
     const char* kind;
     unsigned seed;
@@ -959,6 +989,8 @@ std::vector<SessionRun> SessionRuns()
         runs.push_back({"NothingReadBetweenTheSteps", seed, {"reads"}});
     for (unsigned seed = 20261285u; seed < 20261285u + 5; ++seed)
         runs.push_back({"OnlyTheSubjectsOwnCorrections", seed, {"class correction", "pair correction"}});
+    for (unsigned seed = 20261301u; seed < 20261301u + 4; ++seed)
+        runs.push_back({"SomeReadsBetweenTheSteps", seed, {"some reads"}});
     return runs;
 }
 

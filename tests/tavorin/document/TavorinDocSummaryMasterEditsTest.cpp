@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <tuple>
@@ -137,6 +138,25 @@ protected:
         DocEdit edit(*doc);
         edit.DelHeaderCells(list, {list->IndexOfName(name)});
         return edit.Commit();
+    }
+    // Runs read on the document as a save and an open give it back, every summary counting the whole year.
+    void OnReopened(const std::function<void(CTavorinDoc&)>& read)
+    {
+        const docfile::Bytes bytes = docfile::SaveDocument(*doc);
+        CTavorinDoc reopened;
+        SetActiveDoc(&reopened);
+        docfile::LoadDocument(reopened, bytes);
+        statetext::CountWholeYear(reopened);
+        read(reopened);
+        reopened.ClearAll();
+        SetActiveDoc(doc.get());
+    }
+    // The summaries as the reopened file of the document counts them.
+    statetext::Lines Reopened()
+    {
+        statetext::Lines lines;
+        OnReopened([&](CTavorinDoc& reopened) { lines = statetext::SummaryLines(reopened); });
+        return lines;
     }
     CellPtr NewRoom(const std::string& name)
     {
@@ -292,19 +312,6 @@ enum class Deleted { Class, Teacher, Subject };
 class DeletionWithASubjectsCorrection : public DeletionFixture,
                                         public ::testing::WithParamInterface<std::tuple<Placed, Deleted, bool>> {
 protected:
-    // The summaries as the reopened file of the document counts them.
-    statetext::Lines Reopened()
-    {
-        const docfile::Bytes bytes = docfile::SaveDocument(*doc);
-        CTavorinDoc reopened;
-        SetActiveDoc(&reopened);
-        docfile::LoadDocument(reopened, bytes);
-        statetext::CountWholeYear(reopened);
-        const statetext::Lines lines = statetext::SummaryLines(reopened);
-        reopened.ClearAll();
-        SetActiveDoc(doc.get());
-        return lines;
-    }
     int PlannedCorrection(const std::string& teacher, const std::string& subject)
     {
         teacherSum->Update();
@@ -548,6 +555,140 @@ TEST_F(ClassListFixture, UndoneClassDeletionsGiveEverySummaryPlaceItsOwnClass)
     EXPECT_EQ(ClassCell("1-5", "A")->m_currNum, 1);
     EXPECT_EQ(ClassCounts(), RecountedClassCounts());
 }
+
+// The actual lessons a document's class-by-subject summary counts for a class and subject, and its
+// weekly summary for a pair over every week; -1 where there is no such place.
+int ClassCount(CTavorinDoc& d, const std::string& room, const std::string& subject)
+{
+    const CPoint at(d.GetSubjectList()->IndexOfName(subject), d.GetRoomList()->IndexOfName(room));
+    const auto* cell = dynamic_cast<const CellSumRoomSubject2*>(d.GetSummary<MatrixSumRoomSubject2>()->GetCell(at));
+    return cell ? cell->m_currNum : -1;
+}
+
+int WeekTotal(CTavorinDoc& d, const std::string& subject, const std::string& room, const std::string& teacher)
+{
+    MatrixSumSubjectRoomWeek& sum = *d.GetSummary<MatrixSumSubjectRoomWeek>();
+    sum.Update();
+    const int row = sum.FindRow(Master(d, CellKind::Subject, subject).get(), Master(d, CellKind::Room, room).get(),
+                                Master(d, CellKind::Teacher, teacher).get());
+    if (row < 0)
+        return -1;
+    sum.RecalcPendingRows();
+    int total = 0;
+    for (const CellPtr& cell : sum.GetCells()[static_cast<size_t>(row)])
+        total += static_cast<const CellSumSubjectRoomWeek&>(*cell).GetWeekNum(false, false, 0);
+    return total;
+}
+
+// An item renamed to the name of a deleted one takes over the lessons that named the deleted one: every
+// summary counts them at once, as a reopen does, whether or not a pane read its summary between the
+// steps; the undo and redo of the rename likewise.
+struct RenameToDeletedCase {
+    int kind;
+    const char* deleted;
+    const char* renamed;
+    // The lesson of T1, named after the deletion by the renamed item.
+    const char* room;
+    const char* subject;
+    bool readBetween;
+};
+
+void PrintTo(const RenameToDeletedCase& c, std::ostream* out)
+{
+    *out << "rename " << c.renamed << " to deleted " << c.deleted << (c.readBetween ? ", read between" : "");
+}
+
+class RenameToDeletedName : public ClassListFixture, public ::testing::WithParamInterface<RenameToDeletedCase> {
+protected:
+    RenameToDeletedName() { subjects = {"A", "X", "B"}; }
+    void ReadSummaries()
+    {
+        if (!GetParam().readBetween)
+            return;
+        classSum->Update();
+        weekSum->Update();
+        weekSum->RecalcPendingRows();
+        teacherSum->Update();
+    }
+};
+
+TEST_P(RenameToDeletedName, EverySummaryCountsTheLessonAtOnce)
+{
+    const RenameToDeletedCase& c = GetParam();
+    ASSERT_TRUE(Put(0, "T1", c.room, c.subject));
+    ReadSummaries();
+    ASSERT_TRUE(DeleteListItem(*doc, c.kind, c.deleted));
+    ReadSummaries();
+    const int at = doc->GetHeaderCellList(c.kind)->IndexOfName(c.renamed);
+    CellPtr renamed = doc->GetHeaderCellList(c.kind)->GetCells()[static_cast<size_t>(at)]->Clone();
+    renamed->SetName(c.deleted);
+    ASSERT_TRUE(DocOperations(*doc).SetHeaderCells({at}, {renamed}));
+    ExpectReferencesAreListed(*doc);
+    EXPECT_EQ(ClassCount(*doc, c.room, c.subject), 1);
+    EXPECT_EQ(WeekTotal(*doc, c.subject, c.room, "T1"), 1);
+    EXPECT_EQ(statetext::FirstDifference(Reopened(), statetext::SummaryLines(*doc)), "");
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(ClassCount(*doc, c.room, c.subject), -1);
+    EXPECT_EQ(statetext::FirstDifference(Reopened(), statetext::SummaryLines(*doc)), "") << "undone";
+    ASSERT_TRUE(doc->Redo());
+    EXPECT_EQ(ClassCount(*doc, c.room, c.subject), 1);
+    EXPECT_EQ(statetext::FirstDifference(Reopened(), statetext::SummaryLines(*doc)), "") << "redone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RenameToDeletedName,
+                         ::testing::Values(RenameToDeletedCase{CellKind::Room, "1-2", "1-3", "1-2", "A", true},
+                                           RenameToDeletedCase{CellKind::Room, "1-2", "1-3", "1-2", "A", false},
+                                           RenameToDeletedCase{CellKind::Subject, "A", "B", "1-1", "A", true},
+                                           RenameToDeletedCase{CellKind::Subject, "A", "B", "1-1", "A", false}),
+                         [](const ::testing::TestParamInfo<RenameToDeletedCase>& info) {
+                             return std::string(info.param.kind == CellKind::Room ? "Class" : "Subject") +
+                                    (info.param.readBetween ? "ReadBetween" : "NothingReadBetween");
+                         });
+
+// 1選 names 1-2 and 1-3; with 1-2 deleted, a rename of 1-3 to 1-2 has it name 1-2 twice, and a rename of
+// 1選 itself to 1-2 has it name itself, which stands for no member (a file cannot hold it): each class its
+// lesson counts for has one period of it, also after a reopen.
+struct NamedTwiceCase {
+    const char* renamed;
+    // The classes the lesson counts for afterwards, the combined class first, and its members' names.
+    std::vector<std::string> counted;
+    std::vector<std::string> members;
+};
+
+void PrintTo(const NamedTwiceCase& c, std::ostream* out) { *out << "rename " << c.renamed << " to 1-2"; }
+
+class CombinedClassNamingAClassTwice : public ClassListFixture, public ::testing::WithParamInterface<NamedTwiceCase> {};
+
+TEST_P(CombinedClassNamingAClassTwice, CountsItsLessonOnceForEachClass)
+{
+    CellPtr combined = NewRoom("1選");
+    combined->SetMemberCells({Item(CellKind::Room, "1-2"), Item(CellKind::Room, "1-3")});
+    ASSERT_TRUE(AddItem(-1, combined));
+    ASSERT_TRUE(Put(0, "T1", "1選", "A"));
+    ASSERT_TRUE(DeleteRooms({"1-2"}));
+    ASSERT_TRUE(RenameRoom(GetParam().renamed, "1-2"));
+    auto expectOnce = [&](CTavorinDoc& d, const char* where) {
+        std::vector<std::string> members;
+        for (const CellPtr& member : Master(d, CellKind::Room, GetParam().counted[0])->GetMemberCells())
+            members.push_back(member->GetName());
+        EXPECT_EQ(members, GetParam().members) << where;
+        for (const std::string& room : GetParam().counted) {
+            EXPECT_EQ(ClassCount(d, room, "A"), 1) << room << where;
+            EXPECT_EQ(WeekTotal(d, "A", room, "T1"), 1) << room << where;
+        }
+    };
+    expectOnce(*doc, "");
+    EXPECT_EQ(TeacherCell("T1", "A")->m_currNum, 1);
+    OnReopened([&](CTavorinDoc& reopened) { expectOnce(reopened, " reopened"); });
+    EXPECT_EQ(statetext::FirstDifference(Reopened(), statetext::SummaryLines(*doc)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CombinedClassNamingAClassTwice,
+                         ::testing::Values(NamedTwiceCase{"1-3", {"1選", "1-2"}, {"1-2", "1-2"}},
+                                           NamedTwiceCase{"1選", {"1-2", "1-3"}, {"1-3"}}),
+                         [](const ::testing::TestParamInfo<NamedTwiceCase>& info) {
+                             return std::string(info.index == 0 ? "AMemberNamedTwice" : "ItselfNamed");
+                         });
 
 // Random lessons, corrections, class and subject changes, undo and redo: after every step the pair rows
 // are a fresh build's and every summary holds what counting afresh gives; a whole history undone and

@@ -113,12 +113,20 @@ public:
     // With an optional subject first, no subjects rank together: every subject of the teacher summary
     // ranks alone. With pair corrections, they are entered on random pairs too. Without entered
     // corrections the store stays empty: the subjects' own corrections are changed instead, through
-    // their list, as their dialog does.
+    // their list, as their dialog does. With renames, master edits also rename classes and subjects, mostly
+    // to the name of one deleted before.
     explicit Generated(unsigned seed, bool masterEdits = false, bool keepWholeYear = false, bool optionalFirst = false,
-                       bool pairCorrections = false, bool enteredCorrections = true)
+                       bool pairCorrections = false, bool enteredCorrections = true, bool renames = false)
         : rng(seed), m_masterEdits(masterEdits), m_keepWholeYear(keepWholeYear), m_pairCorrections(pairCorrections),
-          m_enteredCorrections(enteredCorrections)
+          m_enteredCorrections(enteredCorrections), m_renames(renames)
     {
+        // As the document's lists, an undone deletion puts back the very item: a copy would leave what
+        // named the item standing for the listed one of its name, which a rename takes away.
+        if (renames)
+            for (HeaderCellListBase* list : {static_cast<HeaderCellListBase*>(subjects.get()),
+                                             static_cast<HeaderCellListBase*>(rooms.get()),
+                                             static_cast<HeaderCellListBase*>(teachers.get())})
+                list->SetMarksLeavers(true);
         subjectCells = {AddSubject("国語", !optionalFirst), AddSubject("数学"), AddSubject("英語"), AddSubject("TT英"),
                         AddSubject("体育", false), AddSubject("学活", false)};
         auto& tt = static_cast<CellSubject2&>(*subjectCells[3]);
@@ -176,6 +184,7 @@ public:
         } else if (op == 1 && rooms->GetCount() > 1) {
             const int index = Pick(static_cast<int>(rooms->GetCount()));
             what << "delete class " << rooms->GetCells()[static_cast<size_t>(index)]->GetName();
+            m_deletedNames[0].push_back(rooms->GetCells()[static_cast<size_t>(index)]->GetName());
             Record(rooms->DelCell(static_cast<unsigned>(index)));
         } else if (op == 2) {
             auto subject = std::make_shared<CellSubject2>();
@@ -191,7 +200,12 @@ public:
         } else if (op == 3 && subjects->GetCount() > 1) {
             const int index = Pick(static_cast<int>(subjects->GetCount()));
             what << "delete subject " << subjects->GetCells()[static_cast<size_t>(index)]->GetName();
+            m_deletedNames[1].push_back(subjects->GetCells()[static_cast<size_t>(index)]->GetName());
             Record(subjects->DelCell(static_cast<unsigned>(index)));
+        } else if (op == 6) {
+            return RenameStep(*rooms, m_deletedNames[0]);
+        } else if (op == 7) {
+            return RenameStep(*subjects, m_deletedNames[1]);
         } else if (op == 4) {
             while (history.CanUndo())
                 history.Undo();
@@ -206,13 +220,31 @@ public:
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
+    // An item of the list renamed as its dialog renames it, mostly to the name of an item deleted before
+    // (the lessons, members and team-teaching subjects that named that one stand for it then), else to a
+    // new name.
+    std::string RenameStep(HeaderCellListBase& list, const std::vector<std::string>& deleted)
+    {
+        std::vector<std::string> free;
+        for (const std::string& name : deleted)
+            if (list.IndexOfName(name) < 0 && std::find(free.begin(), free.end(), name) == free.end())
+                free.push_back(name);
+        const int index = Pick(static_cast<int>(list.GetCount()));
+        CellPtr renamed = list.GetCells()[static_cast<size_t>(index)]->Clone();
+        const std::string was = renamed->GetName();
+        renamed->SetName(!free.empty() && Pick(4) != 0 ? free[static_cast<size_t>(Pick(static_cast<int>(free.size())))]
+                                                       : "N" + std::to_string(++m_added));
+        Record(list.SetCell(static_cast<unsigned>(index), renamed));
+        return "rename " + was + " to " + renamed->GetName();
+    }
+
     // One random step; returns a description for failure messages.
     std::string Step()
     {
         std::ostringstream what;
         if (m_pairCorrections && Pick(8) == 0)
             return PairCorrectionStep();
-        const int op = Pick(m_masterEdits ? 26 : 20);
+        const int op = Pick(m_masterEdits ? (m_renames ? 28 : 26) : 20);
         if (op >= 20)
             return MasterStep(op - 20);
         if (op < 11) {
@@ -441,13 +473,23 @@ public:
         return marks;
     }
 
+    // The listed classes a class's lessons count for besides itself, each once: a combined class may
+    // name one class twice (two members standing for one class since a rename) or name itself.
+    std::set<const CellBase2*> MembersOf(const CellBase2& room)
+    {
+        std::set<const CellBase2*> members;
+        for (const CellPtr& member : room.GetMemberCells())
+            if (member && member.get() != &room && IndexIn(*rooms, member.get()) >= 0)
+                members.insert(member.get());
+        return members;
+    }
+
     void AddClassPairs(const std::set<std::pair<int, int>>& marks, std::vector<std::vector<int>>& counts)
     {
         for (const auto& [r, x] : marks) {
             ++counts[static_cast<size_t>(r)][static_cast<size_t>(x)];
-            for (const CellPtr& member : rooms->GetCells()[static_cast<size_t>(r)]->GetMemberCells())
-                if (const int m = IndexIn(*rooms, member.get()); m >= 0)
-                    ++counts[static_cast<size_t>(m)][static_cast<size_t>(x)];
+            for (const CellBase2* member : MembersOf(*rooms->GetCells()[static_cast<size_t>(r)]))
+                ++counts[static_cast<size_t>(IndexIn(*rooms, member))][static_cast<size_t>(x)];
         }
     }
 
@@ -543,8 +585,8 @@ public:
                     ++count[static_cast<size_t>(r)][static_cast<size_t>(w)];
                     const auto& pr = static_cast<const CellSubjectRoom&>(*rows[static_cast<size_t>(r)]);
                     if (pr.GetRoom())
-                        for (const CellPtr& member : pr.GetRoom()->GetMemberCells()) {
-                            const int mr = PairRow(pr.GetSubject(), member.get(), pr.GetTeacher());
+                        for (const CellBase2* member : MembersOf(*pr.GetRoom())) {
+                            const int mr = PairRow(pr.GetSubject(), member, pr.GetTeacher());
                             if (mr >= 0)
                                 ++count[static_cast<size_t>(mr)][static_cast<size_t>(w)];
                         }
@@ -741,7 +783,10 @@ private:
     bool m_keepWholeYear = false;
     bool m_pairCorrections = false;
     bool m_enteredCorrections = true;
+    bool m_renames = false;
     int m_added = 0;
+    // The names of the classes and of the subjects deleted so far.
+    std::vector<std::string> m_deletedNames[2];
 };
 
 } // namespace
@@ -838,12 +883,16 @@ INSTANTIATE_TEST_SUITE_P(Runs, SummaryCrossCheckRun, ::testing::ValuesIn(kCrossC
 // A deleted class or subject lives on for a while (in the deleting call, in an undo step); the counts
 // must not depend on how long. Each seed is a run of its own, so that the runs share the processors:
 // with corrections entered in the store, and with nothing entered there, only the subjects' own ones
-// (a list change moves which places they reach as it moves the entries').
+// (a list change moves which places they reach as it moves the entries'); and with renames, an item
+// taking a deleted one's name taking over what named that one.
 namespace {
 
 struct ListChangesRun {
     bool enteredCorrections;
     unsigned seed;
+    // Renames among the list changes, mostly to deleted items' names, and now and then no read between
+    // the steps.
+    bool renames = false;
 };
 
 std::vector<ListChangesRun> ListChangesRuns()
@@ -853,18 +902,23 @@ std::vector<ListChangesRun> ListChangesRuns()
         runs.push_back({true, seed});
     for (unsigned seed = 1; seed <= 8; ++seed)
         runs.push_back({false, seed});
+    for (unsigned seed = 1; seed <= 8; ++seed)
+        runs.push_back({true, seed, true});
     return runs;
 }
 
 std::string ListChangesRunName(const ::testing::TestParamInfo<ListChangesRun>& info)
 {
+    if (info.param.renames)
+        return "RenamesToDeletedNamesSeed" + std::to_string(info.param.seed);
     return std::string(info.param.enteredCorrections ? "EnteredCorrections" : "OnlyTheSubjectsOwnCorrections") +
            "Seed" + std::to_string(info.param.seed);
 }
 
 void PrintTo(const ListChangesRun& run, std::ostream* out)
 {
-    *out << (run.enteredCorrections ? "entered corrections" : "only the subjects' own corrections") << ", seed " << run.seed;
+    *out << (run.enteredCorrections ? "entered corrections" : "only the subjects' own corrections")
+         << (run.renames ? ", renames" : "") << ", seed " << run.seed;
 }
 
 class SummaryCrossCheck : public ::testing::TestWithParam<ListChangesRun> {};
@@ -874,10 +928,13 @@ class SummaryCrossCheck : public ::testing::TestWithParam<ListChangesRun> {};
 TEST_P(SummaryCrossCheck, AgreeWithAPlainRecountAndFreshPairsThroughClassAndSubjectChanges)
 {
     const ListChangesRun& run = GetParam();
-    Generated school(run.seed * (run.enteredCorrections ? 7919u : 7907u), true, false, false, false,
-                     run.enteredCorrections);
+    Generated school(run.seed * (run.renames ? 7877u : run.enteredCorrections ? 7919u : 7907u), true, false, false,
+                     false, run.enteredCorrections, run.renames);
     for (int i = 0; i < 500; ++i) {
         const std::string step = school.Step();
+        // Several list changes before a read exercise what each leaves for the next.
+        if (run.renames && school.Pick(4) == 0)
+            continue;
         SCOPED_TRACE("seed " + std::to_string(run.seed) + " step " + std::to_string(i) + ": " + step);
         if (!run.enteredCorrections) {
             ASSERT_TRUE(school.corrections.NoEntryShown());
@@ -945,3 +1002,4 @@ TEST(SummaryCrossCheckScripted, AClassNamedTwiceAmongTheMembersCountsALessonOnce
     school.Swap(*school.actual, CPoint(0, school.Row("T7")), CPoint(0, school.Row("T1")));
     school.CheckPairsAndSums();
 }
+
