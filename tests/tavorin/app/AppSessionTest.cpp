@@ -56,6 +56,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -115,6 +116,10 @@ public:
         bool overMain = false;
         bool mainOnScreen = false;
         int offCentre = -1;
+        // The frame as it stood when looked at.
+        FrameRect frame;
+        // Whether Escape on the display's keyboard closed it (with escape set).
+        bool escaped = false;
     };
 
     // With keyboard, it waits for each dialog to have the keyboard too (a window manager gives it).
@@ -124,6 +129,13 @@ public:
     }
     ~StartDialogLook() override { Unregister(); }
     std::vector<Seen> seen;
+    // Where the dialog of a title stands when it comes up; in the middle of its parent when not named.
+    std::map<std::string, FrameRect> expectedAt;
+    // How far the user moves the dialog of a title, and how much larger he makes it, dragging its frame,
+    // before closing it.
+    std::map<std::string, FrameRect> dragBy;
+    // The program's own dialogs are closed by Escape on the display's keyboard rather than cancelled.
+    bool escape = false;
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -139,9 +151,9 @@ protected:
                                                             : dialog->GetName().utf8_string();
         PollFromLoop(
             [this] {
-                return Look() && m_seen.offCentre == 0 && m_seen.firstFocused && (m_seen.active || !m_keyboard);
+                return Look() && Placed() && m_seen.firstFocused && (m_seen.active || !m_keyboard);
             },
-            [this] { Answer(); });
+            [this] { Leave(); });
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
@@ -177,13 +189,63 @@ private:
             wxWindow* first = FirstChangeableControl(*m_dialog);
             m_seen.firstFocused = !first || GetToolkitFocus(*m_dialog) == first;
         }
-        m_seen.offCentre =
-            OffCentre(FrameOnDisplay(dialog), m_seen.mainOnScreen ? FrameOnDisplay(main) : WorkAreaOf(dialog));
+        m_seen.frame = FrameOnDisplay(dialog);
+        m_seen.offCentre = OffCentre(m_seen.frame, m_seen.mainOnScreen ? FrameOnDisplay(main) : WorkAreaOf(dialog));
         return true;
+    }
+
+    bool Placed() const
+    {
+        const auto at = expectedAt.find(m_seen.title);
+        return at == expectedAt.end() ? m_seen.offCentre == 0 : SameRect(m_seen.frame, at->second);
+    }
+
+    static bool SameRect(const FrameRect& a, const FrameRect& b)
+    {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    }
+
+    // Moved and resized as a user drags its frame, once the display has it there.
+    void Leave()
+    {
+        const auto drag = dragBy.find(m_seen.title);
+        if (drag == dragBy.end()) {
+            Answer();
+            return;
+        }
+        const FrameRect target{m_seen.frame.x + drag->second.x, m_seen.frame.y + drag->second.y,
+                               m_seen.frame.width + drag->second.width, m_seen.frame.height + drag->second.height};
+        GtkWindow* window = GTK_WINDOW(m_dialog->GetHandle());
+        int width = 0;
+        int height = 0;
+        gtk_window_get_size(window, &width, &height);
+        gtk_window_resize(window, width + target.width - m_seen.frame.width,
+                          height + target.height - m_seen.frame.height);
+        gtk_window_move(window, target.x, target.y);
+        PollFromLoop([this, target] { return SameRect(FrameOnDisplay(m_dialog->GetHandle()), target); },
+                     [this] {
+                         m_seen.frame = FrameOnDisplay(m_dialog->GetHandle());
+                         Answer();
+                     });
     }
 
     void Answer()
     {
+        if (escape && !dynamic_cast<wxMessageDialog*>(m_dialog) && !dynamic_cast<wxFileDialog*>(m_dialog)) {
+            wxDialog* dialog = m_dialog;
+            dialog->CallAfter([this, dialog] {
+                {
+                    gui_test::DisplayKeyboard keyboard(dialog);
+                    keyboard.Type({"Escape"});
+                }
+                m_seen.escaped = gui_test::WaitFor([&] { return !dialog->IsModal(); });
+                m_looking = false;
+                seen.push_back(m_seen);
+                if (!m_seen.escaped)
+                    dialog->EndModal(wxID_ABORT);
+            });
+            return;
+        }
         m_looking = false;
         seen.push_back(m_seen);
         if (dynamic_cast<wxMessageDialog*>(m_dialog)) {
@@ -723,6 +785,83 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesUpTitledInTheMiddleOfTheMainWin
             EXPECT_NE(seen.title, "") << seen.kind;
         }
         EXPECT_EQ(kinds, c.dialogs);
+    }
+}
+
+// Every dialog comes back as it was, with the export dialog shown and closed by Escape between: at the
+// size it had, in the middle of the main window; a master-list editor, which keeps its place per kind,
+// where the user left it, and the next kind in the middle all the same. After the export dialog the
+// editors came up at the screen's corner, each time larger by the frame, and the export dialog grew
+// between showings.
+TEST_F(AppSessionTest, EveryDialogOfTheMenusComesBackAsItWasAfterTheExportDialog)
+{
+    const std::string file = install.Folder() + "school.tavo";
+    WriteSchool(file);
+    Begin(file, false);
+    CMainFrame& frame = *session->GetFrame();
+    frame.SetSize(wxRect(150, 100, 1100, 800));
+    ShowAsPlaced(frame);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return IsFramedOnDisplay(frame.GetHandle()); }));
+    ASSERT_TRUE(session->StartDocument());
+    const bool manager = WindowManagerOnDisplay();
+    struct Case {
+        int command;
+        // A master-list editor's, by its kind.
+        std::string keptPlaceTitle;
+    };
+    const Case cases[] = {
+        {Cmd::EditClasses, "クラス設定"},
+        {Cmd::EditTeachers, "先生設定"},
+        {Cmd::EditHourTypes, "時間コマ設定"},
+        {Cmd::EditSubjects, "教科設定"},
+    };
+    std::optional<FrameRect> exportFrame;
+    const auto runExport = [&] {
+        SCOPED_TRACE("export");
+        StartDialogLook look(frame, manager);
+        look.escape = true;
+        EXPECT_TRUE(frame.RunCommand(Cmd::ExportWorkbook));
+        ASSERT_EQ(look.seen.size(), 1u);
+        const StartDialogLook::Seen& seen = look.seen[0];
+        EXPECT_TRUE(seen.escaped);
+        EXPECT_EQ(seen.offCentre, 0);
+        if (!exportFrame)
+            exportFrame = seen.frame;
+        EXPECT_EQ(seen.frame.width, exportFrame->width);
+        EXPECT_EQ(seen.frame.height, exportFrame->height);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        // Each look ends before the next dialog: a hook that lives on answers the dialogs after it too.
+        const auto open = [&](const FrameRect* drag, const FrameRect* at) {
+            StartDialogLook look(frame, manager);
+            look.escape = true;
+            if (drag)
+                look.dragBy[c.keptPlaceTitle] = *drag;
+            if (at)
+                look.expectedAt[c.keptPlaceTitle] = *at;
+            EXPECT_TRUE(frame.RunCommand(c.command));
+            EXPECT_EQ(look.seen.size(), 1u);
+            return look.seen.empty() ? StartDialogLook::Seen() : look.seen[0];
+        };
+        runExport();
+        const FrameRect drag{-200, -60, 40, 30};
+        const StartDialogLook::Seen shown = open(c.keptPlaceTitle.empty() ? nullptr : &drag, nullptr);
+        EXPECT_TRUE(shown.escaped);
+        // Never where another kind was left.
+        EXPECT_EQ(shown.offCentre, 0);
+        runExport();
+        const StartDialogLook::Seen back = open(nullptr, c.keptPlaceTitle.empty() ? nullptr : &shown.frame);
+        EXPECT_TRUE(back.escaped);
+        EXPECT_EQ(back.title, shown.title);
+        EXPECT_EQ(back.frame.width, shown.frame.width);
+        EXPECT_EQ(back.frame.height, shown.frame.height);
+        if (c.keptPlaceTitle.empty()) {
+            EXPECT_EQ(back.offCentre, 0);
+        } else {
+            EXPECT_EQ(back.frame.x, shown.frame.x);
+            EXPECT_EQ(back.frame.y, shown.frame.y);
+        }
     }
 }
 
