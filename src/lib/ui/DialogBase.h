@@ -137,6 +137,13 @@ private:
             event.Skip();
             return;
         }
+        // A pane hosted in a dialog leaves the key to the dialog's own filter: Escape there is its Cancel.
+        if constexpr (!std::is_base_of_v<wxDialog, Window>) {
+            if (wxDynamicCast(wxGetTopLevelParent(this), wxDialog)) {
+                event.Skip();
+                return;
+            }
+        }
         // The filter keeps a pane from closing and Enter from confirming by accident; a modal dialog the
         // user wants out of still has its Cancel button for Escape.
         if constexpr (std::is_base_of_v<wxDialog, Window>) {

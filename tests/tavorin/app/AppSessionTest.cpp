@@ -790,7 +790,8 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesUpTitledInTheMiddleOfTheMainWin
 
 // Every dialog comes back as it was, with the export dialog shown and closed by Escape between: at the
 // size it had, in the middle of the main window; a master-list editor, which keeps its place per kind,
-// where the user left it, and the next kind in the middle all the same. After the export dialog the
+// where the user left it, and the next kind in the middle all the same; Escape closes each, also one
+// that comes up with the keyboard in a grid. After the export dialog the
 // editors came up at the screen's corner, each time larger by the frame, and the export dialog grew
 // between showings.
 TEST_F(AppSessionTest, EveryDialogOfTheMenusComesBackAsItWasAfterTheExportDialog)
@@ -814,6 +815,8 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesBackAsItWasAfterTheExportDialog
         {Cmd::EditTeachers, "先生設定"},
         {Cmd::EditHourTypes, "時間コマ設定"},
         {Cmd::EditSubjects, "教科設定"},
+        // It comes up with the keyboard in its grid.
+        {Cmd::EditDefaultYearHours, ""},
     };
     std::optional<FrameRect> exportFrame;
     const auto runExport = [&] {
