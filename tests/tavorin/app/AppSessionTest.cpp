@@ -118,8 +118,10 @@ public:
         int offCentre = -1;
         // The frame as it stood when looked at.
         FrameRect frame;
-        // Whether Escape on the display's keyboard closed it (with escape set).
+        // Whether Escape on the display's keyboard closed it (with escape set; a toolkit's dialog is
+        // cancelled).
         bool escaped = false;
+        bool chooser = false;
     };
 
     // With keyboard, it waits for each dialog to have the keyboard too (a window manager gives it).
@@ -146,6 +148,7 @@ protected:
         m_looking = true;
         m_dialog = dialog;
         m_seen = Seen();
+        m_seen.chooser = dynamic_cast<wxFileDialog*>(dialog) != nullptr;
         m_seen.kind = dynamic_cast<wxMessageDialog*>(dialog)  ? "box"
                       : dynamic_cast<wxFileDialog*>(dialog) ? "chooser"
                                                             : dialog->GetName().utf8_string();
@@ -807,17 +810,31 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesBackAsItWasAfterTheExportDialog
     const bool manager = WindowManagerOnDisplay();
     struct Case {
         int command;
-        // A master-list editor's, by its kind.
-        std::string keptPlaceTitle;
+        // The title the user knows the dialog by.
+        std::string title;
+        // Whether it comes back where it was left (a master-list editor, per kind), or in the middle.
+        bool keepsPlace = false;
     };
     const Case cases[] = {
-        {Cmd::EditClasses, "クラス設定"},
-        {Cmd::EditTeachers, "先生設定"},
-        {Cmd::EditHourTypes, "時間コマ設定"},
-        {Cmd::EditSubjects, "教科設定"},
-        // It comes up with the keyboard in its grid.
-        {Cmd::EditDefaultYearHours, ""},
+        {Cmd::EditClasses, "クラス設定", true},
+        {Cmd::EditTeachers, "先生設定", true},
+        {Cmd::EditHourTypes, "時間コマ設定", true},
+        {Cmd::EditSubjects, "教科設定", true},
+        // It comes up with the keyboard in its grid; resizable, it comes back where it was left in the run.
+        {Cmd::EditDefaultYearHours, "標準コマ設定", true},
+        // The toolkit gives a chooser the size it last had as it shows.
+        {Cmd::FileOpen, "ファイルを開く"},
+        {Cmd::FileSaveAs, "名前を付けて保存"},
     };
+    // The size the toolkit keeps for its file choosers, as a user's earlier run left it: other than the one
+    // a chooser takes before it shows.
+    if (GSettingsSchema* schema = g_settings_schema_source_lookup(g_settings_schema_source_get_default(),
+                                                                  "org.gtk.Settings.FileChooser", TRUE)) {
+        g_settings_schema_unref(schema);
+        GSettings* choosers = g_settings_new("org.gtk.Settings.FileChooser");
+        g_settings_set(choosers, "window-size", "(ii)", 900, 640);
+        g_object_unref(choosers);
+    }
     std::optional<FrameRect> exportFrame;
     const auto runExport = [&] {
         SCOPED_TRACE("export");
@@ -840,31 +857,101 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesBackAsItWasAfterTheExportDialog
             StartDialogLook look(frame, manager);
             look.escape = true;
             if (drag)
-                look.dragBy[c.keptPlaceTitle] = *drag;
+                look.dragBy[c.title] = *drag;
             if (at)
-                look.expectedAt[c.keptPlaceTitle] = *at;
+                look.expectedAt[c.title] = *at;
             EXPECT_TRUE(frame.RunCommand(c.command));
             EXPECT_EQ(look.seen.size(), 1u);
             return look.seen.empty() ? StartDialogLook::Seen() : look.seen[0];
         };
         runExport();
+        // Moved and made larger by the user; only a dialog that keeps its place keeps the move.
         const FrameRect drag{-200, -60, 40, 30};
-        const StartDialogLook::Seen shown = open(c.keptPlaceTitle.empty() ? nullptr : &drag, nullptr);
-        EXPECT_TRUE(shown.escaped);
+        const StartDialogLook::Seen shown = open(c.keepsPlace ? &drag : nullptr, nullptr);
+        EXPECT_EQ(shown.title, c.title);
+        if (!shown.chooser) {
+            EXPECT_TRUE(shown.escaped);
+        }
         // Never where another kind was left.
         EXPECT_EQ(shown.offCentre, 0);
         runExport();
-        const StartDialogLook::Seen back = open(nullptr, c.keptPlaceTitle.empty() ? nullptr : &shown.frame);
-        EXPECT_TRUE(back.escaped);
+        const StartDialogLook::Seen back = open(nullptr, c.keepsPlace ? &shown.frame : nullptr);
+        if (!back.chooser) {
+            EXPECT_TRUE(back.escaped);
+        }
         EXPECT_EQ(back.title, shown.title);
         EXPECT_EQ(back.frame.width, shown.frame.width);
         EXPECT_EQ(back.frame.height, shown.frame.height);
-        if (c.keptPlaceTitle.empty()) {
+        if (!c.keepsPlace) {
             EXPECT_EQ(back.offCentre, 0);
         } else {
             EXPECT_EQ(back.frame.x, shown.frame.x);
             EXPECT_EQ(back.frame.y, shown.frame.y);
         }
+    }
+}
+
+namespace {
+
+// While it lives, each file chooser is looked at once the display shows it, then cancelled: for each of
+// its filters in order, which of the names it lists.
+class ChooserFilters : public wxModalDialogHook {
+public:
+    explicit ChooserFilters(std::vector<std::string> names) : m_names(std::move(names)) { Register(); }
+    ~ChooserFilters() override { Unregister(); }
+    std::vector<std::vector<std::string>> listed;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        // A file chooser's showing passes the hook twice.
+        if (!dynamic_cast<wxFileDialog*>(dialog) || dialog == m_dialog)
+            return wxID_NONE;
+        m_dialog = dialog;
+        PollFromLoop([dialog] { return dialog->GetHandle() && gtk_widget_get_visible(dialog->GetHandle()); },
+                     [this, dialog] {
+                         GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(dialog->GetHandle()));
+                         for (GSList* item = filters; item; item = item->next) {
+                             std::vector<std::string> names;
+                             for (const std::string& name : m_names) {
+                                 GtkFileFilterInfo info{};
+                                 info.contains = GtkFileFilterFlags(GTK_FILE_FILTER_DISPLAY_NAME |
+                                                                    GTK_FILE_FILTER_FILENAME);
+                                 info.display_name = name.c_str();
+                                 info.filename = name.c_str();
+                                 if (gtk_file_filter_filter(GTK_FILE_FILTER(item->data), &info))
+                                     names.push_back(name);
+                             }
+                             listed.push_back(names);
+                         }
+                         g_slist_free(filters);
+                         gtk_dialog_response(GTK_DIALOG(dialog->GetHandle()), GTK_RESPONSE_CANCEL);
+                     });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::vector<std::string> m_names;
+    wxDialog* m_dialog = nullptr;
+};
+
+} // namespace
+
+// The choosers of 開く and 名前を付けて保存 list the school files whatever the letter case of their names,
+// which the program opens and saves alike, and offer every file besides. SCHOOL.TAVO was not listed.
+TEST_F(AppSessionTest, EveryDialogOfTheFileMenuListsTheSchoolFilesInAnyCaseAndAllFilesBesides)
+{
+    Begin();
+    ASSERT_TRUE(session->StartDocument());
+    const std::vector<std::string> names = {"school.tavo", "SCHOOL.TAVO", "School.Tavo", "notes.txt"};
+    for (int command : {Cmd::FileOpen, Cmd::FileSaveAs}) {
+        SCOPED_TRACE(command);
+        ChooserFilters filters(names);
+        session->GetFrame()->RunCommand(command);
+        ASSERT_EQ(filters.listed.size(), 2u);
+        EXPECT_EQ(filters.listed[0], (std::vector<std::string>{"school.tavo", "SCHOOL.TAVO", "School.Tavo"}));
+        EXPECT_EQ(filters.listed[1], names);
     }
 }
 
