@@ -30,6 +30,7 @@
 
 #include <wx/dialog.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
 #include <string>
@@ -92,6 +93,17 @@ protected:
 
     // Closing, before the settings are written.
     virtual void OnDialogClosing() {}
+
+    // Sizes the area inside the frame to what the layout's controls need. The toolkit's own fitting sizes
+    // the whole window from its idea of the frame, which before the window manager has told it is
+    // another window's or none: the area would come out smaller, cutting texts, or larger at each showing.
+    void FitInsideFrame()
+    {
+        if (wxSizer* sizer = this->GetSizer()) {
+            this->SetClientSize(sizer->GetMinSize());
+            this->Layout();
+        }
+    }
 
     bool BrowseExcelFile(std::string& path, bool open)
     {

@@ -17,7 +17,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 #include <unistd.h>
@@ -344,10 +343,7 @@ bool CExportFileDlg::OnInitDialog()
     UpdateControls();
     for (const char* name : kTipControls)
         AddToolTip("IDD_EXPORT_DLG", XRCID(name), name);
-    // The area inside the frame is fitted, not the frame: the toolkit's idea of the frame, before the
-    // manager has told it, would make the dialog larger at each showing.
-    SetClientSize(GetSizer()->GetMinSize());
-    Layout();
+    FitInsideFrame();
     return true;
 }
 

@@ -122,6 +122,8 @@ public:
         // cancelled).
         bool escaped = false;
         bool chooser = false;
+        // The static texts shown cut: smaller than their text, or reaching past the window they stand in.
+        std::vector<std::string> cutTexts;
     };
 
     // With keyboard, it waits for each dialog to have the keyboard too (a window manager gives it).
@@ -191,10 +193,33 @@ private:
         if (!dynamic_cast<wxMessageDialog*>(m_dialog) && !dynamic_cast<wxFileDialog*>(m_dialog)) {
             wxWindow* first = FirstChangeableControl(*m_dialog);
             m_seen.firstFocused = !first || GetToolkitFocus(*m_dialog) == first;
+            m_seen.cutTexts.clear();
+            FindCutTexts(*m_dialog);
         }
         m_seen.frame = FrameOnDisplay(dialog);
         m_seen.offCentre = OffCentre(m_seen.frame, m_seen.mainOnScreen ? FrameOnDisplay(main) : WorkAreaOf(dialog));
         return true;
+    }
+
+    void FindCutTexts(wxWindow& parent)
+    {
+        // The dialog's own area as the display has it, which the toolkit's idea can be ahead of.
+        wxRect inside(wxPoint(0, 0), parent.GetClientSize());
+        if (&parent == m_dialog) {
+            GdkWindow* shown = gtk_widget_get_window(m_dialog->GetHandle());
+            inside.SetSize(wxSize(gdk_window_get_width(shown), gdk_window_get_height(shown)));
+        }
+        for (wxWindow* child : parent.GetChildren()) {
+            if (child->IsTopLevel() || !child->IsShown())
+                continue;
+            if (auto* text = wxDynamicCast(child, wxStaticText)) {
+                const wxSize needed = text->GetBestSize();
+                const wxRect has = text->GetRect();
+                if (needed.x > has.width || needed.y > has.height || !inside.Contains(has))
+                    m_seen.cutTexts.push_back(text->GetLabel().utf8_string());
+            }
+            FindCutTexts(*child);
+        }
     }
 
     bool Placed() const
@@ -225,7 +250,10 @@ private:
         gtk_window_resize(window, width + target.width - m_seen.frame.width,
                           height + target.height - m_seen.frame.height);
         gtk_window_move(window, target.x, target.y);
-        PollFromLoop([this, target] { return SameRect(FrameOnDisplay(m_dialog->GetHandle()), target); },
+        PollFromLoop([this, target] {
+                         return SameRect(FrameOnDisplay(m_dialog->GetHandle()), target) &&
+                                gui_test::ServerHasRect(m_dialog);
+                     },
                      [this] {
                          m_seen.frame = FrameOnDisplay(m_dialog->GetHandle());
                          Answer();
@@ -822,6 +850,7 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesBackAsItWasAfterTheExportDialog
         {Cmd::EditSubjects, "教科設定", true},
         // It comes up with the keyboard in its grid; resizable, it comes back where it was left in the run.
         {Cmd::EditDefaultYearHours, "標準コマ設定", true},
+        {Cmd::UpdatePlan, "計画時数の更新(実績→計画)"},
         // The toolkit gives a chooser the size it last had as it shows.
         {Cmd::FileOpen, "ファイルを開く"},
         {Cmd::FileSaveAs, "名前を付けて保存"},
@@ -880,6 +909,8 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesBackAsItWasAfterTheExportDialog
             EXPECT_TRUE(back.escaped);
         }
         EXPECT_EQ(back.title, shown.title);
+        EXPECT_EQ(shown.cutTexts, std::vector<std::string>());
+        EXPECT_EQ(back.cutTexts, std::vector<std::string>());
         EXPECT_EQ(back.frame.width, shown.frame.width);
         EXPECT_EQ(back.frame.height, shown.frame.height);
         if (!c.keepsPlace) {
