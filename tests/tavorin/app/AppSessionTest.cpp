@@ -819,8 +819,8 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesUpTitledInTheMiddleOfTheMainWin
     }
 }
 
-// Every dialog comes back as it was, with the export dialog shown and closed by Escape between: at the
-// size it had, in the middle of the main window; a master-list editor, which keeps its place per kind,
+// Every dialog of the menus and the toolbar comes back as it was, with the export dialog shown and
+// closed by Escape between, every static text whole: at the size it had, in the middle of the main window; a master-list editor, which keeps its place per kind,
 // where the user left it, and the next kind in the middle all the same; Escape closes each, also one
 // that comes up with the keyboard in a grid. After the export dialog the
 // editors came up at the screen's corner, each time larger by the frame, and the export dialog grew
@@ -851,6 +851,10 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesBackAsItWasAfterTheExportDialog
         // It comes up with the keyboard in its grid; resizable, it comes back where it was left in the run.
         {Cmd::EditDefaultYearHours, "標準コマ設定", true},
         {Cmd::UpdatePlan, "計画時数の更新(実績→計画)"},
+        {Cmd::SetPassword, ""},
+        {Cmd::SchoolName, ""},
+        {Cmd::YearScheduleFields, ""},
+        {Cmd::EditTerms, ""},
         // The toolkit gives a chooser the size it last had as it shows.
         {Cmd::FileOpen, "ファイルを開く"},
         {Cmd::FileSaveAs, "名前を付けて保存"},
@@ -890,14 +894,17 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesBackAsItWasAfterTheExportDialog
             if (at)
                 look.expectedAt[c.title] = *at;
             EXPECT_TRUE(frame.RunCommand(c.command));
-            EXPECT_EQ(look.seen.size(), 1u);
+            // The password's dialog says after it that nothing was changed.
+            EXPECT_GE(look.seen.size(), 1u);
             return look.seen.empty() ? StartDialogLook::Seen() : look.seen[0];
         };
         runExport();
         // Moved and made larger by the user; only a dialog that keeps its place keeps the move.
         const FrameRect drag{-200, -60, 40, 30};
         const StartDialogLook::Seen shown = open(c.keepsPlace ? &drag : nullptr, nullptr);
-        EXPECT_EQ(shown.title, c.title);
+        if (!c.title.empty()) {
+            EXPECT_EQ(shown.title, c.title);
+        }
         if (!shown.chooser) {
             EXPECT_TRUE(shown.escaped);
         }
