@@ -827,6 +827,9 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesUpTitledInTheMiddleOfTheMainWin
 // between showings.
 TEST_F(AppSessionTest, EveryDialogOfTheMenusComesBackAsItWasAfterTheExportDialog)
 {
+    // The frames, and the drags of them, are a window manager's.
+    if (!WindowManagerOnDisplay())
+        GTEST_SKIP() << "needs a window manager on the display";
     const std::string file = install.Folder() + "school.tavo";
     WriteSchool(file);
     Begin(file, false);
