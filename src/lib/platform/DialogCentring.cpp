@@ -6,6 +6,7 @@
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
+#include <wx/gdicmn.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -292,6 +293,36 @@ void CentreOverParent(wxTopLevelWindow& dialog)
 {
     if (GtkWidget* widget = dialog.GetHandle())
         CentreOverParent(GTK_WINDOW(widget));
+}
+
+bool FrameOnScreen(wxTopLevelWindow& window, wxRect& frame)
+{
+    GtkWidget* widget = window.GetHandle();
+    const std::optional<GdkRectangle> shown = widget ? FrameOnScreen(GTK_WINDOW(widget)) : std::nullopt;
+    if (!shown)
+        return false;
+    // A size the program gave that the display has not taken yet is the toolkit's to tell.
+    GdkWindow* inside = gtk_widget_get_window(widget);
+    if (wxSize(gdk_window_get_width(inside), gdk_window_get_height(inside)) != window.GetClientSize())
+        return false;
+    frame = wxRect(shown->x, shown->y, shown->width, shown->height);
+    return true;
+}
+
+void PlaceFrame(wxTopLevelWindow& dialog, const wxRect& frame)
+{
+    GtkWidget* widget = dialog.GetHandle();
+    if (!widget)
+        return;
+    GtkWindow* window = GTK_WINDOW(widget);
+    std::optional<FrameMargins> margins = LastFramed(gtk_window_get_resizable(window));
+    GtkWindow* parent = gtk_window_get_transient_for(window);
+    if (!margins && FrameOnScreen(parent))
+        margins = MarginsOf(gtk_widget_get_window(GTK_WIDGET(parent)));
+    const FrameMargins around = margins.value_or(FrameMargins{});
+    dialog.SetClientSize(std::max(1, frame.width - around.left - around.right),
+                         std::max(1, frame.height - around.top - around.bottom));
+    KeepPlaced(window, GdkPoint{frame.x, frame.y});
 }
 
 void PlaceAtPoint(wxTopLevelWindow& popup, const wxPoint& point)

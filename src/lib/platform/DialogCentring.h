@@ -15,6 +15,7 @@
 
 typedef struct _GtkWindow GtkWindow;
 class wxPoint;
+class wxRect;
 class wxTopLevelWindow;
 
 // Before the dialog shows (or, for a toolkit dialog made inside its own showing, as it is realised).
@@ -24,3 +25,13 @@ void CentreOverParent(wxTopLevelWindow& dialog);
 // A popup comes up with its frame's top-left corner at the point (the pointer), moved so that its whole
 // frame stays on the work area as PlacePopup says, the frame as the manager gives it.
 void PlaceAtPoint(wxTopLevelWindow& popup, const wxPoint& point);
+
+// The window's frame as the display has it (the window alone without a manager); false while it is not
+// on the screen, or the display has not yet taken a size the program gave it. The toolkit's own idea of
+// the frame can count a frame not yet told, or lag behind the display.
+bool FrameOnScreen(wxTopLevelWindow& window, wxRect& frame);
+
+// Before the dialog shows: it comes up with the frame it had, the area inside the frame as large as the
+// frame less the frame the manager put around the last dialog of its kind, and the frame's corner where
+// it stood (kept on the work area as a popup's).
+void PlaceFrame(wxTopLevelWindow& dialog, const wxRect& frame);

@@ -30,6 +30,7 @@
 
 #include <wx/dialog.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
 #include <string>
@@ -93,6 +94,17 @@ protected:
     // Closing, before the settings are written.
     virtual void OnDialogClosing() {}
 
+    // Sizes the area inside the frame to what the layout's controls need. The toolkit's own fitting sizes
+    // the whole window from its idea of the frame, which before the window manager has told it is
+    // another window's or none: the area would come out smaller, cutting texts, or larger at each showing.
+    void FitInsideFrame()
+    {
+        if (wxSizer* sizer = this->GetSizer()) {
+            this->SetClientSize(sizer->GetMinSize());
+            this->Layout();
+        }
+    }
+
     bool BrowseExcelFile(std::string& path, bool open)
     {
         if (!this->TransferDataFromWindow())
@@ -136,6 +148,13 @@ private:
             }
             event.Skip();
             return;
+        }
+        // A pane hosted in a dialog leaves the key to the dialog's own filter: Escape there is its Cancel.
+        if constexpr (!std::is_base_of_v<wxDialog, Window>) {
+            if (wxDynamicCast(wxGetTopLevelParent(this), wxDialog)) {
+                event.Skip();
+                return;
+            }
         }
         // The filter keeps a pane from closing and Enter from confirming by accident; a modal dialog the
         // user wants out of still has its Cancel button for Escape.

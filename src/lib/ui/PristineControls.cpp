@@ -33,7 +33,6 @@ bool IsPartOfCombo(const wxWindow& window)
 void PristineControls::Take(wxWindow& top)
 {
     m_top = &top;
-    m_size = top.GetSize();
     m_controls.clear();
     Walk(top, [this](wxWindow& window) {
         if (IsPartOfCombo(window))
@@ -83,5 +82,4 @@ void PristineControls::Restore() const
         window->Enable(control.enabled);
         window->Show(control.shown);
     }
-    m_top->SetSize(m_size);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // What a window's controls show as it was just built from its layout: each control's check, text,
-// list entries and selection, label, enabled and shown state, and the window's size. A dialog kept
+// list entries and selection, label, enabled and shown state. A dialog kept
 // hidden between showings takes it once when built and puts it back before each later showing, so
-// that its set-up runs over the same controls as in a new dialog and shows what a new one would.
+// that its set-up runs over the same controls as in a new dialog and shows what a new one would. Its size
+// is the set-up's to fit: one put back before it shows would stand on the display for a moment.
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -30,6 +31,5 @@ private:
     };
 
     wxWeakRef<wxWindow> m_top;
-    wxSize m_size;
     std::vector<Control> m_controls;
 };

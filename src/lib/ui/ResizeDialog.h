@@ -53,7 +53,7 @@ protected:
         MeasureLayout();
         const auto last = ResizeLayout::s_lastRects.find(this->GetTemplateId());
         if (last != ResizeLayout::s_lastRects.end())
-            this->SetSize(last->second);
+            PlaceFrame(*this, last->second);
         else
             MoveControls(0, 0);
         return true;
@@ -61,7 +61,10 @@ protected:
 
     void OnDialogClosing() override
     {
-        ResizeLayout::s_lastRects[this->GetTemplateId()] = this->GetScreenRect();
+        // The frame as the display has it: the toolkit's may count a frame it was not told yet.
+        wxRect frame;
+        ResizeLayout::s_lastRects[this->GetTemplateId()] =
+            FrameOnScreen(*this, frame) ? frame : this->GetScreenRect();
         Base::OnDialogClosing();
     }
 

@@ -29,7 +29,7 @@ bool CAboutDlg::OnInitDialog()
     auto* nextStart = XRCCTRL(*this, "IDC_CHECK_NEXT_START", wxCheckBox);
     nextStart->SetValue(atNextStart);
     nextStart->Enable(!atNextStart);
-    Fit();
+    FitInsideFrame();
     return true;
 }
 

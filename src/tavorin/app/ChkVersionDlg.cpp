@@ -47,7 +47,7 @@ bool CChkVersionDlg::OnInitDialog()
     for (const char* text : kChoiceTexts)
         choice->Append(wxString::FromUTF8(text));
     choice->SetSelection(std::clamp(m_choice, 0, kChoiceCount - 1));
-    Fit();
+    FitInsideFrame();
     return true;
 }
 

@@ -30,7 +30,13 @@
 
 namespace {
 
-const char* const kFileFilter = "Tavorin Files (*.tavo)|*.tavo";
+// The program's files in any letter case (a copy from another system may be named SCHOOL.TAVO), then all
+// files. The first pattern is the plain one, which the toolkit appends to a saved name typed without it.
+wxString FileFilter()
+{
+    return "Tavorin Files (*.tavo)|*.tavo;" + AnyCasePattern("*.tavo") + "|" +
+           wxString::FromUTF8("すべてのファイル (*.*)") + "|*";
+}
 
 wxWindow* Parent()
 {
@@ -56,7 +62,7 @@ std::optional<std::string> ChooseDocumentPath(const DocFileChoice& choice)
         folder = !choice.folder.empty() && std::filesystem::is_directory(choice.folder, ec)
                      ? wxString::FromUTF8(choice.folder)
                      : wxGetHomeDir();
-    wxFileDialog dialog(Parent(), FileChooserTitle(choice.title, !choice.save), folder, wxString::FromUTF8(name), kFileFilter,
+    wxFileDialog dialog(Parent(), FileChooserTitle(choice.title, !choice.save), folder, wxString::FromUTF8(name), FileFilter(),
                         style);
     CentreOverParent(dialog);
     if (dialog.ShowModal() != wxID_OK)

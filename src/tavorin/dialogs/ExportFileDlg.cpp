@@ -343,8 +343,7 @@ bool CExportFileDlg::OnInitDialog()
     UpdateControls();
     for (const char* name : kTipControls)
         AddToolTip("IDD_EXPORT_DLG", XRCID(name), name);
-    Layout();
-    Fit();
+    FitInsideFrame();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "HeaderCellListEditDlg.h"
 
 #include "CellMaster.h"
+#include "DialogCentring.h"
 #include "DocHistoryGroup.h"
 #include "DocOperations.h"
 #include "HeaderLists.h"
@@ -116,7 +117,19 @@ void CHeaderCellListEditDlg::RestorePlacement()
 {
     m_placement = std::make_unique<PlacementKeeper>(this, PlacementName());
     m_placementRestored = false;
-    ReadProfile([&](const IniFile& profile) { m_placementRestored = m_placement->Restore(profile); });
+    // The frame stands where it was left, as large: the toolkit would take a stored frame for the window
+    // inside it while it does not know the manager's frame yet, and place it at the screen's corner.
+    ReadProfile([&](const IniFile& profile) {
+        const auto stored =
+            WindowPlacement::Parse(profile.GetString(WindowPlacement::kSection, PlacementName(), std::string()));
+        if (!stored)
+            return;
+        m_placementRestored = true;
+        if (stored->maximised)
+            m_placement->Restore(profile);
+        else
+            PlaceFrame(*this, stored->rect);
+    });
     // The width is of the area inside the frame, where the list stands: a window manager's frame
     // comes on top.
     if (!m_placementRestored)
@@ -128,7 +141,14 @@ void CHeaderCellListEditDlg::OnDialogClosing()
     // The place is kept per kind in the profile, in place of the one rectangle the resizable dialogs
     // share per layout for the run.
     if (m_placement) {
-        UpdateProfile([this](IniFile& profile) { m_placement->Store(profile); });
+        // The frame as the display has it, which the toolkit may not know to its last pixel.
+        WindowPlacement placement = m_placement->Current();
+        wxRect frame;
+        if (!placement.maximised && !IsIconized() && FrameOnScreen(*this, frame))
+            placement.rect = frame;
+        UpdateProfile([&](IniFile& profile) {
+            profile.SetString(WindowPlacement::kSection, PlacementName(), placement.Format());
+        });
         m_placement.reset();
     }
     CDialogBase::OnDialogClosing();

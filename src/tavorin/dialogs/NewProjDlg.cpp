@@ -124,7 +124,7 @@ bool CNewProjDlg::OnInitDialog()
             child->SetMinSize(wxDefaultSize);
             child->InvalidateBestSize();
         }
-    Fit();
+    FitInsideFrame();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/toplevel.h>
 
 namespace {
 
@@ -77,15 +78,25 @@ void CSearchCtrl::OnSearch()
     const wxString caption = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
     if (m_position == kNone) {
         if (!m_hasFirstHit)
-            ShowMessageBox(wxString::FromUTF8("該当する文字列は見つかりませんでした。"), caption, wxOK, this);
+            Say(wxString::FromUTF8("該当する文字列は見つかりませんでした。"), caption);
     } else if (m_hasFirstHit && m_position == m_firstHit) {
-        ShowMessageBox(wxString::FromUTF8("検索が終わりました。"), caption, wxOK, this);
+        Say(wxString::FromUTF8("検索が終わりました。"), caption);
         m_hasFirstHit = false;
     } else if (!m_hasFirstHit) {
         m_firstHit = m_position;
         m_hasFirstHit = true;
     }
     UpdateControls();
+}
+
+void CSearchCtrl::Say(const wxString& message, const wxString& caption)
+{
+    ShowMessageBox(message, caption, wxOK, this);
+    // A window manager hands the keys to the main window as the box goes: they come back to the keyword,
+    // for the next word.
+    if (auto* window = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this)); window && IsShownOnScreen())
+        window->Raise();
+    m_keyword->SetFocus();
 }
 
 void CSearchCtrl::StartNewPass()

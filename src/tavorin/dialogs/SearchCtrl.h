@@ -45,6 +45,8 @@ protected:
     bool OnInitDialog() override;
 
 private:
+    // Tells the user in a box, then gives the keys back to the keyword.
+    void Say(const wxString& message, const wxString& caption);
     void StartNewPass();
 
     CTavorinDoc& m_doc;

@@ -65,7 +65,7 @@ bool CTermEditDlg::OnInitDialog()
     SetItemText(XRCID("IDC_STATIC_SCHOOL_YEAR"),
                 era.GetGengoName() + std::to_string(era.GetGengoYear()) + "年度");
     // The layout was measured before the program's face was applied.
-    Fit();
+    FitInsideFrame();
     return true;
 }
 

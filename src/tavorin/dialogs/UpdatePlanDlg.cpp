@@ -67,7 +67,7 @@ bool CUpdatePlanDlg::OnInitDialog()
         XRCCTRL(*this, kRadioNames[LockOnly], wxRadioButton)->SetValue(true);
     }
     // The layout was measured before the program's face was applied.
-    Fit();
+    FitInsideFrame();
     UpdateControls();
     return true;
 }

@@ -489,6 +489,9 @@ void CGridMatrixBase2::OnKeyHook(wxKeyEvent& event)
         if (doc && m_selectEnabled)
             doc->ClearSelection();
         Refresh();
+        // In a dialog the key goes on to close it, as its Cancel button does.
+        if (wxDynamicCast(wxGetTopLevelParent(this), wxDialog))
+            event.Skip();
         return;
     case WXK_DELETE:
     case WXK_NUMPAD_DELETE:

@@ -56,6 +56,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -115,6 +116,14 @@ public:
         bool overMain = false;
         bool mainOnScreen = false;
         int offCentre = -1;
+        // The frame as it stood when looked at.
+        FrameRect frame;
+        // Whether Escape on the display's keyboard closed it (with escape set; a toolkit's dialog is
+        // cancelled).
+        bool escaped = false;
+        bool chooser = false;
+        // The static texts shown cut: smaller than their text, or reaching past the window they stand in.
+        std::vector<std::string> cutTexts;
     };
 
     // With keyboard, it waits for each dialog to have the keyboard too (a window manager gives it).
@@ -124,6 +133,13 @@ public:
     }
     ~StartDialogLook() override { Unregister(); }
     std::vector<Seen> seen;
+    // Where the dialog of a title stands when it comes up; in the middle of its parent when not named.
+    std::map<std::string, FrameRect> expectedAt;
+    // How far the user moves the dialog of a title, and how much larger he makes it, dragging its frame,
+    // before closing it.
+    std::map<std::string, FrameRect> dragBy;
+    // The program's own dialogs are closed by Escape on the display's keyboard rather than cancelled.
+    bool escape = false;
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -134,14 +150,15 @@ protected:
         m_looking = true;
         m_dialog = dialog;
         m_seen = Seen();
+        m_seen.chooser = dynamic_cast<wxFileDialog*>(dialog) != nullptr;
         m_seen.kind = dynamic_cast<wxMessageDialog*>(dialog)  ? "box"
                       : dynamic_cast<wxFileDialog*>(dialog) ? "chooser"
                                                             : dialog->GetName().utf8_string();
         PollFromLoop(
             [this] {
-                return Look() && m_seen.offCentre == 0 && m_seen.firstFocused && (m_seen.active || !m_keyboard);
+                return Look() && Placed() && m_seen.firstFocused && (m_seen.active || !m_keyboard);
             },
-            [this] { Answer(); });
+            [this] { Leave(); });
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
@@ -176,14 +193,90 @@ private:
         if (!dynamic_cast<wxMessageDialog*>(m_dialog) && !dynamic_cast<wxFileDialog*>(m_dialog)) {
             wxWindow* first = FirstChangeableControl(*m_dialog);
             m_seen.firstFocused = !first || GetToolkitFocus(*m_dialog) == first;
+            m_seen.cutTexts.clear();
+            FindCutTexts(*m_dialog);
         }
-        m_seen.offCentre =
-            OffCentre(FrameOnDisplay(dialog), m_seen.mainOnScreen ? FrameOnDisplay(main) : WorkAreaOf(dialog));
+        m_seen.frame = FrameOnDisplay(dialog);
+        m_seen.offCentre = OffCentre(m_seen.frame, m_seen.mainOnScreen ? FrameOnDisplay(main) : WorkAreaOf(dialog));
         return true;
+    }
+
+    void FindCutTexts(wxWindow& parent)
+    {
+        // The dialog's own area as the display has it, which the toolkit's idea can be ahead of.
+        wxRect inside(wxPoint(0, 0), parent.GetClientSize());
+        if (&parent == m_dialog) {
+            GdkWindow* shown = gtk_widget_get_window(m_dialog->GetHandle());
+            inside.SetSize(wxSize(gdk_window_get_width(shown), gdk_window_get_height(shown)));
+        }
+        for (wxWindow* child : parent.GetChildren()) {
+            if (child->IsTopLevel() || !child->IsShown())
+                continue;
+            if (auto* text = wxDynamicCast(child, wxStaticText)) {
+                const wxSize needed = text->GetBestSize();
+                const wxRect has = text->GetRect();
+                if (needed.x > has.width || needed.y > has.height || !inside.Contains(has))
+                    m_seen.cutTexts.push_back(text->GetLabel().utf8_string());
+            }
+            FindCutTexts(*child);
+        }
+    }
+
+    bool Placed() const
+    {
+        const auto at = expectedAt.find(m_seen.title);
+        return at == expectedAt.end() ? m_seen.offCentre == 0 : SameRect(m_seen.frame, at->second);
+    }
+
+    static bool SameRect(const FrameRect& a, const FrameRect& b)
+    {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    }
+
+    // Moved and resized as a user drags its frame, once the display has it there.
+    void Leave()
+    {
+        const auto drag = dragBy.find(m_seen.title);
+        if (drag == dragBy.end()) {
+            Answer();
+            return;
+        }
+        const FrameRect target{m_seen.frame.x + drag->second.x, m_seen.frame.y + drag->second.y,
+                               m_seen.frame.width + drag->second.width, m_seen.frame.height + drag->second.height};
+        GtkWindow* window = GTK_WINDOW(m_dialog->GetHandle());
+        int width = 0;
+        int height = 0;
+        gtk_window_get_size(window, &width, &height);
+        gtk_window_resize(window, width + target.width - m_seen.frame.width,
+                          height + target.height - m_seen.frame.height);
+        gtk_window_move(window, target.x, target.y);
+        PollFromLoop([this, target] {
+                         return SameRect(FrameOnDisplay(m_dialog->GetHandle()), target) &&
+                                gui_test::ServerHasRect(m_dialog);
+                     },
+                     [this] {
+                         m_seen.frame = FrameOnDisplay(m_dialog->GetHandle());
+                         Answer();
+                     });
     }
 
     void Answer()
     {
+        if (escape && !dynamic_cast<wxMessageDialog*>(m_dialog) && !dynamic_cast<wxFileDialog*>(m_dialog)) {
+            wxDialog* dialog = m_dialog;
+            dialog->CallAfter([this, dialog] {
+                {
+                    gui_test::DisplayKeyboard keyboard(dialog);
+                    keyboard.Type({"Escape"});
+                }
+                m_seen.escaped = gui_test::WaitFor([&] { return !dialog->IsModal(); });
+                m_looking = false;
+                seen.push_back(m_seen);
+                if (!m_seen.escaped)
+                    dialog->EndModal(wxID_ABORT);
+            });
+            return;
+        }
         m_looking = false;
         seen.push_back(m_seen);
         if (dynamic_cast<wxMessageDialog*>(m_dialog)) {
@@ -739,6 +832,183 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesUpTitledInTheMiddleOfTheMainWin
             EXPECT_NE(seen.title, "") << seen.kind;
         }
         EXPECT_EQ(kinds, c.dialogs);
+    }
+}
+
+// Every dialog of the menus and the toolbar comes back as it was, with the export dialog shown and
+// closed by Escape between, every static text whole: at the size it had, in the middle of the main window; a master-list editor, which keeps its place per kind,
+// where the user left it, and the next kind in the middle all the same; Escape closes each, also one
+// that comes up with the keyboard in a grid. After the export dialog the
+// editors came up at the screen's corner, each time larger by the frame, and the export dialog grew
+// between showings.
+TEST_F(AppSessionTest, EveryDialogOfTheMenusComesBackAsItWasAfterTheExportDialog)
+{
+    // The frames, and the drags of them, are a window manager's.
+    if (!WindowManagerOnDisplay())
+        GTEST_SKIP() << "needs a window manager on the display";
+    const std::string file = install.Folder() + "school.tavo";
+    WriteSchool(file);
+    Begin(file, false);
+    CMainFrame& frame = *session->GetFrame();
+    frame.SetSize(wxRect(150, 100, 1100, 800));
+    ShowAsPlaced(frame);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return IsFramedOnDisplay(frame.GetHandle()); }));
+    ASSERT_TRUE(session->StartDocument());
+    const bool manager = WindowManagerOnDisplay();
+    struct Case {
+        int command;
+        // The title the user knows the dialog by.
+        std::string title;
+        // Whether it comes back where it was left (a master-list editor, per kind), or in the middle.
+        bool keepsPlace = false;
+    };
+    const Case cases[] = {
+        {Cmd::EditClasses, "クラス設定", true},
+        {Cmd::EditTeachers, "先生設定", true},
+        {Cmd::EditHourTypes, "時間コマ設定", true},
+        {Cmd::EditSubjects, "教科設定", true},
+        // It comes up with the keyboard in its grid; resizable, it comes back where it was left in the run.
+        {Cmd::EditDefaultYearHours, "標準コマ設定", true},
+        {Cmd::UpdatePlan, "計画時数の更新(実績→計画)"},
+        {Cmd::SetPassword, ""},
+        {Cmd::SchoolName, ""},
+        {Cmd::YearScheduleFields, ""},
+        {Cmd::EditTerms, ""},
+        // The toolkit gives a chooser the size it last had as it shows.
+        {Cmd::FileOpen, "ファイルを開く"},
+        {Cmd::FileSaveAs, "名前を付けて保存"},
+    };
+    // The size the toolkit keeps for its file choosers, as a user's earlier run left it: other than the one
+    // a chooser takes before it shows.
+    if (GSettingsSchema* schema = g_settings_schema_source_lookup(g_settings_schema_source_get_default(),
+                                                                  "org.gtk.Settings.FileChooser", TRUE)) {
+        g_settings_schema_unref(schema);
+        GSettings* choosers = g_settings_new("org.gtk.Settings.FileChooser");
+        g_settings_set(choosers, "window-size", "(ii)", 900, 640);
+        g_object_unref(choosers);
+    }
+    std::optional<FrameRect> exportFrame;
+    const auto runExport = [&] {
+        SCOPED_TRACE("export");
+        StartDialogLook look(frame, manager);
+        look.escape = true;
+        EXPECT_TRUE(frame.RunCommand(Cmd::ExportWorkbook));
+        ASSERT_EQ(look.seen.size(), 1u);
+        const StartDialogLook::Seen& seen = look.seen[0];
+        EXPECT_TRUE(seen.escaped);
+        EXPECT_EQ(seen.offCentre, 0);
+        if (!exportFrame)
+            exportFrame = seen.frame;
+        EXPECT_EQ(seen.frame.width, exportFrame->width);
+        EXPECT_EQ(seen.frame.height, exportFrame->height);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        // Each look ends before the next dialog: a hook that lives on answers the dialogs after it too.
+        const auto open = [&](const FrameRect* drag, const FrameRect* at) {
+            StartDialogLook look(frame, manager);
+            look.escape = true;
+            if (drag)
+                look.dragBy[c.title] = *drag;
+            if (at)
+                look.expectedAt[c.title] = *at;
+            EXPECT_TRUE(frame.RunCommand(c.command));
+            // The password's dialog says after it that nothing was changed.
+            EXPECT_GE(look.seen.size(), 1u);
+            return look.seen.empty() ? StartDialogLook::Seen() : look.seen[0];
+        };
+        runExport();
+        // Moved and made larger by the user; only a dialog that keeps its place keeps the move.
+        const FrameRect drag{-200, -60, 40, 30};
+        const StartDialogLook::Seen shown = open(c.keepsPlace ? &drag : nullptr, nullptr);
+        if (!c.title.empty()) {
+            EXPECT_EQ(shown.title, c.title);
+        }
+        if (!shown.chooser) {
+            EXPECT_TRUE(shown.escaped);
+        }
+        // Never where another kind was left.
+        EXPECT_EQ(shown.offCentre, 0);
+        runExport();
+        const StartDialogLook::Seen back = open(nullptr, c.keepsPlace ? &shown.frame : nullptr);
+        if (!back.chooser) {
+            EXPECT_TRUE(back.escaped);
+        }
+        EXPECT_EQ(back.title, shown.title);
+        EXPECT_EQ(shown.cutTexts, std::vector<std::string>());
+        EXPECT_EQ(back.cutTexts, std::vector<std::string>());
+        EXPECT_EQ(back.frame.width, shown.frame.width);
+        EXPECT_EQ(back.frame.height, shown.frame.height);
+        if (!c.keepsPlace) {
+            EXPECT_EQ(back.offCentre, 0);
+        } else {
+            EXPECT_EQ(back.frame.x, shown.frame.x);
+            EXPECT_EQ(back.frame.y, shown.frame.y);
+        }
+    }
+}
+
+namespace {
+
+// While it lives, each file chooser is looked at once the display shows it, then cancelled: for each of
+// its filters in order, which of the names it lists.
+class ChooserFilters : public wxModalDialogHook {
+public:
+    explicit ChooserFilters(std::vector<std::string> names) : m_names(std::move(names)) { Register(); }
+    ~ChooserFilters() override { Unregister(); }
+    std::vector<std::vector<std::string>> listed;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        // A file chooser's showing passes the hook twice.
+        if (!dynamic_cast<wxFileDialog*>(dialog) || dialog == m_dialog)
+            return wxID_NONE;
+        m_dialog = dialog;
+        PollFromLoop([dialog] { return dialog->GetHandle() && gtk_widget_get_visible(dialog->GetHandle()); },
+                     [this, dialog] {
+                         GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(dialog->GetHandle()));
+                         for (GSList* item = filters; item; item = item->next) {
+                             std::vector<std::string> names;
+                             for (const std::string& name : m_names) {
+                                 GtkFileFilterInfo info{};
+                                 info.contains = GtkFileFilterFlags(GTK_FILE_FILTER_DISPLAY_NAME |
+                                                                    GTK_FILE_FILTER_FILENAME);
+                                 info.display_name = name.c_str();
+                                 info.filename = name.c_str();
+                                 if (gtk_file_filter_filter(GTK_FILE_FILTER(item->data), &info))
+                                     names.push_back(name);
+                             }
+                             listed.push_back(names);
+                         }
+                         g_slist_free(filters);
+                         gtk_dialog_response(GTK_DIALOG(dialog->GetHandle()), GTK_RESPONSE_CANCEL);
+                     });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::vector<std::string> m_names;
+    wxDialog* m_dialog = nullptr;
+};
+
+} // namespace
+
+// The choosers of 開く and 名前を付けて保存 list the school files whatever the letter case of their names,
+// which the program opens and saves alike, and offer every file besides. SCHOOL.TAVO was not listed.
+TEST_F(AppSessionTest, EveryDialogOfTheFileMenuListsTheSchoolFilesInAnyCaseAndAllFilesBesides)
+{
+    Begin();
+    ASSERT_TRUE(session->StartDocument());
+    const std::vector<std::string> names = {"school.tavo", "SCHOOL.TAVO", "School.Tavo", "notes.txt"};
+    for (int command : {Cmd::FileOpen, Cmd::FileSaveAs}) {
+        SCOPED_TRACE(command);
+        ChooserFilters filters(names);
+        session->GetFrame()->RunCommand(command);
+        ASSERT_EQ(filters.listed.size(), 2u);
+        EXPECT_EQ(filters.listed[0], (std::vector<std::string>{"school.tavo", "SCHOOL.TAVO", "School.Tavo"}));
+        EXPECT_EQ(filters.listed[1], names);
     }
 }
 

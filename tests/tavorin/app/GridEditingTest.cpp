@@ -867,6 +867,58 @@ TEST_F(GridEditingTest, KeysTypedAfterCtrlFGoToTheKeywordOfTheSearchWindow)
     EXPECT_EQ(editors.opened, 0);
 }
 
+// After a search that finds nothing says so and the box is closed, the keys go back to the keyword, so
+// that the user can type another word at once; they went to the main window.
+TEST_F(GridEditingTest, AfterTheNotFoundBoxTheKeysGoBackToTheKeyword)
+{
+    CGridMatrixBase2* body = YearPlan()->GetBody();
+    gui_test::DisplayKeyboard keyboard(body);
+    SwitchTo(0);
+    body->SetFocus();
+    DockPane& search = *frame->GetPane(PaneId::Search);
+    const auto keyword = [&]() -> wxComboBox* {
+        CPaneDialogBase* content = search.GetHostedContent();
+        return content ? gui_test::Find<wxComboBox>(content, "IDC_COMBO_KEYWORD") : nullptr;
+    };
+    const auto typed = [&] { return keyword() ? keyword()->GetValue().utf8_string() : std::string("(none)"); };
+    const auto window = [&] { return dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(search.GetPage())); };
+    const auto takesKeys = [&] {
+        return search.IsShown() && window()->IsActive() && keyword() && GetToolkitFocus(*window()) == keyword();
+    };
+    keyboard.Type({"Control+f", "z", "z", "z"});
+    ASSERT_TRUE(gui_test::WaitFor([&] { return takesKeys() && typed() == "zzz"; })) << typed();
+
+    // The box is answered as a user's Enter answers it, once the display shows it.
+    std::string said;
+    const auto box = [] {
+        GtkWidget* found = nullptr;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* item = windows; item; item = item->next)
+            if (GTK_IS_MESSAGE_DIALOG(item->data) && gtk_widget_get_mapped(GTK_WIDGET(item->data)))
+                found = GTK_WIDGET(item->data);
+        g_list_free(windows);
+        return found;
+    };
+    PollFromLoop([&] { return box() && IsFramedOnDisplay(box()); },
+                 [&] {
+                     if (GtkWidget* shown = box()) {
+                         gchar* text = nullptr;
+                         g_object_get(shown, "text", &text, nullptr);
+                         said = text ? text : "";
+                         g_free(text);
+                         gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_OK);
+                     }
+                 });
+    gui_test::ClickButton(search.GetHostedContent()->FindWindow(wxID_OK));
+    EXPECT_EQ(said, "該当する文字列は見つかりませんでした。");
+    EXPECT_TRUE(gui_test::WaitFor([&] { return takesKeys() && !frame->IsActive(); }));
+    // Typed where the display has the keyboard now (the main window's keyboard would take it back).
+    gui_test::DisplayKeyboard again(keyword());
+    again.Type({"q"});
+    // The word stands selected, for the next to replace it.
+    EXPECT_TRUE(gui_test::WaitFor([&] { return typed() == "q"; })) << typed();
+}
+
 class GridEditingPatternsTest : public GridEditingTest {
 protected:
     int WeekKinds() const override { return 2; }
