@@ -115,9 +115,7 @@ TEST(AtomicFileWriter, ReadOnlyFolderFailsAndKeepsTheOldFileByteIdentical)
     ::chmod(target.c_str(), 0666);
     ::chmod(folder.c_str(), 0555);
 
-    const int code = RunInChild([&] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            return 3;
+    const int code = RunAsOtherUserInChild([&] {
         return SaveExpectingWriteError(target, std::string(4096, 'n'));
     });
     ::chmod(folder.c_str(), 0755);

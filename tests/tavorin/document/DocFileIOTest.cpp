@@ -223,9 +223,7 @@ TEST_F(DocFileIOTest, ALockThatCannotBeMadeSaysWhy)
     WriteSchoolFile(path);
     ::chmod(path.c_str(), 0644);
     ::chmod(folder.c_str(), 0555);
-    const int code = RunInChild([&] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            return 3;
+    const int code = RunAsOtherUserInChild([&] {
         shell.messages.clear();
         if (doc.OpenDocumentFile(path))
             return 10;
@@ -556,9 +554,7 @@ TEST_F(DocFileIOTest, ASaveOverAFileTheUserMayNotWriteIsRefusedSayingWhyAndChang
         const std::string expected =
             "[" + path + "] ファイルは上書き保存できません。" + c.reason + "\n別の名前で保存してください。";
 
-        const int code = RunInChild([&] {
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                return 3;
+        const int code = RunAsOtherUserInChild([&] {
             shell.messages.clear();
             if (doc.DoSave(path))
                 return 10;
@@ -595,9 +591,7 @@ TEST_F(DocFileIOTest, ASaveWithoutItsBackupCopySaysSo)
     ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
     doc.SetModifiedFlag(true);
-    const int code = RunInChild([&] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            return 3;
+    const int code = RunAsOtherUserInChild([&] {
         shell.messages.clear();
         if (!doc.DoSave(path))
             return 10;
@@ -626,9 +620,7 @@ TEST_F(DocFileIOTest, ASaveIntoAReadOnlyFolderFailsAndLeavesTheOldFileByteIdenti
     doc.SetModifiedFlag(true);
     ::chmod(folder.c_str(), 0555);
 
-    const int code = RunInChild([&] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            return 3;
+    const int code = RunAsOtherUserInChild([&] {
         shell.messages.clear();
         if (doc.DoSave(path))
             return 10;

@@ -60,6 +60,19 @@ int RunInChild(Body body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Runs body in a child process as a user without the test's rights (nobody, when the test runs as
+// root, where permissions would not hold) and answers its exit code; 3 when the child could not
+// become that user.
+template <class Body>
+int RunAsOtherUserInChild(Body body)
+{
+    return RunInChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 3;
+        return body();
+    });
+}
+
 // Another program for a test that needs one alive beside it: a child process runs body(park), where
 // park(answer) reports one character to the test and waits there, with everything body holds still
 // alive, until the test kills it. Answer() is 0 when the child could not start or never parked.
