@@ -208,6 +208,25 @@ protected:
         return MakeLesson(doc, teacher, room, subject)->GetName();
     }
 
+    // The search pane's keyword box, once its content is made.
+    wxComboBox* SearchKeyword()
+    {
+        CPaneDialogBase* content = frame->GetPane(PaneId::Search)->GetHostedContent();
+        return content ? gui_test::Find<wxComboBox>(content, "IDC_COMBO_KEYWORD") : nullptr;
+    }
+    std::string SearchTyped()
+    {
+        return SearchKeyword() ? SearchKeyword()->GetValue().utf8_string() : std::string("(none)");
+    }
+    // The search window is up on its own, active, with the keyboard in its keyword.
+    bool SearchTakesKeys()
+    {
+        DockPane& search = *frame->GetPane(PaneId::Search);
+        auto* window = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(search.GetPage()));
+        return search.IsShown() && window && window != frame && window->IsActive() && SearchKeyword() &&
+               GetToolkitFocus(*window) == SearchKeyword();
+    }
+
     ActiveDocumentScope scope{doc};
     CMainFrame* frame = nullptr;
 };
@@ -850,20 +869,10 @@ TEST_F(GridEditingTest, KeysTypedAfterCtrlFGoToTheKeywordOfTheSearchWindow)
     Click(body, CPoint(doc.GetYearSchedule()->GetFldColIdx(YearScheduleFiledType::FLD_SCHOOL_EVENT), 3));
     body->SetFocus();
     TextEditorWatch editors("");
-    DockPane& search = *frame->GetPane(PaneId::Search);
-    const auto keyword = [&]() -> wxComboBox* {
-        CPaneDialogBase* content = search.GetHostedContent();
-        return content ? gui_test::Find<wxComboBox>(content, "IDC_COMBO_KEYWORD") : nullptr;
-    };
-    const auto typed = [&] { return keyword() ? keyword()->GetValue().utf8_string() : std::string("(none)"); };
-    const auto window = [&] { return dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(search.GetPage())); };
-    const auto takesKeys = [&] {
-        return search.IsShown() && window() != frame && window()->IsActive() && keyword() &&
-               GetToolkitFocus(*window()) == keyword();
-    };
 
     keyboard.Type({"Control+f", "a", "b", "c"});
-    EXPECT_TRUE(gui_test::WaitFor([&] { return takesKeys() && typed() == "abc"; })) << "keyword \"" << typed() << "\"";
+    EXPECT_TRUE(gui_test::WaitFor([&] { return SearchTakesKeys() && SearchTyped() == "abc"; }))
+        << "keyword \"" << SearchTyped() << "\"";
     EXPECT_EQ(editors.opened, 0);
 }
 
@@ -875,18 +884,8 @@ TEST_F(GridEditingTest, AfterTheNotFoundBoxTheKeysGoBackToTheKeyword)
     gui_test::DisplayKeyboard keyboard(body);
     SwitchTo(0);
     body->SetFocus();
-    DockPane& search = *frame->GetPane(PaneId::Search);
-    const auto keyword = [&]() -> wxComboBox* {
-        CPaneDialogBase* content = search.GetHostedContent();
-        return content ? gui_test::Find<wxComboBox>(content, "IDC_COMBO_KEYWORD") : nullptr;
-    };
-    const auto typed = [&] { return keyword() ? keyword()->GetValue().utf8_string() : std::string("(none)"); };
-    const auto window = [&] { return dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(search.GetPage())); };
-    const auto takesKeys = [&] {
-        return search.IsShown() && window()->IsActive() && keyword() && GetToolkitFocus(*window()) == keyword();
-    };
     keyboard.Type({"Control+f", "z", "z", "z"});
-    ASSERT_TRUE(gui_test::WaitFor([&] { return takesKeys() && typed() == "zzz"; })) << typed();
+    ASSERT_TRUE(gui_test::WaitFor([&] { return SearchTakesKeys() && SearchTyped() == "zzz"; })) << SearchTyped();
 
     // The box is answered as a user's Enter answers it, once the display shows it.
     std::string said;
@@ -909,14 +908,14 @@ TEST_F(GridEditingTest, AfterTheNotFoundBoxTheKeysGoBackToTheKeyword)
                          gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_OK);
                      }
                  });
-    gui_test::ClickButton(search.GetHostedContent()->FindWindow(wxID_OK));
+    gui_test::ClickButton(frame->GetPane(PaneId::Search)->GetHostedContent()->FindWindow(wxID_OK));
     EXPECT_EQ(said, "該当する文字列は見つかりませんでした。");
-    EXPECT_TRUE(gui_test::WaitFor([&] { return takesKeys() && !frame->IsActive(); }));
+    EXPECT_TRUE(gui_test::WaitFor([&] { return SearchTakesKeys() && !frame->IsActive(); }));
     // Typed where the display has the keyboard now (the main window's keyboard would take it back).
-    gui_test::DisplayKeyboard again(keyword());
+    gui_test::DisplayKeyboard again(SearchKeyword());
     again.Type({"q"});
     // The word stands selected, for the next to replace it.
-    EXPECT_TRUE(gui_test::WaitFor([&] { return typed() == "q"; })) << typed();
+    EXPECT_TRUE(gui_test::WaitFor([&] { return SearchTyped() == "q"; })) << SearchTyped();
 }
 
 class GridEditingPatternsTest : public GridEditingTest {
