@@ -156,6 +156,9 @@ std::string HeldColumnReturn::Unplaced(bool held) const
 
 std::string HeldColumnReturn::Refusal(const std::string& column, bool held) const
 {
+    if (reasons.empty() && unlisted.empty())
+        return ColumnName(column, held) + (held ? "には、戻すコマがありません。要らない列なら、退避場所から削除してください。"
+                                                : "には、貼り付けるコマがありません。");
     if (!unlisted.empty())
         return ColumnName(column, held) +
                (!held              ? "には、貼り付けできるコマがありません。\n\n"

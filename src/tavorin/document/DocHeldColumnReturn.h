@@ -30,7 +30,8 @@ struct HeldColumnReturn {
     std::vector<std::string> unlisted;
 
     bool AllGo() const { return reasons.empty() && unlisted.empty(); }
-    bool NoneGoes() const { return rows.empty() && !AllGo(); }
+    // Also when the column carries no lesson that shows: put on a column, it would change nothing seen.
+    bool NoneGoes() const { return rows.empty(); }
     // Whether nothing may go: none can, or the column is held and carries a lesson that shows nothing,
     // which the holding place (which keeps no nameless lesson) could not keep once the column left it.
     bool Refused(bool held) const { return NoneGoes() || (held && !unlisted.empty()); }

@@ -698,3 +698,39 @@ TEST_F(DocHeldColumnTest, AColumnWhoseLessonsNameOnlyUnlistedItemsSaysWhyAndLose
 
 } // namespace
 
+
+namespace {
+
+// A held column that carries no lesson that shows (its places empty, or lessons naming nothing) changes
+// nothing seen where it goes: its copy pasted, or it dropped back, does nothing and says so.
+TEST_F(DocHeldColumnTest, AColumnCarryingNothingThatShowsSaysSo)
+{
+    for (const View& view : kViews)
+        for (const bool byPaste : {true, false}) {
+            SCOPED_TRACE(std::string(view.name) + (byPaste ? ", copied and pasted" : ", dropped"));
+            Restart(view);
+            const CellPtr column = Main().GetColHeaderCell(CPoint(x, -1))->Clone();
+            column->SetCellList(CellVector{nullptr, MakeLesson(doc, "鈴木", "", "")});
+            ASSERT_TRUE(Held().DoInsertRow(0, column));
+            doc.GetCommandManager().Clear();
+            const std::string name = Held().GetCell(CPoint(0, 0))->GetName();
+            const std::string before = Dump(doc);
+            shell.messages.clear();
+            if (byPaste) {
+                SelectHeld(0);
+                ASSERT_TRUE(ops.Copy());
+                SelectColumn(target);
+                EXPECT_FALSE(ops.Paste());
+            } else {
+                EXPECT_FALSE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, -1)));
+            }
+            EXPECT_EQ(shell.messages,
+                      std::vector<std::string>{byPaste ? "コピーした列「" + name + "」には、貼り付けるコマがありません。"
+                                                       : "退避場所の列「" + name +
+                                                             "」には、戻すコマがありません。要らない列なら、退避場所から削除してください。"});
+            EXPECT_TRUE(Dump(doc) == before);
+            EXPECT_EQ(doc.GetCommandManager().GetCount(), 0u);
+        }
+}
+
+} // namespace
