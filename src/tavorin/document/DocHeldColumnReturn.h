@@ -22,17 +22,29 @@ struct HeldColumnReturn {
     std::vector<size_t> carried;
     // One line per lesson that cannot go: the lesson and why.
     std::vector<std::string> reasons;
-    // Those lessons, in the order of the reasons: a held column put back leaves them held.
+    // Those lessons (and the unlisted ones below), in the column's order: a held column put back leaves
+    // them held.
     CellVector left;
+    // One line per lesson whose class and subject both left the list: it shows nothing and does not go
+    // (it keeps their names, and shows when they are listed again). Its lesson is in left too.
+    std::vector<std::string> unlisted;
 
-    bool AllGo() const { return reasons.empty(); }
-    bool NoneGoes() const { return rows.empty() && !reasons.empty(); }
+    bool AllGo() const { return reasons.empty() && unlisted.empty(); }
+    // Also when the column carries no lesson that shows: put on a column, it would change nothing seen.
+    bool NoneGoes() const { return rows.empty(); }
+    // Whether nothing may go: none can, or the column is held and carries a lesson that shows nothing,
+    // which the holding place (which keeps no nameless lesson) could not keep once the column left it.
+    bool Refused(bool held) const { return NoneGoes() || (held && !unlisted.empty()); }
     // held: the column is held (it is put back), otherwise a copy (it is pasted).
-    // When no lesson can go: the column, each lesson with its teacher, and what to do.
+    // When Refused: the column, each lesson that cannot go with why, and what to do.
     std::string Refusal(const std::string& column, bool held) const;
     // When some cannot: the same, and whether the rest go without them (yes; a held column's stay held)
     // or nothing is done (no).
     std::string Question(const std::string& column, bool held) const;
+
+private:
+    // The lessons that cannot go, under why.
+    std::string Unplaced(bool held) const;
 };
 
 HeldColumnReturn ReturnOfHeldColumn(CTavorinDoc& doc, CellBase2& column);

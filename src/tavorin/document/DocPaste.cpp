@@ -245,7 +245,7 @@ bool DocOperations::PasteIntoMainGrid(const std::vector<SelCellInfo>& targets, c
             const DocRules::HeldColumnReturn back = DocRules::ReturnOfHeldColumn(m_doc, *cell);
             // Put back from the holding place when the last cut put it there.
             const bool held = area && LastCutCells::Find(m_doc, cell.get());
-            if (back.NoneGoes()) {
+            if (back.Refused(held)) {
                 messages.push_back(back.Refusal(cell->GetName(), held));
                 continue;
             }

@@ -150,7 +150,7 @@ bool DocOperations::MoveCellsFromWorkArea(const CPoint& grabbed, const std::vect
             continue;
         }
         const DocRules::HeldColumnReturn back = DocRules::ReturnOfHeldColumn(m_doc, *cell);
-        if (back.NoneGoes()) {
+        if (back.Refused(true)) {
             refusals.push_back(back.Refusal(cell->GetName(), true));
             refused.insert(row);
         } else if (!back.AllGo()) {

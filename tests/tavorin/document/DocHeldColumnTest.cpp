@@ -606,3 +606,131 @@ TEST_F(DocHeldColumnTest, ALessonPutBackAfterItsItemsWereListedAgainFollowsTheir
 }
 
 } // namespace
+
+namespace {
+
+// A held column whose lessons' classes and subjects all left the list would show nothing once put on a
+// column: its copy pasted, or it dropped back, does nothing and says why, and it stays held. Once one
+// lesson's items are listed again, its copy pastes that lesson when the user says so; the held column
+// itself still does not go back (the holding place could not keep the lesson that shows nothing), until
+// that lesson's items are listed again too.
+TEST_F(DocHeldColumnTest, AColumnWhoseLessonsNameOnlyUnlistedItemsSaysWhyAndLosesNothing)
+{
+    const auto deleteItem = [this](int kind, const std::string& name) {
+        ASSERT_TRUE(ops.DelHeaderCells(kind, {doc.GetHeaderCellList(kind)->IndexOfName(name)}));
+    };
+    const auto listAgain = [this](const CellPtr& item, const std::string& name) {
+        item->SetName(name);
+        ASSERT_TRUE(ops.AddHeaderCell(-1, item));
+    };
+    for (const View& view : kViews)
+        for (const bool byPaste : {true, false}) {
+            SCOPED_TRACE(std::string(view.name) + (byPaste ? ", copied and pasted" : ", dropped"));
+            Restart(view);
+            FillAndHold();
+            for (const auto& [room, subject] : {std::pair{"1-1", "数学"}, std::pair{"1-2", "国語"}}) {
+                deleteItem(CellKind::Room, room);
+                deleteItem(CellKind::Subject, subject);
+            }
+            const std::string column = Held().GetCell(CPoint(0, 0))->GetName();
+            const std::string before = Dump(doc);
+            const size_t steps = doc.GetCommandManager().GetCount();
+            shell.messages.clear();
+            shell.questions.clear();
+            if (byPaste) {
+                SelectHeld(0);
+                ASSERT_TRUE(ops.Copy());
+                SelectColumn(target);
+                EXPECT_FALSE(ops.Paste());
+            } else {
+                EXPECT_FALSE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, -1)));
+            }
+            const std::string verb = byPaste ? "貼り付け" : "戻し";
+            EXPECT_EQ(shell.messages,
+                      std::vector<std::string>{
+                          (byPaste ? "コピーした列「" + column + "」には、貼り付けできるコマがありません。"
+                                   : "退避場所の列「" + column + "」には、戻せるコマがありません。") +
+                          "\n\n次のコマは、学級と教科が一覧にありません。\n・「1-1 数学」\n・「1-2 国語」"
+                          "\n\n一覧を直してから(いない学級、教科、先生は加えてから)、もう一度" + verb + "てください。" +
+                          (byPaste ? "" : "要らない列なら、退避場所から削除してください。")});
+            EXPECT_TRUE(shell.questions.empty());
+            EXPECT_TRUE(Dump(doc) == before);
+            EXPECT_EQ(doc.GetCommandManager().GetCount(), steps);
+
+            listAgain(std::make_shared<CellRoom2>(), "1-1");
+            listAgain(std::make_shared<CellSubject2>(), "数学");
+            shell.messages.clear();
+            shell.yesNoAnswers = {true};
+            if (byPaste) {
+                SelectColumn(target);
+                EXPECT_TRUE(ops.Paste());
+            } else {
+                EXPECT_FALSE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, -1)));
+                EXPECT_TRUE(shell.questions.empty());
+                EXPECT_EQ(shell.messages,
+                          std::vector<std::string>{
+                              "退避場所の列「" + column + "」には、退避場所に残せないコマがあるため、戻せません。"
+                              "\n\n次のコマは、学級と教科が一覧にありません。\n・「1-2 国語」"
+                              "\n\n一覧を直してから(いない学級、教科、先生は加えてから)、もう一度戻してください。"
+                              "要らない列なら、退避場所から削除してください。"});
+                EXPECT_EQ(LessonOf(target, "鈴木"), "");
+                listAgain(std::make_shared<CellRoom2>(), "1-2");
+                listAgain(std::make_shared<CellSubject2>(), "国語");
+                EXPECT_TRUE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, -1)));
+                ExpectBackWithTheirTeachers(target);
+                continue;
+            }
+            EXPECT_EQ(LessonOf(target, "鈴木"), "鈴木 1-1 数学");
+            EXPECT_EQ(LessonOf(target, "高橋"), "");
+            EXPECT_TRUE(shell.messages.empty());
+            EXPECT_EQ(shell.questions,
+                      std::vector<std::string>{
+                          "コピーした列「" + column + "」には、貼り付けできないコマがあります。"
+                          "\n\n次のコマは、学級と教科が一覧にありません。\n・「1-2 国語」\n\nはい: "
+                          "これらのコマを除いて、残りのコマを貼り付けます。"
+                          "\nいいえ: 何もしません。一覧を直してから(いない学級、教科、先生は加えてから)、もう一度"
+                          "貼り付けてください。"});
+            listAgain(std::make_shared<CellRoom2>(), "1-2");
+            listAgain(std::make_shared<CellSubject2>(), "国語");
+            EXPECT_EQ(Carried(), "- 鈴木/1-1/数学 高橋/1-2/国語 - ") << "the copied column stays held as it was";
+        }
+}
+
+} // namespace
+
+
+namespace {
+
+// A held column that carries no lesson that shows (its places empty, or lessons naming nothing) changes
+// nothing seen where it goes: its copy pasted, or it dropped back, does nothing and says so.
+TEST_F(DocHeldColumnTest, AColumnCarryingNothingThatShowsSaysSo)
+{
+    for (const View& view : kViews)
+        for (const bool byPaste : {true, false}) {
+            SCOPED_TRACE(std::string(view.name) + (byPaste ? ", copied and pasted" : ", dropped"));
+            Restart(view);
+            const CellPtr column = Main().GetColHeaderCell(CPoint(x, -1))->Clone();
+            column->SetCellList(CellVector{nullptr, MakeLesson(doc, "鈴木", "", "")});
+            ASSERT_TRUE(Held().DoInsertRow(0, column));
+            doc.GetCommandManager().Clear();
+            const std::string name = Held().GetCell(CPoint(0, 0))->GetName();
+            const std::string before = Dump(doc);
+            shell.messages.clear();
+            if (byPaste) {
+                SelectHeld(0);
+                ASSERT_TRUE(ops.Copy());
+                SelectColumn(target);
+                EXPECT_FALSE(ops.Paste());
+            } else {
+                EXPECT_FALSE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, -1)));
+            }
+            EXPECT_EQ(shell.messages,
+                      std::vector<std::string>{byPaste ? "コピーした列「" + name + "」には、貼り付けるコマがありません。"
+                                                       : "退避場所の列「" + name +
+                                                             "」には、戻すコマがありません。要らない列なら、退避場所から削除してください。"});
+            EXPECT_TRUE(Dump(doc) == before);
+            EXPECT_EQ(doc.GetCommandManager().GetCount(), 0u);
+        }
+}
+
+} // namespace
