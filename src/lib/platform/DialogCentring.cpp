@@ -1,6 +1,7 @@
 #include "DialogCentring.h"
 
 #include "PopupPlacement.h"
+#include "WindowOnScreen.h"
 
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
@@ -93,8 +94,13 @@ GdkPoint CentredCorner(GtkWindow* dialog, int width, int height)
 {
     GtkWindow* parent = gtk_window_get_transient_for(dialog);
     const GdkRectangle area = WorkAreaFor(dialog, parent);
-    // A manager may draw a window coming back from minimised from off the screen.
-    const std::optional<GdkRectangle> frame = FrameOnScreen(parent);
+    // A minimised parent that the manager brings back with its dialog comes back where it was: the dialog
+    // comes up there at once rather than in the middle of the screen first. A manager may draw a window
+    // coming back from minimised from off the screen.
+    std::optional<GdkRectangle> frame = FrameOnScreen(parent);
+    wxRect coming;
+    if (!frame && parent && FrameToComeBack(GTK_WIDGET(parent), coming))
+        frame = GdkRectangle{coming.x, coming.y, coming.width, coming.height};
     const GdkRectangle over = frame && gdk_rectangle_intersect(&*frame, &area, nullptr) ? *frame : area;
     const auto within = [](int place, int length, int from, int span) {
         return std::max(from, std::min(place, from + span - length));
