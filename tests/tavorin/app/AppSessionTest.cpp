@@ -943,6 +943,7 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesBackAsItWasAfterTheExportDialog
         {Cmd::SchoolName, ""},
         {Cmd::YearScheduleFields, ""},
         {Cmd::EditTerms, ""},
+        {Cmd::AppAbout, ""},
         // The toolkit gives a chooser the size it last had as it shows.
         {Cmd::FileOpen, "ファイルを開く"},
         {Cmd::FileSaveAs, "名前を付けて保存"},
