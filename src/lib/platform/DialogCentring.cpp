@@ -1,6 +1,7 @@
 #include "DialogCentring.h"
 
 #include "PopupPlacement.h"
+#include "WindowOnScreen.h"
 
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
@@ -93,8 +94,13 @@ GdkPoint CentredCorner(GtkWindow* dialog, int width, int height)
 {
     GtkWindow* parent = gtk_window_get_transient_for(dialog);
     const GdkRectangle area = WorkAreaFor(dialog, parent);
-    // A manager may draw a window coming back from minimised from off the screen.
-    const std::optional<GdkRectangle> frame = FrameOnScreen(parent);
+    // A minimised parent that the manager brings back with its dialog comes back where it was: the dialog
+    // comes up there at once rather than in the middle of the screen first. A manager may draw a window
+    // coming back from minimised from off the screen.
+    std::optional<GdkRectangle> frame = FrameOnScreen(parent);
+    wxRect coming;
+    if (!frame && parent && FrameToComeBack(GTK_WIDGET(parent), coming))
+        frame = GdkRectangle{coming.x, coming.y, coming.width, coming.height};
     const GdkRectangle over = frame && gdk_rectangle_intersect(&*frame, &area, nullptr) ? *frame : area;
     const auto within = [](int place, int length, int from, int span) {
         return std::max(from, std::min(place, from + span - length));
@@ -209,6 +215,10 @@ void Follow(Centring* centring, bool parentMoved)
         Stop(centring);
         return;
     }
+    // Where the display first framed it is no one's move: it may report that place again before the
+    // move asked for now is done.
+    if (first && !centring->Asked(standing))
+        centring->asked.insert(centring->asked.begin(), standing);
     if (!centring->settled || parentMoved)
         Place(*centring, width, height, &standing);
     const GdkPoint& last = centring->asked.back();
@@ -282,11 +292,53 @@ void KeepPlaced(GtkWindow* dialog, std::optional<GdkPoint> at)
     }
 }
 
+void FindChooserIn(GtkWidget* widget, gpointer found)
+{
+    auto** chooser = static_cast<GtkWidget**>(found);
+    if (*chooser)
+        return;
+    if (GTK_IS_FILE_CHOOSER_WIDGET(widget))
+        *chooser = widget;
+    else if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), FindChooserIn, found);
+}
+
+GtkWidget* FindChooser(GtkWidget* dialog)
+{
+    GtkWidget* chooser = nullptr;
+    gtk_container_forall(GTK_CONTAINER(dialog), FindChooserIn, &chooser);
+    return chooser;
+}
+
+// Once: the window is not on the display yet, so the corner is still the one it comes up at.
+void OnChooserMapped(GtkWindow* dialog)
+{
+    g_signal_handlers_disconnect_by_func(FindChooser(GTK_WIDGET(dialog)), reinterpret_cast<gpointer>(OnChooserMapped),
+                                         dialog);
+    GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(dialog));
+    if (shown && gdk_window_is_viewable(shown))
+        return;
+    std::optional<FrameMargins> margins = LastFramed(gtk_window_get_resizable(dialog));
+    const FrameMargins frame = margins.value_or(FrameMargins{});
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(dialog, &width, &height);
+    const GdkPoint corner =
+        CentredCorner(dialog, width + frame.left + frame.right, height + frame.top + frame.bottom);
+    gtk_window_move(dialog, corner.x, corner.y);
+}
+
 } // namespace
 
 void CentreOverParent(GtkWindow* dialog)
 {
     KeepPlaced(dialog, std::nullopt);
+    // A chooser to open takes its size as its chooser maps, before the window shows: placed for the size
+    // it had before, it came up far off the middle.
+    if (GTK_IS_FILE_CHOOSER_DIALOG(dialog))
+        if (GtkWidget* chooser = FindChooser(GTK_WIDGET(dialog)))
+            g_signal_connect_object(chooser, "map", G_CALLBACK(OnChooserMapped), dialog,
+                                    GConnectFlags(G_CONNECT_AFTER | G_CONNECT_SWAPPED));
 }
 
 void CentreOverParent(wxTopLevelWindow& dialog)

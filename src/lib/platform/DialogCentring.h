@@ -2,8 +2,9 @@
 
 // A dialog comes up in the middle of the window it stands over (its transient parent): its frame in the
 // middle of the parent's frame, as the display has both, kept within the work area of the parent's
-// monitor. A parent that is not on the screen (minimised, or not yet mapped) gives the middle of that
-// work area instead. A popup comes up at a point, its frame kept on the work area the same way.
+// monitor. A parent that is not on the screen (minimised, or not yet mapped) gives the middle of the frame
+// it comes back with where the program placed it, or of that work area when it comes back filling it. A
+// popup comes up at a point, its frame kept on the work area the same way.
 //
 // Under a window manager the program knows neither rectangle beforehand: the toolkit's idea of the
 // parent's place can lag behind the display's, the dialog's frame is known only once the manager has

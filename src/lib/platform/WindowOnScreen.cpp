@@ -87,10 +87,55 @@ void ForgetLateMapping(wxTopLevelWindow& window)
         window.Hide();
 }
 
+namespace {
+
+const char* const kPlacedFrame = "tavorin-placed-frame";
+
+// A window on the screen that fills none of it is kept at its frame as the display has it.
+gboolean OnPlacedWindowChanged(GtkWidget* widget, GdkEvent*, gpointer)
+{
+    GdkWindow* shown = gtk_widget_get_window(widget);
+    auto* frame = static_cast<GdkRectangle*>(g_object_get_data(G_OBJECT(widget), kPlacedFrame));
+    if (frame && shown && gdk_window_is_viewable(shown) &&
+        !(gdk_window_get_state(shown) & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_WITHDRAWN |
+                                         GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)))
+        gdk_window_get_frame_extents(shown, frame);
+    return FALSE;
+}
+
+// The toolkit's own idea of a window never mapped leaves out the frame it guessed, or counts the frame
+// alone once the manager told it: the frame given is kept from the showing on.
+void KeepPlacedFrame(wxTopLevelWindow& window, const wxRect& place)
+{
+    GtkWidget* widget = window.GetHandle();
+    if (!widget || window.IsMaximized() || window.IsFullScreen() || place.GetPosition() == wxDefaultPosition)
+        return;
+    const bool followed = g_object_get_data(G_OBJECT(widget), kPlacedFrame) != nullptr;
+    g_object_set_data_full(G_OBJECT(widget), kPlacedFrame, new GdkRectangle{place.x, place.y, place.width, place.height},
+                           [](gpointer frame) { delete static_cast<GdkRectangle*>(frame); });
+    if (!followed)
+        g_signal_connect(widget, "configure-event", G_CALLBACK(OnPlacedWindowChanged), nullptr);
+}
+
+} // namespace
+
+bool FrameToComeBack(GtkWidget* window, wxRect& frame)
+{
+    GdkWindow* shown = window ? gtk_widget_get_window(window) : nullptr;
+    const auto* placed =
+        window ? static_cast<const GdkRectangle*>(g_object_get_data(G_OBJECT(window), kPlacedFrame)) : nullptr;
+    if (!placed ||
+        (shown && (gdk_window_get_state(shown) & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN))))
+        return false;
+    frame = wxRect(placed->x, placed->y, placed->width, placed->height);
+    return true;
+}
+
 bool ShowAsPlaced(wxTopLevelWindow& window)
 {
     const wxRect place = window.GetRect();
     const wxSize inside = window.GetClientSize();
+    KeepPlacedFrame(window, place);
     const bool changed = window.Show();
     GtkWidget* widget = window.GetHandle();
     GdkWindow* held = widget ? gtk_widget_get_window(widget) : nullptr;

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <functional>
 
+typedef struct _GtkWidget GtkWidget;
+class wxRect;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -33,3 +35,8 @@ void ForgetLateMapping(wxTopLevelWindow& window);
 // way it maps at the screen's corner at a size of nothing, losing its place: its own area is given
 // the place and size while it is held. A window whose place was left to the manager keeps that.
 bool ShowAsPlaced(wxTopLevelWindow& window);
+
+// The frame a window shown by ShowAsPlaced comes back with from minimised (or from the start, started
+// minimised): the one it was given, or where it last stood on the screen. False for a window not shown
+// so, or one that comes back filling the screen.
+bool FrameToComeBack(GtkWidget* window, wxRect& frame);

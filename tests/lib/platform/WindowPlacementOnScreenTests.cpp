@@ -110,7 +110,7 @@ TEST(WindowOnScreenTest, ATaskWaitsForItsWindowOnlySoLong)
 }
 
 // Centred frame on frame as the display has them, after the toolkit has fitted the dialog again as it
-// showed and the manager has framed it; a parent off the screen gives the middle of the work area.
+// showed and the manager has framed it; a minimised parent gives the middle of the frame it comes back with.
 TEST(DialogCentringTest, ADialogComesUpInTheMiddleOfItsWindowOrOfTheWorkArea)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "parent");
@@ -124,17 +124,16 @@ TEST(DialogCentringTest, ADialogComesUpInTheMiddleOfItsWindowOrOfTheWorkArea)
         EXPECT_EQ(OffCentreOnceShown(dialog, [&] { return FrameOnDisplay(frame->GetHandle()); }), 0);
     }
 
-    // Minimised: a manager may bring it back with the dialog, which then comes to its middle.
+    // Minimised: a manager may bring it back with the dialog; either way the dialog comes to the middle of
+    // the frame it comes back with.
+    const FrameRect stood = FrameOnDisplay(frame->GetHandle());
     frame->Iconize();
     Pump();
     {
         SizedDialog dialog(frame);
         CentreOverParent(dialog);
         EXPECT_EQ(OffCentreOnceShown(dialog,
-                                     [&] {
-                                         return Framed(*frame) ? FrameOnDisplay(frame->GetHandle())
-                                                               : WorkAreaOf(dialog.GetHandle());
-                                     }),
+                                     [&] { return Framed(*frame) ? FrameOnDisplay(frame->GetHandle()) : stood; }),
                   0);
     }
     frame->Destroy();

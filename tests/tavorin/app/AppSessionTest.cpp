@@ -101,7 +101,7 @@ protected:
 };
 
 // Each dialog of the start, once the display shows it framed in the middle of the main window (of the
-// work area while the main window is not on the screen), or after a while when it never comes there:
+// frame it comes back with while it is not on the screen), or after a while when it never comes there:
 // whether it stands over the main window (its transient window) and how far off the middle, and whether
 // the main window was on the screen; then it is cancelled (a message box answered No). A file chooser's
 // kind is "chooser".
@@ -197,7 +197,12 @@ private:
             FindCutTexts(*m_dialog);
         }
         m_seen.frame = FrameOnDisplay(dialog);
-        m_seen.offCentre = OffCentre(m_seen.frame, m_seen.mainOnScreen ? FrameOnDisplay(main) : WorkAreaOf(dialog));
+        // A main window not on the screen comes back with the frame it was given.
+        wxRect coming;
+        const FrameRect over = m_seen.mainOnScreen           ? FrameOnDisplay(main)
+                               : FrameToComeBack(main, coming) ? FrameRect{coming.x, coming.y, coming.width, coming.height}
+                                                               : WorkAreaOf(dialog);
+        m_seen.offCentre = OffCentre(m_seen.frame, over);
         return true;
     }
 
@@ -720,7 +725,8 @@ TEST_F(AppSessionTest, ARecordWhosePathANulCutsShortLeavesTheFileWhateverTheStar
 // Under a window manager the main window comes on the screen a while after it is shown: the start's
 // dialogs wait for it, and then each comes up over it and in its middle, frame on frame, so that it stays
 // above it. A manager may start the window minimised (a rule of the user's): the dialogs come all the
-// same, in the middle of the work area or of the window when the manager brings it back with them. The
+// same, in the middle of the frame the window comes back with, whether or not the manager brings it back
+// with them. The
 // start's wait is bound beyond the test's, so only the window's coming on the screen or being minimised
 // can start it.
 TEST_F(AppSessionTest, EveryDialogOfTheStartComesUpOverTheMainWindowOnceItIsOnTheScreen)
@@ -775,6 +781,90 @@ TEST_F(AppSessionTest, EveryDialogOfTheStartComesUpOverTheMainWindowOnceItIsOnTh
         EXPECT_EQ(kinds, c.dialogs);
         End();
     }
+}
+
+// Where the display first has each of the program's own dialogs and file choosers framed, and whether the
+// main window was on the screen then.
+class FirstMapLook : public wxModalDialogHook {
+public:
+    struct Mapped {
+        std::string kind;
+        GtkWidget* dialog = nullptr;
+        FrameRect frame;
+        bool mainOnScreen = false;
+    };
+    FirstMapLook() { Register(); }
+    ~FirstMapLook() override { Unregister(); }
+    std::vector<Mapped> mapped;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<wxMessageDialog*>(dialog))
+            return wxID_NONE;
+        auto* look = new std::pair<FirstMapLook*, std::string>(this, dialog->GetName().utf8_string());
+        g_signal_connect_data(
+            dialog->GetHandle(), "map-event", G_CALLBACK(OnMapped), look,
+            [](gpointer data, GClosure*) { delete static_cast<std::pair<FirstMapLook*, std::string>*>(data); },
+            GConnectFlags(0));
+        // The manager may tell the frame after the last move or mapping.
+        for (const char* signal : {"configure-event", "property-notify-event", "window-state-event"})
+            g_signal_connect(dialog->GetHandle(), signal, G_CALLBACK(OnMapped), look);
+        // A file chooser passes here a second time once it is on the screen.
+        OnMapped(dialog->GetHandle(), nullptr, look);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog->GetHandle())
+            g_signal_handlers_disconnect_matched(dialog->GetHandle(), G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                                             reinterpret_cast<gpointer>(OnMapped), nullptr);
+    }
+
+private:
+    static gboolean OnMapped(GtkWidget* dialog, GdkEvent*, gpointer data)
+    {
+        auto* look = static_cast<std::pair<FirstMapLook*, std::string>*>(data);
+        std::vector<Mapped>& mapped = look->first->mapped;
+        // Once per showing: the frame as the display first has it around the dialog.
+        if (!IsFramedOnDisplay(dialog) || (!mapped.empty() && mapped.back().dialog == dialog))
+            return FALSE;
+        GtkWindow* main = gtk_window_get_transient_for(GTK_WINDOW(dialog));
+        mapped.push_back({look->second, dialog, FrameOnDisplay(dialog), main && IsFramedOnDisplay(GTK_WIDGET(main))});
+        return FALSE;
+    }
+};
+
+// With windows started minimised the manager brings the main window back with the start's first dialog:
+// the dialog comes up over it from the first, rather than in the middle of the screen and then jumping
+// there. The main window stands off the screen's middle.
+TEST_F(AppSessionTest, ThePasswordPromptOfAStartMinimisedIsFirstFramedOverTheMainWindow)
+{
+    if (!WindowManagerOnDisplay())
+        GTEST_SKIP() << "no window manager brings a minimised window back";
+    const std::string file = install.Folder() + "school.tavo";
+    WriteSchool(file, "ひみつ");
+    Begin(file, false);
+    CMainFrame& frame = *session->GetFrame();
+    frame.SetSize(wxRect(150, 100, 1000, 700));
+    frame.Iconize();
+    FirstMapLook first;
+    StartDialogLook look(frame);
+    std::optional<bool> started;
+    session->StartDocumentWhenShown([&](bool answer) { started = answer; }, std::chrono::hours(1));
+    ShowAsPlaced(frame);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return started.has_value(); }));
+    ASSERT_TRUE(gui_test::WaitFor([&] { return IsFramedOnDisplay(frame.GetHandle()); }));
+    // The manager may bring it back a little elsewhere than the program placed it, by rules of its own.
+    const FrameRect main{150, 100, 1000, 700};
+    ASSERT_FALSE(first.mapped.empty());
+    EXPECT_EQ(first.mapped[0].kind, "IDD_PASSWORD_DLG");
+    const FrameRect& at = first.mapped[0].frame;
+    // The first dialog of a run is placed before the manager has told any frame: it may stand off by the
+    // frame's height until placed again, but never the way to the screen's middle.
+    EXPECT_LE(OffCentre(at, main), 16) << "first framed at " << at.x << "," << at.y << " " << at.width << "x"
+                                      << at.height << " over " << main.x << "," << main.y << " " << main.width << "x"
+                                      << main.height;
 }
 
 // Every dialog the menus and the toolbar bring up stands over the main window and in its middle, frame
@@ -874,6 +964,7 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesBackAsItWasAfterTheExportDialog
         {Cmd::SchoolName, ""},
         {Cmd::YearScheduleFields, ""},
         {Cmd::EditTerms, ""},
+        {Cmd::AppAbout, ""},
         // The toolkit gives a chooser the size it last had as it shows.
         {Cmd::FileOpen, "ファイルを開く"},
         {Cmd::FileSaveAs, "名前を付けて保存"},
@@ -1009,6 +1100,48 @@ TEST_F(AppSessionTest, EveryDialogOfTheFileMenuListsTheSchoolFilesInAnyCaseAndAl
         ASSERT_EQ(filters.listed.size(), 2u);
         EXPECT_EQ(filters.listed[0], (std::vector<std::string>{"school.tavo", "SCHOOL.TAVO", "School.Tavo"}));
         EXPECT_EQ(filters.listed[1], names);
+    }
+}
+
+// The choosers of 開く and 名前を付けて保存 come up in the middle of the main window from their first framing,
+// with the main window maximised or smaller and off the screen's middle; 開く stood 250 pixels right and
+// 177 down, placed before it took its size.
+TEST_F(AppSessionTest, EveryDialogOfTheFileMenuIsFramedFirstInTheMiddleOfTheMainWindowMaximisedOrNot)
+{
+    if (!WindowManagerOnDisplay())
+        GTEST_SKIP() << "no window manager frames the windows";
+    const std::string file = install.Folder() + "school.tavo";
+    WriteSchool(file);
+    Begin(file, false);
+    CMainFrame& frame = *session->GetFrame();
+    frame.SetSize(wxRect(300, 250, 900, 650));
+    ShowAsPlaced(frame);
+    ASSERT_TRUE(gui_test::WaitFor([&] { return IsFramedOnDisplay(frame.GetHandle()); }));
+    ASSERT_TRUE(session->StartDocument());
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "smaller");
+        frame.Maximize(maximised);
+        const FrameRect area = WorkAreaOf(frame.GetHandle());
+        ASSERT_TRUE(gui_test::WaitFor([&] {
+            const FrameRect at = FrameOnDisplay(frame.GetHandle());
+            return maximised ? at.width == area.width : at.x == 300 && at.y == 250 && at.width == 900;
+        }));
+        const FrameRect main = FrameOnDisplay(frame.GetHandle());
+        for (int command : {Cmd::FileOpen, Cmd::FileSaveAs}) {
+            SCOPED_TRACE(command);
+            FirstMapLook first;
+            StartDialogLook look(frame);
+            EXPECT_TRUE(frame.RunCommand(command));
+            ASSERT_EQ(look.seen.size(), 1u);
+            EXPECT_EQ(look.seen[0].offCentre, 0);
+            // The toolkit's chooser can be framed before the program's hook sees it.
+            if (first.mapped.empty())
+                continue;
+            const FrameRect& at = first.mapped[0].frame;
+            EXPECT_LE(OffCentre(at, main), 16) << "first framed at " << at.x << "," << at.y << " " << at.width
+                                               << "x" << at.height << " over " << main.x << "," << main.y << " "
+                                               << main.width << "x" << main.height;
+        }
     }
 }
 
