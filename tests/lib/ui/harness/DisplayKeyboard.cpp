@@ -39,6 +39,22 @@ Display* ToolkitDisplay()
     return shown ? getXid(shown) : 0;
 }
 
+// A message box is the toolkit's own dialog, made inside its showing: the library neither counts it shown
+// nor hears it become active, so the toolkit is asked.
+bool OnScreen(wxWindow* window)
+{
+    using Mapped = int (*)(void*);
+    static const auto mapped = NativeFunction<Mapped>("gtk_widget_get_mapped");
+    return window->IsShown() ? window->IsShownOnScreen() : window->GetHandle() && mapped(window->GetHandle());
+}
+
+bool Active(wxWindow* window)
+{
+    using IsActive = int (*)(void*);
+    static const auto isActive = NativeFunction<IsActive>("gtk_window_is_active");
+    return window->IsShown() ? static_cast<wxTopLevelWindow*>(window)->IsActive() : isActive(window->GetHandle());
+}
+
 unsigned NumLockMask(Display* display)
 {
     return XkbKeysymToModifiers(display, XK_Num_Lock);
@@ -109,7 +125,7 @@ DisplayKeyboard::DisplayKeyboard(wxWindow* target) : m_topLevel(wxGetTopLevelPar
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
     m_focusWasPointerRoot = focus == PointerRoot;
-    if (!WaitFor([&] { return m_topLevel->IsShownOnScreen() && NativeWindow(m_topLevel) != 0; }))
+    if (!WaitFor([&] { return OnScreen(m_topLevel) && NativeWindow(m_topLevel) != 0; }))
         ADD_FAILURE() << "the window to type in is not on the screen";
     m_window = NativeWindow(m_topLevel);
     TakeFocus();
@@ -147,7 +163,7 @@ void DisplayKeyboard::TakeFocus()
         ::Window focus = 0;
         int revert = 0;
         XGetInputFocus(display, &focus, &revert);
-        return mapped && focus == window && static_cast<wxTopLevelWindow*>(m_topLevel)->IsActive();
+        return mapped && focus == window && Active(m_topLevel);
     });
     if (!focused)
         ADD_FAILURE() << "the window to type in did not get the display's keyboard focus";

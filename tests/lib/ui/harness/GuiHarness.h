@@ -90,7 +90,8 @@ void CommitText(wxWindow* focus, const std::string& text);
 // extension) to the window that has the server's keyboard focus, and reach the program as a real
 // keyboard's do. While it lives Num Lock is on (the number pad types digits). The target's top-level
 // window takes the display's focus first, as a user's click on it gives it (make it before the test's
-// own clicks: under a window manager the window becoming active moves the program's focus).
+// own clicks: under a window manager the window becoming active moves the program's focus). A message
+// box is typed in while it is shown, its wxMessageDialog the target.
 class DisplayKeyboard {
 public:
     explicit DisplayKeyboard(wxWindow* target);
