@@ -381,6 +381,20 @@ protected:
         session.reset();
     }
 
+    // A school's file opened with the main window at place, once the display has framed it, and its
+    // document started.
+    void BeginFramedAt(const wxRect& place)
+    {
+        const std::string file = install.Folder() + "school.tavo";
+        WriteSchool(file);
+        Begin(file, false);
+        CMainFrame& frame = *session->GetFrame();
+        frame.SetSize(place);
+        ShowAsPlaced(frame);
+        ASSERT_TRUE(gui_test::WaitFor([&] { return IsFramedOnDisplay(frame.GetHandle()); }));
+        ASSERT_TRUE(session->StartDocument());
+    }
+
     // A school written as a document file.
     void WriteSchool(const std::string& path, const std::string& password = std::string(),
                      const SchoolShape& shape = SchoolShape())
@@ -922,14 +936,8 @@ TEST_F(AppSessionTest, ThePasswordPromptOfAStartMinimisedIsFirstFramedOverTheMai
 // the file choosers without a title.
 TEST_F(AppSessionTest, EveryDialogOfTheMenusComesUpTitledInTheMiddleOfTheMainWindow)
 {
-    const std::string file = install.Folder() + "school.tavo";
-    WriteSchool(file);
-    Begin(file, false);
+    ASSERT_NO_FATAL_FAILURE(BeginFramedAt(wxRect(150, 100, 1100, 800)));
     CMainFrame& frame = *session->GetFrame();
-    frame.SetSize(wxRect(150, 100, 1100, 800));
-    ShowAsPlaced(frame);
-    ASSERT_TRUE(gui_test::WaitFor([&] { return IsFramedOnDisplay(frame.GetHandle()); }));
-    ASSERT_TRUE(session->StartDocument());
     struct Case {
         int command;
         std::vector<std::string> dialogs;
@@ -983,14 +991,8 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesBackAsItWasAfterTheExportDialog
     // The frames, and the drags of them, are a window manager's.
     if (!WindowManagerOnDisplay())
         GTEST_SKIP() << "needs a window manager on the display";
-    const std::string file = install.Folder() + "school.tavo";
-    WriteSchool(file);
-    Begin(file, false);
+    ASSERT_NO_FATAL_FAILURE(BeginFramedAt(wxRect(150, 100, 1100, 800)));
     CMainFrame& frame = *session->GetFrame();
-    frame.SetSize(wxRect(150, 100, 1100, 800));
-    ShowAsPlaced(frame);
-    ASSERT_TRUE(gui_test::WaitFor([&] { return IsFramedOnDisplay(frame.GetHandle()); }));
-    ASSERT_TRUE(session->StartDocument());
     ASSERT_FALSE(GetLastYearRoom2DefaultFlag());
     const bool manager = WindowManagerOnDisplay();
     struct Case {
@@ -1170,14 +1172,8 @@ TEST_F(AppSessionTest, EveryDialogOfTheFileMenuIsFramedFirstInTheMiddleOfTheMain
 {
     if (!WindowManagerOnDisplay())
         GTEST_SKIP() << "no window manager frames the windows";
-    const std::string file = install.Folder() + "school.tavo";
-    WriteSchool(file);
-    Begin(file, false);
+    ASSERT_NO_FATAL_FAILURE(BeginFramedAt(wxRect(300, 250, 900, 650)));
     CMainFrame& frame = *session->GetFrame();
-    frame.SetSize(wxRect(300, 250, 900, 650));
-    ShowAsPlaced(frame);
-    ASSERT_TRUE(gui_test::WaitFor([&] { return IsFramedOnDisplay(frame.GetHandle()); }));
-    ASSERT_TRUE(session->StartDocument());
     for (const bool maximised : {false, true}) {
         SCOPED_TRACE(maximised ? "maximised" : "smaller");
         frame.Maximize(maximised);
