@@ -3,7 +3,7 @@
 #include "DialogBase.h"
 #include "LayoutCatalog.h"
 
-#include "../../support/SpecialFiles.h"
+#include "../../support/FileKinds.h"
 
 #include <wx/frame.h>
 #include <wx/xrc/xmlres.h>
@@ -104,8 +104,8 @@ TEST(LayoutCatalogTest, APipeAmongTheLayoutFilesIsNeitherOpenedNorWaitedOn)
 {
     const LazyLayouts name;
     const std::string pipe = (name.Folder() / "pipe.xrc").string();
-    ASSERT_TRUE(special_files::MakePipe(pipe));
-    special_files::PipeReaderWatch watch(pipe);
+    ASSERT_TRUE(file_kinds::MakePipe(pipe));
+    file_kinds::PipeReaderWatch watch(pipe);
     EXPECT_EQ(IndexLayoutFolder(name.Folder()), std::vector<std::string>{pipe});
     EXPECT_FALSE(watch.ReaderCame());
     EXPECT_FALSE(IsLayoutFileLoaded(name("DIALOG")));

@@ -1,7 +1,7 @@
 #include "Archive.h"
 #include "ScratchFolder.h"
 #include "ThrowException.h"
-#include "../../support/SpecialFiles.h"
+#include "../../support/FileKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -358,7 +358,7 @@ TEST_F(ArchiveFileTest, OnlyARegularFileWithinTheBoundIsLoaded)
 {
     EXPECT_EQ(CArchive::kMaxFileBytes, std::size_t{256} << 20);
     const std::string huge = (m_folder / "z.tavo").string();
-    ASSERT_TRUE(special_files::MakeSparseFile(huge, off_t{3} << 30));
+    ASSERT_TRUE(file_kinds::MakeSparseFile(huge, off_t{3} << 30));
     try {
         CArchive::LoadFile(huge);
         FAIL();
@@ -368,8 +368,8 @@ TEST_F(ArchiveFileTest, OnlyARegularFileWithinTheBoundIsLoaded)
                   "[" + huge + "] ファイルが開けません。大きさが3072MB以上あり、読み込める上限の256MBを超えています。");
     }
     const std::string pipe = (m_folder / "x.tavo").string();
-    ASSERT_TRUE(special_files::MakePipe(pipe));
-    special_files::PipeReaderWatch watch(pipe);
+    ASSERT_TRUE(file_kinds::MakePipe(pipe));
+    file_kinds::PipeReaderWatch watch(pipe);
     try {
         CArchive::LoadFile(pipe);
         FAIL();

@@ -5,7 +5,7 @@
 #include "Registry.h"
 #include "ScratchFolder.h"
 #include "ThrowException.h"
-#include "../../support/SpecialFiles.h"
+#include "../../support/FileKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ TEST(FileUtilsTest, AtomicWriteReplacesWholeAndKeepsMode)
     EXPECT_FALSE(ReadWholeFile(folder.File("missing.txt"), bytes));
     EXPECT_FALSE(ReadWholeFile(folder.Path(), bytes));
     // A socket of the test's own stands for a device: a test never points at the machine's devices.
-    ASSERT_TRUE(special_files::MakeSocket(folder.File("socket")));
+    ASSERT_TRUE(file_kinds::MakeSocket(folder.File("socket")));
     EXPECT_FALSE(ReadWholeFile(folder.File("socket"), bytes));
 }
 
@@ -83,12 +83,12 @@ TEST(FileUtilsTest, ABoundedReadRefusesAtOnceWhatIsNoRegularFileOrTooLargeAndSay
 {
     ScratchFolder folder;
     const std::string pipe = folder.File("x.tavo");
-    ASSERT_TRUE(special_files::MakePipe(pipe));
-    ASSERT_TRUE(special_files::MakeSocket(folder.File("socket.tavo")));
+    ASSERT_TRUE(file_kinds::MakePipe(pipe));
+    ASSERT_TRUE(file_kinds::MakeSocket(folder.File("socket.tavo")));
     fs::create_directory(folder.Path() / "w.tavo");
     fs::create_symlink(pipe, folder.Path() / "y.tavo");
     fs::create_symlink(folder.File("loop.tavo"), folder.Path() / "loop.tavo");
-    ASSERT_TRUE(special_files::MakeSparseFile(folder.File("z.tavo"), off_t{300} << 20));
+    ASSERT_TRUE(file_kinds::MakeSparseFile(folder.File("z.tavo"), off_t{300} << 20));
     folder.Write("eleven.tavo", "12345678901");
     folder.Write("ten.tavo", "1234567890");
     const std::size_t bound = std::size_t{256} << 20;
@@ -112,7 +112,7 @@ TEST(FileUtilsTest, ABoundedReadRefusesAtOnceWhatIsNoRegularFileOrTooLargeAndSay
         {"eleven.tavo", 10, FileReadFailure::Cause::TooLarge,
          "大きさが11バイト以上あり、読み込める上限の10バイトを超えています。"},
     };
-    special_files::PipeReaderWatch watch(pipe);
+    file_kinds::PipeReaderWatch watch(pipe);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::uint8_t> bytes{1, 2, 3};
@@ -123,7 +123,7 @@ TEST(FileUtilsTest, ABoundedReadRefusesAtOnceWhatIsNoRegularFileOrTooLargeAndSay
         EXPECT_EQ(failure.Describe(), c.reason);
     }
     EXPECT_FALSE(watch.ReaderCame());
-    EXPECT_EQ(special_files::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(file_kinds::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
 
     std::vector<std::uint8_t> bytes;
     FileReadFailure failure;
@@ -141,8 +141,8 @@ TEST(FileUtilsTest, ABoundedReadRefusesAtOnceWhatIsNoRegularFileOrTooLargeAndSay
 TEST(FileUtilsTest, AnAtomicWriteReplacesOnlyARegularFileAndRefusesWhatElseALinkLeadsTo)
 {
     ScratchFolder folder;
-    ASSERT_TRUE(special_files::MakePipe(folder.File("pipe")));
-    ASSERT_TRUE(special_files::MakeSocket(folder.File("socket")));
+    ASSERT_TRUE(file_kinds::MakePipe(folder.File("pipe")));
+    ASSERT_TRUE(file_kinds::MakeSocket(folder.File("socket")));
     fs::create_directory(folder.Path() / "folder");
     fs::create_symlink(folder.File("pipe"), folder.Path() / "to-pipe");
     fs::create_symlink(folder.File("to-pipe"), folder.Path() / "to-link-to-pipe");
@@ -166,7 +166,7 @@ TEST(FileUtilsTest, AnAtomicWriteReplacesOnlyARegularFileAndRefusesWhatElseALink
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         const std::string target = folder.File(c.target);
-        const mode_t kind = special_files::KindOf(target);
+        const mode_t kind = file_kinds::KindOf(target);
         EXPECT_FALSE(WriteFileAtomically(target, "settings"));
         try {
             AtomicFileWriter::WriteFile(target, "x", 1);
@@ -181,10 +181,10 @@ TEST(FileUtilsTest, AnAtomicWriteReplacesOnlyARegularFileAndRefusesWhatElseALink
         IniFile settings;
         settings.SetString("Setting", "Key", "value");
         EXPECT_FALSE(settings.Save(target));
-        EXPECT_EQ(special_files::KindOf(target), kind);
+        EXPECT_EQ(file_kinds::KindOf(target), kind);
     }
-    EXPECT_EQ(special_files::KindOf(folder.File("pipe")), static_cast<mode_t>(S_IFIFO));
-    EXPECT_EQ(special_files::KindOf(folder.File("socket")), static_cast<mode_t>(S_IFSOCK));
+    EXPECT_EQ(file_kinds::KindOf(folder.File("pipe")), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(file_kinds::KindOf(folder.File("socket")), static_cast<mode_t>(S_IFSOCK));
     EXPECT_TRUE(fs::is_directory(folder.Path() / "folder"));
     EXPECT_TRUE(fs::is_empty(folder.Path() / "folder"));
 

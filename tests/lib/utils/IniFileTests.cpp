@@ -2,7 +2,7 @@
 
 #include "PathUtils.h"
 #include "ScratchFolder.h"
-#include "../../support/SpecialFiles.h"
+#include "../../support/FileKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +135,7 @@ TEST(IniFileTest, AFileThatCannotBeReadIsNeverReplaced)
         {"large.ini", FileReadFailure::Cause::TooLarge},
         {"folder.ini", FileReadFailure::Cause::NotRegular},
     };
-    ASSERT_TRUE(special_files::MakeSparseFile(folder.File("large.ini"), static_cast<off_t>(IniFile::kMaxFileBytes) + 1));
+    ASSERT_TRUE(file_kinds::MakeSparseFile(folder.File("large.ini"), static_cast<off_t>(IniFile::kMaxFileBytes) + 1));
     std::filesystem::create_directory(folder.Path() / "folder.ini");
     if (::geteuid() != 0) {
         folder.Write("locked.ini", "[S]\nK=1\n");

@@ -1,7 +1,7 @@
 #include "Log.h"
 
 #include "ScratchFolder.h"
-#include "../../support/SpecialFiles.h"
+#include "../../support/FileKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -152,8 +152,8 @@ TEST_F(LogTest, NeverWritesThroughASymlink)
 // A pipe at the trace's place is never opened: the program would wait there for a reader before any window.
 TEST_F(LogTest, APipeAtTheTracesPlaceIsNeitherOpenedNorWaitedOn)
 {
-    ASSERT_TRUE(special_files::MakePipe(TracePath().string()));
-    special_files::PipeReaderWatch watch(TracePath().string());
+    ASSERT_TRUE(file_kinds::MakePipe(TracePath().string()));
+    file_kinds::PipeReaderWatch watch(TracePath().string());
     Log::SetTrace(true);
     {
         Log scope("Scope", false, false);
@@ -161,7 +161,7 @@ TEST_F(LogTest, APipeAtTheTracesPlaceIsNeitherOpenedNorWaitedOn)
     }
     TraceToFile(TracePath().string(), "%s\n", "line");
     EXPECT_FALSE(watch.ReaderCame());
-    EXPECT_EQ(special_files::KindOf(TracePath().string()), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(file_kinds::KindOf(TracePath().string()), static_cast<mode_t>(S_IFIFO));
 }
 
 TEST_F(LogTest, ConcurrentScopesWriteWholeLinesAndBalanceDepth)

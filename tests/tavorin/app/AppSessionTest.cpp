@@ -36,7 +36,7 @@
 #include "FrameOnDisplay.h"
 #include "WxDocShell.h"
 #include "YearSchedule.h"
-#include "SpecialFiles.h"
+#include "FileKinds.h"
 #include "../../lib/utils/TestClock.h"
 
 #include <gtest/gtest.h>
@@ -515,9 +515,9 @@ TEST_F(AppSessionTest, TheFileNamedOnTheCommandLineOpensAndOneThatDoesNotEndsThe
 TEST_F(AppSessionTest, APipeOrAFolderOnTheCommandLineIsRefusedAtOnceSayingWhatItIs)
 {
     const std::string pipe = install.Folder() + "x.tavo";
-    ASSERT_TRUE(special_files::MakePipe(pipe));
+    ASSERT_TRUE(file_kinds::MakePipe(pipe));
     fs::create_directory(install.Folder() + "w.tavo");
-    special_files::PipeReaderWatch watch(pipe);
+    file_kinds::PipeReaderWatch watch(pipe);
     for (const auto& [name, found] : {std::pair<std::string, std::string>{"x.tavo", "名前付きパイプ"},
                                       std::pair<std::string, std::string>{"w.tavo", "フォルダ"}}) {
         SCOPED_TRACE(name);
@@ -531,7 +531,7 @@ TEST_F(AppSessionTest, APipeOrAFolderOnTheCommandLineIsRefusedAtOnceSayingWhatIt
         End();
     }
     EXPECT_FALSE(watch.ReaderCame());
-    EXPECT_EQ(special_files::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(file_kinds::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
 }
 
 // A pipe among the recent files: choosing it says what it is and leaves the run as it was, at once, every
@@ -539,8 +539,8 @@ TEST_F(AppSessionTest, APipeOrAFolderOnTheCommandLineIsRefusedAtOnceSayingWhatIt
 TEST_F(AppSessionTest, APipeAmongTheRecentFilesIsRefusedAtOnceEachTimeItIsChosen)
 {
     const std::string pipe = install.Folder() + "x.tavo";
-    ASSERT_TRUE(special_files::MakePipe(pipe));
-    special_files::PipeReaderWatch watch(pipe);
+    ASSERT_TRUE(file_kinds::MakePipe(pipe));
+    file_kinds::PipeReaderWatch watch(pipe);
     Begin();
     ASSERT_TRUE(session->StartDocument());
     session->GetRecentFiles().Add(pipe);
@@ -586,15 +586,15 @@ TEST_F(AppSessionTest, ASettingsFileThatCannotBeReadIsSaidOnceAndNeverReplaced)
         fs::remove(settings);
         fs::remove(target);
         if (std::string(c.target) == "large") {
-            ASSERT_TRUE(special_files::MakeSparseFile(target, off_t{1} << 30));
+            ASSERT_TRUE(file_kinds::MakeSparseFile(target, off_t{1} << 30));
         } else {
-            ASSERT_TRUE(std::string(c.target) == "pipe" ? special_files::MakePipe(target)
-                                                        : special_files::MakeSocket(target));
+            ASSERT_TRUE(std::string(c.target) == "pipe" ? file_kinds::MakePipe(target)
+                                                        : file_kinds::MakeSocket(target));
             fs::create_symlink(target, settings);
         }
         struct stat before = {};
         ASSERT_EQ(::lstat(target.c_str(), &before), 0);
-        const mode_t kind = special_files::KindOf(settings);
+        const mode_t kind = file_kinds::KindOf(settings);
         {
             gui_test::MessageBoxRecorder boxes(wxID_OK);
             Begin();
@@ -608,7 +608,7 @@ TEST_F(AppSessionTest, ASettingsFileThatCannotBeReadIsSaidOnceAndNeverReplaced)
                                                  "（このファイルは置き換えません）。"});
         }
         SettingInfo::Instance().SetBool(SettingInfo::BOOL_MOVE_SERIES_CLASS, option);
-        EXPECT_EQ(special_files::KindOf(settings), kind);
+        EXPECT_EQ(file_kinds::KindOf(settings), kind);
         struct stat after = {};
         ASSERT_EQ(::lstat(target.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);

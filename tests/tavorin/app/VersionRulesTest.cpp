@@ -4,7 +4,7 @@
 #include "Registry.h"
 #include "UpdateService.h"
 #include "VersionNotice.h"
-#include "SpecialFiles.h"
+#include "FileKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -152,8 +152,8 @@ TEST_F(VersionNoticeTest, AVersionFileThatIsAPipeIsNeitherOpenedNorWaitedOn)
 {
     gui_test::TempDir dir;
     const std::string pipe = dir.Folder() + "latest.txt";
-    ASSERT_TRUE(special_files::MakePipe(pipe));
-    special_files::PipeReaderWatch watch(pipe);
+    ASSERT_TRUE(file_kinds::MakePipe(pipe));
+    file_kinds::PipeReaderWatch watch(pipe);
     gui_test::WriteFile(dir.Folder() + "TavorinSetting.ini", "[Update]\nLatestVersionFile=latest.txt\n");
     IniFile settings;
     settings.Load(dir.Folder() + "TavorinSetting.ini");

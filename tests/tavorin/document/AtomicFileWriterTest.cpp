@@ -1,7 +1,7 @@
 #include "AtomicFileWriter.h"
 
 #include "DocTestSupport.h"
-#include "SpecialFiles.h"
+#include "FileKinds.h"
 #include "ThrowException.h"
 
 #include <csignal>
@@ -222,8 +222,8 @@ TEST(AtomicFileWriter, WhatTookTheTargetsPlaceDuringTheWriteIsNeverReplaced)
         mode_t kind;
     };
     const Case cases[] = {
-        {"a pipe", [](const std::string& path) { return special_files::MakePipe(path); }, S_IFIFO},
-        {"a socket", [](const std::string& path) { return special_files::MakeSocket(path); }, S_IFSOCK},
+        {"a pipe", [](const std::string& path) { return file_kinds::MakePipe(path); }, S_IFIFO},
+        {"a socket", [](const std::string& path) { return file_kinds::MakeSocket(path); }, S_IFSOCK},
     };
     for (const Case& c : cases) {
         for (const bool existed : {true, false}) {
@@ -243,7 +243,7 @@ TEST(AtomicFileWriter, WhatTookTheTargetsPlaceDuringTheWriteIsNeverReplaced)
                 refused = e.GetErrType() == ERRTYPE_FILE_WRITE && e.GetMessage().find(target) != std::string::npos;
             }
             EXPECT_TRUE(refused);
-            EXPECT_EQ(special_files::KindOf(target), c.kind);
+            EXPECT_EQ(file_kinds::KindOf(target), c.kind);
             EXPECT_EQ(EntryNames(dir.Path()), std::set<std::string>{"school.tavo"});
         }
     }

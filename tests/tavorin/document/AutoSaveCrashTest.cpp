@@ -3,7 +3,7 @@
 
 #include "AutoSaveTestSupport.h"
 #include "CellMaster.h"
-#include "SpecialFiles.h"
+#include "FileKinds.h"
 #include "../../lib/utils/TestClock.h"
 
 #include <chrono>
@@ -281,7 +281,7 @@ TEST_F(AutoSaveCrashTest, AnOriginRecordReadsBackAndOneThatDoesNotProveItselfNam
          }},
         // The test's own socket stands for a device: a test never points at the machine's devices.
         {"link to a socket", [&] {
-             ASSERT_TRUE(special_files::MakeSocket(dir / "socket"));
+             ASSERT_TRUE(file_kinds::MakeSocket(dir / "socket"));
              std::filesystem::create_symlink(dir / "socket", record);
          }},
         // Opened without waiting for a writer that never comes.

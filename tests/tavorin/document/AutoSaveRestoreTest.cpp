@@ -5,7 +5,7 @@
 #include "RecentFileList.h"
 
 #include "DocPassword.h"
-#include "SpecialFiles.h"
+#include "FileKinds.h"
 
 #include <filesystem>
 #include <functional>
@@ -172,9 +172,9 @@ TEST_F(AutoSaveRestoreTest, ACopyThatCannotBeReadIsNamedWithTheOfferToDeleteIt)
          ""},
         {"not a document, kept", [&] { WriteBytes(newerCopy, "not a document"); }, false, true, false, ""},
         {"random bytes, deleted", [&] { WriteBytes(newerCopy, noise); }, true, true, false, ""},
-        {"far too large, kept", [&] { ASSERT_TRUE(special_files::MakeSparseFile(newerCopy, off_t{300} << 20)); },
+        {"far too large, kept", [&] { ASSERT_TRUE(file_kinds::MakeSparseFile(newerCopy, off_t{300} << 20)); },
          false, true, false, tooLarge},
-        {"far too large, deleted", [&] { ASSERT_TRUE(special_files::MakeSparseFile(newerCopy, off_t{300} << 20)); },
+        {"far too large, deleted", [&] { ASSERT_TRUE(file_kinds::MakeSparseFile(newerCopy, off_t{300} << 20)); },
          true, true, false, tooLarge},
         {"password not given", [&] {
              CTavorinDoc locked;

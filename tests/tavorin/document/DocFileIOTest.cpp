@@ -10,7 +10,7 @@
 #include "DocTestSupport.h"
 #include "IniFile.h"
 #include "RecordingDocShell.h"
-#include "SpecialFiles.h"
+#include "FileKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -265,11 +265,11 @@ TEST_F(DocFileIOTest, WhatIsNoRegularFileOrFarTooLargeIsRefusedAtOnceSayingWhatA
     const std::string mine = dir / "mine.tavo";
     WriteSchoolFile(mine);
     const std::string pipe = dir / "x.tavo";
-    ASSERT_TRUE(special_files::MakePipe(pipe));
-    ASSERT_TRUE(special_files::MakeSocket(dir / "s.tavo"));
+    ASSERT_TRUE(file_kinds::MakePipe(pipe));
+    ASSERT_TRUE(file_kinds::MakeSocket(dir / "s.tavo"));
     std::filesystem::create_directory(dir / "w.tavo");
     std::filesystem::create_symlink(pipe, dir / "y.tavo");
-    ASSERT_TRUE(special_files::MakeSparseFile(dir / "z.tavo", off_t{3} << 30));
+    ASSERT_TRUE(file_kinds::MakeSparseFile(dir / "z.tavo", off_t{3} << 30));
     struct Case {
         const char* name;
         const char* reason;
@@ -281,7 +281,7 @@ TEST_F(DocFileIOTest, WhatIsNoRegularFileOrFarTooLargeIsRefusedAtOnceSayingWhatA
         {"w.tavo", "フォルダで、通常のファイルではありません。"},
         {"z.tavo", "大きさが3072MB以上あり、読み込める上限の256MBを超えています。"},
     };
-    special_files::PipeReaderWatch watch(pipe);
+    file_kinds::PipeReaderWatch watch(pipe);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(doc.OpenDocumentFile(mine));
@@ -295,8 +295,8 @@ TEST_F(DocFileIOTest, WhatIsNoRegularFileOrFarTooLargeIsRefusedAtOnceSayingWhatA
         EXPECT_TRUE(doc.GetPathName().empty());
     }
     EXPECT_FALSE(watch.ReaderCame());
-    EXPECT_EQ(special_files::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
-    EXPECT_EQ(special_files::KindOf(dir / "y.tavo"), static_cast<mode_t>(S_IFLNK));
+    EXPECT_EQ(file_kinds::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(file_kinds::KindOf(dir / "y.tavo"), static_cast<mode_t>(S_IFLNK));
 }
 
 // Something at the lock's place that is no lock file refuses the open and is said for what it is: a file
@@ -314,21 +314,21 @@ TEST_F(DocFileIOTest, WhatLiesAtTheLocksPlaceIsSaidWhenItRefusesTheOpen)
         {"中身のあるファイル", [&] { WriteBytes(lockPath, "x"); }},
         {"中身のあるファイルへのシンボリックリンク", [&] { std::filesystem::create_symlink(path, lockPath); }},
         {"行き先のないシンボリックリンク", [&] { std::filesystem::create_symlink(dir / "gone", lockPath); }},
-        {"名前付きパイプ", [&] { ASSERT_TRUE(special_files::MakePipe(lockPath)); }},
-        {"ソケット", [&] { ASSERT_TRUE(special_files::MakeSocket(lockPath)); }},
+        {"名前付きパイプ", [&] { ASSERT_TRUE(file_kinds::MakePipe(lockPath)); }},
+        {"ソケット", [&] { ASSERT_TRUE(file_kinds::MakeSocket(lockPath)); }},
         {"フォルダ", [&] { std::filesystem::create_directory(lockPath); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.found);
         std::filesystem::remove_all(lockPath);
         c.plant();
-        const mode_t kind = special_files::KindOf(lockPath);
+        const mode_t kind = file_kinds::KindOf(lockPath);
         shell.messages.clear();
         EXPECT_FALSE(doc.OpenDocumentFile(path));
         EXPECT_EQ(shell.messages, std::vector<std::string>{"ロックファイルの場所[" + lockPath + "]に、ロックファイルではない"
                                                            + c.found + "があります。\n"
                                                            + "これを移動するか削除してから、もう一度やり直してください。"});
-        EXPECT_EQ(special_files::KindOf(lockPath), kind);
+        EXPECT_EQ(file_kinds::KindOf(lockPath), kind);
     }
 }
 
@@ -494,7 +494,7 @@ TEST_F(DocFileIOTest, AFailedWriteShowsTheWriteErrorAndKeepsPathLockAndModifiedF
 TEST_F(DocFileIOTest, ASaveThroughALinkToAPipeIsRefusedNamingThePathAndTheLinkAndPipeStay)
 {
     const std::string pipe = dir / "pipe";
-    ASSERT_TRUE(special_files::MakePipe(pipe));
+    ASSERT_TRUE(file_kinds::MakePipe(pipe));
     const std::string linked = dir / "linked.tavo";
     std::filesystem::create_symlink(pipe, linked);
     const std::string refusal = "[" + linked + "] ファイルに書き込めません。"
@@ -510,15 +510,15 @@ TEST_F(DocFileIOTest, ASaveThroughALinkToAPipeIsRefusedNamingThePathAndTheLinkAn
     const std::string copy = dir / "school.1-0badcafe.tavo";
     std::filesystem::create_symlink(pipe, AutoSaveFiles::OriginRecordFor(copy));
     EXPECT_FALSE(AutoSaveOrigin::Of(dir / "school.tavo").WriteFor(copy));
-    EXPECT_EQ(special_files::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
-    EXPECT_EQ(special_files::KindOf(linked), static_cast<mode_t>(S_IFLNK));
+    EXPECT_EQ(file_kinds::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(file_kinds::KindOf(linked), static_cast<mode_t>(S_IFLNK));
 
     // Through a link to a regular file the save goes on as it went.
     const std::string real = dir / "real.tavo";
     WriteBytes(real, "old");
     std::filesystem::create_symlink(real, dir / "to-real.tavo");
     ASSERT_TRUE(doc.DoSave(dir / "to-real.tavo"));
-    EXPECT_EQ(special_files::KindOf(dir / "to-real.tavo"), static_cast<mode_t>(S_IFLNK));
+    EXPECT_EQ(file_kinds::KindOf(dir / "to-real.tavo"), static_cast<mode_t>(S_IFLNK));
     EXPECT_NE(ReadBytes(real), "old");
 }
 

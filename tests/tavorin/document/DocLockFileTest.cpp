@@ -1,7 +1,7 @@
 #include "DocLockFile.h"
 
 #include "DocTestSupport.h"
-#include "SpecialFiles.h"
+#include "FileKinds.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -244,7 +244,7 @@ TEST(DocLockFile, WhatIsNoLockFileUnderItsNameIsNeitherLockedNorDeleted)
              ASSERT_EQ(::mkfifo(lockPath.c_str(), 0600), 0);
          }},
         {"a socket", [](const std::string&, const std::string& lockPath) {
-             ASSERT_TRUE(special_files::MakeSocket(lockPath));
+             ASSERT_TRUE(file_kinds::MakeSocket(lockPath));
          }},
         {"a folder", [](const std::string&, const std::string& lockPath) {
              ASSERT_EQ(::mkdir(lockPath.c_str(), 0700), 0);
@@ -263,11 +263,11 @@ TEST(DocLockFile, WhatIsNoLockFileUnderItsNameIsNeitherLockedNorDeleted)
         const std::string doc = dir / "school.tavo";
         WriteBytes(doc, "the school");
         c.plant(doc, DocLockFile::LockPathFor(doc));
-        const mode_t kind = special_files::KindOf(DocLockFile::LockPathFor(doc));
+        const mode_t kind = file_kinds::KindOf(DocLockFile::LockPathFor(doc));
         DocLockFile lock;
         EXPECT_EQ(lock.Lock(doc), DocLockFile::Result::NotALockFile);
         lock.Release();
-        EXPECT_EQ(special_files::KindOf(DocLockFile::LockPathFor(doc)), kind);
+        EXPECT_EQ(file_kinds::KindOf(DocLockFile::LockPathFor(doc)), kind);
         EXPECT_FALSE(Exists(doc + ".gone"));
         EXPECT_EQ(ReadBytes(doc), "the school");
     }
@@ -323,6 +323,6 @@ TEST(DocLockFile, APipeAtTheLocksOrTheDocumentsPlaceIsNeverOpened)
         EXPECT_EQ(lock.Lock(dir / c.locked), c.result);
         lock.Release();
         EXPECT_EQ(watch.Opens(), 0);
-        EXPECT_EQ(special_files::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
+        EXPECT_EQ(file_kinds::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
     }
 }

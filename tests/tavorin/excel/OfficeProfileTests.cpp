@@ -4,7 +4,7 @@
 #include "OfficeUrl.h"
 #include "WorkbookLock.h"
 
-#include "../../support/SpecialFiles.h"
+#include "../../support/FileKinds.h"
 #include "XlsxFixture.h"
 
 #include <gtest/gtest.h>
@@ -264,11 +264,11 @@ TEST(OfficeProfile, APipeAsAWorkbooksLockIsNeitherOpenedNorTakenForOurs)
     const std::string path = ScratchPath("-pipe-lock") + "/book.xlsx";
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     const std::string lock = WorkbookLockPath(path);
-    ASSERT_TRUE(special_files::MakePipe(lock));
-    special_files::PipeReaderWatch watch(lock);
+    ASSERT_TRUE(file_kinds::MakePipe(lock));
+    file_kinds::PipeReaderWatch watch(lock);
     EXPECT_TRUE(IsLockedByAnotherUser(path));
     EXPECT_FALSE(watch.ReaderCame());
-    EXPECT_EQ(special_files::KindOf(lock), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(file_kinds::KindOf(lock), static_cast<mode_t>(S_IFIFO));
 }
 
 TEST(OfficeProfile, LockTextsNameTheirOfficesProfile)

@@ -2,7 +2,7 @@
 #include "WorkbookPackage.h"
 #include "XlsxFixture.h"
 
-#include "../../support/SpecialFiles.h"
+#include "../../support/FileKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -94,8 +94,8 @@ TEST(WorkbookPackage, ReadAndRestoredInThePackage)
 TEST(WorkbookPackage, APipeInATemplatesPlaceIsNeitherOpenedNorWaitedOn)
 {
     const std::string pipe = ScratchPath(".xlsx");
-    ASSERT_TRUE(special_files::MakePipe(pipe));
-    special_files::PipeReaderWatch watch(pipe);
+    ASSERT_TRUE(file_kinds::MakePipe(pipe));
+    file_kinds::PipeReaderWatch watch(pipe);
     EXPECT_EQ(ReadWorkbookRevision(pipe), "");
     EXPECT_TRUE(MayHoldTextFormat(pipe));
     EXPECT_FALSE(watch.ReaderCame());

@@ -1,7 +1,7 @@
 #include "FileUtils.h"
 #include "ReportCopy.h"
 #include "ReportTestSupport.h"
-#include "SpecialFiles.h"
+#include "FileKinds.h"
 #include "XlsxFixture.h"
 #include "YearPlanReports.h"
 
@@ -116,7 +116,7 @@ TEST(StagedReport, NothingIsMovedOntoAPipeOrALinkLeadingToOne)
 {
     const std::string source = ShippedTemplate("週報テンプレート.xlsx");
     const std::string pipe = ScratchPath(".xlsx");
-    ASSERT_TRUE(special_files::MakePipe(pipe));
+    ASSERT_TRUE(file_kinds::MakePipe(pipe));
     const std::string linked = ScratchPath(".xlsx");
     std::filesystem::create_symlink(pipe, linked);
     for (const auto& [target, found] : {std::pair<std::string, std::string>{pipe, "名前付きパイプ"},
@@ -134,9 +134,9 @@ TEST(StagedReport, NothingIsMovedOntoAPipeOrALinkLeadingToOne)
         std::filesystem::create_symlink(pipe, report);
         EXPECT_FALSE(staged.Commit());
     }
-    EXPECT_EQ(special_files::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
-    EXPECT_EQ(special_files::KindOf(linked), static_cast<mode_t>(S_IFLNK));
-    EXPECT_EQ(special_files::KindOf(report), static_cast<mode_t>(S_IFLNK));
+    EXPECT_EQ(file_kinds::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(file_kinds::KindOf(linked), static_cast<mode_t>(S_IFLNK));
+    EXPECT_EQ(file_kinds::KindOf(report), static_cast<mode_t>(S_IFLNK));
     EXPECT_FALSE(std::filesystem::exists(StagedReportPath(report)));
 }
 
@@ -166,7 +166,7 @@ TEST(StagedReport, AReportWrittenWhereALinkStandsGoesWhereItLeads)
             StagedReport staged(source, link);
             EXPECT_TRUE(staged.Commit());
         }
-        EXPECT_EQ(special_files::KindOf(link), static_cast<mode_t>(S_IFLNK));
+        EXPECT_EQ(file_kinds::KindOf(link), static_cast<mode_t>(S_IFLNK));
         std::string bytes;
         ASSERT_TRUE(ReadWholeFile(target, bytes));
         EXPECT_TRUE(bytes == templateBytes);

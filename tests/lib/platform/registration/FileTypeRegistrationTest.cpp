@@ -1,6 +1,6 @@
 #include "FileTypeRegistration.h"
 
-#include "../../../support/SpecialFiles.h"
+#include "../../../support/FileKinds.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -187,9 +187,9 @@ TEST_F(FileTypeRegistrationTest, APipeWhereTheRegistrationReadsOrWritesIsNeverOp
     const auto registerWatching = [&](const std::vector<fs::path>& pipes) {
         return RunInChild([&] {
             setenv("PATH", "/nonexistent", 1);
-            std::vector<std::unique_ptr<special_files::PipeReaderWatch>> watches;
+            std::vector<std::unique_ptr<file_kinds::PipeReaderWatch>> watches;
             for (const fs::path& pipe : pipes)
-                watches.push_back(std::make_unique<special_files::PipeReaderWatch>(pipe.string()));
+                watches.push_back(std::make_unique<file_kinds::PipeReaderWatch>(pipe.string()));
             const int result = static_cast<int>(RegisterFileTypeIfUnopened(m_registration));
             for (const auto& watch : watches) {
                 if (watch->ReaderCame())
@@ -200,7 +200,7 @@ TEST_F(FileTypeRegistrationTest, APipeWhereTheRegistrationReadsOrWritesIsNeverOp
     };
 
     fs::remove(m_registration.mimePackage);
-    ASSERT_TRUE(special_files::MakePipe(m_registration.mimePackage.string()));
+    ASSERT_TRUE(file_kinds::MakePipe(m_registration.mimePackage.string()));
     EXPECT_EQ(registerWatching({m_registration.mimePackage}), static_cast<int>(FileTypeRegistrationResult::Failed));
     EXPECT_FALSE(fs::exists(m_dataHome / "applications" / "tavorin.desktop"));
     fs::remove(m_registration.mimePackage);
@@ -210,12 +210,12 @@ TEST_F(FileTypeRegistrationTest, APipeWhereTheRegistrationReadsOrWritesIsNeverOp
                                          m_dataHome / "mime" / "packages" / "tavorin.xml.new"};
     for (const fs::path& pipe : pipes) {
         fs::create_directories(pipe.parent_path());
-        ASSERT_TRUE(special_files::MakePipe(pipe.string()));
+        ASSERT_TRUE(file_kinds::MakePipe(pipe.string()));
     }
     EXPECT_EQ(registerWatching(pipes), kRegistered);
     for (const fs::path& pipe : pipes)
-        EXPECT_EQ(special_files::KindOf(pipe.string()), static_cast<mode_t>(S_IFIFO)) << pipe;
-    EXPECT_EQ(special_files::KindOf((m_dataHome / "mime" / "packages" / "tavorin.xml").string()),
+        EXPECT_EQ(file_kinds::KindOf(pipe.string()), static_cast<mode_t>(S_IFIFO)) << pipe;
+    EXPECT_EQ(file_kinds::KindOf((m_dataHome / "mime" / "packages" / "tavorin.xml").string()),
               static_cast<mode_t>(S_IFREG));
     EXPECT_EQ(ReadText(m_dataHome / "mime" / "packages" / "tavorin.xml"), kMimePackage);
     EXPECT_NE(ReadText(m_dataHome / "applications" / "tavorin.desktop").find("\nMimeType=application/x-tavorin;\n"),

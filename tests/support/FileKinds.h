@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-namespace special_files {
+namespace file_kinds {
 
 inline bool MakePipe(const std::string& path)
 {
@@ -138,4 +138,4 @@ private:
     std::thread m_thread;
 };
 
-} // namespace special_files
+} // namespace file_kinds
