@@ -5,10 +5,10 @@
 #include "DocFileIO.h"
 #include "DocNewYear.h"
 #include "DocShell.h"
+#include "FileErrorText.h"
 #include "Log.h"
 #include "PathEntry.h"
 #include "TavorinDoc.h"
-#include "TextUtils.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,12 +63,7 @@ std::string WriteProblem(const std::string& folder, const std::string& copyPath,
     }
     case ENOENT: return "フォルダがありません。";
     case ENOTDIR: return "フォルダの場所に" + PathEntry::At(folder).Describe() + "があります。";
-    case EACCES:
-    case EPERM: return "書き込む権限がありません。";
-    case EROFS: return "読み取り専用の場所です。";
-    case ENOSPC:
-    case EDQUOT: return "ディスクの空き容量が足りません。";
-    default: return FormatStr("書き込めません(err=%d)。", cause);
+    default: return FileErrorText(cause);
     }
 }
 
