@@ -18,6 +18,7 @@
 // (DialogCentring.h), unless it places itself (PlacesItself).
 
 #include "DialogCentring.h"
+#include "DialogFitting.h"
 #include "DialogFocus.h"
 #include "DialogSettings.h"
 #include "FileChoice.h"
@@ -176,6 +177,7 @@ public:
         // The toolkit's Escape and close box press the Cancel button, never OK, which they would press
         // where no Cancel button can be: Escape then does nothing, the close box closes as cancelled.
         SetEscapeId(wxID_CANCEL);
+        FitWhenRealised(*this);
         Bind(wxEVT_SHOW, &CDialogBase::OnShowEvent, this);
     }
 

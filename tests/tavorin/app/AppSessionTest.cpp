@@ -165,7 +165,7 @@ protected:
                                                             : dialog->GetName().utf8_string();
         PollFromLoop(
             [this] {
-                return Look() && Placed() && m_seen.firstFocused && (m_seen.active || !m_keyboard);
+                return Look() && Placed() && Settled() && m_seen.firstFocused && (m_seen.active || !m_keyboard);
             },
             [this] { Leave(); });
         return wxID_NONE;
@@ -260,6 +260,19 @@ private:
             }
             FindCutTexts(*child);
         }
+    }
+
+    // A fixed-size dialog is looked at once the display has it at the size the toolkit last asked for.
+    bool Settled() const
+    {
+        GtkWidget* dialog = Shown();
+        if (dynamic_cast<wxMessageDialog*>(m_dialog) || dynamic_cast<wxFileDialog*>(m_dialog) ||
+            gtk_window_get_resizable(GTK_WINDOW(dialog)))
+            return true;
+        GtkRequisition natural;
+        gtk_widget_get_preferred_size(dialog, nullptr, &natural);
+        GdkWindow* shown = gtk_widget_get_window(dialog);
+        return gdk_window_get_width(shown) == natural.width && gdk_window_get_height(shown) == natural.height;
     }
 
     bool Placed() const
@@ -980,6 +993,31 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesUpTitledInTheMiddleOfTheMainWin
     }
 }
 
+// The dialogs of a fixed size are framed by the window manager first at the size they keep, every static
+// text whole. They were framed first at the size fitted before the program's face took effect and grew a
+// moment later, by a line for each text field: パスワード by 30 pixels, its buttons cut until then.
+TEST_F(AppSessionTest, EveryFixedSizeDialogIsFirstFramedAtTheSizeItKeeps)
+{
+    if (!WindowManagerOnDisplay())
+        GTEST_SKIP() << "no window manager frames the windows";
+    ASSERT_NO_FATAL_FAILURE(BeginFramedAt(wxRect(150, 100, 1100, 800)));
+    CMainFrame& frame = *session->GetFrame();
+    for (int command : {Cmd::SetPassword, Cmd::SchoolName, Cmd::AppAbout, Cmd::UpdatePlan, Cmd::YearScheduleFields,
+                        Cmd::EditTerms, Cmd::ExportWorkbook}) {
+        SCOPED_TRACE(command);
+        FirstMapLook first;
+        StartDialogLook look(frame, true);
+        look.escape = true;
+        EXPECT_TRUE(frame.RunCommand(command));
+        ASSERT_GE(look.seen.size(), 1u);
+        ASSERT_GE(first.mapped.size(), 1u);
+        const StartDialogLook::Seen& kept = look.seen[0];
+        EXPECT_EQ(first.mapped[0].frame.width, kept.frame.width) << kept.title;
+        EXPECT_EQ(first.mapped[0].frame.height, kept.frame.height) << kept.title;
+        EXPECT_EQ(kept.cutTexts, std::vector<std::string>()) << kept.title;
+    }
+}
+
 // Every dialog of the menus and the toolbar comes back as it was, with the export dialog shown and
 // closed by Escape between, every static text whole: at the size it had, in the middle of the main window; a master-list editor, which keeps its place per kind,
 // where the user left it, and the next kind in the middle all the same; Escape closes each, also one
@@ -1016,10 +1054,11 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesBackAsItWasAfterTheExportDialog
         // It comes up with the keyboard in its grid; resizable, it comes back where it was left in the run.
         {Cmd::EditDefaultYearHours, "標準コマ設定", true},
         {Cmd::UpdatePlan, "計画時数の更新(実績→計画)"},
-        // パスワード, 学校名 and バージョン情報 are left out until found why, on a busy display, their
-        // second showing is at times taller (by up to 30 pixels) than their first.
+        {Cmd::SetPassword, ""},
+        {Cmd::SchoolName, ""},
         {Cmd::YearScheduleFields, ""},
         {Cmd::EditTerms, ""},
+        {Cmd::AppAbout, ""},
         // The toolkit gives a chooser the size it last had as it shows.
         {Cmd::FileOpen, "ファイルを開く"},
         {Cmd::FileSaveAs, "名前を付けて保存"},
