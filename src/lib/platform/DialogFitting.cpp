@@ -23,8 +23,14 @@ void OnRealised(GtkWidget* widget, gpointer data)
     if (!sizer || gtk_window_get_resizable(GTK_WINDOW(widget)))
         return;
     // The controls take their places as the toolkit is about to show them, then are measured as it
-    // measures them after showing.
-    gtk_container_check_resize(GTK_CONTAINER(widget));
+    // measures them after showing. Only the window's content is placed: placing the window itself here
+    // would spend the place it was asked to come up at, and the manager would put it where it likes.
+    if (GtkWidget* content = gtk_bin_get_child(GTK_BIN(widget))) {
+        GtkRequisition natural;
+        gtk_widget_get_preferred_size(content, nullptr, &natural);
+        GtkAllocation area = {0, 0, natural.width, natural.height};
+        gtk_widget_size_allocate(content, &area);
+    }
     ForgetBestSizes(*dialog);
     sizer->SetSizeHints(dialog);
 }
