@@ -353,9 +353,13 @@ std::multiset<std::string> Session::LeftHeld(CellBase2& column)
 {
     std::multiset<std::string> held;
     const DocRules::HeldColumnReturn back = DocRules::ReturnOfHeldColumn(doc, column);
-    for (const CellPtr& cell : *column.GetCellList()) {
+    // By its place among the carried: a lesson that goes may go as a new one, naming the listed items
+    // that took its deleted items' names.
+    const CellVector& carried = *column.GetCellList();
+    for (size_t i = 0; i < carried.size(); ++i) {
+        const CellPtr& cell = carried[i];
         if (!cell || cell->IsEmpty() || cell->GetCellType() != CellKind::Lesson ||
-            std::any_of(back.rows.begin(), back.rows.end(), [&](const auto& row) { return row.second == cell; }))
+            std::find(back.carried.begin(), back.carried.end(), i) != back.carried.end())
             continue;
         const CellPtr untaught = cell->Clone();
         untaught->ForgetRefCell(0);
