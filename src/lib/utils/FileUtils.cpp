@@ -171,9 +171,9 @@ private:
 };
 
 // The content of a regular file of at most maxBytes, given to append piece by piece after reserve was
-// told its size; false for anything else. With cutAtBound a larger file gives its first maxBytes. What is no regular file is refused before it is opened (a
-// device may act on an open, a pipe's open waits for a writer), and the open itself does not wait,
-// for what was swapped in meanwhile.
+// told its size; false for anything else. With cutAtBound a larger file gives its first maxBytes. What
+// is no regular file is refused before it is opened (a device may act on an open, a pipe's open waits for
+// a writer), and the open itself does not wait, for what was swapped in meanwhile.
 template <class Reserve, class Append>
 bool ReadRegular(const fs::path& file, int extraFlags, std::size_t maxBytes, Reserve reserve, Append append,
                  FileReadFailure& failure, bool cutAtBound = false)
@@ -235,12 +235,12 @@ bool ReadRegular(const fs::path& file, int extraFlags, std::size_t maxBytes, Res
 }
 
 bool ReadRegularFile(const fs::path& file, std::string& bytes, int extraFlags, std::size_t maxBytes,
-                     FileReadFailure& failure)
+                     FileReadFailure& failure, bool cutAtBound = false)
 {
     bytes.clear();
     const bool read = ReadRegular(
         file, extraFlags, maxBytes, [&](std::size_t size) { bytes.reserve(size); },
-        [&](const char* data, std::size_t size) { bytes.append(data, size); }, failure);
+        [&](const char* data, std::size_t size) { bytes.append(data, size); }, failure, cutAtBound);
     if (!read)
         std::string().swap(bytes);
     return read;
@@ -298,14 +298,8 @@ bool ReadBoundedFile(const fs::path& file, std::size_t maxBytes, std::string& by
 
 bool ReadFileStart(const fs::path& file, std::size_t maxBytes, std::string& bytes)
 {
-    bytes.clear();
     FileReadFailure failure;
-    const bool read = ReadRegular(
-        file, 0, maxBytes, [&](std::size_t size) { bytes.reserve(size); },
-        [&](const char* data, std::size_t size) { bytes.append(data, size); }, failure, true);
-    if (!read)
-        bytes.clear();
-    return read;
+    return ReadRegularFile(file, bytes, 0, maxBytes, failure, true);
 }
 
 int OpenRegularFile(const fs::path& file, int flags, mode_t mode)
