@@ -152,6 +152,17 @@ protected:
         doc.SetSelection({SelCellInfo(&Main(), CPoint(column, -1), SELKIND_COL)}, false);
     }
 
+    // The first held column put on the target column: its copy (made beforehand) pasted there, or the
+    // column itself dropped there.
+    bool PutHeldOnTarget(bool byPaste)
+    {
+        if (byPaste) {
+            SelectColumn(target);
+            return ops.Paste();
+        }
+        return ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, -1));
+    }
+
     // What happens to the teacher list while the column is held.
     struct ListChange {
         const char* what;
@@ -283,14 +294,7 @@ TEST_F(DocHeldColumnTest, ALessonOfADeletedTeacherIsNamedAndTheRestGoBackOnlyWhe
                     const size_t steps = doc.GetCommandManager().GetCount();
                     shell.questions.clear();
                     shell.yesNoAnswers = {yes};
-                    const auto putBack = [&] {
-                        if (byPaste) {
-                            SelectColumn(target);
-                            return ops.Paste();
-                        }
-                        return ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, -1));
-                    };
-                    EXPECT_EQ(putBack(), yes);
+                    EXPECT_EQ(PutHeldOnTarget(byPaste), yes);
                     ASSERT_EQ(shell.questions.size(), 1u);
                     const std::string& question = shell.questions[0];
                     for (const char* named : {"1-1", "「鈴木」", "先生の一覧", copied ? "貼り付け" : "戻し"})
@@ -300,7 +304,7 @@ TEST_F(DocHeldColumnTest, ALessonOfADeletedTeacherIsNamedAndTheRestGoBackOnlyWhe
                         EXPECT_TRUE(Dump(doc) == before);
                         EXPECT_EQ(doc.GetCommandManager().GetCount(), steps);
                         AddTeacherNamed("鈴木");
-                        EXPECT_TRUE(putBack());
+                        EXPECT_TRUE(PutHeldOnTarget(byPaste));
                         EXPECT_EQ(LessonOf(target, "鈴木"), "鈴木 1-1 数学");
                         EXPECT_EQ(LessonOf(target, "高橋"), "高橋 1-2 国語");
                         EXPECT_EQ(shell.questions.size(), 1u);
@@ -582,16 +586,11 @@ TEST_F(DocHeldColumnTest, ALessonPutBackAfterItsItemsWereListedAgainFollowsTheir
                     room->SetName("1-1");
                     ASSERT_TRUE(ops.AddHeaderCell(-1, room));
                 }
-                if (byPaste) {
-                    if (reopen) {
-                        SelectHeld(0);
-                        ASSERT_TRUE(ops.Copy());
-                    }
-                    SelectColumn(target);
-                    ASSERT_TRUE(ops.Paste());
-                } else {
-                    ASSERT_TRUE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, -1)));
+                if (byPaste && reopen) {
+                    SelectHeld(0);
+                    ASSERT_TRUE(ops.Copy());
                 }
+                ASSERT_TRUE(PutHeldOnTarget(byPaste));
                 ASSERT_EQ(LessonOf(target, "鈴木"), "鈴木 1-1 数学");
                 for (const auto& [kind, from, to] : {std::tuple{CellKind::Teacher, "鈴木", "鈴木一"},
                                                      std::tuple{CellKind::Room, "1-1", "1-1A"}}) {
@@ -640,11 +639,8 @@ TEST_F(DocHeldColumnTest, AColumnWhoseLessonsNameOnlyUnlistedItemsSaysWhyAndLose
             if (byPaste) {
                 SelectHeld(0);
                 ASSERT_TRUE(ops.Copy());
-                SelectColumn(target);
-                EXPECT_FALSE(ops.Paste());
-            } else {
-                EXPECT_FALSE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, -1)));
             }
+            EXPECT_FALSE(PutHeldOnTarget(byPaste));
             const std::string verb = byPaste ? "貼り付け" : "戻し";
             EXPECT_EQ(shell.messages,
                       std::vector<std::string>{
@@ -719,11 +715,8 @@ TEST_F(DocHeldColumnTest, AColumnCarryingNothingThatShowsSaysSo)
             if (byPaste) {
                 SelectHeld(0);
                 ASSERT_TRUE(ops.Copy());
-                SelectColumn(target);
-                EXPECT_FALSE(ops.Paste());
-            } else {
-                EXPECT_FALSE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, -1)));
             }
+            EXPECT_FALSE(PutHeldOnTarget(byPaste));
             EXPECT_EQ(shell.messages,
                       std::vector<std::string>{byPaste ? "コピーした列「" + name + "」には、貼り付けるコマがありません。"
                                                        : "退避場所の列「" + name +

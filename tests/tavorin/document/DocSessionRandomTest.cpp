@@ -186,7 +186,9 @@ private:
     // How LessonsShownAndHeld names a carried lesson.
     std::string CarriedLesson(const CellBase2& lesson);
     // The carried lessons of a column that a put-back or paste on the current main matrix leaves out
-    // (after the question, answered Yes), as LessonsShownAndHeld names them.
+    // (after the question, answered Yes).
+    std::vector<CellPtr> LessonsLeftOut(CellBase2& column);
+    // Those, as LessonsShownAndHeld names them.
     std::multiset<std::string> LeftOutOf(CellBase2& column);
     // The same lessons as LessonsShownAndHeld names them held on their own, without their teachers,
     // where a held column put back leaves them.
@@ -334,33 +336,34 @@ std::multiset<std::string> Session::LessonsShownAndHeld()
     return lessons;
 }
 
-std::multiset<std::string> Session::LeftOutOf(CellBase2& column)
+std::vector<CellPtr> Session::LessonsLeftOut(CellBase2& column)
 {
-    std::multiset<std::string> left;
-    const DocRules::HeldColumnReturn back = DocRules::ReturnOfHeldColumn(doc, column);
-    const CellVector& carried = *column.GetCellList();
-    for (size_t i = 0; i < carried.size(); ++i) {
-        const CellPtr& cell = carried[i];
-        if (!cell || cell->IsEmpty() || cell->GetCellType() != CellKind::Lesson)
-            continue;
-        if (std::find(back.carried.begin(), back.carried.end(), i) == back.carried.end())
-            left.insert(CarriedLesson(*cell));
-    }
-    return left;
-}
-
-std::multiset<std::string> Session::LeftHeld(CellBase2& column)
-{
-    std::multiset<std::string> held;
+    std::vector<CellPtr> left;
     const DocRules::HeldColumnReturn back = DocRules::ReturnOfHeldColumn(doc, column);
     // By its place among the carried: a lesson that goes may go as a new one, naming the listed items
     // that took its deleted items' names.
     const CellVector& carried = *column.GetCellList();
     for (size_t i = 0; i < carried.size(); ++i) {
         const CellPtr& cell = carried[i];
-        if (!cell || cell->IsEmpty() || cell->GetCellType() != CellKind::Lesson ||
-            std::find(back.carried.begin(), back.carried.end(), i) != back.carried.end())
-            continue;
+        if (cell && !cell->IsEmpty() && cell->GetCellType() == CellKind::Lesson &&
+            std::find(back.carried.begin(), back.carried.end(), i) == back.carried.end())
+            left.push_back(cell);
+    }
+    return left;
+}
+
+std::multiset<std::string> Session::LeftOutOf(CellBase2& column)
+{
+    std::multiset<std::string> left;
+    for (const CellPtr& cell : LessonsLeftOut(column))
+        left.insert(CarriedLesson(*cell));
+    return left;
+}
+
+std::multiset<std::string> Session::LeftHeld(CellBase2& column)
+{
+    std::multiset<std::string> held;
+    for (const CellPtr& cell : LessonsLeftOut(column)) {
         const CellPtr untaught = cell->Clone();
         untaught->ForgetRefCell(0);
         held.insert(" " + statetext::Place(doc, untaught.get()));
