@@ -13,26 +13,9 @@
 
 #include <ctime>
 #include <exception>
-#include <filesystem>
 #include <new>
-#include <system_error>
 
 namespace {
-
-// "school.tavo" and "./school.tavo" are one file, and so is a file reached through a link.
-bool SamePath(const std::string& a, const std::string& b)
-{
-    if (a == b)
-        return true;
-    std::error_code ec;
-    if (std::filesystem::equivalent(a, b, ec) && !ec)
-        return true;
-    const auto normal = [](const std::string& p) {
-        std::error_code e;
-        return std::filesystem::absolute(p, e).lexically_normal();
-    };
-    return normal(a) == normal(b);
-}
 
 std::string WriteErrorMessage(const std::string& path)
 {
@@ -77,7 +60,9 @@ std::string DocFileIO::ReadErrorMessage()
 
 bool DocFileIO::HoldsOpen(const std::string& path) const
 {
-    return m_lock.IsHeld() && SamePath(m_lock.GetDocPath(), path);
+    // By the lock files the path meets: another name of the open file (a hard link) is not held yet,
+    // and Save As onto it moves the lock there.
+    return m_lock.Covers(path);
 }
 
 bool DocFileIO::TakeLock(const std::string& path)
@@ -86,19 +71,25 @@ bool DocFileIO::TakeLock(const std::string& path)
         m_pending.Release();
         return true;
     }
-    if (m_pending.IsHeld() && SamePath(m_pending.GetDocPath(), path))
+    if (m_pending.Covers(path))
         return true;
     m_pending.Release();
-    const DocLockFile::Result result = m_pending.Lock(path);
-    if (result == DocLockFile::Result::Locked)
-        return true;
-    DocMessageBox(m_pending.RefusalMessage(result, path));
-    return false;
+    // The open file's own lock is shared with the new one, which is that file under another name.
+    const DocLockFile::Result result = m_pending.LockSharing(path, m_lock);
+    if (result != DocLockFile::Result::Locked) {
+        DocMessageBox(m_pending.RefusalMessage(result, path));
+        return false;
+    }
+    if (m_pending.LocksByPresence() && !m_presenceOnlySaid) {
+        m_presenceOnlySaid = true;
+        DocMessageBox(DocLockFile::PresenceOnlyMessage(path));
+    }
+    return true;
 }
 
 void DocFileIO::Adopt(const std::string& path)
 {
-    if (m_pending.IsHeld() && SamePath(m_pending.GetDocPath(), path))
+    if (m_pending.Covers(path))
         m_lock = std::move(m_pending); // releases the old lock
 }
 

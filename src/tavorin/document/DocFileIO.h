@@ -15,7 +15,8 @@
 // One lock is held at a time, that of the file the document is bound to. A new lock is taken before
 // anything else happens and the old one is let go only once the new file has been read or written,
 // so a refused open and a refused or failed save leave the file that is open locked. A failed read
-// has emptied the document, which then holds no lock at all.
+// has emptied the document, which then holds no lock at all. Where a file system takes no locks, the
+// first lock taken there by the lock files' presence alone is said once in the run.
 class DocFileIO : public CTavorinDoc::FileIO {
 public:
     DocFileIO();
@@ -80,4 +81,5 @@ private:
 
     DocLockFile m_lock;    // the file the document is bound to
     DocLockFile m_pending; // a file being opened or saved under, until that succeeds
+    bool m_presenceOnlySaid = false; // a lock taken by its lock files' presence alone was said
 };
