@@ -192,9 +192,12 @@ TEST_F(AutoSaveTest, ACopyThatCannotBeWrittenIsSaidOnceAndOnceMoreWhenItCanAgain
             EXPECT_EQ(run(c), "");
             continue;
         }
-        // The folder is the other user's, as a user's own autosave folder is.
+        // The folder and the copies the cases before wrote in it are the other user's, as a user's own
+        // autosave folder is: a copy of another owner is one the user may not replace.
         ::chmod(dir.Path().c_str(), 0755);
         ASSERT_EQ(::chown(folder.c_str(), kNobody.uid, kNobody.gid), 0);
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            ASSERT_EQ(::lchown(entry.path().c_str(), kNobody.uid, kNobody.gid), 0);
         const int code = RunInChild([&] {
             if (!BecomeUser(kNobody))
                 return 3;
