@@ -40,7 +40,7 @@ protected:
     {
         Put(CPoint(x, 1), "鈴木", "1-1", "数学");
         Put(CPoint(x, 2), "高橋", "1-2", "国語");
-        ASSERT_TRUE(ops.MoveCellsToWorkArea(CPoint(x, -1), {}, CPoint(0, -1)));
+        TakeOutColumn(false);
         ASSERT_EQ(Held().GetRowCount(), 1u);
     }
 
@@ -152,6 +152,16 @@ protected:
         doc.SetSelection({SelCellInfo(&Main(), CPoint(column, -1), SELKIND_COL)}, false);
     }
 
+    // The column at x taken out into the holding place: cut (its paste puts it back), or dropped there.
+    void TakeOutColumn(bool byCut)
+    {
+        SelectColumn(x);
+        if (byCut)
+            ASSERT_TRUE(ops.DeleteSelection(false));
+        else
+            ASSERT_TRUE(ops.MoveCellsToWorkArea(CPoint(x, -1), {}, CPoint(0, -1)));
+    }
+
     // The first held column put on the target column: its copy (made beforehand) pasted there, or the
     // column itself dropped there.
     bool PutHeldOnTarget(bool byPaste)
@@ -204,8 +214,7 @@ TEST_F(DocHeldColumnTest, ACutColumnPastedGoesToTheTeachersOfItsLessons)
             Restart(view);
             Put(CPoint(x, 1), "鈴木", "1-1", "数学");
             Put(CPoint(x, 2), "高橋", "1-2", "国語");
-            SelectColumn(x);
-            ASSERT_TRUE(ops.DeleteSelection(false));
+            TakeOutColumn(true);
             ASSERT_EQ(Held().GetRowCount(), 1u);
             change.apply(*this);
             SelectColumn(target);
@@ -272,11 +281,7 @@ TEST_F(DocHeldColumnTest, ALessonOfADeletedTeacherIsNamedAndTheRestGoBackOnlyWhe
                     Restart(view);
                     Put(CPoint(x, 1), "鈴木", "1-1", "数学");
                     Put(CPoint(x, 2), "高橋", "1-2", "国語");
-                    SelectColumn(x);
-                    if (byPaste)
-                        ASSERT_TRUE(ops.DeleteSelection(false));
-                    else
-                        ASSERT_TRUE(ops.MoveCellsToWorkArea(CPoint(x, -1), {}, CPoint(0, -1)));
+                    TakeOutColumn(byPaste);
                     DeleteTeacher("鈴木");
                     if (reopen)
                         Reopen(view);
@@ -570,11 +575,7 @@ TEST_F(DocHeldColumnTest, ALessonPutBackAfterItsItemsWereListedAgainFollowsTheir
                 docfile::LoadDocument(doc, school);
                 Restart(view);
                 Put(CPoint(x, 1), "鈴木", "1-1", "数学");
-                SelectColumn(x);
-                if (byPaste)
-                    ASSERT_TRUE(ops.DeleteSelection(false));
-                else
-                    ASSERT_TRUE(ops.MoveCellsToWorkArea(CPoint(x, -1), {}, CPoint(0, -1)));
+                TakeOutColumn(byPaste);
                 DeleteTeacher("鈴木");
                 if (!reopen)
                     DeleteClass("1-1");
