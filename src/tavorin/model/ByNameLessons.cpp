@@ -102,9 +102,10 @@ std::vector<CPoint> ByNameLessons::Naming(int set, int kind, const std::string& 
         const CellBase2* cell = y < grid.size() && x < grid[y].size() ? grid[y][x].get() : nullptr;
         if (!cell || static_cast<size_t>(slot) >= cell->PeekRefStorageCount())
             continue;
-        // Not asked again whether it stands by name: bound to an item since in place, it may stand for
-        // another item than when it was read all the same.
-        const std::string& name = cell->PeekRefStorage()[slot].GetName();
+        const CellWeakRef& ref = cell->PeekRefStorage()[slot];
+        if (!StandsByName(ref, static_cast<size_t>(slot)))
+            continue;
+        const std::string name = ref.GivenName();
         if (name == one || name == other)
             out.push_back(pos);
     }

@@ -27,8 +27,9 @@ public:
     {
         return actual && plan && actual == m_sources[0] && plan == m_sources[1];
     }
-    // The places of the source (0 actual, 1 plan) whose lesson stands, or stood when last read, by name
-    // for an item of the kind (teacher, class or subject) named one or the other.
+    // The places of the source (0 actual, 1 plan) whose lesson stands by name for an item of the kind
+    // (teacher, class or subject) under one or the other name (the name its reference gives,
+    // CellWeakRef::GivenName).
     std::vector<CPoint> Naming(int set, int kind, const std::string& one, const std::string& other);
 
     void OnChanged(MatrixBase2* matrix) override;

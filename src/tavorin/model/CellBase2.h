@@ -83,8 +83,8 @@ public:
         }
     }
     bool IsMadeFromCell() const { return m_kind != 0; }
-    // Made from a cell that is gone or has left its list: it stands for the listed cell of its name,
-    // so that a rename onto that name or away from it changes what it stands for.
+    // Made from a cell that is gone or has left its list: it stands for the listed cell of the name it
+    // gives (GivenName), so that a rename onto that name or away from it changes what it stands for.
     inline bool StandsByName() const;
 
 private:

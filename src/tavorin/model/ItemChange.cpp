@@ -34,7 +34,10 @@ const CellBase2* ListedItemOfSet(const HeaderCellListBase& list, int index, cons
 bool ListNamesByName(const HeaderCellListBase& list, int kind, const std::string& one, const std::string& other)
 {
     auto names = [&](const CellWeakRef& ref) {
-        return ref.GetKind() == kind && ref.StandsByName() && (ref.GetName() == one || ref.GetName() == other);
+        if (ref.GetKind() != kind || !ref.StandsByName())
+            return false;
+        const std::string name = ref.GivenName();
+        return name == one || name == other;
     };
     for (const CellPtr& item : list.GetCells()) {
         if (!item)

@@ -16,5 +16,6 @@ ItemChange ItemChangeOf(const CellBase2* before, const CellBase2* after);
 const CellBase2* ListedItemOfSet(const HeaderCellListBase& list, int index, const CellBase2* told);
 
 // Whether some item of the list refers, by a reference or as a member, to an item of the kind by name
-// (CellWeakRef::StandsByName) under one of the two names: a rename between them changes what it names.
+// (CellWeakRef::StandsByName) under one of the two names (CellWeakRef::GivenName): a rename between them
+// changes what it names.
 bool ListNamesByName(const HeaderCellListBase& list, int kind, const std::string& one, const std::string& other);

@@ -228,4 +228,61 @@ TEST_F(ItemChangeSchool, ALessonCopiedAfterARenameIsReadAgainByTheNext)
     EXPECT_EQ(Fault(), "");
 }
 
+// An item renamed and then deleted is named by its lessons, and by a combined class or a teacher, under
+// the name it left with, not the one they were made with: a rename of another item onto the first gives
+// them that item, one onto the second none.
+struct LeftWithCase {
+    int kind;
+    const char* item;
+    const char* leftWith;
+    const char* other;
+};
+
+void PrintTo(const LeftWithCase& c, std::ostream* out) { *out << c.item << " left as " << c.leftWith; }
+
+class NameItLeftWith : public ItemChangeSchool, public ::testing::WithParamInterface<LeftWithCase> {};
+
+TEST_P(NameItLeftWith, IsWhatARenameGivesItsLessons)
+{
+    const LeftWithCase& c = GetParam();
+    ASSERT_TRUE(Edit(Rename(c.kind, c.item, c.leftWith)));
+    Read();
+    ASSERT_TRUE(DeleteListItem(*doc, c.kind, c.leftWith));
+    Read();
+    ASSERT_TRUE(Edit(Rename(c.kind, c.other, c.leftWith)));
+    Read();
+    EXPECT_EQ(Fault(), "") << "onto the name it left with";
+    ASSERT_TRUE(Edit(Rename(c.kind, c.leftWith, c.item)));
+    Read();
+    EXPECT_EQ(Fault(), "") << "onto the name they were made with";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NameItLeftWith,
+                         ::testing::Values(LeftWithCase{CellKind::Room, "1-2", "1-7", "1-3"},
+                                           LeftWithCase{CellKind::Subject, "B", "B7", "X"}),
+                         [](const ::testing::TestParamInfo<LeftWithCase>& info) {
+                             return std::string(info.param.kind == CellKind::Room ? "Class" : "Subject");
+                         });
+
+// A class that only a combined class names, renamed and then deleted: a rename onto the name it left
+// with makes another class the member, whose pairs and counts follow.
+TEST_F(ItemChangeSchool, AMemberNamedOnlyByACombinedClassGoesByTheNameItLeftWith)
+{
+    auto room = std::make_shared<CellRoom2>();
+    room->SetName("1-5");
+    room->GetYearTypeRef().SetName("1年");
+    ASSERT_TRUE(DocOperations(*doc).AddHeaderCell(-1, room));
+    ASSERT_TRUE(Edit(Change<CellRoom2>(CellKind::Room, "1選", [](CTavorinDoc& d, CellRoom2& r) {
+        r.SetMemberCells({Master(d, CellKind::Room, "1-1"), Master(d, CellKind::Room, "1-5")});
+    })));
+    Read();
+    ASSERT_TRUE(Edit(Rename(CellKind::Room, "1-5", "1-7")));
+    Read();
+    ASSERT_TRUE(DeleteListItem(*doc, CellKind::Room, "1-7"));
+    Read();
+    ASSERT_TRUE(Edit(Rename(CellKind::Room, "1-3", "1-7")));
+    Read();
+    EXPECT_EQ(Fault(), "");
+}
+
 } // namespace
