@@ -41,6 +41,9 @@ struct LargeSchoolShape {
     int grades = kGrades;    // up to 7; the classes are spread evenly over them
     int periods = kPeriods;  // periods a day, up to 9
     int size = 1;            // classes and teachers are this many times kRooms and kTeachers
+    // The teachers listed by grade, in the key order the master list editor keeps, rather than each
+    // teacher in the grade after the last one's.
+    bool teachersByGrade = false;
 
     int Rooms() const { return kRooms * size; }
     int Teachers() const { return kTeachers * size; }
@@ -92,7 +95,8 @@ inline void BuildLargeSchool(CTavorinDoc& doc, const LargeSchoolShape& shape = L
     const int teacherCount = shape.Teachers();
     for (int t = 0; t < teacherCount; ++t) {
         auto teacher = Named<CellTeacher2>("先生" + std::to_string(t));
-        teacher->GetYearTypeRef().SetName(std::to_string(t % gradeCount + 1) + "年");
+        const int grade = shape.teachersByGrade ? t * gradeCount / teacherCount : t % gradeCount;
+        teacher->GetYearTypeRef().SetName(std::to_string(grade + 1) + "年");
         teacher->AddSubject(subjects[static_cast<size_t>(t % kSubjects)]);
         teacher->AddSubject(subjects[static_cast<size_t>((t * 7 + 3) % kSubjects)]);
         if (t < static_cast<int>(rooms.size()))

@@ -457,12 +457,16 @@ void CTavorinDoc::FollowHomeRoom(int teacherIndex, CellBase2* oldCopy, CellBase2
     const unsigned cols = m_matrixTeacherHour->GetColCount();
     for (MatrixBase2* matrix : {static_cast<MatrixBase2*>(m_matrixTeacherHour.get()),
                                 static_cast<MatrixBase2*>(m_matrixTeacherHourPlan.get())}) {
+        bool changed = false;
         for (unsigned col = 0; col < cols; ++col) {
             CellBase2* cell = matrix->GetCell(CPoint(static_cast<int>(col), teacherIndex));
             const auto* lesson = dynamic_cast<const CellClass2*>(cell);
             if (lesson && IsSharedSubject(lesson->GetSubject()))
-                cell->SetRefCell(1, room, CellKind::Room);
+                changed = cell->SetRefCell(1, room, CellKind::Room) || changed;
         }
+        // Whatever counts the lessons counts them again.
+        if (changed)
+            matrix->TellChangedInPlace();
     }
 }
 

@@ -308,12 +308,14 @@ bool CellBase2::IsEqualAsClone(const CellBase2& other) const
 
 bool CellBase2::IsEqualButFlags(const CellBase2& other) const
 {
-    if (GetCellType() != other.GetCellType())
-        return false;
     return GetName() == other.GetName() && m_shortName.Get() == other.m_shortName.Get() &&
-           m_textColor == other.m_textColor && m_bkColor == other.m_bkColor &&
-           SameLiveTargets(m_members.Get(), other.m_members.Get()) && SameLiveTargets(m_refs, other.m_refs) &&
-           IsEqualFields(other);
+           m_textColor == other.m_textColor && m_bkColor == other.m_bkColor && IsEqualButLooks(other);
+}
+
+bool CellBase2::IsEqualButLooks(const CellBase2& other) const
+{
+    return GetCellType() == other.GetCellType() && SameLiveTargets(m_members.Get(), other.m_members.Get()) &&
+           SameLiveTargets(m_refs, other.m_refs) && IsEqualFields(other);
 }
 
 bool CellBase2::IsSameTypeAndName(const CellBase2* other) const

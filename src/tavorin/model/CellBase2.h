@@ -83,6 +83,9 @@ public:
         }
     }
     bool IsMadeFromCell() const { return m_kind != 0; }
+    // Made from a cell that is gone or has left its list: it stands for the listed cell of the name it
+    // gives (GivenName), so that a rename onto that name or away from it changes what it stands for.
+    inline bool StandsByName() const;
 
 private:
     std::weak_ptr<CellBase2> m_cell;
@@ -364,6 +367,8 @@ public:
     bool IsEqual(const CellBase2& other) const;
     // What IsEqual of a clone of this cell answers (a clone has no flags), without making the clone.
     bool IsEqualAsClone(const CellBase2& other) const;
+    // Equal but for what only shows: the name, the short name and the colours.
+    bool IsEqualButLooks(const CellBase2& other) const;
     CellPtr Clone() const;
 
     // --- names and colours ---
@@ -514,6 +519,11 @@ CellBase2* CellWeakRef::Peek() const
     if (m_raw && !m_cell.expired() && !m_raw->HasLeftList())
         return m_raw;
     return Lock().get();
+}
+
+bool CellWeakRef::StandsByName() const
+{
+    return m_kind != 0 && !(m_raw && !m_cell.expired() && !m_raw->HasLeftList());
 }
 
 // A default cell of the kind for kinds 1 to 18; empty for every other value (19 and 20 live in memory only).

@@ -259,6 +259,7 @@ bool HeaderCellListBase::DoSet(unsigned index, const CellPtr& cell, CommandList*
     }
     CellPtr& stored = m_cells[index];
     CellPtr oldCopy = CloneOf(stored);
+    m_revisionBeforeSet = m_revision;
     InvalidateIndex();
     if (stored)
         *stored = *cell;

@@ -71,6 +71,9 @@ public:
     // Changes whenever the cells do, and no two lists ever share one: a reader that kept the cells it
     // saw with the revision knows they still stand without walking them.
     std::uint64_t GetRevision() const { return m_revision; }
+    // While an item's set is told (OnSet), the revision before it: a receiver that kept that one knows
+    // that the set is all that came since.
+    std::uint64_t GetRevisionBeforeSet() const { return m_revisionBeforeSet; }
     bool IsUniqueNames() const { return m_uniqueNames; }
     int GetMaxCount() const { return m_maxCount; }
 
@@ -97,6 +100,7 @@ public:
     // a reference stands for the listed item of the name it left with (CellWeakRef::GivenName), which
     // must not change when the last undo step holding it goes (the history emptied by a rebuild).
     void SetMarksLeavers(bool marks) { m_marksLeavers = marks; }
+    bool MarksLeavers() const { return m_marksLeavers; }
     // A list that takes cells without a name as well (the holding place's, which checks names itself).
     void SetTakesNameless(bool takes) { m_takesNameless = takes; }
 
@@ -137,6 +141,7 @@ private:
     bool m_takesNameless = false;
     int m_maxCount = -1;
     std::uint64_t m_revision;
+    std::uint64_t m_revisionBeforeSet = 0;
 };
 
 using HeaderCellListPtr = std::shared_ptr<HeaderCellListBase>;

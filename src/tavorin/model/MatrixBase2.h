@@ -51,6 +51,9 @@ public:
     // the run is over, each place once, in row order. A receiver that follows single places looks at
     // them; the others hear OnChanged.
     virtual void OnCellsChanged(MatrixBase2* matrix, const std::vector<MutedChange>& /*changes*/) { OnChanged(matrix); }
+    // An item of the row or the column list was set anew in place (a rename, a colour): no place
+    // changed. A receiver that follows that list itself for what its items mean takes nothing from it.
+    virtual void OnHeaderCellChanged(MatrixBase2* matrix, const HeaderCellListBase* /*list*/) { OnChanged(matrix); }
     virtual void OnSizeChanged(MatrixBase2* /*matrix*/) {}
     // A redraw request: a cell's selection changed, or the owner asked for it.
     virtual bool OnRefresh(MatrixBase2* /*matrix*/) { return false; }
@@ -163,6 +166,9 @@ public:
     // --- as parent of its cells ---
     void OnCellSelectChanged(CellBase2* cell) override;
     void OnCellChanged(CellBase2* cell) override;
+    // Cells were changed in place, not stored anew, by the one who owns them: the receivers hear a
+    // whole change.
+    void TellChangedInPlace() { SendChanged(); }
 
     // --- following the header lists ---
     void OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,

@@ -263,8 +263,9 @@ void MatrixBase2::OnSet(HeaderCellListBase* list, int /*index*/, CellBase2* /*ol
                         CommandList* /*followers*/)
 {
     if (list && (list == m_rowList.get() || list == m_colList.get())) {
+        // No place changed: a muted run need not end with a whole change for it.
         NoteAllRenamed();
-        SendChanged();
+        Send(&MatrixBase2EventReceiver::OnHeaderCellChanged, this, static_cast<const HeaderCellListBase*>(list));
     }
 }
 

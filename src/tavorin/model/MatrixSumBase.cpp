@@ -3,6 +3,8 @@
 #include "CellMaster.h"
 #include "CellPeriod.h"
 #include "DocumentServices.h"
+#include "MatrixSumHost.h"
+#include "SubjectRoomWatch.h"
 
 #include <algorithm>
 #include <limits>
@@ -344,4 +346,18 @@ void MatrixSumBase::ReplaceSources(MatrixPtr& actual, MatrixPtr& plan, MatrixPtr
     for (MatrixPtr* slot : {&actual, &plan, &week})
         if (*slot)
             (*slot)->AddReceiver(this);
+}
+
+bool MatrixSumBase::PlacesNamingByName(MatrixBase2* actual, MatrixBase2* plan, int kind, const std::string& one,
+                                       const std::string& other, std::vector<CPoint> (&out)[2])
+{
+    MatrixSumHost* host = GetMatrixSumHost();
+    if (!host)
+        return false;
+    ByNameLessons& lessons = host->GetSubjectRoomWatch().ByName();
+    if (!lessons.Follows(actual, plan))
+        return false;
+    for (int set = 0; set < 2; ++set)
+        out[set] = lessons.Naming(set, kind, one, other);
+    return true;
 }

@@ -88,6 +88,12 @@ protected:
     void ReplaceSources(MatrixPtr& actual, MatrixPtr& plan, MatrixPtr& week, const MatrixPtr& newActual,
                         const MatrixPtr& newPlan, const MatrixPtr& newWeek);
 
+    // The places of the dated sources (actual, plan) whose lessons name an item of the kind by name
+    // alone under one or the other name, which a rename between the two gives another item (or none):
+    // all that such a rename changes of the counts. False when no host follows these sources.
+    static bool PlacesNamingByName(MatrixBase2* actual, MatrixBase2* plan, int kind, const std::string& one,
+                                   const std::string& other, std::vector<CPoint> (&out)[2]);
+
     // Gives the grid exactly one row per cell of the row list and makes every new place a copy of the
     // template bound to its row and column header cells. False without lists or template.
     bool FitGridRows(unsigned rowSlot, int rowKind, unsigned colSlot, int colKind);
@@ -107,6 +113,22 @@ protected:
             return other == list && (!other || other->GetRevision() == revision);
         }
     };
+
+    // Takes the axis stamp of the list whose item is being set (OnSet) again, as of now, when the set is
+    // all that came to the axes since the stamps were taken: a set keeps every item in its place, so
+    // what was counted by place stays. False, with nothing taken, otherwise.
+    bool StampsFollowSet(const HeaderCellListBase& list, ListStamp& rows, ListStamp& cols)
+    {
+        const HeaderCellListBase* rowList = MutableRowList().get();
+        const HeaderCellListBase* colList = MutableColList().get();
+        const bool isRow = &list == rowList;
+        ListStamp& set = isRow ? rows : cols;
+        if (set.list != &list || set.revision != list.GetRevisionBeforeSet() ||
+            !(isRow ? cols : rows).Holds(isRow ? colList : rowList))
+            return false;
+        set.revision = list.GetRevision();
+        return true;
+    }
 
     // CountedColumns, kept while the source's period list (by its revision) and the counting period are
     // those it was found for: every update of one lesson asks, and finding it walks the dated periods.

@@ -2,6 +2,7 @@
 
 #include "CellLesson.h"
 #include "CellMaster.h"
+#include "ItemChange.h"
 
 #include <algorithm>
 
@@ -141,6 +142,12 @@ void MatrixSumRoomSubject2::OnChanged(MatrixBase2* matrix)
     MarkDirty(matrix);
 }
 
+void MatrixSumRoomSubject2::OnHeaderCellChanged(MatrixBase2* matrix, const HeaderCellListBase* list)
+{
+    if (!matrix || list != matrix->GetRowHeaderList().get())
+        OnChanged(matrix);
+}
+
 void MatrixSumRoomSubject2::OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* /*oldCell*/,
                                           CellBase2* /*newCell*/)
 {
@@ -168,8 +175,8 @@ void MatrixSumRoomSubject2::OnCellChanged(MatrixBase2* matrix, const CPoint* pos
         SetDirty();
 }
 
-void MatrixSumRoomSubject2::OnSet(HeaderCellListBase* list, int /*index*/, CellBase2* /*oldCopy*/,
-                                  CellBase2* /*newCell*/, CommandList* /*followers*/)
+void MatrixSumRoomSubject2::OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,
+                                  CommandList* /*followers*/)
 {
     if (!list)
         return;
@@ -177,13 +184,57 @@ void MatrixSumRoomSubject2::OnSet(HeaderCellListBase* list, int /*index*/, CellB
     const bool isCol = list == MutableColList().get();
     if (!isRow && !isCol)
         return;
-    // A replaced subject may count as another subject now, and a renamed class or subject is what the
-    // lessons and members naming a deleted one of its new name stand for now: no lesson changed to tell it.
-    MarkDirty(nullptr);
-    m_cache.valid = false;
-    // A renamed item may take the correction of a deleted one of its new name.
-    SetDirty();
+    // A renamed class or subject is what the lessons and members naming a deleted one of its new name
+    // stand for now, and no longer what those naming its old name stand for: no lesson changed to tell
+    // it. A replaced subject may count as another subject now.
+    const CellBase2* listed = ListedItemOfSet(*list, index, newCell);
+    const ItemChange change = ItemChangeOf(oldCopy, listed);
+    // What was counted stays true to the lists only while such sets are all that came to them since.
+    if (change != ItemChange::More && m_cache.valid && !StampsFollowSet(*list, m_cache.rows, m_cache.cols))
+        m_cache.valid = false;
+    if (change == ItemChange::More ||
+        (change == ItemChange::Name &&
+         !FollowRename(listed->GetCellType(), oldCopy->GetName(), listed->GetName()))) {
+        MarkDirty(nullptr);
+        m_cache.valid = false;
+    }
+    // A renamed item may take the correction of a deleted one of its new name, which the corrections
+    // tell; the grid shows the item's new looks either way.
     SendChanged();
+}
+
+bool MatrixSumRoomSubject2::FollowRename(int kind, const std::string& was, const std::string& now)
+{
+    // The week pattern is counted whole, which costs little.
+    m_weekDirty = true;
+    SetDirty();
+    // What is counted afresh anyway reads every lesson by the new names.
+    if (m_actualDirty || m_planDirty)
+        return true;
+    if (!m_cache.valid)
+        return false;
+    // Lessons are found by the items' names too, and a subject counts as another through a reference.
+    Lookup lookup = MakeLookup();
+    if (lookup.colMap != m_cache.lookup.colMap)
+        return false;
+    std::vector<CPoint> places[2];
+    if (!PlacesNamingByName(m_actual.get(), m_plan.get(), kind, was, now, places))
+        return false;
+    // The members of the combined classes are compared when the places are read, here when none is.
+    if (places[0].empty() && places[1].empty()) {
+        RebuildMembersAndGrades();
+        if (m_memberRows != m_cache.memberRows)
+            return false;
+    }
+    m_cache.lookup = std::move(lookup);
+    for (int set = 0; set < 2; ++set) {
+        MatrixBase2& source = set == 0 ? *m_actual : *m_plan;
+        bool& full = set == 0 ? m_actualDirty : m_planDirty;
+        for (const CPoint& place : places[set])
+            if (!full && !m_changedPlaces.Note(set, place, source))
+                full = true;
+    }
+    return true;
 }
 
 // ---- recount ----

@@ -21,8 +21,10 @@
 // row back), and ranks its corrected count by them.
 //
 // It counts lazily: its sources only mark it dirty. A change of single lessons is followed by
-// reading just the places that changed, which gives the counts a full recount would; anything else
-// (a source's shape, a list, the members of a class, the counting period) recounts everything.
+// reading just the places that changed, which gives the counts a full recount would, and so is a
+// rename (the places whose lessons name the old or the new name by name); a class or subject set anew
+// that changes only what shows counts nothing. Anything else (a source's shape, a list, the members of
+// a class, the counting period) recounts everything.
 class MatrixSumRoomSubject2 : public MatrixSumBase, public CorrectionsReceiver {
 public:
     MatrixSumRoomSubject2();
@@ -40,6 +42,8 @@ public:
     void OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* oldCell, CellBase2* newCell) override;
     void OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,
                CommandList* followers) override;
+    // The teachers of the sources count for nothing here.
+    void OnHeaderCellChanged(MatrixBase2* matrix, const HeaderCellListBase* list) override;
 
     // The corrections the places show (the document's, followed); none without them.
     void SetCorrections(Corrections* corrections);
@@ -95,6 +99,9 @@ private:
     };
 
     void MarkDirty(MatrixBase2* matrix);
+    // After a class or subject of the axes was renamed and nothing else changed: reads again only the
+    // places whose lessons name one of the two names by name. False when the counts must be made afresh.
+    bool FollowRename(int kind, const std::string& was, const std::string& now);
     Lookup MakeLookup();
     int MapLesson(const CellBase2* cell, const Lookup& lookup) const;
     // What each row's place of one period counts for, into mapped (left as it is where a row is short).

@@ -4,6 +4,7 @@
 #include "CellLesson.h"
 #include "CellMaster.h"
 #include "CellPeriod.h"
+#include "ItemChange.h"
 #include "MatrixSumHost.h"
 #include "Corrections.h"
 
@@ -358,22 +359,72 @@ void MatrixSumSubjectRoomWeek::ListsChanged()
     OnChanged(nullptr);
 }
 
-void MatrixSumSubjectRoomWeek::OnSet(HeaderCellListBase* list, int /*index*/, CellBase2* oldCopy,
-                                     CellBase2* newCell, CommandList* /*followers*/)
+void MatrixSumSubjectRoomWeek::OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,
+                                     CommandList* /*followers*/)
 {
     if (!list)
         return;
     if (list == MutableRowList().get()) {
         OnChanged(nullptr);
     } else if (list == m_teachers || list == m_rooms || list == m_subjects) {
+        const CellBase2* listed = ListedItemOfSet(*list, index, newCell);
+        const ItemChange change = ItemChangeOf(oldCopy, listed);
+        if (change == ItemChange::Nothing ||
+            (change == ItemChange::Name &&
+             FollowRename(*list, listed->GetCellType(), oldCopy->GetName(), listed->GetName()))) {
+            // The rows show the pairs by their items' names.
+            SendChanged();
+            return;
+        }
         // A renamed item keeps its object: the places read as naming nothing (a deleted item of its new
         // name) are read again.
-        if (!oldCopy || !newCell || oldCopy->GetName() != newCell->GetName()) {
+        if (change == ItemChange::Name) {
             ForgetPlaceKeys(0);
             ForgetPlaceKeys(1);
         }
         ListsChanged();
     }
+}
+
+bool MatrixSumSubjectRoomWeek::FollowRename(const HeaderCellListBase& list, int kind, const std::string& was,
+                                            const std::string& now)
+{
+    if (!m_actual || !m_plan || !CanFollowPlaces())
+        return false;
+    // The combined classes' members and the teachers' subjects make rows and their members.
+    for (const HeaderCellListBase* items : {m_teachers, m_rooms, m_subjects})
+        if (!items || ListNamesByName(*items, kind, was, now))
+            return false;
+    std::vector<CPoint> places[2];
+    if (!PlacesNamingByName(m_actual.get(), m_plan.get(), kind, was, now, places))
+        return false;
+    // The pairs stay those of the same items: lessons are found by the new name from now on.
+    ListedItems& listed = &list == m_teachers ? m_listedTeachers
+                          : &list == m_rooms  ? m_listedRooms
+                                              : m_listedSubjects;
+    if (!listed.Items().empty())
+        listed.Assign(list.GetCells());
+    // Their lessons are read again as if told, each asking for its pair.
+    for (int set = 0; set < 2; ++set) {
+        MatrixBase2& source = set == 0 ? *m_actual : *m_plan;
+        const HeaderCellListPtr& teachers = source.GetRowHeaderList();
+        for (const CPoint& pos : places[set]) {
+            NoteChangedPlace(set, pos);
+            SetDirty();
+            AskForMissingPair(source.GetCell(pos), [&]() -> const CellBase2* {
+                if (teachers && static_cast<size_t>(pos.y) < teachers->GetCount())
+                    return teachers->GetCells()[static_cast<size_t>(pos.y)].get();
+                return nullptr;
+            });
+        }
+    }
+    return true;
+}
+
+void MatrixSumSubjectRoomWeek::OnHeaderCellChanged(MatrixBase2* matrix, const HeaderCellListBase* list)
+{
+    if (!list || list != m_teachers)
+        OnChanged(matrix);
 }
 
 void MatrixSumSubjectRoomWeek::OnSwap(HeaderCellListBase* list, int /*first*/, int /*second*/)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -24,7 +25,8 @@
 //
 // Its rows are the document's pair list, which the document rebuilds lazily; a lesson whose pair has no
 // row asks for that rebuild. Counts follow lazily like the other summaries, single lesson changes by
-// recounting the weeks they fall in; rankings are computed later still, week by week, on request.
+// recounting the weeks they fall in, a rename by following the lessons that name the old or the new name
+// by name; rankings are computed later still, week by week, on request.
 //
 // A year of pairs by weeks is hundreds of thousands of places: the counts live in a compact array
 // that holds the places of the pairs that count some lesson (most count none), and a place's cell is
@@ -73,6 +75,8 @@ public:
     void OnCellsChanged(MatrixBase2* matrix, const std::vector<MutedChange>& changes) override;
     void OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,
                CommandList* followers) override;
+    // A teacher set anew is followed through the teacher list.
+    void OnHeaderCellChanged(MatrixBase2* matrix, const HeaderCellListBase* list) override;
     void OnSwap(HeaderCellListBase* list, int first, int second) override;
     void OnAfterDelete(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
     void OnAfterInsert(HeaderCellListBase* list, int index, CellBase2* cell, CommandList* followers) override;
@@ -166,6 +170,10 @@ private:
     template <class RowTeacher>
     bool AskForMissingPair(const CellBase2* lesson, RowTeacher rowTeacher);
     void ListsChanged();
+    // After a teacher, class or subject was renamed and nothing else changed: reads again only the
+    // places whose lessons name one of the two names by name. False when the lists' change must be
+    // followed whole.
+    bool FollowRename(const HeaderCellListBase& list, int kind, const std::string& was, const std::string& now);
     void BuildRowIndex();
     std::vector<int> RowCorrections(int set);
     void DropCells();

@@ -3,6 +3,7 @@
 #include "CellLesson.h"
 #include "CellMaster.h"
 #include "CellPeriod.h"
+#include "ItemChange.h"
 #include "MatrixSumHost.h"
 #include "Corrections.h"
 #include "RankEnds.h"
@@ -225,15 +226,54 @@ void MatrixSumTeacherSubject::OnCellChanged(MatrixBase2* matrix, const CPoint* p
         SetDirty();
 }
 
-void MatrixSumTeacherSubject::OnSet(HeaderCellListBase* list, int /*index*/, CellBase2* /*oldCopy*/,
-                                    CellBase2* /*newCell*/, CommandList* /*followers*/)
+void MatrixSumTeacherSubject::OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,
+                                    CommandList* /*followers*/)
 {
-    if (!list)
+    if (!list || (list != MutableRowList().get() && list != MutableColList().get()))
         return;
-    if (list == MutableRowList().get() || list == MutableColList().get()) {
+    // A renamed teacher or subject is what the lessons naming a deleted one of its new name stand for
+    // now, and no longer what those naming its old name stand for.
+    const CellBase2* listed = ListedItemOfSet(*list, index, newCell);
+    const ItemChange change = ItemChangeOf(oldCopy, listed);
+    // What was counted stays true to the lists only while such sets are all that came to them since.
+    if (change != ItemChange::More && m_cache.valid && !StampsFollowSet(*list, m_cache.rows, m_cache.cols))
+        m_cache.valid = false;
+    if (change == ItemChange::More ||
+        (change == ItemChange::Name &&
+         !FollowRename(listed->GetCellType(), oldCopy->GetName(), listed->GetName())))
         MarkAll();
-        SendChanged();
+    SendChanged();
+}
+
+bool MatrixSumTeacherSubject::FollowRename(int kind, const std::string& was, const std::string& now)
+{
+    // The week pattern is counted whole, which costs little; the corrections are derived again, since
+    // the pairs a lesson names may be others now.
+    m_weekDirty = true;
+    m_derived.valid = false;
+    m_correctionsDirty = true;
+    SetDirty();
+    if (m_actualDirty || m_planDirty)
+        return true;
+    if (!m_cache.valid)
+        return false;
+    std::vector<CPoint> places[2];
+    if (!PlacesNamingByName(m_actual.get(), m_plan.get(), kind, was, now, places))
+        return false;
+    for (int set = 0; set < 2; ++set) {
+        MatrixBase2& source = set == 0 ? *m_actual : *m_plan;
+        bool& full = set == 0 ? m_actualDirty : m_planDirty;
+        for (const CPoint& place : places[set])
+            if (!full && !m_changedPlaces.Note(set, place, source))
+                full = true;
     }
+    return true;
+}
+
+void MatrixSumTeacherSubject::OnHeaderCellChanged(MatrixBase2* matrix, const HeaderCellListBase* list)
+{
+    if (!list || list != MutableRowList().get())
+        OnChanged(matrix);
 }
 
 // ---- recount ----

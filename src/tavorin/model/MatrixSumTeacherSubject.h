@@ -7,6 +7,7 @@
 #include "RankEnds.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,8 +29,9 @@ class SubjectRoomWatch;
 // pair-by-week summary and do not depend on which summary is read first.
 //
 // Lazy like the other summaries. Single lesson changes recount just their places and the corrections of
-// their teachers; a change of the entered corrections (Corrections) or the subjects renews the
-// corrections and the ranks that use them, which is all of this matrix that depends on them.
+// their teachers, a rename the places whose lessons name the old or the new name by name; a change of the
+// entered corrections (Corrections) or the subjects renews the corrections and the ranks that use them,
+// which is all of this matrix that depends on them.
 class MatrixSumTeacherSubject : public MatrixSumBase, public CorrectionsReceiver {
 public:
     MatrixSumTeacherSubject();
@@ -45,6 +47,8 @@ public:
     void OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* oldCell, CellBase2* newCell) override;
     void OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,
                CommandList* followers) override;
+    // A teacher set anew is followed through the teacher list, which is this summary's rows.
+    void OnHeaderCellChanged(MatrixBase2* matrix, const HeaderCellListBase* list) override;
 
     void Bind(const MatrixPtr& actual, const MatrixPtr& plan, const MatrixPtr& week);
     void Unbind();
@@ -116,6 +120,9 @@ private:
 
     // The class-by-subject summary while it exists.
     void MarkAll();
+    // After a teacher or subject of the axes was renamed and nothing else changed: reads again only the
+    // places whose lessons name one of the two names by name. False when the counts must be made afresh.
+    bool FollowRename(int kind, const std::string& was, const std::string& now);
     // Made again only when the teacher or the subject list changed.
     const Lookup& CurrentLookup();
     int MapLesson(const CellBase2* cell, const CellBase2* rowTeacher, const Lookup& lookup) const;

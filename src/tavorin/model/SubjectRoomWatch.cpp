@@ -2,10 +2,12 @@
 
 #include "CellLesson.h"
 #include "CellMaster.h"
+#include "ItemChange.h"
 #include "MatrixSumHost.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -82,6 +84,7 @@ void SubjectRoomWatch::Watch(MatrixBase2* actual, MatrixBase2* plan, HeaderCellL
         if (list)
             list->AddReceiver(this);
     m_stale = true;
+    m_byName.Follow(actual, plan, teachers, rooms, subjects);
 }
 
 bool SubjectRoomWatch::Apply(const CellBase2* cell, int row, int delta)
@@ -424,7 +427,55 @@ void SubjectRoomWatch::ListChanged(const HeaderCellListBase* list)
         }
 }
 
-void SubjectRoomWatch::OnSet(HeaderCellListBase* list, int, CellBase2*, CellBase2*, CommandList*) { ListChanged(list); }
+void SubjectRoomWatch::OnHeaderCellChanged(MatrixBase2* matrix, const HeaderCellListBase* list)
+{
+    if (std::find(std::begin(m_lists), std::end(m_lists), list) == std::end(m_lists))
+        OnChanged(matrix);
+}
+
+void SubjectRoomWatch::OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,
+                             CommandList*)
+{
+    if (!list || std::find(std::begin(m_lists), std::end(m_lists), list) == std::end(m_lists))
+        return;
+    const CellBase2* listed = ListedItemOfSet(*list, index, newCell);
+    switch (ItemChangeOf(oldCopy, listed)) {
+    case ItemChange::Nothing:
+        return;
+    case ItemChange::Name:
+        if (FollowRename(*list, listed->GetCellType(), oldCopy->GetName(), listed->GetName()))
+            return;
+        break;
+    case ItemChange::More:
+        break;
+    }
+    ListChanged(list);
+}
+
+bool SubjectRoomWatch::FollowRename(const HeaderCellListBase& list, int kind, const std::string& was,
+                                    const std::string& now)
+{
+    // A muted run's places are not known yet, nor, while a file is read, what the lessons name.
+    if (m_deferred > 0)
+        return false;
+    for (MatrixBase2* matrix : {m_actual, m_plan})
+        if (matrix && (matrix->IsMuted() || !matrix->UntoldChanges().empty()))
+            return false;
+    if (!m_byName.Follows(m_actual, m_plan))
+        return false;
+    for (int set = 0; set < 2; ++set)
+        if (!m_byName.Naming(set, kind, was, now).empty())
+            return false;
+    // A teacher's subjects and a combined class's members make pairs and combinations.
+    for (const HeaderCellListBase* watched : m_lists)
+        if (watched && ListNamesByName(*watched, kind, was, now))
+            return false;
+    ListedItems* listed = &list == m_lists[0] ? &m_teachers : &list == m_lists[1] ? &m_rooms : &m_subjects;
+    // Lessons are found by the new name from now on (a recount to come takes the lists afresh anyway).
+    listed->Assign(list.GetCells());
+    return true;
+}
+
 void SubjectRoomWatch::OnAfterDelete(HeaderCellListBase* list, int, CellBase2*, CommandList*) { ListChanged(list); }
 void SubjectRoomWatch::OnAfterInsert(HeaderCellListBase* list, int, CellBase2*, CommandList*) { ListChanged(list); }
 void SubjectRoomWatch::OnSwap(HeaderCellListBase* list, int, int) { ListChanged(list); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ByNameLessons.h"
 #include "HeaderCellListBase.h"
 #include "ListedItems.h"
 #include "MatrixBase2.h"
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 
@@ -15,7 +17,7 @@
 // fresh build gives depend on the teacher, class and subject lists and on the (subject, class or none,
 // teacher row) combinations that the lessons of both dated timetables name. The watch counts the
 // lessons of each combination and has the list rebuilt when a combination appears or goes, or when
-// one of the lists changes.
+// one of the lists changes (an item set anew only when it may name other items now).
 //
 // From the same counts it tells which pairs the pair-by-week summary counts some lesson for (the teacher
 // summary's corrections follow those pairs), without that summary: that summary counts the lessons of
@@ -67,10 +69,15 @@ public:
     const ListedItems& ListedRooms() const { return m_rooms; }
     // Moves whenever the lessons standing in another teacher's row change.
     std::uint64_t GetMovedRevision() const { return m_movedRevision; }
+    // The lessons of both sources that name an item by name alone, which a rename may give another
+    // item: the summaries read them again after one.
+    ByNameLessons& ByName() { return m_byName; }
 
     void OnChanged(MatrixBase2* matrix) override;
     void OnCellChanged(MatrixBase2* matrix, const CPoint* pos, CellBase2* oldCell, CellBase2* newCell) override;
     void OnCellsChanged(MatrixBase2* matrix, const std::vector<MutedChange>& changes) override;
+    // A teacher set anew is followed through the teacher list.
+    void OnHeaderCellChanged(MatrixBase2* matrix, const HeaderCellListBase* list) override;
 
     void OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,
                CommandList* followers) override;
@@ -94,6 +101,9 @@ private:
 
     bool IsSource(const MatrixBase2* matrix) const { return matrix && (matrix == m_actual || matrix == m_plan); }
     void ListChanged(const HeaderCellListBase* list);
+    // A rename that no counted lesson and no listed item names by name leaves every combination as it
+    // is: only the names the lessons are found by change. False when the lessons must be counted again.
+    bool FollowRename(const HeaderCellListBase& list, int kind, const std::string& was, const std::string& now);
     // Counts every lesson again; true when the combinations are not those counted before.
     bool Recount();
     // Adds delta to the combinations a lesson in teacher row `row` names; false when one of them
@@ -155,4 +165,5 @@ private:
     }
     int m_deferred = 0;
     bool m_changedWhileDeferred = false;
+    ByNameLessons m_byName;
 };

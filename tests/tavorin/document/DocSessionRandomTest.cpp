@@ -2,9 +2,9 @@
 // period columns held and put back (in part, when asked) or cut and pasted (teachers added and deleted
 // meanwhile, also the teachers of held columns' lessons, a save and an open between), held items copied
 // and pasted, blocks of the dated timetable cut and pasted, classes, subjects and teachers added (now
-// and then under a deleted one's name), renamed (mostly to a deleted one's name), deleted and reordered
-// (two subjects sharing a short name among them), corrections entered, team teaching counted or not,
-// undo and redo, the daily schedules made again from the plan, save and reopen. After every step each
+// and then under a deleted one's name), renamed (mostly to a deleted one's name), recoloured, deleted and
+// reordered (two subjects sharing a short name among them), corrections entered, team teaching counted or
+// not, undo and redo, the daily schedules made again from the plan, save and reopen. After every step each
 // summary holds what counting afresh gives, every reference is the listed object of its name, a held
 // lesson names the listed item of the name it gives (its teacher's last name among them), and no list
 // of references names one item twice; a rebuild of the daily schedules keeps every correction entered;
@@ -108,8 +108,8 @@ public:
     std::string Reopen();
 
     // Kinds of steps left out of the mix: "put", "block", "move", "column" (or of it "copy held", "held
-    // teacher"), "tt", "reopen", "rebuild", "add", "rename", "delete", "swap" (of any list, or of "class",
-    // "subject", "teacher" lists), "shared
+    // teacher"), "tt", "reopen", "rebuild", "add", "rename", "delete", "swap", "colour" (of any list, or
+    // of "class", "subject", "teacher" lists), "shared
     // rename" (of a subject shared with hour types), "class correction", "pair correction", "subject
     // correction"; and "reads", the checks between the steps, or "some reads", some of them. A rename
     // mostly takes the name of an item of its list deleted before.
@@ -600,8 +600,8 @@ std::string Session::MasterEdit()
     const char* kindName = kind == CellKind::Room ? "class" : kind == CellKind::Subject ? "subject" : "teacher";
     HeaderCellListBase& list = *doc.GetHeaderCellList(kind);
     const int count = static_cast<int>(list.GetCount());
-    const int op = Pick(4);
-    const char* opNames[] = {"add", "rename", "delete", "swap"};
+    const int op = Pick(5);
+    const char* opNames[] = {"add", "rename", "delete", "swap", "colour"};
     if (Off(kindName) || Off(opNames[op]))
         return "left out";
     if (op == 0 && count < 12) {
@@ -654,6 +654,17 @@ std::string Session::MasterEdit()
         if (ops.DelHeaderCells(kind, {index}))
             m_deletedNames[kind].push_back(name);
         return FormatStr("delete %s %s", kindName, name.c_str());
+    }
+    if (op == 4) {
+        // What only shows: the colours, and now and then a short name.
+        CellPtr recoloured = list.GetCells()[static_cast<size_t>(index)]->Clone();
+        recoloured->SetTextColor(static_cast<ColorRef>(Pick(0x1000000)));
+        const bool shortName = Pick(3) == 0;
+        if (shortName)
+            recoloured->SetShortName("略" + std::to_string(++m_names));
+        const bool done = ops.SetHeaderCells({index}, {recoloured});
+        return FormatStr("colour%s of %s %s%s", shortName ? " and short name" : "", kindName, name.c_str(),
+                         done ? "" : " refused");
     }
     const int other = Pick(count);
     ops.SwapHeaderCell(kind, index, other);
