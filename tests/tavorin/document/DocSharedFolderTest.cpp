@@ -3,7 +3,7 @@
 #include "DocBackup.h"
 #include "DocFileIOTestFixture.h"
 #include "InPlaceFileWriter.h"
-#include "StaffRoomUsers.h"
+#include "TestUsers.h"
 #include "../../lib/utils/TestClock.h"
 #include "YearSchedule.h"
 
@@ -14,8 +14,6 @@
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
-
-using namespace staff_room;
 
 namespace {
 
@@ -64,12 +62,12 @@ protected:
     {
         ::chmod(dir.Path().c_str(), 0755);
         ASSERT_EQ(::mkdir(folder.c_str(), 0775), 0);
-        ASSERT_EQ(::chown(folder.c_str(), 0, kGroup), 0);
+        ASSERT_EQ(::chown(folder.c_str(), 0, kTeachersGroup), 0);
         ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
         DocFileIO other;
         ASSERT_TRUE(other.Write(doc, path));
         other.ReleaseLock();
-        ASSERT_EQ(::chown(path.c_str(), kSecond, kGroup), 0);
+        ASSERT_EQ(::chown(path.c_str(), kTeacherB.uid, kTeachersGroup), 0);
         ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
     }
 
@@ -87,9 +85,9 @@ protected:
 
     // The colleague opens the year file, gives the year `hours` hours and saves it; 0 when that went
     // without a word.
-    int SaveAs(uid_t colleague, unsigned hours)
+    int SaveAs(const TestUser& colleague, unsigned hours)
     {
-        return RunAsColleague(colleague, [&] {
+        return RunAsUser(colleague, [&] {
             shell.messages.clear();
             // A program of its own, with nothing open yet.
             doc.SetModifiedFlag(false);
@@ -132,18 +130,18 @@ TEST_F(DocSharedFolderTest, ColleaguesSavingInTurnKeepTheFileAndItsBackupsTheirs
 
         unsigned hours = 5;
         std::size_t copies = 0;
-        for (const uid_t saver : {kFirst, kSecond, kFirst, kSecond}) {
-            SCOPED_TRACE("saved by " + std::to_string(saver));
+        for (const TestUser* saver : {&kTeacherA, &kTeacherB, &kTeacherA, &kTeacherB}) {
+            SCOPED_TRACE("saved by " + std::to_string(saver->uid));
             clock.Advance(std::chrono::seconds(1));
-            const int code = SaveAs(saver, ++hours);
+            const int code = SaveAs(*saver, ++hours);
             ASSERT_EQ(code, 0);
             EXPECT_EQ(HoursInFile(), hours);
-            EXPECT_EQ(OwnerOf(path), (Owner{kSecond, kGroup, 0664}));
-            EXPECT_EQ(OwnerOf(backups).gid, kGroup);
+            EXPECT_EQ(OwnerOf(path), (Owner{kTeacherB.uid, kTeachersGroup, 0664}));
+            EXPECT_EQ(OwnerOf(backups).gid, kTeachersGroup);
             EXPECT_EQ(OwnerOf(backups).mode, (folderMode & 02000) | 0775);
             const auto names = DocBackup::ListCopies(backups, "school");
             ASSERT_EQ(names.size(), ++copies);
-            EXPECT_EQ(OwnerOf(backups + "/" + names.back()).gid, kGroup);
+            EXPECT_EQ(OwnerOf(backups + "/" + names.back()).gid, kTeachersGroup);
         }
         EXPECT_EQ(EntryNames(folder), (std::set<std::string>{"school.tavo", "school.backup"}));
     }
@@ -217,7 +215,7 @@ TEST_F(DocSharedFolderTest, ASaveKilledWhileWritingIntoTheFileLosesNothing)
         MakeStaffFolder(02775);
         const std::string copy = InPlaceFileWriter::CopyPathFor(path);
 
-        const int killed = RunAsColleague(kFirst, [&] {
+        const int killed = RunAsUser(kTeacherA, [&] {
             if (!doc.OpenDocumentFile(path))
                 return 10;
             InPlaceFileWriter::SetStepHook([&](Step reached) {
@@ -234,7 +232,7 @@ TEST_F(DocSharedFolderTest, ASaveKilledWhileWritingIntoTheFileLosesNothing)
         ASSERT_FALSE(saved.empty());
 
         // The killed colleague starts again (the lock files it left are its own).
-        const int code = RunAsColleague(kFirst, [&] {
+        const int code = RunAsUser(kTeacherA, [&] {
             shell.messages.clear();
             if (!doc.OpenDocumentFile(path))
                 return Say(10, shell.messages);
@@ -262,7 +260,7 @@ TEST_F(DocSharedFolderTest, ASaveKilledWhileWritingIntoTheFileLosesNothing)
             EXPECT_TRUE(ReadBytes(path) == std::string(resaved.begin(), resaved.end()));
         }
         EXPECT_FALSE(Exists(copy));
-        EXPECT_EQ(OwnerOf(path), (Owner{kSecond, kGroup, 0664}));
+        EXPECT_EQ(OwnerOf(path), (Owner{kTeacherB.uid, kTeachersGroup, 0664}));
     }
 }
 
@@ -276,10 +274,10 @@ TEST_F(DocSharedFolderTest, ABackupFolderWithoutTheGroupsAccessSaysWhyUntilItsOw
     PinnedWallClock clock{2025, 6, 2, 9, 0};
     MakeStaffFolder(0775);
     ASSERT_EQ(::mkdir(backups.c_str(), 0755), 0);
-    ASSERT_EQ(::chown(backups.c_str(), kSecond, kSecond), 0);
+    ASSERT_EQ(::chown(backups.c_str(), kTeacherB.uid, kTeacherB.gid), 0);
     const std::string copy = backups + "/" + DocBackup::CopyNameFor(path, clock.Seconds());
 
-    const int code = RunAsColleague(kFirst, [&] {
+    const int code = RunAsUser(kTeacherA, [&] {
         shell.messages.clear();
         if (!doc.OpenDocumentFile(path))
             return 10;
@@ -296,9 +294,9 @@ TEST_F(DocSharedFolderTest, ABackupFolderWithoutTheGroupsAccessSaysWhyUntilItsOw
     EXPECT_TRUE(DocBackup::ListCopies(backups, "school").empty());
 
     clock.Advance(std::chrono::seconds(1));
-    EXPECT_EQ(SaveAs(kSecond, 7), 0);
-    EXPECT_EQ(OwnerOf(backups), (Owner{kSecond, kGroup, 0775}));
+    EXPECT_EQ(SaveAs(kTeacherB, 7), 0);
+    EXPECT_EQ(OwnerOf(backups), (Owner{kTeacherB.uid, kTeachersGroup, 0775}));
     clock.Advance(std::chrono::seconds(1));
-    EXPECT_EQ(SaveAs(kFirst, 8), 0);
+    EXPECT_EQ(SaveAs(kTeacherA, 8), 0);
     EXPECT_EQ(DocBackup::ListCopies(backups, "school").size(), 2u);
 }
