@@ -2,6 +2,7 @@
 
 #include "DocBackup.h"
 #include "DocFileIOTestFixture.h"
+#include "DocLockFile.h"
 #include "InPlaceFileWriter.h"
 #include "TestUsers.h"
 #include "../../lib/utils/TestClock.h"
@@ -103,10 +104,33 @@ protected:
         });
     }
 
+    // 0 when a program of the colleague's, started now, is refused the file through name as open.
+    int RefusedTo(const TestUser& colleague, const std::string& name)
+    {
+        return RunAsUser(colleague, [&] {
+            shell.messages.clear();
+            DocFileIO otherIo;
+            CTavorinDoc other;
+            other.SetFileIO(&otherIo);
+            const bool opened = other.OpenDocumentFile(name);
+            other.SetFileIO(nullptr);
+            return !opened && shell.messages == std::vector<std::string>{DocLockFile::HeldElsewhereMessage(name)}
+                     ? 0
+                     : Say(1, shell.messages);
+        });
+    }
+
     std::string folder = dir / "staff";
     std::string path = folder + "/school.tavo";
     std::string backups = DocBackup::BackupFolderFor(path);
 };
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat st = {};
+    ::stat(path.c_str(), &st);
+    return st.st_ino;
+}
 
 } // namespace
 
@@ -299,4 +323,149 @@ TEST_F(DocSharedFolderTest, ABackupFolderWithoutTheGroupsAccessSaysWhyUntilItsOw
     clock.Advance(std::chrono::seconds(1));
     EXPECT_EQ(SaveAs(kTeacherA, 8), 0);
     EXPECT_EQ(DocBackup::ListCopies(backups, "school").size(), 2u);
+}
+
+// A colleague's program is killed with the year file open, after saving it once (the backup folder is that
+// colleague's). The other opens it without a word, the lock the killed program left replaced, and saves
+// it: into the file itself where the saver is not its owner or it has another name, else as a new file
+// under its name. Either way the file stays the owner's, of the group, 664, its copy goes into the killed
+// colleague's backup folder, and the saver's program still holds it after the save: the killed colleague,
+// starting again, is refused through the file's path and through a hard link made before the save, which
+// shows the saved year.
+TEST_F(DocSharedFolderTest, AfterAColleaguesCrashTheOtherSavesTheFileKeepingItTheirsAndLocked)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNotRoot;
+    PinnedWallClock clock{2025, 6, 2, 9, 0};
+    struct Case {
+        const char* name;
+        const TestUser* killed;
+        const TestUser* saver;
+        bool otherName; // a hard link on the killed colleague's desk
+        bool intoTheFile;
+    };
+    const Case cases[] = {
+        {"the owner killed, a colleague saves", &kTeacherB, &kTeacherA, false, true},
+        {"a colleague killed, the owner saves", &kTeacherA, &kTeacherB, false, false},
+        {"a colleague killed, the owner saves the file of two names", &kTeacherA, &kTeacherB, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder here;
+        folder = here / "staff";
+        path = folder + "/school.tavo";
+        backups = DocBackup::BackupFolderFor(path);
+        ::chmod(here.Path().c_str(), 0755);
+        doc.GetYearSchedule()->SetHourNum(6);
+        MakeStaffFolder(0775);
+        const std::string desk = here / "desk";
+        const std::string link = desk + "/school.tavo";
+        ASSERT_EQ(::mkdir(desk.c_str(), 0755), 0);
+        ASSERT_EQ(::chown(desk.c_str(), c.killed->uid, c.killed->gid), 0);
+        if (c.otherName) {
+            ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+        }
+
+        clock.Advance(std::chrono::seconds(1));
+        OtherProgram killed([&](const auto& park) {
+            if (!BecomeUser(*c.killed))
+                park('3');
+            shell.messages.clear();
+            doc.SetModifiedFlag(false);
+            if (!doc.OpenDocumentFile(path))
+                park('O');
+            doc.GetYearSchedule()->SetHourNum(7);
+            doc.SetModifiedFlag(true);
+            park(doc.DoFileSave() && shell.messages.empty() ? 'L' : 'S');
+        });
+        ASSERT_EQ(killed.Answer(), 'L');
+        const ino_t before = InodeOf(path);
+        killed.Kill();
+
+        clock.Advance(std::chrono::seconds(1));
+        OtherProgram saver([&](const auto& park) {
+            if (!BecomeUser(*c.saver))
+                park('3');
+            shell.messages.clear();
+            doc.SetModifiedFlag(false);
+            if (!doc.OpenDocumentFile(path) || doc.GetYearSchedule()->GetHourNum() != 7 || !shell.messages.empty())
+                park('O');
+            doc.GetYearSchedule()->SetHourNum(8);
+            doc.SetModifiedFlag(true);
+            park(doc.DoFileSave() && shell.messages.empty() ? 'L' : 'S');
+        });
+        ASSERT_EQ(saver.Answer(), 'L');
+        EXPECT_EQ(OwnerOf(path), (Owner{kTeacherB.uid, kTeachersGroup, 0664}));
+        EXPECT_EQ(InodeOf(path) == before, c.intoTheFile);
+        EXPECT_EQ(OwnerOf(backups).uid, c.killed->uid);
+        EXPECT_EQ(DocBackup::ListCopies(backups, "school").size(), 2u);
+        EXPECT_EQ(RefusedTo(*c.killed, path), 0);
+        if (c.otherName) {
+            EXPECT_EQ(RefusedTo(*c.killed, link), 0);
+            EXPECT_EQ(ReadBytes(link), ReadBytes(path));
+        }
+        saver.Kill();
+        EXPECT_EQ(HoursInFile(), 8u);
+    }
+}
+
+// A colleague's save into the file is killed halfway; the other colleague opens the file through another
+// name (a hard link on that colleague's desk) and meets the whole copy the mark names, beside the file's
+// first name. Saving it finishes the killed save: every name shows it, the copy goes, and no backup copy
+// is made of the torn bytes, which hold no version to go back to (the killed save backed up the last
+// whole one, which stays).
+TEST_F(DocSharedFolderTest, ASaveKilledHalfwayIsFinishedThroughAnotherNameWithoutATornBackup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNotRoot;
+    PinnedWallClock clock{2025, 6, 2, 9, 0};
+    doc.GetYearSchedule()->SetHourNum(6);
+    MakeStaffFolder(02775);
+    const std::string desk = dir / "desk";
+    const std::string link = desk + "/year.tavo";
+    ASSERT_EQ(::mkdir(desk.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(desk.c_str(), kTeacherB.uid, kTeacherB.gid), 0);
+    ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+    const std::string copy = InPlaceFileWriter::CopyPathFor(path);
+
+    const int killed = RunAsUser(kTeacherA, [&] {
+        if (!doc.OpenDocumentFile(path))
+            return 10;
+        InPlaceFileWriter::SetStepHook([](InPlaceFileWriter::Step reached) {
+            if (reached == InPlaceFileWriter::Step::BodyWritten)
+                ::raise(SIGKILL);
+        });
+        doc.GetYearSchedule()->SetHourNum(7);
+        doc.SetModifiedFlag(true);
+        doc.DoFileSave();
+        return 11;
+    });
+    ASSERT_EQ(killed, -1);
+    ASSERT_TRUE(Exists(copy));
+    const auto lastWhole = DocBackup::ListCopies(backups, "school");
+    ASSERT_EQ(lastWhole.size(), 1u);
+
+    clock.Advance(std::chrono::seconds(1));
+    const int code = RunAsUser(kTeacherB, [&] {
+        shell.messages.clear();
+        doc.SetModifiedFlag(false);
+        if (!doc.OpenDocumentFile(link) || shell.messages.size() != 1
+            || shell.messages.front().find("写し[" + copy + "]") == std::string::npos)
+            return Say(10, shell.messages);
+        if (doc.GetYearSchedule()->GetHourNum() != 7 || !doc.IsModified())
+            return 11;
+        shell.messages.clear();
+        if (!doc.DoFileSave() || !shell.messages.empty())
+            return Say(12, shell.messages);
+        io.ReleaseLock();
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(HoursInFile(), 7u);
+    EXPECT_EQ(ReadBytes(link), ReadBytes(path));
+    EXPECT_FALSE(Exists(copy));
+    EXPECT_FALSE(Exists(InPlaceFileWriter::CopyPathFor(link)));
+    EXPECT_TRUE(DocBackup::ListCopies(DocBackup::BackupFolderFor(link), "year").empty());
+    EXPECT_EQ(DocBackup::ListCopies(backups, "school"), lastWhole);
+    EXPECT_EQ(OwnerOf(path), (Owner{kTeacherB.uid, kTeachersGroup, 0664}));
 }
