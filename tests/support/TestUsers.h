@@ -1,11 +1,13 @@
 #pragma once
 
 // Teachers' accounts for the permission tests, which run as root, where no permission would hold: a child
-// process becomes one of them, with its own group first and the groups it is a member of, as a login gives
-// them. The ids need no entry in the system's user list.
+// process becomes one of them, with its own group first and the groups it is a member of, under the
+// common umask 022, as a login gives them. The ids need no entry in the system's user list.
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <vector>
@@ -17,16 +19,41 @@ struct TestUser {
 };
 
 // Two teachers in one group, the group of a shared folder, and nobody.
-inline const TestUser kTeacherA{1001, 1001, {2000}};
-inline const TestUser kTeacherB{1002, 1002, {2000}};
-inline const TestUser kNobody{65534, 65534, {}};
 inline constexpr gid_t kTeachersGroup = 2000;
+inline const TestUser kTeacherA{1001, 1001, {kTeachersGroup}};
+inline const TestUser kTeacherB{1002, 1002, {kTeachersGroup}};
+inline const TestUser kNobody{65534, 65534, {}};
 
 // Becomes the user for the rest of this process's life; false where it may not (a test run without root).
 inline bool BecomeUser(const TestUser& user)
 {
     std::vector<gid_t> groups = user.groups;
     groups.insert(groups.begin(), user.gid);
-    return ::geteuid() == 0 && ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(user.gid) == 0
-        && ::setuid(user.uid) == 0;
+    if (::geteuid() != 0 || ::setgroups(groups.size(), groups.data()) != 0 || ::setgid(user.gid) != 0
+        || ::setuid(user.uid) != 0)
+        return false;
+    ::umask(022);
+    return true;
+}
+
+// Runs body in a child process that has become the user and answers its exit code: 3 when the child could
+// not become that user (the test does not run as root), -1 when it died by a signal, 98 when body threw.
+template <class Body>
+int RunAsUser(const TestUser& user, Body body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 3;
+        if (BecomeUser(user)) {
+            try {
+                code = body();
+            } catch (...) {
+                code = 98;
+            }
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -15,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,13 +85,27 @@ std::string RandomSuffix()
     return suffix;
 }
 
-// The writer's lock on its temporary: a sweep that can take it knows nobody writes there.
+int SystemFileLock(int fd, int operation)
+{
+    return ::flock(fd, operation);
+}
+
+AtomicFileWriter::FileLockCall g_fileLock = &SystemFileLock;
+
+// The writer's lock on its temporary: a sweep that can take it knows nobody writes there. False, with
+// errno, when it is not had.
 bool HoldTemporary(int fd)
 {
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    while (g_fileLock(fd, LOCK_EX | LOCK_NB) != 0)
         if (errno != EINTR)
             return false;
     return true;
+}
+
+// The answers of a file system that takes no locks at all (an NFS mount without its lock service).
+bool IsNoLocksError(int error)
+{
+    return error == ENOLCK || error == ENOSYS || error == EOPNOTSUPP;
 }
 
 } // namespace
@@ -111,7 +126,9 @@ AtomicFileWriter::AtomicFileWriter(std::string targetPath)
             Fail(errno, "フォルダ[" + folder + "]に書き込めません。");
         m_tempPath = buffer.data();
     }
-    if (!HoldTemporary(m_fd))
+    // Where no file can be locked, the writer goes on without: a sweep there cannot lock one either, so it
+    // leaves every temporary alone, ours too.
+    if (!HoldTemporary(m_fd) && !IsNoLocksError(errno))
         Fail(errno);
 
     // The temporary starts private; the saved document keeps the target's owner, group and
@@ -274,6 +291,11 @@ void AtomicFileWriter::RemoveStrayTemporariesIn(const std::string& folder,
             ::unlink(it->path().c_str());
         ::close(fd);
     }
+}
+
+AtomicFileWriter::FileLockCall AtomicFileWriter::ReplaceFileLockCall(FileLockCall call)
+{
+    return std::exchange(g_fileLock, call ? call : &SystemFileLock);
 }
 
 void AtomicFileWriter::Fail(int error, const std::string& place)

@@ -13,7 +13,9 @@
 // name ("." + target name + "~XXXXXX") only for the rename, where the file
 // system allows that. Where it does not, the named temporary is locked while it
 // is written, and every writer of a target first removes the temporaries of its
-// pattern that nobody holds, left by a writer that was killed.
+// pattern that nobody holds, left by a writer that was killed. A file system that
+// takes no locks (an NFS mount without its lock service) is written all the same,
+// and its temporaries are never swept.
 //
 // Only a regular file is replaced, or one made where nothing is. A target that
 // is a symbolic link keeps its link: the file it leads to is replaced, or made
@@ -67,6 +69,11 @@ public:
     // own pattern of names.
     static void RemoveStrayTemporariesIn(const std::string& folder,
                                          const std::function<bool(const std::string& targetName)>& ours);
+
+    // The system's whole-file lock call, flock(fd, operation), which holds a named temporary. A test puts
+    // another in its place to stand for a file system that takes no locks; answers the one replaced.
+    using FileLockCall = int (*)(int fd, int operation);
+    static FileLockCall ReplaceFileLockCall(FileLockCall call);
 
     // The whole file in one call.
     static void WriteFile(const std::string& targetPath, const void* data, std::size_t size);

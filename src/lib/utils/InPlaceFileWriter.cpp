@@ -193,16 +193,15 @@ std::string InPlaceFileWriter::CutShortCopyOf(const std::string& path)
     return CopyPathFor(writePath.empty() ? path : writePath);
 }
 
-void InPlaceFileWriter::RemoveCopyFor(const std::string& path)
+void InPlaceFileWriter::RemoveCopyFor(const std::string& path, const std::string& cutShortCopy)
 {
     PathEntry found;
     const std::string writePath = ReplaceablePathOf(path, found);
-    if (writePath.empty())
-        return;
-    const std::string copyPath = CopyPathFor(writePath);
-    struct stat copy = {};
-    if (::lstat(copyPath.c_str(), &copy) == 0 && S_ISREG(copy.st_mode))
-        ::unlink(copyPath.c_str());
+    for (const std::string& copyPath : {writePath.empty() ? std::string() : CopyPathFor(writePath), cutShortCopy}) {
+        struct stat copy = {};
+        if (!copyPath.empty() && ::lstat(copyPath.c_str(), &copy) == 0 && S_ISREG(copy.st_mode))
+            ::unlink(copyPath.c_str());
+    }
 }
 
 void InPlaceFileWriter::SetStepHook(std::function<void(Step)> hook)

@@ -32,9 +32,11 @@ public:
     // start; empty when the file carries no mark (or cannot be read).
     static std::string CutShortCopyOf(const std::string& path);
 
-    // After the file at path was written whole another way, the copy of an earlier write into it that
-    // was cut short is no more needed. Quietly does nothing where there is none.
-    static void RemoveCopyFor(const std::string& path);
+    // After the file at path was written whole, the copy of an earlier write into it that was cut short
+    // is no more needed: the one beside path, and cutShortCopy, the copy its mark named before that write
+    // (CutShortCopyOf), which a write through another name of the file put beside that name. Quietly
+    // does nothing where there is none.
+    static void RemoveCopyFor(const std::string& path, const std::string& cutShortCopy = std::string());
 
     // Called at each step while set; empty: none.
     static void SetStepHook(std::function<void(Step)> hook);

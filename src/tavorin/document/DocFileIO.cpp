@@ -342,10 +342,16 @@ bool DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path, std::string
         const bool intoTheFile = !writer.ReplacesTheTargetWhole();
         if (intoTheFile)
             writer.Abort();
+        // A file whose save into it was cut short (opened here, maybe through another name, from the copy
+        // its mark names) holds no version to go back to: the save that was cut short backed up the last
+        // whole one before it began.
+        const std::string cutShortCopy = InPlaceFileWriter::CutShortCopyOf(path);
         const IniFile* settings = DocInstallSettings();
-        const std::string skipped = DocBackup::BackUpBeforeSave(
-            path, settings ? BackupLimits::FromSettings(*settings) : BackupLimits(),
-            static_cast<std::time_t>(Clock::WallSeconds()), intoTheFile);
+        const std::string skipped =
+            cutShortCopy.empty() ? DocBackup::BackUpBeforeSave(
+                                       path, settings ? BackupLimits::FromSettings(*settings) : BackupLimits(),
+                                       static_cast<std::time_t>(Clock::WallSeconds()), intoTheFile)
+                                 : std::string();
         if (backupSkipped)
             *backupSkipped = skipped;
         if (intoTheFile) {
@@ -353,8 +359,8 @@ bool DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path, std::string
         } else {
             writer.Write(bytes.data(), bytes.size());
             writer.Commit();
-            InPlaceFileWriter::RemoveCopyFor(path);
         }
+        InPlaceFileWriter::RemoveCopyFor(path, cutShortCopy);
         return intoTheFile;
     } catch (...) {
         doc.SetModifiedFlag(wasModified);

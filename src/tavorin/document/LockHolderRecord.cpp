@@ -26,27 +26,42 @@ std::string ThisHost()
     return name;
 }
 
-// 0 when the process is not there or its start cannot be read.
-unsigned long long ProcessStart(long long pid)
+// A process's state and start, from its stat line; false when the process is not there or its line
+// cannot be read (state then 0, start 0).
+bool ReadProcessStat(long long pid, char& state, unsigned long long& start)
 {
+    state = 0;
+    start = 0;
     const std::string line = FirstLineOf(("/proc/" + std::to_string(pid) + "/stat").c_str());
     // The command's name, in brackets, may itself hold blanks and brackets: the fields count from the last.
     const auto close = line.rfind(')');
     if (close == std::string::npos)
-        return 0;
+        return false;
     std::istringstream fields(line.substr(close + 1));
     std::string field;
     // The state is the third field, the start the twenty-second.
     for (int index = 3; index <= 22 && fields >> field; ++index) {
-        if (index == 22) {
+        if (index == 3) {
+            state = field.front();
+        } else if (index == 22) {
             try {
-                return std::stoull(field);
+                start = std::stoull(field);
+                return true;
             } catch (...) {
-                return 0;
+                return false;
             }
         }
     }
-    return 0;
+    return false;
+}
+
+// 0 when the process is not there or its start cannot be read.
+unsigned long long ProcessStart(long long pid)
+{
+    char state = 0;
+    unsigned long long start = 0;
+    ReadProcessStat(pid, state, start);
+    return start;
 }
 
 bool ProcessExists(long long pid)
@@ -120,7 +135,10 @@ bool LockHolderRecord::HolderEnded() const
         return true;
     if (!ProcessExists(pid))
         return true;
-    // A start that cannot be read (another user's process hidden from us) proves nothing.
-    const unsigned long long running = ProcessStart(pid);
-    return start != 0 && running != 0 && running != start;
+    // A start that cannot be read (another user's process hidden from us) proves nothing. A process that
+    // has ended but is not yet reaped by its parent (a zombie) holds no file any more.
+    char state = 0;
+    unsigned long long running = 0;
+    ReadProcessStat(pid, state, running);
+    return state == 'Z' || state == 'X' || (start != 0 && running != 0 && running != start);
 }

@@ -23,6 +23,7 @@ struct LockHolderRecord {
     static bool Parse(const std::string& text, LockHolderRecord& record);
 
     bool IsOfThisComputer() const;
-    // Known to have ended: only a holder on this computer can be.
+    // Known to have ended (gone, ended but not yet reaped, its number another process's, the computer
+    // started again): only a holder on this computer can be.
     bool HolderEnded() const;
 };

@@ -1,11 +1,14 @@
 #include "DocFileIO.h"
 
+#include "DocBackup.h"
 #include "DocFileIOTestFixture.h"
 #include "DocTestSupport.h"
 #include "NoLocksFolder.h"
+#include "../../lib/utils/TestClock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <unistd.h>
 
@@ -61,8 +64,9 @@ TEST_F(DocFileIOLockTest, SaveAsOntoAnotherNameOfTheOpenFileMovesTheLockThere)
 }
 
 // On a file system that takes no locks the document opens, under its lock file alone, which a second
-// program meets; that the file's other names are not kept out is said once in the run. Closing leaves no
-// lock file, and one a killed program left is replaced.
+// program meets; that the file's other names are not kept out is said once in the run. It saves there
+// too, with its backup copies, whether a new file takes its name or the bytes go into the file itself (it
+// has another name). Closing leaves no lock file, and one a killed program left is replaced.
 TEST_F(DocFileIOLockTest, AFileSystemWithoutLocksOpensTheDocumentAndSaysOnceWhatItCannotKeepOut)
 {
     const std::string path = dir / "school.tavo";
@@ -80,10 +84,20 @@ TEST_F(DocFileIOLockTest, AFileSystemWithoutLocksOpensTheDocumentAndSaysOnceWhat
     EXPECT_EQ(AnotherProgramOpening(path)->Answer(), 'R');
 
     shell.messages.clear();
+    PinnedWallClock clock{2025, 6, 2, 9, 0};
     ASSERT_TRUE(doc.OpenDocumentFile(second));
     doc.SetModifiedFlag(true);
     ASSERT_TRUE(doc.DoFileSave());
     EXPECT_TRUE(shell.messages.empty());
+    const std::string otherName = dir / "year.tavo";
+    ASSERT_EQ(::link(second.c_str(), otherName.c_str()), 0);
+    clock.Advance(std::chrono::seconds(1));
+    doc.GetYearSchedule()->SetHourNum(7);
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_EQ(ReadBytes(otherName), ReadBytes(second));
+    EXPECT_EQ(DocBackup::ListCopies(DocBackup::BackupFolderFor(second), "second").size(), 2u);
     EXPECT_EQ(AnotherProgramOpening(path)->Answer(), 'O');
     EXPECT_EQ(AnotherProgramOpening(second)->Answer(), 'R');
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <string>
 
 // Where the file system takes no locks, the lock files' presence is the lock.
 
@@ -24,6 +25,44 @@ long long EndedPid()
     ::waitpid(pid, nullptr, 0);
     return pid;
 }
+
+// A child that has ended and that this process, its parent, has not reaped yet (a zombie, whose number
+// still answers), with the record it made of itself while it ran; reaped when the object goes.
+class EndedUnreapedChild {
+public:
+    EndedUnreapedChild()
+    {
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const std::string text = LockHolderRecord::OfThisProcess().Text();
+            (void)!::write(out[1], text.data(), text.size());
+            ::_exit(0);
+        }
+        ::close(out[1]);
+        char bytes[LockHolderRecord::kMaxBytes];
+        for (ssize_t n; (n = ::read(out[0], bytes, sizeof bytes)) > 0;)
+            m_record.append(bytes, static_cast<std::size_t>(n));
+        ::close(out[0]);
+        siginfo_t info = {};
+        ::waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOWAIT);
+    }
+    ~EndedUnreapedChild()
+    {
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
+    }
+    EndedUnreapedChild(const EndedUnreapedChild&) = delete;
+    EndedUnreapedChild& operator=(const EndedUnreapedChild&) = delete;
+
+    const std::string& Record() const { return m_record; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_record;
+};
 
 } // namespace
 
@@ -103,6 +142,7 @@ TEST(DocLockFileNoLocks, ALockFileIsReplacedOnlyWhenItsHolderIsKnownToHaveEnded)
         change(record);
         return record.Text();
     };
+    const EndedUnreapedChild unreaped;
     struct Case {
         const char* name;
         std::string bytes;
@@ -116,6 +156,8 @@ TEST(DocLockFileNoLocks, ALockFileIsReplacedOnlyWhenItsHolderIsKnownToHaveEnded)
          DocLockFile::Result::Locked, nullptr},
         {"of a process that has ended", changed([](LockHolderRecord& r) { r.pid = EndedPid(); }),
          DocLockFile::Result::Locked, nullptr},
+        {"of a process that has ended, not yet reaped by its parent", unreaped.Record(), DocLockFile::Result::Locked,
+         nullptr},
         {"of a process number now another process's", changed([](LockHolderRecord& r) { r.start += 1; }),
          DocLockFile::Result::Locked, nullptr},
         {"of a live process", self.Text(), DocLockFile::Result::HeldElsewhere, nullptr},

@@ -2,8 +2,9 @@
 
 #include "DocBackup.h"
 #include "DocFileIOTestFixture.h"
+#include "DocLockFile.h"
 #include "InPlaceFileWriter.h"
-#include "StaffRoomUsers.h"
+#include "TestUsers.h"
 #include "../../lib/utils/TestClock.h"
 #include "YearSchedule.h"
 
@@ -14,8 +15,6 @@
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
-
-using namespace staff_room;
 
 namespace {
 
@@ -64,12 +63,12 @@ protected:
     {
         ::chmod(dir.Path().c_str(), 0755);
         ASSERT_EQ(::mkdir(folder.c_str(), 0775), 0);
-        ASSERT_EQ(::chown(folder.c_str(), 0, kGroup), 0);
+        ASSERT_EQ(::chown(folder.c_str(), 0, kTeachersGroup), 0);
         ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
         DocFileIO other;
         ASSERT_TRUE(other.Write(doc, path));
         other.ReleaseLock();
-        ASSERT_EQ(::chown(path.c_str(), kSecond, kGroup), 0);
+        ASSERT_EQ(::chown(path.c_str(), kTeacherB.uid, kTeachersGroup), 0);
         ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
     }
 
@@ -87,9 +86,9 @@ protected:
 
     // The colleague opens the year file, gives the year `hours` hours and saves it; 0 when that went
     // without a word.
-    int SaveAs(uid_t colleague, unsigned hours)
+    int SaveAs(const TestUser& colleague, unsigned hours)
     {
-        return RunAsColleague(colleague, [&] {
+        return RunAsUser(colleague, [&] {
             shell.messages.clear();
             // A program of its own, with nothing open yet.
             doc.SetModifiedFlag(false);
@@ -105,10 +104,33 @@ protected:
         });
     }
 
+    // 0 when a program of the colleague's, started now, is refused the file through name as open.
+    int RefusedTo(const TestUser& colleague, const std::string& name)
+    {
+        return RunAsUser(colleague, [&] {
+            shell.messages.clear();
+            DocFileIO otherIo;
+            CTavorinDoc other;
+            other.SetFileIO(&otherIo);
+            const bool opened = other.OpenDocumentFile(name);
+            other.SetFileIO(nullptr);
+            return !opened && shell.messages == std::vector<std::string>{DocLockFile::HeldElsewhereMessage(name)}
+                     ? 0
+                     : Say(1, shell.messages);
+        });
+    }
+
     std::string folder = dir / "staff";
     std::string path = folder + "/school.tavo";
     std::string backups = DocBackup::BackupFolderFor(path);
 };
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat st = {};
+    ::stat(path.c_str(), &st);
+    return st.st_ino;
+}
 
 } // namespace
 
@@ -132,18 +154,18 @@ TEST_F(DocSharedFolderTest, ColleaguesSavingInTurnKeepTheFileAndItsBackupsTheirs
 
         unsigned hours = 5;
         std::size_t copies = 0;
-        for (const uid_t saver : {kFirst, kSecond, kFirst, kSecond}) {
-            SCOPED_TRACE("saved by " + std::to_string(saver));
+        for (const TestUser* saver : {&kTeacherA, &kTeacherB, &kTeacherA, &kTeacherB}) {
+            SCOPED_TRACE("saved by " + std::to_string(saver->uid));
             clock.Advance(std::chrono::seconds(1));
-            const int code = SaveAs(saver, ++hours);
+            const int code = SaveAs(*saver, ++hours);
             ASSERT_EQ(code, 0);
             EXPECT_EQ(HoursInFile(), hours);
-            EXPECT_EQ(OwnerOf(path), (Owner{kSecond, kGroup, 0664}));
-            EXPECT_EQ(OwnerOf(backups).gid, kGroup);
+            EXPECT_EQ(OwnerOf(path), (Owner{kTeacherB.uid, kTeachersGroup, 0664}));
+            EXPECT_EQ(OwnerOf(backups).gid, kTeachersGroup);
             EXPECT_EQ(OwnerOf(backups).mode, (folderMode & 02000) | 0775);
             const auto names = DocBackup::ListCopies(backups, "school");
             ASSERT_EQ(names.size(), ++copies);
-            EXPECT_EQ(OwnerOf(backups + "/" + names.back()).gid, kGroup);
+            EXPECT_EQ(OwnerOf(backups + "/" + names.back()).gid, kTeachersGroup);
         }
         EXPECT_EQ(EntryNames(folder), (std::set<std::string>{"school.tavo", "school.backup"}));
     }
@@ -217,7 +239,7 @@ TEST_F(DocSharedFolderTest, ASaveKilledWhileWritingIntoTheFileLosesNothing)
         MakeStaffFolder(02775);
         const std::string copy = InPlaceFileWriter::CopyPathFor(path);
 
-        const int killed = RunAsColleague(kFirst, [&] {
+        const int killed = RunAsUser(kTeacherA, [&] {
             if (!doc.OpenDocumentFile(path))
                 return 10;
             InPlaceFileWriter::SetStepHook([&](Step reached) {
@@ -234,7 +256,7 @@ TEST_F(DocSharedFolderTest, ASaveKilledWhileWritingIntoTheFileLosesNothing)
         ASSERT_FALSE(saved.empty());
 
         // The killed colleague starts again (the lock files it left are its own).
-        const int code = RunAsColleague(kFirst, [&] {
+        const int code = RunAsUser(kTeacherA, [&] {
             shell.messages.clear();
             if (!doc.OpenDocumentFile(path))
                 return Say(10, shell.messages);
@@ -262,7 +284,7 @@ TEST_F(DocSharedFolderTest, ASaveKilledWhileWritingIntoTheFileLosesNothing)
             EXPECT_TRUE(ReadBytes(path) == std::string(resaved.begin(), resaved.end()));
         }
         EXPECT_FALSE(Exists(copy));
-        EXPECT_EQ(OwnerOf(path), (Owner{kSecond, kGroup, 0664}));
+        EXPECT_EQ(OwnerOf(path), (Owner{kTeacherB.uid, kTeachersGroup, 0664}));
     }
 }
 
@@ -276,10 +298,10 @@ TEST_F(DocSharedFolderTest, ABackupFolderWithoutTheGroupsAccessSaysWhyUntilItsOw
     PinnedWallClock clock{2025, 6, 2, 9, 0};
     MakeStaffFolder(0775);
     ASSERT_EQ(::mkdir(backups.c_str(), 0755), 0);
-    ASSERT_EQ(::chown(backups.c_str(), kSecond, kSecond), 0);
+    ASSERT_EQ(::chown(backups.c_str(), kTeacherB.uid, kTeacherB.gid), 0);
     const std::string copy = backups + "/" + DocBackup::CopyNameFor(path, clock.Seconds());
 
-    const int code = RunAsColleague(kFirst, [&] {
+    const int code = RunAsUser(kTeacherA, [&] {
         shell.messages.clear();
         if (!doc.OpenDocumentFile(path))
             return 10;
@@ -296,9 +318,154 @@ TEST_F(DocSharedFolderTest, ABackupFolderWithoutTheGroupsAccessSaysWhyUntilItsOw
     EXPECT_TRUE(DocBackup::ListCopies(backups, "school").empty());
 
     clock.Advance(std::chrono::seconds(1));
-    EXPECT_EQ(SaveAs(kSecond, 7), 0);
-    EXPECT_EQ(OwnerOf(backups), (Owner{kSecond, kGroup, 0775}));
+    EXPECT_EQ(SaveAs(kTeacherB, 7), 0);
+    EXPECT_EQ(OwnerOf(backups), (Owner{kTeacherB.uid, kTeachersGroup, 0775}));
     clock.Advance(std::chrono::seconds(1));
-    EXPECT_EQ(SaveAs(kFirst, 8), 0);
+    EXPECT_EQ(SaveAs(kTeacherA, 8), 0);
     EXPECT_EQ(DocBackup::ListCopies(backups, "school").size(), 2u);
+}
+
+// A colleague's program is killed with the year file open, after saving it once (the backup folder is that
+// colleague's). The other opens it without a word, the lock the killed program left replaced, and saves
+// it: into the file itself where the saver is not its owner or it has another name, else as a new file
+// under its name. Either way the file stays the owner's, of the group, 664, its copy goes into the killed
+// colleague's backup folder, and the saver's program still holds it after the save: the killed colleague,
+// starting again, is refused through the file's path and through a hard link made before the save, which
+// shows the saved year.
+TEST_F(DocSharedFolderTest, AfterAColleaguesCrashTheOtherSavesTheFileKeepingItTheirsAndLocked)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNotRoot;
+    PinnedWallClock clock{2025, 6, 2, 9, 0};
+    struct Case {
+        const char* name;
+        const TestUser* killed;
+        const TestUser* saver;
+        bool otherName; // a hard link on the killed colleague's desk
+        bool intoTheFile;
+    };
+    const Case cases[] = {
+        {"the owner killed, a colleague saves", &kTeacherB, &kTeacherA, false, true},
+        {"a colleague killed, the owner saves", &kTeacherA, &kTeacherB, false, false},
+        {"a colleague killed, the owner saves the file of two names", &kTeacherA, &kTeacherB, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder here;
+        folder = here / "staff";
+        path = folder + "/school.tavo";
+        backups = DocBackup::BackupFolderFor(path);
+        ::chmod(here.Path().c_str(), 0755);
+        doc.GetYearSchedule()->SetHourNum(6);
+        MakeStaffFolder(0775);
+        const std::string desk = here / "desk";
+        const std::string link = desk + "/school.tavo";
+        ASSERT_EQ(::mkdir(desk.c_str(), 0755), 0);
+        ASSERT_EQ(::chown(desk.c_str(), c.killed->uid, c.killed->gid), 0);
+        if (c.otherName) {
+            ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+        }
+
+        clock.Advance(std::chrono::seconds(1));
+        OtherProgram killed([&](const auto& park) {
+            if (!BecomeUser(*c.killed))
+                park('3');
+            shell.messages.clear();
+            doc.SetModifiedFlag(false);
+            if (!doc.OpenDocumentFile(path))
+                park('O');
+            doc.GetYearSchedule()->SetHourNum(7);
+            doc.SetModifiedFlag(true);
+            park(doc.DoFileSave() && shell.messages.empty() ? 'L' : 'S');
+        });
+        ASSERT_EQ(killed.Answer(), 'L');
+        const ino_t before = InodeOf(path);
+        killed.Kill();
+
+        clock.Advance(std::chrono::seconds(1));
+        OtherProgram saver([&](const auto& park) {
+            if (!BecomeUser(*c.saver))
+                park('3');
+            shell.messages.clear();
+            doc.SetModifiedFlag(false);
+            if (!doc.OpenDocumentFile(path) || doc.GetYearSchedule()->GetHourNum() != 7 || !shell.messages.empty())
+                park('O');
+            doc.GetYearSchedule()->SetHourNum(8);
+            doc.SetModifiedFlag(true);
+            park(doc.DoFileSave() && shell.messages.empty() ? 'L' : 'S');
+        });
+        ASSERT_EQ(saver.Answer(), 'L');
+        EXPECT_EQ(OwnerOf(path), (Owner{kTeacherB.uid, kTeachersGroup, 0664}));
+        EXPECT_EQ(InodeOf(path) == before, c.intoTheFile);
+        EXPECT_EQ(OwnerOf(backups).uid, c.killed->uid);
+        EXPECT_EQ(DocBackup::ListCopies(backups, "school").size(), 2u);
+        EXPECT_EQ(RefusedTo(*c.killed, path), 0);
+        if (c.otherName) {
+            EXPECT_EQ(RefusedTo(*c.killed, link), 0);
+            EXPECT_EQ(ReadBytes(link), ReadBytes(path));
+        }
+        saver.Kill();
+        EXPECT_EQ(HoursInFile(), 8u);
+    }
+}
+
+// A colleague's save into the file is killed halfway; the other colleague opens the file through another
+// name (a hard link on that colleague's desk) and meets the whole copy the mark names, beside the file's
+// first name. Saving it finishes the killed save: every name shows it, the copy goes, and no backup copy
+// is made of the torn bytes, which hold no version to go back to (the killed save backed up the last
+// whole one, which stays).
+TEST_F(DocSharedFolderTest, ASaveKilledHalfwayIsFinishedThroughAnotherNameWithoutATornBackup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNotRoot;
+    PinnedWallClock clock{2025, 6, 2, 9, 0};
+    doc.GetYearSchedule()->SetHourNum(6);
+    MakeStaffFolder(02775);
+    const std::string desk = dir / "desk";
+    const std::string link = desk + "/year.tavo";
+    ASSERT_EQ(::mkdir(desk.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(desk.c_str(), kTeacherB.uid, kTeacherB.gid), 0);
+    ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+    const std::string copy = InPlaceFileWriter::CopyPathFor(path);
+
+    const int killed = RunAsUser(kTeacherA, [&] {
+        if (!doc.OpenDocumentFile(path))
+            return 10;
+        InPlaceFileWriter::SetStepHook([](InPlaceFileWriter::Step reached) {
+            if (reached == InPlaceFileWriter::Step::BodyWritten)
+                ::raise(SIGKILL);
+        });
+        doc.GetYearSchedule()->SetHourNum(7);
+        doc.SetModifiedFlag(true);
+        doc.DoFileSave();
+        return 11;
+    });
+    ASSERT_EQ(killed, -1);
+    ASSERT_TRUE(Exists(copy));
+    const auto lastWhole = DocBackup::ListCopies(backups, "school");
+    ASSERT_EQ(lastWhole.size(), 1u);
+
+    clock.Advance(std::chrono::seconds(1));
+    const int code = RunAsUser(kTeacherB, [&] {
+        shell.messages.clear();
+        doc.SetModifiedFlag(false);
+        if (!doc.OpenDocumentFile(link) || shell.messages.size() != 1
+            || shell.messages.front().find("写し[" + copy + "]") == std::string::npos)
+            return Say(10, shell.messages);
+        if (doc.GetYearSchedule()->GetHourNum() != 7 || !doc.IsModified())
+            return 11;
+        shell.messages.clear();
+        if (!doc.DoFileSave() || !shell.messages.empty())
+            return Say(12, shell.messages);
+        io.ReleaseLock();
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(HoursInFile(), 7u);
+    EXPECT_EQ(ReadBytes(link), ReadBytes(path));
+    EXPECT_FALSE(Exists(copy));
+    EXPECT_FALSE(Exists(InPlaceFileWriter::CopyPathFor(link)));
+    EXPECT_TRUE(DocBackup::ListCopies(DocBackup::BackupFolderFor(link), "year").empty());
+    EXPECT_EQ(DocBackup::ListCopies(backups, "school"), lastWhole);
+    EXPECT_EQ(OwnerOf(path), (Owner{kTeacherB.uid, kTeachersGroup, 0664}));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../../lib/utils/ScratchFolder.h"
+#include "TestUsers.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -66,11 +67,7 @@ int RunInChild(Body body)
 template <class Body>
 int RunAsOtherUserInChild(Body body)
 {
-    return RunInChild([&] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            return 3;
-        return body();
-    });
+    return ::geteuid() == 0 ? RunAsUser(kNobody, body) : RunInChild(body);
 }
 
 // Another program for a test that needs one alive beside it: a child process runs body(park), where

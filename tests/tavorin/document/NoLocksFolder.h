@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtomicFileWriter.h"
 #include "DocLockFile.h"
 
 #include <cerrno>
@@ -7,13 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <string>
 #include <unistd.h>
 
 // A folder that stands, while the object lives, on a file system that takes no locks (an NFS mount without
-// its lock service): the record-lock call of the document's locks answers ENOLCK for every file in it,
-// as the system's own call does there, and goes to the system for every other file. Child processes
-// forked meanwhile find the same.
+// its lock service): the record-lock call of the document's locks and the whole-file lock call of the
+// file writers answer ENOLCK for every file in it, as the system's own calls do there, and go to the
+// system for every other file. Child processes forked meanwhile find the same.
 class NoLocksFolder {
 public:
     explicit NoLocksFolder(const std::string& folder)
@@ -22,29 +24,46 @@ public:
         s_folder = std::string(real ? real : folder.c_str()) + "/";
         std::free(real);
         m_previous = DocLockFile::ReplaceRecordLockCall(&RecordLock);
+        m_previousFileLock = AtomicFileWriter::ReplaceFileLockCall(&FileLock);
     }
     ~NoLocksFolder()
     {
         DocLockFile::ReplaceRecordLockCall(m_previous);
+        AtomicFileWriter::ReplaceFileLockCall(m_previousFileLock);
         s_folder.clear();
     }
     NoLocksFolder(const NoLocksFolder&) = delete;
     NoLocksFolder& operator=(const NoLocksFolder&) = delete;
 
 private:
-    static int RecordLock(int fd, int command, struct flock* lock)
+    static bool InFolder(int fd)
     {
         char link[64];
         std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
         char target[PATH_MAX];
         const ssize_t n = ::readlink(link, target, sizeof target);
-        if (n > 0 && std::string(target, static_cast<std::size_t>(n)).compare(0, s_folder.size(), s_folder) == 0) {
+        return n > 0 && std::string(target, static_cast<std::size_t>(n)).compare(0, s_folder.size(), s_folder) == 0;
+    }
+
+    static int RecordLock(int fd, int command, struct flock* lock)
+    {
+        if (InFolder(fd)) {
             errno = ENOLCK;
             return -1;
         }
         return ::fcntl(fd, command, lock);
     }
 
+    static int FileLock(int fd, int operation)
+    {
+        if (InFolder(fd)) {
+            errno = ENOLCK;
+            return -1;
+        }
+        return ::flock(fd, operation);
+    }
+
     static inline std::string s_folder;
     DocLockFile::RecordLockCall m_previous = nullptr;
+    AtomicFileWriter::FileLockCall m_previousFileLock = nullptr;
 };
