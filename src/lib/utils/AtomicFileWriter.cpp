@@ -1,6 +1,7 @@
 #include "AtomicFileWriter.h"
 
 #include "FileErrorText.h"
+#include "NoLocksError.h"
 #include "PathEntry.h"
 #include "ThrowException.h"
 
@@ -100,12 +101,6 @@ bool HoldTemporary(int fd)
         if (errno != EINTR)
             return false;
     return true;
-}
-
-// The answers of a file system that takes no locks at all (an NFS mount without its lock service).
-bool IsNoLocksError(int error)
-{
-    return error == ENOLCK || error == ENOSYS || error == EOPNOTSUPP;
 }
 
 } // namespace
@@ -302,8 +297,7 @@ void AtomicFileWriter::Fail(int error, const std::string& place)
 {
     Abort();
     ThrowPlainError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_WRITE,
-                    "[" + m_targetPath + "] ファイルの書き込みに失敗しました。" + place + FileErrorText(error),
-                    error);
+                    WriteFailedText(m_targetPath) + place + FileErrorText(error), error);
 }
 
 void AtomicFileWriter::WriteFile(const std::string& targetPath, const void* data, std::size_t size)

@@ -1,5 +1,8 @@
 #include "FileErrorText.h"
 
+#include "TextUtils.h"
+#include "ThrowException.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -28,4 +31,9 @@ std::string FileErrorText(int error, FileAct act)
     const char* text = ::strerror_r(error, buffer, sizeof buffer);
     return (reading ? "読み込み中にエラーが起きました。" : "") + std::string(text ? text : "") + " (errno "
            + std::to_string(error) + ")";
+}
+
+std::string WriteFailedText(const std::string& path)
+{
+    return FormatStr(ThrowErrorTemplate(ERRTYPE_FILE_WRITE), path.c_str());
 }

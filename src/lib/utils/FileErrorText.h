@@ -11,3 +11,6 @@ enum class FileAct { Write, Read };
 // wording of the system's causes: every message that says why a file could not be read, written, made
 // or locked takes it from here.
 std::string FileErrorText(int error, FileAct act = FileAct::Write);
+
+// The sentence every message of a file that could not be written starts with, naming the file.
+std::string WriteFailedText(const std::string& path);

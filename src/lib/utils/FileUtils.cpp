@@ -1,6 +1,7 @@
 #include "FileUtils.h"
 
 #include "AtomicFileWriter.h"
+#include "FileDescriptor.h"
 #include "FileErrorText.h"
 
 #include "PathUtils.h"
@@ -155,22 +156,6 @@ bool RefuseAsNotRegular(FileReadFailure& failure, const fs::path& file)
     return Refuse(failure, FileReadFailure::Cause::NotRegular);
 }
 
-class OpenFile {
-public:
-    explicit OpenFile(int fd) : m_fd(fd) {}
-    ~OpenFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // The content of a regular file of at most maxBytes, given to append piece by piece after reserve was
 // told its size; false for anything else. With cutAtBound a larger file gives its first maxBytes. What
 // is no regular file is refused before it is opened (a device may act on an open, a pipe's open waits for
@@ -191,7 +176,7 @@ bool ReadRegular(const fs::path& file, int extraFlags, std::size_t maxBytes, Res
     }
     if (!S_ISREG(info.st_mode))
         return RefuseAsNotRegular(failure, file);
-    const OpenFile fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | extraFlags));
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | extraFlags));
     if (fd.Get() < 0) {
         const int error = errno;
         if (error == ELOOP)

@@ -1,6 +1,7 @@
 #include "InPlaceFileWriter.h"
 
 #include "AtomicFileWriter.h"
+#include "FileDescriptor.h"
 #include "FileErrorText.h"
 #include "FileUtils.h"
 #include "PathEntry.h"
@@ -26,26 +27,10 @@ std::function<void(InPlaceFileWriter::Step)>& StepHook()
     return hook;
 }
 
-class OpenDescriptor {
-public:
-    explicit OpenDescriptor(int fd) : m_fd(fd) {}
-    ~OpenDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    OpenDescriptor(const OpenDescriptor&) = delete;
-    OpenDescriptor& operator=(const OpenDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 [[noreturn]] void FailInPlace(const std::string& target, int error, const std::string& more = std::string())
 {
     ThrowPlainError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_WRITE,
-                    "[" + target + "] ファイルの書き込みに失敗しました。" + FileErrorText(error) + more, error);
+                    WriteFailedText(target) + FileErrorText(error) + more, error);
 }
 
 // 0, or the system's error.
@@ -102,15 +87,14 @@ int Rewrite(int fd, const std::string& mark, const char* data, std::size_t size,
     return 0;
 }
 
-// The copy's removal must survive a power cut too, or a later open would find it beside a whole file.
+// The copy's removal is made to last as the write did. A failure costs nothing: a copy beside a file
+// that carries no mark is never read, and the next save into the file removes it.
 void SyncFolderOf(const std::string& path)
 {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    const FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() >= 0)
+        (void)::fsync(dir.Get());
 }
 
 // Step 1: the new bytes whole beside the file, readable by whoever may read the file, and read back.
@@ -128,7 +112,7 @@ void WriteCheckedCopy(const std::string& target, const std::string& copyPath, co
     if (!ReadWholeFile(copyPath, back) || back != std::string_view(data, size)) {
         ::unlink(copyPath.c_str());
         ThrowPlainError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_WRITE,
-                        "[" + target + "] ファイルの書き込みに失敗しました。保存前の写し[" + copyPath
+                        WriteFailedText(target) + "保存前の写し[" + copyPath
                             + "]を読み返すと、書いた内容と違っていました。",
                         EIO);
     }
@@ -148,7 +132,7 @@ void InPlaceFileWriter::WriteFile(const std::string& targetPath, const void* byt
     const char* data = static_cast<const char*>(bytes);
     const std::string writePath = ReplaceablePathOrThrow(targetPath, ERRTYPE_FILE_WRITE);
     // Never made here: a file that went meanwhile has no names left to keep.
-    const OpenDescriptor fd(OpenRegularFile(writePath, O_WRONLY, 0));
+    const FileDescriptor fd(OpenRegularFile(writePath, O_WRONLY, 0));
     if (fd.Get() < 0)
         FailInPlace(targetPath, errno);
     struct stat file = {};
@@ -185,8 +169,9 @@ std::string InPlaceFileWriter::CutShortCopyOf(const std::string& path)
     std::string start;
     if (!ReadFileStart(path, kMark.size() + kMarkPathRoom + 1, start) || start.compare(0, kMark.size(), kMark) != 0)
         return std::string();
-    const std::string named = start.substr(kMark.size(), start.find('\n', kMark.size()) - kMark.size());
-    if (!named.empty() && named.front() == '/' && start.find('\n', kMark.size()) != std::string::npos)
+    const auto end = start.find('\n', kMark.size());
+    const std::string named = end == std::string::npos ? std::string() : start.substr(kMark.size(), end - kMark.size());
+    if (!named.empty() && named.front() == '/')
         return named;
     PathEntry found;
     const std::string writePath = ReplaceablePathOf(path, found);

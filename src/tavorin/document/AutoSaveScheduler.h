@@ -17,12 +17,13 @@ class DocFileIO;
 //
 // Before each copy a folder that is gone is made again, under the run's session lock taken again
 // (AutoSaveFiles::Resume). A failed copy is traced, and the earlier copy stays as it was; the next
-// interval tries again. That the folder cannot be written (a file in its place, no space, no permission) is said once, naming
-// the folder and why, and once more when a copy is written again: the user must not believe the work is
-// kept, nor get a box every ten minutes. A text the file cannot hold is shown as a save shows it,
-// once: again only after a copy was written or for another refusal. When the document changes to another file, this run's copies of
-// the old one go; so do they when a save leaves the document unmodified, since the file then holds
-// all of the work and a copy would only be older than it.
+// interval tries again. That the folder cannot be written (a file in its place, no space, no
+// permission) is said once, naming the folder and why, and once more when a copy is written again: the
+// user must not believe the work is kept, nor get a box every ten minutes. A text the file cannot hold
+// is shown as a save shows it, once: again only after a copy was written or for another refusal. When
+// the document changes to another file, this run's copies of the old one go; so do they when a save
+// leaves the document unmodified, since the file then holds all of the work and a copy would only be
+// older than it.
 //
 // It listens to the document's saves from its making to its end.
 class AutoSaveScheduler {

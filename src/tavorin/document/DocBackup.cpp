@@ -5,6 +5,7 @@
 #include "FileUtils.h"
 #include "IniFile.h"
 #include "Log.h"
+#include "TextUtils.h"
 #include "ThrowException.h"
 
 #include <algorithm>
@@ -77,12 +78,17 @@ std::string Remedy(int error, FileAct act, const std::string& place)
     }
 }
 
-// The copy not made, in the words of the failed copy, with its cause and what the user can do.
+// The sentence every message of a copy not made starts with.
+std::string CopyFailedText(const std::string& docPath, const std::string& copyPath)
+{
+    return FormatStr(ThrowErrorTemplate(ERRTYPE_FILE_COPY), docPath.c_str(), copyPath.c_str());
+}
+
+// The copy not made, with its cause and what the user can do.
 std::string NotCopied(const std::string& docPath, const std::string& copyPath, int error, FileAct act)
 {
     const std::string place = act == FileAct::Read ? docPath : FolderOfPath(copyPath);
-    return "ファイルののコピーに失敗しました。[" + docPath + "]→[" + copyPath + "]" + FileErrorText(error, act) + "\n"
-           + Remedy(error, act, place);
+    return CopyFailedText(docPath, copyPath) + FileErrorText(error, act) + "\n" + Remedy(error, act, place);
 }
 
 // The backup folder is shared as the folder it is in: with its group, the group's access and its
@@ -111,8 +117,9 @@ int MakeSharedFolder(const fs::path& folder)
         return 0;
     constexpr mode_t kShared = S_ISGID | S_IRWXG;
     const mode_t mode = (own.st_mode & 07777 & ~kShared) | (parent.st_mode & kShared);
+    // A folder that keeps its mode still takes this user's copies; a colleague's save says why it cannot.
     if (mode != (own.st_mode & 07777))
-        ::chmod(folder.c_str(), mode);
+        (void)::chmod(folder.c_str(), mode);
     return 0;
 }
 
@@ -139,8 +146,8 @@ std::string WriteCopy(const std::string& docPath, const fs::path& folder, const 
     }
     std::string back;
     if (check && (!ReadWholeFile(copy, back) || back != bytes))
-        return "ファイルののコピーに失敗しました。[" + docPath + "]→[" + copy.string()
-               + "]読み返すと、元のファイルと違っていました。\nフォルダ[" + folder.string() + "]を確かめてください。";
+        return CopyFailedText(docPath, copy.string()) + "読み返すと、元のファイルと違っていました。\nフォルダ["
+               + folder.string() + "]を確かめてください。";
     return std::string();
 }
 

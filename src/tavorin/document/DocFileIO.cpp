@@ -25,7 +25,7 @@ constexpr const char* kSaveElsewhere = "\n別の名前で保存してくださ�
 
 std::string WriteErrorMessage(const std::string& path, const std::string& cause = std::string())
 {
-    return "[" + path + "] ファイルの書き込みに失敗しました。" + cause + kSaveElsewhere;
+    return WriteFailedText(path) + cause + kSaveElsewhere;
 }
 
 std::string NotWritableMessage(const std::string& path, const std::string& reason)
@@ -163,7 +163,6 @@ bool DocFileIO::ReadCutShortFile(CTavorinDoc& doc, const std::string& path, cons
     } catch (...) {
         why = "[" + copy + "] " + ReadErrorMessage();
     }
-    failure = nullptr;
     DocMessageBox(CutShortWithoutCopyMessage(path, why));
     return false;
 }
@@ -319,7 +318,7 @@ bool DocFileIO::WriteCopy(CTavorinDoc& doc, const std::string& path, std::string
         if (refusal)
             *refusal = error;
     } catch (const std::exception& e) {
-        error = "[" + path + "] ファイルの書き込みに失敗しました。(" + e.what() + ")";
+        error = WriteFailedText(path) + "(" + e.what() + ")";
     }
     doc.SetModifiedFlag(wasModified);
     return error.empty();

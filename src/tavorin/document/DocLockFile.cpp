@@ -104,7 +104,6 @@ bool LockIdentity(const std::string& docPath, int& fd, int sharedFd)
     return !ours;
 }
 
-
 } // namespace
 
 DocLockFile::RecordLockCall DocLockFile::ReplaceRecordLockCall(RecordLockCall call)

@@ -1,6 +1,7 @@
 #include "LockFileTaking.h"
 
 #include "LockHolderRecord.h"
+#include "NoLocksError.h"
 
 #include <cerrno>
 #include <sched.h>
@@ -61,12 +62,6 @@ bool IsNoFileError(int error)
     return error == ELOOP || error == EISDIR || error == ENXIO || error == EOPNOTSUPP;
 }
 
-// The answers of a file system that takes no record locks at all.
-bool IsNoLocksError(int error)
-{
-    return error == ENOLCK || error == ENOSYS || error == EOPNOTSUPP;
-}
-
 } // namespace
 
 bool SetLock(int fd, short type, off_t start, off_t length)
@@ -79,8 +74,6 @@ bool SetLock(int fd, short type, off_t start, off_t length)
     return g_recordLock(fd, F_OFD_SETLK, &fl) == 0;
 }
 
-// The lock that stands in the way of one of `type` over the range (l_type F_UNLCK when none); false, with
-// errno, when the file system cannot say.
 bool FindLock(int fd, short type, off_t start, off_t length, struct flock& found)
 {
     found = {};
@@ -142,6 +135,12 @@ Outcome HeldBy(const LockHolderRecord& record)
     if (!record.IsOfThisComputer())
         outcome.holderHost = record.host;
     return outcome;
+}
+
+// A lock file's open that the system refused for another cause than its absence.
+Outcome OpenRefused(int error)
+{
+    return Ended(IsNoFileError(error) ? DocLockFile::Result::NotALockFile : DocLockFile::Result::CannotCreate, error);
 }
 
 Outcome Retry()
@@ -292,8 +291,7 @@ Outcome TakeByPresence(const std::string& lockPath, const Access& access, int& f
             const int error = errno;
             if (error == ENOENT)
                 continue;
-            return Ended(IsNoFileError(error) ? DocLockFile::Result::NotALockFile : DocLockFile::Result::CannotCreate,
-                         error);
+            return OpenRefused(error);
         }
         std::string found;
         LockHolderRecord record;
@@ -322,8 +320,7 @@ Outcome AskUnwritable(const std::string& lockPath, const Access& access, int& fd
         const int error = errno;
         if (error == ENOENT)
             return Retry();
-        return Ended(IsNoFileError(error) ? DocLockFile::Result::NotALockFile : DocLockFile::Result::CannotCreate,
-                     error);
+        return OpenRefused(error);
     }
     struct stat st = {};
     std::string text;
@@ -389,8 +386,6 @@ Outcome MakeLockFile(const std::string& lockPath, const Access& access, int& fd,
 
 } // namespace
 
-// Takes the lock of the lock file at lockPath into fd; byPresence tells that the file system took no
-// lock and the file's presence is the lock.
 Outcome Take(const std::string& lockPath, const Access& access, int& fd, bool& byPresence)
 {
     fd = -1;
@@ -418,8 +413,7 @@ Outcome Take(const std::string& lockPath, const Access& access, int& fd, bool& b
                     continue;
                 return asked;
             }
-            return Ended(IsNoFileError(error) ? DocLockFile::Result::NotALockFile : DocLockFile::Result::CannotCreate,
-                         error);
+            return OpenRefused(error);
         }
         struct stat st = {};
         std::string text;

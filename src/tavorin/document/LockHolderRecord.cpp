@@ -9,6 +9,8 @@
 namespace {
 
 constexpr const char* kRecordMark = "tavorin-lock 1\n";
+// The system's id of the computer's start, new at every start.
+constexpr const char* kBootIdPath = "/proc/sys/kernel/random/boot_id";
 
 std::string FirstLineOf(const char* path)
 {
@@ -77,7 +79,7 @@ LockHolderRecord LockHolderRecord::OfThisProcess()
 {
     LockHolderRecord record;
     record.host = ThisHost();
-    record.bootId = FirstLineOf("/proc/sys/kernel/random/boot_id");
+    record.bootId = FirstLineOf(kBootIdPath);
     record.pid = ::getpid();
     record.start = ProcessStart(record.pid);
     return record;
@@ -130,7 +132,7 @@ bool LockHolderRecord::HolderEnded() const
 {
     if (!IsOfThisComputer())
         return false;
-    const std::string boot = FirstLineOf("/proc/sys/kernel/random/boot_id");
+    const std::string boot = FirstLineOf(kBootIdPath);
     if (!bootId.empty() && !boot.empty() && bootId != boot)
         return true;
     if (!ProcessExists(pid))
