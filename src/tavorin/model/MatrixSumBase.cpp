@@ -3,6 +3,7 @@
 #include "CellMaster.h"
 #include "CellPeriod.h"
 #include "DocumentServices.h"
+#include "ItemChange.h"
 #include "MatrixSumHost.h"
 #include "SubjectRoomWatch.h"
 
@@ -68,6 +69,18 @@ bool MatrixSumBase::ToldPlaces::Note(int set, const CPoint& pos, MatrixBase2& so
         return true;
     told.clear();
     return false;
+}
+
+void MatrixSumBase::ToldPlaces::NoteAll(const std::vector<CPoint> (&told)[2], MatrixBase2& actual, bool& actualWhole,
+                                        MatrixBase2& plan, bool& planWhole)
+{
+    for (int set = 0; set < 2; ++set) {
+        MatrixBase2& source = set == 0 ? actual : plan;
+        bool& whole = set == 0 ? actualWhole : planWhole;
+        for (const CPoint& place : told[set])
+            if (!whole && !Note(set, place, source))
+                whole = true;
+    }
 }
 
 void MatrixSumBase::ToldPlaces::SortByColumn()
@@ -359,5 +372,31 @@ bool MatrixSumBase::PlacesNamingByName(MatrixBase2* actual, MatrixBase2* plan, i
         return false;
     for (int set = 0; set < 2; ++set)
         out[set] = lessons.Naming(set, kind, one, other);
+    return true;
+}
+
+bool MatrixSumBase::SetNeedsRecount(const HeaderCellListBase& list, int index, const CellBase2* oldCopy,
+                                    const CellBase2* newCell, CountedAxes& counted, const RenameFollower& followRename)
+{
+    const CellBase2* listed = ListedItemOfSet(list, index, newCell);
+    const ItemChange change = ItemChangeOf(oldCopy, listed);
+    if (change != ItemChange::More && counted.valid && !StampsFollowSet(list, counted))
+        counted.valid = false;
+    return change == ItemChange::More ||
+           (change == ItemChange::Name && !followRename(listed->GetCellType(), oldCopy->GetName(), listed->GetName()));
+}
+
+bool MatrixSumBase::StampsFollowSet(const HeaderCellListBase& list, CountedAxes& counted)
+{
+    // A set keeps every item in its place, so what was counted by place stays: the set list's stamp is
+    // taken again, as of now, when the set is all that came to the axes since the stamps were taken.
+    const HeaderCellListBase* rowList = MutableRowList().get();
+    const HeaderCellListBase* colList = MutableColList().get();
+    const bool isRow = &list == rowList;
+    ListStamp& set = isRow ? counted.rows : counted.cols;
+    if (set.list != &list || set.revision != list.GetRevisionBeforeSet() ||
+        !(isRow ? counted.cols : counted.rows).Holds(isRow ? colList : rowList))
+        return false;
+    set.revision = list.GetRevision();
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -114,21 +115,18 @@ protected:
         }
     };
 
-    // Takes the axis stamp of the list whose item is being set (OnSet) again, as of now, when the set is
-    // all that came to the axes since the stamps were taken: a set keeps every item in its place, so
-    // what was counted by place stays. False, with nothing taken, otherwise.
-    bool StampsFollowSet(const HeaderCellListBase& list, ListStamp& rows, ListStamp& cols)
-    {
-        const HeaderCellListBase* rowList = MutableRowList().get();
-        const HeaderCellListBase* colList = MutableColList().get();
-        const bool isRow = &list == rowList;
-        ListStamp& set = isRow ? rows : cols;
-        if (set.list != &list || set.revision != list.GetRevisionBeforeSet() ||
-            !(isRow ? cols : rows).Holds(isRow ? colList : rowList))
-            return false;
-        set.revision = list.GetRevision();
-        return true;
-    }
+    // The axes a summary's dated counts were made under, for a summary that keeps them by place.
+    struct CountedAxes {
+        bool valid = false;
+        ListStamp rows; // the lists the counts were made from
+        ListStamp cols;
+    };
+    using RenameFollower = std::function<bool(int kind, const std::string& was, const std::string& now)>;
+    // Whether an item of an axis set anew (OnSet) has everything counted afresh: the item changed more
+    // than its name, or followRename did not follow its rename. What was counted by place stays true to
+    // the lists only while such sets are all that came to them since: counted goes invalid otherwise.
+    bool SetNeedsRecount(const HeaderCellListBase& list, int index, const CellBase2* oldCopy, const CellBase2* newCell,
+                         CountedAxes& counted, const RenameFollower& followRename);
 
     // CountedColumns, kept while the source's period list (by its revision) and the counting period are
     // those it was found for: every update of one lesson asks, and finding it walks the dated periods.
@@ -211,6 +209,11 @@ protected:
         std::vector<CPoint> places[2];
         // False when the place made the set too large: the caller recounts whole.
         bool Note(int set, const CPoint& pos, MatrixBase2& source);
+        // Notes the told places of both sources (told[0] of actual, told[1] of plan) as if each had been
+        // told alone. A source already to be counted whole (its flag set) takes none; one they make too
+        // many places of has its flag set.
+        void NoteAll(const std::vector<CPoint> (&told)[2], MatrixBase2& actual, bool& actualWhole, MatrixBase2& plan,
+                     bool& planWhole);
         bool Empty() const { return places[0].empty() && places[1].empty(); }
         void Clear()
         {
@@ -280,4 +283,7 @@ protected:
             was[1][i] = second;
         }
     };
+
+private:
+    bool StampsFollowSet(const HeaderCellListBase& list, CountedAxes& counted);
 };

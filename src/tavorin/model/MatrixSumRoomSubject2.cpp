@@ -2,7 +2,6 @@
 
 #include "CellLesson.h"
 #include "CellMaster.h"
-#include "ItemChange.h"
 
 #include <algorithm>
 
@@ -178,23 +177,15 @@ void MatrixSumRoomSubject2::OnCellChanged(MatrixBase2* matrix, const CPoint* pos
 void MatrixSumRoomSubject2::OnSet(HeaderCellListBase* list, int index, CellBase2* oldCopy, CellBase2* newCell,
                                   CommandList* /*followers*/)
 {
-    if (!list)
-        return;
-    const bool isRow = list == MutableRowList().get();
-    const bool isCol = list == MutableColList().get();
-    if (!isRow && !isCol)
+    if (!list || (list != MutableRowList().get() && list != MutableColList().get()))
         return;
     // A renamed class or subject is what the lessons and members naming a deleted one of its new name
     // stand for now, and no longer what those naming its old name stand for: no lesson changed to tell
     // it. A replaced subject may count as another subject now.
-    const CellBase2* listed = ListedItemOfSet(*list, index, newCell);
-    const ItemChange change = ItemChangeOf(oldCopy, listed);
-    // What was counted stays true to the lists only while such sets are all that came to them since.
-    if (change != ItemChange::More && m_cache.valid && !StampsFollowSet(*list, m_cache.rows, m_cache.cols))
-        m_cache.valid = false;
-    if (change == ItemChange::More ||
-        (change == ItemChange::Name &&
-         !FollowRename(listed->GetCellType(), oldCopy->GetName(), listed->GetName()))) {
+    if (SetNeedsRecount(*list, index, oldCopy, newCell, m_cache,
+                        [this](int kind, const std::string& was, const std::string& now) {
+                            return FollowRename(kind, was, now);
+                        })) {
         MarkDirty(nullptr);
         m_cache.valid = false;
     }
@@ -227,13 +218,7 @@ bool MatrixSumRoomSubject2::FollowRename(int kind, const std::string& was, const
             return false;
     }
     m_cache.lookup = std::move(lookup);
-    for (int set = 0; set < 2; ++set) {
-        MatrixBase2& source = set == 0 ? *m_actual : *m_plan;
-        bool& full = set == 0 ? m_actualDirty : m_planDirty;
-        for (const CPoint& place : places[set])
-            if (!full && !m_changedPlaces.Note(set, place, source))
-                full = true;
-    }
+    m_changedPlaces.NoteAll(places, *m_actual, m_actualDirty, *m_plan, m_planDirty);
     return true;
 }
 

@@ -82,11 +82,8 @@ private:
         int colCount = 0;
     };
     // What a dated recount counted, so that changed periods can be recounted alone.
-    struct DatedCache {
-        bool valid = false;
-        Lookup lookup;
-        ListStamp rows; // the lists the lookup was made from
-        ListStamp cols;
+    struct DatedCache : CountedAxes {
+        Lookup lookup; // made from the lists the counts were made from
         std::vector<std::vector<int>> memberRows;
         int first = 0;
         int end = 0;

@@ -3,7 +3,6 @@
 #include "CellLesson.h"
 #include "CellMaster.h"
 #include "CellPeriod.h"
-#include "ItemChange.h"
 #include "MatrixSumHost.h"
 #include "Corrections.h"
 #include "RankEnds.h"
@@ -233,14 +232,10 @@ void MatrixSumTeacherSubject::OnSet(HeaderCellListBase* list, int index, CellBas
         return;
     // A renamed teacher or subject is what the lessons naming a deleted one of its new name stand for
     // now, and no longer what those naming its old name stand for.
-    const CellBase2* listed = ListedItemOfSet(*list, index, newCell);
-    const ItemChange change = ItemChangeOf(oldCopy, listed);
-    // What was counted stays true to the lists only while such sets are all that came to them since.
-    if (change != ItemChange::More && m_cache.valid && !StampsFollowSet(*list, m_cache.rows, m_cache.cols))
-        m_cache.valid = false;
-    if (change == ItemChange::More ||
-        (change == ItemChange::Name &&
-         !FollowRename(listed->GetCellType(), oldCopy->GetName(), listed->GetName())))
+    if (SetNeedsRecount(*list, index, oldCopy, newCell, m_cache,
+                        [this](int kind, const std::string& was, const std::string& now) {
+                            return FollowRename(kind, was, now);
+                        }))
         MarkAll();
     SendChanged();
 }
@@ -260,13 +255,7 @@ bool MatrixSumTeacherSubject::FollowRename(int kind, const std::string& was, con
     std::vector<CPoint> places[2];
     if (!PlacesNamingByName(m_actual.get(), m_plan.get(), kind, was, now, places))
         return false;
-    for (int set = 0; set < 2; ++set) {
-        MatrixBase2& source = set == 0 ? *m_actual : *m_plan;
-        bool& full = set == 0 ? m_actualDirty : m_planDirty;
-        for (const CPoint& place : places[set])
-            if (!full && !m_changedPlaces.Note(set, place, source))
-                full = true;
-    }
+    m_changedPlaces.NoteAll(places, *m_actual, m_actualDirty, *m_plan, m_planDirty);
     return true;
 }
 

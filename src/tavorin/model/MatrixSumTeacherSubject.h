@@ -96,10 +96,7 @@ private:
         bool work = false;
         std::vector<int> busy;
     };
-    struct DatedCache {
-        bool valid = false;
-        ListStamp rows;
-        ListStamp cols;
+    struct DatedCache : CountedAxes {
         int first = 0;
         int end = 0;
         size_t sourceRows = 0;
