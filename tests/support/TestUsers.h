@@ -4,10 +4,11 @@
 // process becomes one of them, with its own group first and the groups it is a member of, under the
 // common umask 022, as a login gives them. The ids need no entry in the system's user list.
 
+#include "ChildProcess.h"
+
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <vector>
@@ -36,24 +37,10 @@ inline bool BecomeUser(const TestUser& user)
     return true;
 }
 
-// Runs body in a child process that has become the user and answers its exit code: 3 when the child could
-// not become that user (the test does not run as root), -1 when it died by a signal, 98 when body threw.
+// Runs body in a child process that has become the user and answers its exit code as RunInChild does, 3
+// when the child could not become that user (the test does not run as root).
 template <class Body>
 int RunAsUser(const TestUser& user, Body body)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int code = 3;
-        if (BecomeUser(user)) {
-            try {
-                code = body();
-            } catch (...) {
-                code = 98;
-            }
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunInChild([&] { return BecomeUser(user) ? body() : 3; });
 }

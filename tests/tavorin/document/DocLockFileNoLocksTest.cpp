@@ -114,10 +114,7 @@ TEST(DocLockFileNoLocks, AKilledHoldersLockFileIsReplaced)
     const std::string doc = dir / "school.tavo";
     WriteBytes(doc, "the school");
     NoLocksFolder noLocks(dir.Path());
-    OtherProgram other([&](const auto& park) {
-        DocLockFile lock;
-        park(lock.Lock(doc) == DocLockFile::Result::Locked ? 'L' : 'F');
-    });
+    OtherProgram other = AnotherLockHolder(doc);
     ASSERT_EQ(other.Answer(), 'L');
     DocLockFile mine;
     EXPECT_EQ(mine.Lock(doc), DocLockFile::Result::HeldElsewhere);

@@ -102,10 +102,7 @@ TEST(DocLockFile, LockDiesWithAKilledProcess)
 {
     TempFolder dir;
     const std::string doc = dir / "school.tavo";
-    OtherProgram other([&](const auto& park) {
-        DocLockFile lock;
-        park(lock.Lock(doc) == DocLockFile::Result::Locked ? 'L' : 'F');
-    });
+    OtherProgram other = AnotherLockHolder(doc);
     ASSERT_EQ(other.Answer(), 'L');
 
     DocLockFile mine;

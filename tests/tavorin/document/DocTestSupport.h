@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../../lib/utils/ScratchFolder.h"
+#include "DocLockFile.h"
 #include "TestUsers.h"
 
 #include <csignal>
@@ -38,27 +39,6 @@ inline std::set<std::string> EntryNames(const std::string& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
-}
-
-// Runs body in a child process and answers its exit code (-1 when it died by
-// a signal). Used where a test needs a process of its own: another holder of
-// a lock, a lowered file-size limit, another user.
-template <class Body>
-int RunInChild(Body body)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int code = 99;
-        try {
-            code = body();
-        } catch (...) {
-            code = 98;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Runs body in a child process as a user without the test's rights (nobody, when the test runs as
@@ -120,6 +100,16 @@ private:
     pid_t m_pid = -1;
     char m_answer = 0;
 };
+
+// Another program that takes the lock of the document and holds it until it is killed: its answer is 'L'
+// when it took the lock, 'F' when it could not.
+inline OtherProgram AnotherLockHolder(const std::string& doc)
+{
+    return OtherProgram([&doc](const auto& park) {
+        DocLockFile lock;
+        park(lock.Lock(doc) == DocLockFile::Result::Locked ? 'L' : 'F');
+    });
+}
 
 // The installation settings file as shipped in the source tree.
 inline std::string ShippedSettingPath()
