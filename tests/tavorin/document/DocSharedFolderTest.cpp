@@ -104,6 +104,52 @@ protected:
         });
     }
 
+    // The colleague opens the year file, gives the year `hours` hours and saves it into the file, and is
+    // killed when the write reaches step: -1 when it was killed there.
+    int SaveKilledAt(const TestUser& colleague, InPlaceFileWriter::Step step, unsigned hours)
+    {
+        return RunAsUser(colleague, [&] {
+            if (!doc.OpenDocumentFile(path))
+                return 10;
+            InPlaceFileWriter::SetStepHook([step](InPlaceFileWriter::Step reached) {
+                if (reached == step)
+                    ::raise(SIGKILL);
+            });
+            doc.GetYearSchedule()->SetHourNum(hours);
+            doc.SetModifiedFlag(true);
+            doc.DoFileSave();
+            return 11;
+        });
+    }
+
+    // A program of the colleague's that opens the year file (finding `opened` hours there without a word,
+    // where opened is not 0), gives the year `hours` hours and saves it without a word, and stays with
+    // the file open until it is killed: 'L' when all that went so.
+    OtherProgram SavingAndStaying(const TestUser& colleague, unsigned opened, unsigned hours)
+    {
+        return OtherProgram([&](const auto& park) {
+            if (!BecomeUser(colleague))
+                park('3');
+            shell.messages.clear();
+            doc.SetModifiedFlag(false);
+            if (!doc.OpenDocumentFile(path)
+                || (opened != 0 && (doc.GetYearSchedule()->GetHourNum() != opened || !shell.messages.empty())))
+                park('O');
+            doc.GetYearSchedule()->SetHourNum(hours);
+            doc.SetModifiedFlag(true);
+            park(doc.DoFileSave() && shell.messages.empty() ? 'L' : 'S');
+        });
+    }
+
+    // The staff folder goes into here, a case's own folder.
+    void PlaceIn(const TempFolder& here)
+    {
+        folder = here / "staff";
+        path = folder + "/school.tavo";
+        backups = DocBackup::BackupFolderFor(path);
+        ::chmod(here.Path().c_str(), 0755);
+    }
+
     // 0 when a program of the colleague's, started now, is refused the file through name as open.
     int RefusedTo(const TestUser& colleague, const std::string& name)
     {
@@ -146,10 +192,7 @@ TEST_F(DocSharedFolderTest, ColleaguesSavingInTurnKeepTheFileAndItsBackupsTheirs
     for (const mode_t folderMode : {mode_t{0775}, mode_t{02775}}) {
         SCOPED_TRACE(folderMode == 0775 ? "775" : "2775");
         TempFolder here;
-        folder = here / "staff";
-        path = folder + "/school.tavo";
-        backups = DocBackup::BackupFolderFor(path);
-        ::chmod(here.Path().c_str(), 0755);
+        PlaceIn(here);
         MakeStaffFolder(folderMode);
 
         unsigned hours = 5;
@@ -232,26 +275,12 @@ TEST_F(DocSharedFolderTest, ASaveKilledWhileWritingIntoTheFileLosesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE("killed after step " + std::to_string(static_cast<int>(c.step)));
         TempFolder here;
-        folder = here / "staff";
-        path = folder + "/school.tavo";
-        ::chmod(here.Path().c_str(), 0755);
+        PlaceIn(here);
         doc.GetYearSchedule()->SetHourNum(6);
         MakeStaffFolder(02775);
         const std::string copy = InPlaceFileWriter::CopyPathFor(path);
 
-        const int killed = RunAsUser(kTeacherA, [&] {
-            if (!doc.OpenDocumentFile(path))
-                return 10;
-            InPlaceFileWriter::SetStepHook([&](Step reached) {
-                if (reached == c.step)
-                    ::raise(SIGKILL);
-            });
-            doc.GetYearSchedule()->SetHourNum(7);
-            doc.SetModifiedFlag(true);
-            doc.DoFileSave();
-            return 11;
-        });
-        ASSERT_EQ(killed, -1);
+        ASSERT_EQ(SaveKilledAt(kTeacherA, c.step, 7), -1);
         const std::string saved = ReadBytes(copy);
         ASSERT_FALSE(saved.empty());
 
@@ -352,10 +381,7 @@ TEST_F(DocSharedFolderTest, AfterAColleaguesCrashTheOtherSavesTheFileKeepingItTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder here;
-        folder = here / "staff";
-        path = folder + "/school.tavo";
-        backups = DocBackup::BackupFolderFor(path);
-        ::chmod(here.Path().c_str(), 0755);
+        PlaceIn(here);
         doc.GetYearSchedule()->SetHourNum(6);
         MakeStaffFolder(0775);
         const std::string desk = here / "desk";
@@ -367,33 +393,13 @@ TEST_F(DocSharedFolderTest, AfterAColleaguesCrashTheOtherSavesTheFileKeepingItTh
         }
 
         clock.Advance(std::chrono::seconds(1));
-        OtherProgram killed([&](const auto& park) {
-            if (!BecomeUser(*c.killed))
-                park('3');
-            shell.messages.clear();
-            doc.SetModifiedFlag(false);
-            if (!doc.OpenDocumentFile(path))
-                park('O');
-            doc.GetYearSchedule()->SetHourNum(7);
-            doc.SetModifiedFlag(true);
-            park(doc.DoFileSave() && shell.messages.empty() ? 'L' : 'S');
-        });
+        OtherProgram killed = SavingAndStaying(*c.killed, 0, 7);
         ASSERT_EQ(killed.Answer(), 'L');
         const ino_t before = InodeOf(path);
         killed.Kill();
 
         clock.Advance(std::chrono::seconds(1));
-        OtherProgram saver([&](const auto& park) {
-            if (!BecomeUser(*c.saver))
-                park('3');
-            shell.messages.clear();
-            doc.SetModifiedFlag(false);
-            if (!doc.OpenDocumentFile(path) || doc.GetYearSchedule()->GetHourNum() != 7 || !shell.messages.empty())
-                park('O');
-            doc.GetYearSchedule()->SetHourNum(8);
-            doc.SetModifiedFlag(true);
-            park(doc.DoFileSave() && shell.messages.empty() ? 'L' : 'S');
-        });
+        OtherProgram saver = SavingAndStaying(*c.saver, 7, 8);
         ASSERT_EQ(saver.Answer(), 'L');
         EXPECT_EQ(OwnerOf(path), (Owner{kTeacherB.uid, kTeachersGroup, 0664}));
         EXPECT_EQ(InodeOf(path) == before, c.intoTheFile);
@@ -428,19 +434,7 @@ TEST_F(DocSharedFolderTest, ASaveKilledHalfwayIsFinishedThroughAnotherNameWithou
     ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
     const std::string copy = InPlaceFileWriter::CopyPathFor(path);
 
-    const int killed = RunAsUser(kTeacherA, [&] {
-        if (!doc.OpenDocumentFile(path))
-            return 10;
-        InPlaceFileWriter::SetStepHook([](InPlaceFileWriter::Step reached) {
-            if (reached == InPlaceFileWriter::Step::BodyWritten)
-                ::raise(SIGKILL);
-        });
-        doc.GetYearSchedule()->SetHourNum(7);
-        doc.SetModifiedFlag(true);
-        doc.DoFileSave();
-        return 11;
-    });
-    ASSERT_EQ(killed, -1);
+    ASSERT_EQ(SaveKilledAt(kTeacherA, InPlaceFileWriter::Step::BodyWritten, 7), -1);
     ASSERT_TRUE(Exists(copy));
     const auto lastWhole = DocBackup::ListCopies(backups, "school");
     ASSERT_EQ(lastWhole.size(), 1u);
