@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A small school put into a document the way a loaded file or a new year leaves it: master lists,
@@ -30,15 +31,25 @@ struct SchoolShape {
     int extraHourDays = 0;  // dated periods for days after the plan's last day
 };
 
-// One grade 1年 with classes 1-1 and 1-2, subjects A and B, teachers T1 and T2 teaching both.
-inline SchoolShape TwoClassShape()
+// Grade 1年 alone, with the classes, subjects and teachers given; each teacher teaches the subjects
+// teacherSubjects gives for it, every subject where it gives no entry for that teacher.
+inline SchoolShape OneGradeShape(std::vector<std::string> rooms, std::vector<std::string> subjects,
+                                 std::vector<std::string> teachers,
+                                 std::vector<std::vector<std::string>> teacherSubjects = {})
 {
     SchoolShape shape;
     shape.grades = {"1年"};
-    shape.rooms = {"1-1", "1-2"};
-    shape.subjects = {"A", "B"};
-    shape.teachers = {"T1", "T2"};
+    shape.rooms = std::move(rooms);
+    shape.subjects = std::move(subjects);
+    shape.teachers = std::move(teachers);
+    shape.teacherSubjects = std::move(teacherSubjects);
     return shape;
+}
+
+// One grade 1年 with classes 1-1 and 1-2, subjects A and B, teachers T1 and T2 teaching both.
+inline SchoolShape TwoClassShape()
+{
+    return OneGradeShape({"1-1", "1-2"}, {"A", "B"}, {"T1", "T2"});
 }
 
 inline CellVector Named(const std::vector<std::string>& names, const std::function<CellPtr(const std::string&)>& make)

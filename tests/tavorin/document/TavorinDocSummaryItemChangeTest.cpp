@@ -63,13 +63,8 @@ protected:
     {
         doc = std::make_unique<CTavorinDoc>();
         SetActiveDoc(doc.get());
-        SchoolShape shape;
-        shape.grades = {"1年"};
-        shape.rooms = {"1-1", "1-2", "1-3", "1-4"};
-        shape.subjects = {"A", "B", "X", "C"};
-        shape.teachers = {"T1", "T2"};
-        shape.teacherSubjects = {{"A", "B", "X"}, {"A", "C"}};
-        BuildSchool(*doc, shape);
+        BuildSchool(*doc, OneGradeShape({"1-1", "1-2", "1-3", "1-4"}, {"A", "B", "X", "C"}, {"T1", "T2"},
+                                        {{"A", "B", "X"}, {"A", "C"}}));
         auto combined = std::make_shared<CellRoom2>();
         combined->SetName("1選");
         combined->GetYearTypeRef().SetName("1年");

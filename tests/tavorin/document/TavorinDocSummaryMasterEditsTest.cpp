@@ -33,13 +33,7 @@ protected:
     {
         doc = std::make_unique<CTavorinDoc>();
         SetActiveDoc(doc.get());
-        SchoolShape shape;
-        shape.grades = {"1年"};
-        shape.rooms = {"1-1", "1-2"};
-        shape.subjects = subjects;
-        shape.teachers = {"T1", "T2"};
-        shape.teacherSubjects = {{"A"}, {}};
-        BuildSchool(*doc, shape);
+        BuildSchool(*doc, OneGradeShape({"1-1", "1-2"}, subjects, {"T1", "T2"}, {{"A"}, {}}));
         Prepare();
         classSum = doc->GetSummary<MatrixSumRoomSubject2>();
         weekSum = doc->GetSummary<MatrixSumSubjectRoomWeek>();
