@@ -14,6 +14,10 @@
 
 namespace {
 
+// The lock file another user's office keeps beside a workbook it has open.
+constexpr const char* kAnotherUsersOfficeLock =
+    "someone,user,host,01.01.2025 10:00,file:///home/someone/.config/libreoffice/4;";
+
 class WeekReportTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -80,7 +84,7 @@ TEST(StagedReport, AWorkbookAnotherUsersOfficeHoldsIsNotReplaced)
     const std::string templateBytes = FileBytes(source);
     WriteTextFile(target, "the user's open copy");
     const std::string lock = WorkbookLockPath(target);
-    WriteTextFile(lock, "someone,user,host,01.01.2025 10:00,file:///home/someone/.config/libreoffice/4;");
+    WriteTextFile(lock, kAnotherUsersOfficeLock);
     int type = 0;
     ExceptionOf([&] { StagedReport staged(source, target); }, &type);
     EXPECT_EQ(type, ERRTYPE_FILE_DELETE);
@@ -123,7 +127,7 @@ TEST(StagedReport, AWorkbookAnotherUsersOfficeHoldsIsNotReplacedThroughALink)
     const std::string link = desktop + "/週報.xlsx";
     WriteTextFile(target, "the user's open copy");
     std::filesystem::create_symlink(target, link);
-    WriteTextFile(WorkbookLockPath(target), "someone,user,host,01.01.2025 10:00,file:///home/someone/.config/libreoffice/4;");
+    WriteTextFile(WorkbookLockPath(target), kAnotherUsersOfficeLock);
     int type = 0;
     ExceptionOf([&] { StagedReport staged(source, link); }, &type);
     EXPECT_EQ(type, ERRTYPE_FILE_DELETE);
