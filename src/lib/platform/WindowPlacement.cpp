@@ -1,10 +1,14 @@
 #include "WindowPlacement.h"
 
+#include "DialogCentring.h"
 #include "IniFile.h"
 #include "MonitorFit.h"
 #include "TextUtils.h"
+#include "WindowOnScreen.h"
 
+#include <gtk/gtk.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 #include <cstdio>
 
@@ -28,60 +32,134 @@ std::optional<WindowPlacement> WindowPlacement::Parse(const std::string& text)
     return placement;
 }
 
-PlacementKeeper::PlacementKeeper(wxTopLevelWindow* window, std::string key)
-    : m_window(window), m_key(std::move(key)), m_normal(window->GetRect())
+namespace {
+
+// One window to maximise once the display shows it at its normal frame; freed with the first handler.
+struct MaximiseWait {
+    GtkWidget* widget = nullptr;
+    wxWeakRef<wxTopLevelWindow> window;
+    gulong changed = 0;
+    gulong stateChanged = 0;
+    guint pending = 0;
+};
+
+// Once the toolkit has taken in the display's reports.
+gboolean MaximiseIfFramed(gpointer data)
 {
-    m_window->Bind(wxEVT_SIZE, &PlacementKeeper::OnSize, this);
-    m_window->Bind(wxEVT_MOVE, &PlacementKeeper::OnMove, this);
+    auto* wait = static_cast<MaximiseWait*>(data);
+    wait->pending = 0;
+    GdkWindow* shown = gtk_widget_get_window(wait->widget);
+    wxTopLevelWindow* window = wait->window.get();
+    if (!shown || !window)
+        return G_SOURCE_REMOVE;
+    const GdkWindowState state = gdk_window_get_state(shown);
+    // A manager that starts the window minimised maps nothing: it keeps the frame the window was given.
+    bool now = (state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    if (!now && IsMappedOnDisplay(wait->widget)) {
+        GdkRectangle frame;
+        gdk_window_get_frame_extents(shown, &frame);
+        now = wxSize(frame.width, frame.height) == window->GetSize();
+    }
+    if (now) {
+        g_signal_handler_disconnect(wait->widget, wait->stateChanged);
+        // Frees the wait: nothing of it is used after this line.
+        g_signal_handler_disconnect(wait->widget, wait->changed);
+        window->Maximize();
+    }
+    return G_SOURCE_REMOVE;
 }
 
-PlacementKeeper::~PlacementKeeper()
+gboolean OnWaitingWindowChanged(GtkWidget*, GdkEvent*, gpointer data)
 {
-    m_window->Unbind(wxEVT_SIZE, &PlacementKeeper::OnSize, this);
-    m_window->Unbind(wxEVT_MOVE, &PlacementKeeper::OnMove, this);
+    auto* wait = static_cast<MaximiseWait*>(data);
+    if (!wait->pending)
+        wait->pending = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, MaximiseIfFramed, wait, nullptr);
+    return FALSE;
 }
 
-void PlacementKeeper::Follow()
+void FreeWait(gpointer data, GClosure*)
 {
-    if (!m_window->IsMaximized() && !m_window->IsIconized() && !m_window->IsFullScreen())
-        m_normal = m_window->GetRect();
+    auto* wait = static_cast<MaximiseWait*>(data);
+    if (wait->pending)
+        g_source_remove(wait->pending);
+    delete wait;
 }
 
-void PlacementKeeper::OnSize(wxSizeEvent& event)
+// Maximised before the toolkit has fitted its area to the manager's frame, the window's normal frame would
+// be the one the toolkit guessed, which the manager would keep for un-maximising: it is maximised once the
+// display shows it at the frame the toolkit means.
+void MaximiseOnceFramed(wxTopLevelWindow& window)
 {
-    event.Skip();
-    Follow();
+    GtkWidget* widget = window.GetHandle();
+    if (!widget)
+        return;
+    auto* wait = new MaximiseWait{widget, &window};
+    wait->changed = g_signal_connect_data(widget, "configure-event", G_CALLBACK(OnWaitingWindowChanged), wait,
+                                          FreeWait, GConnectFlags(0));
+    wait->stateChanged = g_signal_connect(widget, "window-state-event", G_CALLBACK(OnWaitingWindowChanged), wait);
+    // A window the display shows at its frame already reports nothing more.
+    OnWaitingWindowChanged(widget, nullptr, wait);
 }
 
-void PlacementKeeper::OnMove(wxMoveEvent& event)
+} // namespace
+
+PlacementKeeper::PlacementKeeper(wxTopLevelWindow& window) : m_window(window)
 {
-    event.Skip();
-    Follow();
+    if (!FollowedNormalFrame(window.GetHandle()))
+        FollowNormalFrame(window, {wxRect(), window.IsMaximized()});
+}
+
+void PlacementKeeper::Restore(const WindowPlacement& placement)
+{
+    const wxRect frame = RectOnMonitor(placement.rect);
+    GtkWidget* widget = m_window.GetHandle();
+    const bool dialog = widget && gtk_window_get_transient_for(GTK_WINDOW(widget));
+    // A dialog is kept at its corner as the manager frames it; a maximised one stands where the manager
+    // puts it. A window of its own (the main window) is sized by the toolkit, which keeps the frame given
+    // once the manager tells it, before showing the window.
+    bool sized = false;
+    if (!dialog) {
+        m_window.SetSize(frame);
+    } else if (!placement.maximised) {
+        sized = PlaceFrame(m_window, frame);
+    } else {
+        sized = SizeToFrame(m_window, frame.GetSize());
+        m_window.Move(frame.GetPosition());
+    }
+    FollowNormalFrame(m_window, {frame, placement.maximised});
+    if (!placement.maximised)
+        return;
+    if (sized && !m_window.IsShown()) {
+        m_window.Maximize();
+        return;
+    }
+    MaximiseOnceFramed(m_window);
+}
+
+bool PlacementKeeper::Restore(const IniFile& profile, const std::string& key)
+{
+    const auto placement = WindowPlacement::Parse(profile.GetString(WindowPlacement::kSection, key, std::string()));
+    if (!placement)
+        return false;
+    Restore(*placement);
+    return true;
 }
 
 WindowPlacement PlacementKeeper::Current() const
 {
     WindowPlacement placement;
-    placement.rect = m_normal;
-    placement.maximised = m_window->IsMaximized() && !m_window->IsIconized();
+    const std::optional<NormalFrame> normal = FollowedNormalFrame(m_window.GetHandle());
+    placement.rect = normal && !normal->frame.IsEmpty() ? normal->frame : m_window.GetRect();
+    placement.maximised = normal && normal->maximised && !m_window.IsIconized();
+    // Shown normal, the frame as the display has it now, to its last pixel, or as the toolkit has it while
+    // the display has not yet taken a size the program gave.
+    wxRect frame;
+    if (!placement.maximised && m_window.IsShown() && !m_window.IsMaximized() && !m_window.IsIconized())
+        placement.rect = FrameOnScreen(m_window, frame) ? frame : m_window.GetRect();
     return placement;
 }
 
-bool PlacementKeeper::Restore(const IniFile& profile)
+void PlacementKeeper::Store(IniFile& profile, const std::string& key) const
 {
-    const auto placement = WindowPlacement::Parse(profile.GetString(WindowPlacement::kSection, m_key, std::string()));
-    if (!placement)
-        return false;
-    m_window->SetSize(placement->rect);
-    m_normal = placement->rect;
-    FitRectToMonitor(m_window);
-    m_normal = m_window->GetRect();
-    if (placement->maximised)
-        m_window->Maximize();
-    return true;
-}
-
-void PlacementKeeper::Store(IniFile& profile) const
-{
-    profile.SetString(WindowPlacement::kSection, m_key, Current().Format());
+    profile.SetString(WindowPlacement::kSection, key, Current().Format());
 }

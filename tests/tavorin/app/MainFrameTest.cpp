@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
 #include <wx/aui/auibook.h>
 #include <wx/aui/floatpane.h>
 #include <wx/combobox.h>
@@ -454,6 +456,60 @@ TEST_F(MainFrameTest, PlacementAndLayoutSurviveARestart)
     EXPECT_FALSE(frame->GetPane(PaneId::Search)->IsVisible());
     EXPECT_NE(frame->GetSize(), wxSize(0, 0));
     Close(); // before its document goes
+}
+
+// The main window left maximised comes back maximised after a restart, and un-maximised goes back to the
+// frame it had, also after it was maximised and un-maximised in one run: it came back at a frame the size
+// of the screen less the bars, or larger by the frame.
+TEST_F(MainFrameTest, AMaximisedWindowComesBackMaximisedAndUnmaximisesToItsFrame)
+{
+    if (!WindowManagerOnDisplay())
+        GTEST_SKIP() << "a window manager maximises the windows";
+    UpdateProfile([](IniFile& profile) {
+        profile.SetString(WindowPlacement::kSection, CMainFrame::kPlacementKey, "60,40,1000,700,0");
+    });
+    const auto maximised = [&] {
+        GdkWindow* shown = gtk_widget_get_window(frame->GetHandle());
+        return shown && (gdk_window_get_state(shown) & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    };
+    const auto maximise = [&](bool on) {
+        if (on)
+            gtk_window_maximize(GTK_WINDOW(frame->GetHandle()));
+        else
+            gtk_window_unmaximize(GTK_WINDOW(frame->GetHandle()));
+        EXPECT_TRUE(gui_test::WaitFor([&] { return maximised() == on && gui_test::ServerHasSize(frame); }));
+    };
+    const auto standsAt = [&](const FrameRect& at) {
+        gui_test::WaitFor([&] {
+            const FrameRect shown = FrameOnDisplay(frame->GetHandle());
+            return !maximised() && shown.x == at.x && shown.y == at.y && shown.width == at.width &&
+                   shown.height == at.height;
+        });
+        const FrameRect shown = FrameOnDisplay(frame->GetHandle());
+        return FormatStr("%d,%d,%d,%d", shown.x, shown.y, shown.width, shown.height);
+    };
+    const FrameRect left{60, 40, 1000, 700};
+    const std::string described = "60,40,1000,700";
+    Open();
+    EXPECT_EQ(standsAt(left), described);
+    maximise(true);
+    maximise(false);
+    EXPECT_EQ(standsAt(left), described);
+    maximise(true);
+    Close();
+    ReadProfile([](const IniFile& profile) {
+        EXPECT_EQ(profile.GetString(WindowPlacement::kSection, CMainFrame::kPlacementKey, ""), "60,40,1000,700,1");
+    });
+
+    CTavorinDoc next;
+    Open(next);
+    EXPECT_TRUE(gui_test::WaitFor(maximised));
+    maximise(false);
+    EXPECT_EQ(standsAt(left), described);
+    Close(); // before its document goes
+    ReadProfile([](const IniFile& profile) {
+        EXPECT_EQ(profile.GetString(WindowPlacement::kSection, CMainFrame::kPlacementKey, ""), "60,40,1000,700,0");
+    });
 }
 
 // A stored place larger than the screen, or one that reaches below it, brings the window up wholly on
