@@ -417,6 +417,13 @@ protected:
         frame.SetSize(place);
         ShowAsPlaced(frame);
         ASSERT_TRUE(gui_test::WaitFor([&] { return IsFramedOnDisplay(frame.GetHandle()); }));
+        // The toolkit settles the window's size after its first framing, on a busy display a while later: a
+        // dialog that came before would stand over the frame as it was.
+        gui_test::WaitFor([&] {
+            const FrameRect shown = FrameOnDisplay(frame.GetHandle());
+            return shown.x == place.x && shown.y == place.y && shown.width == place.width &&
+                   shown.height == place.height && gui_test::ServerHasRect(&frame);
+        });
         ASSERT_TRUE(session->StartDocument());
     }
 
