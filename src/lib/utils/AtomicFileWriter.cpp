@@ -1,5 +1,6 @@
 #include "AtomicFileWriter.h"
 
+#include "FileErrorText.h"
 #include "PathEntry.h"
 #include "ThrowException.h"
 
@@ -98,27 +99,42 @@ AtomicFileWriter::AtomicFileWriter(std::string targetPath)
     : m_targetPath(std::move(targetPath)), m_writePath(WritePathOf(m_targetPath))
 {
     RemoveStrayTemporaries(m_writePath);
-    m_fd = ::open(FolderOf(m_writePath).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const std::string folder = FolderOf(m_writePath);
+    m_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (m_fd < 0) {
         // A file system without unnamed files: a named temporary, locked until it is renamed.
-        std::string pattern = FolderOf(m_writePath) + "/" + TemporaryPrefix(m_writePath) + "XXXXXX";
+        std::string pattern = folder + "/" + TemporaryPrefix(m_writePath) + "XXXXXX";
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         m_fd = ::mkostemp(buffer.data(), O_CLOEXEC);
         if (m_fd < 0)
-            Fail();
+            Fail(errno, "フォルダ[" + folder + "]に書き込めません。");
         m_tempPath = buffer.data();
     }
     if (!HoldTemporary(m_fd))
-        Fail();
+        Fail(errno);
 
-    // The temporary starts private; the saved document keeps the target's
+    // The temporary starts private; the saved document keeps the target's owner, group and
     // permissions, or gets those of any new file.
     struct stat old = {};
-    const mode_t mode = ::stat(m_writePath.c_str(), &old) == 0 ? (old.st_mode & 07777)
-                                                                 : (0666 & ~CurrentUmask());
-    if (::fchmod(m_fd, mode) != 0)
-        Fail();
+    if (::stat(m_writePath.c_str(), &old) == 0)
+        m_replacesWhole = TakeOver(old.st_uid, old.st_gid, old.st_mode & 07777) && old.st_nlink == 1;
+    else if (::fchmod(m_fd, 0666 & ~CurrentUmask()) != 0)
+        Fail(errno);
+}
+
+bool AtomicFileWriter::TakeOver(unsigned owner, unsigned group, unsigned mode)
+{
+    // The owner only root may give; the group a member may. A change of owner or group may drop the
+    // set-id bits, so the bits come last.
+    if (::fchown(m_fd, owner, group) != 0)
+        (void)::fchown(m_fd, static_cast<uid_t>(-1), group);
+    if (::fchmod(m_fd, static_cast<mode_t>(mode)) != 0)
+        Fail(errno);
+    struct stat now = {};
+    if (::fstat(m_fd, &now) != 0)
+        Fail(errno);
+    return now.st_uid == owner && now.st_gid == group && (now.st_mode & 07777) == mode;
 }
 
 AtomicFileWriter::~AtomicFileWriter()
@@ -136,7 +152,7 @@ void AtomicFileWriter::Write(const void* data, std::size_t size)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            Fail();
+            Fail(errno);
         }
         p += n;
         size -= static_cast<std::size_t>(n);
@@ -148,7 +164,23 @@ void AtomicFileWriter::SetMode(unsigned mode)
     if (m_done)
         throw std::logic_error("AtomicFileWriter::SetMode after the file was finished");
     if (::fchmod(m_fd, static_cast<mode_t>(mode & 07777)) != 0)
-        Fail();
+        Fail(errno);
+}
+
+bool AtomicFileWriter::SetGroup(unsigned group)
+{
+    if (m_done)
+        throw std::logic_error("AtomicFileWriter::SetGroup after the file was finished");
+    struct stat now = {};
+    if (::fstat(m_fd, &now) != 0)
+        Fail(errno);
+    if (now.st_gid == group)
+        return true;
+    if (::fchown(m_fd, static_cast<uid_t>(-1), group) != 0)
+        return false;
+    if (::fchmod(m_fd, now.st_mode & 07777) != 0)
+        Fail(errno);
+    return true;
 }
 
 void AtomicFileWriter::Commit()
@@ -156,18 +188,18 @@ void AtomicFileWriter::Commit()
     if (m_done)
         throw std::logic_error("AtomicFileWriter::Commit called twice");
     if (::fsync(m_fd) != 0)
-        Fail();
+        Fail(errno);
     if (m_tempPath.empty())
         LinkTemporary();
     // What was put at the target meanwhile is no more replaced than what was there at the start.
     if (!StillReplaceable(m_writePath)) {
         Abort();
         WritePathOf(m_targetPath);
-        Fail();
+        Fail(EEXIST);
     }
     // Renamed while still held, so that no sweep takes the name away first.
     if (::rename(m_tempPath.c_str(), m_writePath.c_str()) != 0)
-        Fail();
+        Fail(errno);
     m_done = true;
     m_tempPath.clear();
     // The bytes are on disk (fsync above) and in place: closing can no longer fail the save.
@@ -208,9 +240,9 @@ void AtomicFileWriter::LinkTemporary()
             return;
         }
         if (errno != EEXIST)
-            Fail();
+            Fail(errno);
     }
-    Fail();
+    Fail(EEXIST);
 }
 
 void AtomicFileWriter::RemoveStrayTemporaries(const std::string& targetPath)
@@ -244,10 +276,12 @@ void AtomicFileWriter::RemoveStrayTemporariesIn(const std::string& folder,
     }
 }
 
-void AtomicFileWriter::Fail()
+void AtomicFileWriter::Fail(int error, const std::string& place)
 {
     Abort();
-    THROW_ERROR(ERRTYPE_FILE_WRITE, m_targetPath.c_str());
+    ThrowPlainError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_WRITE,
+                    "[" + m_targetPath + "] ファイルの書き込みに失敗しました。" + place + FileErrorText(error),
+                    error);
 }
 
 void AtomicFileWriter::WriteFile(const std::string& targetPath, const void* data, std::size_t size)

@@ -21,7 +21,15 @@
 // folder, a pipe, a socket, a device) is refused before anything is written,
 // and again just before the rename, so nothing is ever renamed onto it.
 // Failures raise ThrowException with the write-error type, naming the target
-// (a refused target with the reason alone, in the user's words).
+// and the system's cause in the user's words (a refused target with the reason
+// alone).
+//
+// The new file keeps the owner, group and permission bits of the file it
+// replaces where the system lets it have them (the owner only for root, the
+// group where the user is in it). Where it cannot, or where the old file has
+// other names that a rename would leave with the old bytes, it does not stand
+// in for the old file (ReplacesTheTargetWhole), and a caller that must keep
+// them writes into the file itself instead (InPlaceFileWriter).
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::string targetPath);
@@ -33,6 +41,13 @@ public:
 
     // Gives the new file these permission bits instead of the target's.
     void SetMode(unsigned mode);
+    // Gives the new file this group where the user may (root, or a member of it), keeping its
+    // permission bits; false where it may not.
+    bool SetGroup(unsigned group);
+
+    // Whether the renamed new file will be the old one for everyone who shares it: there was no old
+    // file, or the new one has its owner, group and permission bits and the old one no other name.
+    bool ReplacesTheTargetWhole() const { return m_replacesWhole; }
 
     // Flushes, renames over the target, then flushes the folder entry. Calling
     // it twice, or writing after it, is a programming error (std::logic_error).
@@ -59,13 +74,18 @@ public:
     static bool TryWriteFile(const std::string& targetPath, const void* data, std::size_t size) noexcept;
 
 private:
-    [[noreturn]] void Fail();
+    // The write failed with the system's error; place, when not empty, says where it was refused.
+    [[noreturn]] void Fail(int error, const std::string& place = std::string());
     // Gives the unnamed temporary a free name of the pattern.
     void LinkTemporary();
+    // Gives the temporary the old file's owner, group and permission bits as far as the system lets
+    // it, and answers whether it has them all.
+    bool TakeOver(unsigned owner, unsigned group, unsigned mode);
 
     std::string m_targetPath;
     std::string m_writePath; // the target, or the file its symbolic link names
     std::string m_tempPath; // empty while the temporary is unnamed
     int m_fd = -1;
     bool m_done = false;
+    bool m_replacesWhole = true;
 };

@@ -1,6 +1,7 @@
 #include "FileUtils.h"
 
 #include "AtomicFileWriter.h"
+#include "FileErrorText.h"
 
 #include "PathUtils.h"
 #include "TextUtils.h"
@@ -266,15 +267,13 @@ std::string FileReadFailure::Describe() const
 {
     switch (cause) {
     case Cause::None: return std::string();
-    case Cause::Missing: return "ファイルが見つかりません。";
+    case Cause::Missing: return FileErrorText(ENOENT, FileAct::Read);
     case Cause::NotRegular: return found.NotRegularReason();
     case Cause::TooLarge:
         return "大きさが" + SizeText(size) + "以上あり、読み込める上限の" + SizeText(maxSize) + "を超えています。";
-    case Cause::NoAccess: return "読み取る権限がありません。";
+    case Cause::NoAccess:
     case Cause::ReadError:
-        return error == EIO ? std::string("読み込み中に入出力エラーが起きました。")
-                            : FormatStr("読み込み中にエラーが起きました(err=%d)。", error);
-    case Cause::NoMemory: return "読み込むためのメモリが足りません。";
+    case Cause::NoMemory: return FileErrorText(error, FileAct::Read);
     }
     return std::string();
 }

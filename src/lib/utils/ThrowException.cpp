@@ -128,9 +128,10 @@ void ThrowError(ThrowException e, int errType, ...)
     TraceAndThrow(e);
 }
 
-void ThrowPlainError(ThrowException e, int errType, const std::string& text)
+void ThrowPlainError(ThrowException e, int errType, const std::string& text, int systemError)
 {
     e.m_errType = errType;
+    e.m_systemError = systemError;
     e.m_message = CutUtf8(text, kMaxTextBytes);
     Log scope;
     scope.WriteString(FormatStr("%s(%4d): errtype(%4d) : ", e.m_sourceFile.c_str(), e.m_line, errType) + e.m_message);

@@ -6,8 +6,9 @@
 class ThrowException;
 
 // A failure whose message is the text alone, in the user's words, without the place it was raised at
-// (which only the trace keeps): a file refused for what it is, which the user can set right.
-[[noreturn]] void ThrowPlainError(ThrowException e, int errType, const std::string& text);
+// (which only the trace keeps): a file refused for what it is, which the user can set right. The
+// system's code of the cause, when one was given, goes with it for a caller that words its own advice.
+[[noreturn]] void ThrowPlainError(ThrowException e, int errType, const std::string& text, int systemError = 0);
 
 // The program's own failure: where it was raised, an error type indexing the
 // fixed message table, and the finished message. Raise it with THROW_ERROR (or
@@ -23,16 +24,19 @@ public:
     const std::string& GetSourceFile() const { return m_sourceFile; }
     int GetLine() const { return m_line; }
     const char* what() const noexcept override { return m_message.c_str(); }
+    // The system's code (errno) of the cause; 0 when none was given.
+    int GetSystemError() const { return m_systemError; }
 
 private:
     friend void FillThrowException(ThrowException& e, int errType, const std::string& text,
                                    const std::string& systemText);
-    friend void ThrowPlainError(ThrowException e, int errType, const std::string& text);
+    friend void ThrowPlainError(ThrowException e, int errType, const std::string& text, int systemError);
 
     std::string m_sourceFile;
     int m_line = 0;
     int m_errType = 0;
     std::string m_message;
+    int m_systemError = 0;
 };
 
 // Error types of the message table that callers name.

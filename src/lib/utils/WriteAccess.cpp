@@ -27,13 +27,12 @@ std::string WriteAccess::Reason() const
 {
     if (MayWrite())
         return std::string();
+    // A refused access is said of the file itself, which the system's cause alone does not name.
     if (error == EACCES || error == EPERM) {
         if ((mode & 0222) == 0)
             return "読み取り専用のファイルです。";
         if (owner != user)
             return "ほかのユーザーのファイルで、書き込む権限がありません。";
     }
-    if (error == EROFS)
-        return "読み取り専用の場所にあります。";
-    return FileErrorText(error);
+    return FileErrorText(error, FileAct::Write);
 }

@@ -161,9 +161,9 @@ void CCellPropDlgBase::BindListCombo(CHeaderListComboBox* combo, const HeaderCel
     m_bindings.push_back(combo);
 }
 
-void CCellPropDlgBase::BindCheckList(CHeaderListCheckListBox* checkList, const HeaderCellListPtr& list)
+void CCellPropDlgBase::BindCheckList(CHeaderListCheckListBox* checkList, const HeaderCellListPtr& list, CellPtr leftOut)
 {
-    checkList->SetHeaderCellList(list);
+    checkList->SetHeaderCellList(list, {}, std::move(leftOut));
     m_bindings.push_back(checkList);
 }
 

@@ -90,10 +90,10 @@ protected:
     // A control whose own change counts as a change even when the working copies do not show one.
     void AddWatchedCtrl(CSCtrlMultiDataBase* control);
     // Binds a combo to a master list (only the restriction's cells when it is not empty), its empty
-    // first entry shown and no values collected yet, and a check list to one; the bindings end with
-    // the dialog.
+    // first entry shown and no values collected yet, and a check list to one (without the item left
+    // out, when one is); the bindings end with the dialog.
     void BindListCombo(CHeaderListComboBox* combo, const HeaderCellListPtr& list, CellVector restriction = {});
-    void BindCheckList(CHeaderListCheckListBox* checkList, const HeaderCellListPtr& list);
+    void BindCheckList(CHeaderListCheckListBox* checkList, const HeaderCellListPtr& list, CellPtr leftOut = nullptr);
     // Sets the common colour and shows it in the colour controls.
     void SetCommonColor(ColorRef color);
     // Working copy i made again from its reference copy, with the chosen colour when one was chosen.

@@ -41,7 +41,11 @@ bool CCellPropRoomDlg::OnInitDialog()
     m_initializing = true;
     CTavorinDoc* doc = GetActiveDoc();
     BindListCombo(m_grade, doc ? doc->GetYearTypeListPtr() : nullptr);
-    BindCheckList(m_members, doc ? doc->GetRoomList() : nullptr);
+    // The class whose members the list shows is never its own member (a file cannot hold that).
+    const HeaderCellListPtr rooms = doc ? doc->GetRoomList() : nullptr;
+    const bool edits = rooms && !m_addMode && !m_itemIndexes.empty() && m_itemIndexes[0] >= 0 &&
+                       static_cast<unsigned>(m_itemIndexes[0]) < rooms->GetCount();
+    BindCheckList(m_members, rooms, edits ? rooms->GetCells()[static_cast<size_t>(m_itemIndexes[0])] : nullptr);
     for (CSCtrlMultiDataBase* control : std::initializer_list<CSCtrlMultiDataBase*>{m_name, m_filled, m_alwaysShown})
         control->Reset();
     HeaderCellListBase* grades = doc ? doc->GetYearTypeList() : nullptr;
@@ -54,7 +58,7 @@ bool CCellPropRoomDlg::OnInitDialog()
         m_filled->AddValue(last, room.m_lessonCheck);
         m_alwaysShown->AddValue(last, room.m_alwaysInSums);
         if (i == 0) {
-            const CellVector members = CellBase2::LockCellWeakRefs(room.GetMemberList());
+            const CellVector members = room.GetMemberCells();
             for (unsigned entry = 0; entry < m_members->GetCount(); ++entry) {
                 const CellPtr cell = m_members->GetCell(static_cast<int>(entry));
                 const bool member = cell && std::find(members.begin(), members.end(), cell) != members.end();
@@ -87,7 +91,7 @@ void CCellPropRoomDlg::ReadControls()
             room.SetName(name, name);
         if (IsOneTarget()) {
             const CellVector checked = m_members->GetCheckedCells();
-            if (checked != CellBase2::LockCellWeakRefs(room.GetMemberList()))
+            if (checked != room.GetMemberCells())
                 room.SetMemberCells(checked);
         }
         if (gradeChanged) {

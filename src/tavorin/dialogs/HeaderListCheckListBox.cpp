@@ -11,9 +11,9 @@ CHeaderListCheckListBox::~CHeaderListCheckListBox()
     UnbindList();
 }
 
-void CHeaderListCheckListBox::SetHeaderCellList(const HeaderCellListPtr& list, CellVector restriction)
+void CHeaderListCheckListBox::SetHeaderCellList(const HeaderCellListPtr& list, CellVector restriction, CellPtr leftOut)
 {
-    BindList(list, std::move(restriction));
+    BindList(list, std::move(restriction), std::move(leftOut));
 }
 
 CellPtr CHeaderListCheckListBox::GetCell(int index) const

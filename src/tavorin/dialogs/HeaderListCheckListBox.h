@@ -17,8 +17,8 @@ public:
     ~CHeaderListCheckListBox() override;
 
     // Binds the list and refills: the list's cells, only those of the restriction's kinds and
-    // names when it is not empty.
-    void SetHeaderCellList(const HeaderCellListPtr& list, CellVector restriction = {});
+    // names when it is not empty, and never the cell left out.
+    void SetHeaderCellList(const HeaderCellListPtr& list, CellVector restriction = {}, CellPtr leftOut = nullptr);
 
     // Checks exactly the items of the list's cells named as the given cells.
     void SetCheckedCells(const CellVector& cells);

@@ -101,26 +101,55 @@ AutoSaveFiles::~AutoSaveFiles()
     Finish();
 }
 
+bool AutoSaveFiles::MakeFolder() const
+{
+    std::error_code ec;
+    if (m_folder.empty() || (fs::create_directories(m_folder, ec), ec)) {
+        Log log("AutoSaveFiles", false, false);
+        log.Write("no autosave folder [%s]", m_folder.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool AutoSaveFiles::TakeSession(const std::string& id)
+{
+    if (m_session.Lock(SessionDocPath(m_folder, id)) != DocLockFile::Result::Locked)
+        return false;
+    m_sessionId = id;
+    return true;
+}
+
 bool AutoSaveFiles::Start()
 {
     if (IsStarted())
         return true;
-    std::error_code ec;
-    if (m_folder.empty() || (fs::create_directories(m_folder, ec), ec)) {
-        Log log("AutoSaveFiles::Start", false, false);
-        log.Write("no autosave folder [%s]", m_folder.c_str());
+    if (!MakeFolder())
         return false;
-    }
     // A program looking for leftovers may claim our session file in the
     // moment between its creation and our lock; a new id gets past that.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::string id = NewSessionId();
-        if (m_session.Lock(SessionDocPath(m_folder, id)) == DocLockFile::Result::Locked) {
-            m_sessionId = id;
+        if (TakeSession(NewSessionId()))
             return true;
-        }
     }
     return false;
+}
+
+bool AutoSaveFiles::Resume()
+{
+    if (!IsStarted())
+        return Start();
+    if (m_session.IsIntact())
+        return true;
+    if (!MakeFolder())
+        return false;
+    // The same id first: copies of it in the folder stay this run's. Taken by another, which found
+    // copies of ours without their session, it is given up for a new one.
+    if (TakeSession(m_sessionId))
+        return true;
+    m_session.Release();
+    m_sessionId.clear();
+    return Start();
 }
 
 std::string AutoSaveFiles::CopyPathFor(const std::string& docPath) const

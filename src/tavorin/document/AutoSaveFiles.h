@@ -48,6 +48,10 @@ public:
     // Creates the folder and takes the session lock; false (and no autosave)
     // when either fails.
     bool Start();
+    // Before a copy is written: makes the folder again when it is gone, and takes the session lock
+    // again when its file is no longer there (the folder was removed or replaced), so that nobody takes
+    // this run's copies for a crash's; false when autosave cannot go on now.
+    bool Resume();
     bool IsStarted() const { return m_session.IsHeld(); }
     const std::string& GetFolder() const { return m_folder; }
     const std::string& GetSessionId() const { return m_sessionId; }
@@ -86,6 +90,8 @@ public:
 private:
     static constexpr const char* kOriginSuffix = ".origin";
 
+    bool MakeFolder() const;
+    bool TakeSession(const std::string& id);
     std::vector<std::string> CopiesOf(const std::string& sessionId) const;
     static void DeleteFilesOf(const std::string& folder, const std::string& sessionId);
 

@@ -137,6 +137,8 @@ bool AutoSaveScheduler::OnIdle()
 bool AutoSaveScheduler::WriteNow()
 {
     ForgetCopiesOfAnotherDocument();
+    // A folder that cannot be made again leaves the write to fail and say why.
+    m_files.Resume();
     const std::string path = CopyPath();
     if (path.empty())
         return false;

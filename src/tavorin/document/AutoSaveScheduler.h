@@ -15,8 +15,9 @@ class DocFileIO;
 // and is tried at every idle pass until it can be written. Only a modified document is copied, and
 // copying changes nothing of it: not its modified flag, path, title, lock or recent files.
 //
-// A failed copy is traced, and the earlier copy stays as it was; the next interval tries again. That
-// the folder cannot be written (a file in its place, no space, no permission) is said once, naming
+// Before each copy a folder that is gone is made again, under the run's session lock taken again
+// (AutoSaveFiles::Resume). A failed copy is traced, and the earlier copy stays as it was; the next
+// interval tries again. That the folder cannot be written (a file in its place, no space, no permission) is said once, naming
 // the folder and why, and once more when a copy is written again: the user must not believe the work is
 // kept, nor get a box every ten minutes. A text the file cannot hold is shown as a save shows it,
 // once: again only after a copy was written or for another refusal. When the document changes to another file, this run's copies of

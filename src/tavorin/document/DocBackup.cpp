@@ -8,10 +8,13 @@
 #include "ThrowException.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 #include <fcntl.h>
+#include <filesystem>
+#include <limits>
+#include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -51,6 +54,94 @@ void DeleteCopy(const fs::path& folder, const std::string& name)
         Log log("DocBackup", false, false);
         log.Write("delete failed [%s] %s", (folder / name).c_str(), ec.message().c_str());
     }
+}
+
+// The parent of a backup folder, "." for a bare name.
+std::string FolderOfPath(const fs::path& path)
+{
+    const fs::path parent = path.parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+// What the user can do about a copy the system refused: who can let them, or what to free.
+std::string Remedy(int error, FileAct act, const std::string& place)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return act == FileAct::Read ? "[" + place + "]を読み取れるよう、ファイルの持ち主か管理者に頼んでください。"
+                                    : "フォルダ[" + place + "]に書き込めるよう、フォルダの持ち主か管理者に頼んでください。";
+    case ENOSPC:
+    case EDQUOT: return "ディスクの空きを増やしてください。";
+    default: return (act == FileAct::Read ? "ファイル[" : "フォルダ[") + place + "]を確かめてください。";
+    }
+}
+
+// The copy not made, in the words of the failed copy, with its cause and what the user can do.
+std::string NotCopied(const std::string& docPath, const std::string& copyPath, int error, FileAct act)
+{
+    const std::string place = act == FileAct::Read ? docPath : FolderOfPath(copyPath);
+    return "ファイルののコピーに失敗しました。[" + docPath + "]→[" + copyPath + "]" + FileErrorText(error, act) + "\n"
+           + Remedy(error, act, place);
+}
+
+// The backup folder is shared as the folder it is in: with its group, the group's access and its
+// setgid bit, so that a colleague's save writes its copies into a folder another colleague made. Only
+// its owner can give it them; a folder made before keeps what it has until its owner saves. 0, or the
+// system's error.
+int MakeSharedFolder(const fs::path& folder)
+{
+    struct stat parent = {};
+    const bool parentKnown = ::stat(FolderOfPath(folder).c_str(), &parent) == 0;
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+        return errno;
+    struct stat own = {};
+    if (::lstat(folder.c_str(), &own) != 0)
+        return errno;
+    if (S_ISLNK(own.st_mode))
+        return ::stat(folder.c_str(), &own) == 0 && S_ISDIR(own.st_mode) ? 0 : ENOTDIR;
+    if (!S_ISDIR(own.st_mode))
+        return ENOTDIR;
+    if (!parentKnown || own.st_uid != ::geteuid())
+        return 0;
+    if (own.st_gid != parent.st_gid && ::chown(folder.c_str(), static_cast<uid_t>(-1), parent.st_gid) == 0)
+        own.st_gid = parent.st_gid;
+    // The group's access means nothing for a group the folder could not take.
+    if (own.st_gid != parent.st_gid)
+        return 0;
+    constexpr mode_t kShared = S_ISGID | S_IRWXG;
+    const mode_t mode = (own.st_mode & 07777 & ~kShared) | (parent.st_mode & kShared);
+    if (mode != (own.st_mode & 07777))
+        ::chmod(folder.c_str(), mode);
+    return 0;
+}
+
+// Copies the file into the backup folder with the folder's group, read back where check asks; why no
+// copy was made, empty when one was.
+std::string WriteCopy(const std::string& docPath, const fs::path& folder, const fs::path& copy, bool check)
+{
+    std::string bytes;
+    FileReadFailure failure;
+    if (!ReadBoundedFile(docPath, std::numeric_limits<std::size_t>::max(), bytes, failure))
+        return NotCopied(docPath, copy.string(), failure.error, FileAct::Read);
+    struct stat file = {};
+    struct stat shared = {};
+    try {
+        AtomicFileWriter out(copy.string());
+        if (::stat(docPath.c_str(), &file) == 0)
+            out.SetMode(file.st_mode & 07777);
+        if (::stat(folder.c_str(), &shared) == 0)
+            out.SetGroup(shared.st_gid);
+        out.Write(bytes.data(), bytes.size());
+        out.Commit();
+    } catch (const ThrowException& e) {
+        return NotCopied(docPath, copy.string(), e.GetSystemError(), FileAct::Write);
+    }
+    std::string back;
+    if (check && (!ReadWholeFile(copy, back) || back != bytes))
+        return "ファイルののコピーに失敗しました。[" + docPath + "]→[" + copy.string()
+               + "]読み返すと、元のファイルと違っていました。\nフォルダ[" + folder.string() + "]を確かめてください。";
+    return std::string();
 }
 
 } // namespace
@@ -104,25 +195,28 @@ std::vector<std::string> DocBackup::ListCopies(const std::string& folder, const 
     return names;
 }
 
-std::string DocBackup::BackUpBeforeSave(const std::string& docPath, const BackupLimits& limits, std::time_t now)
+std::string DocBackup::BackUpBeforeSave(const std::string& docPath, const BackupLimits& limits, std::time_t now,
+                                        bool check)
 {
     if (!limits.DoesAnyWork())
         return std::string();
     std::error_code ec;
     if (!fs::is_regular_file(docPath, ec))
         return std::string();
+    const fs::path folder = BackupFolderFor(docPath);
+    const fs::path copy = folder / CopyNameFor(docPath, now);
     // A file the user may not write is refused by the save before this; one that cannot be read is
     // saved over without its copy, which the save says.
-    if (::faccessat(AT_FDCWD, docPath.c_str(), R_OK, AT_EACCESS) != 0)
-        return limits.MakesCopy() ? std::string("読み取る権限がありません。") : std::string();
+    if (::faccessat(AT_FDCWD, docPath.c_str(), R_OK, AT_EACCESS) != 0) {
+        const int error = errno;
+        return limits.MakesCopy() ? NotCopied(docPath, copy.string(), error, FileAct::Read) : std::string();
+    }
 
-    const fs::path folder = BackupFolderFor(docPath);
     const std::string stem = StemOf(docPath);
     Log log("DocBackup", false, false);
-    // Not through the path-text helpers: on Linux a backslash in a stem is a plain character.
-    fs::create_directories(folder, ec);
-    if (ec)
-        log.Write("create folder failed [%s] %s", folder.c_str(), ec.message().c_str());
+    const int folderError = MakeSharedFolder(folder);
+    if (folderError != 0)
+        log.Write("create folder failed [%s] %s", folder.c_str(), FileErrorText(folderError).c_str());
     // A save killed while its copy was being written left the copy's temporary; its name is stamped
     // with that save's time, so no later copy's write would ever sweep it.
     AtomicFileWriter::RemoveStrayTemporariesIn(folder.string(),
@@ -143,13 +237,11 @@ std::string DocBackup::BackUpBeforeSave(const std::string& docPath, const Backup
 
     if (!limits.MakesCopy())
         return std::string();
-    const fs::path copy = folder / CopyNameFor(docPath, now);
-    try {
-        CopyFileReplace(docPath, copy);
-    } catch (const ThrowException& e) {
-        log.Write("copy failed %s", e.GetMessage().c_str());
-        return ec ? "[" + folder.string() + "] フォルダを作成できません。" + FileErrorText(ec.value())
-                  : e.GetMessage();
-    }
-    return std::string();
+    if (folderError != 0)
+        return "[" + folder.string() + "] フォルダを作成できません。" + FileErrorText(folderError) + "\n"
+               + Remedy(folderError, FileAct::Write, FolderOfPath(folder));
+    const std::string why = WriteCopy(docPath, folder, copy, check);
+    if (!why.empty())
+        log.Write("copy failed [%s] %s", copy.c_str(), why.c_str());
+    return why;
 }

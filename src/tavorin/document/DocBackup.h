@@ -39,8 +39,15 @@ public:
     static std::vector<std::string> ListCopies(const std::string& folder, const std::string& stem);
 
     // Before a save to docPath: drops the copies beyond the limits, then copies
-    // the file as it is now, when it exists. Answers why no copy was made where
-    // the limits ask for one (the file cannot be read, the folder or the copy
-    // cannot be made), so that the save that goes on says so; empty otherwise.
-    static std::string BackUpBeforeSave(const std::string& docPath, const BackupLimits& limits, std::time_t now);
+    // the file as it is now, when it exists, read back and compared where check
+    // asks (a save about to write into the file itself). Answers why no copy was
+    // made where the limits ask for one (the file cannot be read, the folder or
+    // the copy cannot be made), with the cause and what the user can do, so that
+    // the save that goes on says so; empty otherwise.
+    //
+    // The backup folder and its copies take the group of the folder they are in,
+    // and the folder that group's access, so that colleagues who share a folder
+    // share its backups.
+    static std::string BackUpBeforeSave(const std::string& docPath, const BackupLimits& limits, std::time_t now,
+                                        bool check = false);
 };

@@ -305,7 +305,7 @@ void DocSerialize::WriteHeldColumnTeachers(SerializeArchive& ar)
                 continue;
             for (std::uint32_t place = 0; place < carried->size(); ++place) {
                 const auto* lesson = dynamic_cast<const CellClass2*>((*carried)[place].get());
-                const std::string teacher = lesson && !lesson->GetTeacher() ? DocRules::GivenTeacherName(*lesson) : "";
+                const std::string teacher = lesson && !lesson->GetTeacher() ? DocRules::GivenName(*lesson, 0) : "";
                 if (teacher.empty())
                     continue;
                 rar.WriteUInt32(area);

@@ -7,50 +7,49 @@
 #include "DocFileFormat.h"
 #include "DocShell.h"
 #include "DocTextItems.h"
+#include "FileErrorText.h"
+#include "InPlaceFileWriter.h"
 #include "IniFile.h"
 #include "ThrowException.h"
 #include "WriteAccess.h"
 
+#include <cerrno>
 #include <ctime>
 #include <exception>
-#include <filesystem>
 #include <new>
-#include <system_error>
 
 namespace {
 
-// "school.tavo" and "./school.tavo" are one file, and so is a file reached through a link.
-bool SamePath(const std::string& a, const std::string& b)
-{
-    if (a == b)
-        return true;
-    std::error_code ec;
-    if (std::filesystem::equivalent(a, b, ec) && !ec)
-        return true;
-    const auto normal = [](const std::string& p) {
-        std::error_code e;
-        return std::filesystem::absolute(p, e).lexically_normal();
-    };
-    return normal(a) == normal(b);
-}
+// What the user can do about a save the file did not take: the document is still whole here.
+constexpr const char* kSaveElsewhere = "\n別の名前で保存してください。";
 
-std::string WriteErrorMessage(const std::string& path)
+std::string WriteErrorMessage(const std::string& path, const std::string& cause = std::string())
 {
-    try {
-        THROW_ERROR(ERRTYPE_FILE_WRITE, path.c_str());
-    } catch (const ThrowException& e) {
-        return e.GetMessage();
-    }
+    return "[" + path + "] ファイルの書き込みに失敗しました。" + cause + kSaveElsewhere;
 }
 
 std::string NotWritableMessage(const std::string& path, const std::string& reason)
 {
-    return "[" + path + "] ファイルは上書き保存できません。" + reason + "\n別の名前で保存してください。";
+    return "[" + path + "] ファイルは上書き保存できません。" + reason + kSaveElsewhere;
 }
 
 std::string BackupSkippedMessage(const std::string& path, const std::string& reason)
 {
     return "[" + path + "] ファイルは保存しましたが、保存前のバックアップを作成できませんでした。\n" + reason;
+}
+
+// A file whose saving was cut short, opened from the whole copy its mark names.
+std::string CutShortMessage(const std::string& path, const std::string& copy)
+{
+    return "[" + path + "] ファイルは保存の途中で止まったため、壊れています。\n保存しようとした内容が写し[" + copy
+           + "]に残っていたので、それを開きました。上書き保存すると[" + path + "]に書き込まれます。";
+}
+
+// ... and one whose copy cannot be read either.
+std::string CutShortWithoutCopyMessage(const std::string& path, const std::string& why)
+{
+    return "[" + path + "] ファイルは保存の途中で止まったため、壊れています。\n保存しようとした内容の写しも読み込めません。"
+           + why + "\nバックアップのフォルダ[" + DocBackup::BackupFolderFor(path) + "]にある前の版を開いてください。";
 }
 
 std::string JoinLines(const std::vector<std::string>& lines)
@@ -77,7 +76,9 @@ std::string DocFileIO::ReadErrorMessage()
 
 bool DocFileIO::HoldsOpen(const std::string& path) const
 {
-    return m_lock.IsHeld() && SamePath(m_lock.GetDocPath(), path);
+    // By the lock files the path meets: another name of the open file (a hard link) is not held yet,
+    // and Save As onto it moves the lock there.
+    return m_lock.Covers(path);
 }
 
 bool DocFileIO::TakeLock(const std::string& path)
@@ -86,19 +87,25 @@ bool DocFileIO::TakeLock(const std::string& path)
         m_pending.Release();
         return true;
     }
-    if (m_pending.IsHeld() && SamePath(m_pending.GetDocPath(), path))
+    if (m_pending.Covers(path))
         return true;
     m_pending.Release();
-    const DocLockFile::Result result = m_pending.Lock(path);
-    if (result == DocLockFile::Result::Locked)
-        return true;
-    DocMessageBox(m_pending.RefusalMessage(result, path));
-    return false;
+    // The open file's own lock is shared with the new one, which is that file under another name.
+    const DocLockFile::Result result = m_pending.LockSharing(path, m_lock);
+    if (result != DocLockFile::Result::Locked) {
+        DocMessageBox(m_pending.RefusalMessage(result, path));
+        return false;
+    }
+    if (m_pending.LocksByPresence() && !m_presenceOnlySaid) {
+        m_presenceOnlySaid = true;
+        DocMessageBox(DocLockFile::PresenceOnlyMessage(path));
+    }
+    return true;
 }
 
 void DocFileIO::Adopt(const std::string& path)
 {
-    if (m_pending.IsHeld() && SamePath(m_pending.GetDocPath(), path))
+    if (m_pending.Covers(path))
         m_lock = std::move(m_pending); // releases the old lock
 }
 
@@ -124,13 +131,41 @@ bool DocFileIO::Read(CTavorinDoc& doc, const std::string& path)
     if (!TakeLock(path))
         return false;
     AtomicFileWriter::RemoveStrayTemporaries(path);
-    if (!ReadFile(doc, path)) {
+    // A save that wrote into the file itself and was cut short left its mark there, naming the whole
+    // copy of what it was writing: that is opened, bound to the file and not yet saved to it.
+    const std::string copy = InPlaceFileWriter::CutShortCopyOf(path);
+    m_readUnsaved = !copy.empty();
+    if (m_readUnsaved ? !ReadCutShortFile(doc, path, copy) : !ReadFile(doc, path)) {
         // The document is empty now and bound to no file: it holds no file's lock either.
         ReleaseLock();
         return false;
     }
     Adopt(path);
     return true;
+}
+
+bool DocFileIO::ReadCutShortFile(CTavorinDoc& doc, const std::string& path, const std::string& copy)
+{
+    std::exception_ptr failure = Load(doc, copy);
+    if (!failure) {
+        DocMessageBox(CutShortMessage(path, copy));
+        return true;
+    }
+    std::string why;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ThrowException& e) {
+        if (e.GetErrType() == ERRTYPE_PASSWORD_SET || e.GetErrType() == ERRTYPE_PASSWORD_WRONG) {
+            DocMessageBox(e.GetMessage());
+            return false;
+        }
+        why = e.GetMessage();
+    } catch (...) {
+        why = "[" + copy + "] " + ReadErrorMessage();
+    }
+    failure = nullptr;
+    DocMessageBox(CutShortWithoutCopyMessage(path, why));
+    return false;
 }
 
 DocFileIO::CopyRead DocFileIO::ReadCopy(CTavorinDoc& doc, const std::string& path, std::string* reason)
@@ -236,14 +271,21 @@ bool DocFileIO::Write(CTavorinDoc& doc, const std::string& path)
         return false;
     }
     std::string backupSkipped;
+    bool intoTheFile = false;
     try {
-        WriteFile(doc, path, &backupSkipped);
+        intoTheFile = WriteFile(doc, path, &backupSkipped);
     } catch (const ThrowException& e) {
-        DocMessageBox(e.GetMessage());
+        // A file's refusal or failure names the file and its cause; the user can still save elsewhere.
+        const bool ofTheFile = e.GetErrType() == ERRTYPE_FILE_WRITE;
+        DocMessageBox(ofTheFile ? e.GetMessage() + kSaveElsewhere : e.GetMessage());
         m_pending.Release();
         return false;
     } catch (const CArchiveTextException& e) {
         DocMessageBox(UnstorableTextMessage(doc, e));
+        m_pending.Release();
+        return false;
+    } catch (const std::bad_alloc&) {
+        DocMessageBox(WriteErrorMessage(path, FileErrorText(ENOMEM)));
         m_pending.Release();
         return false;
     } catch (const std::exception&) {
@@ -251,8 +293,10 @@ bool DocFileIO::Write(CTavorinDoc& doc, const std::string& path)
         m_pending.Release();
         return false;
     }
-    // The save put a new file under the name: its lock on the file itself goes with it.
-    (HoldsOpen(path) ? m_lock : m_pending).Renew();
+    // A save that put a new file under the name takes the lock on the file itself again, on the new
+    // one; one that wrote into the file keeps it.
+    if (!intoTheFile)
+        (HoldsOpen(path) ? m_lock : m_pending).Renew();
     Adopt(path);
     if (!backupSkipped.empty())
         DocMessageBox(BackupSkippedMessage(path, backupSkipped));
@@ -275,29 +319,43 @@ bool DocFileIO::WriteCopy(CTavorinDoc& doc, const std::string& path, std::string
         if (refusal)
             *refusal = error;
     } catch (const std::exception& e) {
-        error = WriteErrorMessage(path) + " (" + e.what() + ")";
+        error = "[" + path + "] ファイルの書き込みに失敗しました。(" + e.what() + ")";
     }
     doc.SetModifiedFlag(wasModified);
     return error.empty();
 }
 
-void DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path, std::string* backupSkipped)
+bool DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path, std::string* backupSkipped)
 {
     // The writer clears the flag once the bytes are made; a save that then fails must leave it set.
     const bool wasModified = doc.IsModified();
     try {
         CArchive ar(CArchive::store);
         DocSerialize(doc, Password()).Serialize(ar);
-        // Only a document that could be written replaces anything, so a refused save makes no copy.
+        const std::vector<std::uint8_t>& bytes = ar.GetData();
+        // Only a document that could be written, into a folder that takes a new file, replaces anything,
+        // so a refused save makes no copy.
+        AtomicFileWriter writer(path);
+        // A new file that would not be the old one for everyone who shares it (its owner, its group,
+        // its other names) is not put in its place: the bytes go into the file itself, once the copies
+        // that survive a cut-short write are whole.
+        const bool intoTheFile = !writer.ReplacesTheTargetWhole();
+        if (intoTheFile)
+            writer.Abort();
         const IniFile* settings = DocInstallSettings();
         const std::string skipped = DocBackup::BackUpBeforeSave(
             path, settings ? BackupLimits::FromSettings(*settings) : BackupLimits(),
-            static_cast<std::time_t>(Clock::WallSeconds()));
+            static_cast<std::time_t>(Clock::WallSeconds()), intoTheFile);
         if (backupSkipped)
             *backupSkipped = skipped;
-        AtomicFileWriter writer(path);
-        writer.Write(ar.GetData().data(), ar.GetData().size());
-        writer.Commit();
+        if (intoTheFile) {
+            InPlaceFileWriter::WriteFile(path, bytes.data(), bytes.size());
+        } else {
+            writer.Write(bytes.data(), bytes.size());
+            writer.Commit();
+            InPlaceFileWriter::RemoveCopyFor(path);
+        }
+        return intoTheFile;
     } catch (...) {
         doc.SetModifiedFlag(wasModified);
         throw;

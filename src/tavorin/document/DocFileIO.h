@@ -15,7 +15,8 @@
 // One lock is held at a time, that of the file the document is bound to. A new lock is taken before
 // anything else happens and the old one is let go only once the new file has been read or written,
 // so a refused open and a refused or failed save leave the file that is open locked. A failed read
-// has emptied the document, which then holds no lock at all.
+// has emptied the document, which then holds no lock at all. Where a file system takes no locks, the
+// first lock taken there by the lock files' presence alone is said once in the run.
 class DocFileIO : public CTavorinDoc::FileIO {
 public:
     DocFileIO();
@@ -27,6 +28,7 @@ public:
     bool Write(CTavorinDoc& doc, const std::string& path) override;
     void ReleaseLock() override;
     bool PrepareRead(const std::string& path) override { return LockForOpen(path); }
+    bool ReadIsUnsaved() const override { return m_readUnsaved; }
     // The words of the installation settings, read afresh at every call.
     DocPassword Password() const override;
 
@@ -70,8 +72,12 @@ private:
     // Reads the file into the document; what failed, the document then empty and unmodified.
     std::exception_ptr Load(CTavorinDoc& doc, const std::string& path);
     // Writes the file after its backup copy; throws on failure, the modified flag then as it was.
-    // backupSkipped gets why no backup copy was made where one should have been.
-    void WriteFile(CTavorinDoc& doc, const std::string& path, std::string* backupSkipped = nullptr);
+    // backupSkipped gets why no backup copy was made where one should have been. True when the bytes
+    // went into the file itself rather than into a new file put under its name.
+    bool WriteFile(CTavorinDoc& doc, const std::string& path, std::string* backupSkipped = nullptr);
+    // Reads the whole copy of a write into the file at path that was cut short; false, having said
+    // why, when it cannot.
+    bool ReadCutShortFile(CTavorinDoc& doc, const std::string& path, const std::string& copy);
     // Answers true when path's lock is held (as the open file, or taken ahead into m_pending).
     bool TakeLock(const std::string& path);
     bool HoldsOpen(const std::string& path) const;
@@ -80,4 +86,6 @@ private:
 
     DocLockFile m_lock;    // the file the document is bound to
     DocLockFile m_pending; // a file being opened or saved under, until that succeeds
+    bool m_presenceOnlySaid = false; // a lock taken by its lock files' presence alone was said
+    bool m_readUnsaved = false;
 };

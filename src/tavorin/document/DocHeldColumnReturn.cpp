@@ -30,22 +30,12 @@ std::string ColumnName(const std::string& column, bool held)
 constexpr const char* kMendTheList = "先生の一覧を直してから(いない先生は加えてから)、もう一度";
 constexpr const char* kMendTheLists = "一覧を直してから(いない学級、教科、先生は加えてから)、もう一度";
 
-// The name of the item a lesson was given in the slot, also when that item has left the list since.
-std::string GivenName(const CellBase2& lesson, unsigned slot)
-{
-    if (slot >= lesson.PeekRefStorageCount())
-        return {};
-    const CellWeakRef& ref = lesson.PeekRefStorage()[slot];
-    const CellPtr given = ref.LockDirect();
-    return given ? given->GetName() : ref.GetName();
-}
-
 // A lesson whose class and subject both left the list looks like an empty place, yet keeps their
 // names, and shows again when an item of that name is listed.
 bool NamesOnlyUnlistedItems(const CellBase2& lesson)
 {
     return lesson.GetCellType() == CellKind::Lesson && lesson.IsEmpty() &&
-           (!GivenName(lesson, 1).empty() || !GivenName(lesson, 2).empty());
+           (!DocRules::GivenName(lesson, 1).empty() || !DocRules::GivenName(lesson, 2).empty());
 }
 
 // A lesson held while its teacher, class or subject left the list and one of that name came in stands
@@ -72,13 +62,11 @@ CellPtr NamingListedItems(const CellPtr& lesson)
 
 namespace DocRules {
 
-std::string GivenTeacherName(const CellBase2& lesson)
+std::string GivenName(const CellBase2& lesson, unsigned slot)
 {
-    if (lesson.GetCellType() != CellKind::Lesson || lesson.PeekRefStorageCount() == 0)
+    if (lesson.GetCellType() != CellKind::Lesson || slot >= lesson.PeekRefStorageCount())
         return {};
-    const CellWeakRef& ref = lesson.PeekRefStorage()[0];
-    const CellPtr given = ref.LockDirect();
-    return given ? given->GetName() : ref.GetName();
+    return lesson.PeekRefStorage()[slot].GivenName();
 }
 
 HeldColumnReturn ReturnOfHeldColumn(CTavorinDoc& doc, CellBase2& column)
@@ -126,7 +114,7 @@ HeldColumnReturn ReturnOfHeldColumn(CTavorinDoc& doc, CellBase2& column)
             continue;
         }
         back.left.push_back(cell);
-        const std::string given = GivenTeacherName(*cell);
+        const std::string given = GivenName(*cell, 0);
         if (row >= 0)
             back.reasons.push_back(lesson + "(この列に先生「" + ShortTextForMessage(given) + "」のコマが2つあります)");
         else if (cell->GetCellType() != CellKind::Lesson || given.empty())

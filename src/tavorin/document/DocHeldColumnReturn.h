@@ -52,8 +52,8 @@ HeldColumnReturn ReturnOfHeldColumn(CTavorinDoc& doc, CellBase2& column);
 // Several texts shown as one, a blank line between each two.
 std::string Paragraphs(const std::vector<std::string>& texts);
 
-// The name of the teacher a lesson was given, also when that teacher has left the list since; empty
-// when it names none.
-std::string GivenTeacherName(const CellBase2& lesson);
+// The name of the item a lesson was given in the slot (0 teacher, 1 class, 2 subject), also when that
+// item has left the list since (CellWeakRef::GivenName); empty when it names none.
+std::string GivenName(const CellBase2& lesson, unsigned slot);
 
 } // namespace DocRules

@@ -2,6 +2,8 @@
 
 #include <string>
 
+struct flock;
+
 // Exclusive use of a document file across programs, whatever path leads to it.
 // Three locks, each an open-file-description lock held for as long as the
 // document is open:
@@ -11,16 +13,35 @@
 // - the document file itself, locked on a byte far beyond any document's end so no
 //   reader is hindered: a hard link, another name of the same file, meets it. Taken
 //   for writing where the file may be written, else for reading, so two holders only
-//   share a file neither may write. Where the file system locks no files, the lock
-//   files alone stand. A save replaces the file, so the lock is taken again on the
-//   new one (Renew).
+//   share a file neither may write. Only a lock on that byte alone is this program's:
+//   another program's lock of the whole file (a backup's, a synchronising tool's)
+//   refuses nothing, and while it stands the file's own lock is left out. A save may
+//   replace the file, so the lock is taken again on the one under its name (Renew).
 // The locks die with the open files, so a program that was killed never blocks
-// the document; a lock file left behind is simply locked again. A lock file is
-// only ever deleted by the one who holds its lock, and only while it is one (an
-// empty regular file): whatever else lies under its name is never locked or deleted.
+// the document; a lock file left behind is simply locked again. A new lock file is
+// made aside and locked before it takes its name, with the document's group, and
+// writable by its group (and by everyone) where the document is, so that whoever may
+// write the document can lock it. One found under the name is locked, then checked to
+// be still the one named. A lock file this user may not write is asked whether anyone
+// holds it, through a descriptor for reading: held, the document is open elsewhere;
+// not held, it is deleted, as the folder's permission allows, and made anew.
+//
+// On a file system that takes no locks (fcntl answers ENOLCK, ENOSYS or EOPNOTSUPP, as
+// an NFS mount without its lock service) the lock files' presence is the lock: each is
+// made whole with a record of its holder (LockHolderRecord) under its name at once, and
+// stands until its holder deletes it; one whose holder is known to have ended, or an
+// empty one (nobody can lock it there), is deleted first. The file's own lock cannot be
+// had there, so its other names (hard links) are not kept out (LocksByPresence tells
+// the caller). The details are lock_files' (LockFileTaking.h).
+//
+// A lock file is only ever deleted by the one who holds it, or as one nobody holds
+// (one at a time, each by its breaker file), and only while it is one (an empty regular
+// file, or one holding a record): whatever else lies under its name is never locked or
+// deleted.
 //
 // Two DocLockFile objects in one process are two holders: the second is
-// refused like another program would be.
+// refused like another program would be, except where it is asked to share the
+// file's own lock with the first (LockSharing).
 class DocLockFile {
 public:
     enum class Result {
@@ -40,9 +61,14 @@ public:
     // Takes the lock of docPath. An object that already holds a lock keeps it
     // unless the new one was taken: only a success releases the old lock. A path
     // holding a NUL, which the system would read cut short, cannot be locked.
+    // Another name of the file already held (a hard link) moves the lock there.
     Result Lock(const std::string& docPath);
+    // Takes the lock of docPath while `held`, of the same program, keeps its own: where
+    // docPath is another name of the file `held` holds, the file's own lock is shared
+    // with it rather than refused by it.
+    Result LockSharing(const std::string& docPath, const DocLockFile& held);
 
-    // The held document's file was replaced (a save renames a new file over it):
+    // The held document's file may have been replaced (a save renames a new file over it):
     // its identity is locked again, on the file now under its name.
     void Renew();
 
@@ -51,6 +77,14 @@ public:
     bool Release();
 
     bool IsHeld() const { return m_fd >= 0; }
+    // Whether the lock files docPath meets are the ones held (the held path in another
+    // spelling, or a link leading to it).
+    bool Covers(const std::string& docPath) const;
+    // Whether the held lock files are still under their names (their folder was not
+    // removed or replaced, nobody deleted them).
+    bool IsIntact() const;
+    // Held by the lock files' presence alone, on a file system that takes no locks.
+    bool LocksByPresence() const { return m_byPresence; }
     const std::string& GetDocPath() const { return m_docPath; } // empty when nothing is held
     std::string GetLockPath() const { return IsHeld() ? LockPathFor(m_docPath) : std::string(); }
 
@@ -64,22 +98,34 @@ public:
 
     // The texts shown for a refused lock (UTF-8).
     static std::string HeldElsewhereMessage(const std::string& docPath);
+    // The line added where the holder is a program on another computer, whose end cannot be seen
+    // from here, on a file system that takes no locks.
+    static std::string OtherComputerLine(const std::string& host, const std::string& lockPath);
     // The sentence of a lock that cannot be made, with its cause when the system gave one.
     static std::string CannotCreateMessage(const std::string& lockPath, int error);
     // Says what lies under the lock's name now.
     static std::string NotALockFileMessage(const std::string& lockPath);
+    // Said once where a document was locked by its lock files' presence alone.
+    static std::string PresenceOnlyMessage(const std::string& docPath);
+
+    // The system's record-lock call, fcntl(fd, F_OFD_SETLK or F_OFD_GETLK, lock). A test puts
+    // another in its place to stand for a file system that takes no locks; answers the one replaced.
+    using RecordLockCall = int (*)(int fd, int command, struct flock* lock);
+    static RecordLockCall ReplaceRecordLockCall(RecordLockCall call);
 
 private:
-    Result Refuse(Result result, const std::string& lockPath, int error);
-    Result LockAll(const std::string& docPath);
+    Result Refuse(Result result, const std::string& lockPath, int error, const std::string& holderHost = {});
+    Result LockAll(const std::string& docPath, const DocLockFile* sharer);
     bool HoldsLockFile(const std::string& lockPath) const;
     void CloseAll();
 
     int m_fd = -1;          // "<path>.lock"
     int m_linkedFd = -1;    // "<file>.lock" beside the file the links lead to; -1 when it is the same
-    int m_identityFd = -1;  // the document file; -1 when there was none or its file system locks nothing
+    int m_identityFd = -1;  // the document file; -1 when there was none, or it could not be locked
+    bool m_byPresence = false;
     std::string m_docPath;
     std::string m_linkedLockPath;
     std::string m_refusedLockPath;
     int m_refusedError = 0;
+    std::string m_refusedHolderHost; // another computer whose program holds the lock by presence
 };

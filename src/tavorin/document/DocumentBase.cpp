@@ -54,7 +54,7 @@ bool DocumentBase::OpenDocumentFile(const std::string& path)
         return false;
     }
     SetPathName(path);
-    SetModifiedFlag(false);
+    SetModifiedFlag(IsUnsavedAfterOpen());
     return true;
 }
 

@@ -80,6 +80,9 @@ protected:
         (void)path;
         return true;
     }
+    // What the open read is not yet the file's (a copy of a save that was cut short): the document
+    // stays modified.
+    virtual bool IsUnsavedAfterOpen() const { return false; }
     virtual bool OnNewDocument() = 0;
     virtual bool OnOpenDocument(const std::string& path) = 0;
     virtual bool OnSaveDocument(const std::string& path) = 0;

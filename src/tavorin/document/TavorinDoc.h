@@ -124,6 +124,9 @@ public:
             (void)path;
             return true;
         }
+        // The last successful Read took the document from elsewhere than the file (the whole copy of
+        // a save into it that was cut short): it is not yet saved there.
+        virtual bool ReadIsUnsaved() const { return false; }
         // The lock file held for the open document goes with the model.
         virtual void ReleaseLock() {}
         // The password words the files are read and written with; the password command digests
@@ -136,6 +139,7 @@ public:
     bool PrepareOpen(const std::string& path) override;
     bool OnOpenDocument(const std::string& path) override;
     bool OnSaveDocument(const std::string& path) override;
+    bool IsUnsavedAfterOpen() const override { return m_fileIO && m_fileIO->ReadIsUnsaved(); }
 
     // --- master lists (TavorinDoc.cpp) ---
     HeaderCellListPtr GetHeaderCellList(int kind) override;

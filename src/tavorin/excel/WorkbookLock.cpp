@@ -32,9 +32,11 @@ std::string LockOwnerProfile(const std::string& lockText)
     return path;
 }
 
-bool IsLockedByAnotherUser(const std::string& workbook)
+namespace {
+
+// One lock path: whether another user's office holds it; a lock of our own offices goes.
+bool LockIsAnotherUsers(const std::string& lockPath)
 {
-    const std::string lockPath = WorkbookLockPath(workbook);
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(lockPath, ec)))
         return false;
@@ -47,4 +49,20 @@ bool IsLockedByAnotherUser(const std::string& workbook)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool IsLockedByAnotherUser(const std::string& workbook)
+{
+    if (LockIsAnotherUsers(WorkbookLockPath(workbook)))
+        return true;
+    // An office that opened the workbook through a symbolic link keeps its lock beside the file the link
+    // leads to.
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(workbook, ec);
+    if (ec)
+        return false;
+    const std::string realLock = WorkbookLockPath(real.string());
+    return realLock != WorkbookLockPath(workbook) && LockIsAnotherUsers(realLock);
 }

@@ -12,7 +12,8 @@
 // as a local path; empty when the text names none.
 std::string LockOwnerProfile(const std::string& lockText);
 
-// Whether another user has the workbook open, by the lock file an office of theirs keeps beside it.
+// Whether another user has the workbook open, by the lock file an office of theirs keeps beside it, or
+// beside the file its symbolic links lead to.
 // A lock one of our own offices left (a build that still wrote them, killed before it could remove
 // it) is removed instead.
 bool IsLockedByAnotherUser(const std::string& workbook);

@@ -88,7 +88,8 @@ CellWeakRef::CellWeakRef(const CellPtr& cell) : m_cell(cell), m_raw(cell.get())
 
 CellPtr CellWeakRef::Lock() const
 {
-    if (CellPtr cell = m_cell.lock(); cell && !cell->HasLeftList())
+    const CellPtr cell = m_cell.lock();
+    if (cell && !cell->HasLeftList())
         return cell;
     if (m_kind == 0 || m_name.empty())
         return {};
@@ -97,7 +98,16 @@ CellPtr CellWeakRef::Lock() const
         return {};
     if (m_kind == CellKind::Hour)
         return doc->FindPeriodCell(m_periodDate, m_period);
-    return doc->FindMasterCell(m_kind, m_name);
+    // By the name the item left with rather than the one it had when the reference was made: a question
+    // naming the item, and the file, use that one, and a rename between must not part them.
+    return doc->FindMasterCell(m_kind, cell ? cell->GetName() : m_name);
+}
+
+std::string CellWeakRef::GivenName() const
+{
+    if (const CellPtr cell = m_cell.lock())
+        return cell->GetName();
+    return m_name;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -640,7 +650,7 @@ CellVector CellBase2::GetMemberCells() const
 {
     // An item is never its own member (a file cannot hold that): a member that stands for it, since it
     // took a deleted member's name, is none.
-    CellVector members = LockCellWeakRefs(m_members.Get());
+    CellVector members = LockCellWeakRefsOnce(m_members.Get());
     const auto itself = [this](const CellPtr& cell) { return cell.get() == this; };
     members.erase(std::remove_if(members.begin(), members.end(), itself), members.end());
     return members;
@@ -648,7 +658,7 @@ CellVector CellBase2::GetMemberCells() const
 
 bool CellBase2::SetMemberCells(const CellVector& cells)
 {
-    if (SameCells(LockCellWeakRefs(m_members.Get()), cells))
+    if (SameCells(LockCellWeakRefsOnce(m_members.Get()), cells))
         return false;
     m_members.Set(MakeCellWeakRefs(cells));
     Touch();
@@ -661,6 +671,17 @@ CellVector CellBase2::LockCellWeakRefs(const CellWeakRefList& refs)
     out.reserve(refs.size());
     for (const CellWeakRef& ref : refs)
         if (CellPtr cell = ref.Lock())
+            out.push_back(std::move(cell));
+    return out;
+}
+
+CellVector CellBase2::LockCellWeakRefsOnce(const CellWeakRefList& refs)
+{
+    CellVector out;
+    out.reserve(refs.size());
+    // Lists of items are short: a search beats a set.
+    for (const CellWeakRef& ref : refs)
+        if (CellPtr cell = ref.Lock(); cell && std::find(out.begin(), out.end(), cell) == out.end())
             out.push_back(std::move(cell));
     return out;
 }

@@ -46,10 +46,11 @@ struct CellKind {
     };
 };
 
-// A weak reference that remembers the kind and name of the cell it was made from. When the cell object
-// is gone, or has left its master list (deleted, its addition undone) while something still holds it,
-// Lock finds the cell of that kind and name in the active document's master list instead, or none: a
-// reference stands for what it will find once the item has ended, however long an undo step holds it.
+// A weak reference that remembers the kind and name of the cell it was made from. When the cell has left
+// its master list (deleted, its addition undone), Lock finds the cell of that kind and of the name the
+// reference gives (GivenName) in the active document's master list instead, or none. A master list that
+// marks its leavers keeps them while its contents live, so what a reference to a teacher, class or
+// subject stands for does not depend on how long an undo step holds the item.
 // Periods repeat their names every week, so a reference to a period re-binds by its date and period
 // number instead.
 class CellWeakRef {
@@ -65,7 +66,12 @@ public:
     inline CellBase2* Peek() const;
 
     int GetKind() const { return m_kind; }
+    // The name the reference was made with.
     const std::string& GetName() const { return m_name; }
+    // The name of the item as the user last saw it: the cell's own name while the object lives (one that
+    // left its list keeps the name it left with, renames since the reference was made included), else
+    // the name the reference was made with. Also what a save writes for an item no longer listed.
+    std::string GivenName() const;
     // Forgets the object but keeps kind and name, so the next Lock binds by name. Writes nothing when
     // already cleared, so that readers on two threads do not race on a reference that stays lost.
     void ClearPointer()
@@ -407,6 +413,9 @@ public:
     const CellWeakRefList& GetMemberList() const { return m_members.Get(); }
 
     static CellVector LockCellWeakRefs(const CellWeakRefList& refs);
+    // The same, each cell once: two references stand for one item once a rename gave a listed item the
+    // name a deleted one left with, and a list of items (members, a period's classes) names each once.
+    static CellVector LockCellWeakRefsOnce(const CellWeakRefList& refs);
     static CellWeakRefList MakeCellWeakRefs(const CellVector& cells);
 
     // --- change tracking ---

@@ -31,7 +31,7 @@ bool CarriedCells::SameObjects(const CarriedCells& other) const
 
 bool ColumnClassLists::SetList(CellWeakRefList& list, const CellVector& v)
 {
-    const CellVector current = CellBase2::LockCellWeakRefs(list);
+    const CellVector current = CellBase2::LockCellWeakRefsOnce(list);
     if (current.size() == v.size() && std::equal(v.begin(), v.end(), current.begin()))
         return false;
     list = CellBase2::MakeCellWeakRefs(v);

@@ -410,9 +410,10 @@ void CellTeacher2::ClearSubjects()
 
 CellVector CellTeacher2::GetSubjects() const
 {
+    // Each once: two subjects stand for one since a rename gave it the name a deleted one left with.
     CellVector out;
     for (unsigned i = 1; i < GetRefCount(); ++i)
-        if (CellPtr subject = GetRefCell(i))
+        if (CellPtr subject = GetRefCell(i); subject && std::find(out.begin(), out.end(), subject) == out.end())
             out.push_back(std::move(subject));
     return out;
 }

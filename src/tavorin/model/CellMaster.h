@@ -110,6 +110,7 @@ public:
     bool SetHomeRoom(const CellPtr& room);
     CellPtr GetHomeRoom() const { return GetRefCell(0); }
     bool AddSubject(const CellPtr& subject);
+    // The live subjects in charge, each once.
     CellVector GetSubjects() const;
     // Whether this very subject cell is among the subjects in charge; takes no references, for hot loops.
     bool TeachesSubject(const CellBase2* subject) const;

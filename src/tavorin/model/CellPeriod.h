@@ -25,10 +25,10 @@ public:
     bool IsCellListEmpty() const override { return m_carried.IsEmpty(); }
     bool SetRefListA(const CellVector& cells) override { return ColumnClassLists::SetList(m_lists.listA, cells); }
     CellWeakRefList* GetRefListA() override { return &m_lists.listA; }
-    CellVector GetRefCellsA() const override { return LockCellWeakRefs(m_lists.listA); }
+    CellVector GetRefCellsA() const override { return LockCellWeakRefsOnce(m_lists.listA); }
     bool SetRefListB(const CellVector& cells) override { return ColumnClassLists::SetList(m_lists.listB, cells); }
     CellWeakRefList* GetRefListB() override { return &m_lists.listB; }
-    CellVector GetRefCellsB() const override { return LockCellWeakRefs(m_lists.listB); }
+    CellVector GetRefCellsB() const override { return LockCellWeakRefsOnce(m_lists.listB); }
     bool SetListFlag(bool flag) override { return m_lists.SetFlag(flag); }
     bool GetListFlag() const override { return m_lists.listFlag; }
 

@@ -100,6 +100,7 @@ CellPtr HeaderCellListBase::GetSharedCell(const CellBase2* cell)
 
 bool HeaderCellListBase::Clear()
 {
+    m_leavers.clear();
     if (m_cells.empty())
         return false;
     for (const CellPtr& cell : m_cells)
@@ -112,6 +113,7 @@ bool HeaderCellListBase::Clear()
 
 bool HeaderCellListBase::SetCells(const CellVector& cells, bool asGiven)
 {
+    m_leavers.clear();
     for (const CellPtr& cell : m_cells)
         MarkLeft(cell, true);
     if (asGiven || !m_uniqueNames) {
@@ -199,6 +201,7 @@ bool HeaderCellListBase::DoInsert(unsigned index, const CellPtr& cell, CommandLi
         return false;
     cell->Touch();
     MarkLeft(cell, false);
+    TakeBackLeaver(cell.get());
     m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(std::min(pos, m_cells.size())), cell);
     InvalidateIndex();
     // Hold the cell: a receiver may drop the list's entry while it is being told.
@@ -224,9 +227,21 @@ bool HeaderCellListBase::DoDelete(unsigned index, CommandList* followers)
         return false;
     m_cells.erase(it);
     MarkLeft(hold, true);
+    KeepLeaver(hold);
     Send(&HeaderCellListBaseEventReceiver::OnDelete, this, at, hold.get(), followers);
     Send(&HeaderCellListBaseEventReceiver::OnAfterDelete, this, at, hold.get(), followers);
     return true;
+}
+
+void HeaderCellListBase::KeepLeaver(const CellPtr& cell)
+{
+    if (m_marksLeavers && std::find(m_leavers.begin(), m_leavers.end(), cell) == m_leavers.end())
+        m_leavers.push_back(cell);
+}
+
+void HeaderCellListBase::TakeBackLeaver(const CellBase2* cell)
+{
+    std::erase_if(m_leavers, [cell](const CellPtr& leaver) { return leaver.get() == cell; });
 }
 
 bool HeaderCellListBase::DoSet(unsigned index, const CellPtr& cell, CommandList* followers, bool allowDuplicate)

@@ -93,7 +93,9 @@ public:
     bool SetMaxCount(int maxCount);
     // A master list whose items references name: an item that leaves it is marked as having left
     // (CellBase2::HasLeftList) until a list takes it again, so that whatever still holds it (an undo
-    // step) does not make references stand for it.
+    // step) does not make references stand for it. The list keeps such an item until Clear or SetCells:
+    // a reference stands for the listed item of the name it left with (CellWeakRef::GivenName), which
+    // must not change when the last undo step holding it goes (the history emptied by a rebuild).
     void SetMarksLeavers(bool marks) { m_marksLeavers = marks; }
     // A list that takes cells without a name as well (the holding place's, which checks names itself).
     void SetTakesNameless(bool takes) { m_takesNameless = takes; }
@@ -117,11 +119,16 @@ private:
         if (m_marksLeavers && cell)
             cell->SetLeftList(left);
     }
+    // An undoable deletion's item is kept, and let go when the list takes it again.
+    void KeepLeaver(const CellPtr& cell);
+    void TakeBackLeaver(const CellBase2* cell);
     void ReadMemberNames(SerializeArchive& ar);
     void WriteMemberNames(SerializeArchive& ar);
 
     CellPtr m_prototype;
     CellVector m_cells;
+    // The items that left by an undoable deletion, in a list that marks its leavers.
+    CellVector m_leavers;
     // Hashed: a file's load finds lessons' and pairs' items by name, and its save writes every
     // lesson's items by position.
     ListIndex m_index;

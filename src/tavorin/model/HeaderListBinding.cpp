@@ -5,10 +5,11 @@ HeaderListBinding::~HeaderListBinding()
     UnbindList();
 }
 
-void HeaderListBinding::BindList(const HeaderCellListPtr& list, CellVector restriction)
+void HeaderListBinding::BindList(const HeaderCellListPtr& list, CellVector restriction, CellPtr leftOut)
 {
     UnbindList();
     m_restriction = std::move(restriction);
+    m_leftOut = std::move(leftOut);
     m_list = list;
     if (m_list)
         m_list->AddReceiver(this);
@@ -24,6 +25,8 @@ void HeaderListBinding::UnbindList()
 
 bool HeaderListBinding::IsShown(const CellBase2& cell) const
 {
+    if (&cell == m_leftOut.get())
+        return false;
     if (m_restriction.empty())
         return true;
     for (const CellPtr& allowed : m_restriction) {

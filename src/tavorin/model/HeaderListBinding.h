@@ -36,8 +36,9 @@ public:
     ~HeaderListBinding() override;
 
     // Leaves the old list, keeps the restriction (only cells of the same kind and name as one of
-    // its cells are shown; empty shows all), registers with the new list and refills.
-    void BindList(const HeaderCellListPtr& list, CellVector restriction = {});
+    // its cells are shown; empty shows all) and the cell left out (that very cell is not shown; none
+    // when empty), registers with the new list and refills.
+    void BindList(const HeaderCellListPtr& list, CellVector restriction = {}, CellPtr leftOut = nullptr);
     // Leaves the list and lets it go; the control's items stay as they are.
     void UnbindList();
 
@@ -68,4 +69,5 @@ private:
 
     HeaderCellListPtr m_list;
     CellVector m_restriction;
+    CellPtr m_leftOut;
 };

@@ -30,7 +30,7 @@ int ListedItems::IndexOfRef(const CellBase2& cell, unsigned slot, const CellBase
     const CellRefSlots& refs = cell.GetRefList();
     if (slot >= refs.size() || !refs[slot].IsMadeFromCell())
         return -1;
-    const auto it = m_byName.find(refs[slot].GetName());
+    const auto it = m_byName.find(refs[slot].GivenName());
     return it == m_byName.end() ? -1 : it->second;
 }
 
@@ -47,6 +47,6 @@ const CellBase2* ListedItems::ItemOfRef(const CellWeakRef& ref) const
         return nullptr;
     if (IndexOf(item) >= 0)
         return item;
-    const auto it = m_byName.find(ref.GetName());
+    const auto it = m_byName.find(ref.GivenName());
     return it == m_byName.end() ? nullptr : m_items[static_cast<size_t>(it->second)];
 }

@@ -10,8 +10,8 @@
 
 // The items of a list as the summaries count them. A reference stands for the item it names while the
 // list holds that item; once the item has left the list it stands for the listed item of the name the
-// reference was made with, or for none. That is what the reference finds when the item has ended, so
-// a count never depends on how long something (the deleting call, an undo step) still holds it.
+// reference gives (CellWeakRef::GivenName: the name the item left with), or for none, as CellWeakRef
+// finds it.
 class ListedItems {
 public:
     void Assign(const CellVector& cells);

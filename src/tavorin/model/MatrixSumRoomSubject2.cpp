@@ -299,13 +299,11 @@ void MatrixSumRoomSubject2::RebuildMembersAndGrades(bool keepStanding)
         const CellBase2* cell = rows[r].get();
         if (!cell)
             continue;
-        // A class named twice (two members standing for one class since a rename) or naming itself
-        // has one period of each lesson.
+        // Each member once (GetMemberCells), so a class named twice has one period of each lesson.
         std::vector<int>& members = m_memberRows[r];
         for (const CellPtr& member : cell->GetMemberCells()) {
             const int index = rowList->IndexOf(member.get());
-            if (index >= 0 && static_cast<size_t>(index) < rowCount && index != static_cast<int>(r) &&
-                std::find(members.begin(), members.end(), index) == members.end())
+            if (index >= 0 && static_cast<size_t>(index) < rowCount)
                 members.push_back(index);
         }
     }

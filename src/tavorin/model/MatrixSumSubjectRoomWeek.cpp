@@ -459,12 +459,11 @@ void MatrixSumSubjectRoomWeek::BuildRowIndex()
         const RowKey& k = keys[r];
         if (!k.subject || !k.room)
             continue;
-        // A class named twice among the members, or naming itself, has one period of each lesson.
+        // Each member once (GetMemberCells), so a class named twice has one period of each lesson.
         std::vector<int>& members = m_memberRows[r];
         for (const CellPtr& member : k.room->GetMemberCells()) {
             const int row = m_rowIndex.find(CellTrio(k.subject, member.get(), k.teacher));
-            if (row >= 0 && static_cast<size_t>(row) < rowCount && row != static_cast<int>(r) &&
-                std::find(members.begin(), members.end(), row) == members.end())
+            if (row >= 0 && static_cast<size_t>(row) < rowCount)
                 members.push_back(row);
         }
     }

@@ -1,5 +1,7 @@
 #include "WriteAccess.h"
 
+#include "FileErrorText.h"
+#include "FileUtils.h"
 #include "ScratchFolder.h"
 
 #include <cerrno>
@@ -46,4 +48,22 @@ TEST(WriteAccess, OfLooksAtTheFileTheLinksLeadTo)
         EXPECT_EQ(access.MayWrite(), ::geteuid() == 0);
     }
     EXPECT_TRUE(WriteAccess::Of(dir / "new.tavo").MayWrite());
+}
+
+// One wording of the system's causes: a refused write, a failed read and a lock or folder that cannot
+// be made say the same cause in the same words, a read's own only where the act shows in them.
+TEST(FileErrorText, ACauseReadsTheSameWhereverItIsSaid)
+{
+    for (const int error : {EACCES, EROFS, ENOSPC, EDQUOT, EIO, ENOMEM, ETXTBSY}) {
+        SCOPED_TRACE(error);
+        const WriteAccess ownFile{error, 0644, 1000, 1000};
+        EXPECT_EQ(ownFile.Reason(), FileErrorText(error));
+        FileReadFailure read;
+        read.cause = error == EACCES ? FileReadFailure::Cause::NoAccess : FileReadFailure::Cause::ReadError;
+        read.error = error;
+        EXPECT_EQ(read.Describe(), FileErrorText(error, FileAct::Read));
+    }
+    EXPECT_EQ(FileErrorText(EACCES, FileAct::Read), "読み取る権限がありません。");
+    EXPECT_EQ(FileErrorText(EROFS), "読み取り専用の場所にあります。");
+    EXPECT_EQ(FileErrorText(EIO, FileAct::Read), "読み込み中に入出力エラーが起きました。");
 }

@@ -6,6 +6,8 @@
 
 #include <wx/app.h>
 
+#include <algorithm>
+
 using namespace gui_test;
 using namespace celltest;
 
@@ -28,6 +30,24 @@ protected:
         for (const CellPtr& cell : cells)
             names.push_back(cell->GetName());
         return names;
+    }
+
+    // The classes the member list offers, in order.
+    static std::vector<std::string> Offered(const CHeaderListCheckListBox* list)
+    {
+        std::vector<std::string> names;
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+            names.push_back(list->GetCell(static_cast<int>(i))->GetName());
+        return names;
+    }
+
+    // The user ticks the class of that name in the member list.
+    static void Tick(CHeaderListCheckListBox* list, const std::string& name)
+    {
+        const std::vector<std::string> offered = Offered(list);
+        const auto at = std::find(offered.begin(), offered.end(), name);
+        ASSERT_NE(at, offered.end()) << name;
+        ClickCheck(list, static_cast<int>(at - offered.begin()));
     }
 };
 
@@ -124,8 +144,8 @@ TEST_F(CellPropRoomDlgTest, CheckingAMemberClearsBothFlagsAndMakesACompoundClass
     auto dialog = Dialog({"1-1"});
     const int result = RunModal(*dialog, [&] {
         EXPECT_TRUE(dialog->MemberList()->IsEnabled());
-        ClickCheck(dialog->MemberList(), 1);
-        ClickCheck(dialog->MemberList(), 2);
+        Tick(dialog->MemberList(), "2-1");
+        Tick(dialog->MemberList(), "3-1");
         EXPECT_EQ(dialog->FilledCheck()->Get3StateValue(), wxCHK_UNCHECKED);
         EXPECT_EQ(dialog->AlwaysShownCheck()->Get3StateValue(), wxCHK_UNCHECKED);
         Ok(dialog.get());
@@ -140,6 +160,42 @@ TEST_F(CellPropRoomDlgTest, CheckingAMemberClearsBothFlagsAndMakesACompoundClass
     RunModal(*several, [&] {
         EXPECT_EQ(NamesOf(several->MemberList()->GetCheckedCells()), (std::vector<std::string>{"2-1", "3-1"}));
         several->EndModal(wxID_CANCEL);
+    });
+}
+
+// A class is never its own member (the file cannot hold that): its member list leaves it out, so every
+// class the user ticks is a member that a save keeps, with both flags as OK left them. With several
+// classes the list shows the first one's members and leaves that one out; a new class is not listed yet.
+TEST_F(CellPropRoomDlgTest, TheClassIsNotOfferedAsItsOwnMember)
+{
+    auto dialog = Dialog({"2-1"});
+    RunModal(*dialog, [&] {
+        EXPECT_EQ(Offered(dialog->MemberList()), (std::vector<std::string>{"1-1", "3-1"}));
+        for (unsigned i = 0; i < dialog->MemberList()->GetCount(); ++i)
+            ClickCheck(dialog->MemberList(), static_cast<int>(i));
+        Ok(dialog.get());
+    });
+    const std::vector<std::string> members{"1-1", "3-1"};
+    ASSERT_EQ(NamesOf(Room("2-1").GetMemberCells()), members);
+    ASSERT_FALSE(Room("2-1").m_lessonCheck);
+    const docfile::Bytes saved = Saved();
+    docfile::LoadDocument(doc, saved);
+    EXPECT_EQ(NamesOf(Room("2-1").GetMemberCells()), members);
+    EXPECT_FALSE(Room("2-1").m_lessonCheck);
+    EXPECT_FALSE(Room("2-1").m_alwaysInSums);
+    EXPECT_EQ(Saved(), saved);
+
+    auto several = Dialog({"3-1", "1-1"});
+    RunModal(*several, [&] {
+        EXPECT_EQ(Offered(several->MemberList()), (std::vector<std::string>{"1-1", "2-1"}));
+        several->EndModal(wxID_CANCEL);
+    });
+    auto added = std::make_unique<CCellPropRoomDlg>(doc.GetRoomList());
+    added->SetAddMode(true);
+    added->SetTargetItems({0}, {std::make_shared<CellRoom2>()});
+    RunModal(*added, [&] {
+        EXPECT_EQ(Offered(added->MemberList()), (std::vector<std::string>{"1-1", "2-1", "3-1"}));
+        added->EndModal(wxID_CANCEL);
     });
 }
 

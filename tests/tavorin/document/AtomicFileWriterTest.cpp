@@ -2,6 +2,7 @@
 
 #include "DocTestSupport.h"
 #include "FileKinds.h"
+#include "StaffRoomUsers.h"
 #include "ThrowException.h"
 
 #include <csignal>
@@ -145,6 +146,66 @@ TEST(AtomicFileWriter, FullDiskFailsMidFileAndKeepsTheOldFileByteIdentical)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadBytes(target), kOld);
     EXPECT_EQ(EntryNames(dir.Path()), std::set<std::string>{"school.tavo"});
+}
+
+// A year file in the staff room's folder (775, not setgid; 777 for a user no more in the group) and who
+// replaces it: the new file takes the old one's place for everyone only where it can have its owner,
+// group and mode and the old one has no other name; then the rename keeps them all.
+TEST(AtomicFileWriter, TheNewFileKeepsTheOwnerGroupAndModeWhereTheSystemLetsIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "not root: no colleague's file to be had";
+    using namespace staff_room;
+    struct Case {
+        const char* name;
+        uid_t saver;
+        std::vector<gid_t> groups;
+        mode_t folderMode;
+        bool secondName;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"its owner, in its group", kSecond, {kGroup}, 0775, false, true},
+        {"root", 0, {0}, 0775, false, true},
+        {"a colleague in its group", kFirst, {kGroup}, 0775, false, false},
+        {"its owner, no more in its group", kSecond, {}, 0777, false, false},
+        {"its owner, the file with another name", kSecond, {kGroup}, 0775, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ::chmod(dir.Path().c_str(), 0755);
+        const std::string folder = dir / "staff";
+        ASSERT_EQ(::mkdir(folder.c_str(), 0775), 0);
+        ASSERT_EQ(::chown(folder.c_str(), 0, kGroup), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        const std::string target = folder + "/school.tavo";
+        WriteBytes(target, kOld);
+        ASSERT_EQ(::chown(target.c_str(), kSecond, kGroup), 0);
+        ASSERT_EQ(::chmod(target.c_str(), 0664), 0);
+        if (c.secondName) {
+            ASSERT_EQ(::link(target.c_str(), (folder + "/copy.tavo").c_str()), 0);
+        }
+
+        const int code = RunAsUser(c.saver, c.groups, [&] {
+            AtomicFileWriter writer(target);
+            if (writer.ReplacesTheTargetWhole() != c.whole)
+                return 10;
+            if (!c.whole)
+                return 0;
+            writer.Write("new", 3);
+            writer.Commit();
+            return 0;
+        });
+        EXPECT_EQ(code, 0);
+        struct stat st = {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(ReadBytes(target), c.whole ? "new" : kOld);
+        EXPECT_EQ(st.st_uid, kSecond);
+        EXPECT_EQ(st.st_gid, kGroup);
+        EXPECT_EQ(st.st_mode & 07777, 0664u);
+        EXPECT_EQ(EntryNames(folder).size(), c.secondName ? 2u : 1u);
+    }
 }
 
 TEST(AtomicFileWriter, SavingThroughASymbolicLinkKeepsTheLink)

@@ -3,6 +3,7 @@
 #include "DocBackup.h"
 #include "DocEdit.h"
 #include "DocNewYear.h"
+#include "TestUsers.h"
 
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -121,8 +124,8 @@ TEST_F(AutoSaveTest, NoCopyIsWrittenWhileANewSchoolYearIsBeingBuilt)
 
 // A copy that cannot be written keeps the document modified and is tried again at the next interval, not
 // at every idle pass. The user hears of it once, with the folder and why, however many intervals fail,
-// and once more when a copy is written again. (Permissions do not bind root: that case is only tried by
-// another user.)
+// and once more when a copy is written again. (Permissions do not bind root: that case runs as another
+// user, in a child process that answers by its exit code and tells what went wrong on its error output.)
 TEST_F(AutoSaveTest, ACopyThatCannotBeWrittenIsSaidOnceAndOnceMoreWhenItCanAgain)
 {
     const std::string folder = std::filesystem::path(scheduler.CopyPath()).parent_path().string();
@@ -131,11 +134,13 @@ TEST_F(AutoSaveTest, ACopyThatCannotBeWrittenIsSaidOnceAndOnceMoreWhenItCanAgain
         std::function<void()> spoil;
         std::function<void()> mend;
         std::string reason;
+        bool asAnotherUser;
     };
-    std::vector<Case> cases = {
+    const std::filesystem::perms readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec;
+    const std::vector<Case> cases = {
         {"a folder at the copy's name", [&] { std::filesystem::create_directories(scheduler.CopyPath()); },
          [&] { std::filesystem::remove(scheduler.CopyPath()); },
-         "自動保存のファイル[" + scheduler.CopyPath() + "]がフォルダで、通常のファイルではありません。"},
+         "自動保存のファイル[" + scheduler.CopyPath() + "]がフォルダで、通常のファイルではありません。", false},
         {"a file in the folder's place",
          [&] {
              std::filesystem::rename(folder, folder + ".kept");
@@ -145,36 +150,102 @@ TEST_F(AutoSaveTest, ACopyThatCannotBeWrittenIsSaidOnceAndOnceMoreWhenItCanAgain
              std::filesystem::remove(folder);
              std::filesystem::rename(folder + ".kept", folder);
          },
-         "フォルダの場所に中身のあるファイルがあります。"},
+         "フォルダの場所に中身のあるファイルがあります。", false},
+        {"no permission", [&] { std::filesystem::permissions(folder, readOnly); },
+         [&] { std::filesystem::permissions(folder, std::filesystem::perms::owner_all); }, "書き込む権限がありません。",
+         true},
     };
-    if (::geteuid() != 0) {
-        cases.push_back({"no permission",
-                         [&] { std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec); },
-                         [&] { std::filesystem::permissions(folder, std::filesystem::perms::owner_all); },
-                         "書き込む権限がありません。"});
-    }
-    doc.SetModifiedFlag(true);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    // What went otherwise than it should, in words; empty when all went as it should.
+    const auto run = [&](const Case& c) {
+        std::string wrong;
+        const auto expect = [&](bool holds, const char* what) {
+            if (!holds)
+                wrong += std::string(what) + "; ";
+        };
         shell.messages.clear();
         notices.clear();
         c.spoil();
         for (int interval = 0; interval < 3; ++interval) {
             scheduler.OnTimer();
-            EXPECT_FALSE(scheduler.OnIdle());
-            EXPECT_FALSE(scheduler.IsDue());
+            expect(!scheduler.OnIdle(), "a copy was written");
+            expect(!scheduler.IsDue(), "the copy stayed due");
         }
-        EXPECT_EQ(notices, (std::vector<bool>{true, false, true, false, true, false}));
-        EXPECT_TRUE(doc.IsModified());
-        EXPECT_EQ(shell.messages, std::vector<std::string>{AutoSaveScheduler::UnwritableMessage(folder, c.reason)});
-
+        expect(notices == std::vector<bool>{true, false, true, false, true, false}, "notices");
+        expect(doc.IsModified(), "the document became unmodified");
+        const std::string unwritable = AutoSaveScheduler::UnwritableMessage(folder, c.reason);
+        expect(shell.messages == std::vector<std::string>{unwritable}, "not said once, with why");
         c.mend();
         for (int interval = 0; interval < 2; ++interval) {
             scheduler.OnTimer();
-            EXPECT_TRUE(scheduler.OnIdle());
+            expect(scheduler.OnIdle(), "no copy was written once it could be");
         }
-        EXPECT_EQ(shell.messages, (std::vector<std::string>{AutoSaveScheduler::UnwritableMessage(folder, c.reason),
-                                                            AutoSaveScheduler::WritableAgainMessage(folder)}));
+        expect(shell.messages == std::vector<std::string>{unwritable, AutoSaveScheduler::WritableAgainMessage(folder)},
+               "not said once more when it could be written again");
+        for (const std::string& message : shell.messages)
+            wrong += wrong.empty() ? "" : "[" + message + "] ";
+        return wrong;
+    };
+    doc.SetModifiedFlag(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.asAnotherUser || ::geteuid() != 0) {
+            EXPECT_EQ(run(c), "");
+            continue;
+        }
+        // The folder and the copies the cases before wrote in it are the other user's, as a user's own
+        // autosave folder is: a copy of another owner is one the user may not replace.
+        ::chmod(dir.Path().c_str(), 0755);
+        ASSERT_EQ(::chown(folder.c_str(), kNobody.uid, kNobody.gid), 0);
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            ASSERT_EQ(::lchown(entry.path().c_str(), kNobody.uid, kNobody.gid), 0);
+        const int code = RunInChild([&] {
+            if (!BecomeUser(kNobody))
+                return 3;
+            const std::string wrong = run(c);
+            std::fprintf(stderr, "%s\n", wrong.c_str());
+            return wrong.empty() ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0);
+    }
+}
+
+// The autosave folder removed while the program runs, or replaced by a new one (the user's, or that of a
+// program starting meanwhile): the next copy makes the folder again where it is gone and takes this run's
+// session lock again there first, without a word, so that a program starting later takes this live run's
+// copy for no crash's.
+TEST_F(AutoSaveTest, AFolderRemovedOrReplacedIsMadeAgainAndTheCopyInItIsNeverOfferedAsACrashs)
+{
+    const std::string folder = files.GetFolder();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"removed", [&] { std::filesystem::remove_all(folder); }},
+        {"removed and made again",
+         [&] {
+             std::filesystem::remove_all(folder);
+             std::filesystem::create_directory(folder);
+         }},
+        {"moved away and a new one made",
+         [&] {
+             std::filesystem::rename(folder, folder + ".old");
+             std::filesystem::create_directory(folder);
+         }},
+    };
+    doc.SetModifiedFlag(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.messages.clear();
+        c.change();
+        scheduler.OnTimer();
+        EXPECT_TRUE(scheduler.OnIdle());
+        EXPECT_TRUE(Exists(scheduler.CopyPath()));
+        EXPECT_TRUE(shell.messages.empty());
+        AutoSaveFiles laterStart(folder);
+        ASSERT_TRUE(laterStart.Start());
+        EXPECT_TRUE(laterStart.FindLeftovers().empty());
+        std::filesystem::remove_all(folder + ".old");
     }
 }
 

@@ -45,7 +45,7 @@ protected:
         if (!lesson)
             return "-";
         const auto name = [](const CellBase2* item) { return item ? item->GetName() : std::string(); };
-        const std::string given = DocRules::GivenTeacherName(*lesson);
+        const std::string given = DocRules::GivenName(*lesson, 0);
         const std::string teacher = lesson->GetTeacher() || given.empty() ? name(lesson->GetTeacher()) : "(" + given + ")";
         return teacher + "/" + name(lesson->GetRoom()) + "/" + name(lesson->GetSubject()) +
                (lesson->GetFreeComment().empty() ? "" : "[" + lesson->GetFreeComment() + "]");
@@ -351,7 +351,7 @@ TEST_F(DocFileHeldColumns, ATeachersNameGoesOnlyToTheLessonItWasWrittenFor)
         EXPECT_EQ(warnings, std::vector<std::string>());
         std::string given;
         for (const CellPtr& cell : *HeldColumnCell()->GetCellList())
-            if (cell && DocRules::GivenTeacherName(*cell) == "先生Y")
+            if (cell && DocRules::GivenName(*cell, 0) == "先生Y")
                 given = PlaceText(cell.get());
         EXPECT_EQ(given, c.taken ? "(先生Y)/" + room + "/" + subject : "");
     }
@@ -369,7 +369,7 @@ TEST_F(DocFileHeldColumns, ATeachersNameGoesOnlyToTheLessonItWasWrittenFor)
     EXPECT_NE(warnings[0].find("先生「先生Z」は読み込みませんでした"), std::string::npos) << warnings[0];
     std::string given;
     for (const CellPtr& cell : *HeldColumnCell()->GetCellList())
-        if (cell && !DocRules::GivenTeacherName(*cell).empty() && !static_cast<const CellClass2&>(*cell).GetTeacher())
+        if (cell && !DocRules::GivenName(*cell, 0).empty() && !static_cast<const CellClass2&>(*cell).GetTeacher())
             given += PlaceText(cell.get());
     EXPECT_EQ(given, "(先生Y)/" + room + "/" + subject);
 }

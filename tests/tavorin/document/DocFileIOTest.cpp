@@ -11,6 +11,7 @@
 #include "IniFile.h"
 #include "RecordingDocShell.h"
 #include "FileKinds.h"
+#include "../../lib/utils/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,6 @@ bool LockedByAnyone(const std::string& docPath)
         return true;
     probe.Release();
     return false;
-}
-
-// The program's error messages lead with where they were raised; the user reads the end.
-bool IsWriteError(const std::vector<std::string>& messages, const std::string& path)
-{
-    const std::string tail = "errtype(  11) : [" + path + "] ファイルの書き込みに失敗しました。";
-    return messages.size() == 1 && messages[0].size() >= tail.size() &&
-           messages[0].compare(messages[0].size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // Another program that opens the file and stays; its answer is 'O' when the open succeeded.
@@ -481,7 +474,8 @@ TEST_F(DocFileIOTest, AFailedWriteShowsTheWriteErrorAndKeepsPathLockAndModifiedF
     doc.SetModifiedFlag(true);
     EXPECT_FALSE(doc.DoSave(blocked));
     EXPECT_EQ(shell.messages, std::vector<std::string>{"[" + blocked + "] ファイルに書き込めません。"
-                                                       "フォルダで、通常のファイルではありません。"});
+                                                       "フォルダで、通常のファイルではありません。"
+                                                       "\n別の名前で保存してください。"});
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), path);
     EXPECT_EQ(io.GetLockedPath(), path);
@@ -502,7 +496,7 @@ TEST_F(DocFileIOTest, ASaveThroughALinkToAPipeIsRefusedNamingThePathAndTheLinkAn
 
     doc.SetModifiedFlag(true);
     EXPECT_FALSE(doc.DoSave(linked));
-    EXPECT_EQ(shell.messages, std::vector<std::string>{refusal});
+    EXPECT_EQ(shell.messages, std::vector<std::string>{refusal + "\n別の名前で保存してください。"});
     EXPECT_TRUE(doc.IsModified());
     std::string error;
     EXPECT_FALSE(io.WriteCopy(doc, linked, error));
@@ -581,9 +575,11 @@ TEST_F(DocFileIOTest, ASaveOverAFileTheUserMayNotWriteIsRefusedSayingWhyAndChang
     }
 }
 
-// A file the user may write but not read has no backup copy: the save goes on and says so.
+// A file the user may write but not read has no backup copy: the save goes on and says so, why, and what
+// can be done.
 TEST_F(DocFileIOTest, ASaveWithoutItsBackupCopySaysSo)
 {
+    PinnedWallClock clock{2025, 6, 2, 9, 0};
     ::chmod(dir.Path().c_str(), 0777);
     const std::string path = dir / "school.tavo";
     ASSERT_TRUE(doc.DoSave(path));
@@ -595,8 +591,10 @@ TEST_F(DocFileIOTest, ASaveWithoutItsBackupCopySaysSo)
         shell.messages.clear();
         if (!doc.DoSave(path))
             return 10;
-        const std::string expected = "[" + path + "] ファイルは保存しましたが、保存前のバックアップを作成できませんでした。"
-                                     "\n読み取る権限がありません。";
+        const std::string copy = DocBackup::BackupFolderFor(path) + "/" + DocBackup::CopyNameFor(path, clock.Seconds());
+        const std::string expected = "[" + path + "] ファイルは保存しましたが、保存前のバックアップを作成できませんでした。\n"
+                                     "ファイルののコピーに失敗しました。[" + path + "]→[" + copy + "]読み取る権限がありません。\n"
+                                     "[" + path + "]を読み取れるよう、ファイルの持ち主か管理者に頼んでください。";
         return shell.messages == std::vector<std::string>{expected} ? 0 : 11;
     });
     if (code == 3)
@@ -605,8 +603,10 @@ TEST_F(DocFileIOTest, ASaveWithoutItsBackupCopySaysSo)
     EXPECT_TRUE(DocBackup::ListCopies(DocBackup::BackupFolderFor(path), "school").empty());
 }
 
-// Saving the open file into a folder that became read-only. Root writes through mode bits, so the
-// save runs in a child that has become "nobody"; the child reports on what it saw by its exit code.
+// Saving the open file into a folder that became read-only, the file still writable: the save is refused
+// saying why and what the user can do (a write into the file itself would have no copy beside it to
+// survive a kill). Root writes through mode bits, so the save runs in a child that has become "nobody";
+// the child reports on what it saw by its exit code.
 TEST_F(DocFileIOTest, ASaveIntoAReadOnlyFolderFailsAndLeavesTheOldFileByteIdentical)
 {
     const std::string folder = dir / "ro";
@@ -624,7 +624,9 @@ TEST_F(DocFileIOTest, ASaveIntoAReadOnlyFolderFailsAndLeavesTheOldFileByteIdenti
         shell.messages.clear();
         if (doc.DoSave(path))
             return 10;
-        if (!IsWriteError(shell.messages, path))
+        const std::string expected = "[" + path + "] ファイルの書き込みに失敗しました。フォルダ[" + folder
+                                     + "]に書き込めません。書き込む権限がありません。\n別の名前で保存してください。";
+        if (shell.messages != std::vector<std::string>{expected})
             return 11;
         if (!doc.IsModified() || doc.GetPathName() != path || io.GetLockedPath() != path)
             return 12;

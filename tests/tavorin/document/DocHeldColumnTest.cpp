@@ -40,7 +40,7 @@ protected:
     {
         Put(CPoint(x, 1), "鈴木", "1-1", "数学");
         Put(CPoint(x, 2), "高橋", "1-2", "国語");
-        ASSERT_TRUE(ops.MoveCellsToWorkArea(CPoint(x, -1), {}, CPoint(0, -1)));
+        TakeOutColumn(false);
         ASSERT_EQ(Held().GetRowCount(), 1u);
     }
 
@@ -72,7 +72,7 @@ protected:
                 continue;
             }
             const std::string teacher = lesson->GetTeacher() ? NameOf(lesson->GetTeacher())
-                                                              : "(" + DocRules::GivenTeacherName(*lesson) + ")";
+                                                              : "(" + DocRules::GivenName(*lesson, 0) + ")";
             out += teacher + "/" + NameOf(lesson->GetRoom()) + "/" + NameOf(lesson->GetSubject()) + " ";
         }
         return out;
@@ -152,6 +152,16 @@ protected:
         doc.SetSelection({SelCellInfo(&Main(), CPoint(column, -1), SELKIND_COL)}, false);
     }
 
+    // The column at x taken out into the holding place: cut (its paste puts it back), or dropped there.
+    void TakeOutColumn(bool byCut)
+    {
+        SelectColumn(x);
+        if (byCut)
+            ASSERT_TRUE(ops.DeleteSelection(false));
+        else
+            ASSERT_TRUE(ops.MoveCellsToWorkArea(CPoint(x, -1), {}, CPoint(0, -1)));
+    }
+
     // The first held column put on the target column: its copy (made beforehand) pasted there, or the
     // column itself dropped there.
     bool PutHeldOnTarget(bool byPaste)
@@ -204,8 +214,7 @@ TEST_F(DocHeldColumnTest, ACutColumnPastedGoesToTheTeachersOfItsLessons)
             Restart(view);
             Put(CPoint(x, 1), "鈴木", "1-1", "数学");
             Put(CPoint(x, 2), "高橋", "1-2", "国語");
-            SelectColumn(x);
-            ASSERT_TRUE(ops.DeleteSelection(false));
+            TakeOutColumn(true);
             ASSERT_EQ(Held().GetRowCount(), 1u);
             change.apply(*this);
             SelectColumn(target);
@@ -272,11 +281,7 @@ TEST_F(DocHeldColumnTest, ALessonOfADeletedTeacherIsNamedAndTheRestGoBackOnlyWhe
                     Restart(view);
                     Put(CPoint(x, 1), "鈴木", "1-1", "数学");
                     Put(CPoint(x, 2), "高橋", "1-2", "国語");
-                    SelectColumn(x);
-                    if (byPaste)
-                        ASSERT_TRUE(ops.DeleteSelection(false));
-                    else
-                        ASSERT_TRUE(ops.MoveCellsToWorkArea(CPoint(x, -1), {}, CPoint(0, -1)));
+                    TakeOutColumn(byPaste);
                     DeleteTeacher("鈴木");
                     if (reopen)
                         Reopen(view);
@@ -570,11 +575,7 @@ TEST_F(DocHeldColumnTest, ALessonPutBackAfterItsItemsWereListedAgainFollowsTheir
                 docfile::LoadDocument(doc, school);
                 Restart(view);
                 Put(CPoint(x, 1), "鈴木", "1-1", "数学");
-                SelectColumn(x);
-                if (byPaste)
-                    ASSERT_TRUE(ops.DeleteSelection(false));
-                else
-                    ASSERT_TRUE(ops.MoveCellsToWorkArea(CPoint(x, -1), {}, CPoint(0, -1)));
+                TakeOutColumn(byPaste);
                 DeleteTeacher("鈴木");
                 if (!reopen)
                     DeleteClass("1-1");
@@ -601,6 +602,99 @@ TEST_F(DocHeldColumnTest, ALessonPutBackAfterItsItemsWereListedAgainFollowsTheir
                     ASSERT_TRUE(ops.SetHeaderCells({at}, {renamed}));
                 }
                 EXPECT_EQ(LessonOf(target, "鈴木一"), "鈴木一 1-1A 数学");
+            }
+}
+
+// A held column's lesson whose teacher was renamed, then deleted, shows that teacher's last name: its
+// question names it, a save keeps it, and once a teacher of that name is listed again (added, or another
+// renamed onto it) the lesson goes back to that teacher's row with the others, whatever came between: the
+// rename before the column was held, a save and an open, the history emptied by a rebuild, a copy of
+// the column pasted in part.
+TEST_F(DocHeldColumnTest, ALessonWhoseRenamedTeacherWasDeletedGoesToTheTeacherListedUnderItsLastName)
+{
+    struct Case {
+        const char* what;
+        bool renameFirst;
+        // After the deletion, before the teacher is listed again.
+        std::function<void(const View&)> between;
+        bool byRename;
+        // After the teacher is listed again.
+        bool reopenAfter;
+    };
+    const auto nothing = [](const View&) {};
+    const auto reopen = [this](const View& view) { Reopen(view); };
+    const auto rebuild = [this](const View& view) {
+        ASSERT_TRUE(doc.RebuildTeacherSchedules());
+        doc.SetViewMatrixType(view.type, true);
+        ASSERT_FALSE(doc.GetCommandManager().CanUndo());
+    };
+    // The column's copy pasted: yes leaves 鈴木's lesson out and the held column as it was.
+    const auto pastedInPart = [this](const View&) {
+        SelectHeld(0);
+        ASSERT_TRUE(ops.Copy());
+        shell.yesNoAnswers = {true};
+        ASSERT_TRUE(PutHeldOnTarget(true));
+        ASSERT_EQ(LessonOf(target, "高橋"), "高橋 1-2 国語");
+        ASSERT_EQ(LessonsIn(target), 1);
+        ASSERT_TRUE(doc.Undo());
+    };
+    const std::vector<Case> cases = {
+        {"renamed while held, added again", false, nothing, false, false},
+        {"renamed before the column was held, added again", true, nothing, false, false},
+        {"renamed while held, another renamed onto its name", false, nothing, true, false},
+        {"saved and opened before it is added again", false, reopen, false, false},
+        {"saved and opened after it is listed again by a rename", false, nothing, true, true},
+        {"the history emptied by a rebuild before it is added again", false, rebuild, false, false},
+        {"a copy pasted in part before it is added again", false, pastedInPart, false, false},
+    };
+    const docfile::Bytes school = docfile::SaveDocument(doc);
+    for (const View& view : kViews)
+        for (const Case& c : cases)
+            for (const bool byCut : {false, true}) {
+                SCOPED_TRACE(std::string(view.name) + ", " + c.what + (byCut ? ", cut" : ", held"));
+                docfile::LoadDocument(doc, school);
+                Restart(view);
+                Put(CPoint(x, 1), "鈴木", "1-1", "数学");
+                Put(CPoint(x, 2), "高橋", "1-2", "国語");
+                if (c.renameFirst) {
+                    ASSERT_TRUE(RenameListItem(doc, CellKind::Teacher, "鈴木", "XT"));
+                }
+                TakeOutColumn(byCut);
+                if (!c.renameFirst) {
+                    ASSERT_TRUE(RenameListItem(doc, CellKind::Teacher, "鈴木", "XT"));
+                }
+                DeleteTeacher("XT");
+                ASSERT_NE(Carried().find("(XT)/1-1/数学"), std::string::npos) << Carried();
+                c.between(view);
+                if (HasFatalFailure())
+                    return;
+                // Not listed: the question names the teacher by that name; no does nothing.
+                shell.questions.clear();
+                shell.yesNoAnswers = {false};
+                EXPECT_FALSE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, -1)));
+                ASSERT_EQ(shell.questions.size(), 1u);
+                EXPECT_NE(shell.questions[0].find("(先生「XT」が先生の一覧にありません)"), std::string::npos)
+                    << shell.questions[0];
+                if (c.byRename) {
+                    ASSERT_TRUE(RenameListItem(doc, CellKind::Teacher, "佐藤", "XT"));
+                } else {
+                    AddTeacherNamed("XT");
+                }
+                if (c.reopenAfter)
+                    Reopen(view);
+                EXPECT_NE(Carried().find(" XT/1-1/数学"), std::string::npos) << Carried();
+                const std::string before = Dump(doc);
+                shell.questions.clear();
+                shell.messages.clear();
+                EXPECT_TRUE(ops.MoveCellsFromWorkArea(CPoint(0, 0), {}, CPoint(target, -1)));
+                EXPECT_TRUE(shell.questions.empty()) << shell.questions.front();
+                EXPECT_TRUE(shell.messages.empty());
+                EXPECT_EQ(LessonOf(target, "XT"), "XT 1-1 数学");
+                EXPECT_EQ(LessonOf(target, "高橋"), "高橋 1-2 国語");
+                EXPECT_EQ(Held().GetRowCount(), 0u);
+                ExpectUndoRedo(before);
+                Reopen(view);
+                EXPECT_EQ(LessonOf(target, "XT"), "XT 1-1 数学");
             }
 }
 

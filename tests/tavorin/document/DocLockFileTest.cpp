@@ -6,52 +6,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-// Counts the opens of one path, as the system reports them at the moment of the open: a test that
-// reads the count after the call knows of every open the call made, whatever the timing.
-class OpenWatch {
-public:
-    explicit OpenWatch(const std::string& path)
-        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
-          m_watch(m_fd >= 0 ? ::inotify_add_watch(m_fd, path.c_str(), IN_OPEN) : -1)
-    {
-    }
-    ~OpenWatch()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    OpenWatch(const OpenWatch&) = delete;
-    OpenWatch& operator=(const OpenWatch&) = delete;
-
-    bool Watching() const { return m_watch >= 0; }
-    int Opens() const
-    {
-        alignas(inotify_event) char buffer[4096];
-        int opens = 0;
-        for (;;) {
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            if (n <= 0)
-                return opens;
-            for (ssize_t at = 0; at < n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                opens += (event->mask & IN_OPEN) ? 1 : 0;
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
-    }
-
-private:
-    int m_fd;
-    int m_watch;
-};
-
-} // namespace
 
 TEST(DocLockFile, SecondHolderIsRefusedAndLeavesTheFirstLockAlone)
 {
@@ -317,12 +273,11 @@ TEST(DocLockFile, APipeAtTheLocksOrTheDocumentsPlaceIsNeverOpened)
         if (c.link) {
             ASSERT_EQ(::symlink(pipe.c_str(), (dir / c.link).c_str()), 0);
         }
-        OpenWatch watch(pipe);
-        ASSERT_TRUE(watch.Watching());
+        file_kinds::PipeReaderWatch watch(pipe);
         DocLockFile lock;
         EXPECT_EQ(lock.Lock(dir / c.locked), c.result);
         lock.Release();
-        EXPECT_EQ(watch.Opens(), 0);
+        EXPECT_FALSE(watch.ReaderCame());
         EXPECT_EQ(file_kinds::KindOf(pipe), static_cast<mode_t>(S_IFIFO));
     }
 }

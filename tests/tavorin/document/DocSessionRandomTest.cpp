@@ -1,14 +1,16 @@
 // Long random editing sessions as a new user's would go: lessons set, moved, held and dropped, whole
-// period columns held and put back or cut and pasted (teachers added and deleted meanwhile, also the
-// teachers of held columns' lessons, a save and an open between), held items copied and pasted, blocks of
-// the dated timetable cut and pasted, classes, subjects and teachers added, renamed (mostly to a deleted
-// one's name), deleted and reordered (two subjects sharing a short name among them), corrections
-// entered, team teaching counted or not, undo and redo, the daily schedules made again from the plan, save and reopen. After every
-// step each summary holds what counting afresh gives and every reference is the listed object of its
-// name; a rebuild of the daily schedules keeps every correction entered; a reopen gives back the whole
-// state whichever summary is read first, and a save right after writes the bytes read; at the end,
-// with nothing read between the steps, undoing everything and redoing it gives the end state, and
-// undoing everything gives the state the history started from.
+// period columns held and put back (in part, when asked) or cut and pasted (teachers added and deleted
+// meanwhile, also the teachers of held columns' lessons, a save and an open between), held items copied
+// and pasted, blocks of the dated timetable cut and pasted, classes, subjects and teachers added (now
+// and then under a deleted one's name), renamed (mostly to a deleted one's name), deleted and reordered
+// (two subjects sharing a short name among them), corrections entered, team teaching counted or not,
+// undo and redo, the daily schedules made again from the plan, save and reopen. After every step each
+// summary holds what counting afresh gives, every reference is the listed object of its name, a held
+// lesson names the listed item of the name it gives (its teacher's last name among them), and no list
+// of references names one item twice; a rebuild of the daily schedules keeps every correction entered;
+// a reopen gives back the whole state whichever summary is read first, and a save right after writes
+// the bytes read; at the end, with nothing read between the steps, undoing everything and redoing it
+// gives the end state, and undoing everything gives the state the history started from.
 
 #include "DocClipboardText.h"
 #include "DocEditTestSupport.h"
@@ -213,6 +215,8 @@ private:
     // that is free, and with it the lessons, members and team-teaching subjects that named the deleted
     // item.
     std::map<int, std::vector<std::string>> m_deletedNames;
+    // The names deleted items left with that no listed item holds.
+    std::vector<std::string> FreeDeletedNames(int kind);
     // A rename's new name: mostly a deleted item's that no listed item holds, else a new one.
     std::string NewNameOf(int kind);
     statetext::Lines m_base;
@@ -601,8 +605,11 @@ std::string Session::MasterEdit()
     if (Off(kindName) || Off(opNames[op]))
         return "left out";
     if (op == 0 && count < 12) {
-        const std::string name = std::string(kind == CellKind::Room ? "C" : kind == CellKind::Subject ? "S" : "T") +
-                                 std::to_string(++m_names);
+        // Now and then the name a deleted item left with, listing it again.
+        const std::vector<std::string> free = FreeDeletedNames(kind);
+        const char* prefix = kind == CellKind::Room ? "C" : kind == CellKind::Subject ? "S" : "T";
+        const int taken = free.empty() || Pick(3) != 0 ? -1 : Pick(static_cast<int>(free.size()));
+        const std::string name = taken >= 0 ? free[static_cast<size_t>(taken)] : prefix + std::to_string(++m_names);
         const std::string grade = doc.GetYearTypeListPtr()->GetCells()[static_cast<size_t>(Pick(2))]->GetName();
         CellPtr item;
         if (kind == CellKind::Room) {
@@ -654,13 +661,19 @@ std::string Session::MasterEdit()
                      list.GetCells()[static_cast<size_t>(index)]->GetName().c_str());
 }
 
-std::string Session::NewNameOf(int kind)
+std::vector<std::string> Session::FreeDeletedNames(int kind)
 {
     HeaderCellListBase& list = *doc.GetHeaderCellList(kind);
     std::vector<std::string> free;
     for (const std::string& name : m_deletedNames[kind])
         if (list.IndexOfName(name) < 0 && std::find(free.begin(), free.end(), name) == free.end())
             free.push_back(name);
+    return free;
+}
+
+std::string Session::NewNameOf(int kind)
+{
+    const std::vector<std::string> free = FreeDeletedNames(kind);
     if (free.empty() || Pick(4) == 0)
         return "R" + std::to_string(++m_names);
     return free[static_cast<size_t>(Pick(static_cast<int>(free.size())))];
@@ -783,8 +796,10 @@ std::string Session::Check()
 {
     if (!m_stepFault.empty())
         return m_stepFault;
-    if (const std::vector<std::string> faults = listedrefs::ListedReferenceFaults(doc); !faults.empty())
-        return faults.front();
+    for (const auto& faultsOf : {listedrefs::ListedReferenceFaults, listedrefs::GivenNameFaults,
+                                 listedrefs::RepeatedReferenceFaults})
+        if (const std::vector<std::string> faults = faultsOf(doc); !faults.empty())
+            return faults.front();
     const statetext::Lines kept = statetext::SummaryLines(doc);
     statetext::RecountAfresh(doc);
     return FirstDifference(statetext::SummaryLines(doc), kept);

@@ -80,11 +80,13 @@ inline void AddList(CTavorinDoc& doc, int kind, Lines& out)
             continue;
         }
         std::string line = cell->GetName() + " " + Record(*cell);
-        for (unsigned i = 0; i < 3; ++i)
+        // A teacher's slots after its home room are its subjects, shown below as a reader sees them.
+        const auto* teacher = dynamic_cast<const CellTeacher2*>(cell.get());
+        for (unsigned i = 0; i < (teacher ? 1u : 3u); ++i)
             line += " r" + std::to_string(i) + "=" + Ref(doc, cell->GetRefCell(i).get());
         for (const CellPtr& member : cell->GetMemberCells())
             line += " m=" + Ref(doc, member.get());
-        if (const auto* teacher = dynamic_cast<const CellTeacher2*>(cell.get()))
+        if (teacher)
             for (const CellPtr& subject : teacher->GetSubjects())
                 line += " s=" + Ref(doc, subject.get());
         out.push_back(line);
@@ -106,7 +108,7 @@ inline std::string Place(CTavorinDoc& doc, const CellBase2* cell, bool details =
         if (lesson.IsEmpty() && !lesson.GetTeacher())
             return "_";
         // A teacher no longer listed, by the name the lesson was given: what a held column puts back.
-        const std::string given = lesson.GetTeacher() ? std::string() : DocRules::GivenTeacherName(lesson);
+        const std::string given = lesson.GetTeacher() ? std::string() : DocRules::GivenName(lesson, 0);
         std::string text = (given.empty() ? Ref(doc, lesson.GetTeacher()) : "~" + given) + "/" + Ref(doc, lesson.GetRoom()) +
                            "/" + Ref(doc, lesson.GetSubject());
         if (details)

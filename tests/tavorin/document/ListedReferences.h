@@ -3,11 +3,15 @@
 #include "TavorinDoc.h"
 
 #include "CellBase2.h"
+#include "CellMaster.h"
+#include "DocHeldColumnReturn.h"
 #include "HeaderCellListBase.h"
 #include "MatrixBase2.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -100,6 +104,71 @@ inline void AddPlaceFaults(CTavorinDoc& doc, const std::string& where, MatrixBas
                     out.push_back(where + " (" + std::to_string(x) + "," + std::to_string(y) + "): " + fault);
         }
     }
+}
+
+// Each lesson of both holding places, held on its own or carried by a held column, with where it is.
+inline void ForEachHeldLesson(CTavorinDoc& doc, const std::function<void(const std::string&, const CellBase2&)>& f)
+{
+    for (int area = 0; area < 2; ++area) {
+        const CellGrid& rows = doc.GetWorkArea(area)->GetCells();
+        for (size_t row = 0; row < rows.size(); ++row)
+            for (const CellPtr& held : rows[row]) {
+                const std::string where = "holding place " + std::to_string(area) + " row " + std::to_string(row);
+                if (held && held->GetCellType() == CellKind::Lesson)
+                    f(where, *held);
+                if (const CellVector* carried = held ? held->GetCellList() : nullptr)
+                    for (size_t place = 0; place < carried->size(); ++place) {
+                        const CellBase2* lesson = (*carried)[place].get();
+                        if (lesson && lesson->GetCellType() == CellKind::Lesson)
+                            f(where + " place " + std::to_string(place), *lesson);
+                    }
+            }
+    }
+}
+
+// Whether every held lesson names the item of the name it gives (the name its question and the file
+// use): the listed item of that name, or none when none of that name is listed.
+inline std::vector<std::string> GivenNameFaults(CTavorinDoc& doc)
+{
+    std::vector<std::string> out;
+    ForEachHeldLesson(doc, [&](const std::string& where, const CellBase2& lesson) {
+        const int kinds[] = {CellKind::Teacher, CellKind::Room, CellKind::Subject};
+        for (unsigned slot = 0; slot < 3; ++slot) {
+            const std::string given = DocRules::GivenName(lesson, slot);
+            if (given.empty())
+                continue;
+            const CellPtr listed = doc.GetHeaderCellList(kinds[slot])->GetCellByName(given);
+            const CellPtr named = lesson.GetRefCell(slot);
+            if (named != listed)
+                out.push_back(where + " [" + lesson.GetName() + "]: gives the " + KindName(kinds[slot]) + " name [" +
+                              given + "] but names " + (named ? "[" + named->GetName() + "]" : "none") +
+                              (listed ? " rather than the one listed" : ", none of that name listed"));
+        }
+    });
+    return out;
+}
+
+// Whether every list of references names each item once: a teacher's subjects, any item's members, a
+// period's classes taught twice or missing.
+inline std::vector<std::string> RepeatedReferenceFaults(CTavorinDoc& doc)
+{
+    std::vector<std::string> out;
+    const auto check = [&out](const CellBase2& owner, const char* what, const CellVector& cells) {
+        for (auto it = cells.begin(); it != cells.end(); ++it)
+            if (std::find(cells.begin(), it, *it) != it)
+                out.push_back("[" + owner.GetName() + "] names its " + what + " [" + (*it)->GetName() + "] twice");
+    };
+    for (int kind : {CellKind::Teacher, CellKind::Room, CellKind::Subject, CellKind::Hour, CellKind::HourType})
+        for (const CellPtr& item : doc.GetHeaderCellList(kind)->GetCells()) {
+            if (!item)
+                continue;
+            check(*item, "member", item->GetMemberCells());
+            if (const auto* teacher = dynamic_cast<const CellTeacher2*>(item.get()))
+                check(*item, "subject", teacher->GetSubjects());
+            check(*item, "class taught twice", item->GetRefCellsA());
+            check(*item, "class missing", item->GetRefCellsB());
+        }
+    return out;
 }
 
 // Every fault found, each a line naming the place; empty when every reference is sound.

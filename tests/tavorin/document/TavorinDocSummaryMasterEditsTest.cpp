@@ -395,9 +395,11 @@ TEST_F(DeletionFixture, NoSummaryKeepsADeletedClassAliveAndItsLessonsCountWithou
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetWeekNum(false, false, 0), 1);
     EXPECT_EQ(PairTriples(), FreshPairs());
-    // The deletion's undo step keeps the class for its undo, and nothing else does.
+    // The deletion's undo step keeps the class for its undo, and the class list what left it, so that a
+    // reference stands for the class listed under the name it left with; nothing else does.
     doc->GetCommandManager().Clear();
-    EXPECT_TRUE(deleted.expired());
+    ASSERT_FALSE(deleted.expired());
+    EXPECT_EQ(deleted.lock().use_count(), 2);
 }
 
 TEST_F(MasterEditFixture, PairRowsAreThoseOfAFreshBuildWhateverTheHistory)
@@ -645,9 +647,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RenameToDeletedName,
                                     (info.param.readBetween ? "ReadBetween" : "NothingReadBetween");
                          });
 
-// 1選 names 1-2 and 1-3; with 1-2 deleted, a rename of 1-3 to 1-2 has it name 1-2 twice, and a rename of
-// 1選 itself to 1-2 has it name itself, which stands for no member (a file cannot hold it): each class its
-// lesson counts for has one period of it, also after a reopen.
+// 1選 names 1-2 and 1-3; with 1-2 deleted, a rename of 1-3 to 1-2 has both its members stand for 1-2, which
+// it names once, and a rename of 1選 itself to 1-2 has it name itself, which stands for no member (a file
+// cannot hold it): each class its lesson counts for has one period of it, also after a reopen.
 struct NamedTwiceCase {
     const char* renamed;
     // The classes the lesson counts for afterwards, the combined class first, and its members' names.
@@ -684,7 +686,7 @@ TEST_P(CombinedClassNamingAClassTwice, CountsItsLessonOnceForEachClass)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CombinedClassNamingAClassTwice,
-                         ::testing::Values(NamedTwiceCase{"1-3", {"1選", "1-2"}, {"1-2", "1-2"}},
+                         ::testing::Values(NamedTwiceCase{"1-3", {"1選", "1-2"}, {"1-2"}},
                                            NamedTwiceCase{"1選", {"1-2", "1-3"}, {"1-3"}}),
                          [](const ::testing::TestParamInfo<NamedTwiceCase>& info) {
                              return std::string(info.index == 0 ? "AMemberNamedTwice" : "ItselfNamed");

@@ -98,6 +98,18 @@ TEST(HeaderListBinding, ResetAndClearRefillAndTheRestrictionFiltersByKindAndName
     EXPECT_TRUE(none.names.empty());
 }
 
+// The cell left out stays out through a rename of it and every refill; another cell of its name is shown.
+TEST(HeaderListBinding, TheCellLeftOutIsNeverShown)
+{
+    auto list = SubjectList({"国語", "数学", "理科"});
+    RecordingBinding binding;
+    binding.BindList(list, {}, list->GetCells()[1]);
+    EXPECT_EQ(binding.names, (std::vector<std::string>{"国語", "理科"}));
+    ASSERT_TRUE(list->SetCell(1, Renamed(*list, 1, "算数")));
+    ASSERT_TRUE(list->AddCell(3, Subject("数学")));
+    EXPECT_EQ(binding.names, (std::vector<std::string>{"国語", "理科", "数学"}));
+}
+
 TEST(HeaderListBinding, KeysResolveOnlyWhileTheirCellIsInTheList)
 {
     auto list = SubjectList({"国語", "数学"});

@@ -230,6 +230,36 @@ TEST(HeaderList, DeleteUndoBringsBackEqualContentsInANewObjectThatKeepsItsIdenti
     EXPECT_FALSE(list->DelCell(3));
 }
 
+// A list whose items references name keeps what a deletion took out after the deletion's step is gone,
+// so that a reference gives the name the item left with (a rename since it was made included) for as
+// long as the contents live; it lets go when it is emptied. A list that marks nothing keeps nothing.
+TEST(HeaderList, AListThatMarksItsLeaversKeepsThemUntilItIsEmptied)
+{
+    auto list = SubjectList({"a", "b"});
+    list->SetMarksLeavers(true);
+    const CellWeakRef ref(list->GetCells()[0]);
+    CellPtr renamed = list->GetCells()[0]->Clone();
+    renamed->SetName("x");
+    ASSERT_TRUE(list->SetCell(0, renamed));
+    const std::weak_ptr<CellBase2> item = list->GetCells()[0];
+    EXPECT_EQ(ref.GetName(), "a");
+    EXPECT_EQ(ref.GivenName(), "x");
+
+    ASSERT_TRUE(list->DelCell(0));
+    ASSERT_FALSE(item.expired());
+    EXPECT_TRUE(item.lock()->HasLeftList());
+    EXPECT_EQ(ref.GivenName(), "x");
+
+    list->Clear();
+    EXPECT_TRUE(item.expired());
+    EXPECT_EQ(ref.GivenName(), "a");
+
+    auto plain = SubjectList({"a"});
+    const std::weak_ptr<CellBase2> plainItem = plain->GetCells()[0];
+    ASSERT_TRUE(plain->DelCell(0));
+    EXPECT_TRUE(plainItem.expired());
+}
+
 TEST(HeaderList, SwapOfOneIndexWithItselfStillSwapsAndTouches)
 {
     auto list = SubjectList({"a", "b", "c"});

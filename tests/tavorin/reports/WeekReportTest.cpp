@@ -110,6 +110,29 @@ TEST(StagedReport, AWorkbookAnotherUsersOfficeHoldsIsNotReplaced)
     EXPECT_FALSE(std::filesystem::exists(StagedReportPath(target)));
 }
 
+// An office that has the workbook open keeps its lock beside the file itself: a report written through a
+// symbolic link from another folder meets that lock and is refused too.
+TEST(StagedReport, AWorkbookAnotherUsersOfficeHoldsIsNotReplacedThroughALink)
+{
+    const std::string source = ShippedTemplate("週報テンプレート.xlsx");
+    const std::string shared = ScratchPath("-shared");
+    const std::string desktop = ScratchPath("-desktop");
+    std::filesystem::create_directories(shared);
+    std::filesystem::create_directories(desktop);
+    const std::string target = shared + "/週報.xlsx";
+    const std::string link = desktop + "/週報.xlsx";
+    WriteTextFile(target, "the user's open copy");
+    std::filesystem::create_symlink(target, link);
+    WriteTextFile(WorkbookLockPath(target), "someone,user,host,01.01.2025 10:00,file:///home/someone/.config/libreoffice/4;");
+    int type = 0;
+    ExceptionOf([&] { StagedReport staged(source, link); }, &type);
+    EXPECT_EQ(type, ERRTYPE_FILE_DELETE);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(target, bytes));
+    EXPECT_EQ(bytes, "the user's open copy");
+    EXPECT_FALSE(std::filesystem::exists(StagedReportPath(link)));
+}
+
 // A report's name that is a pipe, or a link leading to one, is refused before anything is copied, and a
 // filled copy is never moved onto one that came meanwhile: the pipe and the link stay.
 TEST(StagedReport, NothingIsMovedOntoAPipeOrALinkLeadingToOne)
