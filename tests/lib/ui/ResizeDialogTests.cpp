@@ -121,7 +121,9 @@ TEST_F(ResizeDialogTest, ReopensWithTheSizeItHadWhenClosed)
                      wxRect(70, 10, 80, 30));
         enlarged = dialog->GetSize();
         dialog->Move(moved);
-        EXPECT_TRUE(WaitFor([&] { return dialog->GetScreenPosition() == moved; }));
+        // Closed once the display has it there, as a move the user makes: the toolkit tells the place
+        // asked for at once, and the dialog keeps the frame the display has.
+        EXPECT_TRUE(WaitFor([&] { return dialog->GetScreenPosition() == moved && ServerHasRect(dialog); }));
         dialog->Destroy();
         Pump();
     }
