@@ -1,11 +1,13 @@
 #include "DialogCentring.h"
 
+#include "FrameMargins.h"
 #include "PopupPlacement.h"
 #include "WindowOnScreen.h"
 
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
+#include <poll.h>
 #endif
 #include <wx/gdicmn.h>
 #include <wx/toplevel.h>
@@ -13,17 +15,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
-
-// What a window manager puts around a window's own area.
-struct FrameMargins {
-    int left = 0;
-    int right = 0;
-    int top = 0;
-    int bottom = 0;
-};
 
 // The margins of the last dialog of each kind the manager framed: it gives a resizable window
 // handles a fixed-size one lacks.
@@ -31,36 +26,6 @@ std::optional<FrameMargins>& LastFramed(bool resizable)
 {
     static std::optional<FrameMargins> framed[2];
     return framed[resizable ? 1 : 0];
-}
-
-// The margins the manager framed the window with; none while a manager that tells them has not done
-// so yet. Without such a manager a window has no frame.
-std::optional<FrameMargins> MarginsOf(GdkWindow* window)
-{
-#ifdef GDK_WINDOWING_X11
-    if (GDK_IS_X11_DISPLAY(gdk_window_get_display(window))) {
-        GdkAtom property = gdk_atom_intern_static_string("_NET_FRAME_EXTENTS");
-        if (!gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(window), property))
-            return FrameMargins{};
-        GdkAtom type = nullptr;
-        gint format = 0;
-        gint length = 0;
-        guchar* data = nullptr;
-        std::optional<FrameMargins> margins;
-        // Four 32-bit values, which the toolkit hands over as longs.
-        if (gdk_property_get(window, property, gdk_atom_intern_static_string("CARDINAL"), 0, 16, FALSE, &type,
-                             &format, &length, &data) &&
-            format == 32 && length >= gint(4 * sizeof(gulong))) {
-            const auto* values = reinterpret_cast<const gulong*>(data);
-            const int scale = std::max(1, gdk_window_get_scale_factor(window));
-            margins = FrameMargins{int(values[0]) / scale, int(values[1]) / scale, int(values[2]) / scale,
-                                   int(values[3]) / scale};
-        }
-        g_free(data);
-        return margins;
-    }
-#endif
-    return FrameMargins{};
 }
 
 // The window's frame as the display has it, while the display shows the window.
@@ -75,10 +40,24 @@ std::optional<GdkRectangle> FrameOnScreen(GtkWindow* window)
     return frame;
 }
 
+#ifdef GDK_WINDOWING_X11
+struct AnswerAwaited {
+    Window window;
+    Atom property;
+};
+
+Bool IsAnswer(Display*, XEvent* event, XPointer data)
+{
+    const auto* awaited = reinterpret_cast<const AnswerAwaited*>(data);
+    return event->type == PropertyNotify && event->xproperty.window == awaited->window &&
+           event->xproperty.atom == awaited->property;
+}
+#endif
+
 // The margins the manager says it will put around a dialog like this one, asked before the dialog shows, of
 // a window made for the asking: a fixed-size window's frame can differ from a resizable one's (no handles),
 // and the first dialog of a kind would otherwise come up a few pixels off and move once framed. None from
-// a manager that does not answer in a while.
+// a manager that does not answer.
 std::optional<FrameMargins> AskMargins(GtkWindow* like)
 {
     std::optional<FrameMargins> margins;
@@ -90,6 +69,7 @@ std::optional<FrameMargins> AskMargins(GtkWindow* like)
     GtkWindow* probe = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     gtk_window_set_type_hint(probe, gtk_window_get_type_hint(like));
     gtk_window_set_transient_for(probe, gtk_window_get_transient_for(like));
+    gtk_widget_add_events(GTK_WIDGET(probe), GDK_PROPERTY_CHANGE_MASK);
     gtk_widget_realize(GTK_WIDGET(probe));
     GdkWindow* asking = gtk_widget_get_window(GTK_WIDGET(probe));
     // The manager tells a window of a size fixed by its hints apart.
@@ -113,10 +93,23 @@ std::optional<FrameMargins> AskMargins(GtkWindow* like)
     request.xclient.format = 32;
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask,
                &request);
-    XSync(display, False);
+    XFlush(display);
+    // The manager answers by setting the margins on the window asked for: the report of that is waited for,
+    // at most a second from a manager that says it answers and does not.
+    AnswerAwaited awaited{request.xclient.window,
+                          gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(asking), "_NET_FRAME_EXTENTS")};
     const gint64 until = g_get_monotonic_time() + G_USEC_PER_SEC;
-    while (!(margins = MarginsOf(asking)) && g_get_monotonic_time() < until)
-        g_usleep(2000);
+    XEvent answer;
+    bool answered = false;
+    while (!(answered = XCheckIfEvent(display, &answer, IsAnswer, reinterpret_cast<XPointer>(&awaited)))) {
+        const gint64 left = until - g_get_monotonic_time();
+        if (left <= 0)
+            break;
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, int(left / 1000) + 1);
+    }
+    if (answered)
+        margins = ToldFrameMargins(asking);
     gtk_widget_destroy(GTK_WIDGET(probe));
 #endif
     return margins;
@@ -127,16 +120,19 @@ std::optional<FrameMargins> AskMargins(GtkWindow* like)
 // also while that is minimised); none while nothing is known.
 std::optional<FrameMargins> MarginsToExpect(GtkWindow* window)
 {
-    std::optional<FrameMargins>& framed = LastFramed(gtk_window_get_resizable(window));
+    const bool resizable = gtk_window_get_resizable(window);
+    std::optional<FrameMargins>& framed = LastFramed(resizable);
     GtkWindow* parent = gtk_window_get_transient_for(window);
-    // The program's first window learns them from the manager as it shows.
-    if (!framed && parent)
+    // The program's first window learns them from the manager as it shows. A manager that did not answer
+    // is asked no more: each dialog would wait for it.
+    static bool asked[2] = {false, false};
+    if (!framed && parent && !std::exchange(asked[resizable ? 1 : 0], true))
         framed = AskMargins(window);
     if (framed)
         return framed;
     GdkWindow* over = parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr;
     if (over && !(gdk_window_get_state(over) & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)))
-        return MarginsOf(over);
+        return ToldFrameMargins(over);
     return std::nullopt;
 }
 
@@ -298,11 +294,10 @@ void Stop(Centring* centring)
 void Follow(Centring* centring, bool parentMoved)
 {
     GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(centring->dialog));
-    const std::optional<FrameMargins> margins = shown ? MarginsOf(shown) : std::nullopt;
+    const std::optional<FrameMargins> margins = shown ? ToldFrameMargins(shown) : std::nullopt;
     // A dialog that fills the screen has the manager's place and the frame it gives such a window.
     if (!margins || (gdk_window_get_state(shown) & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)))
         return;
-    LastFramed(centring->resizable) = *margins;
     GdkPoint standing = {0, 0};
     gdk_window_get_origin(shown, &standing.x, &standing.y);
     standing.x -= margins->left;
@@ -315,6 +310,9 @@ void Follow(Centring* centring, bool parentMoved)
         Stop(centring);
         return;
     }
+    // Margins told with a move the program did not ask for can be those of a frame filling the screen,
+    // whose state the toolkit has not heard of yet.
+    LastFramed(centring->resizable) = *margins;
     // Where the display first framed it is no one's move: it may report that place again before the
     // move asked for now is done.
     if (first && !centring->Asked(standing))
@@ -468,35 +466,34 @@ bool FrameOnScreen(wxTopLevelWindow& window, wxRect& frame)
     const std::optional<GdkRectangle> shown = widget ? FrameOnScreen(GTK_WINDOW(widget)) : std::nullopt;
     if (!shown)
         return false;
-    // A size the program gave that the display has not taken yet is the toolkit's to tell.
-    GdkWindow* inside = gtk_widget_get_window(widget);
-    if (wxSize(gdk_window_get_width(inside), gdk_window_get_height(inside)) != window.GetClientSize())
+    // A size the program gave that the toolkit has not given the window's area yet is the toolkit's to tell.
+    // One the manager gave (un-maximising) the display tells first: the toolkit takes it in a while after.
+    GdkWindow* area = window.GTKGetDrawingWindow();
+    if (area && wxSize(gdk_window_get_width(area), gdk_window_get_height(area)) != window.GetClientSize())
         return false;
     frame = wxRect(shown->x, shown->y, shown->width, shown->height);
     return true;
 }
 
-bool SizeToFrame(wxTopLevelWindow& window, const wxSize& frame)
+void SizeToFrame(wxTopLevelWindow& window, const wxSize& frame)
 {
     GtkWidget* widget = window.GetHandle();
     const std::optional<FrameMargins> margins = widget ? MarginsToExpect(GTK_WINDOW(widget)) : std::nullopt;
     if (!margins) {
         window.SetSize(frame);
-        return false;
+        return;
     }
     window.SetClientSize(std::max(1, frame.x - margins->left - margins->right),
                          std::max(1, frame.y - margins->top - margins->bottom));
-    return true;
 }
 
-bool PlaceFrame(wxTopLevelWindow& dialog, const wxRect& frame)
+void PlaceFrame(wxTopLevelWindow& dialog, const wxRect& frame)
 {
     GtkWidget* widget = dialog.GetHandle();
     if (!widget)
-        return false;
-    const bool sized = SizeToFrame(dialog, frame.GetSize());
+        return;
+    SizeToFrame(dialog, frame.GetSize());
     KeepPlaced(GTK_WINDOW(widget), GdkPoint{frame.x, frame.y});
-    return sized;
 }
 
 void PlaceAtPoint(wxTopLevelWindow& popup, const wxPoint& point)

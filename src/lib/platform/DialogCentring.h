@@ -36,10 +36,10 @@ void PlaceAtPoint(wxTopLevelWindow& popup, const wxPoint& point);
 bool FrameOnScreen(wxTopLevelWindow& window, wxRect& frame);
 
 // Before the window shows: the area inside its frame as large as the frame less the frame the manager put
-// around the last window of its kind (or around the window it stands over). False where neither is known
-// yet: the toolkit then sizes the whole window by its own guess of the frame.
-bool SizeToFrame(wxTopLevelWindow& window, const wxSize& frame);
+// around the last window of its kind (or around the window it stands over). Where neither is known yet,
+// the toolkit sizes the whole window by its own guess of the frame.
+void SizeToFrame(wxTopLevelWindow& window, const wxSize& frame);
 
 // Before the dialog shows: it comes up with the frame it had (SizeToFrame), the frame's corner where it
-// stood (kept on the work area as a popup's); what SizeToFrame said.
-bool PlaceFrame(wxTopLevelWindow& dialog, const wxRect& frame);
+// stood (kept on the work area as a popup's).
+void PlaceFrame(wxTopLevelWindow& dialog, const wxRect& frame);

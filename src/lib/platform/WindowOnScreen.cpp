@@ -1,11 +1,15 @@
 #include "WindowOnScreen.h"
 
+#include "FrameMargins.h"
+
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -113,12 +117,24 @@ const char* const kFollowedFrame = "tavorin-normal-frame";
 struct FrameFollow {
     GtkWidget* window = nullptr;
     NormalFrame normal;
+    // The window's own area on the screen as the frame was taken, and the last frame taken at another size.
+    wxRect inside;
+    wxRect before;
     guint pending = 0;
 };
 
 const GdkWindowState kNotNormal = GdkWindowState(GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_WITHDRAWN |
                                                  GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN |
                                                  GDK_WINDOW_STATE_TILED);
+
+// The window's own area as the display has it now.
+wxRect InsideOnScreen(GdkWindow* shown)
+{
+    wxRect inside;
+    gdk_window_get_origin(shown, &inside.x, &inside.y);
+    gdk_window_get_geometry(shown, nullptr, nullptr, &inside.width, &inside.height);
+    return inside;
+}
 
 // Once the reports of a change are in: a manager that maximises a window may report its new frame before
 // its new state, and the other way round.
@@ -133,10 +149,23 @@ gboolean TakeFrame(gpointer data)
     if (state & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_WITHDRAWN))
         return G_SOURCE_REMOVE;
     follow->normal.maximised = (state & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) != 0;
+    const wxRect inside = InsideOnScreen(shown);
     if (!(state & kNotNormal)) {
         GdkRectangle frame;
         gdk_window_get_frame_extents(shown, &frame);
-        follow->normal.frame = wxRect(frame.x, frame.y, frame.width, frame.height);
+        const wxRect taken(frame.x, frame.y, frame.width, frame.height);
+        // A manager maximising a window may report its new size, its new place and its new margins one
+        // after another: the frame before is the last of another size.
+        if (inside.GetSize() != follow->inside.GetSize())
+            follow->before = follow->normal.frame;
+        follow->normal.frame = taken;
+        follow->inside = inside;
+    } else if (follow->normal.maximised && inside.GetSize() == follow->inside.GetSize() &&
+               !follow->before.IsEmpty()) {
+        // The frame last taken was the maximised one on its way, reported before the state that said so: the
+        // manager returns to the one before.
+        follow->normal.frame = follow->before;
+        follow->inside = wxRect();
     }
     return G_SOURCE_REMOVE;
 }
@@ -166,9 +195,12 @@ void FollowNormalFrame(wxTopLevelWindow& window, const NormalFrame& given)
         return;
     if (auto* follow = static_cast<FrameFollow*>(g_object_get_data(G_OBJECT(widget), kFollowedFrame))) {
         follow->normal = given;
+        follow->inside = follow->before = wxRect();
         return;
     }
-    auto* follow = new FrameFollow{widget, given};
+    auto* follow = new FrameFollow;
+    follow->window = widget;
+    follow->normal = given;
     // Freed after the window's handlers are gone.
     g_object_set_data_full(G_OBJECT(widget), kFollowedFrame, follow, FreeFollow);
     gtk_widget_add_events(widget, GDK_PROPERTY_CHANGE_MASK);
@@ -198,6 +230,47 @@ bool FrameToComeBack(GtkWidget* window, wxRect& frame)
     return true;
 }
 
+#ifdef GDK_WINDOWING_X11
+namespace {
+
+const char* const kHeldPlace = "tavorin-held-place";
+
+// The place and frame size of a window the toolkit holds back until the manager tells its frame.
+struct HeldPlace {
+    wxRect frame;
+    bool placed = false;
+};
+
+// The toolkit shows the window it held back as it takes in the frame the manager tells, before the
+// window gets the report: the window's own area is given the frame's size less those margins just before,
+// as the manager takes it when it maps the window. A window that comes up maximised returns to that size.
+GdkFilterReturn SizeHeldWindow(GdkXEvent* native, GdkEvent*, gpointer data)
+{
+    auto* widget = static_cast<GtkWidget*>(data);
+    const XEvent* event = static_cast<const XEvent*>(native);
+    GdkWindow* held = gtk_widget_get_window(widget);
+    if (event->type != PropertyNotify ||
+        event->xproperty.atom != gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(held),
+                                                                        "_NET_FRAME_EXTENTS"))
+        return GDK_FILTER_CONTINUE;
+    gdk_window_remove_filter(held, SizeHeldWindow, widget);
+    const auto* place = static_cast<const HeldPlace*>(g_object_get_data(G_OBJECT(widget), kHeldPlace));
+    const std::optional<FrameMargins> margins = ToldFrameMargins(held);
+    if (place && margins && !gtk_widget_get_visible(widget)) {
+        const int width = std::max(1, place->frame.width - margins->left - margins->right);
+        const int height = std::max(1, place->frame.height - margins->top - margins->bottom);
+        if (place->placed)
+            gdk_window_move_resize(held, place->frame.x, place->frame.y, width, height);
+        else
+            gdk_window_resize(held, width, height);
+    }
+    g_object_set_data(G_OBJECT(widget), kHeldPlace, nullptr);
+    return GDK_FILTER_CONTINUE;
+}
+
+} // namespace
+#endif
+
 bool ShowAsPlaced(wxTopLevelWindow& window)
 {
     const wxRect place = window.GetRect();
@@ -214,10 +287,18 @@ bool ShowAsPlaced(wxTopLevelWindow& window)
     if (changed && held && !gtk_widget_get_visible(widget)) {
         // The toolkit's window stands for the area inside the frame, whose corner the manager puts at
         // the place asked for.
-        if (place.GetPosition() == wxDefaultPosition)
+        const bool placed = place.GetPosition() != wxDefaultPosition;
+        if (!placed)
             gdk_window_resize(held, inside.x, inside.y);
         else
             gdk_window_move_resize(held, place.x, place.y, inside.x, inside.y);
+#ifdef GDK_WINDOWING_X11
+        if (GDK_IS_X11_WINDOW(held)) {
+            g_object_set_data_full(G_OBJECT(widget), kHeldPlace, new HeldPlace{place, placed},
+                                   [](gpointer data) { delete static_cast<HeldPlace*>(data); });
+            gdk_window_add_filter(held, SizeHeldWindow, widget);
+        }
+#endif
     }
     return changed;
 }

@@ -50,8 +50,9 @@ std::optional<NormalFrame> FollowedNormalFrame(GtkWidget* window);
 
 // Shows the window with the place and size it was given, followed from then on (FollowNormalFrame). The
 // first window the toolkit holds back that way it maps at the screen's corner at a size of nothing,
-// losing its place: its own area is given the place and size while it is held. A window whose place was
-// left to the manager keeps that.
+// losing its place: its own area is given the place while it is held, and the size once the manager has
+// told its frame, so that a window that comes up maximised returns to the frame given. A window whose
+// place was left to the manager keeps that.
 bool ShowAsPlaced(wxTopLevelWindow& window);
 
 // The frame a window comes back with from minimised (or from the start, started minimised): its normal

@@ -8,7 +8,6 @@
 
 #include <gtk/gtk.h>
 #include <wx/toplevel.h>
-#include <wx/weakref.h>
 
 #include <cstdio>
 
@@ -32,77 +31,6 @@ std::optional<WindowPlacement> WindowPlacement::Parse(const std::string& text)
     return placement;
 }
 
-namespace {
-
-// One window to maximise once the display shows it at its normal frame; freed with the first handler.
-struct MaximiseWait {
-    GtkWidget* widget = nullptr;
-    wxWeakRef<wxTopLevelWindow> window;
-    gulong changed = 0;
-    gulong stateChanged = 0;
-    guint pending = 0;
-};
-
-// Once the toolkit has taken in the display's reports.
-gboolean MaximiseIfFramed(gpointer data)
-{
-    auto* wait = static_cast<MaximiseWait*>(data);
-    wait->pending = 0;
-    GdkWindow* shown = gtk_widget_get_window(wait->widget);
-    wxTopLevelWindow* window = wait->window.get();
-    if (!shown || !window)
-        return G_SOURCE_REMOVE;
-    const GdkWindowState state = gdk_window_get_state(shown);
-    // A manager that starts the window minimised maps nothing: it keeps the frame the window was given.
-    bool now = (state & GDK_WINDOW_STATE_ICONIFIED) != 0;
-    if (!now && IsMappedOnDisplay(wait->widget)) {
-        GdkRectangle frame;
-        gdk_window_get_frame_extents(shown, &frame);
-        now = wxSize(frame.width, frame.height) == window->GetSize();
-    }
-    if (now) {
-        g_signal_handler_disconnect(wait->widget, wait->stateChanged);
-        // Frees the wait: nothing of it is used after this line.
-        g_signal_handler_disconnect(wait->widget, wait->changed);
-        window->Maximize();
-    }
-    return G_SOURCE_REMOVE;
-}
-
-gboolean OnWaitingWindowChanged(GtkWidget*, GdkEvent*, gpointer data)
-{
-    auto* wait = static_cast<MaximiseWait*>(data);
-    if (!wait->pending)
-        wait->pending = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, MaximiseIfFramed, wait, nullptr);
-    return FALSE;
-}
-
-void FreeWait(gpointer data, GClosure*)
-{
-    auto* wait = static_cast<MaximiseWait*>(data);
-    if (wait->pending)
-        g_source_remove(wait->pending);
-    delete wait;
-}
-
-// Maximised before the toolkit has fitted its area to the manager's frame, the window's normal frame would
-// be the one the toolkit guessed, which the manager would keep for un-maximising: it is maximised once the
-// display shows it at the frame the toolkit means.
-void MaximiseOnceFramed(wxTopLevelWindow& window)
-{
-    GtkWidget* widget = window.GetHandle();
-    if (!widget)
-        return;
-    auto* wait = new MaximiseWait{widget, &window};
-    wait->changed = g_signal_connect_data(widget, "configure-event", G_CALLBACK(OnWaitingWindowChanged), wait,
-                                          FreeWait, GConnectFlags(0));
-    wait->stateChanged = g_signal_connect(widget, "window-state-event", G_CALLBACK(OnWaitingWindowChanged), wait);
-    // A window the display shows at its frame already reports nothing more.
-    OnWaitingWindowChanged(widget, nullptr, wait);
-}
-
-} // namespace
-
 PlacementKeeper::PlacementKeeper(wxTopLevelWindow& window) : m_window(window)
 {
     if (!FollowedNormalFrame(window.GetHandle()))
@@ -117,23 +45,19 @@ void PlacementKeeper::Restore(const WindowPlacement& placement)
     // A dialog is kept at its corner as the manager frames it; a maximised one stands where the manager
     // puts it. A window of its own (the main window) is sized by the toolkit, which keeps the frame given
     // once the manager tells it, before showing the window.
-    bool sized = false;
     if (!dialog) {
         m_window.SetSize(frame);
     } else if (!placement.maximised) {
-        sized = PlaceFrame(m_window, frame);
+        PlaceFrame(m_window, frame);
     } else {
-        sized = SizeToFrame(m_window, frame.GetSize());
+        SizeToFrame(m_window, frame.GetSize());
         m_window.Move(frame.GetPosition());
     }
     FollowNormalFrame(m_window, {frame, placement.maximised});
-    if (!placement.maximised)
-        return;
-    if (sized && !m_window.IsShown()) {
+    // Asked before the window shows, the manager brings it up filling the screen, with no flash of its
+    // normal frame, and keeps the frame given for un-maximising.
+    if (placement.maximised)
         m_window.Maximize();
-        return;
-    }
-    MaximiseOnceFramed(m_window);
 }
 
 bool PlacementKeeper::Restore(const IniFile& profile, const std::string& key)

@@ -30,9 +30,7 @@ public:
     explicit PlacementKeeper(wxTopLevelWindow& window);
 
     // Before the window shows: its normal frame as given, moved back onto a monitor when needed, and
-    // maximised when it was. It comes up maximised from the first where its frame's margins are known
-    // before it shows (a window of its kind was framed); else it comes up at its normal frame and is
-    // maximised once on the screen, so that the manager keeps that frame for un-maximising.
+    // maximised when it was, which it then comes up as, the normal frame kept for un-maximising.
     void Restore(const WindowPlacement& placement);
     // False (the window as it was) when nothing usable is stored under the key.
     bool Restore(const IniFile& profile, const std::string& key);

@@ -38,6 +38,21 @@ public:
     int GetRepaintCount() const { return m_repaintCount; }
     bool IsRepaintPending() const { return m_repaintTimer.IsRunning(); }
 
+    // The dialog comes back as it was left before it shows: the toolkit puts a window on the display
+    // before initialising it, and a maximised one has to be asked for before the manager maps it.
+    bool Show(bool show = true) override
+    {
+        if (show && !this->IsShown() && !m_placedBeforeShowing) {
+            MeasureBeforeShowing();
+            const auto last = ResizeLayout::s_lastPlacements.find(this->GetTemplateId());
+            if (last != ResizeLayout::s_lastPlacements.end())
+                m_placement.Restore(last->second);
+            else
+                MoveControls(0, 0);
+        }
+        return Base::Show(show);
+    }
+
 protected:
     // Appends one record per following control: its id and flags, rectangles zero.
     virtual void GetLayout(std::vector<CtrlLayout>& layouts) = 0;
@@ -49,14 +64,7 @@ protected:
     bool OnInitDialog() override
     {
         Base::OnInitDialog();
-        if (std::exchange(m_placedBeforeShowing, false))
-            return true;
-        MeasureLayout();
-        const auto last = ResizeLayout::s_lastPlacements.find(this->GetTemplateId());
-        if (last != ResizeLayout::s_lastPlacements.end())
-            m_placement.Restore(last->second);
-        else
-            MoveControls(0, 0);
+        m_placedBeforeShowing = false;
         return true;
     }
 

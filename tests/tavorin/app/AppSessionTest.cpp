@@ -168,11 +168,13 @@ protected:
         m_seen.kind = dynamic_cast<wxMessageDialog*>(dialog)  ? "box"
                       : dynamic_cast<wxFileDialog*>(dialog) ? "chooser"
                                                             : dialog->GetName().utf8_string();
+        // Left once the program has taken in the display's reports so far too: the look at the display itself
+        // is ahead of them, and other hooks see the dialog through them.
         PollFromLoop(
             [this] {
                 return Look() && Placed() && Settled() && m_seen.firstFocused && (m_seen.active || !m_keyboard);
             },
-            [this] { Leave(); });
+            [this, dialog] { dialog->CallAfter([this] { Leave(); }); });
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override
@@ -376,6 +378,8 @@ std::string Described(const FrameRect& frame)
 // Runs of the program in a per-user folder and an installation folder of their own.
 class AppSessionTest : public ::testing::Test {
 protected:
+    // Each test is a run of its own: the resizable dialogs come back where they last closed in a run.
+    void SetUp() override { ResizeLayout::s_lastPlacements.clear(); }
     void TearDown() override
     {
         End();
@@ -424,6 +428,11 @@ protected:
             return shown.x == place.x && shown.y == place.y && shown.width == place.width &&
                    shown.height == place.height && gui_test::ServerHasRect(&frame);
         });
+        // A user reaches the menus of the window that has the keyboard, which a manager gives a new window a
+        // while after framing it: a dialog that came before would stand over a window without it, which the
+        // manager does not give the keyboard to the dialog over.
+        if (WindowManagerOnDisplay())
+            gui_test::WaitFor([&] { return gtk_window_is_active(GTK_WINDOW(frame.GetHandle())); });
         ASSERT_TRUE(session->StartDocument());
     }
 
@@ -1193,8 +1202,7 @@ private:
 
 bool MaximisedOnDisplay(wxWindow& window)
 {
-    GdkWindow* shown = gtk_widget_get_window(window.GetHandle());
-    return shown && (gdk_window_get_state(shown) & GDK_WINDOW_STATE_MAXIMIZED);
+    return MaximisedOnDisplay(window.GetHandle());
 }
 
 bool SameFrame(const FrameRect& a, const FrameRect& b)
@@ -1252,6 +1260,11 @@ TEST_F(AppSessionTest, AMaximisedDialogComesBackMaximisedAndUnmaximisesToTheFram
         FrameRect left;
         // Moved and made larger by the user, then maximised and un-maximised.
         show([&](wxDialog& dialog, GtkWidget* shown) {
+            // Once it stands where it comes up, in the middle of the main window.
+            EXPECT_TRUE(gui_test::WaitFor([&] {
+                return OffCentre(FrameOnDisplay(shown), FrameOnDisplay(frame.GetHandle())) == 0 &&
+                       gui_test::ServerHasRect(&dialog);
+            }));
             const FrameRect first = FrameOnDisplay(shown);
             left = {first.x - 60, first.y - 40, first.width + 40, first.height + 30};
             int width = 0;
