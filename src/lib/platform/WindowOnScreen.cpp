@@ -117,8 +117,7 @@ const char* const kFollowedFrame = "tavorin-normal-frame";
 struct FrameFollow {
     GtkWidget* window = nullptr;
     NormalFrame normal;
-    // The window's own area on the screen as the frame was taken, and the last frame taken at another size.
-    wxRect inside;
+    // The last frame taken that did not cover the work area, before the one taken last.
     wxRect before;
     guint pending = 0;
 };
@@ -127,13 +126,15 @@ const GdkWindowState kNotNormal = GdkWindowState(GDK_WINDOW_STATE_ICONIFIED | GD
                                                  GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN |
                                                  GDK_WINDOW_STATE_TILED);
 
-// The window's own area as the display has it now.
-wxRect InsideOnScreen(GdkWindow* shown)
+// Whether the frame covers the whole work area of the window's monitor, as a maximised one does.
+bool CoversWorkArea(GdkWindow* shown, const wxRect& frame)
 {
-    wxRect inside;
-    gdk_window_get_origin(shown, &inside.x, &inside.y);
-    gdk_window_get_geometry(shown, nullptr, nullptr, &inside.width, &inside.height);
-    return inside;
+    GdkMonitor* monitor = gdk_display_get_monitor_at_window(gdk_window_get_display(shown), shown);
+    if (!monitor || frame.IsEmpty())
+        return false;
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    return frame.Contains(wxRect(area.x, area.y, area.width, area.height));
 }
 
 // Once the reports of a change are in: a manager that maximises a window may report its new frame before
@@ -149,23 +150,19 @@ gboolean TakeFrame(gpointer data)
     if (state & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_WITHDRAWN))
         return G_SOURCE_REMOVE;
     follow->normal.maximised = (state & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) != 0;
-    const wxRect inside = InsideOnScreen(shown);
     if (!(state & kNotNormal)) {
         GdkRectangle frame;
         gdk_window_get_frame_extents(shown, &frame);
-        const wxRect taken(frame.x, frame.y, frame.width, frame.height);
-        // A manager maximising a window may report its new size, its new place and its new margins one
-        // after another: the frame before is the last of another size.
-        if (inside.GetSize() != follow->inside.GetSize())
+        // A manager maximising a window may report its new size, its new margins and its new state one after
+        // another: frames taken on the way cover the work area, and the one before them is kept.
+        if (!CoversWorkArea(shown, follow->normal.frame))
             follow->before = follow->normal.frame;
-        follow->normal.frame = taken;
-        follow->inside = inside;
-    } else if (follow->normal.maximised && inside.GetSize() == follow->inside.GetSize() &&
+        follow->normal.frame = wxRect(frame.x, frame.y, frame.width, frame.height);
+    } else if (follow->normal.maximised && CoversWorkArea(shown, follow->normal.frame) &&
                !follow->before.IsEmpty()) {
         // The frame last taken was the maximised one on its way, reported before the state that said so: the
         // manager returns to the one before.
         follow->normal.frame = follow->before;
-        follow->inside = wxRect();
     }
     return G_SOURCE_REMOVE;
 }
@@ -195,7 +192,7 @@ void FollowNormalFrame(wxTopLevelWindow& window, const NormalFrame& given)
         return;
     if (auto* follow = static_cast<FrameFollow*>(g_object_get_data(G_OBJECT(widget), kFollowedFrame))) {
         follow->normal = given;
-        follow->inside = follow->before = wxRect();
+        follow->before = wxRect();
         return;
     }
     auto* follow = new FrameFollow;
