@@ -428,11 +428,6 @@ protected:
             return shown.x == place.x && shown.y == place.y && shown.width == place.width &&
                    shown.height == place.height && gui_test::ServerHasRect(&frame);
         });
-        // A user reaches the menus of the window that has the keyboard, which a manager gives a new window a
-        // while after framing it: a dialog that came before would stand over a window without it, which the
-        // manager does not give the keyboard to the dialog over.
-        if (WindowManagerOnDisplay())
-            gui_test::WaitFor([&] { return gtk_window_is_active(GTK_WINDOW(frame.GetHandle())); });
         ASSERT_TRUE(session->StartDocument());
     }
 
