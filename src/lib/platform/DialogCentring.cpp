@@ -1,28 +1,24 @@
 #include "DialogCentring.h"
 
+#include "FrameMargins.h"
 #include "PopupPlacement.h"
 #include "WindowOnScreen.h"
 
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
+#include <poll.h>
 #endif
 #include <wx/gdicmn.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
-
-// What a window manager puts around a window's own area.
-struct FrameMargins {
-    int left = 0;
-    int right = 0;
-    int top = 0;
-    int bottom = 0;
-};
 
 // The margins of the last dialog of each kind the manager framed: it gives a resizable window
 // handles a fixed-size one lacks.
@@ -32,46 +28,121 @@ std::optional<FrameMargins>& LastFramed(bool resizable)
     return framed[resizable ? 1 : 0];
 }
 
-// The margins the manager framed the window with; none while a manager that tells them has not done
-// so yet. Without such a manager a window has no frame.
-std::optional<FrameMargins> MarginsOf(GdkWindow* window)
-{
-#ifdef GDK_WINDOWING_X11
-    if (GDK_IS_X11_DISPLAY(gdk_window_get_display(window))) {
-        GdkAtom property = gdk_atom_intern_static_string("_NET_FRAME_EXTENTS");
-        if (!gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(window), property))
-            return FrameMargins{};
-        GdkAtom type = nullptr;
-        gint format = 0;
-        gint length = 0;
-        guchar* data = nullptr;
-        std::optional<FrameMargins> margins;
-        // Four 32-bit values, which the toolkit hands over as longs.
-        if (gdk_property_get(window, property, gdk_atom_intern_static_string("CARDINAL"), 0, 16, FALSE, &type,
-                             &format, &length, &data) &&
-            format == 32 && length >= gint(4 * sizeof(gulong))) {
-            const auto* values = reinterpret_cast<const gulong*>(data);
-            const int scale = std::max(1, gdk_window_get_scale_factor(window));
-            margins = FrameMargins{int(values[0]) / scale, int(values[1]) / scale, int(values[2]) / scale,
-                                   int(values[3]) / scale};
-        }
-        g_free(data);
-        return margins;
-    }
-#endif
-    return FrameMargins{};
-}
-
-// The window's frame as the display has it, while the window is on the screen.
+// The window's frame as the display has it, while the display shows the window.
 std::optional<GdkRectangle> FrameOnScreen(GtkWindow* window)
 {
     GdkWindow* shown = window ? gtk_widget_get_window(GTK_WIDGET(window)) : nullptr;
-    if (!shown || !gdk_window_is_viewable(shown) ||
+    if (!shown || !IsMappedOnDisplay(GTK_WIDGET(window)) ||
         (gdk_window_get_state(shown) & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_WITHDRAWN)))
         return std::nullopt;
     GdkRectangle frame;
     gdk_window_get_frame_extents(shown, &frame);
     return frame;
+}
+
+#ifdef GDK_WINDOWING_X11
+struct AnswerAwaited {
+    Window window;
+    Atom property;
+};
+
+Bool IsAnswer(Display*, XEvent* event, XPointer data)
+{
+    const auto* awaited = reinterpret_cast<const AnswerAwaited*>(data);
+    return event->type == PropertyNotify && event->xproperty.window == awaited->window &&
+           event->xproperty.atom == awaited->property;
+}
+#endif
+
+// The margins the manager says it will put around a dialog like this one, asked before the dialog shows, of
+// a window made for the asking: a fixed-size window's frame can differ from a resizable one's (no handles),
+// and the first dialog of a kind would otherwise come up a few pixels off and move once framed. None from
+// a manager that does not answer.
+std::optional<FrameMargins> AskMargins(GtkWindow* like)
+{
+    std::optional<FrameMargins> margins;
+#ifdef GDK_WINDOWING_X11
+    GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(like));
+    if (!GDK_IS_X11_SCREEN(screen) ||
+        !gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS")))
+        return margins;
+    GtkWindow* probe = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    gtk_window_set_type_hint(probe, gtk_window_get_type_hint(like));
+    gtk_window_set_transient_for(probe, gtk_window_get_transient_for(like));
+    gtk_widget_add_events(GTK_WIDGET(probe), GDK_PROPERTY_CHANGE_MASK);
+    gtk_widget_realize(GTK_WIDGET(probe));
+    GdkWindow* asking = gtk_widget_get_window(GTK_WIDGET(probe));
+    // The manager tells a window of a size fixed by its hints apart.
+    if (!gtk_window_get_resizable(like)) {
+        GdkGeometry fixed{};
+        fixed.min_width = fixed.max_width = 100;
+        fixed.min_height = fixed.max_height = 100;
+        gdk_window_set_geometry_hints(asking, &fixed, GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    }
+    if (GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(like))) {
+        GdkWMDecoration decorations;
+        if (gdk_window_get_decorations(shown, &decorations))
+            gdk_window_set_decorations(asking, decorations);
+    }
+    Display* display = GDK_WINDOW_XDISPLAY(asking);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = GDK_WINDOW_XID(asking);
+    request.xclient.message_type =
+        gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(asking), "_NET_REQUEST_FRAME_EXTENTS");
+    request.xclient.format = 32;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask,
+               &request);
+    XFlush(display);
+    // The manager answers by setting the margins on the window asked for: the report of that is waited for,
+    // at most a second from a manager that says it answers and does not.
+    AnswerAwaited awaited{request.xclient.window,
+                          gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(asking), "_NET_FRAME_EXTENTS")};
+    const gint64 until = g_get_monotonic_time() + G_USEC_PER_SEC;
+    XEvent answer;
+    bool answered = false;
+    while (!(answered = XCheckIfEvent(display, &answer, IsAnswer, reinterpret_cast<XPointer>(&awaited)))) {
+        const gint64 left = until - g_get_monotonic_time();
+        if (left <= 0)
+            break;
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, int(left / 1000) + 1);
+    }
+    if (answered)
+        margins = ToldFrameMargins(asking);
+    gtk_widget_destroy(GTK_WIDGET(probe));
+#endif
+    return margins;
+}
+
+// What the manager will put around the window before it has framed it: what it put around the last
+// window of its kind, else what it says it will, else what it puts around the window it stands over (told
+// also while that is minimised); none while nothing is known.
+std::optional<FrameMargins> MarginsToExpect(GtkWindow* window)
+{
+    const bool resizable = gtk_window_get_resizable(window);
+    std::optional<FrameMargins>& framed = LastFramed(resizable);
+    GtkWindow* parent = gtk_window_get_transient_for(window);
+    // The program's first window learns them from the manager as it shows. A manager that did not answer
+    // is asked no more: each dialog would wait for it.
+    static bool asked[2] = {false, false};
+    if (!framed && parent && !std::exchange(asked[resizable ? 1 : 0], true))
+        framed = AskMargins(window);
+    if (framed)
+        return framed;
+    GdkWindow* over = parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr;
+    if (over && !(gdk_window_get_state(over) & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)))
+        return ToldFrameMargins(over);
+    return std::nullopt;
+}
+
+// The outer size of the window as it comes up, the frame as expected.
+void ExpectedOuterSize(GtkWindow* window, int& width, int& height)
+{
+    const FrameMargins frame = MarginsToExpect(window).value_or(FrameMargins{});
+    gtk_window_get_size(window, &width, &height);
+    width += frame.left + frame.right;
+    height += frame.top + frame.bottom;
 }
 
 GdkRectangle WorkAreaFor(GtkWindow* dialog, GtkWindow* parent)
@@ -89,24 +160,38 @@ GdkRectangle WorkAreaFor(GtkWindow* dialog, GtkWindow* parent)
     return area;
 }
 
-// Where the frame of a dialog of this outer size has its top-left corner.
-GdkPoint CentredCorner(GtkWindow* dialog, int width, int height)
+// What a dialog is centred in: the frame its parent stands in, or comes back with when the display does not
+// show it (minimised, or not yet mapped), or the work area when the parent comes back filling it or there is
+// none; kept within the work area.
+struct Middle {
+    GdkRectangle over;
+    GdkRectangle area;
+    // Whether over is the frame a parent not on the display comes back with.
+    bool coming = false;
+};
+
+Middle MiddleFor(GtkWindow* dialog)
 {
     GtkWindow* parent = gtk_window_get_transient_for(dialog);
     const GdkRectangle area = WorkAreaFor(dialog, parent);
-    // A minimised parent that the manager brings back with its dialog comes back where it was: the dialog
-    // comes up there at once rather than in the middle of the screen first. A manager may draw a window
-    // coming back from minimised from off the screen.
     std::optional<GdkRectangle> frame = FrameOnScreen(parent);
     wxRect coming;
-    if (!frame && parent && FrameToComeBack(GTK_WIDGET(parent), coming))
+    const bool comingBack = !frame && parent && FrameToComeBack(GTK_WIDGET(parent), coming);
+    if (comingBack)
         frame = GdkRectangle{coming.x, coming.y, coming.width, coming.height};
-    const GdkRectangle over = frame && gdk_rectangle_intersect(&*frame, &area, nullptr) ? *frame : area;
+    const bool within = frame && gdk_rectangle_intersect(&*frame, &area, nullptr);
+    return {within ? *frame : area, area, within && comingBack};
+}
+
+// Where the frame of a dialog of this outer size has its top-left corner.
+GdkPoint CentredCorner(const Middle& middle, int width, int height)
+{
     const auto within = [](int place, int length, int from, int span) {
         return std::max(from, std::min(place, from + span - length));
     };
-    return {within(over.x + (over.width - width) / 2, width, area.x, area.width),
-            within(over.y + (over.height - height) / 2, height, area.y, area.height)};
+    const GdkRectangle& over = middle.over;
+    return {within(over.x + (over.width - width) / 2, width, middle.area.x, middle.area.width),
+            within(over.y + (over.height - height) / 2, height, middle.area.y, middle.area.height)};
 }
 
 // Where the frame of a popup of this outer size has its top-left corner: at the point, unless it would
@@ -119,13 +204,15 @@ GdkPoint CornerAt(GtkWindow* popup, const GdkPoint& point, int width, int height
     return {corner.x, corner.y};
 }
 
-// One dialog being kept in the middle, and the parent it stands over, or a popup at a point; the toolkit
-// frees it with the dialog's last handler.
+// One dialog being kept in the middle of its parent, or a popup at a point; the toolkit frees it with the
+// dialog's last handler.
 struct Centring {
     GtkWindow* dialog = nullptr;
     std::optional<GdkPoint> at;
+    Middle middle;
     // Cleared by the toolkit when the parent goes.
     GtkWidget* parent = nullptr;
+    gulong parentChanged = 0;
     bool resizable = false;
     // The corners asked for so far: the display reports one of them until someone else moves the dialog.
     // The first report of the dialog in its frame may stand elsewhere: the toolkit maps the first window
@@ -134,14 +221,10 @@ struct Centring {
     bool framed = false;
     // A resizable dialog that has stood as placed: changes of its size from then on are the user's.
     bool settled = false;
-    int width = 0;
-    int height = 0;
     gulong changed = 0;
     gulong mapped = 0;
     gulong hidden = 0;
-    gulong parentChanged = 0;
-    gulong parentMapped = 0;
-    gulong parentState = 0;
+    gulong realised = 0;
     // The corner to move to once the toolkit has sent the size changes the same report led to.
     GdkPoint pending = {0, 0};
     guint pendingMove = 0;
@@ -164,10 +247,11 @@ gboolean MovePending(gpointer data)
 // Asks for the corner where a dialog of this outer size stands, unless it stands there already.
 void Place(Centring& centring, int width, int height, const GdkPoint* standing)
 {
+    // A parent on the display is taken as it stands now; one coming back, as it comes back.
+    if (!centring.at && !centring.middle.coming)
+        centring.middle = MiddleFor(centring.dialog);
     const GdkPoint corner = centring.at ? CornerAt(centring.dialog, *centring.at, width, height)
-                                        : CentredCorner(centring.dialog, width, height);
-    centring.width = width;
-    centring.height = height;
+                                        : CentredCorner(centring.middle, width, height);
     if (!centring.Asked(corner))
         centring.asked.push_back(corner);
     if (standing && standing->x == corner.x && standing->y == corner.y)
@@ -185,11 +269,22 @@ void Place(Centring& centring, int width, int height, const GdkPoint* standing)
         centring.pendingMove = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, MovePending, &centring, nullptr);
 }
 
+// Where the dialog is to come up, for the size the toolkit gives it as it comes up.
+void PlaceToComeUp(Centring& centring)
+{
+    int width = 0;
+    int height = 0;
+    ExpectedOuterSize(centring.dialog, width, height);
+    Place(centring, width, height, nullptr);
+}
+
 void Stop(Centring* centring)
 {
     GtkWidget* widget = GTK_WIDGET(centring->dialog);
     g_signal_handler_disconnect(widget, centring->hidden);
     g_signal_handler_disconnect(widget, centring->mapped);
+    if (centring->realised)
+        g_signal_handler_disconnect(widget, centring->realised);
     // Frees the centring: nothing of it is used after this line.
     g_signal_handler_disconnect(widget, centring->changed);
 }
@@ -199,10 +294,10 @@ void Stop(Centring* centring)
 void Follow(Centring* centring, bool parentMoved)
 {
     GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(centring->dialog));
-    const std::optional<FrameMargins> margins = shown ? MarginsOf(shown) : std::nullopt;
-    if (!margins)
+    const std::optional<FrameMargins> margins = shown ? ToldFrameMargins(shown) : std::nullopt;
+    // A dialog that fills the screen has the manager's place and the frame it gives such a window.
+    if (!margins || (gdk_window_get_state(shown) & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)))
         return;
-    LastFramed(centring->resizable) = *margins;
     GdkPoint standing = {0, 0};
     gdk_window_get_origin(shown, &standing.x, &standing.y);
     standing.x -= margins->left;
@@ -215,6 +310,9 @@ void Follow(Centring* centring, bool parentMoved)
         Stop(centring);
         return;
     }
+    // Margins told with a move the program did not ask for can be those of a frame filling the screen,
+    // whose state the toolkit has not heard of yet.
+    LastFramed(centring->resizable) = *margins;
     // Where the display first framed it is no one's move: it may report that place again before the
     // move asked for now is done.
     if (first && !centring->Asked(standing))
@@ -232,14 +330,14 @@ gboolean OnDialogPlaced(GtkWidget*, GdkEvent*, gpointer data)
     return FALSE;
 }
 
-// The parent may come on the screen, move or go after the dialog came: a minimised one that a manager
-// brings back with its dialog, or minimises only once it was shown.
-gboolean OnParentPlaced(GtkWidget*, GdkEvent*, gpointer data)
+// The toolkit fits a fixed-size dialog again as it realises it (DialogFitting.h), after the place it is
+// to come up at was worked out: the place is worked out again for the size it comes up with, so that
+// the manager frames it there first and it does not move after.
+void OnDialogRealised(GtkWidget*, gpointer data)
 {
     auto* centring = static_cast<Centring*>(data);
-    if (centring->framed)
-        Follow(centring, true);
-    return FALSE;
+    if (!centring->framed)
+        PlaceToComeUp(*centring);
 }
 
 void OnHidden(GtkWidget*, gpointer data)
@@ -247,17 +345,42 @@ void OnHidden(GtkWidget*, gpointer data)
     Stop(static_cast<Centring*>(data));
 }
 
+void ForgetParent(Centring& centring)
+{
+    if (!centring.parent)
+        return;
+    g_signal_handler_disconnect(centring.parent, centring.parentChanged);
+    g_object_remove_weak_pointer(G_OBJECT(centring.parent), reinterpret_cast<gpointer*>(&centring.parent));
+    centring.parent = nullptr;
+}
+
+// The parent moved or changed its size on the display: the dialog goes to its middle again. A parent that
+// comes back is drawn coming from anywhere on the way: only once it lands at the place it comes back to,
+// in another size than it was given (a frame the toolkit guessed), does the dialog go to its middle.
+gboolean OnParentChanged(GtkWidget* parent, GdkEvent*, gpointer data)
+{
+    auto* centring = static_cast<Centring*>(data);
+    const std::optional<GdkRectangle> frame = FrameOnScreen(GTK_WINDOW(parent));
+    const GdkRectangle& over = centring->middle.over;
+    if (!frame || !centring->framed)
+        return FALSE;
+    if (centring->middle.coming) {
+        if (frame->x != over.x || frame->y != over.y)
+            return FALSE;
+        centring->middle.coming = false;
+        if (frame->width == over.width && frame->height == over.height)
+            return FALSE;
+    }
+    Follow(centring, true);
+    return FALSE;
+}
+
 void FreeCentring(gpointer data, GClosure*)
 {
     auto* centring = static_cast<Centring*>(data);
     if (centring->pendingMove)
         g_source_remove(centring->pendingMove);
-    if (centring->parent) {
-        g_signal_handler_disconnect(centring->parent, centring->parentChanged);
-        g_signal_handler_disconnect(centring->parent, centring->parentMapped);
-        g_signal_handler_disconnect(centring->parent, centring->parentState);
-        g_object_remove_weak_pointer(G_OBJECT(centring->parent), reinterpret_cast<gpointer*>(&centring->parent));
-    }
+    ForgetParent(*centring);
     delete centring;
 }
 
@@ -268,28 +391,21 @@ void KeepPlaced(GtkWindow* dialog, std::optional<GdkPoint> at)
     centring->dialog = dialog;
     centring->at = at;
     centring->resizable = gtk_window_get_resizable(dialog);
-    // Until the manager has framed the dialog: as the last one of its kind, else as its parent.
-    std::optional<FrameMargins> margins = LastFramed(centring->resizable);
-    GtkWindow* parent = gtk_window_get_transient_for(dialog);
-    if (!margins && FrameOnScreen(parent))
-        margins = MarginsOf(gtk_widget_get_window(GTK_WIDGET(parent)));
-    const FrameMargins frame = margins.value_or(FrameMargins{});
-    int width = 0;
-    int height = 0;
-    gtk_window_get_size(dialog, &width, &height);
-    Place(*centring, width + frame.left + frame.right, height + frame.top + frame.bottom, nullptr);
+    if (!at)
+        centring->middle = MiddleFor(dialog);
+    PlaceToComeUp(*centring);
+    if (GtkWindow* parent = gtk_window_get_transient_for(dialog); parent && !at) {
+        centring->parent = GTK_WIDGET(parent);
+        g_object_add_weak_pointer(G_OBJECT(parent), reinterpret_cast<gpointer*>(&centring->parent));
+        centring->parentChanged = g_signal_connect(parent, "configure-event", G_CALLBACK(OnParentChanged), centring);
+    }
     centring->changed = g_signal_connect_data(widget, "configure-event", G_CALLBACK(OnDialogPlaced), centring,
                                               FreeCentring, GConnectFlags(0));
     centring->mapped = g_signal_connect(widget, "map-event", G_CALLBACK(OnDialogPlaced), centring);
     centring->hidden = g_signal_connect(widget, "hide", G_CALLBACK(OnHidden), centring);
-    if (parent && !at) {
-        centring->parent = GTK_WIDGET(parent);
-        g_object_add_weak_pointer(G_OBJECT(parent), reinterpret_cast<gpointer*>(&centring->parent));
-        centring->parentChanged =
-            g_signal_connect(parent, "configure-event", G_CALLBACK(OnParentPlaced), centring);
-        centring->parentMapped = g_signal_connect(parent, "map-event", G_CALLBACK(OnParentPlaced), centring);
-        centring->parentState = g_signal_connect(parent, "window-state-event", G_CALLBACK(OnParentPlaced), centring);
-    }
+    // After the fitting's own handler, connected as the dialog was made.
+    if (!gtk_widget_get_realized(widget))
+        centring->realised = g_signal_connect(widget, "realize", G_CALLBACK(OnDialogRealised), centring);
 }
 
 void FindChooserIn(GtkWidget* widget, gpointer found)
@@ -318,13 +434,10 @@ void OnChooserMapped(GtkWindow* dialog)
     GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(dialog));
     if (shown && gdk_window_is_viewable(shown))
         return;
-    std::optional<FrameMargins> margins = LastFramed(gtk_window_get_resizable(dialog));
-    const FrameMargins frame = margins.value_or(FrameMargins{});
     int width = 0;
     int height = 0;
-    gtk_window_get_size(dialog, &width, &height);
-    const GdkPoint corner =
-        CentredCorner(dialog, width + frame.left + frame.right, height + frame.top + frame.bottom);
+    ExpectedOuterSize(dialog, width, height);
+    const GdkPoint corner = CentredCorner(MiddleFor(dialog), width, height);
     gtk_window_move(dialog, corner.x, corner.y);
 }
 
@@ -353,12 +466,25 @@ bool FrameOnScreen(wxTopLevelWindow& window, wxRect& frame)
     const std::optional<GdkRectangle> shown = widget ? FrameOnScreen(GTK_WINDOW(widget)) : std::nullopt;
     if (!shown)
         return false;
-    // A size the program gave that the display has not taken yet is the toolkit's to tell.
-    GdkWindow* inside = gtk_widget_get_window(widget);
-    if (wxSize(gdk_window_get_width(inside), gdk_window_get_height(inside)) != window.GetClientSize())
+    // A size the program gave that the toolkit has not given the window's area yet is the toolkit's to tell.
+    // One the manager gave (un-maximising) the display tells first: the toolkit takes it in a while after.
+    GdkWindow* area = window.GTKGetDrawingWindow();
+    if (area && wxSize(gdk_window_get_width(area), gdk_window_get_height(area)) != window.GetClientSize())
         return false;
     frame = wxRect(shown->x, shown->y, shown->width, shown->height);
     return true;
+}
+
+void SizeToFrame(wxTopLevelWindow& window, const wxSize& frame)
+{
+    GtkWidget* widget = window.GetHandle();
+    const std::optional<FrameMargins> margins = widget ? MarginsToExpect(GTK_WINDOW(widget)) : std::nullopt;
+    if (!margins) {
+        window.SetSize(frame);
+        return;
+    }
+    window.SetClientSize(std::max(1, frame.x - margins->left - margins->right),
+                         std::max(1, frame.y - margins->top - margins->bottom));
 }
 
 void PlaceFrame(wxTopLevelWindow& dialog, const wxRect& frame)
@@ -366,15 +492,8 @@ void PlaceFrame(wxTopLevelWindow& dialog, const wxRect& frame)
     GtkWidget* widget = dialog.GetHandle();
     if (!widget)
         return;
-    GtkWindow* window = GTK_WINDOW(widget);
-    std::optional<FrameMargins> margins = LastFramed(gtk_window_get_resizable(window));
-    GtkWindow* parent = gtk_window_get_transient_for(window);
-    if (!margins && FrameOnScreen(parent))
-        margins = MarginsOf(gtk_widget_get_window(GTK_WIDGET(parent)));
-    const FrameMargins around = margins.value_or(FrameMargins{});
-    dialog.SetClientSize(std::max(1, frame.width - around.left - around.right),
-                         std::max(1, frame.height - around.top - around.bottom));
-    KeepPlaced(window, GdkPoint{frame.x, frame.y});
+    SizeToFrame(dialog, frame.GetSize());
+    KeepPlaced(GTK_WINDOW(widget), GdkPoint{frame.x, frame.y});
 }
 
 void PlaceAtPoint(wxTopLevelWindow& popup, const wxPoint& point)

@@ -67,18 +67,21 @@ wxRect NearestMonitor(const wxRect& rect, const std::vector<wxRect>& monitors)
     return best;
 }
 
+wxRect RectOnMonitor(const wxRect& rect)
+{
+    std::vector<wxRect> monitors;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+        monitors.push_back(wxDisplay(i).GetGeometry());
+    const wxRect monitor = NearestMonitor(rect, monitors);
+    return monitor.IsEmpty() ? rect : FitRectInside(rect, monitor);
+}
+
 bool FitRectToMonitor(wxTopLevelWindow* window)
 {
     if (window == nullptr)
         return false;
-    std::vector<wxRect> monitors;
-    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
-        monitors.push_back(wxDisplay(i).GetGeometry());
     const wxRect rect = window->GetRect();
-    const wxRect monitor = NearestMonitor(rect, monitors);
-    if (monitor.IsEmpty())
-        return false;
-    const wxRect fitted = FitRectInside(rect, monitor);
+    const wxRect fitted = RectOnMonitor(rect);
     if (fitted == rect)
         return false;
     window->SetSize(fitted);

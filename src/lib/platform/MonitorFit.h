@@ -10,6 +10,10 @@ class wxTopLevelWindow;
 // moved. A window larger than its monitor ends up at the monitor's top-left corner.
 bool FitRectToMonitor(wxTopLevelWindow* window);
 
+// The rectangle moved, without resizing it, onto the monitor nearest to it, as FitRectToMonitor moves a
+// window.
+wxRect RectOnMonitor(const wxRect& rect);
+
 // Puts the window wholly on the work area (the display less its panels) of the display nearest to
 // it: made smaller where it is larger than the work area, then moved inside it; true when it changed.
 bool FitRectToWorkArea(wxTopLevelWindow* window);

@@ -7,14 +7,20 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
+
+#include <wx/gdicmn.h>
 
 typedef struct _GtkWidget GtkWidget;
-class wxRect;
 class wxTopLevelWindow;
 class wxWindow;
 
 // Shown and mapped by the display.
 bool IsOnScreen(const wxWindow& window);
+
+// Whether the display has mapped the window, which a manager does only once it frames it, and undoes
+// when it minimises it. The toolkit takes a window it shows for mapped at once.
+bool IsMappedOnDisplay(GtkWidget* window);
 
 // How long a task waits at most for a manager that neither maps its window nor minimises it.
 inline constexpr std::chrono::milliseconds kOnScreenWaitBound{10000};
@@ -31,12 +37,24 @@ void CallWhenOnScreen(wxTopLevelWindow& window, std::function<void()> task,
 // showing it then does nothing: such a window is marked hidden again.
 void ForgetLateMapping(wxTopLevelWindow& window);
 
-// Shows the window with the place and size it was given. The first window the toolkit holds back that
-// way it maps at the screen's corner at a size of nothing, losing its place: its own area is given
-// the place and size while it is held. A window whose place was left to the manager keeps that.
+// The frame a window stands in when it neither fills the screen nor is minimised (its normal frame), and
+// whether it fills the screen (maximised), followed from the display's reports while the display shows
+// the window; until then, and while it is minimised, as given (an empty frame: not known). The manager's
+// reports of a change come in several (the frame, the state): the frame is taken once they are in.
+struct NormalFrame {
+    wxRect frame;
+    bool maximised = false;
+};
+void FollowNormalFrame(wxTopLevelWindow& window, const NormalFrame& given);
+std::optional<NormalFrame> FollowedNormalFrame(GtkWidget* window);
+
+// Shows the window with the place and size it was given, followed from then on (FollowNormalFrame). The
+// first window the toolkit holds back that way it maps at the screen's corner at a size of nothing,
+// losing its place: its own area is given the place while it is held, and the size once the manager has
+// told its frame, so that a window that comes up maximised returns to the frame given. A window whose
+// place was left to the manager keeps that.
 bool ShowAsPlaced(wxTopLevelWindow& window);
 
-// The frame a window shown by ShowAsPlaced comes back with from minimised (or from the start, started
-// minimised): the one it was given, or where it last stood on the screen. False for a window not shown
-// so, or one that comes back filling the screen.
+// The frame a window comes back with from minimised (or from the start, started minimised): its normal
+// frame as followed. False for a window not followed, or one that comes back filling the screen.
 bool FrameToComeBack(GtkWidget* window, wxRect& frame);

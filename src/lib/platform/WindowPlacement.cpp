@@ -1,9 +1,12 @@
 #include "WindowPlacement.h"
 
+#include "DialogCentring.h"
 #include "IniFile.h"
 #include "MonitorFit.h"
 #include "TextUtils.h"
+#include "WindowOnScreen.h"
 
+#include <gtk/gtk.h>
 #include <wx/toplevel.h>
 
 #include <cstdio>
@@ -28,60 +31,59 @@ std::optional<WindowPlacement> WindowPlacement::Parse(const std::string& text)
     return placement;
 }
 
-PlacementKeeper::PlacementKeeper(wxTopLevelWindow* window, std::string key)
-    : m_window(window), m_key(std::move(key)), m_normal(window->GetRect())
+PlacementKeeper::PlacementKeeper(wxTopLevelWindow& window) : m_window(window)
 {
-    m_window->Bind(wxEVT_SIZE, &PlacementKeeper::OnSize, this);
-    m_window->Bind(wxEVT_MOVE, &PlacementKeeper::OnMove, this);
+    if (!FollowedNormalFrame(window.GetHandle()))
+        FollowNormalFrame(window, {wxRect(), window.IsMaximized()});
 }
 
-PlacementKeeper::~PlacementKeeper()
+void PlacementKeeper::Restore(const WindowPlacement& placement)
 {
-    m_window->Unbind(wxEVT_SIZE, &PlacementKeeper::OnSize, this);
-    m_window->Unbind(wxEVT_MOVE, &PlacementKeeper::OnMove, this);
+    const wxRect frame = RectOnMonitor(placement.rect);
+    GtkWidget* widget = m_window.GetHandle();
+    const bool dialog = widget && gtk_window_get_transient_for(GTK_WINDOW(widget));
+    // A dialog is kept at its corner as the manager frames it; a maximised one stands where the manager
+    // puts it. A window of its own (the main window) is sized by the toolkit, which keeps the frame given
+    // once the manager tells it, before showing the window.
+    if (!dialog) {
+        m_window.SetSize(frame);
+    } else if (!placement.maximised) {
+        PlaceFrame(m_window, frame);
+    } else {
+        SizeToFrame(m_window, frame.GetSize());
+        m_window.Move(frame.GetPosition());
+    }
+    FollowNormalFrame(m_window, {frame, placement.maximised});
+    // Asked before the window shows, the manager brings it up filling the screen, with no flash of its
+    // normal frame, and keeps the frame given for un-maximising.
+    if (placement.maximised)
+        m_window.Maximize();
 }
 
-void PlacementKeeper::Follow()
+bool PlacementKeeper::Restore(const IniFile& profile, const std::string& key)
 {
-    if (!m_window->IsMaximized() && !m_window->IsIconized() && !m_window->IsFullScreen())
-        m_normal = m_window->GetRect();
-}
-
-void PlacementKeeper::OnSize(wxSizeEvent& event)
-{
-    event.Skip();
-    Follow();
-}
-
-void PlacementKeeper::OnMove(wxMoveEvent& event)
-{
-    event.Skip();
-    Follow();
+    const auto placement = WindowPlacement::Parse(profile.GetString(WindowPlacement::kSection, key, std::string()));
+    if (!placement)
+        return false;
+    Restore(*placement);
+    return true;
 }
 
 WindowPlacement PlacementKeeper::Current() const
 {
     WindowPlacement placement;
-    placement.rect = m_normal;
-    placement.maximised = m_window->IsMaximized() && !m_window->IsIconized();
+    const std::optional<NormalFrame> normal = FollowedNormalFrame(m_window.GetHandle());
+    placement.rect = normal && !normal->frame.IsEmpty() ? normal->frame : m_window.GetRect();
+    placement.maximised = normal && normal->maximised && !m_window.IsIconized();
+    // Shown normal, the frame as the display has it now, to its last pixel, or as the toolkit has it while
+    // the display has not yet taken a size the program gave.
+    wxRect frame;
+    if (!placement.maximised && m_window.IsShown() && !m_window.IsMaximized() && !m_window.IsIconized())
+        placement.rect = FrameOnScreen(m_window, frame) ? frame : m_window.GetRect();
     return placement;
 }
 
-bool PlacementKeeper::Restore(const IniFile& profile)
+void PlacementKeeper::Store(IniFile& profile, const std::string& key) const
 {
-    const auto placement = WindowPlacement::Parse(profile.GetString(WindowPlacement::kSection, m_key, std::string()));
-    if (!placement)
-        return false;
-    m_window->SetSize(placement->rect);
-    m_normal = placement->rect;
-    FitRectToMonitor(m_window);
-    m_normal = m_window->GetRect();
-    if (placement->maximised)
-        m_window->Maximize();
-    return true;
-}
-
-void PlacementKeeper::Store(IniFile& profile) const
-{
-    profile.SetString(WindowPlacement::kSection, m_key, Current().Format());
+    profile.SetString(WindowPlacement::kSection, key, Current().Format());
 }

@@ -7,12 +7,10 @@
 
 class IniFile;
 class wxTopLevelWindow;
-class wxMoveEvent;
-class wxSizeEvent;
 
 // Where a top-level window stands, as "x,y,w,h,state" in section "Settings" of the per-user
-// profile: the normal (not maximised) rectangle, and state 1 when maximised, else 0. A minimised
-// window is stored as normal, so it never comes back minimised.
+// profile: the normal (not maximised) frame as the display has it, and state 1 when maximised, else 0.
+// A minimised window is stored as normal, so it never comes back minimised.
 struct WindowPlacement {
     static constexpr const char* kSection = "Settings";
 
@@ -24,27 +22,21 @@ struct WindowPlacement {
     static std::optional<WindowPlacement> Parse(const std::string& text);
 };
 
-// Follows a window's normal rectangle (the one it returns to from maximised), and stores and
-// restores its placement under a key.
+// The one keeper of a window's place: follows its normal frame (the one it returns to from maximised)
+// as the display has it, and puts the window back as it was left, in the profile under a key or as
+// given (a dialog reopened in the run).
 class PlacementKeeper {
 public:
-    PlacementKeeper(wxTopLevelWindow* window, std::string key);
-    ~PlacementKeeper();
-    PlacementKeeper(const PlacementKeeper&) = delete;
-    PlacementKeeper& operator=(const PlacementKeeper&) = delete;
+    explicit PlacementKeeper(wxTopLevelWindow& window);
 
-    // Places the window as stored, moved back onto a monitor when needed; false (the window as it
-    // was) when nothing usable is stored.
-    bool Restore(const IniFile& profile);
-    void Store(IniFile& profile) const;
+    // Before the window shows: its normal frame as given, moved back onto a monitor when needed, and
+    // maximised when it was, which it then comes up as, the normal frame kept for un-maximising.
+    void Restore(const WindowPlacement& placement);
+    // False (the window as it was) when nothing usable is stored under the key.
+    bool Restore(const IniFile& profile, const std::string& key);
     WindowPlacement Current() const;
+    void Store(IniFile& profile, const std::string& key) const;
 
 private:
-    void OnSize(wxSizeEvent& event);
-    void OnMove(wxMoveEvent& event);
-    void Follow();
-
-    wxTopLevelWindow* m_window;
-    std::string m_key;
-    wxRect m_normal;
+    wxTopLevelWindow& m_window;
 };

@@ -3,13 +3,15 @@
 // The base of the dialogs the user can resize. Each names, once in GetLayout, how its
 // controls follow the right and bottom edges; the base moves and stretches them on every
 // resize, keeps the size within GetMinMaxSize, repaints 50 ms after the last size change and
-// reopens the dialog with the rectangle it had when it last closed in this run.
+// reopens the dialog as it was when it last closed in this run: its frame, maximised or not. Its place is
+// kept by its PlacementKeeper, which a dialog that keeps its place elsewhere (the profile) uses too.
 //
 // The layout places its controls by position, without a sizer: a sizer would move them too.
 // GTK draws no size grip; the window manager's frame is the handle.
 
 #include "DialogBase.h"
 #include "ResizeLayout.h"
+#include "WindowPlacement.h"
 
 #include <wx/timer.h>
 
@@ -21,12 +23,11 @@ template <class Base>
 class CResizeDialogT : public Base {
 public:
     using CtrlLayout = ::CtrlLayout;
-    static inline std::map<int, wxRect>& s_lastRects = ResizeLayout::s_lastRects;
     static constexpr int RepaintTimerId = 555;
     static constexpr int NoLimit = INT_MAX;
 
     CResizeDialogT(const char* templateName, wxWindow* parent)
-        : Base(templateName, parent), m_repaintTimer(this, RepaintTimerId)
+        : Base(templateName, parent), m_placement(*this), m_repaintTimer(this, RepaintTimerId)
     {
         this->Bind(wxEVT_SIZE, &CResizeDialogT::OnSize, this);
         this->Bind(wxEVT_TIMER, &CResizeDialogT::OnTimer, this, RepaintTimerId);
@@ -36,6 +37,21 @@ public:
     // Deferred repaints done so far, and whether one is waiting for the size to settle.
     int GetRepaintCount() const { return m_repaintCount; }
     bool IsRepaintPending() const { return m_repaintTimer.IsRunning(); }
+
+    // The dialog comes back as it was left before it shows: the toolkit puts a window on the display
+    // before initialising it, and a maximised one has to be asked for before the manager maps it.
+    bool Show(bool show = true) override
+    {
+        if (show && !this->IsShown() && !m_placedBeforeShowing) {
+            MeasureBeforeShowing();
+            const auto last = ResizeLayout::s_lastPlacements.find(this->GetTemplateId());
+            if (last != ResizeLayout::s_lastPlacements.end())
+                m_placement.Restore(last->second);
+            else
+                MoveControls(0, 0);
+        }
+        return Base::Show(show);
+    }
 
 protected:
     // Appends one record per following control: its id and flags, rectangles zero.
@@ -48,31 +64,23 @@ protected:
     bool OnInitDialog() override
     {
         Base::OnInitDialog();
-        if (std::exchange(m_placedBeforeShowing, false))
-            return true;
-        MeasureLayout();
-        const auto last = ResizeLayout::s_lastRects.find(this->GetTemplateId());
-        if (last != ResizeLayout::s_lastRects.end())
-            PlaceFrame(*this, last->second);
-        else
-            MoveControls(0, 0);
+        m_placedBeforeShowing = false;
         return true;
     }
 
     void OnDialogClosing() override
     {
-        // The frame as the display has it: the toolkit's may count a frame it was not told yet.
-        wxRect frame;
-        ResizeLayout::s_lastRects[this->GetTemplateId()] =
-            FrameOnScreen(*this, frame) ? frame : this->GetScreenRect();
+        ResizeLayout::s_lastPlacements[this->GetTemplateId()] = m_placement.Current();
         Base::OnDialogClosing();
     }
 
     // Reopened in a run, the dialog comes back where it was left.
     bool PlacesItself() const override
     {
-        return Base::PlacesItself() || ResizeLayout::s_lastRects.count(this->GetTemplateId()) > 0;
+        return Base::PlacesItself() || ResizeLayout::s_lastPlacements.count(this->GetTemplateId()) > 0;
     }
+
+    PlacementKeeper& Placement() { return m_placement; }
 
     // For a dialog that gives itself its size and place as it is about to show, which its initialisation
     // then keeps: the toolkit puts a window on the display before initialising it, and a size given
@@ -123,6 +131,7 @@ private:
         std::vector<CtrlLayout> layouts;
         GetLayout(layouts);
         m_layout.Measure(this, std::move(layouts));
+        m_frameTold = false;
         ApplyMinMaxSize();
     }
 
@@ -135,13 +144,18 @@ private:
         if (this->GetSizer())
             event.Skip();
         if (FrameSize() != m_frame && (m_clientWidth != 0 || m_clientHeight != 0)) {
-            // A window manager has told the size of its frame, after the window came up within the
-            // limits and at the size laid out for no frame: the frame goes on top of them, and the
-            // area inside it keeps its size, which the controls stand in.
+            // The limits are of the area inside the frame, whatever frame the manager gives.
             ApplyMinMaxSize();
-            this->SetClientSize(m_clientWidth, m_clientHeight);
-            m_repaintTimer.StartOnce(50);
-            return;
+            // A window manager has told the size of its frame the first time, after the window came up
+            // within the limits and at the size laid out for no frame: the frame goes on top, and the
+            // area inside it keeps its size, which the controls stand in. Later frames come with a
+            // maximising and its undoing, whose sizes are the manager's: asked for then, a size would
+            // become the one the manager returns to.
+            if (!std::exchange(m_frameTold, true) && !this->IsMaximized()) {
+                this->SetClientSize(m_clientWidth, m_clientHeight);
+                m_repaintTimer.StartOnce(50);
+                return;
+            }
         }
         if (m_clientWidth != 0 || m_clientHeight != 0) {
             const wxSize client = this->GetClientSize();
@@ -160,7 +174,10 @@ private:
     }
 
     ResizeLayout m_layout;
+    PlacementKeeper m_placement;
     bool m_placedBeforeShowing = false;
+    // Whether the manager has told the frame in this showing.
+    bool m_frameTold = false;
     int m_clientWidth = 0;
     int m_clientHeight = 0;
     wxSize m_frame;

@@ -2,7 +2,7 @@
 
 #include <wx/window.h>
 
-std::map<int, wxRect> ResizeLayout::s_lastRects;
+std::map<int, WindowPlacement> ResizeLayout::s_lastPlacements;
 
 namespace {
 

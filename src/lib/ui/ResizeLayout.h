@@ -4,6 +4,8 @@
 // flags say. Rectangles are measured once when the dialog opens and from then on only
 // shifted by the size changes, never measured again.
 
+#include "WindowPlacement.h"
+
 #include <wx/gdicmn.h>
 
 #include <map>
@@ -23,9 +25,9 @@ struct CtrlLayout {
 
 class ResizeLayout {
 public:
-    // The window rectangle (screen coordinates) each resizable dialog had when it last
-    // closed, by template id; for the run only.
-    static std::map<int, wxRect> s_lastRects;
+    // Where each resizable dialog stood when it last closed (its normal frame in screen coordinates, and
+    // whether it was maximised), by template id; for the run only.
+    static std::map<int, WindowPlacement> s_lastPlacements;
 
     // Takes the records and measures the controls that exist; missing ones keep zero rects.
     void Measure(wxWindow* dialog, std::vector<CtrlLayout> layouts);

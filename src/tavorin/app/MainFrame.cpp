@@ -96,9 +96,9 @@ CMainFrame::CMainFrame(CTavorinDoc& doc)
     BindEditCommands();
     AddFallbackKeys();
 
-    m_placement = std::make_unique<PlacementKeeper>(this, kPlacementKey);
+    m_placement = std::make_unique<PlacementKeeper>(*this);
     ReadProfile([this](const IniFile& profile) {
-        m_placement->Restore(profile);
+        m_placement->Restore(profile, kPlacementKey);
         m_panes->RestoreLayout(profile);
     });
     // Wholly on the work area, whatever size was stored or the screen is: a window taller than the
@@ -181,7 +181,7 @@ void CMainFrame::Teardown()
         pane->StoreSettings();
     m_doc.ClearAll();
     UpdateProfile([this](IniFile& profile) {
-        m_placement->Store(profile);
+        m_placement->Store(profile, kPlacementKey);
         m_panes->StoreLayout(profile);
     });
     m_keys.reset();

@@ -128,17 +128,18 @@ constexpr int kButtonWidth = 88;
 CEditDefaoutYearHourDlg::CEditDefaoutYearHourDlg(wxWindow* parent, CTavorinDoc& doc)
     : CResizeDialog(kTemplate, parent), m_doc(doc), m_matrix(doc.GetMatrixYearHour())
 {
-}
-
-bool CEditDefaoutYearHourDlg::OnInitDialog()
-{
-    // The buttons sit in the bottom-right corner of the band below the grid whatever the frame adds.
+    // The buttons sit in the bottom-right corner of the band below the grid, before the layout measures
+    // them as the dialog comes up.
     const wxSize client = GetClientSize();
     wxWindow* ok = FindWindow(wxID_OK);
     wxWindow* cancel = FindWindow(wxID_CANCEL);
     const int y = client.y - kButtonBand + 10;
     cancel->SetSize(client.x - 8 - kButtonWidth, y, kButtonWidth, -1);
     ok->SetSize(client.x - 8 - 2 * kButtonWidth - 6, y, kButtonWidth, -1);
+}
+
+bool CEditDefaoutYearHourDlg::OnInitDialog()
+{
     CResizeDialog::OnInitDialog();
     m_pane = new CGridYearHourCtrl(this, m_doc);
     m_pane->InitDialog();

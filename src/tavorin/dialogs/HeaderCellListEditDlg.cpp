@@ -1,7 +1,6 @@
 #include "HeaderCellListEditDlg.h"
 
 #include "CellMaster.h"
-#include "DialogCentring.h"
 #include "DocHistoryGroup.h"
 #include "DocOperations.h"
 #include "HeaderLists.h"
@@ -12,7 +11,6 @@
 #include "Registry.h"
 #include "TavorinDoc.h"
 #include "TextUtils.h"
-#include "WindowPlacement.h"
 #include "YearSchedule.h"
 
 #include <wx/button.h>
@@ -115,21 +113,9 @@ std::string CHeaderCellListEditDlg::PlacementName() const
 
 void CHeaderCellListEditDlg::RestorePlacement()
 {
-    m_placement = std::make_unique<PlacementKeeper>(this, PlacementName());
+    // The frame stands where it was left, as large, maximised or not.
     m_placementRestored = false;
-    // The frame stands where it was left, as large: the toolkit would take a stored frame for the window
-    // inside it while it does not know the manager's frame yet, and place it at the screen's corner.
-    ReadProfile([&](const IniFile& profile) {
-        const auto stored =
-            WindowPlacement::Parse(profile.GetString(WindowPlacement::kSection, PlacementName(), std::string()));
-        if (!stored)
-            return;
-        m_placementRestored = true;
-        if (stored->maximised)
-            m_placement->Restore(profile);
-        else
-            PlaceFrame(*this, stored->rect);
-    });
+    ReadProfile([&](const IniFile& profile) { m_placementRestored = Placement().Restore(profile, PlacementName()); });
     // The width is of the area inside the frame, where the list stands: a window manager's frame
     // comes on top.
     if (!m_placementRestored)
@@ -138,19 +124,9 @@ void CHeaderCellListEditDlg::RestorePlacement()
 
 void CHeaderCellListEditDlg::OnDialogClosing()
 {
-    // The place is kept per kind in the profile, in place of the one rectangle the resizable dialogs
-    // share per layout for the run.
-    if (m_placement) {
-        // The frame as the display has it, which the toolkit may not know to its last pixel.
-        WindowPlacement placement = m_placement->Current();
-        wxRect frame;
-        if (!placement.maximised && !IsIconized() && FrameOnScreen(*this, frame))
-            placement.rect = frame;
-        UpdateProfile([&](IniFile& profile) {
-            profile.SetString(WindowPlacement::kSection, PlacementName(), placement.Format());
-        });
-        m_placement.reset();
-    }
+    // The place is kept per kind in the profile, in place of the one the resizable dialogs keep per
+    // layout for the run.
+    UpdateProfile([&](IniFile& profile) { Placement().Store(profile, PlacementName()); });
     CDialogBase::OnDialogClosing();
 }
 

@@ -18,7 +18,6 @@
 
 class CListCtrlEx;
 class CTavorinDoc;
-class PlacementKeeper;
 class wxButton;
 class wxCheckBox;
 
@@ -100,7 +99,6 @@ private:
     int m_kind = 0;
     HeaderCellListPtr m_list;
     std::vector<int> m_rowIndexes;
-    std::unique_ptr<PlacementKeeper> m_placement;
     bool m_placementRestored = false;
 
     CListCtrlEx* m_table = nullptr;

@@ -1,5 +1,7 @@
 #include "GridCtrlBase2.h"
 
+#include "GridDialogKeys.h"
+
 #include <wx/dcbuffer.h>
 #include <wx/scrolbar.h>
 
@@ -64,6 +66,7 @@ bool CGridCtrlBase2::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
 
     Bind(wxEVT_SIZE, &CGridCtrlBase2::OnSizeEvent, this);
     Bind(wxEVT_PAINT, &CGridCtrlBase2::OnPaintEvent, this);
+    PassCtrlTabAround(*this);
     OnCreated();
     return true;
 }

@@ -454,6 +454,11 @@ void CGridMatrixBase2::OnKeyHook(wxKeyEvent& event)
         return;
     }
     CTavorinDoc* doc = Doc();
+    // Tab moves the current cell, as the key table asks; in a dialog Ctrl+Tab leaves the grid (GridDialogKeys.h).
+    if (key == WXK_TAB && ctrl && wxDynamicCast(wxGetTopLevelParent(this), wxDialog)) {
+        event.Skip();
+        return;
+    }
     switch (key) {
     case WXK_TAB:
     case WXK_RIGHT:

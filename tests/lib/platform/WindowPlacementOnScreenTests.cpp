@@ -16,6 +16,8 @@
 #include <wx/stattext.h>
 
 #include <gtk/gtk.h>
+#include <gdk/gdkx.h>
+#include <X11/Xatom.h>
 
 #include <chrono>
 #include <functional>
@@ -77,6 +79,48 @@ TEST(WindowOnScreenTest, AWindowShownAsPlacedComesUpAtItsPlace)
     frame->SetSize(place);
     ShowAsPlaced(*frame);
     EXPECT_TRUE(WaitFor([&] { return StandsAt(*frame, place); }));
+    frame->Destroy();
+    Pump();
+}
+
+// A manager maximising a window may report its new size before its new state, first with the margins of
+// the normal frame, in reports the program takes in apart on a busy display: a frame on the way looked
+// like the user's, and the window came back un-maximised at the size of the screen ("-1,-1,1602,1206").
+// Here the test is the manager, reporting one at a time.
+TEST(WindowOnScreenTest, AMaximisingReportedSizeFirstKeepsTheNormalFrameBefore)
+{
+    if (WindowManagerOnDisplay())
+        GTEST_SKIP() << "the test reports as a window manager";
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "maximised");
+    const wxRect place(300, 200, 600, 400);
+    frame->SetSize(place);
+    ShowAsPlaced(*frame);
+    GtkWidget* widget = frame->GetHandle();
+    const auto followed = [&] { return FollowedNormalFrame(widget).value_or(NormalFrame{}); };
+    const auto described = [](const wxRect& r) {
+        return wxString::Format("%d,%d %dx%d", r.x, r.y, r.width, r.height).utf8_string();
+    };
+    ASSERT_TRUE(WaitFor([&] { return StandsAt(*frame, place) && followed().frame == place; }));
+
+    GdkWindow* shown = gtk_widget_get_window(widget);
+    Display* display = GDK_WINDOW_XDISPLAY(shown);
+    const FrameRect area = WorkAreaOf(widget);
+    const wxRect filling(area.x, area.y, area.width, area.height);
+    // The new size with the margins of the normal frame first, then with those of a maximised one.
+    for (const wxRect& reported : {wxRect(filling.x - 1, filling.y - 1, filling.width + 2, filling.height + 6), filling}) {
+        XMoveResizeWindow(display, GDK_WINDOW_XID(shown), reported.x, reported.y, reported.width, reported.height);
+        XFlush(display);
+        ASSERT_TRUE(WaitFor([&] { return followed().frame == reported; }));
+    }
+    const Atom state = gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(shown), "_NET_WM_STATE");
+    const Atom maximised[] = {
+        gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(shown), "_NET_WM_STATE_MAXIMIZED_VERT"),
+        gdk_x11_get_xatom_by_name_for_display(gdk_window_get_display(shown), "_NET_WM_STATE_MAXIMIZED_HORZ")};
+    XChangeProperty(display, GDK_WINDOW_XID(shown), state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(maximised), 2);
+    XFlush(display);
+    EXPECT_TRUE(WaitFor([&] { return followed().maximised; }));
+    EXPECT_EQ(described(followed().frame), described(place));
     frame->Destroy();
     Pump();
 }

@@ -39,8 +39,8 @@ wxRect RectOf(wxWindow* dialog, const char* name)
 
 class ResizeDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResizeLayout::s_lastRects.clear(); }
-    void TearDown() override { ResizeLayout::s_lastRects.clear(); }
+    void SetUp() override { ResizeLayout::s_lastPlacements.clear(); }
+    void TearDown() override { ResizeLayout::s_lastPlacements.clear(); }
 
     // Until the display shows the dialog framed and at the size the toolkit gives it (a window manager's
     // frame is added to it later, and the sizes read before are not those it keeps), and standing where it
@@ -121,11 +121,13 @@ TEST_F(ResizeDialogTest, ReopensWithTheSizeItHadWhenClosed)
                      wxRect(70, 10, 80, 30));
         enlarged = dialog->GetSize();
         dialog->Move(moved);
-        EXPECT_TRUE(WaitFor([&] { return dialog->GetScreenPosition() == moved; }));
+        // Closed once the display has it there, as a move the user makes: the toolkit tells the place
+        // asked for at once, and the dialog keeps the frame the display has.
+        EXPECT_TRUE(WaitFor([&] { return dialog->GetScreenPosition() == moved && ServerHasRect(dialog); }));
         dialog->Destroy();
         Pump();
     }
-    ASSERT_EQ(ResizeLayout::s_lastRects.size(), 1u);
+    ASSERT_EQ(ResizeLayout::s_lastPlacements.size(), 1u);
 
     auto* reopened = new ResizeTestDlg;
     ShowAndWait(reopened, false);

@@ -61,6 +61,15 @@ FrameRect WorkAreaOf(GtkWidget* window)
     return {area.x, area.y, area.width, area.height};
 }
 
+bool MaximisedOnDisplay(GtkWidget* window)
+{
+    if (!IsFramedOnDisplay(window) || !(gdk_window_get_state(gtk_widget_get_window(window)) & GDK_WINDOW_STATE_MAXIMIZED))
+        return false;
+    const FrameRect frame = FrameOnDisplay(window);
+    const FrameRect area = WorkAreaOf(window);
+    return frame.x == area.x && frame.y == area.y && frame.width == area.width && frame.height == area.height;
+}
+
 int OffCentre(const FrameRect& inner, const FrameRect& outer)
 {
     const int dx = std::abs(2 * inner.x + inner.width - 2 * outer.x - outer.width) / 2;

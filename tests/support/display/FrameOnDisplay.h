@@ -24,6 +24,10 @@ bool IsFramedOnDisplay(GtkWidget* window);
 FrameRect FrameOnDisplay(GtkWidget* window);
 // The work area of the monitor the window stands on.
 FrameRect WorkAreaOf(GtkWidget* window);
+// Whether a manager shows the window maximised: framed over the whole work area, and maximised as the
+// toolkit sees it. The toolkit sees a window maximised as soon as the program asks for it, even before
+// the manager has shown it.
+bool MaximisedOnDisplay(GtkWidget* window);
 // How far the middle of one rectangle is from the other's, the larger distance of the two directions,
 // half pixels down: an odd difference in size cannot be centred closer than that.
 int OffCentre(const FrameRect& inner, const FrameRect& outer);

@@ -1,6 +1,11 @@
 #include "AppSession.h"
 
 #include "ActiveDocumentScope.h"
+#include "CellMaster.h"
+#include "WindowPlacement.h"
+#include "TextUtils.h"
+#include "Registry.h"
+#include "IniFile.h"
 #include "AppTestSupport.h"
 #include "AutoSaveOrigin.h"
 #include "AutoSaveScheduler.h"
@@ -163,11 +168,13 @@ protected:
         m_seen.kind = dynamic_cast<wxMessageDialog*>(dialog)  ? "box"
                       : dynamic_cast<wxFileDialog*>(dialog) ? "chooser"
                                                             : dialog->GetName().utf8_string();
+        // Left once the program has taken in the display's reports so far too: the look at the display itself
+        // is ahead of them, and other hooks see the dialog through them.
         PollFromLoop(
             [this] {
                 return Look() && Placed() && Settled() && m_seen.firstFocused && (m_seen.active || !m_keyboard);
             },
-            [this] { Leave(); });
+            [this, dialog] { dialog->CallAfter([this] { Leave(); }); });
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override
@@ -361,9 +368,18 @@ private:
     Seen m_seen;
 };
 
+// A frame as the failures say it.
+std::string Described(const FrameRect& frame)
+{
+    return std::to_string(frame.x) + "," + std::to_string(frame.y) + " " + std::to_string(frame.width) + "x" +
+           std::to_string(frame.height);
+}
+
 // Runs of the program in a per-user folder and an installation folder of their own.
 class AppSessionTest : public ::testing::Test {
 protected:
+    // Each test is a run of its own: the resizable dialogs come back where they last closed in a run.
+    void SetUp() override { ResizeLayout::s_lastPlacements.clear(); }
     void TearDown() override
     {
         End();
@@ -405,6 +421,13 @@ protected:
         frame.SetSize(place);
         ShowAsPlaced(frame);
         ASSERT_TRUE(gui_test::WaitFor([&] { return IsFramedOnDisplay(frame.GetHandle()); }));
+        // The toolkit settles the window's size after its first framing, on a busy display a while later: a
+        // dialog that came before would stand over the frame as it was.
+        gui_test::WaitFor([&] {
+            const FrameRect shown = FrameOnDisplay(frame.GetHandle());
+            return shown.x == place.x && shown.y == place.y && shown.width == place.width &&
+                   shown.height == place.height && gui_test::ServerHasRect(&frame);
+        });
         ASSERT_TRUE(session->StartDocument());
     }
 
@@ -827,7 +850,7 @@ TEST_F(AppSessionTest, EveryDialogOfTheStartComesUpOverTheMainWindowOnceItIsOnTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Each case is a run of its own: the start choice comes back where it last closed in a run.
-        ResizeLayout::s_lastRects.clear();
+        ResizeLayout::s_lastPlacements.clear();
         Begin(c.file, false);
         CMainFrame& frame = *session->GetFrame();
         frame.SetSize(wxRect(150, 100, 1100, 800));
@@ -850,7 +873,7 @@ TEST_F(AppSessionTest, EveryDialogOfTheStartComesUpOverTheMainWindowOnceItIsOnTh
                 EXPECT_TRUE(seen.mainOnScreen) << seen.kind;
             }
             EXPECT_TRUE(seen.overMain) << seen.kind;
-            EXPECT_EQ(seen.offCentre, 0) << seen.kind << " " << kinds.size();
+            EXPECT_EQ(seen.offCentre, 0) << seen.kind << " " << kinds.size() << " " << Described(seen.frame) << " main " << Described(FrameOnDisplay(frame.GetHandle())) << " on " << seen.mainOnScreen;
         }
         EXPECT_EQ(kinds, c.dialogs);
         End();
@@ -909,36 +932,41 @@ private:
     }
 };
 
-// With windows started minimised the manager brings the main window back with the start's first dialog:
-// the dialog comes up over it from the first, rather than in the middle of the screen and then jumping
-// there. The main window stands off the screen's middle.
-TEST_F(AppSessionTest, ThePasswordPromptOfAStartMinimisedIsFirstFramedOverTheMainWindow)
+// With windows started minimised the start's password prompt comes up once, in the middle of the frame the
+// main window comes back with: the one stored for it, or the work area when it was left maximised; the
+// manager may bring the window back with the prompt or leave it minimised. It came up 36 pixels above that
+// middle, centred on the frame the toolkit guessed for the window, and moved by 16 pixels after its first
+// framing. The main window stands off the screen's middle.
+TEST_F(AppSessionTest, ThePasswordPromptOfAStartMinimisedComesUpOnceOverTheFrameTheMainWindowComesBackWith)
 {
     if (!WindowManagerOnDisplay())
-        GTEST_SKIP() << "no window manager brings a minimised window back";
+        GTEST_SKIP() << "no window manager frames the windows";
     const std::string file = install.Folder() + "school.tavo";
     WriteSchool(file, "ひみつ");
-    Begin(file, false);
-    CMainFrame& frame = *session->GetFrame();
-    frame.SetSize(wxRect(150, 100, 1000, 700));
-    frame.Iconize();
-    FirstMapLook first;
-    StartDialogLook look(frame);
-    std::optional<bool> started;
-    session->StartDocumentWhenShown([&](bool answer) { started = answer; }, std::chrono::hours(1));
-    ShowAsPlaced(frame);
-    ASSERT_TRUE(gui_test::WaitFor([&] { return started.has_value(); }));
-    ASSERT_TRUE(gui_test::WaitFor([&] { return IsFramedOnDisplay(frame.GetHandle()); }));
-    // The manager may bring it back a little elsewhere than the program placed it, by rules of its own.
-    const FrameRect main{150, 100, 1000, 700};
-    ASSERT_FALSE(first.mapped.empty());
-    EXPECT_EQ(first.mapped[0].kind, "IDD_PASSWORD_DLG");
-    const FrameRect& at = first.mapped[0].frame;
-    // The first dialog of a run is placed before the manager has told any frame: it may stand off by the
-    // frame's height until placed again, but never the way to the screen's middle.
-    EXPECT_LE(OffCentre(at, main), 16) << "first framed at " << at.x << "," << at.y << " " << at.width << "x"
-                                      << at.height << " over " << main.x << "," << main.y << " " << main.width << "x"
-                                      << main.height;
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised);
+        ASSERT_TRUE(UpdateProfile([&](IniFile& profile) {
+            profile.SetString(WindowPlacement::kSection, CMainFrame::kPlacementKey,
+                              maximised ? "150,100,1000,700,1" : "150,100,1000,700,0");
+        }));
+        Begin(file, false);
+        CMainFrame& frame = *session->GetFrame();
+        frame.Iconize();
+        FirstMapLook first;
+        StartDialogLook look(frame);
+        std::optional<bool> started;
+        session->StartDocumentWhenShown([&](bool answer) { started = answer; }, std::chrono::hours(1));
+        ShowAsPlaced(frame);
+        ASSERT_TRUE(gui_test::WaitFor([&] { return started.has_value(); }));
+        ASSERT_FALSE(first.mapped.empty());
+        ASSERT_FALSE(look.seen.empty());
+        EXPECT_EQ(first.mapped[0].kind, "IDD_PASSWORD_DLG");
+        const FrameRect& at = first.mapped[0].frame;
+        const FrameRect over = maximised ? WorkAreaOf(frame.GetHandle()) : FrameRect{150, 100, 1000, 700};
+        EXPECT_EQ(OffCentre(at, over), 0) << "first framed at " << Described(at) << " over " << Described(over);
+        EXPECT_EQ(Described(look.seen[0].frame), Described(at));
+        End();
+    }
 }
 
 // Every dialog the menus and the toolbar bring up stands over the main window and in its middle, frame
@@ -993,10 +1021,12 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesUpTitledInTheMiddleOfTheMainWin
     }
 }
 
-// The dialogs of a fixed size are framed by the window manager first at the size they keep, every static
-// text whole. They were framed first at the size fitted before the program's face took effect and grew a
-// moment later, by a line for each text field: パスワード by 30 pixels, its buttons cut until then.
-TEST_F(AppSessionTest, EveryFixedSizeDialogIsFirstFramedAtTheSizeItKeeps)
+// The dialogs of a fixed size are framed by the window manager first at the size and place they keep, every
+// static text whole. They were framed first at the size fitted before the program's face took effect and
+// grew a moment later, by a line for each text field: パスワード by 30 pixels, its buttons cut until then;
+// then they were framed at that size but placed for the smaller one, and moved: パスワード設定 by 15
+// pixels, 学校名 by 5; the first of a run by 2 more, placed for the frame of a resizable window.
+TEST_F(AppSessionTest, EveryFixedSizeDialogIsFirstFramedAtTheSizeAndPlaceItKeeps)
 {
     if (!WindowManagerOnDisplay())
         GTEST_SKIP() << "no window manager frames the windows";
@@ -1012,8 +1042,7 @@ TEST_F(AppSessionTest, EveryFixedSizeDialogIsFirstFramedAtTheSizeItKeeps)
         ASSERT_GE(look.seen.size(), 1u);
         ASSERT_GE(first.mapped.size(), 1u);
         const StartDialogLook::Seen& kept = look.seen[0];
-        EXPECT_EQ(first.mapped[0].frame.width, kept.frame.width) << kept.title;
-        EXPECT_EQ(first.mapped[0].frame.height, kept.frame.height) << kept.title;
+        EXPECT_EQ(Described(first.mapped[0].frame), Described(kept.frame)) << kept.title;
         EXPECT_EQ(kept.cutTexts, std::vector<std::string>()) << kept.title;
     }
 }
@@ -1138,6 +1167,133 @@ TEST_F(AppSessionTest, EveryDialogOfTheMenusComesBackAsItWasAfterTheExportDialog
     // The questions' answers changed nothing.
     EXPECT_FALSE(GetLastYearRoom2DefaultFlag());
     EXPECT_FALSE(session->GetDocument()->IsModified());
+}
+
+namespace {
+
+// While it lives, each of the program's own dialogs runs the script given, from its modal loop, and is
+// ended as cancelled after it.
+class DialogScript : public wxModalDialogHook {
+public:
+    explicit DialogScript(std::function<void(wxDialog&)> script) : m_script(std::move(script)) { Register(); }
+    ~DialogScript() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<wxMessageDialog*>(dialog) || dynamic_cast<wxFileDialog*>(dialog))
+            return wxID_NONE;
+        dialog->CallAfter([this, dialog] {
+            m_script(*dialog);
+            dialog->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<void(wxDialog&)> m_script;
+};
+
+bool MaximisedOnDisplay(wxWindow& window)
+{
+    return MaximisedOnDisplay(window.GetHandle());
+}
+
+bool SameFrame(const FrameRect& a, const FrameRect& b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+} // namespace
+
+// A dialog the user maximised comes back maximised, and un-maximised goes back to the frame it had, after a
+// close and after maximising and un-maximising in one showing alike: the master-list editor, whose place
+// the profile keeps, and 標準コマ設定, which comes back as left in the run. The editor came back covering
+// the screen unmaximised ("-1,-1,1600,1200"), and grew by the frame's difference each time.
+TEST_F(AppSessionTest, AMaximisedDialogComesBackMaximisedAndUnmaximisesToTheFrameLeft)
+{
+    if (!WindowManagerOnDisplay())
+        GTEST_SKIP() << "a window manager maximises the windows";
+    ASSERT_NO_FATAL_FAILURE(BeginFramedAt(wxRect(150, 100, 1100, 800)));
+    CMainFrame& frame = *session->GetFrame();
+    struct Case {
+        int command;
+        // The profile's key of the place, for a dialog that keeps it there.
+        std::string key;
+    };
+    const Case cases[] = {
+        {Cmd::EditClasses, FormatStr(CHeaderCellListEditDlg::kPlacementKey, CellKind::Room)},
+        {Cmd::EditDefaultYearHours, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        // Each showing: what the display shows once it has framed the dialog, then the user's action.
+        const auto show = [&](const std::function<void(wxDialog&, GtkWidget*)>& act) {
+            DialogScript script([&](wxDialog& dialog) {
+                GtkWidget* shown = dialog.GetHandle();
+                ASSERT_TRUE(gui_test::WaitFor([&] { return IsFramedOnDisplay(shown) && gui_test::ServerHasSize(&dialog); }));
+                act(dialog, shown);
+            });
+            EXPECT_TRUE(frame.RunCommand(c.command));
+        };
+        const auto maximise = [](wxDialog& dialog, GtkWidget* shown, bool on) {
+            if (on)
+                gtk_window_maximize(GTK_WINDOW(shown));
+            else
+                gtk_window_unmaximize(GTK_WINDOW(shown));
+            EXPECT_TRUE(gui_test::WaitFor([&] { return MaximisedOnDisplay(dialog) == on && gui_test::ServerHasSize(&dialog); }));
+        };
+        // Where the display has it as normal, once it stands still there: the last report of a frame told.
+        const auto normalFrame = [](wxDialog& dialog, GtkWidget* shown, const FrameRect& expected) {
+            gui_test::WaitFor([&] {
+                return !MaximisedOnDisplay(dialog) && SameFrame(FrameOnDisplay(shown), expected) &&
+                       gui_test::ServerHasRect(&dialog);
+            });
+            return FrameOnDisplay(shown);
+        };
+        FrameRect left;
+        // Moved and made larger by the user, then maximised and un-maximised.
+        show([&](wxDialog& dialog, GtkWidget* shown) {
+            // Once it stands where it comes up, in the middle of the main window.
+            EXPECT_TRUE(gui_test::WaitFor([&] {
+                return OffCentre(FrameOnDisplay(shown), FrameOnDisplay(frame.GetHandle())) == 0 &&
+                       gui_test::ServerHasRect(&dialog);
+            }));
+            const FrameRect first = FrameOnDisplay(shown);
+            left = {first.x - 60, first.y - 40, first.width + 40, first.height + 30};
+            int width = 0;
+            int height = 0;
+            gtk_window_get_size(GTK_WINDOW(shown), &width, &height);
+            gtk_window_resize(GTK_WINDOW(shown), width + 40, height + 30);
+            gtk_window_move(GTK_WINDOW(shown), left.x, left.y);
+            EXPECT_EQ(Described(normalFrame(dialog, shown, left)), Described(left));
+            maximise(dialog, shown, true);
+            maximise(dialog, shown, false);
+            EXPECT_EQ(Described(normalFrame(dialog, shown, left)), Described(left));
+        });
+        // Back as left; maximised and closed.
+        show([&](wxDialog& dialog, GtkWidget* shown) {
+            EXPECT_EQ(Described(normalFrame(dialog, shown, left)), Described(left));
+            maximise(dialog, shown, true);
+        });
+        if (!c.key.empty()) {
+            ReadProfile([&](const IniFile& profile) {
+                EXPECT_EQ(profile.GetString(WindowPlacement::kSection, c.key, ""),
+                          FormatStr("%d,%d,%d,%d,1", left.x, left.y, left.width, left.height));
+            });
+        }
+        // Back maximised; un-maximised to the frame left.
+        show([&](wxDialog& dialog, GtkWidget* shown) {
+            EXPECT_TRUE(gui_test::WaitFor([&] { return MaximisedOnDisplay(dialog); }));
+            maximise(dialog, shown, false);
+            EXPECT_EQ(Described(normalFrame(dialog, shown, left)), Described(left));
+        });
+        show([&](wxDialog& dialog, GtkWidget* shown) {
+            EXPECT_EQ(Described(normalFrame(dialog, shown, left)), Described(left));
+            EXPECT_FALSE(MaximisedOnDisplay(dialog));
+        });
+    }
 }
 
 namespace {

@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
 #include <wx/aui/auibook.h>
 #include <wx/aui/floatpane.h>
 #include <wx/combobox.h>
@@ -454,6 +456,91 @@ TEST_F(MainFrameTest, PlacementAndLayoutSurviveARestart)
     EXPECT_FALSE(frame->GetPane(PaneId::Search)->IsVisible());
     EXPECT_NE(frame->GetSize(), wxSize(0, 0));
     Close(); // before its document goes
+}
+
+namespace {
+
+// Records how the display first shows the window: "maximised", or its frame.
+void RecordFirstShowing(GtkWidget* window, std::string& first)
+{
+    g_signal_connect(window, "map-event", G_CALLBACK(+[](GtkWidget* shown, GdkEvent*, gpointer data) {
+                         auto& first = *static_cast<std::string*>(data);
+                         const FrameRect frame = FrameOnDisplay(shown);
+                         if (first.empty())
+                             first = MaximisedOnDisplay(shown) ? "maximised"
+                                                               : FormatStr("%d,%d,%d,%d", frame.x, frame.y,
+                                                                           frame.width, frame.height);
+                         return FALSE;
+                     }),
+                     &first);
+}
+
+} // namespace
+
+// The main window left maximised comes back maximised, from the moment the display shows it, at the
+// program's first window as after a restart, and un-maximised goes back to the frame it had, also after
+// it was maximised and un-maximised in one run: it came back at a frame the size of the screen less the
+// bars, or larger by the frame, or showed its normal frame first and on a busy display stayed there.
+TEST_F(MainFrameTest, AMaximisedWindowComesBackMaximisedAndUnmaximisesToItsFrame)
+{
+    if (!WindowManagerOnDisplay())
+        GTEST_SKIP() << "a window manager maximises the windows";
+    const auto leave = [](const char* placement) {
+        UpdateProfile([&](IniFile& profile) {
+            profile.SetString(WindowPlacement::kSection, CMainFrame::kPlacementKey, placement);
+        });
+    };
+    const auto stored = [] {
+        std::string placement;
+        ReadProfile([&](const IniFile& profile) {
+            placement = profile.GetString(WindowPlacement::kSection, CMainFrame::kPlacementKey, "");
+        });
+        return placement;
+    };
+    const auto maximised = [&] { return MaximisedOnDisplay(frame->GetHandle()); };
+    const auto maximise = [&](bool on) {
+        if (on)
+            gtk_window_maximize(GTK_WINDOW(frame->GetHandle()));
+        else
+            gtk_window_unmaximize(GTK_WINDOW(frame->GetHandle()));
+        EXPECT_TRUE(gui_test::WaitFor([&] { return maximised() == on && gui_test::ServerHasSize(frame); }));
+    };
+    // Where the display has it as normal, once the program has heard so, as before a click on its close box.
+    const auto standsAt = [&](const FrameRect& at) {
+        gui_test::WaitFor([&] {
+            const FrameRect shown = FrameOnDisplay(frame->GetHandle());
+            return !maximised() && shown.x == at.x && shown.y == at.y && shown.width == at.width &&
+                   shown.height == at.height && gui_test::ServerHasRect(frame);
+        });
+        const FrameRect shown = FrameOnDisplay(frame->GetHandle());
+        return FormatStr("%d,%d,%d,%d", shown.x, shown.y, shown.width, shown.height);
+    };
+    const FrameRect left{60, 40, 1000, 700};
+    const std::string described = "60,40,1000,700";
+    // Run alone, the program's first window, whose frame the toolkit does not know yet.
+    leave("60,40,1000,700,1");
+    std::string first;
+    OpenFrame(doc, [&](CMainFrame& made) { RecordFirstShowing(made.GetHandle(), first); });
+    EXPECT_TRUE(gui_test::WaitFor(maximised));
+    EXPECT_EQ(first, "maximised");
+    maximise(false);
+    EXPECT_EQ(standsAt(left), described);
+    maximise(true);
+    maximise(false);
+    EXPECT_EQ(standsAt(left), described);
+    maximise(true);
+    Close();
+    EXPECT_EQ(stored(), "60,40,1000,700,1");
+
+    CTavorinDoc next;
+    first.clear();
+    OpenFrame(next, [&](CMainFrame& made) { RecordFirstShowing(made.GetHandle(), first); });
+    EXPECT_TRUE(gui_test::WaitFor(maximised));
+    EXPECT_EQ(first, "maximised");
+    maximise(false);
+    EXPECT_EQ(standsAt(left), described);
+    Close(); // before its document goes
+    EXPECT_EQ(stored(), "60,40,1000,700,0");
 }
 
 // A stored place larger than the screen, or one that reaches below it, brings the window up wholly on

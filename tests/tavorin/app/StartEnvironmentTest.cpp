@@ -78,21 +78,21 @@ TEST(WindowPlacement, TheKeeperStoresTheNormalRectangleAndPutsTheWindowBack)
     IniFile profile;
     auto* window = new wxFrame(nullptr, wxID_ANY, "placed", wxPoint(30, 40), wxSize(500, 400));
     {
-        PlacementKeeper keeper(window, "Placed");
+        PlacementKeeper keeper(*window);
         window->Show();
         window->SetSize(wxRect(70, 80, 640, 480));
         gui_test::Pump();
-        keeper.Store(profile);
+        keeper.Store(profile, "Placed");
     }
     EXPECT_EQ(profile.GetString(WindowPlacement::kSection, "Placed", ""), "70,80,640,480,0");
     window->Destroy();
 
     auto* again = new wxFrame(nullptr, wxID_ANY, "placed");
     {
-        PlacementKeeper keeper(again, "Placed");
-        EXPECT_TRUE(keeper.Restore(profile));
+        PlacementKeeper keeper(*again);
+        EXPECT_TRUE(keeper.Restore(profile, "Placed"));
         EXPECT_EQ(again->GetRect(), wxRect(70, 80, 640, 480));
-        EXPECT_FALSE(keeper.Restore(IniFile()));
+        EXPECT_FALSE(keeper.Restore(IniFile(), "Placed"));
     }
     again->Destroy();
     gui_test::Pump();

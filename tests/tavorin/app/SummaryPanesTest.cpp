@@ -18,6 +18,8 @@
 #include "GridCtrlSubjectRoomWeek.h"
 #include "GridCtrlTeacherSubject.h"
 #include "GridCtrlYearScheduleSum.h"
+#include "GridCtrlBase2.h"
+#include "GridMatrixBase2.h"
 #include "IniFile.h"
 #include "MainFrameFixture.h"
 #include "MultiValueEdit.h"
@@ -600,6 +602,62 @@ TEST_F(StandardHoursTest, TheDialogsFontSizeIsUsedAgain)
     RunDialog([&](CEditDefaoutYearHourDlg& dialog) {
         EXPECT_EQ(dialog.GetPane()->GetGrid()->GetGridFontSize(), 16);
         dialog.EndModal(wxID_CANCEL);
+    });
+}
+
+// Tab moves the grid's current cell, as its key table asks, so the dialog's buttons were out of the
+// keyboard's reach: Ctrl+Tab leaves the grid for the buttons, as GTK leaves a control that takes Tab, and
+// Shift+Ctrl+Tab comes back, each way round; Tab, Enter and Escape stay the grid's and the dialog's.
+TEST_F(StandardHoursTest, CtrlTabLeavesTheGridForTheButtonsAndBack)
+{
+    Open();
+    RunDialog([&](CEditDefaoutYearHourDlg& dialog) {
+        CGridCtrlBase2* grid = dialog.GetPane()->GetGrid();
+        wxWindow* ok = dialog.FindWindow(wxID_OK);
+        wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
+        // The grid is one control to leave and come back to, whichever of its panes has the keys.
+        const auto focused = [&]() -> wxWindow* {
+            wxWindow* focus = GetToolkitFocus(dialog);
+            return focus && focus->GetParent() == grid ? grid : focus;
+        };
+        const auto focusIs = [&](wxWindow* control) { return gui_test::WaitFor([&] { return focused() == control; }); };
+        // The keys in its cells, as after a click in the first.
+        CGridMatrixBase2* pane = grid->GetBody();
+        pane->SetCurrentCell(CPoint(0, 0));
+        pane->SetFocus();
+        ASSERT_TRUE(gui_test::WaitFor([&] { return GetToolkitFocus(dialog) == pane; }));
+        const CPoint start = pane->GetCurrentCell();
+        struct Step {
+            const char* key;
+            wxWindow* to;
+        };
+        const Step steps[] = {
+            {"Control+Tab", ok},
+            {"Control+ISO_Left_Tab", grid},
+            {"Control+ISO_Left_Tab", cancel},
+            {"Control+Tab", grid},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.key);
+            gui_test::DisplayKeyboard keyboard(&dialog);
+            keyboard.Type({step.key});
+            EXPECT_TRUE(focusIs(step.to));
+        }
+        EXPECT_EQ(GetToolkitFocus(dialog), pane);
+        EXPECT_EQ(pane->GetCurrentCell(), start);
+        {
+            gui_test::DisplayKeyboard keyboard(&dialog);
+            keyboard.Type({"Tab"});
+        }
+        EXPECT_TRUE(gui_test::WaitFor([&] { return pane->GetCurrentCell() == CPoint(start.x + 1, start.y); }));
+        EXPECT_EQ(GetToolkitFocus(dialog), pane);
+        {
+            gui_test::DisplayKeyboard keyboard(&dialog);
+            keyboard.Type({"Escape"});
+        }
+        EXPECT_TRUE(gui_test::WaitFor([&] { return !dialog.IsModal(); }));
+        if (dialog.IsModal())
+            dialog.EndModal(wxID_CANCEL);
     });
 }
 

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        ResizeLayout::s_lastRects.clear();
+        ResizeLayout::s_lastPlacements.clear();
     }
 };
 
