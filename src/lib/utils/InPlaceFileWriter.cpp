@@ -118,6 +118,23 @@ void WriteCheckedCopy(const std::string& target, const std::string& copyPath, co
     }
 }
 
+// The file's content is anyone's to write: the copy its mark names is believed only where it is the
+// hidden copy beside a name of this very file, as a write through that name leaves it. Any other path
+// the open would read and the next save delete.
+bool IsCopyBesideANameOf(const std::string& copyPath, const std::string& path)
+{
+    constexpr std::string_view kSuffix = ".saving";
+    const std::filesystem::path copy(copyPath);
+    const std::string name = copy.filename().string();
+    if (name.size() <= 1 + kSuffix.size() || name.front() != '.' || !name.ends_with(kSuffix))
+        return false;
+    const std::filesystem::path named = copy.parent_path() / name.substr(1, name.size() - 1 - kSuffix.size());
+    struct stat besides = {};
+    struct stat file = {};
+    return ::lstat(named.c_str(), &besides) == 0 && ::stat(path.c_str(), &file) == 0
+        && besides.st_dev == file.st_dev && besides.st_ino == file.st_ino;
+}
+
 } // namespace
 
 std::string InPlaceFileWriter::CopyPathFor(const std::string& writePath)
@@ -171,7 +188,7 @@ std::string InPlaceFileWriter::CutShortCopyOf(const std::string& path)
         return std::string();
     const auto end = start.find('\n', kMark.size());
     const std::string named = end == std::string::npos ? std::string() : start.substr(kMark.size(), end - kMark.size());
-    if (!named.empty() && named.front() == '/')
+    if (!named.empty() && named.front() == '/' && IsCopyBesideANameOf(named, path))
         return named;
     PathEntry found;
     const std::string writePath = ReplaceablePathOf(path, found);

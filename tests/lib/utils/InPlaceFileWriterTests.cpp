@@ -122,3 +122,33 @@ TEST(InPlaceFileWriter, OnlyTheWholeMarkNamesACopy)
     EXPECT_EQ(InPlaceFileWriter::CutShortCopyOf(dir / "missing.tavo"), "");
     EXPECT_EQ(InPlaceFileWriter::CopyPathFor("/srv/staff/school.tavo"), "/srv/staff/.school.tavo.saving");
 }
+
+// A mark is the file's content, which anyone who may write the file writes: it names a copy only where
+// that is the hidden copy beside a name of the same file. Any other file it names is neither what the
+// open reads nor what the next save removes.
+TEST(InPlaceFileWriter, AMarkNamesNoFileButTheCopyBesideANameOfTheSameFile)
+{
+    struct Case {
+        const char* name;
+        const char* named; // in the scratch folder
+    };
+    const Case cases[] = {
+        {"a year file of the user", "other.tavo"},
+        {"the hidden copy of another file", ".other.tavo.saving"},
+        {"a hidden copy beside no file", ".gone.tavo.saving"},
+        {"a file named like the copy's end", ".saving"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder dir;
+        dir.Write("other.tavo", "the other year");
+        const std::string named = dir.Write(c.named, "kept");
+        const std::string target =
+            dir.Write("school.tavo", std::string("\x7F" "TAVORIN-SAVING\n") + named + "\n" + std::string(64, 'x'));
+
+        const std::string copy = InPlaceFileWriter::CutShortCopyOf(target);
+        EXPECT_EQ(copy, InPlaceFileWriter::CopyPathFor(target));
+        InPlaceFileWriter::RemoveCopyFor(target, copy);
+        EXPECT_EQ(ScratchFolder::Read(named), "kept");
+    }
+}
