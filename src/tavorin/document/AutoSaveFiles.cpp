@@ -143,10 +143,18 @@ bool AutoSaveFiles::Resume()
         return true;
     if (!MakeFolder())
         return false;
-    // The same id first: copies of it in the folder stay this run's. Taken by another, which found
-    // copies of ours without their session, it is given up for a new one.
-    if (TakeSession(m_sessionId))
+    // The same id first: copies of it in the folder stay this run's. Only where another took it, which
+    // found copies of ours without their session, is it given up for a new one; a folder that cannot be
+    // written or looked into now keeps the session held, so that its copies stay claimed and the copy
+    // is tried, and its failure said, in it.
+    DocLockFile again;
+    const DocLockFile::Result taken = again.Lock(SessionDocPath(m_folder, m_sessionId));
+    if (taken == DocLockFile::Result::Locked) {
+        m_session = std::move(again);
         return true;
+    }
+    if (taken != DocLockFile::Result::HeldElsewhere)
+        return false;
     m_session.Release();
     m_sessionId.clear();
     return Start();

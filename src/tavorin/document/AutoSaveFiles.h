@@ -50,7 +50,8 @@ public:
     bool Start();
     // Before a copy is written: makes the folder again when it is gone, and takes the session lock
     // again when its file is no longer there (the folder was removed or replaced), so that nobody takes
-    // this run's copies for a crash's; false when autosave cannot go on now.
+    // this run's copies for a crash's; false when autosave cannot go on now. The session is kept while
+    // the folder cannot be written, and given up for a new one only where another program took it.
     bool Resume();
     bool IsStarted() const { return m_session.IsHeld(); }
     const std::string& GetFolder() const { return m_folder; }

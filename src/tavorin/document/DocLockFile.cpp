@@ -117,11 +117,11 @@ DocLockFile::~DocLockFile()
 }
 
 DocLockFile::DocLockFile(DocLockFile&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_linkedFd(std::exchange(other.m_linkedFd, -1)),
-      m_identityFd(std::exchange(other.m_identityFd, -1)), m_byPresence(std::exchange(other.m_byPresence, false)),
-      m_docPath(std::move(other.m_docPath)), m_linkedLockPath(std::move(other.m_linkedLockPath)),
-      m_refusedLockPath(std::move(other.m_refusedLockPath)), m_refusedError(other.m_refusedError),
-      m_refusedHolderHost(std::move(other.m_refusedHolderHost))
+    : m_main(std::exchange(other.m_main, HeldFile())), m_linked(std::exchange(other.m_linked, HeldFile())),
+      m_identityFd(std::exchange(other.m_identityFd, -1)), m_docPath(std::move(other.m_docPath)),
+      m_linkedLockPath(std::move(other.m_linkedLockPath)), m_refusedLockPath(std::move(other.m_refusedLockPath)),
+      m_refusedError(other.m_refusedError), m_refusedHolderHost(std::move(other.m_refusedHolderHost)),
+      m_refusedHolderUnknown(other.m_refusedHolderUnknown)
 {
     other.m_docPath.clear();
     other.m_linkedLockPath.clear();
@@ -131,15 +131,15 @@ DocLockFile& DocLockFile::operator=(DocLockFile&& other) noexcept
 {
     if (this != &other) {
         Release();
-        m_fd = std::exchange(other.m_fd, -1);
-        m_linkedFd = std::exchange(other.m_linkedFd, -1);
+        m_main = std::exchange(other.m_main, HeldFile());
+        m_linked = std::exchange(other.m_linked, HeldFile());
         m_identityFd = std::exchange(other.m_identityFd, -1);
-        m_byPresence = std::exchange(other.m_byPresence, false);
         m_docPath = std::move(other.m_docPath);
         m_linkedLockPath = std::move(other.m_linkedLockPath);
         m_refusedLockPath = std::move(other.m_refusedLockPath);
         m_refusedError = other.m_refusedError;
         m_refusedHolderHost = std::move(other.m_refusedHolderHost);
+        m_refusedHolderUnknown = other.m_refusedHolderUnknown;
         other.m_docPath.clear();
         other.m_linkedLockPath.clear();
     }
@@ -147,8 +147,9 @@ DocLockFile& DocLockFile::operator=(DocLockFile&& other) noexcept
 }
 
 DocLockFile::Result DocLockFile::Refuse(Result result, const std::string& lockPath, int error,
-                                        const std::string& holderHost)
+                                        const std::string& holderHost, bool holderUnknown)
 {
+    m_refusedHolderUnknown = result == Result::HeldElsewhere && holderUnknown;
     m_refusedLockPath = lockPath;
     m_refusedError = result == Result::CannotCreate ? error : 0;
     m_refusedHolderHost = result == Result::HeldElsewhere ? holderHost : std::string();
@@ -160,7 +161,7 @@ bool DocLockFile::HoldsLockFile(const std::string& lockPath) const
     struct stat named = {};
     if (::stat(lockPath.c_str(), &named) != 0)
         return false;
-    for (const int fd : {m_fd, m_linkedFd}) {
+    for (const int fd : {m_main.fd, m_linked.fd}) {
         struct stat held = {};
         if (fd >= 0 && ::fstat(fd, &held) == 0 && lock_files::SameFile(held, named))
             return true;
@@ -180,8 +181,8 @@ bool DocLockFile::Covers(const std::string& docPath) const
 
 bool DocLockFile::IsIntact() const
 {
-    return IsHeld() && lock_files::NamesHeldFile(m_fd, LockPathFor(m_docPath))
-        && (m_linkedFd < 0 || lock_files::NamesHeldFile(m_linkedFd, m_linkedLockPath));
+    return IsHeld() && lock_files::NamesHeldFile(m_main.fd, LockPathFor(m_docPath))
+        && (m_linked.fd < 0 || lock_files::NamesHeldFile(m_linked.fd, m_linkedLockPath));
 }
 
 DocLockFile::Result DocLockFile::Lock(const std::string& docPath)
@@ -194,6 +195,7 @@ DocLockFile::Result DocLockFile::LockSharing(const std::string& docPath, const D
     m_refusedLockPath.clear();
     m_refusedError = 0;
     m_refusedHolderHost.clear();
+    m_refusedHolderUnknown = false;
     // The system reads a path only up to a NUL: the lock's name would be cut back to the document's.
     if (docPath.empty() || docPath.find('\0') != std::string::npos)
         return Refuse(Result::CannotCreate, LockPathFor(docPath), 0);
@@ -210,19 +212,18 @@ DocLockFile::Result DocLockFile::LockAll(const std::string& docPath, const DocLo
     const std::string lockPath = LockPathFor(docPath);
     const std::string linked = LinkedDocPath(docPath);
     const lock_files::Access access = lock_files::AccessFor(docPath);
-    bool byPresence = false;
-    lock_files::Outcome outcome = lock_files::Take(lockPath, access, taken.m_fd, byPresence);
+    lock_files::Outcome outcome = lock_files::Take(lockPath, access, taken.m_main);
     if (outcome.result != Result::Locked)
-        return Refuse(outcome.result, lockPath, outcome.error, outcome.holderHost);
+        return Refuse(outcome.result, outcome.path.empty() ? lockPath : outcome.path, outcome.error,
+                      outcome.holderHost, outcome.holderUnknown);
     taken.m_docPath = docPath;
-    taken.m_byPresence = byPresence;
 
     if (!linked.empty()) {
         taken.m_linkedLockPath = LockPathFor(linked);
-        outcome = lock_files::Take(taken.m_linkedLockPath, access, taken.m_linkedFd, byPresence);
+        outcome = lock_files::Take(taken.m_linkedLockPath, access, taken.m_linked);
         if (outcome.result != Result::Locked) // `taken` lets go of what it took
-            return Refuse(outcome.result, taken.m_linkedLockPath, outcome.error, outcome.holderHost);
-        taken.m_byPresence = taken.m_byPresence || byPresence;
+            return Refuse(outcome.result, outcome.path.empty() ? taken.m_linkedLockPath : outcome.path,
+                          outcome.error, outcome.holderHost, outcome.holderUnknown);
     }
     if (!LockIdentity(docPath, taken.m_identityFd, sharer ? sharer->m_identityFd : -1))
         return Refuse(Result::HeldElsewhere, lockPath, 0);
@@ -248,16 +249,15 @@ void DocLockFile::CloseAll()
     if (m_identityFd >= 0)
         ::close(m_identityFd);
     m_identityFd = -1;
-    lock_files::Release(m_linkedFd, m_linkedLockPath);
-    lock_files::Release(m_fd, LockPathFor(m_docPath));
+    lock_files::Release(m_linked, m_linkedLockPath);
+    lock_files::Release(m_main, LockPathFor(m_docPath));
     m_linkedLockPath.clear();
     m_docPath.clear();
-    m_byPresence = false;
 }
 
 bool DocLockFile::Release()
 {
-    if (m_fd < 0)
+    if (m_main.fd < 0)
         return false;
     CloseAll();
     return true;
@@ -270,7 +270,9 @@ std::string DocLockFile::RefusalMessage(Result result, const std::string& docPat
     case Result::Locked: return std::string();
     case Result::HeldElsewhere:
         return HeldElsewhereMessage(docPath)
-             + (m_refusedHolderHost.empty() ? "" : "\n" + OtherComputerLine(m_refusedHolderHost, lockPath));
+             + (!m_refusedHolderHost.empty() ? "\n" + OtherComputerLine(m_refusedHolderHost, lockPath)
+                : m_refusedHolderUnknown   ? "\n" + UnknownHolderLine(lockPath)
+                                           : "");
     case Result::CannotCreate: return CannotCreateMessage(lockPath, m_refusedError);
     case Result::NotALockFile: return NotALockFileMessage(lockPath);
     }
@@ -285,6 +287,12 @@ std::string DocLockFile::HeldElsewhereMessage(const std::string& docPath)
 std::string DocLockFile::OtherComputerLine(const std::string& host, const std::string& lockPath)
 {
     return "コンピュータ[" + host + "]のプログラムが開いています。そのプログラムが終わっているのに開けないときは、"
+           "ロックファイル[" + lockPath + "]を削除してください。";
+}
+
+std::string DocLockFile::UnknownHolderLine(const std::string& lockPath)
+{
+    return "開いているプログラムはこのコンピュータからは分かりません。どのプログラムも開いていないのに開けないときは、"
            "ロックファイル[" + lockPath + "]を削除してください。";
 }
 

@@ -17,27 +17,35 @@ struct flock;
 //   another program's lock of the whole file (a backup's, a synchronising tool's)
 //   refuses nothing, and while it stands the file's own lock is left out. A save may
 //   replace the file, so the lock is taken again on the one under its name (Renew).
-// The locks die with the open files, so a program that was killed never blocks
-// the document; a lock file left behind is simply locked again. A new lock file is
-// made aside and locked before it takes its name, with the document's group, and
-// writable by its group (and by everyone) where the document is, so that whoever may
-// write the document can lock it. One found under the name is locked, then checked to
-// be still the one named. A lock file this user may not write is asked whether anyone
-// holds it, through a descriptor for reading: held, the document is open elsewhere;
-// not held, it is deleted, as the folder's permission allows, and made anew.
+// Every lock file holds the record of its holder (LockHolderRecord: computer, the computer's own id and
+// start, process and its start), written before it takes its name, whether or not its file system locks:
+// a program whose file system takes no locks can only read it.
+// The locks die with the open files, so a program that was killed never blocks the document; a lock file
+// left behind is locked again and its record replaced. A new lock file is made aside, locked and recorded
+// before it takes its name, with the document's group, and writable by its group (and by everyone) where
+// the document is, so that whoever may write the document can lock it. One found under the name is
+// locked, then checked to be still the one named. A lock file this user may not write is asked whether
+// anyone holds it through a descriptor for reading, under a read lock, which keeps every program that
+// would lock it for writing out while it is judged and deleted: held, the document is open elsewhere; not
+// held, it is deleted, as the folder's permission allows, and made anew. Where it cannot be deleted (a
+// sticky folder, a folder this user may not write) it stays held for reading, and the second lock file
+// "<lock>.2", writable by everyone, is taken beside it; every program that takes a lock file looks at
+// the second after, and one holding it looks at the stuck file again after taking the second, so that
+// of two at once one gives way.
 //
-// On a file system that takes no locks (fcntl answers ENOLCK, ENOSYS or EOPNOTSUPP, as
-// an NFS mount without its lock service) the lock files' presence is the lock: each is
-// made whole with a record of its holder (LockHolderRecord) under its name at once, and
-// stands until its holder deletes it; one whose holder is known to have ended, or an
-// empty one (nobody can lock it there), is deleted first. The file's own lock cannot be
-// had there, so its other names (hard links) are not kept out (LocksByPresence tells
-// the caller). The details are lock_files' (LockFileTaking.h).
+// On a file system that takes no locks (fcntl answers ENOLCK, ENOSYS or EOPNOTSUPP, as an NFS mount
+// without its lock service, which may be so on one computer of a staff room and not the next) the lock
+// files' presence is the lock: each is made whole with its record under its name at once, and stands
+// until its holder deletes it. One is deleted first only where its holder is known to have ended, which
+// only its own computer can know; an empty one (an older program's, which locked it) cannot be judged
+// there and refuses. The file's own lock cannot be had there, so its other names (hard links) are not kept
+// out (LocksByPresence tells the caller). The details are lock_files' (LockFileTaking.h).
 //
-// A lock file is only ever deleted by the one who holds it, or as one nobody holds
-// (one at a time, each by its breaker file), and only while it is one (an empty regular
-// file, or one holding a record): whatever else lies under its name is never locked or
-// deleted.
+// A lock file is only ever deleted by the one who holds it, or as one nobody holds (one at a time, each
+// by its breaker file ".<lock>.break", which one taking over a recorded lock file keeps as well), and only
+// while it is one (an empty regular file, or one holding a record): whatever else lies under its name,
+// or under the second's or the breaker's, is never locked or deleted, and is named where it is in the way.
+// Hidden files of a maker killed between making one and naming it (".<lock>~XXXXXX") go at the next take.
 //
 // Two DocLockFile objects in one process are two holders: the second is
 // refused like another program would be, except where it is asked to share the
@@ -49,6 +57,14 @@ public:
         HeldElsewhere, // another holder has the document open
         CannotCreate,  // a lock file could not be opened or locked (folder not writable...)
         NotALockFile,  // something else lies under a lock's name (a file with content, a link, a pipe...)
+    };
+
+    // One lock file held open, with the second where it was stuck.
+    struct HeldFile {
+        int fd = -1;
+        bool borrowed = false; // a stuck lock file nobody holds, never deleted by us
+        int secondFd = -1;
+        bool byPresence = false;
     };
 
     DocLockFile() = default;
@@ -76,7 +92,7 @@ public:
     // when nothing was held.
     bool Release();
 
-    bool IsHeld() const { return m_fd >= 0; }
+    bool IsHeld() const { return m_main.fd >= 0; }
     // Whether the lock files docPath meets are the ones held (the held path in another
     // spelling, or a link leading to it).
     bool Covers(const std::string& docPath) const;
@@ -84,7 +100,7 @@ public:
     // removed or replaced, nobody deleted them).
     bool IsIntact() const;
     // Held by the lock files' presence alone, on a file system that takes no locks.
-    bool LocksByPresence() const { return m_byPresence; }
+    bool LocksByPresence() const { return m_main.byPresence || m_linked.byPresence; }
     const std::string& GetDocPath() const { return m_docPath; } // empty when nothing is held
     std::string GetLockPath() const { return IsHeld() ? LockPathFor(m_docPath) : std::string(); }
 
@@ -101,6 +117,8 @@ public:
     // The line added where the holder is a program on another computer, whose end cannot be seen
     // from here, on a file system that takes no locks.
     static std::string OtherComputerLine(const std::string& host, const std::string& lockPath);
+    // The line added where a lock file cannot tell its holder and no lock can be asked there.
+    static std::string UnknownHolderLine(const std::string& lockPath);
     // The sentence of a lock that cannot be made, with its cause when the system gave one.
     static std::string CannotCreateMessage(const std::string& lockPath, int error);
     // Says what lies under the lock's name now.
@@ -114,18 +132,19 @@ public:
     static RecordLockCall ReplaceRecordLockCall(RecordLockCall call);
 
 private:
-    Result Refuse(Result result, const std::string& lockPath, int error, const std::string& holderHost = {});
+    Result Refuse(Result result, const std::string& lockPath, int error, const std::string& holderHost = {},
+                  bool holderUnknown = false);
     Result LockAll(const std::string& docPath, const DocLockFile* sharer);
     bool HoldsLockFile(const std::string& lockPath) const;
     void CloseAll();
 
-    int m_fd = -1;          // "<path>.lock"
-    int m_linkedFd = -1;    // "<file>.lock" beside the file the links lead to; -1 when it is the same
+    HeldFile m_main;        // "<path>.lock"
+    HeldFile m_linked;      // "<file>.lock" beside the file the links lead to; fd -1 when it is the same
     int m_identityFd = -1;  // the document file; -1 when there was none, or it could not be locked
-    bool m_byPresence = false;
     std::string m_docPath;
     std::string m_linkedLockPath;
     std::string m_refusedLockPath;
     int m_refusedError = 0;
     std::string m_refusedHolderHost; // another computer whose program holds the lock by presence
+    bool m_refusedHolderUnknown = false;
 };

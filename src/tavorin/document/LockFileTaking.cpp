@@ -4,9 +4,12 @@
 #include "NoLocksError.h"
 
 #include <cerrno>
+#include <ctime>
+#include <dirent.h>
 #include <sched.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace lock_files {
 
@@ -137,6 +140,13 @@ Outcome HeldBy(const LockHolderRecord& record)
     return outcome;
 }
 
+Outcome InTheWay(const std::string& path)
+{
+    Outcome outcome = Ended(DocLockFile::Result::NotALockFile);
+    outcome.path = path;
+    return outcome;
+}
+
 // A lock file's open that the system refused for another cause than its absence.
 Outcome OpenRefused(int error)
 {
@@ -150,15 +160,30 @@ Outcome Retry()
     return outcome;
 }
 
-// A live holder's record: a program that locks by presence holds the file without any lock on it.
-bool HoldsByRecord(const std::string& text, LockHolderRecord& record)
+// Whether a lock file's holder may still hold it, from its bytes (an empty file, or a record) and, where
+// the file system could be asked, its free record lock: Locked when nobody does. An empty file where no
+// lock can be asked may be the lock of a program on a computer that locks: nobody can tell it is free.
+Outcome Judge(const std::string& text, bool lockFree)
 {
-    return !text.empty() && LockHolderRecord::Parse(text, record) && !record.HolderEnded();
+    if (text.empty()) {
+        if (lockFree)
+            return Ended(DocLockFile::Result::Locked);
+        Outcome held = Ended(DocLockFile::Result::HeldElsewhere);
+        held.holderUnknown = true;
+        return held;
+    }
+    LockHolderRecord record;
+    if (!LockHolderRecord::Parse(text, record))
+        return Ended(DocLockFile::Result::NotALockFile);
+    if ((record.byLock && lockFree) || record.HolderEnded())
+        return Ended(DocLockFile::Result::Locked);
+    return HeldBy(record);
 }
 
 // A file of our own made beside path (on its file system): unnamed where the file system has such files,
-// so that a program killed before the file took path leaves nothing, else under a new hidden name. made is
-// that name, empty for an unnamed file; false, with errno, when none could be made.
+// so that a program killed before the file took path leaves nothing, else under a new hidden name (which
+// SweepTemporaries clears after a killed maker). made is that name, empty for an unnamed file; false, with
+// errno, when none could be made.
 bool MakeBeside(const std::string& path, int& fd, std::string& made)
 {
     made.clear();
@@ -197,6 +222,18 @@ void Unmake(int fd, const std::string& made)
         ::unlink(made.c_str());
 }
 
+bool WriteRecord(int fd, bool byLock)
+{
+    const std::string text = LockHolderRecord::OfThisProcess(byLock).Text();
+    errno = 0;
+    if (::pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
+        if (errno == 0)
+            errno = EIO;
+        return false;
+    }
+    return ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+}
+
 // A file under path holding this process's record, made at once whole (a record is never seen half
 // written); fd holds it open. False, with errno (EEXIST where one stands), when it was not made.
 bool MakeRecordFile(const std::string& path, const Access& access, int& fd)
@@ -207,10 +244,8 @@ bool MakeRecordFile(const std::string& path, const Access& access, int& fd)
     if (!MakeBeside(path, made, aside))
         return false;
     GiveAccess(made, access);
-    const std::string text = LockHolderRecord::OfThisProcess().Text();
-    errno = 0;
-    if (::write(made, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-        const int error = errno != 0 ? errno : EIO;
+    if (!WriteRecord(made, false)) {
+        const int error = errno;
         Unmake(made, aside);
         errno = error;
         return false;
@@ -232,51 +267,123 @@ void UnlinkIfStill(const std::string& path, const struct stat& judged)
         ::unlink(path.c_str());
 }
 
-// Deletes a lock file nobody holds (`judged`, held open by the caller so that its number goes to no other
-// file meanwhile, while `stillFree` says so), that one and no other: those who would delete one take turns,
-// each while its own breaker file stands beside it (made as a record, so that one left by a breaker that
-// was killed goes too). A lock file's holder never loses it this way: only a file nobody holds is judged
-// so, and nobody but its breaker deletes it. 0 when it is gone or changed; EAGAIN while another breaks it;
-// else the system's cause.
-template <class StillFree>
-int BreakLockFile(const std::string& lockPath, const struct stat& judged, StillFree stillFree)
+// A breaker's answers beside the system's causes.
+constexpr int kBreakerInTheWay = -1; // something else than a breaker's file lies under its name
+
+// Keeps the breaker file of lockPath, so that nobody else deletes or takes over a lock file nobody holds
+// meanwhile; one left by a breaker that ended goes. 0 with held open; EAGAIN while another breaks it;
+// kBreakerInTheWay; else the system's cause.
+int HoldBreaker(const std::string& lockPath, int& held)
 {
-    const std::string breaker = lockPath + ".break";
-    const std::string hiddenBreaker = FolderOf(breaker) + "/." + NameOf(breaker);
-    int held = -1;
-    if (!MakeRecordFile(hiddenBreaker, Access(), held)) {
-        const int error = errno;
-        if (error != EEXIST)
-            return error;
-        const int other = ::open(hiddenBreaker.c_str(), O_RDONLY | kOpenFlags);
-        if (other >= 0) {
-            struct stat st = {};
-            std::string text;
-            LockHolderRecord record;
-            if (::fstat(other, &st) == 0 && ReadLockFile(other, st, text) && LockHolderRecord::Parse(text, record)
-                && record.HolderEnded())
-                UnlinkIfStill(hiddenBreaker, st);
-            ::close(other);
-        }
+    const std::string breaker = BreakerPathFor(lockPath);
+    if (MakeRecordFile(breaker, Access(), held))
+        return 0;
+    const int error = errno;
+    if (error != EEXIST)
+        return error;
+    struct stat there = {};
+    if (::lstat(breaker.c_str(), &there) != 0)
         return EAGAIN;
-    }
-    int result = 0;
-    struct stat named = {};
-    if (::lstat(lockPath.c_str(), &named) == 0 && SameFile(named, judged) && stillFree()
-        && ::unlink(lockPath.c_str()) != 0 && errno != ENOENT)
-        result = errno;
-    ::unlink(hiddenBreaker.c_str());
-    ::close(held);
+    if (!S_ISREG(there.st_mode))
+        return kBreakerInTheWay;
+    const int other = ::open(breaker.c_str(), O_RDONLY | kOpenFlags);
+    if (other < 0)
+        return errno == ENOENT ? EAGAIN : kBreakerInTheWay;
+    struct stat st = {};
+    std::string text;
+    LockHolderRecord record;
+    int result = EAGAIN;
+    // Made whole under its name, a breaker's file holds its record from the first.
+    if (::fstat(other, &st) != 0 || !ReadLockFile(other, st, text) || !LockHolderRecord::Parse(text, record))
+        result = kBreakerInTheWay;
+    else if (record.HolderEnded())
+        UnlinkIfStill(breaker, st);
+    ::close(other);
     return result;
 }
 
-// On a file system that takes no locks: the lock file is made whole, with our record, under its name at
-// once, where none stands; one whose holder ended, or an empty one (nobody could lock it there), is
-// deleted first.
-Outcome TakeByPresence(const std::string& lockPath, const Access& access, int& fd)
+void LetGoOfBreaker(const std::string& lockPath, int held)
 {
+    ::unlink(BreakerPathFor(lockPath).c_str());
+    ::close(held);
+}
+
+// Deletes a lock file nobody holds (`judged`, held open by the caller so that its number goes to no other
+// file meanwhile), that one and no other: those who would delete or take over one take turns, each while
+// its own breaker file stands beside it. Where record locks work the caller holds a lock on it meanwhile,
+// so that no program can take it in between. 0 when it is gone or changed; EAGAIN while another breaks it;
+// kBreakerInTheWay; else the system's cause.
+int BreakLockFile(const std::string& lockPath, const struct stat& judged)
+{
+    int held = -1;
+    if (const int breaker = HoldBreaker(lockPath, held); breaker != 0)
+        return breaker;
+    int result = 0;
+    struct stat named = {};
+    if (::lstat(lockPath.c_str(), &named) == 0 && SameFile(named, judged) && ::unlink(lockPath.c_str()) != 0
+        && errno != ENOENT)
+        result = errno;
+    LetGoOfBreaker(lockPath, held);
+    return result;
+}
+
+Outcome BreakerOutcome(const std::string& lockPath, int broken)
+{
+    return broken == kBreakerInTheWay ? InTheWay(BreakerPathFor(lockPath))
+                                      : Ended(DocLockFile::Result::CannotCreate, broken);
+}
+
+// A lock file nobody holds that this user may not delete (a sticky folder, a folder this user may not
+// write): it stays, held open (for reading, with a read lock where locks work, which keeps out every
+// program that would lock it for writing), and the second lock file is taken beside it, which keeps out
+// those that find it stuck as well.
+bool IsStuckError(int error)
+{
+    return error == EPERM || error == EACCES;
+}
+
+Outcome TakeOne(const std::string& lockPath, const Access& access, DocLockFile::HeldFile& held, bool mayBeStuck);
+
+Outcome TakeStuck(const std::string& lockPath, const Access& access, int& reading, const struct stat& judged,
+                  DocLockFile::HeldFile& held)
+{
+    Access everyone = access;
+    everyone.othersWrite = S_IWGRP | S_IWOTH;
+    DocLockFile::HeldFile second;
+    const std::string secondPath = SecondPathFor(lockPath);
+    Outcome outcome = TakeOne(secondPath, everyone, second, false);
+    if (outcome.result != DocLockFile::Result::Locked) {
+        ::close(reading);
+        reading = -1;
+        if (outcome.result == DocLockFile::Result::NotALockFile && outcome.path.empty())
+            outcome.path = secondPath;
+        return outcome;
+    }
+    // Made, or taken over, only then looked at again: one allowed to delete the stuck file may have made a
+    // new one meanwhile, and looks at the second name only after that.
+    struct stat named = {};
+    if (::lstat(lockPath.c_str(), &named) != 0 || !SameFile(named, judged)) {
+        Release(second, secondPath);
+        ::close(reading);
+        reading = -1;
+        return Retry();
+    }
+    held.fd = std::exchange(reading, -1);
+    held.borrowed = true;
+    held.secondFd = second.fd;
+    held.byPresence = second.byPresence;
+    return Ended(DocLockFile::Result::Locked);
+}
+
+// On a file system that takes no locks: the lock file is made whole, with our record, under its name at
+// once, where none stands; one whose holder is known to have ended is deleted first.
+Outcome TakeByPresence(const std::string& lockPath, const Access& access, DocLockFile::HeldFile& held,
+                       bool mayBeStuck)
+{
+    held.byPresence = true;
+    int unreadable = 0;
     for (int attempt = 0; attempt < kLockAttempts * 4; ++attempt) {
-        if (MakeRecordFile(lockPath, access, fd))
+        if (MakeRecordFile(lockPath, access, held.fd))
             return Ended(DocLockFile::Result::Locked);
         if (errno != EEXIST)
             return Ended(DocLockFile::Result::CannotCreate, errno);
@@ -286,7 +393,7 @@ Outcome TakeByPresence(const std::string& lockPath, const Access& access, int& f
             continue;
         if (!MayBeLockFile(there))
             return Ended(DocLockFile::Result::NotALockFile);
-        const int other = ::open(lockPath.c_str(), O_RDONLY | kOpenFlags);
+        int other = ::open(lockPath.c_str(), O_RDONLY | kOpenFlags);
         if (other < 0) {
             const int error = errno;
             if (error == ENOENT)
@@ -294,28 +401,44 @@ Outcome TakeByPresence(const std::string& lockPath, const Access& access, int& f
             return OpenRefused(error);
         }
         std::string found;
-        LockHolderRecord record;
-        const bool isLockFile = ::fstat(other, &there) == 0 && ReadLockFile(other, there, found);
-        if (!isLockFile || HoldsByRecord(found, record)) {
+        if (::fstat(other, &there) != 0 || !ReadLockFile(other, there, found)) {
             ::close(other);
-            return isLockFile ? HeldBy(record) : Ended(DocLockFile::Result::NotALockFile);
+            // A program that locks may be writing its record into the file it took over: read again.
+            if (++unreadable > kLockAttempts)
+                return Ended(DocLockFile::Result::NotALockFile);
+            sched_yield();
+            continue;
+        }
+        const Outcome judged = Judge(found, false);
+        if (judged.result != DocLockFile::Result::Locked) {
+            ::close(other);
+            return judged;
         }
         // Held open while it is broken: a file deleted meanwhile could give its number to a new one.
-        const int broken = BreakLockFile(lockPath, there, [] { return true; });
-        ::close(other);
-        if (broken == EAGAIN)
+        const int broken = BreakLockFile(lockPath, there);
+        if (broken == EAGAIN) {
+            ::close(other);
             sched_yield();
-        else if (broken != 0)
-            return Ended(DocLockFile::Result::CannotCreate, broken);
+        } else if (mayBeStuck && IsStuckError(broken)) {
+            const Outcome stuck = TakeStuck(lockPath, access, other, there, held);
+            if (!stuck.retry)
+                return stuck;
+        } else {
+            ::close(other);
+            if (broken != 0)
+                return BreakerOutcome(lockPath, broken);
+        }
     }
     return Ended(DocLockFile::Result::HeldElsewhere);
 }
 
-// Whether anybody holds the lock file this user may not write, asked through a descriptor for reading;
-// one nobody holds is deleted, as the folder's permission allows, for a new one to be made.
-Outcome AskUnwritable(const std::string& lockPath, const Access& access, int& fd, bool& byPresence)
+// Whether anybody holds the lock file this user may not write, asked through a descriptor for reading,
+// under a read lock, which no program can take the file from while it stands; one nobody holds is
+// deleted, as the folder's permission allows, for a new one to be made, or else stays beside the second.
+Outcome AskUnwritable(const std::string& lockPath, const Access& access, DocLockFile::HeldFile& held,
+                      bool mayBeStuck)
 {
-    const int reading = ::open(lockPath.c_str(), O_RDONLY | kOpenFlags);
+    int reading = ::open(lockPath.c_str(), O_RDONLY | kOpenFlags);
     if (reading < 0) {
         const int error = errno;
         if (error == ENOENT)
@@ -328,38 +451,37 @@ Outcome AskUnwritable(const std::string& lockPath, const Access& access, int& fd
         ::close(reading);
         return Ended(DocLockFile::Result::NotALockFile);
     }
-    struct flock found = {};
-    if (!FindLock(reading, F_WRLCK, 0, 0, found)) {
+    if (!SetLock(reading, F_RDLCK, 0, 0)) {
         const int error = errno;
         ::close(reading);
-        if (IsNoLocksError(error)) {
-            byPresence = true;
-            return TakeByPresence(lockPath, access, fd);
-        }
+        if (IsNoLocksError(error))
+            return TakeByPresence(lockPath, access, held, mayBeStuck);
+        if (error == EAGAIN || error == EACCES)
+            return Ended(DocLockFile::Result::HeldElsewhere);
         return Ended(DocLockFile::Result::CannotCreate, error);
     }
-    LockHolderRecord record;
-    if (found.l_type != F_UNLCK) {
+    const Outcome judged = Judge(text, true);
+    if (judged.result != DocLockFile::Result::Locked) {
         ::close(reading);
-        return Ended(DocLockFile::Result::HeldElsewhere);
+        return judged;
     }
-    if (HoldsByRecord(text, record)) {
-        ::close(reading);
-        return HeldBy(record);
-    }
-    const int broken = BreakLockFile(lockPath, st, [&] {
-        struct flock now = {};
-        return FindLock(reading, F_WRLCK, 0, 0, now) && now.l_type == F_UNLCK;
-    });
+    // Another's read lock: one that holds the file stuck beside the second, or asks after it as we do.
+    struct flock found = {};
+    const bool shared = FindLock(reading, F_WRLCK, 0, 0, found) && found.l_type != F_UNLCK;
+    const int broken = shared ? EPERM : BreakLockFile(lockPath, st);
+    if (mayBeStuck && IsStuckError(broken))
+        return TakeStuck(lockPath, access, reading, st, held);
     ::close(reading);
     if (broken == EAGAIN)
         sched_yield();
-    return broken == 0 || broken == EAGAIN ? Retry() : Ended(DocLockFile::Result::CannotCreate, broken);
+    return broken == 0 || broken == EAGAIN ? Retry() : BreakerOutcome(lockPath, broken);
 }
 
-// A lock file where none stands: made aside and locked before it takes the name, so that nobody can have
-// it first. A file system that takes no locks turns to the lock file's presence.
-Outcome MakeLockFile(const std::string& lockPath, const Access& access, int& fd, bool& byPresence)
+// A lock file where none stands: made aside, locked, and given its holder's record before it takes the
+// name, so that nobody can have it first. A file system that takes no locks turns to the lock file's
+// presence.
+Outcome MakeLockFile(const std::string& lockPath, const Access& access, DocLockFile::HeldFile& held,
+                     bool mayBeStuck)
 {
     int made = -1;
     std::string aside;
@@ -369,14 +491,17 @@ Outcome MakeLockFile(const std::string& lockPath, const Access& access, int& fd,
     if (!SetLock(made, F_WRLCK, 0, 0)) {
         const int error = errno;
         Unmake(made, aside);
-        if (IsNoLocksError(error)) {
-            byPresence = true;
-            return TakeByPresence(lockPath, access, fd);
-        }
+        if (IsNoLocksError(error))
+            return TakeByPresence(lockPath, access, held, mayBeStuck);
+        return Ended(DocLockFile::Result::CannotCreate, error);
+    }
+    if (!WriteRecord(made, true)) {
+        const int error = errno;
+        Unmake(made, aside);
         return Ended(DocLockFile::Result::CannotCreate, error);
     }
     if (LinkUnderName(made, aside, lockPath)) {
-        fd = made;
+        held.fd = made;
         return Ended(DocLockFile::Result::Locked);
     }
     const int error = errno;
@@ -384,17 +509,54 @@ Outcome MakeLockFile(const std::string& lockPath, const Access& access, int& fd,
     return error == EEXIST ? Retry() : Ended(DocLockFile::Result::CannotCreate, error);
 }
 
-} // namespace
-
-Outcome Take(const std::string& lockPath, const Access& access, int& fd, bool& byPresence)
+// An existing lock file this user may write, locked: taken over where nobody holds it, its record then
+// ours, written while no breaker works on it (a program that takes no locks judges it by the record).
+Outcome TakeOver(const std::string& lockPath, int& opened, const struct stat& st, const std::string& text,
+                 DocLockFile::HeldFile& held)
 {
-    fd = -1;
-    byPresence = false;
+    const Outcome judged = Judge(text, true);
+    if (judged.result != DocLockFile::Result::Locked)
+        return judged;
+    int breaker = -1;
+    if (!text.empty()) {
+        const int kept = HoldBreaker(lockPath, breaker);
+        if (kept == EAGAIN) {
+            sched_yield();
+            return Retry();
+        }
+        if (kept == kBreakerInTheWay)
+            return InTheWay(BreakerPathFor(lockPath));
+        // A folder nobody may make a breaker's file in is one nobody may delete the lock file from.
+        breaker = kept == 0 ? breaker : -1;
+    }
+    const bool recorded = WriteRecord(opened, true);
+    const int recordError = errno;
+    // The previous holder may have deleted the file we opened, or replaced it with a new one, before our
+    // lock: then we hold a lock nobody else sees.
+    struct stat named = {};
+    const int namedRc = ::stat(lockPath.c_str(), &named);
+    const int namedErr = errno;
+    if (breaker >= 0)
+        LetGoOfBreaker(lockPath, breaker);
+    if (namedRc == 0 && SameFile(st, named)) {
+        if (!recorded)
+            return Ended(DocLockFile::Result::CannotCreate, recordError);
+        held.fd = std::exchange(opened, -1);
+        return Ended(DocLockFile::Result::Locked);
+    }
+    if (namedRc != 0 && namedErr != ENOENT)
+        return Ended(DocLockFile::Result::CannotCreate, namedErr);
+    return Retry();
+}
+
+Outcome TakeOne(const std::string& lockPath, const Access& access, DocLockFile::HeldFile& held, bool mayBeStuck)
+{
+    held = DocLockFile::HeldFile();
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
         // Looked at before it is opened: a device may act on an open.
         struct stat there = {};
         if (::lstat(lockPath.c_str(), &there) != 0) {
-            const Outcome made = MakeLockFile(lockPath, access, fd, byPresence);
+            const Outcome made = MakeLockFile(lockPath, access, held, mayBeStuck);
             if (made.retry)
                 continue;
             return made;
@@ -402,13 +564,13 @@ Outcome Take(const std::string& lockPath, const Access& access, int& fd, bool& b
         if (!MayBeLockFile(there))
             return Ended(DocLockFile::Result::NotALockFile);
         // No O_TRUNC: the file may be another holder's.
-        const int opened = ::open(lockPath.c_str(), O_RDWR | kOpenFlags);
+        int opened = ::open(lockPath.c_str(), O_RDWR | kOpenFlags);
         if (opened < 0) {
             const int error = errno;
             if (error == ENOENT)
                 continue;
             if (error == EACCES || error == EPERM || error == EROFS) {
-                const Outcome asked = AskUnwritable(lockPath, access, fd, byPresence);
+                const Outcome asked = AskUnwritable(lockPath, access, held, mayBeStuck);
                 if (asked.retry)
                     continue;
                 return asked;
@@ -424,51 +586,144 @@ Outcome Take(const std::string& lockPath, const Access& access, int& fd, bool& b
         if (!SetLock(opened, F_WRLCK, 0, 0)) {
             const int error = errno;
             ::close(opened);
-            if (IsNoLocksError(error)) {
-                byPresence = true;
-                return TakeByPresence(lockPath, access, fd);
-            }
+            if (IsNoLocksError(error))
+                return TakeByPresence(lockPath, access, held, mayBeStuck);
             if (error == EAGAIN || error == EACCES)
                 return Ended(DocLockFile::Result::HeldElsewhere);
             return Ended(DocLockFile::Result::CannotCreate, error);
         }
-        // A live holder by presence (a program whose file system took no locks) holds it all the same.
-        LockHolderRecord record;
-        if (HoldsByRecord(text, record)) {
+        const Outcome taken = TakeOver(lockPath, opened, st, text, held);
+        if (opened >= 0)
             ::close(opened);
-            return HeldBy(record);
-        }
-
-        // The previous holder may have deleted the file we opened, or replaced it
-        // with a new one, before our lock: then we hold a lock nobody else sees.
-        struct stat named = {};
-        const int namedRc = ::stat(lockPath.c_str(), &named);
-        const int namedErr = errno;
-        if (namedRc == 0 && SameFile(st, named)) {
-            fd = opened;
-            return Ended(DocLockFile::Result::Locked);
-        }
-        ::close(opened);
-        if (namedRc != 0 && namedErr != ENOENT)
-            return Ended(DocLockFile::Result::CannotCreate, namedErr);
+        if (!taken.retry)
+            return taken;
     }
     return Ended(DocLockFile::Result::HeldElsewhere);
 }
 
-// Deleted before closing: while we hold the lock nobody else can lock the
-// file. The identity check keeps us off a new file someone made after
-// removing ours behind our back.
-void Release(int& fd, const std::string& lockPath)
+// Whether a program holds the second lock file, as one does where it found the lock file stuck. Whatever
+// else lies under that name refuses nothing.
+Outcome SecondHeld(const std::string& lockPath)
+{
+    const std::string secondPath = SecondPathFor(lockPath);
+    struct stat there = {};
+    if (::lstat(secondPath.c_str(), &there) != 0 || !MayBeLockFile(there))
+        return Ended(DocLockFile::Result::Locked);
+    const int fd = ::open(secondPath.c_str(), O_RDONLY | kOpenFlags);
+    if (fd < 0)
+        return Ended(DocLockFile::Result::Locked);
+    struct stat st = {};
+    std::string text;
+    Outcome outcome = Ended(DocLockFile::Result::Locked);
+    if (::fstat(fd, &st) == 0 && ReadLockFile(fd, st, text)) {
+        struct flock found = {};
+        const bool asked = FindLock(fd, F_WRLCK, 0, 0, found);
+        if (asked && found.l_type != F_UNLCK)
+            outcome = Ended(DocLockFile::Result::HeldElsewhere);
+        else if (!text.empty())
+            outcome = Judge(text, asked);
+    }
+    ::close(fd);
+    return outcome.result == DocLockFile::Result::NotALockFile ? Ended(DocLockFile::Result::Locked) : outcome;
+}
+
+// The hidden names a maker killed between making a file and naming it leaves ("." + name + "~XXXXXX"),
+// of the lock file, its second and its breaker: deleted where nobody can be making them any more (their
+// maker's lock is free and its record says it ended, or they are far older than any making takes). Only
+// regular files, looked at without following a link, and only where this user may delete them.
+void SweepTemporaries(const std::string& lockPath)
+{
+    const std::string folder = FolderOf(lockPath);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const std::string prefixes[] = {"." + NameOf(lockPath) + "~", "." + NameOf(SecondPathFor(lockPath)) + "~",
+                                    "." + NameOf(BreakerPathFor(lockPath)) + "~"};
+    constexpr std::size_t kRandomPart = 6;
+    constexpr time_t kLongDone = 10 * 60;
+    std::vector<std::string> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        for (const std::string& prefix : prefixes) {
+            if (name.size() == prefix.size() + kRandomPart && name.compare(0, prefix.size(), prefix) == 0)
+                found.push_back(folder + "/" + name);
+        }
+    }
+    ::closedir(dir);
+    for (const std::string& path : found) {
+        struct stat there = {};
+        if (::lstat(path.c_str(), &there) != 0 || !S_ISREG(there.st_mode))
+            continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | kOpenFlags);
+        if (fd < 0)
+            continue;
+        struct stat st = {};
+        std::string text;
+        if (::fstat(fd, &st) == 0 && SameFile(st, there)) {
+            struct flock lock = {};
+            const bool asked = FindLock(fd, F_WRLCK, 0, 0, lock);
+            const bool free = !asked || lock.l_type == F_UNLCK;
+            LockHolderRecord record;
+            const bool recordEnded = ReadLockFile(fd, st, text) && LockHolderRecord::Parse(text, record)
+                                  && ((record.byLock && asked) || record.HolderEnded());
+            if (free && (recordEnded || ::time(nullptr) - st.st_mtime > kLongDone))
+                UnlinkIfStill(path, st);
+        }
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+std::string SecondPathFor(const std::string& lockPath)
+{
+    return lockPath + ".2";
+}
+
+std::string BreakerPathFor(const std::string& lockPath)
+{
+    return FolderOf(lockPath) + "/." + NameOf(lockPath) + ".break";
+}
+
+Outcome Take(const std::string& lockPath, const Access& access, DocLockFile::HeldFile& held)
+{
+    SweepTemporaries(lockPath);
+    Outcome outcome = TakeOne(lockPath, access, held, true);
+    if (outcome.result != DocLockFile::Result::Locked || held.secondFd >= 0)
+        return outcome;
+    // Taken, only then looked at: one holding the lock file stuck took the second before it looked again.
+    const Outcome second = SecondHeld(lockPath);
+    if (second.result != DocLockFile::Result::Locked) {
+        Release(held, lockPath);
+        return second;
+    }
+    return outcome;
+}
+
+namespace {
+
+// Deleted before closing: while we hold the lock nobody else can lock the file. The identity check keeps
+// us off a new file someone made after removing ours behind our back.
+void ReleaseFile(int& fd, const std::string& lockPath, bool borrowed)
 {
     if (fd < 0)
         return;
     struct stat held = {};
     struct stat named = {};
-    if (::fstat(fd, &held) == 0 && MayBeLockFile(held) && ::lstat(lockPath.c_str(), &named) == 0
+    if (!borrowed && ::fstat(fd, &held) == 0 && MayBeLockFile(held) && ::lstat(lockPath.c_str(), &named) == 0
         && SameFile(held, named))
         ::unlink(lockPath.c_str());
     ::close(fd);
     fd = -1;
+}
+
+} // namespace
+
+void Release(DocLockFile::HeldFile& held, const std::string& lockPath)
+{
+    ReleaseFile(held.secondFd, SecondPathFor(lockPath), false);
+    ReleaseFile(held.fd, lockPath, held.borrowed);
+    held = DocLockFile::HeldFile();
 }
 
 bool NamesHeldFile(int fd, const std::string& lockPath)

@@ -11,6 +11,8 @@ namespace {
 constexpr const char* kRecordMark = "tavorin-lock 1\n";
 // The system's id of the computer's start, new at every start.
 constexpr const char* kBootIdPath = "/proc/sys/kernel/random/boot_id";
+// The computer's lasting id, made at its installation (the second where the first is not kept).
+constexpr const char* kMachineIdPaths[] = {"/etc/machine-id", "/var/lib/dbus/machine-id"};
 
 std::string FirstLineOf(const char* path)
 {
@@ -18,6 +20,31 @@ std::string FirstLineOf(const char* path)
     std::string line;
     std::getline(in, line);
     return line;
+}
+
+std::string ThisMachineId()
+{
+    for (const char* path : kMachineIdPaths) {
+        if (std::string id = FirstLineOf(path); !id.empty())
+            return id;
+    }
+    return std::string();
+}
+
+// The "btime" line of the system's statistics.
+unsigned long long ThisBootTime()
+{
+    std::ifstream in("/proc/stat");
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, 6, "btime ") == 0) {
+            try {
+                return std::stoull(line.substr(6));
+            } catch (...) {
+                return 0;
+            }
+        }
+    }
+    return 0;
 }
 
 std::string ThisHost()
@@ -75,11 +102,14 @@ bool ProcessExists(long long pid)
 
 } // namespace
 
-LockHolderRecord LockHolderRecord::OfThisProcess()
+LockHolderRecord LockHolderRecord::OfThisProcess(bool byLock)
 {
     LockHolderRecord record;
     record.host = ThisHost();
+    record.machineId = ThisMachineId();
     record.bootId = FirstLineOf(kBootIdPath);
+    record.booted = ThisBootTime();
+    record.byLock = byLock;
     record.pid = ::getpid();
     record.start = ProcessStart(record.pid);
     return record;
@@ -87,8 +117,9 @@ LockHolderRecord LockHolderRecord::OfThisProcess()
 
 std::string LockHolderRecord::Text() const
 {
-    return std::string(kRecordMark) + "host=" + host + "\nboot=" + bootId + "\npid=" + std::to_string(pid)
-         + "\nstart=" + std::to_string(start) + "\n";
+    return std::string(kRecordMark) + "host=" + host + "\nmachine=" + machineId + "\nboot=" + bootId
+         + "\nbooted=" + std::to_string(booted) + "\npid=" + std::to_string(pid) + "\nstart=" + std::to_string(start)
+         + "\nheld=" + (byLock ? "lock" : "presence") + "\n";
 }
 
 bool LockHolderRecord::Parse(const std::string& text, LockHolderRecord& record)
@@ -108,8 +139,14 @@ bool LockHolderRecord::Parse(const std::string& text, LockHolderRecord& record)
         try {
             if (key == "host") {
                 record.host = value;
+            } else if (key == "machine") {
+                record.machineId = value;
             } else if (key == "boot") {
                 record.bootId = value;
+            } else if (key == "booted") {
+                record.booted = std::stoull(value);
+            } else if (key == "held") {
+                record.byLock = value == "lock";
             } else if (key == "pid") {
                 record.pid = std::stoll(value);
                 hasPid = true;
@@ -125,7 +162,15 @@ bool LockHolderRecord::Parse(const std::string& text, LockHolderRecord& record)
 
 bool LockHolderRecord::IsOfThisComputer() const
 {
-    return host == ThisHost();
+    // A start's id is drawn at random: the same one is this very start of this computer.
+    const std::string boot = FirstLineOf(kBootIdPath);
+    if (!bootId.empty() && bootId == boot)
+        return true;
+    // An earlier start: the same name and lasting id, and a start before this one's. A record without the
+    // lasting id (an older program's) or of a start after this one's is another computer's.
+    const unsigned long long now = ThisBootTime();
+    return !machineId.empty() && machineId == ThisMachineId() && host == ThisHost() && !bootId.empty()
+        && !boot.empty() && booted != 0 && now != 0 && booted < now;
 }
 
 bool LockHolderRecord::HolderEnded() const
@@ -133,7 +178,7 @@ bool LockHolderRecord::HolderEnded() const
     if (!IsOfThisComputer())
         return false;
     const std::string boot = FirstLineOf(kBootIdPath);
-    if (!bootId.empty() && !boot.empty() && bootId != boot)
+    if (bootId != boot)
         return true;
     if (!ProcessExists(pid))
         return true;

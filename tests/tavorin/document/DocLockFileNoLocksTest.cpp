@@ -37,7 +37,7 @@ public:
             return;
         m_pid = ::fork();
         if (m_pid == 0) {
-            const std::string text = LockHolderRecord::OfThisProcess().Text();
+            const std::string text = LockHolderRecord::OfThisProcess(false).Text();
             (void)!::write(out[1], text.data(), text.size());
             ::_exit(0);
         }
@@ -129,38 +129,67 @@ TEST(DocLockFileNoLocks, AKilledHoldersLockFileIsReplaced)
 }
 
 // What a lock file found there tells of its holder: one known to have ended (only a holder on this computer
-// can be) is replaced; a live one's, or one on another computer, refuses, the other computer named with
-// what the user can do; bytes that are no record are no lock file. A refusal changes nothing there.
+// can be, told by the computer's own ids, not by its name, which computers made from one image share) is
+// replaced; a live one's, or one on another computer, refuses, the other computer named with what the user
+// can do; an empty one, which a program that locks leaves while it holds it, refuses, saying what the user
+// can do; bytes that are no record are no lock file. A refusal changes nothing there. Records of an older
+// program (without the computer's lasting id) are judged where that is certain: on this very start.
 TEST(DocLockFileNoLocks, ALockFileIsReplacedOnlyWhenItsHolderIsKnownToHaveEnded)
 {
-    const LockHolderRecord self = LockHolderRecord::OfThisProcess();
+    const LockHolderRecord self = LockHolderRecord::OfThisProcess(false);
     const auto changed = [&](const std::function<void(LockHolderRecord&)>& change) {
         LockHolderRecord record = self;
         change(record);
         return record.Text();
     };
+    const auto older = [&](const std::string& bootId, long long pid) {
+        return "tavorin-lock 1\nhost=" + self.host + "\nboot=" + bootId + "\npid=" + std::to_string(pid)
+             + "\nstart=0\n";
+    };
+    const std::string otherBoot = "00000000-0000-0000-0000-000000000000";
     const EndedUnreapedChild unreaped;
+    enum class Line { None, Host, Unknown };
     struct Case {
         const char* name;
         std::string bytes;
         DocLockFile::Result result;
-        const char* host; // named in the refusal, or nullptr
+        Line line = Line::None;
+        std::string host = {};
     };
     const Case cases[] = {
-        {"empty, as an earlier program left it", "", DocLockFile::Result::Locked, nullptr},
-        {"of this computer before it started again",
-         changed([](LockHolderRecord& r) { r.bootId = "00000000-0000-0000-0000-000000000000"; }),
-         DocLockFile::Result::Locked, nullptr},
+        {"empty, as a program that locks leaves it", "", DocLockFile::Result::HeldElsewhere, Line::Unknown},
+        {"of this computer before it started again", changed([&](LockHolderRecord& r) {
+             r.bootId = otherBoot;
+             r.booted -= 100;
+         }),
+         DocLockFile::Result::Locked},
+        {"of another computer of this name and id started later", changed([&](LockHolderRecord& r) {
+             r.bootId = otherBoot;
+             r.booted += 100;
+         }),
+         DocLockFile::Result::HeldElsewhere, Line::Host, self.host},
+        {"of another computer of this name", changed([&](LockHolderRecord& r) {
+             r.bootId = otherBoot;
+             r.machineId = "0123456789abcdef0123456789abcdef";
+             r.booted -= 100;
+         }),
+         DocLockFile::Result::HeldElsewhere, Line::Host, self.host},
+        {"of an older program on a computer of this name", older(otherBoot, self.pid),
+         DocLockFile::Result::HeldElsewhere, Line::Host, self.host},
+        {"of an older program that ended on this start", older(self.bootId, EndedPid()),
+         DocLockFile::Result::Locked},
         {"of a process that has ended", changed([](LockHolderRecord& r) { r.pid = EndedPid(); }),
-         DocLockFile::Result::Locked, nullptr},
-        {"of a process that has ended, not yet reaped by its parent", unreaped.Record(), DocLockFile::Result::Locked,
-         nullptr},
+         DocLockFile::Result::Locked},
+        {"of a process that has ended, not yet reaped by its parent", unreaped.Record(),
+         DocLockFile::Result::Locked},
         {"of a process number now another process's", changed([](LockHolderRecord& r) { r.start += 1; }),
-         DocLockFile::Result::Locked, nullptr},
-        {"of a live process", self.Text(), DocLockFile::Result::HeldElsewhere, nullptr},
-        {"of another computer", changed([](LockHolderRecord& r) { r.host = "staffroom-pc"; }),
-         DocLockFile::Result::HeldElsewhere, "staffroom-pc"},
-        {"no record", "tavorin-lock\nnot a record\n", DocLockFile::Result::NotALockFile, nullptr},
+         DocLockFile::Result::Locked},
+        {"of a live process", self.Text(), DocLockFile::Result::HeldElsewhere},
+        {"of a live process that locks", LockHolderRecord::OfThisProcess(true).Text(),
+         DocLockFile::Result::HeldElsewhere},
+        {"of another computer", changed([](LockHolderRecord& r) { r.host = "staffroom-pc"; r.bootId = "x"; }),
+         DocLockFile::Result::HeldElsewhere, Line::Host, "staffroom-pc"},
+        {"no record", "tavorin-lock\nnot a record\n", DocLockFile::Result::NotALockFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,8 +212,11 @@ TEST(DocLockFileNoLocks, ALockFileIsReplacedOnlyWhenItsHolderIsKnownToHaveEnded)
         EXPECT_EQ(ReadBytes(lockPath), c.bytes);
         EXPECT_EQ(EntryNames(dir.Path()), (std::set<std::string>{"school.tavo", "school.tavo.lock"}));
         if (c.result == DocLockFile::Result::HeldElsewhere) {
-            const std::string expected = DocLockFile::HeldElsewhereMessage(doc)
-                                       + (c.host ? "\n" + DocLockFile::OtherComputerLine(c.host, lockPath) : "");
+            const std::string expected
+                = DocLockFile::HeldElsewhereMessage(doc)
+                + (c.line == Line::Host      ? "\n" + DocLockFile::OtherComputerLine(c.host, lockPath)
+                   : c.line == Line::Unknown ? "\n" + DocLockFile::UnknownHolderLine(lockPath)
+                                             : "");
             EXPECT_EQ(lock.RefusalMessage(c.result, doc), expected);
         }
     }

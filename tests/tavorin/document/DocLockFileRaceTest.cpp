@@ -89,7 +89,7 @@ RaceCounts* Race(const std::string& doc, const std::string& leftBytes)
 // The record of a process that has ended.
 std::string EndedHoldersRecord()
 {
-    LockHolderRecord record = LockHolderRecord::OfThisProcess();
+    LockHolderRecord record = LockHolderRecord::OfThisProcess(false);
     const pid_t pid = ::fork();
     if (pid == 0)
         ::_exit(0);
