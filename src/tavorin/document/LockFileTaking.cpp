@@ -601,8 +601,25 @@ Outcome TakeOne(const std::string& lockPath, const Access& access, DocLockFile::
     return Ended(DocLockFile::Result::HeldElsewhere);
 }
 
+// What the second lock file, open at fd, tells: Locked where nobody holds it.
+Outcome JudgeSecond(int fd, const struct stat& st)
+{
+    std::string text;
+    if (!ReadLockFile(fd, st, text))
+        return Ended(DocLockFile::Result::Locked);
+    struct flock found = {};
+    const bool asked = FindLock(fd, F_WRLCK, 0, 0, found);
+    if (asked && found.l_type != F_UNLCK)
+        return Ended(DocLockFile::Result::HeldElsewhere);
+    if (text.empty())
+        return Ended(DocLockFile::Result::Locked);
+    const Outcome judged = Judge(text, asked);
+    return judged.result == DocLockFile::Result::NotALockFile ? Ended(DocLockFile::Result::Locked) : judged;
+}
+
 // Whether a program holds the second lock file, as one does where it found the lock file stuck. Whatever
-// else lies under that name refuses nothing.
+// else lies under that name refuses nothing. One its holder left is deleted, as the folder allows, while
+// its breaker file stands.
 Outcome SecondHeld(const std::string& lockPath)
 {
     const std::string secondPath = SecondPathFor(lockPath);
@@ -613,18 +630,19 @@ Outcome SecondHeld(const std::string& lockPath)
     if (fd < 0)
         return Ended(DocLockFile::Result::Locked);
     struct stat st = {};
-    std::string text;
     Outcome outcome = Ended(DocLockFile::Result::Locked);
-    if (::fstat(fd, &st) == 0 && ReadLockFile(fd, st, text)) {
-        struct flock found = {};
-        const bool asked = FindLock(fd, F_WRLCK, 0, 0, found);
-        if (asked && found.l_type != F_UNLCK)
-            outcome = Ended(DocLockFile::Result::HeldElsewhere);
-        else if (!text.empty())
-            outcome = Judge(text, asked);
+    if (::fstat(fd, &st) == 0 && SameFile(st, there)) {
+        outcome = JudgeSecond(fd, st);
+        int breaker = -1;
+        if (outcome.result == DocLockFile::Result::Locked && HoldBreaker(secondPath, breaker) == 0) {
+            // Judged again under the breaker: one taking it over writes its record while it keeps that.
+            if (JudgeSecond(fd, st).result == DocLockFile::Result::Locked)
+                UnlinkIfStill(secondPath, st);
+            LetGoOfBreaker(secondPath, breaker);
+        }
     }
     ::close(fd);
-    return outcome.result == DocLockFile::Result::NotALockFile ? Ended(DocLockFile::Result::Locked) : outcome;
+    return outcome;
 }
 
 // The hidden names a maker killed between making a file and naming it leaves ("." + name + "~XXXXXX"),
