@@ -97,8 +97,9 @@ TEST_F(StickyFolderLockTest, AKilledColleaguesLockFileThatCannotBeDeletedBlocksN
         });
         EXPECT_EQ(reopened, 0);
         // Without locks the first teacher, refused, had deleted the lock file its killed program left.
-        EXPECT_EQ(EntryNames(folder), c.locks ? std::set<std::string>{"school.tavo", "school.tavo.lock"}
-                                              : std::set<std::string>{"school.tavo"});
+        const std::set<std::string> left = c.locks ? std::set<std::string>{"school.tavo", "school.tavo.lock"}
+                                                   : std::set<std::string>{"school.tavo"};
+        EXPECT_EQ(EntryNames(folder), left);
         EXPECT_EQ(Holding(kTeacherA)->Answer(), 'L');
         std::filesystem::remove_all(folder);
     }
