@@ -124,7 +124,8 @@ TEST_F(AutoSaveTest, NoCopyIsWrittenWhileANewSchoolYearIsBeingBuilt)
 
 // A copy that cannot be written keeps the document modified and is tried again at the next interval, not
 // at every idle pass. The user hears of it once, with the folder and why, however many intervals fail,
-// and once more when a copy is written again. (Permissions do not bind root: that case runs as another
+// and once more when a copy is written again; the run keeps its session and its copy's claim across, so a
+// program started meanwhile never takes this live run's copy for a crash's. (Permissions do not bind root: that case runs as another
 // user, in a child process that answers by its exit code and tells what went wrong on its error output.)
 TEST_F(AutoSaveTest, ACopyThatCannotBeWrittenIsSaidOnceAndOnceMoreWhenItCanAgain)
 {
@@ -154,6 +155,9 @@ TEST_F(AutoSaveTest, ACopyThatCannotBeWrittenIsSaidOnceAndOnceMoreWhenItCanAgain
         {"no permission", [&] { std::filesystem::permissions(folder, readOnly); },
          [&] { std::filesystem::permissions(folder, std::filesystem::perms::owner_all); }, "書き込む権限がありません。",
          true},
+        {"no permission even to look in", [&] { std::filesystem::permissions(folder, std::filesystem::perms::none); },
+         [&] { std::filesystem::permissions(folder, std::filesystem::perms::owner_all); }, "書き込む権限がありません。",
+         true},
     };
     // What went otherwise than it should, in words; empty when all went as it should.
     const auto run = [&](const Case& c) {
@@ -164,6 +168,7 @@ TEST_F(AutoSaveTest, ACopyThatCannotBeWrittenIsSaidOnceAndOnceMoreWhenItCanAgain
         };
         shell.messages.clear();
         notices.clear();
+        const std::string copyBefore = scheduler.CopyPath();
         c.spoil();
         for (int interval = 0; interval < 3; ++interval) {
             scheduler.OnTimer();
@@ -181,6 +186,10 @@ TEST_F(AutoSaveTest, ACopyThatCannotBeWrittenIsSaidOnceAndOnceMoreWhenItCanAgain
         }
         expect(shell.messages == std::vector<std::string>{unwritable, AutoSaveScheduler::WritableAgainMessage(folder)},
                "not said once more when it could be written again");
+        // The run keeps its session and its copy's claim across.
+        expect(scheduler.CopyPath() == copyBefore, "the copy went to another session");
+        AutoSaveFiles laterStart(folder);
+        expect(laterStart.Start() && laterStart.FindLeftovers().empty(), "the live run's copy was offered");
         for (const std::string& message : shell.messages)
             wrong += wrong.empty() ? "" : "[" + message + "] ";
         return wrong;
