@@ -121,7 +121,7 @@ DocLockFile::DocLockFile(DocLockFile&& other) noexcept
       m_identityFd(std::exchange(other.m_identityFd, -1)), m_docPath(std::move(other.m_docPath)),
       m_linkedLockPath(std::move(other.m_linkedLockPath)), m_refusedLockPath(std::move(other.m_refusedLockPath)),
       m_refusedError(other.m_refusedError), m_refusedHolderHost(std::move(other.m_refusedHolderHost)),
-      m_refusedHolderUnknown(other.m_refusedHolderUnknown)
+      m_refusedHolderUnknown(other.m_refusedHolderUnknown), m_refusedAskOwner(std::move(other.m_refusedAskOwner))
 {
     other.m_docPath.clear();
     other.m_linkedLockPath.clear();
@@ -140,6 +140,7 @@ DocLockFile& DocLockFile::operator=(DocLockFile&& other) noexcept
         m_refusedError = other.m_refusedError;
         m_refusedHolderHost = std::move(other.m_refusedHolderHost);
         m_refusedHolderUnknown = other.m_refusedHolderUnknown;
+        m_refusedAskOwner = std::move(other.m_refusedAskOwner);
         other.m_docPath.clear();
         other.m_linkedLockPath.clear();
     }
@@ -147,8 +148,10 @@ DocLockFile& DocLockFile::operator=(DocLockFile&& other) noexcept
 }
 
 DocLockFile::Result DocLockFile::Refuse(Result result, const std::string& lockPath, int error,
-                                        const std::string& holderHost, bool holderUnknown)
+                                        const std::string& holderHost, bool holderUnknown,
+                                        const std::string& askOwner)
 {
+    m_refusedAskOwner = result == Result::CannotCreate ? askOwner : std::string();
     m_refusedHolderUnknown = result == Result::HeldElsewhere && holderUnknown;
     m_refusedLockPath = lockPath;
     m_refusedError = result == Result::CannotCreate ? error : 0;
@@ -196,6 +199,7 @@ DocLockFile::Result DocLockFile::LockSharing(const std::string& docPath, const D
     m_refusedError = 0;
     m_refusedHolderHost.clear();
     m_refusedHolderUnknown = false;
+    m_refusedAskOwner.clear();
     // The system reads a path only up to a NUL: the lock's name would be cut back to the document's.
     if (docPath.empty() || docPath.find('\0') != std::string::npos)
         return Refuse(Result::CannotCreate, LockPathFor(docPath), 0);
@@ -215,7 +219,7 @@ DocLockFile::Result DocLockFile::LockAll(const std::string& docPath, const DocLo
     lock_files::Outcome outcome = lock_files::Take(lockPath, access, taken.m_main);
     if (outcome.result != Result::Locked)
         return Refuse(outcome.result, outcome.path.empty() ? lockPath : outcome.path, outcome.error,
-                      outcome.holderHost, outcome.holderUnknown);
+                      outcome.holderHost, outcome.holderUnknown, outcome.askOwner);
     taken.m_docPath = docPath;
 
     if (!linked.empty()) {
@@ -223,7 +227,7 @@ DocLockFile::Result DocLockFile::LockAll(const std::string& docPath, const DocLo
         outcome = lock_files::Take(taken.m_linkedLockPath, access, taken.m_linked);
         if (outcome.result != Result::Locked) // `taken` lets go of what it took
             return Refuse(outcome.result, outcome.path.empty() ? taken.m_linkedLockPath : outcome.path,
-                          outcome.error, outcome.holderHost, outcome.holderUnknown);
+                          outcome.error, outcome.holderHost, outcome.holderUnknown, outcome.askOwner);
     }
     if (!LockIdentity(docPath, taken.m_identityFd, sharer ? sharer->m_identityFd : -1))
         return Refuse(Result::HeldElsewhere, lockPath, 0);
@@ -273,7 +277,9 @@ std::string DocLockFile::RefusalMessage(Result result, const std::string& docPat
              + (!m_refusedHolderHost.empty() ? "\n" + OtherComputerLine(m_refusedHolderHost, lockPath)
                 : m_refusedHolderUnknown   ? "\n" + UnknownHolderLine(lockPath)
                                            : "");
-    case Result::CannotCreate: return CannotCreateMessage(lockPath, m_refusedError);
+    case Result::CannotCreate:
+        return CannotCreateMessage(lockPath, m_refusedError)
+             + (m_refusedAskOwner.empty() ? "" : "\n" + AskOwnerLine(m_refusedAskOwner));
     case Result::NotALockFile: return NotALockFileMessage(lockPath);
     }
     return std::string();
@@ -288,6 +294,11 @@ std::string DocLockFile::OtherComputerLine(const std::string& host, const std::s
 {
     return "コンピュータ[" + host + "]のプログラムが開いています。そのプログラムが終わっているのに開けないときは、"
            "ロックファイル[" + lockPath + "]を削除してください。";
+}
+
+std::string DocLockFile::AskOwnerLine(const std::string& owner)
+{
+    return "どのプログラムも使っていないロックファイルです。持ち主[" + owner + "]かフォルダの管理者に、削除を頼んでください。";
 }
 
 std::string DocLockFile::UnknownHolderLine(const std::string& lockPath)

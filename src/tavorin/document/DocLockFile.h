@@ -117,6 +117,8 @@ public:
     // The line added where the holder is a program on another computer, whose end cannot be seen
     // from here, on a file system that takes no locks.
     static std::string OtherComputerLine(const std::string& host, const std::string& lockPath);
+    // The line added where a lock file nobody holds can be neither deleted nor passed by.
+    static std::string AskOwnerLine(const std::string& owner);
     // The line added where a lock file cannot tell its holder and no lock can be asked there.
     static std::string UnknownHolderLine(const std::string& lockPath);
     // The sentence of a lock that cannot be made, with its cause when the system gave one.
@@ -133,7 +135,7 @@ public:
 
 private:
     Result Refuse(Result result, const std::string& lockPath, int error, const std::string& holderHost = {},
-                  bool holderUnknown = false);
+                  bool holderUnknown = false, const std::string& askOwner = {});
     Result LockAll(const std::string& docPath, const DocLockFile* sharer);
     bool HoldsLockFile(const std::string& lockPath) const;
     void CloseAll();
@@ -147,4 +149,5 @@ private:
     int m_refusedError = 0;
     std::string m_refusedHolderHost; // another computer whose program holds the lock by presence
     bool m_refusedHolderUnknown = false;
+    std::string m_refusedAskOwner; // whom the user must ask to delete the lock file
 };

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <ctime>
 #include <dirent.h>
+#include <pwd.h>
 #include <sched.h>
 #include <unistd.h>
 #include <utility>
@@ -344,6 +345,16 @@ bool IsStuckError(int error)
 
 Outcome TakeOne(const std::string& lockPath, const Access& access, DocLockFile::HeldFile& held, bool mayBeStuck);
 
+std::string UserName(uid_t uid)
+{
+    struct passwd entry = {};
+    struct passwd* found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return found->pw_name;
+    return std::to_string(uid);
+}
+
 Outcome TakeStuck(const std::string& lockPath, const Access& access, int& reading, const struct stat& judged,
                   DocLockFile::HeldFile& held)
 {
@@ -357,6 +368,9 @@ Outcome TakeStuck(const std::string& lockPath, const Access& access, int& readin
         reading = -1;
         if (outcome.result == DocLockFile::Result::NotALockFile && outcome.path.empty())
             outcome.path = secondPath;
+        // Neither deleted nor passed by: only its owner, or the folder's, can help.
+        if (outcome.result == DocLockFile::Result::CannotCreate)
+            outcome.askOwner = UserName(judged.st_uid);
         return outcome;
     }
     // Made, or taken over, only then looked at again: one allowed to delete the stuck file may have made a

@@ -31,6 +31,7 @@ struct Outcome {
     std::string holderHost; // another computer whose program holds it by presence
     bool holderUnknown = false; // held where nobody can tell by whom (an empty lock file, no locks to ask)
     std::string path;       // the name refused, where it is not the lock file's own
+    std::string askOwner;   // the user to ask to delete a lock file nobody holds that stands in the way
     bool retry = false;     // the lock file went away meanwhile: look again
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,4 +104,28 @@ TEST_F(StickyFolderLockTest, AKilledColleaguesLockFileThatCannotBeDeletedBlocksN
         EXPECT_EQ(Holding(kTeacherA)->Answer(), 'L');
         std::filesystem::remove_all(folder);
     }
+}
+
+// Where the lock file nobody holds can be neither deleted nor passed by (a folder the teacher may not write),
+// the teacher must act: the refusal names whom to ask.
+TEST_F(StickyFolderLockTest, ALockFileThatCanBeNeitherDeletedNorPassedByNamesWhomToAsk)
+{
+    MakeFolder(0, 0755);
+    WriteBytes(lockPath, "");
+    ASSERT_EQ(::chown(lockPath.c_str(), kTeacherA.uid, kTeachersGroup), 0);
+    ASSERT_EQ(::chmod(lockPath.c_str(), 0644), 0);
+    const struct passwd* owner = ::getpwuid(kTeacherA.uid);
+    const std::string ownerName = owner ? owner->pw_name : std::to_string(kTeacherA.uid);
+    const std::string expected = DocLockFile::CannotCreateMessage(lockPath, EACCES) + "\n"
+                               + DocLockFile::AskOwnerLine(ownerName);
+    const int code = RunAsUser(kTeacherB, [&] {
+        DocLockFile lock;
+        const DocLockFile::Result result = lock.Lock(doc);
+        return result == DocLockFile::Result::CannotCreate && lock.RefusalMessage(result, doc) == expected ? 0 : 1;
+    });
+    if (code == 3)
+        GTEST_SKIP() << "not root: no teachers to become";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(DocLockFile::AskOwnerLine("teacher1"),
+              "どのプログラムも使っていないロックファイルです。持ち主[teacher1]かフォルダの管理者に、削除を頼んでください。");
 }
