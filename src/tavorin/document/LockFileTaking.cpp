@@ -334,10 +334,7 @@ Outcome BreakerOutcome(const std::string& lockPath, int broken)
                                       : Ended(DocLockFile::Result::CannotCreate, broken);
 }
 
-// A lock file nobody holds that this user may not delete (a sticky folder, a folder this user may not
-// write): it stays, held open (for reading, with a read lock where locks work, which keeps out every
-// program that would lock it for writing), and the second lock file is taken beside it, which keeps out
-// those that find it stuck as well.
+// The causes of a delete that this user may not do.
 bool IsStuckError(int error)
 {
     return error == EPERM || error == EACCES;
@@ -355,6 +352,10 @@ std::string UserName(uid_t uid)
     return std::to_string(uid);
 }
 
+// A lock file nobody holds that this user may not delete (a sticky folder, a folder this user may not
+// write): it stays, held open (for reading, with a read lock where locks work, which keeps out every
+// program that would lock it for writing), and the second lock file is taken beside it, which keeps out
+// those that find it stuck as well.
 Outcome TakeStuck(const std::string& lockPath, const Access& access, int& reading, const struct stat& judged,
                   DocLockFile::HeldFile& held)
 {
