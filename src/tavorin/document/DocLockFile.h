@@ -31,7 +31,8 @@ struct flock;
 // sticky folder, a folder this user may not write) it stays held for reading, and the second lock file
 // "<lock>.2", writable by everyone, is taken beside it; every program that takes a lock file looks at
 // the second after, and one holding it looks at the stuck file again after taking the second, so that
-// of two at once one gives way.
+// of two at once one gives way. Only where the stuck file can be neither deleted nor passed by (no second
+// can be made) is the user told whom to ask.
 //
 // On a file system that takes no locks (fcntl answers ENOLCK, ENOSYS or EOPNOTSUPP, as an NFS mount
 // without its lock service, which may be so on one computer of a staff room and not the next) the lock
