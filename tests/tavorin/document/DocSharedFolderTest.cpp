@@ -649,15 +649,17 @@ TEST_F(DocSharedFolderTest, AColleaguesSaveOnAFullDiskNamesTheFileAndSaysToFreeS
     EXPECT_EQ(EntryNames(folder), (std::set<std::string>{"school.tavo", "school.backup"}));
 }
 
-// A sticky staff folder (3775), where nobody removes a colleague's file: a colleague's save killed once its
-// copy was made leaves that copy; the other's saves go on without a word, and the colleague's next save
-// removes it.
+// A sticky staff folder (3775), where nobody removes a colleague's file, with a year file of a third
+// colleague's: a colleague's save killed once its copy was made leaves that copy; the other's saves into
+// the file go on without a word, and the colleague's next save removes it.
 TEST_F(DocSharedFolderTest, AKilledSavesCopyInAStickyFolderBlocksNoColleague)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << kNotRoot;
     PinnedWallClock clock{2025, 6, 2, 9, 0};
     MakeStaffFolder(03775);
+    constexpr uid_t kThirdTeacher = 1003;
+    ASSERT_EQ(::chown(path.c_str(), kThirdTeacher, kTeachersGroup), 0);
     const std::string copy = InPlaceFileWriter::CopyPathFor(path);
     ASSERT_EQ(SaveKilledAt(kTeacherA, InPlaceFileWriter::Step::CopyChecked, 7), -1);
     ASSERT_EQ(OwnerOf(copy).uid, kTeacherA.uid);
@@ -670,5 +672,5 @@ TEST_F(DocSharedFolderTest, AKilledSavesCopyInAStickyFolderBlocksNoColleague)
     EXPECT_EQ(SaveAs(kTeacherA, 9), 0);
     EXPECT_EQ(HoursInFile(), 9u);
     EXPECT_EQ(EntryNames(folder), (std::set<std::string>{"school.tavo", "school.backup"}));
-    EXPECT_EQ(OwnerOf(path), (Owner{kTeacherB.uid, kTeachersGroup, 0664}));
+    EXPECT_EQ(OwnerOf(path), (Owner{kThirdTeacher, kTeachersGroup, 0664}));
 }
