@@ -128,10 +128,12 @@ int ReadBackMatches(int fd, const char* data, std::size_t size)
 // Step 1: the new bytes whole beside the file, readable by whoever may read the file, read back. The copy
 // is made new here, never written through what stood under its name; keep is the copy a mark names, which
 // stays. Answers the copy's open descriptor (locked while the write lasts); its path in copyPath.
-int WriteCheckedCopy(const std::string& target, const std::string& writePath, const std::string& keep,
+int WriteCheckedCopy(const std::string& target, int fileFd, const std::string& writePath, const std::string& keep,
                      std::string& copyPath, const char* data, std::size_t size, const struct stat& file)
 {
     const int fd = saving_copy::Create(writePath, keep, copyPath);
+    if (fd >= 0)
+        saving_copy::RecordOn(fileFd, copyPath);
     if (fd < 0) {
         const int error = errno;
         const std::string folder = std::filesystem::path(saving_copy::FirstPathFor(writePath)).parent_path().string();
@@ -167,34 +169,6 @@ int WriteCheckedCopy(const std::string& target, const std::string& writePath, co
     return fd;
 }
 
-bool HasControlByte(std::string_view text)
-{
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return true;
-    return false;
-}
-
-// The file's content is anyone's to write: the copy its mark names is believed only where it is a regular
-// file (no link) named as copies are, beside a name of this very file, as a write through that name leaves
-// it. Any other path the open would read and the next save delete.
-bool IsCopyBesideANameOf(const std::string& copyPath, const std::string& path)
-{
-    if (copyPath.empty() || copyPath.front() != '/' || HasControlByte(copyPath))
-        return false;
-    const std::filesystem::path copy(copyPath);
-    const std::string fileName = saving_copy::FileNameOf(copy.filename().string());
-    if (fileName.empty())
-        return false;
-    const std::filesystem::path named = copy.parent_path() / fileName;
-    struct stat copyEntry = {};
-    struct stat besides = {};
-    struct stat file = {};
-    return ::lstat(copyPath.c_str(), &copyEntry) == 0 && S_ISREG(copyEntry.st_mode)
-        && ::lstat(named.c_str(), &besides) == 0 && ::stat(path.c_str(), &file) == 0
-        && besides.st_dev == file.st_dev && besides.st_ino == file.st_ino;
-}
-
 } // namespace
 
 std::string InPlaceFileWriter::CopyPathFor(const std::string& writePath)
@@ -227,8 +201,9 @@ void InPlaceFileWriter::WriteFile(const std::string& targetPath, const void* byt
     // The copy a write cut short left stays until these bytes are whole: a failure puts its mark back.
     const std::string cutShortCopy = CutShortCopyOf(absoluteWritePath);
     saving_copy::RemoveLeftovers(absoluteWritePath, cutShortCopy);
+    saving_copy::RemoveRecordedLeftover(fd.Get(), absoluteWritePath, cutShortCopy);
     std::string copyPath;
-    const FileDescriptor copy(WriteCheckedCopy(targetPath, absoluteWritePath, cutShortCopy, copyPath, data, size, file));
+    const FileDescriptor copy(WriteCheckedCopy(targetPath, fd.Get(), absoluteWritePath, cutShortCopy, copyPath, data, size, file));
     const std::string mark = MarkFor(copyPath, size);
     // A mark without the path leads to the copy's first name only.
     if (mark.size() <= kMark.size() && copyPath != CopyPathFor(absoluteWritePath)) {
@@ -241,11 +216,13 @@ void InPlaceFileWriter::WriteFile(const std::string& targetPath, const void* byt
     if (const int error = Rewrite(fd.Get(), mark, data, size, true)) {
         if (oldRead && Rewrite(fd.Get(), MarkFor(copyPath, old.size()), old.data(), old.size(), false) == 0) {
             ::unlink(copyPath.c_str());
+            saving_copy::ForgetRecordOn(fd.Get());
             FailInPlace(targetPath, error);
         }
         FailInPlace(targetPath, error, "\n保存しようとした内容は[" + copyPath + "]に残っています。");
     }
     ::unlink(copyPath.c_str());
+    saving_copy::ForgetRecordOn(fd.Get());
     SyncFolderOf(copyPath);
 }
 
@@ -256,7 +233,7 @@ std::string InPlaceFileWriter::CutShortCopyOf(const std::string& path)
         return std::string();
     const auto end = start.find('\n', kMark.size());
     const std::string named = end == std::string::npos ? std::string() : start.substr(kMark.size(), end - kMark.size());
-    if (IsCopyBesideANameOf(named, path))
+    if (saving_copy::IsCopyBesideANameOf(named, path))
         return named;
     PathEntry found;
     const std::string writePath = ReplaceablePathOf(path, found);

@@ -8,6 +8,7 @@
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -17,6 +18,9 @@ constexpr std::string_view kOtherCopyEnd = ".saving-";
 constexpr std::size_t kUniqueLength = 6;
 // The temporaries of the copy that older versions made through a replacing writer: "." + copy name + "~XXXXXX".
 constexpr char kOldTemporaryMark = '~';
+// The file's record of its latest copy.
+constexpr const char* kCopyRecord = "user.tavorin.saving";
+constexpr std::size_t kCopyRecordRoom = 4096;
 
 bool IsUniquePart(std::string_view part)
 {
@@ -177,6 +181,50 @@ void RemoveLeftovers(const std::string& writePath, const std::string& keep)
             continue;
         (void)RemoveUnheld(path);
     }
+}
+
+bool IsCopyBesideANameOf(const std::string& copyPath, const std::string& path)
+{
+    if (copyPath.empty() || copyPath.front() != '/')
+        return false;
+    for (const char c : copyPath)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    const std::filesystem::path copy(copyPath);
+    const std::string fileName = FileNameOf(copy.filename().string());
+    if (fileName.empty())
+        return false;
+    const std::filesystem::path named = copy.parent_path() / fileName;
+    struct stat copyEntry = {};
+    struct stat besides = {};
+    struct stat file = {};
+    return ::lstat(copyPath.c_str(), &copyEntry) == 0 && S_ISREG(copyEntry.st_mode)
+        && ::lstat(named.c_str(), &besides) == 0 && ::stat(path.c_str(), &file) == 0 && SameEntry(besides, file);
+}
+
+void RecordOn(int fileFd, const std::string& copyPath)
+{
+    (void)::fsetxattr(fileFd, kCopyRecord, copyPath.data(), copyPath.size(), 0);
+}
+
+void ForgetRecordOn(int fileFd)
+{
+    (void)::fremovexattr(fileFd, kCopyRecord);
+}
+
+void RemoveRecordedLeftover(int fileFd, const std::string& path, const std::string& keep)
+{
+    char buffer[kCopyRecordRoom];
+    const ssize_t size = ::fgetxattr(fileFd, kCopyRecord, buffer, sizeof buffer);
+    if (size <= 0)
+        return;
+    const std::string recorded(buffer, static_cast<std::size_t>(size));
+    struct stat there = {};
+    struct stat kept = {};
+    if (!IsCopyBesideANameOf(recorded, path) || ::lstat(recorded.c_str(), &there) != 0
+        || (!keep.empty() && ::lstat(keep.c_str(), &kept) == 0 && SameEntry(there, kept)))
+        return;
+    (void)RemoveUnheld(recorded);
 }
 
 } // namespace saving_copy

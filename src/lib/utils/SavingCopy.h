@@ -32,4 +32,18 @@ int Create(const std::string& writePath, const std::string& keep, std::string& p
 // older versions of the program left while making one; quietly leaves what the user may not remove.
 void RemoveLeftovers(const std::string& writePath, const std::string& keep);
 
+// Whether copyPath may be taken for a copy of the file at path: a regular file (no link) named as copies
+// are, beside a name of that very file, its path absolute and free of control bytes.
+bool IsCopyBesideANameOf(const std::string& copyPath, const std::string& path);
+
+// A copy is made beside the name written through, which a write through another name of the file (a hard
+// link) cannot see: the file itself records its latest copy (an extended attribute, where the file system
+// keeps them), so that a write through any name removes that copy once it is a leftover. Quietly does
+// nothing where the file system keeps no such record.
+void RecordOn(int fileFd, const std::string& copyPath);
+void ForgetRecordOn(int fileFd);
+// Removes the copy the file at path (open as fileFd) records, where it is one and no living writer holds
+// it, unless it is keep.
+void RemoveRecordedLeftover(int fileFd, const std::string& path, const std::string& keep);
+
 } // namespace saving_copy

@@ -15,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -459,4 +460,34 @@ TEST(InPlaceFileWriter, AColleaguesLeftoverInAStickyFolderBlocksNoWrite)
         EXPECT_EQ(st.st_uid, kTeacherB.uid);
         EXPECT_EQ(st.st_gid, kTeachersGroup);
     }
+}
+
+// A write through one name of a file (a hard link) killed where the file is whole leaves its copy beside that
+// name; the next write through any name of the file removes it. What the file's record names that is no copy
+// of it stays.
+TEST(InPlaceFileWriter, ALeftoverBesideAnotherNameGoesWithTheNextWriteThroughAny)
+{
+    ScratchFolder dir;
+    const std::string probe = dir.Write("probe", "");
+    if (::setxattr(probe.c_str(), "user.probe", "1", 1, 0) != 0)
+        GTEST_SKIP() << "the file system keeps no extended attributes";
+    for (const Step step : {Step::CopyChecked, Step::HeadWritten}) {
+        SCOPED_TRACE("killed after step " + std::to_string(static_cast<int>(step)));
+        ScratchFolder here;
+        const std::string target = here.Write("school.tavo", std::string(6000, 'o'));
+        std::filesystem::create_directory(here / "desktop");
+        const std::string other = here / "desktop/a.tavo";
+        ASSERT_EQ(::link(target.c_str(), other.c_str()), 0);
+        ASSERT_TRUE(KilledAt(step, other, std::string(7000, 'n')));
+        ASSERT_TRUE(std::filesystem::exists(InPlaceFileWriter::CopyPathFor(other)));
+
+        EXPECT_EQ(FailureOf(target, std::string(5000, 'x')), "");
+        EXPECT_EQ(NamesIn(here / "desktop"), std::set<std::string>{"a.tavo"});
+        EXPECT_EQ(NamesIn(here.Path()), (std::set<std::string>{"desktop", "school.tavo"}));
+    }
+    const std::string target = dir.Write("school.tavo", std::string(6000, 'o'));
+    const std::string notes = dir.Write("notes.saving", "mine");
+    ASSERT_EQ(::setxattr(target.c_str(), "user.tavorin.saving", notes.data(), notes.size(), 0), 0);
+    EXPECT_EQ(FailureOf(target, std::string(5000, 'x')), "");
+    EXPECT_EQ(ScratchFolder::Read(notes), "mine");
 }
