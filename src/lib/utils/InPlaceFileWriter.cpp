@@ -118,10 +118,10 @@ int ReadBackMatches(int fd, const char* data, std::size_t size)
             return errno;
         if (got == 0)
             return done == size ? 0 : EIO;
-        if (static_cast<std::size_t>(got) > size - done
-            || std::string_view(buffer, static_cast<std::size_t>(got)) != std::string_view(data + done, static_cast<std::size_t>(got)))
+        const auto length = static_cast<std::size_t>(got);
+        if (length > size - done || std::string_view(buffer, length) != std::string_view(data + done, length))
             return EIO;
-        done += static_cast<std::size_t>(got);
+        done += length;
     }
 }
 
@@ -132,16 +132,16 @@ int WriteCheckedCopy(const std::string& target, int fileFd, const std::string& w
                      std::string& copyPath, const char* data, std::size_t size, const struct stat& file)
 {
     const int fd = saving_copy::Create(writePath, keep, copyPath);
-    if (fd >= 0)
-        saving_copy::RecordOn(fileFd, copyPath);
     if (fd < 0) {
         const int error = errno;
-        const std::string folder = std::filesystem::path(saving_copy::FirstPathFor(writePath)).parent_path().string();
+        const std::string folder =
+            std::filesystem::path(saving_copy::FirstPathFor(writePath)).parent_path().string();
         ThrowPlainError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_WRITE,
                         WriteFailedText(target) + "保存の途中で使う写しをフォルダ[" + (folder.empty() ? "." : folder)
                             + "]に作れません。" + FileErrorText(error),
                         error);
     }
+    saving_copy::RecordOn(fileFd, copyPath);
     int error = WriteAllAt(InPlaceFileWriter::Part::Copy, fd, data, size, 0);
     if (error == 0) {
         // A group the user is not in is not had; the bits then still give the owner and the others theirs.
@@ -203,7 +203,8 @@ void InPlaceFileWriter::WriteFile(const std::string& targetPath, const void* byt
     saving_copy::RemoveLeftovers(absoluteWritePath, cutShortCopy);
     saving_copy::RemoveRecordedLeftover(fd.Get(), absoluteWritePath, cutShortCopy);
     std::string copyPath;
-    const FileDescriptor copy(WriteCheckedCopy(targetPath, fd.Get(), absoluteWritePath, cutShortCopy, copyPath, data, size, file));
+    const FileDescriptor copy(
+        WriteCheckedCopy(targetPath, fd.Get(), absoluteWritePath, cutShortCopy, copyPath, data, size, file));
     const std::string mark = MarkFor(copyPath, size);
     // A mark without the path leads to the copy's first name only.
     if (mark.size() <= kMark.size() && copyPath != CopyPathFor(absoluteWritePath)) {
@@ -249,6 +250,9 @@ void InPlaceFileWriter::RemoveCopyFor(const std::string& path, const std::string
         if (!copyPath.empty() && ::lstat(copyPath.c_str(), &copy) == 0 && S_ISREG(copy.st_mode))
             ::unlink(copyPath.c_str());
     }
+    // A save that renamed a new file over the old one leaves no leftover of killed writes either.
+    if (!writePath.empty())
+        saving_copy::RemoveLeftovers(writePath, std::string());
 }
 
 void InPlaceFileWriter::SetStepHook(std::function<void(Step)> hook)

@@ -46,8 +46,8 @@ public:
 
     // After the file at path was written whole, the copy of an earlier write into it that was cut short
     // is no more needed: the one beside path, and cutShortCopy, the copy its mark named before that write
-    // (CutShortCopyOf), which a write through another name of the file put beside that name. Quietly
-    // does nothing where there is none.
+    // (CutShortCopyOf), which a write through another name of the file put beside that name; and the
+    // leftovers of killed writes beside path that nobody holds. Quietly does nothing where there is none.
     static void RemoveCopyFor(const std::string& path, const std::string& cutShortCopy = std::string());
 
     // Called at each step while set; empty: none.

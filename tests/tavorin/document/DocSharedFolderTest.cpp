@@ -674,3 +674,22 @@ TEST_F(DocSharedFolderTest, AKilledSavesCopyInAStickyFolderBlocksNoColleague)
     EXPECT_EQ(EntryNames(folder), (std::set<std::string>{"school.tavo", "school.backup"}));
     EXPECT_EQ(OwnerOf(path), (Owner{kThirdTeacher, kTeachersGroup, 0664}));
 }
+
+// The owner's save, which puts a new file under the name, removes the leftovers of killed saves beside it
+// too: copies of either name and the temporaries older versions made of a copy.
+TEST_F(DocSharedFolderTest, TheOwnersSaveRemovesTheLeftoversOfKilledSaves)
+{
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    {
+        DocFileIO first;
+        ASSERT_TRUE(first.Write(doc, path));
+    }
+    for (const char* leftover : {"/.school.tavo.saving", "/.school.tavo.saving-Qw3rty", "/..school.tavo.saving~AbC123"})
+        WriteBytes(folder + leftover, "a killed save's");
+    ASSERT_TRUE(doc.OpenDocumentFile(path));
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_TRUE(shell.messages.empty());
+    io.ReleaseLock();
+    EXPECT_EQ(EntryNames(folder), (std::set<std::string>{"school.tavo", "school.backup"}));
+}
