@@ -6,10 +6,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -65,6 +67,25 @@ int OpenNewCopy(const std::string& path)
     if (fd >= 0)
         (void)::flock(fd, LOCK_EX | LOCK_NB);
     return fd;
+}
+
+// Gives path a new file, locked before anyone can see it where the file system has unnamed files: the
+// unnamed one, made and locked beforehand, takes the name (and is taken from unnamed). Elsewhere a file is
+// made under the name and locked at once. The descriptor, or -1 with errno (EEXIST: the name is taken).
+int NameNewCopy(int& unnamed, const std::string& path)
+{
+    if (unnamed >= 0) {
+        const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0
+            || (errno != EEXIST && ::linkat(unnamed, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0))
+            return std::exchange(unnamed, -1);
+        if (errno != ENOENT)
+            return -1;
+        // Neither the process's files nor the right to name a file by its descriptor are had here.
+        ::close(unnamed);
+        unnamed = -1;
+    }
+    return OpenNewCopy(path);
 }
 
 bool SameEntry(const struct stat& a, const struct stat& b)
@@ -129,14 +150,16 @@ std::string FileNameOf(std::string_view copyName)
     return std::string();
 }
 
-int Create(const std::string& writePath, const std::string& keep, std::string& path)
+namespace {
+
+int CreateNamed(int& unnamed, const std::string& writePath, const std::string& keep, std::string& path)
 {
     const std::string first = FirstPathFor(writePath);
     struct stat kept = {};
     const bool keepFound = !keep.empty() && ::lstat(keep.c_str(), &kept) == 0;
     // The first name, as long as what stands there may go: a link, a pipe, a leftover nobody holds.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = OpenNewCopy(first);
+        const int fd = NameNewCopy(unnamed, first);
         if (fd >= 0) {
             path = first;
             return fd;
@@ -152,7 +175,7 @@ int Create(const std::string& writePath, const std::string& keep, std::string& p
     const std::string prefix = PlaceOf(writePath).folder + "." + PlaceOf(writePath).name + std::string(kOtherCopyEnd);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string other = prefix + UniquePart();
-        const int fd = OpenNewCopy(other);
+        const int fd = NameNewCopy(unnamed, other);
         if (fd >= 0) {
             path = other;
             return fd;
@@ -162,6 +185,23 @@ int Create(const std::string& writePath, const std::string& keep, std::string& p
     }
     errno = EEXIST;
     return -1;
+}
+
+} // namespace
+
+int Create(const std::string& writePath, const std::string& keep, std::string& path)
+{
+    const std::string folder = PlaceOf(writePath).folder;
+    int unnamed = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (unnamed >= 0)
+        (void)::flock(unnamed, LOCK_EX | LOCK_NB);
+    const int fd = CreateNamed(unnamed, writePath, keep, path);
+    if (unnamed >= 0) {
+        const int error = errno;
+        ::close(unnamed);
+        errno = error;
+    }
+    return fd;
 }
 
 void RemoveLeftovers(const std::string& writePath, const std::string& keep)

@@ -9,10 +9,11 @@
 // this user may not remove (a colleague's leftover in a sticky folder, a folder).
 //
 // Whoever may write into the folder may put anything under such a name, so a copy is always a file this
-// program makes new (O_CREAT | O_EXCL | O_NOFOLLOW): never written through a symbolic link, nor into a file
-// that stood there. It is locked (flock) while its writer lives; a copy nobody holds and no mark names is a
-// leftover of a writer that was killed, removed by the next write beside the same name as far as the folder
-// lets the user.
+// program makes new: an unnamed file, locked, then given the name (which never follows or replaces what is
+// there), or where the file system has no unnamed files one made with O_CREAT | O_EXCL | O_NOFOLLOW and
+// locked at once. It is never written through a symbolic link, nor into a file that stood there. It stays
+// locked (flock) while its writer lives; a copy nobody holds and no mark names is a leftover of a writer
+// that was killed, removed by the next write beside the same name as far as the folder lets the user.
 namespace saving_copy {
 
 // The copy's first name beside writePath: ".<name>.saving".
