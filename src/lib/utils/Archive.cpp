@@ -49,11 +49,11 @@ CArchive::CArchive(Mode mode, std::vector<std::uint8_t> data) : m_mode(mode), m_
         m_inlineEnd = m_data.size();
 }
 
-CArchive CArchive::LoadFile(const std::string& path, std::size_t maxBytes)
+CArchive CArchive::LoadFile(const std::string& path, std::size_t maxBytes, bool followLinks)
 {
     std::vector<std::uint8_t> data;
     FileReadFailure failure;
-    if (!ReadBoundedFile(path, maxBytes, data, failure)) {
+    if (!ReadBoundedFile(path, maxBytes, data, failure, followLinks)) {
         const bool opened = failure.cause == FileReadFailure::Cause::ReadError
                          || failure.cause == FileReadFailure::Cause::NoMemory;
         ThrowPlainError(ThrowException(__FILE__, __LINE__), opened ? ERRTYPE_FILE_READ : ERRTYPE_FILE_OPEN,

@@ -66,8 +66,8 @@ public:
     // The whole file as a loading archive. Only a regular file of at most maxBytes is read, without
     // waiting on what is none; anything else raises ThrowException 6 (not opened: missing, no regular
     // file, too large, no access) or 8 (a read that failed, the memory short), its message naming
-    // the path and the reason in the user's words.
-    static CArchive LoadFile(const std::string& path, std::size_t maxBytes = kMaxFileBytes);
+    // the path and the reason in the user's words. Without followLinks a symbolic link is no regular file.
+    static CArchive LoadFile(const std::string& path, std::size_t maxBytes = kMaxFileBytes, bool followLinks = true);
     // Writes the stored bytes to a temporary file beside path and renames it
     // over path, so a failed save leaves the old file as it was; ThrowException
     // 6 (cannot create) or 11 (write failed).

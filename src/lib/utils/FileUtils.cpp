@@ -264,11 +264,11 @@ std::string FileReadFailure::Describe() const
 }
 
 bool ReadBoundedFile(const fs::path& file, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
-                     FileReadFailure& failure)
+                     FileReadFailure& failure, bool followLinks)
 {
     bytes.clear();
     const bool read = ReadRegular(
-        file, 0, maxBytes, [&](std::size_t size) { bytes.reserve(size); },
+        file, followLinks ? 0 : O_NOFOLLOW, maxBytes, [&](std::size_t size) { bytes.reserve(size); },
         [&](const char* data, std::size_t size) { bytes.insert(bytes.end(), data, data + size); }, failure);
     if (!read)
         std::vector<std::uint8_t>().swap(bytes);

@@ -32,9 +32,10 @@ struct FileReadFailure {
 
 // The whole content of a regular file of at most maxBytes, links followed. Whatever else lies at the
 // path (a folder, a pipe, a device) is refused without being opened, and what is opened is opened
-// without waiting and read no further than the bound: false, with the cause in failure.
+// without waiting and read no further than the bound: false, with the cause in failure. Without
+// followLinks a symbolic link is refused as no regular file.
 bool ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
-                     FileReadFailure& failure);
+                     FileReadFailure& failure, bool followLinks = true);
 bool ReadBoundedFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes,
                      FileReadFailure& failure);
 

@@ -1,10 +1,10 @@
 #include "InPlaceFileWriter.h"
 
-#include "AtomicFileWriter.h"
 #include "FileDescriptor.h"
 #include "FileErrorText.h"
 #include "FileUtils.h"
 #include "PathEntry.h"
+#include "SavingCopy.h"
 #include "ThrowException.h"
 
 #include <cerrno>
@@ -27,6 +27,12 @@ std::function<void(InPlaceFileWriter::Step)>& StepHook()
     return hook;
 }
 
+InPlaceFileWriter::WriteCall& WriteCallInPlace()
+{
+    static InPlaceFileWriter::WriteCall call;
+    return call;
+}
+
 [[noreturn]] void FailInPlace(const std::string& target, int error, const std::string& more = std::string())
 {
     ThrowPlainError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_WRITE,
@@ -34,10 +40,11 @@ std::function<void(InPlaceFileWriter::Step)>& StepHook()
 }
 
 // 0, or the system's error.
-int WriteAllAt(int fd, const char* data, std::size_t size, off_t offset)
+int WriteAllAt(InPlaceFileWriter::Part part, int fd, const char* data, std::size_t size, off_t offset)
 {
     while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, offset);
+        const ssize_t n = WriteCallInPlace() ? WriteCallInPlace()(part, fd, data, size, offset)
+                                             : ::pwrite(fd, data, size, offset);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -68,18 +75,19 @@ int Rewrite(int fd, const std::string& mark, const char* data, std::size_t size,
         if (reportSteps && StepHook())
             StepHook()(step);
     };
+    using Part = InPlaceFileWriter::Part;
     const std::size_t head = mark.size();
-    if (const int error = WriteAllAt(fd, mark.data(), head, 0))
+    if (const int error = WriteAllAt(Part::Mark, fd, mark.data(), head, 0))
         return error;
     if (::fdatasync(fd) != 0)
         return errno;
     reach(InPlaceFileWriter::Step::Marked);
-    if (const int error = WriteAllAt(fd, data + head, size - head, static_cast<off_t>(head)))
+    if (const int error = WriteAllAt(Part::Body, fd, data + head, size - head, static_cast<off_t>(head)))
         return error;
     if (::ftruncate(fd, static_cast<off_t>(size)) != 0 || ::fdatasync(fd) != 0)
         return errno;
     reach(InPlaceFileWriter::Step::BodyWritten);
-    if (const int error = WriteAllAt(fd, data, head, 0))
+    if (const int error = WriteAllAt(Part::Head, fd, data, head, 0))
         return error;
     if (::fsync(fd) != 0)
         return errno;
@@ -97,51 +105,75 @@ void SyncFolderOf(const std::string& path)
         (void)::fsync(dir.Get());
 }
 
-// Step 1: the new bytes whole beside the file, readable by whoever may read the file, and read back.
-void WriteCheckedCopy(const std::string& target, const std::string& copyPath, const char* data, std::size_t size,
-                      const struct stat& file)
+// Whether the copy holds exactly the bytes; 0, or the system's error (EIO for other bytes).
+int ReadBackMatches(int fd, const char* data, std::size_t size)
 {
-    {
-        AtomicFileWriter copy(copyPath);
-        copy.SetMode((file.st_mode & 0777) | 0600);
-        copy.SetGroup(file.st_gid);
-        copy.Write(data, size);
-        copy.Commit();
-    }
-    std::string back;
-    if (!ReadWholeFile(copyPath, back) || back != std::string_view(data, size)) {
-        ::unlink(copyPath.c_str());
-        ThrowPlainError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_WRITE,
-                        WriteFailedText(target) + "保存前の写し[" + copyPath
-                            + "]を読み返すと、書いた内容と違っていました。",
-                        EIO);
+    char buffer[65536];
+    std::size_t done = 0;
+    for (;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return done == size ? 0 : EIO;
+        const auto length = static_cast<std::size_t>(got);
+        if (length > size - done || std::string_view(buffer, length) != std::string_view(data + done, length))
+            return EIO;
+        done += length;
     }
 }
 
-// The file's content is anyone's to write: the copy its mark names is believed only where it is the
-// hidden copy beside a name of this very file, as a write through that name leaves it. Any other path
-// the open would read and the next save delete.
-bool IsCopyBesideANameOf(const std::string& copyPath, const std::string& path)
+// Step 1: the new bytes whole beside the file, readable by whoever may read the file, read back. The copy
+// is made new here, never written through what stood under its name; keep is the copy a mark names, which
+// stays. Answers the copy's open descriptor (locked while the write lasts); its path in copyPath.
+int WriteCheckedCopy(const std::string& target, int fileFd, const std::string& writePath, const std::string& keep,
+                     std::string& copyPath, const char* data, std::size_t size, const struct stat& file)
 {
-    constexpr std::string_view kSuffix = ".saving";
-    const std::filesystem::path copy(copyPath);
-    const std::string name = copy.filename().string();
-    if (name.size() <= 1 + kSuffix.size() || name.front() != '.' || !name.ends_with(kSuffix))
-        return false;
-    const std::filesystem::path named = copy.parent_path() / name.substr(1, name.size() - 1 - kSuffix.size());
-    struct stat besides = {};
-    struct stat file = {};
-    return ::lstat(named.c_str(), &besides) == 0 && ::stat(path.c_str(), &file) == 0
-        && besides.st_dev == file.st_dev && besides.st_ino == file.st_ino;
+    const int fd = saving_copy::Create(writePath, keep, copyPath);
+    if (fd < 0) {
+        const int error = errno;
+        const std::string folder =
+            std::filesystem::path(saving_copy::FirstPathFor(writePath)).parent_path().string();
+        ThrowPlainError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_WRITE,
+                        WriteFailedText(target) + "保存の途中で使う写しをフォルダ[" + (folder.empty() ? "." : folder)
+                            + "]に作れません。" + FileErrorText(error),
+                        error);
+    }
+    saving_copy::RecordOn(fileFd, copyPath);
+    int error = WriteAllAt(InPlaceFileWriter::Part::Copy, fd, data, size, 0);
+    if (error == 0) {
+        // A group the user is not in is not had; the bits then still give the owner and the others theirs.
+        (void)::fchown(fd, static_cast<uid_t>(-1), file.st_gid);
+        if (::fchmod(fd, (file.st_mode & 0777) | 0600) != 0 || ::fsync(fd) != 0)
+            error = errno;
+    }
+    if (error == 0) {
+        const int readBack = ReadBackMatches(fd, data, size);
+        if (readBack == EIO) {
+            ::close(fd);
+            ::unlink(copyPath.c_str());
+            ThrowPlainError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_WRITE,
+                            WriteFailedText(target) + "保存前の写し[" + copyPath
+                                + "]を読み返すと、書いた内容と違っていました。",
+                            EIO);
+        }
+        error = readBack;
+    }
+    if (error != 0) {
+        ::close(fd);
+        ::unlink(copyPath.c_str());
+        FailInPlace(target, error);
+    }
+    return fd;
 }
 
 } // namespace
 
 std::string InPlaceFileWriter::CopyPathFor(const std::string& writePath)
 {
-    const auto slash = writePath.find_last_of('/');
-    const std::string name = slash == std::string::npos ? writePath : writePath.substr(slash + 1);
-    return (slash == std::string::npos ? std::string() : writePath.substr(0, slash + 1)) + "." + name + ".saving";
+    return saving_copy::FirstPathFor(writePath);
 }
 
 void InPlaceFileWriter::WriteFile(const std::string& targetPath, const void* bytes, std::size_t size)
@@ -164,20 +196,34 @@ void InPlaceFileWriter::WriteFile(const std::string& targetPath, const void* byt
 
     // Whatever folder a later open starts from, the mark leads to the copy.
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(CopyPathFor(writePath), ec);
-    const std::string copyPath = ec ? CopyPathFor(writePath) : absolute.string();
-    WriteCheckedCopy(targetPath, copyPath, data, size, file);
+    const std::filesystem::path absolute = std::filesystem::absolute(writePath, ec);
+    const std::string absoluteWritePath = ec ? writePath : absolute.string();
+    // The copy a write cut short left stays until these bytes are whole: a failure puts its mark back.
+    const std::string cutShortCopy = CutShortCopyOf(absoluteWritePath);
+    saving_copy::RemoveLeftovers(absoluteWritePath, cutShortCopy);
+    saving_copy::RemoveRecordedLeftover(fd.Get(), absoluteWritePath, cutShortCopy);
+    std::string copyPath;
+    const FileDescriptor copy(
+        WriteCheckedCopy(targetPath, fd.Get(), absoluteWritePath, cutShortCopy, copyPath, data, size, file));
+    const std::string mark = MarkFor(copyPath, size);
+    // A mark without the path leads to the copy's first name only.
+    if (mark.size() <= kMark.size() && copyPath != CopyPathFor(absoluteWritePath)) {
+        ::unlink(copyPath.c_str());
+        FailInPlace(targetPath, ENAMETOOLONG);
+    }
     if (StepHook())
         StepHook()(Step::CopyChecked);
 
-    if (const int error = Rewrite(fd.Get(), MarkFor(copyPath, size), data, size, true)) {
+    if (const int error = Rewrite(fd.Get(), mark, data, size, true)) {
         if (oldRead && Rewrite(fd.Get(), MarkFor(copyPath, old.size()), old.data(), old.size(), false) == 0) {
             ::unlink(copyPath.c_str());
+            saving_copy::ForgetRecordOn(fd.Get());
             FailInPlace(targetPath, error);
         }
         FailInPlace(targetPath, error, "\n保存しようとした内容は[" + copyPath + "]に残っています。");
     }
     ::unlink(copyPath.c_str());
+    saving_copy::ForgetRecordOn(fd.Get());
     SyncFolderOf(copyPath);
 }
 
@@ -188,7 +234,7 @@ std::string InPlaceFileWriter::CutShortCopyOf(const std::string& path)
         return std::string();
     const auto end = start.find('\n', kMark.size());
     const std::string named = end == std::string::npos ? std::string() : start.substr(kMark.size(), end - kMark.size());
-    if (!named.empty() && named.front() == '/' && IsCopyBesideANameOf(named, path))
+    if (saving_copy::IsCopyBesideANameOf(named, path))
         return named;
     PathEntry found;
     const std::string writePath = ReplaceablePathOf(path, found);
@@ -204,9 +250,17 @@ void InPlaceFileWriter::RemoveCopyFor(const std::string& path, const std::string
         if (!copyPath.empty() && ::lstat(copyPath.c_str(), &copy) == 0 && S_ISREG(copy.st_mode))
             ::unlink(copyPath.c_str());
     }
+    // A save that renamed a new file over the old one leaves no leftover of killed writes either.
+    if (!writePath.empty())
+        saving_copy::RemoveLeftovers(writePath, std::string());
 }
 
 void InPlaceFileWriter::SetStepHook(std::function<void(Step)> hook)
 {
     StepHook() = std::move(hook);
+}
+
+void InPlaceFileWriter::SetWriteCall(WriteCall call)
+{
+    WriteCallInPlace() = std::move(call);
 }

@@ -23,6 +23,14 @@ namespace {
 // What the user can do about a save the file did not take: the document is still whole here.
 constexpr const char* kSaveElsewhere = "\n別の名前で保存してください。";
 
+// ... and where the disk is full, what to free first.
+std::string SaveRemedy(int error)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return "\n不要なファイルを削除して空きを作ってからもう一度保存するか、別の名前で保存してください。";
+    return kSaveElsewhere;
+}
+
 std::string WriteErrorMessage(const std::string& path, const std::string& cause = std::string())
 {
     return WriteFailedText(path) + cause + kSaveElsewhere;
@@ -146,7 +154,8 @@ bool DocFileIO::Read(CTavorinDoc& doc, const std::string& path)
 
 bool DocFileIO::ReadCutShortFile(CTavorinDoc& doc, const std::string& path, const std::string& copy)
 {
-    std::exception_ptr failure = Load(doc, copy);
+    // Whoever may write the folder may put a link to another file under the copy's name.
+    std::exception_ptr failure = Load(doc, copy, false);
     if (!failure) {
         DocMessageBox(CutShortMessage(path, copy));
         return true;
@@ -229,12 +238,12 @@ bool DocFileIO::ReadFile(CTavorinDoc& doc, const std::string& path)
     return false;
 }
 
-std::exception_ptr DocFileIO::Load(CTavorinDoc& doc, const std::string& path)
+std::exception_ptr DocFileIO::Load(CTavorinDoc& doc, const std::string& path, bool followLinks)
 {
     std::vector<std::string> warnings;
     std::exception_ptr failure;
     try {
-        CArchive ar = CArchive::LoadFile(path);
+        CArchive ar = CArchive::LoadFile(path, CArchive::kMaxFileBytes, followLinks);
         DocSerialize serializer(doc, Password(), [](const std::string& hint, PasswordCheck& check) {
             return DocDialog(&DocDialogs::askPassword, hint, check);
         });
@@ -276,7 +285,7 @@ bool DocFileIO::Write(CTavorinDoc& doc, const std::string& path)
     } catch (const ThrowException& e) {
         // A file's refusal or failure names the file and its cause; the user can still save elsewhere.
         const bool ofTheFile = e.GetErrType() == ERRTYPE_FILE_WRITE;
-        DocMessageBox(ofTheFile ? e.GetMessage() + kSaveElsewhere : e.GetMessage());
+        DocMessageBox(ofTheFile ? e.GetMessage() + SaveRemedy(e.GetSystemError()) : e.GetMessage());
         m_pending.Release();
         return false;
     } catch (const CArchiveTextException& e) {

@@ -70,7 +70,8 @@ private:
     // Reads the file into the document, showing why when it cannot.
     bool ReadFile(CTavorinDoc& doc, const std::string& path);
     // Reads the file into the document; what failed, the document then empty and unmodified.
-    std::exception_ptr Load(CTavorinDoc& doc, const std::string& path);
+    // Without followLinks a symbolic link at path is not read.
+    std::exception_ptr Load(CTavorinDoc& doc, const std::string& path, bool followLinks = true);
     // Writes the file after its backup copy; throws on failure, the modified flag then as it was.
     // backupSkipped gets why no backup copy was made where one should have been. True when the bytes
     // went into the file itself rather than into a new file put under its name.

@@ -463,3 +463,233 @@ TEST_F(DocSharedFolderTest, ASaveKilledHalfwayIsFinishedThroughAnotherNameWithou
     EXPECT_EQ(DocBackup::ListCopies(backups, "school"), lastWhole);
     EXPECT_EQ(OwnerOf(path), (Owner{kTeacherB.uid, kTeachersGroup, 0664}));
 }
+
+namespace {
+
+// The private file of a teacher, in a home folder of that teacher's alone.
+std::string PrivateFileOf(const TestUser& teacher, const TempFolder& here, const std::string& name,
+                          const std::string& bytes)
+{
+    const std::string home = here / "home";
+    ::mkdir(home.c_str(), 0700);
+    ::chown(home.c_str(), teacher.uid, teacher.gid);
+    const std::string file = home + "/" + name;
+    WriteBytes(file, bytes);
+    ::chown(file.c_str(), teacher.uid, teacher.gid);
+    ::chmod(file.c_str(), 0600);
+    return file;
+}
+
+// Every write of the in-place writer goes through call while the object lives.
+struct InPlaceWriteCall {
+    explicit InPlaceWriteCall(InPlaceFileWriter::WriteCall call) { InPlaceFileWriter::SetWriteCall(std::move(call)); }
+    ~InPlaceWriteCall() { InPlaceFileWriter::SetWriteCall({}); }
+};
+
+} // namespace
+
+// A colleague puts a link to the saver's private notes under the name of the hidden copy of a save, or a
+// link to nowhere: the saver's save goes into the year file without a word, and the notes (or the place
+// the link leads to) are not touched.
+TEST_F(DocSharedFolderTest, ALinkAtTheCopysNameTurnsNoSaveElsewhere)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNotRoot;
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a link to nowhere" : "a link to private notes");
+        TempFolder here;
+        PlaceIn(here);
+        MakeStaffFolder(02775);
+        const std::string notes = PrivateFileOf(kTeacherA, here, "notes.txt", "my private notes.");
+        const std::string nowhere = here / "home/made.txt";
+        const std::string copy = InPlaceFileWriter::CopyPathFor(path);
+        ASSERT_EQ(RunAsUser(kTeacherB, [&] { return ::symlink((dangling ? nowhere : notes).c_str(), copy.c_str()); }), 0);
+
+        EXPECT_EQ(SaveAs(kTeacherA, 9), 0);
+        EXPECT_EQ(HoursInFile(), 9u);
+        EXPECT_EQ(ReadBytes(notes), "my private notes.");
+        EXPECT_EQ(OwnerOf(notes), (Owner{kTeacherA.uid, kTeacherA.gid, 0600}));
+        EXPECT_FALSE(Exists(nowhere));
+        EXPECT_EQ(OwnerOf(path), (Owner{kTeacherB.uid, kTeachersGroup, 0664}));
+        EXPECT_EQ(EntryNames(folder), (std::set<std::string>{"school.tavo", "school.backup"}));
+    }
+}
+
+// A colleague writes the mark of a save cut short over the year file's start and links the copy's name to
+// the saver's private year: the open says the copy cannot be read and shows nothing of the private year,
+// which no save then publishes.
+TEST_F(DocSharedFolderTest, AMarkAndALinkToAPrivateYearPublishNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNotRoot;
+    MakeStaffFolder(02775);
+    const std::string year = ReadBytes(path);
+    doc.GetYearSchedule()->SetHourNum(3);
+    {
+        DocFileIO privateIo;
+        ASSERT_TRUE(privateIo.Write(doc, dir / "private.tavo"));
+    }
+    const std::string privateYear = PrivateFileOf(kTeacherA, dir, "private.tavo", ReadBytes(dir / "private.tavo"));
+    const std::string copy = InPlaceFileWriter::CopyPathFor(path);
+    ASSERT_EQ(RunAsUser(kTeacherB, [&] {
+                  std::string marked = std::string("\x7F" "TAVORIN-SAVING\n") + copy + "\n";
+                  marked += year.substr(marked.size());
+                  WriteBytes(path, marked);
+                  return ::symlink(privateYear.c_str(), copy.c_str());
+              }),
+              0);
+
+    const int code = RunAsUser(kTeacherA, [&] {
+        shell.messages.clear();
+        if (doc.OpenDocumentFile(path))
+            return Say(10, shell.messages);
+        if (shell.messages.size() != 1 || shell.messages.front().find("写しも読み込めません。") == std::string::npos
+            || shell.messages.front().find("シンボリックリンク") == std::string::npos)
+            return Say(11, shell.messages);
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(OwnerOf(privateYear), (Owner{kTeacherA.uid, kTeacherA.gid, 0600}));
+    EXPECT_EQ(ReadBytes(path).find(ReadBytes(privateYear).substr(64)), std::string::npos);
+}
+
+// A save into a file opened from the copy its cut-short save left, failing as the disk fails: the message
+// names the file and the cause, and the copy and the mark stay, so the file opens from the copy again.
+TEST_F(DocSharedFolderTest, AFailedSaveOfAFileOpenedFromItsCopyKeepsTheCopy)
+{
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((dir / "desk").c_str(), 0755), 0);
+    {
+        DocFileIO first;
+        ASSERT_TRUE(first.Write(doc, path));
+    }
+    // A second name: every save writes into the file itself.
+    ASSERT_EQ(::link(path.c_str(), (dir / "desk/school.tavo").c_str()), 0);
+    const std::string copy = InPlaceFileWriter::CopyPathFor(path);
+    ASSERT_EQ(RunInChild([&] {
+                  if (!doc.OpenDocumentFile(path))
+                      return 10;
+                  InPlaceFileWriter::SetStepHook([](InPlaceFileWriter::Step reached) {
+                      if (reached == InPlaceFileWriter::Step::BodyWritten)
+                          ::raise(SIGKILL);
+                  });
+                  doc.GetYearSchedule()->SetHourNum(7);
+                  doc.SetModifiedFlag(true);
+                  doc.DoFileSave();
+                  return 11;
+              }),
+              -1);
+    const std::string torn = ReadBytes(path);
+    const std::string whole = ReadBytes(copy);
+    const std::string opened = "[" + path + "] ファイルは保存の途中で止まったため、壊れています。\n保存しようとした内容が写し["
+                               + copy + "]に残っていたので、それを開きました。上書き保存すると[" + path + "]に書き込まれます。";
+
+    shell.messages.clear();
+    ASSERT_TRUE(doc.OpenDocumentFile(path));
+    EXPECT_EQ(shell.messages, std::vector<std::string>{opened});
+    EXPECT_EQ(doc.GetYearSchedule()->GetHourNum(), 7u);
+    {
+        int bodyWrites = 0;
+        const InPlaceWriteCall failing([&](InPlaceFileWriter::Part part, int fd, const void* data, std::size_t size,
+                                           off_t offset) {
+            if (part == InPlaceFileWriter::Part::Body && ++bodyWrites == 1) {
+                errno = EIO;
+                return ssize_t{-1};
+            }
+            return ::pwrite(fd, data, size, offset);
+        });
+        shell.messages.clear();
+        EXPECT_FALSE(doc.DoFileSave());
+    }
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"[" + path + "] ファイルの書き込みに失敗しました。入出力エラーが起きました。\n"
+                                                       "別の名前で保存してください。"});
+    EXPECT_EQ(ReadBytes(path), torn);
+    EXPECT_EQ(ReadBytes(copy), whole);
+    io.ReleaseLock();
+
+    shell.messages.clear();
+    DocFileIO againIo;
+    CTavorinDoc again;
+    again.SetFileIO(&againIo);
+    EXPECT_TRUE(again.OpenDocumentFile(path));
+    EXPECT_EQ(shell.messages, std::vector<std::string>{opened});
+    EXPECT_EQ(again.GetYearSchedule()->GetHourNum(), 7u);
+    again.SetFileIO(nullptr);
+    SetActiveDoc(&doc);
+}
+
+// A colleague's save into the file that the full disk refuses names the year file the colleague saved, the
+// cause, and what to do: free space, or save under another name.
+TEST_F(DocSharedFolderTest, AColleaguesSaveOnAFullDiskNamesTheFileAndSaysToFreeSpace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNotRoot;
+    MakeStaffFolder(02775);
+    const int code = RunAsUser(kTeacherA, [&] {
+        if (!doc.OpenDocumentFile(path))
+            return 10;
+        InPlaceFileWriter::SetWriteCall([](InPlaceFileWriter::Part part, int fd, const void* data, std::size_t size,
+                                           off_t offset) {
+            if (part == InPlaceFileWriter::Part::Copy) {
+                errno = ENOSPC;
+                return ssize_t{-1};
+            }
+            return ::pwrite(fd, data, size, offset);
+        });
+        doc.SetModifiedFlag(true);
+        shell.messages.clear();
+        if (doc.DoFileSave())
+            return 11;
+        const std::string expected = "[" + path + "] ファイルの書き込みに失敗しました。ディスクの空き容量が足りません。\n"
+                                     "不要なファイルを削除して空きを作ってからもう一度保存するか、別の名前で保存してください。";
+        io.ReleaseLock();
+        return shell.messages == std::vector<std::string>{expected} ? 0 : Say(12, shell.messages);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(EntryNames(folder), (std::set<std::string>{"school.tavo", "school.backup"}));
+}
+
+// A sticky staff folder (3775), where nobody removes a colleague's file, with a year file of a third
+// colleague's: a colleague's save killed once its copy was made leaves that copy; the other's saves into
+// the file go on without a word, and the colleague's next save removes it.
+TEST_F(DocSharedFolderTest, AKilledSavesCopyInAStickyFolderBlocksNoColleague)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << kNotRoot;
+    PinnedWallClock clock{2025, 6, 2, 9, 0};
+    MakeStaffFolder(03775);
+    constexpr uid_t kThirdTeacher = 1003;
+    ASSERT_EQ(::chown(path.c_str(), kThirdTeacher, kTeachersGroup), 0);
+    const std::string copy = InPlaceFileWriter::CopyPathFor(path);
+    ASSERT_EQ(SaveKilledAt(kTeacherA, InPlaceFileWriter::Step::CopyChecked, 7), -1);
+    ASSERT_EQ(OwnerOf(copy).uid, kTeacherA.uid);
+
+    clock.Advance(std::chrono::seconds(1));
+    EXPECT_EQ(SaveAs(kTeacherB, 8), 0);
+    EXPECT_EQ(HoursInFile(), 8u);
+    EXPECT_EQ(EntryNames(folder), (std::set<std::string>{"school.tavo", "school.backup", ".school.tavo.saving"}));
+    clock.Advance(std::chrono::seconds(1));
+    EXPECT_EQ(SaveAs(kTeacherA, 9), 0);
+    EXPECT_EQ(HoursInFile(), 9u);
+    EXPECT_EQ(EntryNames(folder), (std::set<std::string>{"school.tavo", "school.backup"}));
+    EXPECT_EQ(OwnerOf(path), (Owner{kThirdTeacher, kTeachersGroup, 0664}));
+}
+
+// The owner's save, which puts a new file under the name, removes the leftovers of killed saves beside it
+// too: copies of either name and the temporaries older versions made of a copy.
+TEST_F(DocSharedFolderTest, TheOwnersSaveRemovesTheLeftoversOfKilledSaves)
+{
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    {
+        DocFileIO first;
+        ASSERT_TRUE(first.Write(doc, path));
+    }
+    for (const char* leftover : {"/.school.tavo.saving", "/.school.tavo.saving-Qw3rty", "/..school.tavo.saving~AbC123"})
+        WriteBytes(folder + leftover, "a killed save's");
+    ASSERT_TRUE(doc.OpenDocumentFile(path));
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_TRUE(shell.messages.empty());
+    io.ReleaseLock();
+    EXPECT_EQ(EntryNames(folder), (std::set<std::string>{"school.tavo", "school.backup"}));
+}
