@@ -23,6 +23,7 @@
 #include "DialogSettings.h"
 #include "FileChoice.h"
 #include "LayoutCatalog.h"
+#include "ToolTipClosing.h"
 #include "ToolkitFocus.h"
 #include "ToolTipsBase.h"
 #include "WndUtilsBase.h"
@@ -191,8 +192,12 @@ public:
     {
         if (!show && IsShown())
             StoreSettings();
-        if (show && !IsShown() && !PlacesItself())
-            CentreOverParent(*this);
+        if (show && !IsShown()) {
+            // Modal or not, the window a button opens takes the button's tip down.
+            CloseToolTips();
+            if (!PlacesItself())
+                CentreOverParent(*this);
+        }
         return CDialogBaseT<wxDialog>::Show(show);
     }
 

@@ -16,6 +16,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <gtk/gtk.h>
+
 namespace {
 
 constexpr const char* kKey = NoticeMemory::kNoticeKey;
@@ -52,6 +54,44 @@ TEST(ChkVersionDlg, ShowsBothVersionsAndKeepsTheChoiceHoweverItCloses)
         });
         EXPECT_EQ(dialog.m_choice, 1);
         EXPECT_EQ(dialog.m_quit, c.quit);
+    }
+}
+
+// GTK's link shows its address as a tip, an empty black box over the words below it when it has none.
+TEST(DownloadLink, ItsTipIsTheAddressItOpensAndThereIsNoneWithoutOne)
+{
+    UserFolderScope user;
+    struct Case {
+        const char* address;
+        const char* tip; // null: none
+    };
+    const Case cases[] = {
+        {"", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"https://example.jp/download", "https://example.jp/download"},
+    };
+    const auto tipOf = [](wxWindow* dialog) -> std::optional<std::string> {
+        GtkWidget* link = gui_test::Find<wxHyperlinkCtrl>(dialog, "IDC_MFCLINK_DOWNLOAD")->GetHandle();
+        if (!gtk_widget_get_has_tooltip(link))
+            return std::nullopt;
+        gchar* text = gtk_widget_get_tooltip_text(link);
+        const std::string tip = text ? text : "";
+        g_free(text);
+        return tip;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const std::optional<std::string> expected = c.tip ? std::optional<std::string>(c.tip) : std::nullopt;
+        CAboutDlg about(nullptr, std::nullopt, c.address);
+        gui_test::RunModal(about, [&] {
+            EXPECT_EQ(tipOf(&about), expected);
+            gui_test::ClickButton(about.FindWindow(wxID_OK));
+        });
+        CChkVersionDlg notice(nullptr, "1.6.10.0", c.address);
+        gui_test::RunModal(notice, [&] {
+            EXPECT_EQ(tipOf(&notice), expected);
+            gui_test::ClickButton(notice.FindWindow(wxID_CANCEL));
+        });
     }
 }
 
