@@ -10,6 +10,14 @@
 // the C library would hand them over in the characters of the plain locale, every Japanese letter a
 // question mark.
 
+class wxWindow;
+
 // Once, before or as the toolkit starts: takes the messages' language from LC_ALL, LC_MESSAGES or
 // LANG. A language not installed leaves the messages plain.
 void TakeUserLanguage();
+
+// The program's own buttons keep the captions it gives them in every language: wx hands a button whose
+// caption is the English one of its kind ("OK" on OK) to the toolkit as the toolkit's own, which the
+// toolkit then translates ("OK(O)"). Such buttons among the window's children get the caption the toolkit
+// gives them under "C", their mnemonic with it.
+void KeepButtonCaptions(wxWindow& window);

@@ -25,6 +25,7 @@
 #include "LayoutCatalog.h"
 #include "ToolTipClosing.h"
 #include "ToolkitFocus.h"
+#include "UserLanguage.h"
 #include "ToolTipsBase.h"
 #include "WndUtilsBase.h"
 
@@ -53,6 +54,7 @@ public:
         if (!loaded)
             wxFAIL_MSG(wxString("no layout named ") + templateName);
         ApplyUiFontFace(this);
+        KeepButtonCaptions(*this);
         CWndUtilsBase::m_owner = this;
         ToolTipsBase::m_tipOwner = this;
         this->Bind(wxEVT_INIT_DIALOG, &CDialogBaseT::OnInitDialogEvent, this);

@@ -7,6 +7,7 @@
 #include "RecordingDocShell.h"
 #include "Registry.h"
 #include "SchoolNameDlg.h"
+#include "UserLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include <wx/textctrl.h>
 
 #include <gtk/gtk.h>
+
+#include <clocale>
 
 namespace {
 
@@ -93,6 +96,44 @@ TEST(DownloadLink, ItsTipIsTheAddressItOpensAndThereIsNoneWithoutOne)
             gui_test::ClickButton(notice.FindWindow(wxID_CANCEL));
         });
     }
+}
+
+// The text a button shows, as GTK draws it.
+std::string ShownCaption(GtkWidget* widget)
+{
+    if (GTK_IS_LABEL(widget))
+        return gtk_label_get_text(GTK_LABEL(widget));
+    std::string caption;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* item = children; item && caption.empty(); item = item->next)
+            caption = ShownCaption(GTK_WIDGET(item->data));
+        g_list_free(children);
+    }
+    return caption;
+}
+
+// GTK translated the OK button that wx handed it as GTK's own: "OK(O)" in Japanese.
+TEST(ProgramButtons, KeepTheirCaptionsAndKeysInTheDesktopsLanguage)
+{
+    const std::string messages = std::setlocale(LC_MESSAGES, nullptr);
+    for (const char* language : {"ja_JP.UTF-8", "C"}) {
+        SCOPED_TRACE(language);
+        EnvironmentScope all("LC_ALL", nullptr);
+        EnvironmentScope category("LC_MESSAGES", nullptr);
+        EnvironmentScope lang("LANG", language);
+        TakeUserLanguage();
+        ASSERT_STREQ(std::setlocale(LC_MESSAGES, nullptr), language) << "not generated on this machine";
+        CAboutDlg about(nullptr, std::nullopt, "");
+        CChkVersionDlg notice(nullptr, "1.6.10.0", "");
+        for (wxWindow* button : {about.FindWindow(wxID_OK), notice.FindWindow(XRCID("IDC_BUTTON_EXIT_APP"))}) {
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(ShownCaption(button->GetHandle()), button->GetLabel().utf8_string());
+        }
+        // Alt+O presses OK, as it always did.
+        EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(about.FindWindow(wxID_OK)->GetHandle())), "_OK");
+    }
+    std::setlocale(LC_MESSAGES, messages.c_str());
 }
 
 class AboutDlgTest : public ::testing::Test {
