@@ -4,7 +4,7 @@
 TAVORIN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libboost-all-dev
-  libwxgtk3.2-dev libgtk-3-dev libx11-dev libxtst-dev
+  libwxgtk3.2-dev libgtk-3-dev libgtk-3-common libx11-dev libxtst-dev
   libgtest-dev libgmock-dev
   libssl-dev libzip-dev libxml2-dev
   xvfb xauth openbox fonts-noto-cjk tzdata locales shared-mime-info desktop-file-utils

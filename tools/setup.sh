@@ -19,7 +19,8 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The date fields are tested under a Japanese locale as well as the plain one.
+# The date fields, the toolkit's own words (GTK's Japanese catalogue comes with libgtk-3-common) and the
+# document's bytes are tested under a Japanese locale as well as the plain one.
 if ! locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
   "${sudo_cmd[@]}" localedef -i ja_JP -c -f UTF-8 -A /usr/share/locale/locale.alias ja_JP.UTF-8
 fi

@@ -23,7 +23,9 @@
 #include "DialogSettings.h"
 #include "FileChoice.h"
 #include "LayoutCatalog.h"
+#include "ToolTipClosing.h"
 #include "ToolkitFocus.h"
+#include "UserLanguage.h"
 #include "ToolTipsBase.h"
 #include "WndUtilsBase.h"
 
@@ -52,6 +54,7 @@ public:
         if (!loaded)
             wxFAIL_MSG(wxString("no layout named ") + templateName);
         ApplyUiFontFace(this);
+        KeepButtonCaptions(*this);
         CWndUtilsBase::m_owner = this;
         ToolTipsBase::m_tipOwner = this;
         this->Bind(wxEVT_INIT_DIALOG, &CDialogBaseT::OnInitDialogEvent, this);
@@ -191,8 +194,12 @@ public:
     {
         if (!show && IsShown())
             StoreSettings();
-        if (show && !IsShown() && !PlacesItself())
-            CentreOverParent(*this);
+        if (show && !IsShown()) {
+            // Modal or not, the window a button opens takes the button's tip down.
+            CloseToolTips();
+            if (!PlacesItself())
+                CentreOverParent(*this);
+        }
         return CDialogBaseT<wxDialog>::Show(show);
     }
 

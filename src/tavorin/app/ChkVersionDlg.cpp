@@ -22,6 +22,9 @@ void SetUpDownloadLink(wxWindow* dialog, const std::string& downloadUrl)
     // The control would open its own address with no check; the page is opened here instead.
     link->SetURL(wxString());
     link->Enable(IsWebAddress(downloadUrl));
+    // The toolkit's link shows its address as its tip, and an empty box over the dialog's words for
+    // none: the tip names the page opened here, and there is none without one.
+    link->SetToolTip(IsWebAddress(downloadUrl) ? wxString::FromUTF8(downloadUrl) : wxString());
     link->Bind(wxEVT_HYPERLINK, [downloadUrl](wxHyperlinkEvent&) {
         if (IsWebAddress(downloadUrl))
             wxLaunchDefaultBrowser(wxString::FromUTF8(downloadUrl));

@@ -4,6 +4,7 @@
 #include "PaneSwitching.h"
 #include "TavorinDocReceiver.h"
 #include "TermInfo.h"
+#include "ToolTipClosing.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
@@ -155,6 +156,8 @@ private:
     std::unique_ptr<FallbackAccelerators> m_keys;
     std::unique_ptr<PlacementKeeper> m_placement;
     std::unique_ptr<DragFeedback> m_dragFeedback;
+    // The toolbar's tip over the button that opened a dialog goes as the dialog comes up.
+    ToolTipsClosedForDialogs m_tipsClosedForDialogs;
     std::string m_shownTitle;
     bool m_viewPainted = false;
     bool m_iconsSet = false;

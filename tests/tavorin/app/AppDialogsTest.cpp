@@ -7,6 +7,7 @@
 #include "RecordingDocShell.h"
 #include "Registry.h"
 #include "SchoolNameDlg.h"
+#include "UserLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,10 @@
 #include <wx/hyperlink.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <gtk/gtk.h>
+
+#include <clocale>
 
 namespace {
 
@@ -53,6 +58,82 @@ TEST(ChkVersionDlg, ShowsBothVersionsAndKeepsTheChoiceHoweverItCloses)
         EXPECT_EQ(dialog.m_choice, 1);
         EXPECT_EQ(dialog.m_quit, c.quit);
     }
+}
+
+// GTK's link shows its address as a tip, an empty black box over the words below it when it has none.
+TEST(DownloadLink, ItsTipIsTheAddressItOpensAndThereIsNoneWithoutOne)
+{
+    UserFolderScope user;
+    struct Case {
+        const char* address;
+        const char* tip; // null: none
+    };
+    const Case cases[] = {
+        {"", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"https://example.jp/download", "https://example.jp/download"},
+    };
+    const auto tipOf = [](wxWindow* dialog) -> std::optional<std::string> {
+        GtkWidget* link = gui_test::Find<wxHyperlinkCtrl>(dialog, "IDC_MFCLINK_DOWNLOAD")->GetHandle();
+        if (!gtk_widget_get_has_tooltip(link))
+            return std::nullopt;
+        gchar* text = gtk_widget_get_tooltip_text(link);
+        const std::string tip = text ? text : "";
+        g_free(text);
+        return tip;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const std::optional<std::string> expected = c.tip ? std::optional<std::string>(c.tip) : std::nullopt;
+        CAboutDlg about(nullptr, std::nullopt, c.address);
+        gui_test::RunModal(about, [&] {
+            EXPECT_EQ(tipOf(&about), expected);
+            gui_test::ClickButton(about.FindWindow(wxID_OK));
+        });
+        CChkVersionDlg notice(nullptr, "1.6.10.0", c.address);
+        gui_test::RunModal(notice, [&] {
+            EXPECT_EQ(tipOf(&notice), expected);
+            gui_test::ClickButton(notice.FindWindow(wxID_CANCEL));
+        });
+    }
+}
+
+// The text a button shows, as GTK draws it.
+std::string ShownCaption(GtkWidget* widget)
+{
+    if (GTK_IS_LABEL(widget))
+        return gtk_label_get_text(GTK_LABEL(widget));
+    std::string caption;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* item = children; item && caption.empty(); item = item->next)
+            caption = ShownCaption(GTK_WIDGET(item->data));
+        g_list_free(children);
+    }
+    return caption;
+}
+
+// GTK translated the OK button that wx handed it as GTK's own: "OK(O)" in Japanese.
+TEST(ProgramButtons, KeepTheirCaptionsAndKeysInTheDesktopsLanguage)
+{
+    const std::string messages = std::setlocale(LC_MESSAGES, nullptr);
+    for (const char* language : {"ja_JP.UTF-8", "C"}) {
+        SCOPED_TRACE(language);
+        EnvironmentScope all("LC_ALL", nullptr);
+        EnvironmentScope category("LC_MESSAGES", nullptr);
+        EnvironmentScope lang("LANG", language);
+        TakeUserLanguage();
+        ASSERT_STREQ(std::setlocale(LC_MESSAGES, nullptr), language) << "not generated on this machine";
+        CAboutDlg about(nullptr, std::nullopt, "");
+        CChkVersionDlg notice(nullptr, "1.6.10.0", "");
+        for (wxWindow* button : {about.FindWindow(wxID_OK), notice.FindWindow(XRCID("IDC_BUTTON_EXIT_APP"))}) {
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(ShownCaption(button->GetHandle()), button->GetLabel().utf8_string());
+        }
+        // Alt+O presses OK, as it always did.
+        EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(about.FindWindow(wxID_OK)->GetHandle())), "_OK");
+    }
+    std::setlocale(LC_MESSAGES, messages.c_str());
 }
 
 class AboutDlgTest : public ::testing::Test {

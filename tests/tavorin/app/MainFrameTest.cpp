@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "AboutDlg.h"
 #include "ActiveDocumentScope.h"
 #include "AppTestSupport.h"
 #include "CellPropHourCtrl.h"
@@ -24,6 +25,7 @@
 #include "Registry.h"
 #include "SearchCtrl.h"
 #include "TextUtils.h"
+#include "ToolTipClosing.h"
 #include "WindowOnScreen.h"
 #include "WindowPlacement.h"
 #include "WxDocShell.h"
@@ -44,6 +46,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -345,6 +348,89 @@ TEST_F(MainFrameTest, TheHeaderMenusOfTheSummariesSayTheirPromptsInTheStatusBar)
         EXPECT_EQ(frame->GetStatusBar()->GetStatusText().utf8_string(), idle);
         menu->SetInvokingWindow(nullptr);
     }
+}
+
+// Counts the tips GTK puts up while it lives.
+class ToolTipsPutUp {
+public:
+    ToolTipsPutUp()
+    {
+        m_hook = g_signal_add_emission_hook(
+            g_signal_lookup("map", GTK_TYPE_WIDGET), 0,
+            [](GSignalInvocationHint*, guint, const GValue* values, gpointer count) -> gboolean {
+                if (std::strcmp(G_OBJECT_TYPE_NAME(g_value_get_object(&values[0])), "GtkTooltipWindow") == 0)
+                    ++*static_cast<int*>(count);
+                return TRUE;
+            },
+            &count, nullptr);
+    }
+    ~ToolTipsPutUp() { g_signal_remove_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), m_hook); }
+    ToolTipsPutUp(const ToolTipsPutUp&) = delete;
+    ToolTipsPutUp& operator=(const ToolTipsPutUp&) = delete;
+
+    int count = 0;
+
+private:
+    gulong m_hook = 0;
+};
+
+// The middle of the toolbar's button on the screen.
+wxPoint ToolOnScreen(wxToolBar& toolbar, int id)
+{
+    // wx wraps GTK's toolbar in a box of its own.
+    GtkWidget* handle = toolbar.GetHandle();
+    GtkWidget* bar = GTK_IS_TOOLBAR(handle) ? handle : gtk_bin_get_child(GTK_BIN(handle));
+    GtkToolItem* item = gtk_toolbar_get_nth_item(GTK_TOOLBAR(bar), toolbar.GetToolPos(id));
+    EXPECT_NE(item, nullptr);
+    if (!item)
+        return wxPoint();
+    GtkWidget* widget = GTK_WIDGET(item);
+    // A button without a window of its own: its place is in the window it is drawn in.
+    GtkAllocation place;
+    gtk_widget_get_allocation(widget, &place);
+    int originX = 0;
+    int originY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(widget), &originX, &originY);
+    return wxPoint(originX + place.x + place.width / 2, originY + place.y + place.height / 2);
+}
+
+void MovePointerTo(const wxPoint& at)
+{
+    GdkDisplay* display = gdk_display_get_default();
+    gdk_device_warp(gdk_seat_get_pointer(gdk_display_get_default_seat(display)), gdk_display_get_default_screen(display),
+                    at.x, at.y);
+}
+
+// The tip of the toolbar's button stayed drawn over the main window while the dialog the button opened was
+// up, and came back when the pointer moved on the button with the dialog up.
+TEST_F(MainFrameTest, AToolbarTipGoesAsTheDialogItsButtonOpensComesUpAndStaysAwayWhileItIsUp)
+{
+    Open();
+    bool tipWithDialog = true;
+    bool tipAfterPointerMoved = true;
+    const wxPoint tool = ToolOnScreen(*frame->GetToolBar(), Cmd::ExportWorkbook);
+    ToolTipsPutUp putUp;
+    frame->GetCommandSlots().Plug(Cmd::ExportWorkbook, [&] {
+        CAboutDlg dialog(frame, std::nullopt, "");
+        gui_test::RunModal(dialog, [&] {
+            ASSERT_TRUE(gui_test::WaitFor([&] { return IsFramedOnDisplay(dialog.GetHandle()); }));
+            gui_test::Pump();
+            tipWithDialog = IsToolTipShown();
+            const int before = putUp.count;
+            MovePointerTo(tool + wxPoint(1, 1));
+            ASSERT_TRUE(gui_test::WaitFor([&] { return putUp.count > before; }));
+            gui_test::Pump();
+            tipAfterPointerMoved = IsToolTipShown();
+            gui_test::ClickButton(dialog.FindWindow(wxID_OK));
+        });
+    });
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    MovePointerTo(tool);
+    ASSERT_TRUE(gui_test::WaitFor([] { return IsToolTipShown(); }));
+    // As the button's click runs it.
+    ASSERT_TRUE(frame->RunCommand(Cmd::ExportWorkbook));
+    EXPECT_FALSE(tipWithDialog);
+    EXPECT_FALSE(tipAfterPointerMoved);
 }
 
 TEST_F(MainFrameTest, PluggedCommandsAreDisabledUntilTheirWorkIsPluggedIn)

@@ -1,12 +1,17 @@
 #include "AppTestSupport.h"
+#include "DocFileTestSupport.h"
+#include "DocSchoolBuilder.h"
 #include "IniFile.h"
 #include "ToolkitBackend.h"
+#include "UserLanguage.h"
 #include "WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
 #include <wx/utils.h>
+
+#include <clocale>
 
 namespace {
 
@@ -42,6 +47,31 @@ TEST(ToolkitBackend, TheProgramsChoicesAreMadeOnlyWhenUnsetAndNeverHandedToChild
             EXPECT_EQ(ChildSees(c.variable), std::string("[") + c.users + "]");
         }
     }
+}
+
+// A file saved on a Japanese desktop is the one saved under the plain locale, and reads back to it.
+TEST(UserLanguage, ADocumentsBytesAreTheSameOnAJapaneseDesktop)
+{
+    CTavorinDoc plain;
+    BuildSchool(plain, SchoolShape());
+    const docfile::Bytes plainBytes = docfile::SaveDocument(plain);
+    ASSERT_FALSE(plainBytes.empty());
+
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    {
+        EnvironmentScope all("LC_ALL", nullptr);
+        EnvironmentScope messages("LC_MESSAGES", nullptr);
+        EnvironmentScope language("LANG", "ja_JP.UTF-8");
+        TakeUserLanguage();
+        ASSERT_STREQ(std::setlocale(LC_MESSAGES, nullptr), "ja_JP.UTF-8") << "not generated on this machine";
+        CTavorinDoc japanese;
+        BuildSchool(japanese, SchoolShape());
+        EXPECT_EQ(docfile::SaveDocument(japanese), plainBytes);
+        CTavorinDoc reread;
+        EXPECT_EQ(docfile::LoadDocument(reread, plainBytes), std::vector<std::string>());
+        EXPECT_EQ(docfile::SaveDocument(reread), plainBytes);
+    }
+    std::setlocale(LC_ALL, saved.c_str());
 }
 
 TEST(WindowPlacement, IsFiveNumbersWithMinimisedStoredAsNormal)

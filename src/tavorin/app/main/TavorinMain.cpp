@@ -1,5 +1,6 @@
 #include "TavorinApp.h"
 #include "ToolkitBackend.h"
+#include "UserLanguage.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CTavorinApp);
 
@@ -7,5 +8,6 @@ int main(int argc, char** argv)
 {
     // Before the toolkit reads it.
     PrepareToolkitEnvironment();
+    TakeUserLanguage();
     return wxEntry(argc, argv);
 }
