@@ -1,6 +1,7 @@
 #include "DocBackup.h"
 
 #include "AtomicFileWriter.h"
+#include "FileDescriptor.h"
 #include "FileErrorText.h"
 #include "FileUtils.h"
 #include "IniFile.h"
@@ -11,9 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <limits>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -123,29 +124,71 @@ int MakeSharedFolder(const fs::path& folder)
     return 0;
 }
 
+// A copy is streamed through a buffer of this size rather than held whole: a whole year in memory would
+// be taken from the system and handed back at every save.
+constexpr std::size_t kStreamBuffer = 64 * 1024;
+
+// Reads up to size bytes, fewer only at the file's end; the count, or -1 with errno set.
+ssize_t ReadUpTo(int fd, char* buffer, std::size_t size)
+{
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, buffer + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+// Whether the two files hold the same bytes, read afresh.
+bool SameBytes(const std::string& one, const std::string& other)
+{
+    const FileDescriptor a(OpenRegularFile(one, O_RDONLY, 0));
+    const FileDescriptor b(OpenRegularFile(other, O_RDONLY, 0));
+    if (a.Get() < 0 || b.Get() < 0)
+        return false;
+    char left[kStreamBuffer];
+    char right[kStreamBuffer];
+    for (;;) {
+        const ssize_t gotLeft = ReadUpTo(a.Get(), left, sizeof left);
+        const ssize_t gotRight = ReadUpTo(b.Get(), right, sizeof right);
+        if (gotLeft < 0 || gotLeft != gotRight || std::memcmp(left, right, static_cast<std::size_t>(gotLeft)) != 0)
+            return false;
+        if (gotLeft == 0)
+            return true;
+    }
+}
+
 // Copies the file into the backup folder with the folder's group, read back where check asks; why no
 // copy was made, empty when one was.
 std::string WriteCopy(const std::string& docPath, const fs::path& folder, const fs::path& copy, bool check)
 {
-    std::string bytes;
-    FileReadFailure failure;
-    if (!ReadBoundedFile(docPath, std::numeric_limits<std::size_t>::max(), bytes, failure))
-        return NotCopied(docPath, copy.string(), failure.error, FileAct::Read);
+    const FileDescriptor in(OpenRegularFile(docPath, O_RDONLY, 0));
     struct stat file = {};
+    if (in.Get() < 0 || ::fstat(in.Get(), &file) != 0)
+        return NotCopied(docPath, copy.string(), errno, FileAct::Read);
     struct stat shared = {};
     try {
         AtomicFileWriter out(copy.string());
-        if (::stat(docPath.c_str(), &file) == 0)
-            out.SetMode(file.st_mode & 07777);
+        out.SetMode(file.st_mode & 07777);
         if (::stat(folder.c_str(), &shared) == 0)
             out.SetGroup(shared.st_gid);
-        out.Write(bytes.data(), bytes.size());
+        char buffer[kStreamBuffer];
+        for (ssize_t got; (got = ReadUpTo(in.Get(), buffer, sizeof buffer)) != 0;) {
+            if (got < 0)
+                return NotCopied(docPath, copy.string(), errno, FileAct::Read);
+            out.Write(buffer, static_cast<std::size_t>(got));
+        }
         out.Commit();
     } catch (const ThrowException& e) {
         return NotCopied(docPath, copy.string(), e.GetSystemError(), FileAct::Write);
     }
-    std::string back;
-    if (check && (!ReadWholeFile(copy, back) || back != bytes))
+    if (check && !SameBytes(docPath, copy.string()))
         return CopyFailedText(docPath, copy.string()) + "読み返すと、元のファイルと違っていました。\nフォルダ["
                + folder.string() + "]を確かめてください。";
     return std::string();

@@ -328,8 +328,14 @@ bool DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path, std::string
 {
     // The writer clears the flag once the bytes are made; a save that then fails must leave it set.
     const bool wasModified = doc.IsModified();
+    // The bytes are made in the room the last save made them in, given back whatever happens: a year's
+    // megabytes handed back to the system and taken again cost every save a few milliseconds.
+    CArchive ar(CArchive::store, std::move(m_saveBuffer));
+    const auto keepRoom = [&] {
+        m_saveBuffer = ar.TakeData();
+        m_saveBuffer.clear();
+    };
     try {
-        CArchive ar(CArchive::store);
         DocSerialize(doc, Password()).Serialize(ar);
         const std::vector<std::uint8_t>& bytes = ar.GetData();
         // Only a document that could be written, into a folder that takes a new file, replaces anything,
@@ -360,8 +366,10 @@ bool DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path, std::string
             writer.Commit();
         }
         InPlaceFileWriter::RemoveCopyFor(path, cutShortCopy);
+        keepRoom();
         return intoTheFile;
     } catch (...) {
+        keepRoom();
         doc.SetModifiedFlag(wasModified);
         throw;
     }
