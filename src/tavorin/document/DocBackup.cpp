@@ -80,16 +80,16 @@ std::string Remedy(int error, FileAct act, const std::string& place)
 }
 
 // The sentence every message of a copy not made starts with.
-std::string CopyFailedText(const std::string& docPath, const std::string& copyPath)
+std::string CopyFailedText(const std::string& source, const std::string& copyPath)
 {
-    return FormatStr(ThrowErrorTemplate(ERRTYPE_FILE_COPY), docPath.c_str(), copyPath.c_str());
+    return FormatStr(ThrowErrorTemplate(ERRTYPE_FILE_COPY), source.c_str(), copyPath.c_str());
 }
 
-// The copy not made, with its cause and what the user can do.
-std::string NotCopied(const std::string& docPath, const std::string& copyPath, int error, FileAct act)
+// The copy of source not made, with its cause and what the user can do.
+std::string NotCopied(const std::string& source, const std::string& copyPath, int error, FileAct act)
 {
-    const std::string place = act == FileAct::Read ? docPath : FolderOfPath(copyPath);
-    return CopyFailedText(docPath, copyPath) + FileErrorText(error, act) + "\n" + Remedy(error, act, place);
+    const std::string place = act == FileAct::Read ? source : FolderOfPath(copyPath);
+    return CopyFailedText(source, copyPath) + FileErrorText(error, act) + "\n" + Remedy(error, act, place);
 }
 
 // The backup folder is shared as the folder it is in: with its group, the group's access and its
@@ -164,14 +164,17 @@ bool SameBytes(const std::string& one, const std::string& other)
     }
 }
 
-// Copies the file into the backup folder with the folder's group, read back where check asks; why no
-// copy was made, empty when one was.
-std::string WriteCopy(const std::string& docPath, const fs::path& folder, const fs::path& copy, bool check)
+// Copies source, the file or the whole copy of a save into it that was cut short, into the backup folder
+// with the file's permission bits and the folder's group, read back where check asks; why no copy was
+// made, empty when one was. The cut-short copy is taken only as the regular file its name is: a link
+// there is anyone's, and might lead to a file of the saver's own that the backup would publish.
+std::string WriteCopy(const std::string& docPath, const std::string& source, const fs::path& folder,
+                      const fs::path& copy, bool check)
 {
-    const FileDescriptor in(OpenRegularFile(docPath, O_RDONLY, 0));
+    const FileDescriptor in(OpenRegularFile(source, source == docPath ? O_RDONLY : O_RDONLY | O_NOFOLLOW, 0));
     struct stat file = {};
-    if (in.Get() < 0 || ::fstat(in.Get(), &file) != 0)
-        return NotCopied(docPath, copy.string(), errno, FileAct::Read);
+    if (in.Get() < 0 || ::stat(docPath.c_str(), &file) != 0)
+        return NotCopied(source, copy.string(), errno, FileAct::Read);
     struct stat shared = {};
     try {
         AtomicFileWriter out(copy.string());
@@ -181,15 +184,15 @@ std::string WriteCopy(const std::string& docPath, const fs::path& folder, const 
         char buffer[kStreamBuffer];
         for (ssize_t got; (got = ReadUpTo(in.Get(), buffer, sizeof buffer)) != 0;) {
             if (got < 0)
-                return NotCopied(docPath, copy.string(), errno, FileAct::Read);
+                return NotCopied(source, copy.string(), errno, FileAct::Read);
             out.Write(buffer, static_cast<std::size_t>(got));
         }
         out.Commit();
     } catch (const ThrowException& e) {
-        return NotCopied(docPath, copy.string(), e.GetSystemError(), FileAct::Write);
+        return NotCopied(source, copy.string(), e.GetSystemError(), FileAct::Write);
     }
-    if (check && !SameBytes(docPath, copy.string()))
-        return CopyFailedText(docPath, copy.string()) + "読み返すと、元のファイルと違っていました。\nフォルダ["
+    if (check && !SameBytes(source, copy.string()))
+        return CopyFailedText(source, copy.string()) + "読み返すと、元のファイルと違っていました。\nフォルダ["
                + folder.string() + "]を確かめてください。";
     return std::string();
 }
@@ -246,8 +249,14 @@ std::vector<std::string> DocBackup::ListCopies(const std::string& folder, const 
 }
 
 std::string DocBackup::BackUpBeforeSave(const std::string& docPath, const BackupLimits& limits, std::time_t now,
-                                        bool check)
+                                        bool check, const std::string& cutShortCopy)
 {
+    // Anything but a regular file of that one name at the copy's name is no copy (a second name might be
+    // anyone's file), and the file's own bytes are all there is.
+    struct stat found = {};
+    const bool copyFound = !cutShortCopy.empty() && ::lstat(cutShortCopy.c_str(), &found) == 0
+                        && S_ISREG(found.st_mode) && found.st_nlink == 1;
+    const std::string& source = copyFound ? cutShortCopy : docPath;
     if (!limits.DoesAnyWork())
         return std::string();
     std::error_code ec;
@@ -257,9 +266,9 @@ std::string DocBackup::BackUpBeforeSave(const std::string& docPath, const Backup
     const fs::path copy = folder / CopyNameFor(docPath, now);
     // A file the user may not write is refused by the save before this; one that cannot be read is
     // saved over without its copy, which the save says.
-    if (::faccessat(AT_FDCWD, docPath.c_str(), R_OK, AT_EACCESS) != 0) {
+    if (::faccessat(AT_FDCWD, source.c_str(), R_OK, AT_EACCESS) != 0) {
         const int error = errno;
-        return limits.MakesCopy() ? NotCopied(docPath, copy.string(), error, FileAct::Read) : std::string();
+        return limits.MakesCopy() ? NotCopied(source, copy.string(), error, FileAct::Read) : std::string();
     }
 
     const std::string stem = StemOf(docPath);
@@ -290,7 +299,7 @@ std::string DocBackup::BackUpBeforeSave(const std::string& docPath, const Backup
     if (folderError != 0)
         return "[" + folder.string() + "] フォルダを作成できません。" + FileErrorText(folderError) + "\n"
                + Remedy(folderError, FileAct::Write, FolderOfPath(folder));
-    const std::string why = WriteCopy(docPath, folder, copy, check);
+    const std::string why = WriteCopy(docPath, source, folder, copy, check);
     if (!why.empty())
         log.Write("copy failed [%s] %s", copy.c_str(), why.c_str());
     return why;

@@ -347,16 +347,18 @@ bool DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path, std::string
         const bool intoTheFile = !writer.ReplacesTheTargetWhole();
         if (intoTheFile)
             writer.Abort();
-        // A file whose save into it was cut short (opened here, maybe through another name, from the copy
-        // its mark names) holds no version to go back to: the save that was cut short backed up the last
-        // whole one before it began.
+        // A file whose save into it was cut short holds its newest version in the copy its mark names.
+        // Opened here (maybe through another name), the document holds that version: there is nothing to
+        // go back to, as the save that was cut short backed up the last whole one before it began. Any
+        // other document saved over it makes that copy its backup, as it would the file's bytes.
         const std::string cutShortCopy = InPlaceFileWriter::CutShortCopyOf(path);
         const IniFile* settings = DocInstallSettings();
         const std::string skipped =
-            cutShortCopy.empty() ? DocBackup::BackUpBeforeSave(
-                                       path, settings ? BackupLimits::FromSettings(*settings) : BackupLimits(),
-                                       static_cast<std::time_t>(Clock::WallSeconds()), intoTheFile)
-                                 : std::string();
+            cutShortCopy.empty() || !HoldsOpen(path)
+                ? DocBackup::BackUpBeforeSave(path, settings ? BackupLimits::FromSettings(*settings) : BackupLimits(),
+                                              static_cast<std::time_t>(Clock::WallSeconds()), intoTheFile,
+                                              cutShortCopy)
+                : std::string();
         if (backupSkipped)
             *backupSkipped = skipped;
         if (intoTheFile) {
