@@ -92,11 +92,14 @@ std::string NotCopied(const std::string& source, const std::string& copyPath, in
     return CopyFailedText(source, copyPath) + FileErrorText(error, act) + "\n" + Remedy(error, act, place);
 }
 
-// The backup folder is shared as the folder it is in: with its group, the group's access and its
-// setgid bit, so that a colleague's save writes its copies into a folder another colleague made. Only
-// its owner can give it them; a folder made before keeps what it has until its owner saves. 0, or the
-// system's error.
-int MakeSharedFolder(const fs::path& folder)
+// The backup folder is shared as the document is: every user who may write a group-writable document
+// must be able to write its copies there, whichever of them made the folder. It takes the document's
+// group, the group's access, and the setgid bit where the folder it is in has it or is of another group
+// (a sticky staff folder of root's, where a new folder would take its maker's own group), so that what is
+// made in it takes the group too. A document only its owner may write keeps the old sharing: the group of
+// the folder it is in, with that folder's group access. Only the backup folder's owner can give it these;
+// a folder made before keeps what it has until its owner saves. 0, or the system's error.
+int MakeSharedFolder(const fs::path& folder, const struct stat& document)
 {
     struct stat parent = {};
     const bool parentKnown = ::stat(FolderOfPath(folder).c_str(), &parent) == 0;
@@ -111,13 +114,18 @@ int MakeSharedFolder(const fs::path& folder)
         return ENOTDIR;
     if (!parentKnown || own.st_uid != ::geteuid())
         return 0;
-    if (own.st_gid != parent.st_gid && ::chown(folder.c_str(), static_cast<uid_t>(-1), parent.st_gid) == 0)
-        own.st_gid = parent.st_gid;
+    const bool groupWrites = (document.st_mode & S_IWGRP) != 0;
+    const gid_t group = groupWrites ? document.st_gid : parent.st_gid;
+    if (own.st_gid != group && ::chown(folder.c_str(), static_cast<uid_t>(-1), group) == 0)
+        own.st_gid = group;
     // The group's access means nothing for a group the folder could not take.
-    if (own.st_gid != parent.st_gid)
+    if (own.st_gid != group)
         return 0;
     constexpr mode_t kShared = S_ISGID | S_IRWXG;
-    const mode_t mode = (own.st_mode & 07777 & ~kShared) | (parent.st_mode & kShared);
+    const mode_t shared = groupWrites
+                            ? S_IRWXG | (group != parent.st_gid || (parent.st_mode & S_ISGID) != 0 ? S_ISGID : 0)
+                            : parent.st_mode & kShared;
+    const mode_t mode = (own.st_mode & 07777 & ~kShared) | shared;
     // A folder that keeps its mode still takes this user's copies; a colleague's save says why it cannot.
     if (mode != (own.st_mode & 07777))
         (void)::chmod(folder.c_str(), mode);
@@ -273,7 +281,8 @@ std::string DocBackup::BackUpBeforeSave(const std::string& docPath, const Backup
 
     const std::string stem = StemOf(docPath);
     Log log("DocBackup", false, false);
-    const int folderError = MakeSharedFolder(folder);
+    struct stat document = {};
+    const int folderError = ::stat(docPath.c_str(), &document) == 0 ? MakeSharedFolder(folder, document) : errno;
     if (folderError != 0)
         log.Write("create folder failed [%s] %s", folder.c_str(), FileErrorText(folderError).c_str());
     // A save killed while its copy was being written left the copy's temporary; its name is stamped
