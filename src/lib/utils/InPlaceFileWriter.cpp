@@ -108,8 +108,7 @@ void WriteCheckedCopy(const std::string& target, const std::string& copyPath, co
         copy.Write(data, size);
         copy.Commit();
     }
-    std::string back;
-    if (!ReadWholeFile(copyPath, back) || back != std::string_view(data, size)) {
+    if (!FileHoldsBytes(copyPath, std::string_view(data, size))) {
         ::unlink(copyPath.c_str());
         ThrowPlainError(ThrowException(__FILE__, __LINE__), ERRTYPE_FILE_WRITE,
                         WriteFailedText(target) + "保存前の写し[" + copyPath
