@@ -8,7 +8,8 @@
 // turn, so that a shared machine's load weighs on all alike. Medians of wall-clock and processor
 // milliseconds a save, and of the page faults a save takes afresh (memory the save got from the system
 // again). Run it several times: what the allocator hands back to the system can differ from run to run.
-// Usage: bench_saves [size] [runs]; size 1, 2 or 4 (classes and teachers times size).
+// Usage: bench_saves [size] [runs] [file]; size 1, 2 or 4 (classes and teachers times size); file, for a
+// profiler, saves only that one: plain, linked or colleague.
 
 #include "BenchTiming.h"
 #include "LargeSchoolDocument.h"
@@ -66,7 +67,7 @@ struct Figures {
 };
 
 // The bench in root's folder; asColleague: as the saver, once the colleague's file is made.
-int Run(int size, int runs, const fs::path& root, bool asColleague)
+int Run(int size, int runs, const fs::path& root, bool asColleague, const std::string& only)
 {
     ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     const fs::path own = root / "own";
@@ -125,6 +126,8 @@ int Run(int size, int runs, const fs::path& root, bool asColleague)
     cases.push_back({"linked", linked, std::make_unique<DocFileIO>(), {}});
     if (asColleague)
         cases.push_back({"colleague", shared, std::make_unique<DocFileIO>(), {}});
+    if (!only.empty())
+        std::erase_if(cases, [&](const Case& c) { return c.name != only; });
 
     // One untimed save of each first: the lock taken, the backup folder made.
     for (Case& c : cases) {
@@ -159,7 +162,11 @@ int Run(int size, int runs, const fs::path& root, bool asColleague)
         std::printf("save of the %-9s file: %8.1f ms (processor %.1f ms), %6.0f new page faults a save\n", c.name,
                     Median(c.figures.wall), Median(c.figures.cpu), Median(c.figures.faults));
     const auto figure = [&](std::size_t i, const std::vector<double> Figures::*which) {
-        return i < cases.size() ? Median(cases[i].figures.*which) : -1.0;
+        const char* names[] = {"plain", "linked", "colleague"};
+        for (const Case& c : cases)
+            if (c.name == std::string(names[i]))
+                return Median(c.figures.*which);
+        return -1.0;
     };
     std::printf("result: size=%d plain_ms=%.1f plain_cpu_ms=%.1f plain_faults=%.0f linked_ms=%.1f linked_cpu_ms=%.1f "
                 "linked_faults=%.0f colleague_ms=%.1f colleague_cpu_ms=%.1f colleague_faults=%.0f\n",
@@ -178,19 +185,20 @@ int main(int argc, char** argv)
 {
     const int size = large_school::SizeArgument(argc, argv);
     const int runs = argc > 2 && std::atoi(argv[2]) >= 1 ? std::atoi(argv[2]) : 15;
+    const std::string only = argc > 3 ? argv[3] : "";
     char folderTemplate[] = "/tmp/bench_saves.XXXXXX";
     if (!::mkdtemp(folderTemplate))
         return Fail("cannot make a folder", folderTemplate);
     const fs::path root = folderTemplate;
     int code = 0;
     if (::geteuid() != 0) {
-        code = Run(size, runs, root, false);
+        code = Run(size, runs, root, false, only);
     } else {
         // The saver cannot remove root's folders: root waits for it and does.
         std::fflush(stdout);
         const pid_t child = ::fork();
         if (child == 0) {
-            const int childCode = Run(size, runs, root, true);
+            const int childCode = Run(size, runs, root, true, only);
             std::fflush(stdout);
             std::_Exit(childCode);
         }

@@ -329,7 +329,7 @@ bool DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path, std::string
     // The writer clears the flag once the bytes are made; a save that then fails must leave it set.
     const bool wasModified = doc.IsModified();
     // The bytes are made in the room the last save made them in, given back whatever happens: a year's
-    // megabytes handed back to the system and taken again cost every save a few milliseconds.
+    // megabytes handed back to the system and taken again cost every save thousands of page faults.
     CArchive ar(CArchive::store, std::move(m_saveBuffer));
     const auto keepRoom = [&] {
         m_saveBuffer = ar.TakeData();
