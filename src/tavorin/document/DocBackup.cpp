@@ -96,8 +96,8 @@ std::string NotCopied(const std::string& source, const std::string& copyPath, in
 // must be able to write its copies there, whichever of them made the folder. It takes the document's
 // group, the group's access, and the setgid bit where the folder it is in has it or is of another group
 // (a sticky staff folder of root's, where a new folder would take its maker's own group), so that what is
-// made in it takes the group too. A document only its owner may write keeps the old sharing: the group of
-// the folder it is in, with that folder's group access. Only the backup folder's owner can give it these;
+// made in it takes the group too. That of a document only its owner may write takes the group of the
+// folder it is in, with that folder's group access. Only the backup folder's owner can give it these;
 // a folder made before keeps what it has until its owner saves. 0, or the system's error.
 int MakeSharedFolder(const fs::path& folder, const struct stat& document)
 {
