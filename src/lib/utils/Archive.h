@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // A failure of the archive itself. endOfFile is both "read past the end" and
@@ -57,7 +58,8 @@ class CArchive {
 public:
     enum Mode { store, load };
 
-    // A storing archive starts empty; a loading one reads data.
+    // A storing archive starts empty, writing into data's room (a buffer an earlier one gave up through
+    // TakeData); a loading one reads data.
     explicit CArchive(Mode mode, std::vector<std::uint8_t> data = {});
 
     // The most a document file may hold: a year is a few megabytes, and whatever is read is held whole.
@@ -157,6 +159,9 @@ public:
     void ReadNumbersThroughRead() { m_inlineEnd = 0; }
     std::size_t GetPosition() const { return m_pos; }
     const std::vector<std::uint8_t>& GetData() const { return m_data; }
+    // The bytes, leaving the archive empty: a writer that stores again gives their room to its next
+    // archive, which then neither takes it from the system afresh nor grows into it step by step.
+    std::vector<std::uint8_t> TakeData() { return std::exchange(m_data, {}); }
 
 private:
     template <class T>

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -313,6 +314,21 @@ bool ReadWholeFile(const fs::path& file, std::string& bytes)
 {
     FileReadFailure failure;
     return ReadRegularFile(file, bytes, 0, std::numeric_limits<std::size_t>::max(), failure);
+}
+
+bool FileHoldsBytes(const fs::path& file, std::string_view bytes)
+{
+    FileReadFailure failure;
+    std::size_t at = 0;
+    bool same = true;
+    const bool read = ReadRegular(
+        file, 0, bytes.size(), [](std::size_t) {},
+        [&](const char* data, std::size_t size) {
+            same = same && size <= bytes.size() - at && std::memcmp(data, bytes.data() + at, size) == 0;
+            at += size;
+        },
+        failure);
+    return read && same && at == bytes.size();
 }
 
 bool ReadSmallFile(const fs::path& file, std::size_t maxBytes, std::string& bytes)

@@ -50,6 +50,9 @@ int OpenRegularFile(const std::filesystem::path& file, int flags, mode_t mode);
 
 // The whole content of a regular file; false when it cannot be read or is no regular file.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
+// Whether a regular file holds exactly bytes, read through a fixed buffer: a check of what was written
+// holds no second copy of it.
+bool FileHoldsBytes(const std::filesystem::path& file, std::string_view bytes);
 // The same for a file that is never larger than maxBytes and is no symbolic link: false for a
 // larger file or a link, read no further than that.
 bool ReadSmallFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes);

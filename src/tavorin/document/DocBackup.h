@@ -40,14 +40,20 @@ public:
 
     // Before a save to docPath: drops the copies beyond the limits, then copies
     // the file as it is now, when it exists, read back and compared where check
-    // asks (a save about to write into the file itself). Answers why no copy was
-    // made where the limits ask for one (the file cannot be read, the folder or
-    // the copy cannot be made), with the cause and what the user can do, so that
-    // the save that goes on says so; empty otherwise.
+    // asks (a save about to write into the file itself). A file whose save into
+    // it was cut short is torn: cutShortCopy, the whole copy its mark names, is
+    // copied in its place, the newest version of the year, where it is a
+    // regular file. Answers why no copy was made where the limits ask for one
+    // (the file cannot be read, the folder or the copy cannot be made), with the
+    // cause and what the user can do, so that the save that goes on says so;
+    // empty otherwise.
     //
-    // The backup folder and its copies take the group of the folder they are in,
-    // and the folder that group's access, so that colleagues who share a folder
-    // share its backups.
+    // The backup folder and its copies are shared as the document is: a
+    // group-writable document's backup folder takes its group and the group's
+    // access (and the setgid bit), so that every colleague who may save the
+    // document makes its copies there, also in a sticky folder of another group;
+    // one only its owner may write takes the group of the folder it is in, and
+    // that folder's group access.
     static std::string BackUpBeforeSave(const std::string& docPath, const BackupLimits& limits, std::time_t now,
-                                        bool check = false);
+                                        bool check = false, const std::string& cutShortCopy = std::string());
 };

@@ -337,8 +337,14 @@ bool DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path, std::string
 {
     // The writer clears the flag once the bytes are made; a save that then fails must leave it set.
     const bool wasModified = doc.IsModified();
+    // The bytes are made in the room the last save made them in, given back whatever happens: a year's
+    // megabytes handed back to the system and taken again cost every save thousands of page faults.
+    CArchive ar(CArchive::store, std::move(m_saveBuffer));
+    const auto keepRoom = [&] {
+        m_saveBuffer = ar.TakeData();
+        m_saveBuffer.clear();
+    };
     try {
-        CArchive ar(CArchive::store);
         DocSerialize(doc, Password()).Serialize(ar);
         const std::vector<std::uint8_t>& bytes = ar.GetData();
         // Only a document that could be written, into a folder that takes a new file, replaces anything,
@@ -350,16 +356,18 @@ bool DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path, std::string
         const bool intoTheFile = !writer.ReplacesTheTargetWhole();
         if (intoTheFile)
             writer.Abort();
-        // A file whose save into it was cut short (opened here, maybe through another name, from the copy
-        // its mark names) holds no version to go back to: the save that was cut short backed up the last
-        // whole one before it began.
+        // A file whose save into it was cut short holds its newest version in the copy its mark names.
+        // Opened here (maybe through another name), the document holds that version: there is nothing to
+        // go back to, as the save that was cut short backed up the last whole one before it began. Any
+        // other document saved over it makes that copy its backup, as it would the file's bytes.
         const std::string cutShortCopy = InPlaceFileWriter::CutShortCopyOf(path);
         const IniFile* settings = DocInstallSettings();
         const std::string skipped =
-            cutShortCopy.empty() ? DocBackup::BackUpBeforeSave(
-                                       path, settings ? BackupLimits::FromSettings(*settings) : BackupLimits(),
-                                       static_cast<std::time_t>(Clock::WallSeconds()), intoTheFile)
-                                 : std::string();
+            cutShortCopy.empty() || !HoldsOpen(path)
+                ? DocBackup::BackUpBeforeSave(path, settings ? BackupLimits::FromSettings(*settings) : BackupLimits(),
+                                              static_cast<std::time_t>(Clock::WallSeconds()), intoTheFile,
+                                              cutShortCopy)
+                : std::string();
         if (backupSkipped)
             *backupSkipped = skipped;
         if (intoTheFile) {
@@ -369,8 +377,10 @@ bool DocFileIO::WriteFile(CTavorinDoc& doc, const std::string& path, std::string
             writer.Commit();
         }
         InPlaceFileWriter::RemoveCopyFor(path, cutShortCopy);
+        keepRoom();
         return intoTheFile;
     } catch (...) {
+        keepRoom();
         doc.SetModifiedFlag(wasModified);
         throw;
     }

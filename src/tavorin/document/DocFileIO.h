@@ -4,8 +4,10 @@
 #include "DocPassword.h"
 #include "TavorinDoc.h"
 
+#include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 // The document's file layer: opening and saving a ".tavo" file under its lock file, with backup
 // copies before each save and a write that replaces the old file whole or not at all. Messages go
@@ -89,4 +91,5 @@ private:
     DocLockFile m_pending; // a file being opened or saved under, until that succeeds
     bool m_presenceOnlySaid = false; // a lock taken by its lock files' presence alone was said
     bool m_readUnsaved = false;
+    std::vector<std::uint8_t> m_saveBuffer; // the room of the last save's bytes, for the next one
 };

@@ -77,6 +77,43 @@ TEST(FileUtilsTest, ReadingTakesOnlyRegularFilesAndASmallReadOnlyUpToItsBound)
     EXPECT_FALSE(ReadSmallFile(folder.File("link-to-pipe"), 5, bytes));
 }
 
+// A check of written bytes holds only the file that is exactly those bytes, over more than one buffer's
+// worth: one byte different at either end or past a buffer's edge, one byte more or less, or no regular
+// file fails it.
+TEST(FileUtilsTest, AFileHoldsBytesOnlyWhenItIsExactlyThem)
+{
+    ScratchFolder folder;
+    std::string expected(200000, 'a');
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        expected[i] = static_cast<char>('a' + i % 23);
+    const auto changedAt = [&](std::size_t at) {
+        std::string bytes = expected;
+        bytes[at] = '#';
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string content;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"the same bytes", expected, true},
+        {"the first byte changed", changedAt(0), false},
+        {"a byte past the first buffer changed", changedAt(65537), false},
+        {"the last byte changed", changedAt(expected.size() - 1), false},
+        {"one byte short", expected.substr(0, expected.size() - 1), false},
+        {"one byte more", expected + "x", false},
+        {"empty", std::string(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FileHoldsBytes(folder.Write("file", c.content), expected), c.holds);
+    }
+    EXPECT_TRUE(FileHoldsBytes(folder.Write("empty", ""), ""));
+    EXPECT_FALSE(FileHoldsBytes(folder.File("missing"), ""));
+    EXPECT_FALSE(FileHoldsBytes(folder.Path(), ""));
+}
+
 // A document is read only from a regular file, no further than its bound, and what is refused is said
 // in the user's words. A pipe is neither opened nor waited on, whatever leads to it.
 TEST(FileUtilsTest, ABoundedReadRefusesAtOnceWhatIsNoRegularFileOrTooLargeAndSaysWhy)

@@ -6,6 +6,7 @@
 #include "DocFileIOTestFixture.h"
 #include "DocOperations.h"
 #include "DocSchoolBuilder.h"
+#include "TextUtils.h"
 
 #include <gtest/gtest.h>
 

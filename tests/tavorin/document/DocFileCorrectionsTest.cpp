@@ -6,6 +6,7 @@
 #include "DocOperations.h"
 #include "DocSchoolBuilder.h"
 #include "TextCodec.h"
+#include "TextUtils.h"
 #include "ThrowException.h"
 
 #include <gtest/gtest.h>

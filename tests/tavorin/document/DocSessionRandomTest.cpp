@@ -19,6 +19,7 @@
 #include "DocStateText.h"
 #include "DocTestSupport.h"
 #include "ListedReferences.h"
+#include "TextUtils.h"
 
 #include <gtest/gtest.h>
 
