@@ -40,7 +40,8 @@ using LessonCombination = std::tuple<const CellBase2*, const CellBase2*, int>;
 // class-less pair per teacher who teaches it, then per class a teacher-less pair followed by one pair
 // per teacher of that class, teachers in list order. The list keeps them as given: two subjects with
 // the same short name give pairs of the same name that differ by their triple.
-// previous: the last list, whose pairs may be handed out again. combinations: what the lessons of
+// previous: the last list, whose pairs may be handed out again for the very items they were made
+// from, never for another item found by a name. combinations: what the lessons of
 // actual and plan name, when the caller knows it already; null to read every lesson.
 CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase& rooms, HeaderCellListBase& subjects,
                                 MatrixBase2* actual, MatrixBase2* plan, const CellVector& previous,
