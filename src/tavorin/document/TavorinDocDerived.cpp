@@ -1,6 +1,7 @@
 #include "TavorinDoc.h"
 
 #include "CellSum.h"
+#include "ItemChange.h"
 #include "TextUtils.h"
 #include "YearScheduleFiledType.h"
 
@@ -84,6 +85,11 @@ bool CTavorinDoc::ResetSubjectRoomList()
     }
     m_subjectRoomStale = true;
     return held;
+}
+
+bool CTavorinDoc::PairsNameByName(int kind, const std::string& one, const std::string& other) const
+{
+    return ListNamesByName(*m_subjectRoomList, kind, one, other);
 }
 
 void CTavorinDoc::PutCorrection(const CorrectionPlace& place, const std::optional<CorrectionValues>& values)

@@ -3,6 +3,7 @@
 #include "CellBase2.h"
 #include "Date.h"
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     virtual int FindTermIndex(const Date& date) = 0;
     // What the lessons of both dated timetables name, which the pair list is derived from.
     virtual SubjectRoomWatch& GetSubjectRoomWatch() = 0;
+    // Whether a pair of the pair list as it stands refers to an item of the kind by name under one of
+    // the two names (ListNamesByName): a rename between them changes what that pair stands for.
+    virtual bool PairsNameByName(int kind, const std::string& one, const std::string& other) const = 0;
 };
 
 // The active document as a summary host; null when there is none or it is no host.
