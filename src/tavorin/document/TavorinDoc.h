@@ -263,6 +263,7 @@ public:
     void BuildSubjectRoomList() override;
     bool ResetSubjectRoomList() override;
     SubjectRoomWatch& GetSubjectRoomWatch() override { return m_subjectRoomWatch; }
+    bool PairsNameByName(int kind, const std::string& one, const std::string& other) const override;
     // Every correction entered below a subject's own (on a class and subject, on a pair): the one store
     // and the one door through which every reader takes a correction. Changed only through
     // PutCorrection(s) (an edit's command and its undo, the file reader) and emptied with the contents;

@@ -1,8 +1,11 @@
 #include "TavorinDoc.h"
 
 #include "CellSum.h"
+#include "ItemChange.h"
 #include "TextUtils.h"
 #include "YearScheduleFiledType.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -84,6 +87,25 @@ bool CTavorinDoc::ResetSubjectRoomList()
     }
     m_subjectRoomStale = true;
     return held;
+}
+
+bool CTavorinDoc::PairsNameByName(int kind, const std::string& one, const std::string& other) const
+{
+    // A reference stands by name for an item that left its list, which the list keeps while its contents
+    // live (new contents reset the pair list): with no such item under either name, the pairs are not
+    // read, so that a rename costs nothing per pair.
+    const HeaderCellListBase* items = nullptr;
+    switch (kind) {
+    case CellKind::Teacher: items = m_teacherList.get(); break;
+    case CellKind::Room: items = m_roomList.get(); break;
+    case CellKind::Subject: items = m_subjectList.get(); break;
+    default: return false;
+    }
+    const CellVector& leavers = items->GetLeavers();
+    const bool left = std::any_of(leavers.begin(), leavers.end(), [&](const CellPtr& item) {
+        return item && (item->GetName() == one || item->GetName() == other);
+    });
+    return left && ListNamesByName(*m_subjectRoomList, kind, one, other);
 }
 
 void CTavorinDoc::PutCorrection(const CorrectionPlace& place, const std::optional<CorrectionValues>& values)

@@ -101,6 +101,8 @@ public:
     // must not change when the last undo step holding it goes (the history emptied by a rebuild).
     void SetMarksLeavers(bool marks) { m_marksLeavers = marks; }
     bool MarksLeavers() const { return m_marksLeavers; }
+    // The items kept since they left by an undoable deletion.
+    const CellVector& GetLeavers() const { return m_leavers; }
     // A list that takes cells without a name as well (the holding place's, which checks names itself).
     void SetTakesNameless(bool takes) { m_takesNameless = takes; }
 

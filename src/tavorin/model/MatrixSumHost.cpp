@@ -107,17 +107,18 @@ private:
     Kept& m_kept;
 };
 
-// The pair's triple, each slot looked up once (a pair of a document that is gone looks its items up by
-// name); false when the pair names an item that is gone: read without it, it would pass for another
-// pair (the class-less one).
+// The pair's triple; false when the pair stands for an item by name (the item it was made from left its
+// list or is gone, as a pair of a document that is gone does). Handed out for the listed item of that
+// name, it would follow the name: a rename away from it leaves the pair without that item, a rename
+// onto it gives the pair another one, and no rename tells the pair list.
 bool LiveTriple(const CellSubjectRoom& pair, Triple& triple)
 {
     const CellRefSlots& refs = pair.GetRefList();
     const CellBase2* items[3] = {};
     for (unsigned i = 0; i < refs.size(); ++i) {
-        CellBase2* item = refs[i].Peek();
-        if (refs[i].IsMadeFromCell() && !item)
+        if (refs[i].StandsByName())
             return false;
+        CellBase2* item = refs[i].Peek();
         if (i < 3)
             items[i] = item;
     }
@@ -129,7 +130,7 @@ bool LiveTriple(const CellSubjectRoom& pair, Triple& triple)
     return true;
 }
 
-// Calls f(triple, cell) for every previous pair that names only live items, in list order (so the
+// Calls f(triple, cell) for every previous pair bound to its items themselves, in list order (so the
 // first call per triple is the pair the reuse goes by).
 template <class F>
 void ForEachLivePair(const CellVector& previous, F f)

@@ -3,6 +3,7 @@
 #include "CellBase2.h"
 #include "Date.h"
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     virtual int FindTermIndex(const Date& date) = 0;
     // What the lessons of both dated timetables name, which the pair list is derived from.
     virtual SubjectRoomWatch& GetSubjectRoomWatch() = 0;
+    // Whether a pair of the pair list as it stands refers to an item of the kind by name under one of
+    // the two names (ListNamesByName): a rename between them changes what that pair stands for.
+    virtual bool PairsNameByName(int kind, const std::string& one, const std::string& other) const = 0;
 };
 
 // The active document as a summary host; null when there is none or it is no host.
@@ -40,7 +44,8 @@ using LessonCombination = std::tuple<const CellBase2*, const CellBase2*, int>;
 // class-less pair per teacher who teaches it, then per class a teacher-less pair followed by one pair
 // per teacher of that class, teachers in list order. The list keeps them as given: two subjects with
 // the same short name give pairs of the same name that differ by their triple.
-// previous: the last list, whose pairs may be handed out again. combinations: what the lessons of
+// previous: the last list, whose pairs may be handed out again for the very items they were made
+// from, never for another item found by a name. combinations: what the lessons of
 // actual and plan name, when the caller knows it already; null to read every lesson.
 CellVector MakeSubjectRoomCells(HeaderCellListBase& teachers, HeaderCellListBase& rooms, HeaderCellListBase& subjects,
                                 MatrixBase2* actual, MatrixBase2* plan, const CellVector& previous,

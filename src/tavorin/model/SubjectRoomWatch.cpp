@@ -470,6 +470,10 @@ bool SubjectRoomWatch::FollowRename(const HeaderCellListBase& list, int kind, co
     for (const HeaderCellListBase* watched : m_lists)
         if (watched && ListNamesByName(*watched, kind, was, now))
             return false;
+    // A rebuild binds every pair to its items themselves, but a pair that stood by name would now
+    // stand for another item or none.
+    if (m_host.PairsNameByName(kind, was, now))
+        return false;
     ListedItems* listed = &list == m_lists[0] ? &m_teachers : &list == m_lists[1] ? &m_rooms : &m_subjects;
     // Lessons are found by the new name from now on (a recount to come takes the lists afresh anyway).
     listed->Assign(list.GetCells());

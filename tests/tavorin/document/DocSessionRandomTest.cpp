@@ -2,15 +2,16 @@
 // period columns held and put back (in part, when asked) or cut and pasted (teachers added and deleted
 // meanwhile, also the teachers of held columns' lessons, a save and an open between), held items copied
 // and pasted, blocks of the dated timetable cut and pasted, classes, subjects and teachers added (now
-// and then under a deleted one's name), renamed (mostly to a deleted one's name), recoloured, deleted and
-// reordered (two subjects sharing a short name among them), corrections entered, team teaching counted or
-// not, undo and redo, the daily schedules made again from the plan, save and reopen. After every step each
-// summary holds what counting afresh gives, every reference is the listed object of its name, a held
-// lesson names the listed item of the name it gives (its teacher's last name among them), and no list
-// of references names one item twice; a rebuild of the daily schedules keeps every correction entered;
-// a reopen gives back the whole state whichever summary is read first, and a save right after writes
-// the bytes read; at the end, with nothing read between the steps, undoing everything and redoing it
-// gives the end state, and undoing everything gives the state the history started from.
+// and then under a deleted one's name), renamed (mostly to a deleted one's name) and back, recoloured,
+// deleted and reordered (two subjects sharing a short name among them), corrections entered, team
+// teaching counted or not, undo and redo, the daily schedules made again from the plan, save and reopen.
+// After every step each summary holds what counting afresh gives, the pair list is a fresh build's,
+// every reference is the listed object of its name, a held lesson names the listed item of the name it
+// gives (its teacher's last name among them), and no list of references names one item twice; a rebuild
+// of the daily schedules keeps every correction entered; a reopen gives back the whole state whichever
+// summary is read first, and a save right after writes the bytes read; at the end, with nothing read
+// between the steps, undoing everything and redoing it gives the end state, and undoing everything gives
+// the state the history started from.
 
 #include "DocClipboardText.h"
 #include "DocEditTestSupport.h"
@@ -112,8 +113,9 @@ public:
     // teacher"), "tt", "reopen", "rebuild", "add", "rename", "delete", "swap", "colour" (of any list, or
     // of "class", "subject", "teacher" lists), "shared
     // rename" (of a subject shared with hour types), "class correction", "pair correction", "subject
-    // correction"; and "reads", the checks between the steps, or "some reads", some of them. A rename
-    // mostly takes the name of an item of its list deleted before.
+    // correction"; and "reads", the checks between the steps, or "some reads" or "few reads", some or
+    // most of them. A rename mostly takes the name of an item of its list deleted before, or gives an
+    // item renamed before its former name back.
     std::set<std::string> skip;
     RecordingDocShell shell;
     DocFileIO io;
@@ -220,6 +222,14 @@ private:
     std::vector<std::string> FreeDeletedNames(int kind);
     // A rename's new name: mostly a deleted item's that no listed item holds, else a new one.
     std::string NewNameOf(int kind);
+    // The renames done so far, by kind; an item listed under a name it was renamed to may take the
+    // name it had back, when no listed item holds that.
+    struct Renamed {
+        std::string was;
+        std::string now;
+    };
+    std::map<int, std::vector<Renamed>> m_renamed;
+    std::vector<Renamed> RenamedBack(int kind);
     statetext::Lines m_base;
     // What a user looks at rather than edits, and no undo puts back: the team-teaching switch of the
     // class summary and the current date, which a selection moves.
@@ -645,11 +655,20 @@ std::string Session::MasterEdit()
         const auto* subject = dynamic_cast<const CellSubject2*>(list.GetCells()[static_cast<size_t>(index)].get());
         if (subject && subject->m_sharedWithHourTypes && Off("shared rename"))
             return "left out";
-        CellPtr renamed = list.GetCells()[static_cast<size_t>(index)]->Clone();
-        const std::string newName = NewNameOf(kind);
+        // Now and then an item renamed before takes its former name back.
+        const std::vector<Renamed> back = RenamedBack(kind);
+        const bool again = !back.empty() && Pick(2) == 0;
+        const Renamed undone = again ? back[static_cast<size_t>(Pick(static_cast<int>(back.size())))] : Renamed{};
+        const int at = again ? list.IndexOfName(undone.now) : index;
+        const std::string from = again ? undone.now : name;
+        CellPtr renamed = list.GetCells()[static_cast<size_t>(at)]->Clone();
+        const std::string newName = again ? undone.was : NewNameOf(kind);
         renamed->SetName(newName);
-        const bool done = ops.SetHeaderCells({index}, {renamed});
-        return FormatStr("rename %s %s to %s%s", kindName, name.c_str(), newName.c_str(), done ? "" : " refused");
+        const bool done = ops.SetHeaderCells({at}, {renamed});
+        if (done)
+            m_renamed[kind].push_back({from, newName});
+        return FormatStr("rename %s %s %s %s%s", kindName, from.c_str(), again ? "back to" : "to", newName.c_str(),
+                         done ? "" : " refused");
     }
     if (op == 2 && count > 2) {
         if (ops.DelHeaderCells(kind, {index}))
@@ -681,6 +700,16 @@ std::vector<std::string> Session::FreeDeletedNames(int kind)
         if (list.IndexOfName(name) < 0 && std::find(free.begin(), free.end(), name) == free.end())
             free.push_back(name);
     return free;
+}
+
+std::vector<Session::Renamed> Session::RenamedBack(int kind)
+{
+    HeaderCellListBase& list = *doc.GetHeaderCellList(kind);
+    std::vector<Renamed> back;
+    for (const Renamed& rename : m_renamed[kind])
+        if (rename.was != rename.now && list.IndexOfName(rename.now) >= 0 && list.IndexOfName(rename.was) < 0)
+            back.push_back(rename);
+    return back;
 }
 
 std::string Session::NewNameOf(int kind)
@@ -812,6 +841,8 @@ std::string Session::Check()
                                  listedrefs::RepeatedReferenceFaults})
         if (const std::vector<std::string> faults = faultsOf(doc); !faults.empty())
             return faults.front();
+    if (std::string fault = statetext::PairListFault(doc); !fault.empty())
+        return fault;
     const statetext::Lines kept = statetext::SummaryLines(doc);
     statetext::RecountAfresh(doc);
     return FirstDifference(statetext::SummaryLines(doc), kept);
@@ -912,22 +943,26 @@ Replay RunSteps(unsigned seed, const std::vector<int>& steps, const std::set<std
     session.skip = skip;
     // "reads" left out: nothing reads the summaries between the steps (a reopen and a rebuild read what
     // they must); they are checked at the end. "some reads" left out: about every fourth step is not
-    // followed by a read, chosen by the step's number so that a shorter replay reads where this one did.
+    // followed by a read, chosen by the step's number so that a shorter replay reads where this one did;
+    // "few reads" left out: only about every third step is, so that a delete, a rename onto the deleted
+    // item's name and the rename back often come with a read between some of them only.
     const bool readBetween = skip.count("reads") == 0;
     const bool someReads = skip.count("some reads") > 0;
+    const bool fewReads = skip.count("few reads") > 0;
     Replay replay;
     for (int i : steps) {
         replay.done.push_back(FormatStr("%d: ", i) + session.Step(seed * 7919u + static_cast<unsigned>(i)));
         if (replay.done.back().ends_with("reopen"))
             replay.fault = session.Reopen();
         const unsigned stepSeed = seed * 7919u + static_cast<unsigned>(i);
-        const bool read = readBetween && (!someReads || std::minstd_rand(stepSeed)() % 4 != 0);
+        const unsigned draw = static_cast<unsigned>(std::minstd_rand(stepSeed)());
+        const bool read = readBetween && (someReads ? draw % 4 != 0 : !fewReads || draw % 3 == 0);
         if (replay.fault.empty())
             replay.fault = read ? session.Check() : session.StepFault();
         if (!replay.fault.empty())
             return replay;
     }
-    if (!readBetween || someReads)
+    if (!readBetween || someReads || fewReads)
         replay.fault = session.Check();
     if (replay.fault.empty())
         replay.fault = session.UndoAllRedoAll();
@@ -1007,11 +1042,14 @@ void DocSessionRandomTest::RunSessions(unsigned firstSeed, int sessions, int ste
 // reaching the summaries through every list change (among these sessions are some where a class's
 // deletion is all that moves the places a subject's own correction reaches); and with the summaries read
 // after most steps only, so that several list changes (a rename to a deleted item's name among them) come
-// before a read.
+// before a read; and with the master lists' changes and the corrections alone among the edits, the
+// summaries read at random moments, so that renames onto deleted items' names and back come with
+// reads between some of them.
 struct SessionRun {
     const char* kind;
     unsigned seed;
     std::set<std::string> skip;
+    int steps = 100;
 };
 
 std::vector<SessionRun> SessionRuns()
@@ -1025,6 +1063,10 @@ std::vector<SessionRun> SessionRuns()
         runs.push_back({"OnlyTheSubjectsOwnCorrections", seed, {"class correction", "pair correction"}});
     for (unsigned seed = 20261301u; seed < 20261301u + 4; ++seed)
         runs.push_back({"SomeReadsBetweenTheSteps", seed, {"some reads"}});
+    const std::set<std::string> listsOnly = {"put",  "block",  "move",   "column", "tt",
+                                             "rebuild", "reopen", "swap", "colour", "few reads"};
+    for (unsigned seed = 20261218u; seed < 20261218u + 6; ++seed)
+        runs.push_back({"RenamesBackAndReadsAtRandom", seed, listsOnly, 300});
     return runs;
 }
 
@@ -1034,7 +1076,7 @@ class DocSessionRandomRun : public DocSessionRandomTest, public ::testing::WithP
 
 TEST_P(DocSessionRandomRun, SummariesReferencesReopenAndTheWholeHistoryStayExact)
 {
-    RunSessions(GetParam().seed, 1, 100, false, GetParam().skip);
+    RunSessions(GetParam().seed, 1, GetParam().steps, false, GetParam().skip);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, DocSessionRandomRun, ::testing::ValuesIn(SessionRuns()),

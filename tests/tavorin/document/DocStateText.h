@@ -16,6 +16,7 @@
 #include "DocFileTestSupport.h"
 #include "DocFileVersions.h"
 #include "DocHeldColumnReturn.h"
+#include "MatrixSumHost.h"
 #include "MatrixSumRoomSubject2.h"
 #include "MatrixSumSubjectRoomWeek.h"
 #include "MatrixSumTeacherSubject.h"
@@ -338,6 +339,29 @@ inline std::string FirstDifference(const Lines& want, const Lines& got)
             return "[" + section + "] line " + std::to_string(i) + "\n want: " + a + "\n  got: " + b;
     }
     return "";
+}
+
+// Each pair by its name and by the items it stands for now, read from the pairs given.
+inline Lines PairLines(CTavorinDoc& doc, const CellVector& pairs)
+{
+    Lines out;
+    for (const CellPtr& pair : pairs)
+        out.push_back(pair ? pair->GetName() + " " + Ref(doc, pair->PeekRefCell(0)) + "/" +
+                                 Ref(doc, pair->PeekRefCell(1)) + "/" + Ref(doc, pair->PeekRefCell(2))
+                           : std::string("."));
+    return out;
+}
+
+// Where the document's pair list, as a reader gets it, parts from a build from nothing; empty when
+// they are the same.
+inline std::string PairListFault(CTavorinDoc& doc)
+{
+    const CellVector listed = doc.GetHeaderCellList(CellKind::SubjectRoom)->GetCells();
+    const CellVector fresh =
+        MakeSubjectRoomCells(*doc.GetTeacherList(), *doc.GetRoomList(), *doc.GetSubjectList(),
+                             doc.GetMatrixTeacherHour().get(), doc.GetMatrixTeacherHourPlan().get(), {});
+    const std::string fault = FirstDifference(PairLines(doc, fresh), PairLines(doc, listed));
+    return fault.empty() ? fault : "the pair list is not a fresh build's: " + fault;
 }
 
 } // namespace statetext

@@ -12,6 +12,7 @@
 #include "CommandManager.h"
 #include "DocumentServices.h"
 #include "HeaderCellListT.h"
+#include "ItemChange.h"
 #include "MatrixKinds.h"
 #include "MatrixSumHost.h"
 #include "MatrixSumRoomSubject2.h"
@@ -315,6 +316,10 @@ public:
             MakeSubjectRoomCells(*teachers, *rooms, *subjects, actual.get(), plan.get(), previousPairs), true);
         pairsStale = false;
         ++pairRebuilds;
+    }
+    bool PairsNameByName(int kind, const std::string& one, const std::string& other) const override
+    {
+        return ListNamesByName(*pairs, kind, one, other);
     }
     bool ResetSubjectRoomList() override
     {

@@ -206,6 +206,43 @@ TEST(SubjectRoomPairs, ARebuildHoldsNoPairAfterwardsAndTheNextOneHandsOutOnlyIts
     EXPECT_EQ(rebuild(rebuilt), rebuilt);
 }
 
+// A listed pair that stands for a teacher by the name the teacher left with, as a rebuild once handed a
+// deleted teacher's pair to the teacher renamed onto that name: a rename onto that name or away from it
+// marks the pair list to be built again; a rename between names no pair stands by keeps it.
+TEST(SubjectRoomPairs, ARenameOntoOrAwayFromANameAPairStandsByMarksThePairListStale)
+{
+    SmallSchool s;
+    // As the document's lists do: a deleted teacher is found by the name it left with.
+    s.teachers->SetMarksLeavers(true);
+    const CellPtr leftWith = CellSubjectRoom::Make(s.tA, s.c11, s.kokugo);
+    ASSERT_TRUE(s.teachers->DelCell(static_cast<unsigned>(s.teachers->IndexOf(s.tA.get()))));
+    ASSERT_TRUE(leftWith->GetRefList()[0].StandsByName());
+    const auto listWithIt = [&] {
+        s.BuildSubjectRoomList();
+        CellVector listed = s.pairs->GetCells();
+        listed.push_back(leftWith);
+        s.pairs->SetCells(listed, true);
+    };
+    const auto rename = [&](const CellPtr& teacher, const std::string& to) {
+        CellPtr renamed = teacher->Clone();
+        renamed->SetName(to);
+        return s.teachers->SetCell(static_cast<unsigned>(s.teachers->IndexOf(teacher.get())), renamed) != nullptr;
+    };
+    const struct {
+        const char* step;
+        CellPtr teacher;
+        const char* to;
+        bool stale;
+    } renames[] = {{"between other names", s.tC, "D", false},
+                   {"onto the name", s.tB, "A", true},
+                   {"away from it", s.tB, "B", true}};
+    for (const auto& r : renames) {
+        listWithIt();
+        ASSERT_TRUE(rename(r.teacher, r.to)) << r.step;
+        EXPECT_EQ(s.pairsStale, r.stale) << r.step;
+    }
+}
+
 // A large edit told at the end of a muted run, as a pasted block's dated stores are: rows whose
 // lessons name more (subject, class) combinations than the watch keeps apart per row, combinations
 // that go, stay, come and come back within a row. The pairs are always those a fresh build gives.
