@@ -1,5 +1,7 @@
 #include "UserLanguage.h"
 
+#include "../../support/EnvironmentScope.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/string.h>
@@ -9,42 +11,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace {
-
-// Sets or removes an environment variable for as long as it lives.
-class VariableScope {
-public:
-    VariableScope(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* previous = std::getenv(name))
-            m_previous = previous;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~VariableScope()
-    {
-        if (m_previous)
-            setenv(m_name.c_str(), m_previous->c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-    VariableScope(const VariableScope&) = delete;
-    VariableScope& operator=(const VariableScope&) = delete;
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_previous;
-};
 
 // Puts every category back as it found it.
 class LocaleScope {
@@ -112,10 +85,10 @@ TEST(UserLanguageTest, TheToolkitsWordsFollowTheLanguageAndNothingElseDoes)
             ASSERT_NE(std::setlocale(LC_MESSAGES, c.language), nullptr) << "not generated on this machine";
         }
         const std::string before = std::setlocale(LC_ALL, nullptr);
-        VariableScope all("LC_ALL", nullptr);
-        VariableScope messages("LC_MESSAGES", nullptr);
-        VariableScope list("LANGUAGE", nullptr);
-        VariableScope language("LANG", c.language);
+        EnvironmentScope all("LC_ALL", nullptr);
+        EnvironmentScope messages("LC_MESSAGES", nullptr);
+        EnvironmentScope list("LANGUAGE", nullptr);
+        EnvironmentScope language("LANG", c.language);
         TakeUserLanguage();
 
         EXPECT_STREQ(g_dgettext("gtk30", "_Cancel"), c.cancel);

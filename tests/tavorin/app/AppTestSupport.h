@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EnvironmentScope.h"
 #include "GuiHarness.h"
 
 #include <wx/clipbrd.h>
@@ -35,33 +36,6 @@ public:
 
 private:
     gui_test::TempDir m_folder;
-    std::optional<std::string> m_previous;
-};
-
-// Sets or removes an environment variable for as long as it lives.
-class EnvironmentScope {
-public:
-    EnvironmentScope(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* previous = std::getenv(name))
-            m_previous = previous;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvironmentScope()
-    {
-        if (m_previous)
-            setenv(m_name.c_str(), m_previous->c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-    EnvironmentScope(const EnvironmentScope&) = delete;
-    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
-
-private:
-    std::string m_name;
     std::optional<std::string> m_previous;
 };
 

@@ -1,15 +1,13 @@
 #include "DocFileIO.h"
 
 #include "DocBackup.h"
-#include "DocFileIOTestFixture.h"
+#include "StaffFolderFixture.h"
 #include "TestUsers.h"
 #include "../../lib/utils/TestClock.h"
-#include "YearSchedule.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,13 +16,6 @@ namespace {
 // Only root can make a colleague's file and become the colleagues.
 constexpr const char* kNotRoot = "not root: no colleague to be had";
 
-int Say(int code, const std::vector<std::string>& messages)
-{
-    for (const std::string& message : messages)
-        std::fprintf(stderr, "shown: %s\n", message.c_str());
-    return code;
-}
-
 struct stat StatOf(const std::string& path)
 {
     struct stat st = {};
@@ -32,47 +23,18 @@ struct stat StatOf(const std::string& path)
     return st;
 }
 
-class DocBackupSharingTest : public DocFileIOFixture {
+class DocBackupSharingTest : public StaffFolderFixture {
 protected:
     // The staff folder in here, root's and of group `group`, with mode; the year file in it the second
     // teacher's, of the teachers' group, 664.
     void MakeStaffFolder(const TempFolder& here, gid_t group, mode_t mode)
     {
-        folder = here / "staff";
-        path = folder + "/school.tavo";
-        backups = DocBackup::BackupFolderFor(path);
-        ::chmod(here.Path().c_str(), 0755);
+        PlaceIn(here);
         ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
         ASSERT_EQ(::chown(folder.c_str(), 0, group), 0);
         ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
-        DocFileIO other;
-        ASSERT_TRUE(other.Write(doc, path));
-        other.ReleaseLock();
-        ASSERT_EQ(::chown(path.c_str(), kTeacherB.uid, kTeachersGroup), 0);
-        ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+        PutColleaguesYearFile();
     }
-
-    // The teacher opens the year file, gives the year `hours` hours and saves it: 0 when that went
-    // without a word.
-    int SaveAs(const TestUser& teacher, unsigned hours)
-    {
-        return RunAsUser(teacher, [&] {
-            shell.messages.clear();
-            doc.SetModifiedFlag(false);
-            if (!doc.OpenDocumentFile(path))
-                return Say(10, shell.messages);
-            doc.GetYearSchedule()->SetHourNum(hours);
-            doc.SetModifiedFlag(true);
-            if (!doc.DoFileSave())
-                return Say(11, shell.messages);
-            io.ReleaseLock();
-            return shell.messages.empty() ? 0 : Say(12, shell.messages);
-        });
-    }
-
-    std::string folder = dir / "staff";
-    std::string path = folder + "/school.tavo";
-    std::string backups = DocBackup::BackupFolderFor(path);
 };
 
 } // namespace

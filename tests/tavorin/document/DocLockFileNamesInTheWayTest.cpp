@@ -1,7 +1,7 @@
 #include "DocLockFile.h"
 
 #include "DocTestSupport.h"
-#include "LockHolderRecord.h"
+#include "EndedHoldersRecord.h"
 #include "NoLocksFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +18,6 @@
 
 namespace {
 
-std::string EndedHoldersRecord(bool byLock)
-{
-    LockHolderRecord record = LockHolderRecord::OfThisProcess(byLock);
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    record.pid = pid;
-    return record.Text();
-}
-
 struct Planted {
     const char* name;
     std::function<void(const std::string& path, const std::string& elsewhere)> plant;
@@ -44,6 +33,23 @@ const Planted kPlanted[] = {
     {"a file with other bytes", [](const std::string& path, const std::string&) { WriteBytes(path, "notes"); }},
 };
 
+// A folder with the document in it and what p plants at `name` there (a link's record lies in another
+// folder), on a file system that takes no locks unless `locks`.
+struct FolderWithPlanted {
+    FolderWithPlanted(const Planted& p, const std::string& name, bool locks)
+    {
+        WriteBytes(doc, "the school");
+        p.plant(dir / name, elsewhere / "record");
+        if (!locks)
+            noLocks.emplace(dir.Path());
+    }
+
+    TempFolder dir;
+    TempFolder elsewhere;
+    const std::string doc = dir / "school.tavo";
+    std::optional<NoLocksFolder> noLocks;
+};
+
 } // namespace
 
 // Whatever lies at the breaker's name refuses nothing where no lock file must be deleted or taken over;
@@ -53,16 +59,10 @@ TEST(DocLockFileNamesInTheWay, WhatLiesAtTheBreakersNameIsNamedOnlyWhereItIsInTh
     for (const bool locks : {true, false}) {
         for (const Planted& p : kPlanted) {
             SCOPED_TRACE(std::string(p.name) + (locks ? ", locks" : ", no locks"));
-            TempFolder dir;
-            TempFolder elsewhere;
-            const std::string doc = dir / "school.tavo";
+            const FolderWithPlanted folder(p, ".school.tavo.lock.break", locks);
+            const std::string& doc = folder.doc;
             const std::string lockPath = doc + ".lock";
-            const std::string breaker = dir / ".school.tavo.lock.break";
-            WriteBytes(doc, "the school");
-            p.plant(breaker, elsewhere / "record");
-            std::optional<NoLocksFolder> noLocks;
-            if (!locks)
-                noLocks.emplace(dir.Path());
+            const std::string breaker = folder.dir / ".school.tavo.lock.break";
 
             DocLockFile lock;
             ASSERT_EQ(lock.Lock(doc), DocLockFile::Result::Locked);
@@ -87,16 +87,9 @@ TEST(DocLockFileNamesInTheWay, WhatLiesAtTheSecondsNameRefusesNothing)
     for (const bool locks : {true, false}) {
         for (const Planted& p : kPlanted) {
             SCOPED_TRACE(std::string(p.name) + (locks ? ", locks" : ", no locks"));
-            TempFolder dir;
-            TempFolder elsewhere;
-            const std::string doc = dir / "school.tavo";
-            WriteBytes(doc, "the school");
-            p.plant(doc + ".lock.2", elsewhere / "record");
-            std::optional<NoLocksFolder> noLocks;
-            if (!locks)
-                noLocks.emplace(dir.Path());
+            const FolderWithPlanted folder(p, "school.tavo.lock.2", locks);
             DocLockFile lock;
-            EXPECT_EQ(lock.Lock(doc), DocLockFile::Result::Locked);
+            EXPECT_EQ(lock.Lock(folder.doc), DocLockFile::Result::Locked);
         }
     }
 }

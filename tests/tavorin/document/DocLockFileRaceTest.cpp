@@ -1,7 +1,7 @@
 #include "DocLockFile.h"
 
 #include "DocTestSupport.h"
-#include "LockHolderRecord.h"
+#include "EndedHoldersRecord.h"
 #include "NoLocksFolder.h"
 
 #include <fcntl.h>
@@ -86,18 +86,6 @@ RaceCounts* Race(const std::string& doc, const std::string& leftBytes)
     return counts;
 }
 
-// The record of a process that has ended.
-std::string EndedHoldersRecord()
-{
-    LockHolderRecord record = LockHolderRecord::OfThisProcess(false);
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    record.pid = pid;
-    return record.Text();
-}
-
 } // namespace
 
 // A lock file the previous holder deletes between another's open and lock is locked by nobody else's sight:
@@ -113,7 +101,7 @@ TEST(DocLockFileRace, RacingProgramsNeverHoldOneDocumentTwice)
         if (!locks)
             noLocks.emplace(dir.Path());
         const std::string doc = dir / "school.tavo";
-        RaceCounts* counts = Race(doc, locks ? std::string() : EndedHoldersRecord());
+        RaceCounts* counts = Race(doc, locks ? std::string() : EndedHoldersRecord(false));
         ASSERT_NE(counts, nullptr);
         EXPECT_EQ(counts->doubleHolders.load(), 0);
         // The race was run, not refused throughout.

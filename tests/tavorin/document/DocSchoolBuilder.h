@@ -155,6 +155,26 @@ inline bool PutLesson(CTavorinDoc& doc, MatrixBase2& matrix, const CPoint& pos, 
     return RecordAsEdit(doc, list);
 }
 
+// A lesson of a teacher in a dated timetable, in the first period of the plan's day row `day`.
+struct DatedLesson {
+    MatrixBase2* matrix;
+    int day;
+    const char* teacher;
+    const char* room;
+    const char* subject;
+};
+
+// Puts each lesson in as an undo step of its own: empty when all went in, else the first that did not.
+inline std::string PutDatedLessons(CTavorinDoc& doc, const std::vector<DatedLesson>& lessons)
+{
+    for (const DatedLesson& l : lessons) {
+        const CPoint pos(PeriodColumn(doc, l.day, 1), doc.GetTeacherList()->IndexOfName(l.teacher));
+        if (!PutLesson(doc, *l.matrix, pos, l.teacher, l.room, l.subject))
+            return std::string(l.teacher) + " " + l.room + " " + l.subject + " on day row " + std::to_string(l.day);
+    }
+    return "";
+}
+
 // Renames an item of a master list through the edit door, as its list editor does.
 inline bool RenameListItem(CTavorinDoc& doc, int kind, const std::string& from, const std::string& to)
 {

@@ -1,7 +1,7 @@
 #include "DocFileIO.h"
 
 #include "DocBackup.h"
-#include "DocFileIOTestFixture.h"
+#include "StaffFolderFixture.h"
 #include "DocLockFile.h"
 #include "InPlaceFileWriter.h"
 #include "TestUsers.h"
@@ -46,18 +46,10 @@ std::ostream& operator<<(std::ostream& out, const Owner& o)
     return out << o.uid << ":" << o.gid << " " << mode;
 }
 
-// What a child saw, said on its error stream, for a code that does not say enough.
-int Say(int code, const std::vector<std::string>& messages)
-{
-    for (const std::string& message : messages)
-        std::fprintf(stderr, "shown: %s\n", message.c_str());
-    return code;
-}
-
 // The staff room's folder on the school's server, root's and of the staff room's group (775, or 2775
 // where new files take its group), with the year file in it: a colleague's (the second), of the group,
 // 664.
-class DocSharedFolderTest : public DocFileIOFixture {
+class DocSharedFolderTest : public StaffFolderFixture {
 protected:
     void MakeStaffFolder(mode_t mode)
     {
@@ -65,11 +57,7 @@ protected:
         ASSERT_EQ(::mkdir(folder.c_str(), 0775), 0);
         ASSERT_EQ(::chown(folder.c_str(), 0, kTeachersGroup), 0);
         ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
-        DocFileIO other;
-        ASSERT_TRUE(other.Write(doc, path));
-        other.ReleaseLock();
-        ASSERT_EQ(::chown(path.c_str(), kTeacherB.uid, kTeachersGroup), 0);
-        ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+        PutColleaguesYearFile();
     }
 
     // The year's hour count in the file, as an open reads it.
@@ -82,26 +70,6 @@ protected:
         other.SetFileIO(nullptr);
         SetActiveDoc(&doc);
         return hours;
-    }
-
-    // The colleague opens the year file, gives the year `hours` hours and saves it; 0 when that went
-    // without a word.
-    int SaveAs(const TestUser& colleague, unsigned hours)
-    {
-        return RunAsUser(colleague, [&] {
-            shell.messages.clear();
-            // A program of its own, with nothing open yet.
-            doc.SetModifiedFlag(false);
-            if (!doc.OpenDocumentFile(path))
-                return Say(10, shell.messages);
-            doc.GetYearSchedule()->SetHourNum(hours);
-            doc.SetModifiedFlag(true);
-            if (!doc.DoFileSave())
-                return Say(11, shell.messages);
-            // The program ends as a program does, letting go of the file's lock.
-            io.ReleaseLock();
-            return shell.messages.empty() ? 0 : Say(12, shell.messages);
-        });
     }
 
     // The colleague opens the year file, gives the year `hours` hours and saves it into the file, and is
@@ -141,15 +109,6 @@ protected:
         });
     }
 
-    // The staff folder goes into here, a case's own folder.
-    void PlaceIn(const TempFolder& here)
-    {
-        folder = here / "staff";
-        path = folder + "/school.tavo";
-        backups = DocBackup::BackupFolderFor(path);
-        ::chmod(here.Path().c_str(), 0755);
-    }
-
     // 0 when a program of the colleague's, started now, is refused the file through name as open.
     int RefusedTo(const TestUser& colleague, const std::string& name)
     {
@@ -162,13 +121,9 @@ protected:
             other.SetFileIO(nullptr);
             return !opened && shell.messages == std::vector<std::string>{DocLockFile::HeldElsewhereMessage(name)}
                      ? 0
-                     : Say(1, shell.messages);
+                     : SayShown(1, shell.messages);
         });
     }
-
-    std::string folder = dir / "staff";
-    std::string path = folder + "/school.tavo";
-    std::string backups = DocBackup::BackupFolderFor(path);
 };
 
 ino_t InodeOf(const std::string& path)
@@ -288,18 +243,18 @@ TEST_F(DocSharedFolderTest, ASaveKilledWhileWritingIntoTheFileLosesNothing)
         const int code = RunAsUser(kTeacherA, [&] {
             shell.messages.clear();
             if (!doc.OpenDocumentFile(path))
-                return Say(10, shell.messages);
+                return SayShown(10, shell.messages);
             const std::vector<std::string> expected =
                 c.cutShort ? std::vector<std::string>{"[" + path + "] ファイルは保存の途中で止まったため、壊れています。\n"
                                                       "保存しようとした内容が写し[" + copy + "]に残っていたので、"
                                                       "それを開きました。上書き保存すると[" + path + "]に書き込まれます。"}
                            : std::vector<std::string>{};
             if (shell.messages != expected)
-                return Say(11, shell.messages);
+                return SayShown(11, shell.messages);
             if (doc.GetYearSchedule()->GetHourNum() != c.hoursOpened || doc.IsModified() != c.cutShort)
                 return 12;
             if (!doc.DoFileSave() || doc.IsModified())
-                return Say(13, shell.messages);
+                return SayShown(13, shell.messages);
             return 0;
         });
         EXPECT_EQ(code, 0);
@@ -336,12 +291,12 @@ TEST_F(DocSharedFolderTest, ABackupFolderWithoutTheGroupsAccessSaysWhyUntilItsOw
             return 10;
         doc.SetModifiedFlag(true);
         if (!doc.DoFileSave())
-            return Say(11, shell.messages);
+            return SayShown(11, shell.messages);
         io.ReleaseLock();
         const std::string expected = "[" + path + "] ファイルは保存しましたが、保存前のバックアップを作成できませんでした。\n"
                                      "ファイルののコピーに失敗しました。[" + path + "]→[" + copy + "]書き込む権限がありません。\n"
                                      "フォルダ[" + backups + "]に書き込めるよう、フォルダの持ち主か管理者に頼んでください。";
-        return shell.messages == std::vector<std::string>{expected} ? 0 : Say(12, shell.messages);
+        return shell.messages == std::vector<std::string>{expected} ? 0 : SayShown(12, shell.messages);
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(DocBackup::ListCopies(backups, "school").empty());
@@ -445,12 +400,12 @@ TEST_F(DocSharedFolderTest, ASaveKilledHalfwayIsFinishedThroughAnotherNameWithou
         doc.SetModifiedFlag(false);
         if (!doc.OpenDocumentFile(link) || shell.messages.size() != 1
             || shell.messages.front().find("写し[" + copy + "]") == std::string::npos)
-            return Say(10, shell.messages);
+            return SayShown(10, shell.messages);
         if (doc.GetYearSchedule()->GetHourNum() != 7 || !doc.IsModified())
             return 11;
         shell.messages.clear();
         if (!doc.DoFileSave() || !shell.messages.empty())
-            return Say(12, shell.messages);
+            return SayShown(12, shell.messages);
         io.ReleaseLock();
         return 0;
     });
@@ -542,10 +497,10 @@ TEST_F(DocSharedFolderTest, AMarkAndALinkToAPrivateYearPublishNothing)
     const int code = RunAsUser(kTeacherA, [&] {
         shell.messages.clear();
         if (doc.OpenDocumentFile(path))
-            return Say(10, shell.messages);
+            return SayShown(10, shell.messages);
         if (shell.messages.size() != 1 || shell.messages.front().find("写しも読み込めません。") == std::string::npos
             || shell.messages.front().find("シンボリックリンク") == std::string::npos)
-            return Say(11, shell.messages);
+            return SayShown(11, shell.messages);
         return 0;
     });
     EXPECT_EQ(code, 0);
@@ -643,7 +598,7 @@ TEST_F(DocSharedFolderTest, AColleaguesSaveOnAFullDiskNamesTheFileAndSaysToFreeS
         const std::string expected = "[" + path + "] ファイルの書き込みに失敗しました。ディスクの空き容量が足りません。\n"
                                      "不要なファイルを削除して空きを作ってからもう一度保存するか、別の名前で保存してください。";
         io.ReleaseLock();
-        return shell.messages == std::vector<std::string>{expected} ? 0 : Say(12, shell.messages);
+        return shell.messages == std::vector<std::string>{expected} ? 0 : SayShown(12, shell.messages);
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(EntryNames(folder), (std::set<std::string>{"school.tavo", "school.backup"}));

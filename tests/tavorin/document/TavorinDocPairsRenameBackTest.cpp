@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,19 +45,13 @@ protected:
         statetext::CountWholeYear(*doc);
         MatrixBase2& actual = *doc->GetMatrixTeacherHour();
         MatrixBase2& plan = *doc->GetMatrixTeacherHourPlan();
-        const struct {
-            MatrixBase2* matrix;
-            int day;
-            const char* teacher;
-            const char* room;
-            const char* subject;
-        } lessons[] = {{&actual, 0, "青木", "1-2", "国語"}, {&actual, 1, "上田", "1-2", "国語"},
-                       {&actual, 2, "上田", "1-3", "数学"}, {&actual, 3, "佐藤", "1-3", "国語"},
-                       {&actual, 4, "佐藤", "1-2", "英語"}, {&actual, 5, "上田", "", "国語"},
-                       {&plan, 0, "上田", "1-2", "国語"},   {&plan, 1, "佐藤", "1-3", "英語"}};
-        for (const auto& l : lessons)
-            ASSERT_TRUE(PutLesson(*doc, *l.matrix, CPoint(PeriodColumn(*doc, l.day, 1), Row(l.teacher)), l.teacher,
-                                  l.room, l.subject));
+        const std::vector<DatedLesson> lessons = {
+            {&actual, 0, "青木", "1-2", "国語"}, {&actual, 1, "上田", "1-2", "国語"},
+            {&actual, 2, "上田", "1-3", "数学"}, {&actual, 3, "佐藤", "1-3", "国語"},
+            {&actual, 4, "佐藤", "1-2", "英語"}, {&actual, 5, "上田", "", "国語"},
+            {&plan, 0, "上田", "1-2", "国語"}, {&plan, 1, "佐藤", "1-3", "英語"},
+        };
+        ASSERT_EQ(PutDatedLessons(*doc, lessons), "");
         Read();
         ASSERT_EQ(Fault(), "");
     }
@@ -66,7 +61,6 @@ protected:
         SetActiveDoc(nullptr);
     }
 
-    int Row(const std::string& teacher) { return doc->GetTeacherList()->IndexOfName(teacher); }
     // As the weekly pane reads its rows.
     void Read() { statetext::SummaryLines(*doc); }
     // Empty when the pair list is a fresh build's and every summary holds what counting afresh gives.

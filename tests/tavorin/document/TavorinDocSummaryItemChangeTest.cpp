@@ -78,18 +78,12 @@ protected:
 
         MatrixBase2& actual = *doc->GetMatrixTeacherHour();
         MatrixBase2& plan = *doc->GetMatrixTeacherHourPlan();
-        const struct {
-            MatrixBase2* matrix;
-            int day;
-            const char* teacher;
-            const char* room;
-            const char* subject;
-        } lessons[] = {{&actual, 0, "T1", "1-1", "A"}, {&actual, 1, "T1", "1-2", "B"}, {&actual, 2, "T2", "1選", "A"},
-                       {&actual, 3, "T1", "1-3", "X"}, {&actual, 4, "T2", "1-4", "C"}, {&actual, 5, "T1", "1-4", "A"},
-                       {&actual, 6, "T2", "1-3", "C"}, {&plan, 0, "T2", "1-4", "A"},   {&plan, 1, "T1", "1-3", "B"}};
-        for (const auto& l : lessons)
-            ASSERT_TRUE(PutLesson(*doc, *l.matrix, CPoint(PeriodColumn(*doc, l.day, 1), Row(l.teacher)), l.teacher,
-                                  l.room, l.subject));
+        const std::vector<DatedLesson> lessons = {
+            {&actual, 0, "T1", "1-1", "A"}, {&actual, 1, "T1", "1-2", "B"}, {&actual, 2, "T2", "1選", "A"},
+            {&actual, 3, "T1", "1-3", "X"}, {&actual, 4, "T2", "1-4", "C"}, {&actual, 5, "T1", "1-4", "A"},
+            {&actual, 6, "T2", "1-3", "C"}, {&plan, 0, "T2", "1-4", "A"}, {&plan, 1, "T1", "1-3", "B"},
+        };
+        ASSERT_EQ(PutDatedLessons(*doc, lessons), "");
         MatrixBase2& week = *doc->GetTeacherScheduleMatrix(-1);
         ASSERT_TRUE(PutLesson(*doc, week, CPoint(0, Row("T1")), "T1", "1-4", "A"));
         ASSERT_TRUE(PutLesson(*doc, week, CPoint(1, Row("T2")), "T2", "1-3", "C"));
