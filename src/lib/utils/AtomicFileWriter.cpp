@@ -4,6 +4,7 @@
 #include "NoLocksError.h"
 #include "PathEntry.h"
 #include "ThrowException.h"
+#include "UniqueNames.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +12,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -67,23 +67,11 @@ bool StillReplaceable(const std::string& writePath)
     return S_ISREG(st.st_mode);
 }
 
-// The temporaries' names: "." + name + "~" + six characters, as mkstemp makes them.
-constexpr std::size_t kSuffixLength = 6;
+// The temporaries' names: "." + name + "~" + a unique part.
 
 std::string TemporaryPrefix(const std::string& writePath)
 {
     return "." + NameOf(writePath) + "~";
-}
-
-std::string RandomSuffix()
-{
-    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
-    std::string suffix;
-    for (std::size_t i = 0; i < kSuffixLength; ++i)
-        suffix += kChars[pick(random)];
-    return suffix;
 }
 
 int SystemFileLock(int fd, int operation)
@@ -245,7 +233,7 @@ void AtomicFileWriter::LinkTemporary()
     const std::string prefix = FolderOf(m_writePath) + "/" + TemporaryPrefix(m_writePath);
     const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = prefix + RandomSuffix();
+        const std::string name = prefix + RandomUniquePart();
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
             ::linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
             m_tempPath = name;
@@ -275,8 +263,8 @@ void AtomicFileWriter::RemoveStrayTemporariesIn(const std::string& folder,
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
         // "." + target name + "~" + the suffix.
-        if (name.size() < 2 + 1 + kSuffixLength || name.front() != '.' || name[name.size() - kSuffixLength - 1] != '~'
-            || !ours(name.substr(1, name.size() - 2 - kSuffixLength)))
+        if (name.size() < 2 + 1 + kUniquePartLength || name.front() != '.'
+            || name[name.size() - kUniquePartLength - 1] != '~' || !ours(name.substr(1, name.size() - 2 - kUniquePartLength)))
             continue;
         const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)

@@ -1,11 +1,11 @@
 #include "SavingCopy.h"
 
 #include "FileDescriptor.h"
+#include "UniqueNames.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,33 +17,11 @@ namespace {
 
 constexpr std::string_view kCopyEnd = ".saving";
 constexpr std::string_view kOtherCopyEnd = ".saving-";
-constexpr std::size_t kUniqueLength = 6;
 // The temporaries of the copy that older versions made through a replacing writer: "." + copy name + "~XXXXXX".
 constexpr char kOldTemporaryMark = '~';
 // The file's record of its latest copy.
 constexpr const char* kCopyRecord = "user.tavorin.saving";
 constexpr std::size_t kCopyRecordRoom = 4096;
-
-bool IsUniquePart(std::string_view part)
-{
-    if (part.size() != kUniqueLength)
-        return false;
-    for (const char c : part)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
-            return false;
-    return true;
-}
-
-std::string UniquePart()
-{
-    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
-    std::string part;
-    for (std::size_t i = 0; i < kUniqueLength; ++i)
-        part += kChars[pick(random)];
-    return part;
-}
 
 struct CopyPlace {
     std::string folder; // with its slash, or empty for the current folder
@@ -116,9 +94,9 @@ bool RemoveUnheld(const std::string& path)
 bool IsOldTemporaryName(std::string_view entryName, std::string_view fileName)
 {
     const std::string copyName = "." + std::string(fileName) + std::string(kCopyEnd);
-    return entryName.size() == 1 + copyName.size() + 1 + kUniqueLength && entryName.front() == '.'
+    return entryName.size() == 1 + copyName.size() + 1 + kUniquePartLength && entryName.front() == '.'
         && entryName.substr(1, copyName.size()) == copyName && entryName[1 + copyName.size()] == kOldTemporaryMark
-        && IsUniquePart(entryName.substr(entryName.size() - kUniqueLength));
+        && IsUniquePart(entryName.substr(entryName.size() - kUniquePartLength));
 }
 
 } // namespace
@@ -143,10 +121,10 @@ std::string FileNameOf(std::string_view copyName)
     std::string_view rest = copyName.substr(1);
     if (rest.ends_with(kCopyEnd))
         return std::string(rest.substr(0, rest.size() - kCopyEnd.size()));
-    if (rest.size() > kOtherCopyEnd.size() + kUniqueLength
-        && rest.substr(rest.size() - kUniqueLength - kOtherCopyEnd.size(), kOtherCopyEnd.size()) == kOtherCopyEnd
-        && IsUniquePart(rest.substr(rest.size() - kUniqueLength)))
-        return std::string(rest.substr(0, rest.size() - kUniqueLength - kOtherCopyEnd.size()));
+    if (rest.size() > kOtherCopyEnd.size() + kUniquePartLength
+        && rest.substr(rest.size() - kUniquePartLength - kOtherCopyEnd.size(), kOtherCopyEnd.size()) == kOtherCopyEnd
+        && IsUniquePart(rest.substr(rest.size() - kUniquePartLength)))
+        return std::string(rest.substr(0, rest.size() - kUniquePartLength - kOtherCopyEnd.size()));
     return std::string();
 }
 
@@ -174,7 +152,7 @@ int CreateNamed(int& unnamed, const std::string& writePath, const std::string& k
     }
     const std::string prefix = PlaceOf(writePath).folder + "." + PlaceOf(writePath).name + std::string(kOtherCopyEnd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string other = prefix + UniquePart();
+        const std::string other = prefix + RandomUniquePart();
         const int fd = NameNewCopy(unnamed, other);
         if (fd >= 0) {
             path = other;
@@ -225,11 +203,8 @@ void RemoveLeftovers(const std::string& writePath, const std::string& keep)
 
 bool IsCopyBesideANameOf(const std::string& copyPath, const std::string& path)
 {
-    if (copyPath.empty() || copyPath.front() != '/')
+    if (!IsPlainAbsolutePath(copyPath))
         return false;
-    for (const char c : copyPath)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return false;
     const std::filesystem::path copy(copyPath);
     const std::string fileName = FileNameOf(copy.filename().string());
     if (fileName.empty())

@@ -3,6 +3,7 @@
 #include "AtomicFileWriter.h"
 #include "AutoSaveFiles.h"
 #include "FileUtils.h"
+#include "UniqueNames.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -20,12 +21,8 @@ constexpr std::size_t kMaxRecordBytes = 8192;
 // whose copy would have the copy's very name. A record naming anything else binds the copy to nothing.
 bool IsFileOfCopy(const std::string& filePath, const std::string& copyPath)
 {
-    if (filePath.empty() || filePath.front() != '/')
-        return false;
-    for (const char c : filePath)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            return false;
-    return AutoSaveFiles::IsCopyOf(std::filesystem::path(copyPath).filename().string(), filePath);
+    return IsPlainAbsolutePath(filePath)
+        && AutoSaveFiles::IsCopyOf(std::filesystem::path(copyPath).filename().string(), filePath);
 }
 
 } // namespace
